@@ -1,0 +1,177 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace db {
+
+/// Which SQL the server speaks. Forms always write T-SQL; on the embedded
+/// SQLite stand-in the connection translates it (see SqlTranslator).
+enum class Dialect { SqlServer, Sqlite };
+
+/// How to reach the database: the embedded SQLite file, or an ODBC
+/// connection string for the hospital's SQL Server.
+struct ConnectionSettings
+{
+    QString driver = QStringLiteral("QSQLITE"); ///< "QSQLITE" or "QODBC"
+    QString sqliteFile;                         ///< QSQLITE: path of the database file (":memory:" allowed)
+    QString odbcConnectionString;               ///< QODBC: DRIVER=...;SERVER=...;... (no password stored)
+    QString password;                           ///< QODBC: given at login only, never stored or logged
+    Dialect dialect = Dialect::Sqlite;          ///< QODBC defaults to SqlServer in fromDriver()
+};
+
+/// A statement text with its bound values. Where the hospital's programs
+/// built SQL by pasting values into the text, the text keeps its shape with
+/// a `?` in place of each value and the value goes into the list:
+///
+///     db::Sql sql("select * from STATION..tbNurseLogBook where IDNum = ?", {idNum});
+///     if (!dept.isEmpty())
+///         sql.add(" and RevenueID = ?", {dept});
+class Sql
+{
+public:
+    Sql() = default;
+    Sql(QString text, QVariantList values = {}) : m_text(std::move(text)), m_values(std::move(values)) {}
+    Sql(const char *text) : m_text(QString::fromUtf8(text)) {}
+
+    /// Appends a fragment of text and the values of its placeholders.
+    Sql &add(const QString &fragment, const QVariantList &values = {})
+    {
+        m_text += fragment;
+        m_values += values;
+        return *this;
+    }
+
+    const QString &text() const { return m_text; }
+    const QVariantList &values() const { return m_values; }
+
+private:
+    QString m_text;
+    QVariantList m_values;
+};
+
+/// The one database connection of the program (see shared()). Every value
+/// goes as a bound parameter. Failures raise DbError.
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    /// Opens the connection; on SQLite also prepares the stand-in (collation,
+    /// functions, procedures). Raises DbError when it cannot connect.
+    void open(const ConnectionSettings &settings);
+    void close();
+    bool isOpen() const;
+
+    Dialect dialect() const { return m_settings.dialect; }
+    const ConnectionSettings &settings() const { return m_settings; }
+    /// A description of where the connection goes, without any password.
+    QString connectionString() const;
+
+    /// Seconds to wait for the server when connecting / for one statement.
+    void setConnectionTimeout(int seconds) { m_connectionTimeout = seconds; }
+    int connectionTimeout() const { return m_connectionTimeout; }
+    void setCommandTimeout(int seconds);
+    int commandTimeout() const { return m_commandTimeout; }
+
+    /// Runs a statement that returns no rows; answers the rows affected.
+    int execute(const Sql &sql);
+    int execute(const QString &text, const QVariantList &values = {}) { return execute(Sql(text, values)); }
+
+    /// Runs a statement and fetches all its rows.
+    Recordset query(const Sql &sql);
+    Recordset query(const QString &text, const QVariantList &values = {}) { return query(Sql(text, values)); }
+
+    /// Calls a stored procedure by its full name ("STATION..Nurse_Station")
+    /// with positional arguments. On SQL Server: EXEC name ?, ?, ...; on the
+    /// stand-in: the procedure registered under that name. Answers the rows
+    /// of its last result (empty when it returns none).
+    Recordset callProcedure(const QString &fullName, const QVariantList &args = {});
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    /// Takes the next number of a counter row atomically: adds one to
+    /// `column` of the rows of `table` that `where` selects and answers the
+    /// new value. `table` and `column` are identifiers fixed in code, never
+    /// input. Two stations never get the same number.
+    qint64 nextCounterValue(const QString &table, const QString &column, const Sql &where);
+
+    /// Statements run since open (for performance work).
+    quint64 statementCount() const { return m_statementCount; }
+    /// Opt-in trace of statement text and elapsed time to the log (never the
+    /// bound values: they hold patient data).
+    void setTraceEnabled(bool enabled) { m_trace = enabled; }
+    bool traceEnabled() const { return m_trace; }
+
+    /// The Qt connection underneath, for the platform's own use.
+    QSqlDatabase database() const;
+
+private:
+    friend class ProcedureRunner;
+    QString prepareText(const QString &tsql) const;
+    void traceStatement(const QString &text, const QElapsedTimer &timer) const;
+
+    ConnectionSettings m_settings;
+    QString m_name;
+    int m_connectionTimeout = 15;
+    int m_commandTimeout = 30;
+    int m_transactionDepth = 0;
+    quint64 m_statementCount = 0;
+    bool m_trace = false;
+};
+
+/// Commits only when told to; otherwise rolls back when it goes out of
+/// scope, so that a save that fails half-way writes nothing.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection) : m_connection(connection) { m_connection.beginTrans(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_connection.rollbackTrans();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit()
+    {
+        m_connection.commitTrans();
+        m_done = true;
+    }
+    void rollback()
+    {
+        m_done = true;
+        m_connection.rollbackTrans();
+    }
+
+private:
+    Connection &m_connection;
+    bool m_done = false;
+};
+
+/// The program's one shared connection, owned by the current-user component.
+/// Raises DbError when none has been opened.
+Connection &shared();
+bool hasShared();
+/// Registers the shared connection (the current-user component at login, a
+/// test fixture in tests). Not owning; pass nullptr to clear.
+void setShared(Connection *connection);
+
+} // namespace db

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+/// An error raised by the database layer or by code that traps nothing and
+/// passes its failure to the nearest caller with a handler. `description()`
+/// is what the common error box shows; `source()` says where it happened.
+class DbError : public std::runtime_error
+{
+public:
+    explicit DbError(const QString &description, const QString &source = {}, int number = 0)
+        : std::runtime_error(description.toStdString()),
+          m_description(description), m_source(source), m_number(number)
+    {
+    }
+
+    const QString &description() const { return m_description; }
+    const QString &source() const { return m_source; }
+    int number() const { return m_number; }
+
+private:
+    QString m_description;
+    QString m_source;
+    int m_number;
+};
+
+} // namespace db

@@ -1,0 +1,82 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/DbError.h"
+
+namespace db {
+
+Recordset::Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows)
+    : m_fieldNames(std::move(fieldNames)), m_rows(std::move(rows))
+{
+}
+
+void Recordset::moveNext()
+{
+    if (m_position < m_rows.size())
+        ++m_position;
+}
+
+void Recordset::movePrevious()
+{
+    if (m_position >= 0)
+        --m_position;
+}
+
+int Recordset::absolutePosition() const
+{
+    if (bof() || eof())
+        return -1;
+    return m_position + 1;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    m_position = position - 1;
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
+        if (m_fieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Recordset::checkedColumn(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                     "requested name or ordinal: %1").arg(name));
+    return index;
+}
+
+void Recordset::checkCurrentRow() const
+{
+    if (bof() || eof())
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                     "deleted. Requested operation requires a current record."));
+}
+
+QVariant Recordset::field(const QString &name) const
+{
+    const int column = checkedColumn(name);
+    checkCurrentRow();
+    return m_rows.at(m_position).at(column);
+}
+
+QVariant Recordset::field(int index) const
+{
+    if (index < 0 || index >= m_fieldNames.size())
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                     "requested name or ordinal: %1").arg(index));
+    checkCurrentRow();
+    return m_rows.at(m_position).at(index);
+}
+
+QVariant Recordset::value(int row, const QString &name) const
+{
+    return value(row, checkedColumn(name));
+}
+
+} // namespace db
