@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QElapsedTimer>
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -22,8 +23,28 @@ struct ConnectionSettings
     QString driver = QStringLiteral("QSQLITE"); ///< "QSQLITE" or "QODBC"
     QString sqliteFile;                         ///< QSQLITE: path of the database file (":memory:" allowed)
     QString odbcConnectionString;               ///< QODBC: DRIVER=...;SERVER=...;... (no password stored)
+    QString userName;                           ///< QODBC: the server login, when not in the string
     QString password;                           ///< QODBC: given at login only, never stored or logged
-    Dialect dialect = Dialect::Sqlite;          ///< QODBC defaults to SqlServer in fromDriver()
+    Dialect dialect = Dialect::Sqlite;          ///< SqlServer for the hospital's server
+
+    /// The embedded stand-in in one file (":memory:" for a private one).
+    static ConnectionSettings sqlite(const QString &file)
+    {
+        ConnectionSettings settings;
+        settings.sqliteFile = file;
+        return settings;
+    }
+    /// An ODBC data source: the hospital's SQL Server, for example
+    /// "DRIVER=FreeTDS;SERVER=dbhost;PORT=1433;DATABASE=STATION;TDS_Version=7.4",
+    /// or any DRIVER=...;... / DSN=... string. The password goes in `password`.
+    static ConnectionSettings odbc(const QString &connectionString, Dialect dialect = Dialect::SqlServer)
+    {
+        ConnectionSettings settings;
+        settings.driver = QStringLiteral("QODBC");
+        settings.odbcConnectionString = connectionString;
+        settings.dialect = dialect;
+        return settings;
+    }
 };
 
 /// A statement text with its bound values. Where the hospital's programs
@@ -56,8 +77,16 @@ private:
     QVariantList m_values;
 };
 
+struct TranslatedStatement;
+
 /// The one database connection of the program (see shared()). Every value
 /// goes as a bound parameter. Failures raise DbError.
+///
+/// SQL text is T-SQL. On the SQLite stand-in each text is translated first
+/// (SqlTranslator.h), may hold several statements separated by ";", and a
+/// procedure call in it (EXEC DB..name ?, ?) runs the stand-in procedure.
+/// Date values (QDate, QDateTime) are bound as the stand-in stores dates,
+/// "yyyy-MM-dd hh:mm:ss".
 class Connection
 {
 public:
@@ -77,17 +106,22 @@ public:
     /// A description of where the connection goes, without any password.
     QString connectionString() const;
 
-    /// Seconds to wait for the server when connecting / for one statement.
+    /// Seconds to wait for the server when connecting / for one statement
+    /// (0: no limit). Set them before open(); the command timeout may also
+    /// change later. A statement that runs out of time raises DbError
+    /// "Query timeout expired".
     void setConnectionTimeout(int seconds) { m_connectionTimeout = seconds; }
     int connectionTimeout() const { return m_connectionTimeout; }
     void setCommandTimeout(int seconds);
     int commandTimeout() const { return m_commandTimeout; }
 
-    /// Runs a statement that returns no rows; answers the rows affected.
+    /// Runs a statement that returns no rows; answers the rows affected (of
+    /// the last statement, when the text holds several).
     int execute(const Sql &sql);
     int execute(const QString &text, const QVariantList &values = {}) { return execute(Sql(text, values)); }
 
-    /// Runs a statement and fetches all its rows.
+    /// Runs a statement and fetches all its rows (of the last statement that
+    /// returns rows, when the text holds several).
     Recordset query(const Sql &sql);
     Recordset query(const QString &text, const QVariantList &values = {}) { return query(Sql(text, values)); }
 
@@ -97,16 +131,22 @@ public:
     /// of its last result (empty when it returns none).
     Recordset callProcedure(const QString &fullName, const QVariantList &args = {});
 
+    /// Transactions. A BeginTrans inside another opens a save point, which its
+    /// CommitTrans keeps and its RollbackTrans undoes; the outermost decides.
     void beginTrans();
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    int transactionDepth() const { return m_transactionDepth; }
 
     /// Takes the next number of a counter row atomically: adds one to
-    /// `column` of the rows of `table` that `where` selects and answers the
-    /// new value. `table` and `column` are identifiers fixed in code, never
-    /// input. Two stations never get the same number.
-    qint64 nextCounterValue(const QString &table, const QString &column, const Sql &where);
+    /// `column` of the row of `table` that `where` selects ("WHERE ..." or
+    /// just the condition, with bound values; empty for a one-row table) and
+    /// answers the new value, in one statement on both engines, so that two
+    /// stations never get the same number. `table` ("STATION..tbX") and
+    /// `column` are names fixed in code, never input. Raises DbError when no
+    /// row matches.
+    qint64 nextCounterValue(const QString &table, const QString &column, const Sql &where = {});
 
     /// Statements run since open (for performance work).
     quint64 statementCount() const { return m_statementCount; }
@@ -117,19 +157,32 @@ public:
 
     /// The Qt connection underneath, for the platform's own use.
     QSqlDatabase database() const;
+    /// The database a "USE db" statement chose last ("" before any).
+    QString currentDatabase() const { return m_currentDatabase; }
+
+    /// Runs one statement exactly as given, in the engine's own SQL, with
+    /// positional "?" values (the stand-in's own files use it). Answers its
+    /// rows; `rowsAffected` receives the count when given.
+    Recordset runNative(const QString &text, const QVariantList &values = {}, int *rowsAffected = nullptr);
 
 private:
-    friend class ProcedureRunner;
-    QString prepareText(const QString &tsql) const;
+    Recordset run(const Sql &sql, int *rowsAffected);
+    Recordset runTranslated(const TranslatedStatement &statement, const QVariantList &values, int *rowsAffected);
+    QVariantList bindable(const QVariantList &values) const;
     void traceStatement(const QString &text, const QElapsedTimer &timer) const;
+    void applySqliteTimeouts();
 
     ConnectionSettings m_settings;
     QString m_name;
+    QString m_currentDatabase;
     int m_connectionTimeout = 15;
     int m_commandTimeout = 30;
     int m_transactionDepth = 0;
     quint64 m_statementCount = 0;
     bool m_trace = false;
+    void *m_sqliteHandle = nullptr;
+    QElapsedTimer m_statementTimer; ///< runs while a statement executes
+    friend int sqliteProgress(void *);
 };
 
 /// Commits only when told to; otherwise rolls back when it goes out of

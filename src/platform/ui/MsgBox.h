@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
 class QWidget;
 
 namespace ui {
@@ -39,16 +42,37 @@ enum MsgBoxResult : int {
     vbNo = 7,
 };
 
+/// The three parts of a message-box style word.
+inline int styleButtons(int style) { return style & 0x0F; }
+inline int styleIcon(int style) { return style & 0xF0; }
+/// One-based number of the default button (1, 2 or 3).
+inline int styleDefaultButton(int style) { return ((style & 0xF00) >> 8) + 1; }
+/// The answers of the buttons of a style, left to right.
+QList<int> styleAnswers(int style);
+
 /// Shows a message box and answers which button was pressed. In the program
 /// it is a real modal box; in a test the active DialogScript answers it.
+/// An empty title shows the program's name, as the original boxes did.
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
 
 /// Asks for one line of text; answers "" when cancelled.
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
 
+/// Asks where to save a file. `filter` is written as the hospital's programs
+/// wrote it: description and pattern pairs separated by '|'
+/// ("Text (*.xls)|*.xls"). Answers the chosen path, or "" when cancelled.
+QString GetSaveFileName(const QString &filter, const QString &title = {});
+
 /// Shows a form modally through the seam (never call QDialog::exec directly).
-/// Answers the dialog's result code. In a test the active DialogScript may
-/// handle the form instead of running an event loop.
+/// Answers the dialog's result code. The caller reads the form's public
+/// properties afterwards. In a test the active DialogScript hands the shown
+/// form to the handler queued for it instead of running an event loop.
 int showModal(QDialog &form);
+
+/// Shows a menu as a pop-up at `at` (the pointer by default) and returns
+/// when it closes, after the chosen item's `triggered` handlers have run, so
+/// the caller reads the choice right after the call. Answers the chosen
+/// action, or nullptr when the menu was dismissed.
+QAction *PopupMenu(QMenu &menu, const QPoint &at = QPoint(-1, -1));
 
 } // namespace ui

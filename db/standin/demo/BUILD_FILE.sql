@@ -1,0 +1,135 @@
+-- Demo rows of BUILD_FILE: stations, rooms, doctors and the other code tables.
+
+INSERT INTO "BUILD_FILE.tbCoStation" ("StationID", "Station", "STATUS", "Floor", "LocalNo") VALUES
+    ('3MW', 'MEDICAL WARD - 3RD FLOOR', 'A', '3RD', '3301'),
+    ('4SW', 'SURGICAL WARD - 4TH FLOOR', 'A', '4TH', '4401'),
+    ('5PW', 'PEDIATRIC WARD - 5TH FLOOR', 'I', '5TH', '5501');
+
+INSERT INTO "BUILD_FILE.tbCoRoomClass" ("RoomClassID", "RoomClass", "Status") VALUES
+    ('A', 'PRIVATE', 'A'),
+    ('B', 'SEMI-PRIVATE', 'A'),
+    ('C', 'WARD', 'A'),
+    ('D', 'SUITE', 'A');
+
+INSERT INTO "BUILD_FILE.tbcoRoomStatus" ("StatusID", "Description") VALUES
+    (1, 'AVAILABLE'),
+    (2, 'OCCUPIED'),
+    (3, 'FOR CLEANING'),
+    (4, 'UNDER REPAIR'),
+    (5, 'RESERVED');
+
+INSERT INTO "BUILD_FILE.tbCoRoom" ("RoomID", "StationID", "RoomClassID", "RoomRate", "RoomInRate", "Capacity", "Accomodation", "Amenities", "RoomStatusID", "Status") VALUES
+    ('301', '3MW', 'D', 6500.0, 350, 1, 'SUITE', 'AIRCON, TV, REFRIGERATOR, SOFA BED', 2, 'A'),
+    ('302', '3MW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('303', '3MW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('304', '3MW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('305', '3MW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('306', '3MW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('307', '3MW', 'B', 2200.0, 0, 2, 'SEMI-PRIVATE ROOM', 'AIRCON, SHARED TOILET', 2, 'A'),
+    ('308', '3MW', 'B', 2200.0, 0, 2, 'SEMI-PRIVATE ROOM', 'AIRCON, SHARED TOILET', 2, 'A'),
+    ('309', '3MW', 'B', 2200.0, 0, 2, 'SEMI-PRIVATE ROOM', 'AIRCON, SHARED TOILET', 1, 'A'),
+    ('310', '3MW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A'),
+    ('311', '3MW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A'),
+    ('312', '3MW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A'),
+    ('401', '4SW', 'D', 6500.0, 350, 1, 'SUITE', 'AIRCON, TV, REFRIGERATOR, SOFA BED', 2, 'A'),
+    ('402', '4SW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('403', '4SW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('404', '4SW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('405', '4SW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('406', '4SW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),
+    ('407', '4SW', 'B', 2200.0, 0, 2, 'SEMI-PRIVATE ROOM', 'AIRCON, SHARED TOILET', 2, 'A'),
+    ('408', '4SW', 'B', 2200.0, 0, 2, 'SEMI-PRIVATE ROOM', 'AIRCON, SHARED TOILET', 2, 'A'),
+    ('409', '4SW', 'B', 2200.0, 0, 2, 'SEMI-PRIVATE ROOM', 'AIRCON, SHARED TOILET', 1, 'A'),
+    ('410', '4SW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A'),
+    ('411', '4SW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A'),
+    ('412', '4SW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 4, 'A'),
+    ('501', '5PW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 1, 'A'),
+    ('502', '5PW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 1, 'A'),
+    ('503', '5PW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A'),
+    ('504', '5PW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A');
+
+INSERT INTO "BUILD_FILE.tbCoDoctor" ("DoctorID", "LastName", "FirstName", "MiddleName", "Specialty", "LicenseNumber", "S2Number", "PHICRole", "Cellphone", "Status") VALUES
+    ('D0101', 'ASHCROFT', 'MIRIAM', 'LOUISE', 'INTERNAL MEDICINE', '0081234', 'S2-10411', '1', '0917-555-0101', 'A'),
+    ('D0102', 'BRANDT', 'OLIVER', 'KEITH', 'GENERAL SURGERY', '0079012', 'S2-10233', '2', '0917-555-0102', 'A'),
+    ('D0103', 'CASTELLANO', 'RUTH', 'ELENA', 'CARDIOLOGY', '0085567', NULL, '1', '0917-555-0103', 'A'),
+    ('D0104', 'DELACROIX', 'SIMON', 'PAUL', 'PULMONOLOGY', '0090345', NULL, '1', '0917-555-0104', 'A'),
+    ('D0105', 'EASTWOOD', 'JUNE', 'MARGARET', 'NEPHROLOGY', '0077789', 'S2-10870', '1', NULL, 'A'),
+    ('D0106', 'FONTAINE', 'GREGORY', 'ALAN', 'ORTHOPEDIC SURGERY', '0083401', NULL, '2', '0917-555-0106', 'A'),
+    ('D0107', 'GUTHRIE', 'PAULA', 'IRENE', 'GASTROENTEROLOGY', '0088215', NULL, '1', '0917-555-0107', 'A'),
+    ('D0108', 'HALVORSEN', 'ERIK', 'JOHAN', 'NEUROLOGY', '0091120', NULL, '1', NULL, 'A'),
+    ('D0109', 'IBARRA', 'LUCIA', 'MARIE', 'ANESTHESIOLOGY', '0086633', 'S2-11002', '3', '0917-555-0109', 'A'),
+    ('D0110', 'JESSOP', 'ROBERT', 'NEIL', 'UROLOGY', '0080098', NULL, '2', '0917-555-0110', 'A'),
+    ('D0111', 'KOVAC', 'DANA', 'LYNN', 'FAMILY MEDICINE', '0093374', NULL, '1', '0917-555-0111', 'A'),
+    ('D0112', 'LINDQVIST', 'PETER', 'ARNE', 'INTERNAL MEDICINE', '0095501', NULL, '1', '0917-555-0112', 'A');
+
+INSERT INTO "BUILD_FILE.tbCoRevenueCode" ("RevenueID", "ItemName", "LocationID", "StockCardRevenueID", "Status") VALUES
+    ('LB', 'LABORATORY', 'L10', NULL, 'A'),
+    ('XR', 'X-RAY', 'L20', NULL, 'A'),
+    ('US', 'ULTRASOUND', 'L21', NULL, 'A'),
+    ('CT', 'CT-SCAN', 'L22', NULL, 'A'),
+    ('MI', 'MAGNETIC RESONANCE IMAGING', 'L23', NULL, 'A'),
+    ('HS', 'HEART STATION', 'L30', NULL, 'A'),
+    ('NU', 'NUCLEAR MEDICINE', 'L24', NULL, 'A'),
+    ('PT', 'PHYSICAL THERAPY', 'L40', NULL, 'A'),
+    ('PA', 'PULMONARY', 'L41', NULL, 'A'),
+    ('NE', 'NEUROLOGY', 'L42', NULL, 'A'),
+    ('AU', 'AUDIOMETRY', 'L43', NULL, 'A'),
+    ('WC', 'CENTRE FOR WOMEN', 'L25', NULL, 'A'),
+    ('PH', 'PHARMACY', 'L01', 'PH', 'A'),
+    ('CS', 'CENTRAL SUPPLY', 'L02', NULL, 'A'),
+    ('EC', 'EYE CARE', 'L03', 'PH', 'A'),
+    ('HC', 'EAR CARE', 'L04', 'PH', 'A'),
+    ('DT', 'DIETARY', 'L50', NULL, 'A'),
+    ('NS', 'NURSING SERVICES', 'L05', NULL, 'A'),
+    ('OR', 'OPERATING ROOM', 'L60', NULL, 'A'),
+    ('CL', 'CATHETERIZATION LABORATORY', 'L61', NULL, 'A'),
+    ('OX', 'OXYGEN', 'L06', NULL, 'A'),
+    ('AN', 'ANESTHESIA', NULL, NULL, 'A'),
+    ('MD', 'PROFESSIONAL FEES', NULL, NULL, 'A'),
+    ('ER', 'EMERGENCY ROOM', 'L07', NULL, 'A');
+
+INSERT INTO "BUILD_FILE.tbCoHowAdmitted" ("HowAdmittedID", "Description") VALUES
+    ('1', 'WALK-IN'),
+    ('2', 'EMERGENCY ROOM'),
+    ('3', 'REFERRED BY PHYSICIAN'),
+    ('4', 'TRANSFERRED FROM OTHER HOSPITAL');
+
+INSERT INTO "BUILD_FILE.tbCoAdmissionType" ("AdmissionTypeID", "AdmissionType", "Status") VALUES
+    ('1', 'REGULAR', 'A'),
+    ('2', 'EMERGENCY', 'A'),
+    ('3', 'ELECTIVE SURGERY', 'A'),
+    ('4', 'OBSERVATION', 'A');
+
+INSERT INTO "BUILD_FILE.tbCoAdmPackage" ("PackageID", "Package", "Amount", "Status") VALUES
+    ('PK01', 'LAPAROSCOPIC CHOLECYSTECTOMY PACKAGE', 85000.0, 'A'),
+    ('PK02', 'APPENDECTOMY PACKAGE', 65000.0, 'A'),
+    ('PK03', 'HERNIORRHAPHY PACKAGE', 55000.0, 'A');
+
+INSERT INTO "BUILD_FILE.tbCoDiet" ("DietID", "Diet", "Status") VALUES
+    ('D01', 'REGULAR DIET', 'A'),
+    ('D02', 'SOFT DIET', 'A'),
+    ('D03', 'LOW SALT, LOW FAT DIET', 'A'),
+    ('D04', 'DIABETIC DIET 1800 KCAL', 'A'),
+    ('D05', 'CLEAR LIQUIDS', 'A'),
+    ('D06', 'NOTHING PER ORAL (NPO)', 'A'),
+    ('D07', 'RENAL DIET', 'A'),
+    ('D08', 'HIGH PROTEIN DIET', 'A');
+
+INSERT INTO "BUILD_FILE.tbCoPrecautions" ("PrecautionID", "Precaution", "Color", "Status") VALUES
+    ('1', 'STANDARD PRECAUTION', '&HFFFFFF', 'A'),
+    ('2', 'DROPLET PRECAUTION', '&HFF0000', 'A'),
+    ('3', 'CONTACT PRECAUTION', '&H00C000', 'A'),
+    ('4', 'AIRBORNE PRECAUTION', '&H0000FF', 'A'),
+    ('5', 'PROTECTIVE ENVIRONMENT', '&H00FFFF', 'A'),
+    ('6', 'FALL RISK', '&H0080FF', 'A'),
+    ('7', 'NEUTROPENIC PRECAUTION', '16744703', 'I');
+
+INSERT INTO "BUILD_FILE.tbCoCompany" ("AccountNum", "Company", "IsHMO", "Status") VALUES
+    ('C0001', 'NORTHFIELD MUTUAL HEALTH PLAN', 1, 'A'),
+    ('C0002', 'RIVERSIDE MANUFACTURING CO.', 0, 'A'),
+    ('C0003', 'HARBORLINE HMO', 1, 'A'),
+    ('C0004', 'CITY TRANSIT AUTHORITY', 0, 'A');
+
+INSERT INTO "BUILD_FILE.tbCoHospital" ("HospitalID", "HospitalName", "Address") VALUES
+    ('H001', 'NORTHFIELD REGIONAL MEDICAL CENTER', '45 College Road, Northfield'),
+    ('H002', 'LAKESIDE HEART INSTITUTE', '8 Harbor Drive, Lakeside');

@@ -1,0 +1,97 @@
+-- Demo rows of STATION: named settings, nursing settings, nurse rights.
+-- Switches whose polls or forms come with later work are present with value '0'.
+
+INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") VALUES
+    ('NurseSaveErrLog', '1', 'Write trapped errors to STATION..tbNurseErrLog', '1'),
+    ('NurseOnMaintenance', '0', 'Sorry, the nursing station system is under maintenance. Please try again later.', '1'),
+    ('NurseAutoLock', '0', 'Lock an idle station after one minute', '1'),
+    ('NurseAutoLock', '1', 'Trial of the idle lock on night shift (withdrawn)', '0'),
+    ('NursePendingLegend', '1', 'Mark patients with pending requests in the patient list', '1'),
+    ('NurseEnableNewPrecaution', '1', 'Precaution tagging from the patient list', '1'),
+    ('UseBuildPrecaution', '0', 'Precautions from the code table instead of the five fixed ones', '1'),
+    ('EnableNewMultiStationAccess', '1', 'Nurses of several stations choose their station at log-in', '1'),
+    ('NurseCheckRemoteCharges', '1', 'Check remote-control charges before the discharge order', '1'),
+    ('NoChargesAfterDOrder', '1', 'No requests or charges after the final discharge order', '1'),
+    ('NurseAllowZeroOnHand', '0', 'Allow requesting items without stock on hand', '1'),
+    ('NurseAllowDecimalQty', '0', 'Allow fractional quantities', '1'),
+    ('SystolicMax', '250', 'Highest systolic pressure accepted in vital signs', '1'),
+    ('DiastolicMin', '30', 'Lowest diastolic pressure accepted in vital signs', '1'),
+    ('MaxRespiratoryRate', '60', 'Highest respiratory rate accepted in vital signs', '1'),
+    ('RadioPortableAmount', '350', 'Charge for the portable x-ray machine', '1'),
+    ('PHCreditLimit', '0', 'Pharmacy credit limit per patient', '1'),
+    ('UsePHCreditLimit', '0', 'Check the pharmacy credit limit', '1'),
+    ('CheckCredLim', '0', 'Check the patient''s credit line before saving', '1'),
+    ('NurseShowDietCounsel', '1', 'Diet order offers diet counselling', '1'),
+    ('NurseAddAttDr', '1', 'Attending doctors can be added in the doctors'' form', '1'),
+    ('AskForReasonTransfer', '1', 'Ask for the reason of a transfer at discharge', '1'),
+    ('MinLimitReasonChars', '1', 'Reasons need a minimum number of letters', '1'),
+    ('NurseRestrictCensusAll', '1', 'Census of all stations needs a supervisor', '1'),
+    ('HideServerIP', '0', 'Show the server role instead of its name', '1'),
+    ('NurseHideColumnsPatientListGrid', '', 'Patient list columns to hide (1 = hide)', '1'),
+    ('DisableRoomTransferNotice', '0', 'Room-transfer confirmation switched off', '1'),
+    ('NurseNotifyRevokedRequests', '0', 'Poll for revoked requests', '1'),
+    ('NurseShowLBAbnormal', '0', 'Poll for abnormal laboratory results', '1'),
+    ('NurseAcknowledgeNewPx', '0', 'Poll for new patients to acknowledge', '1'),
+    ('NurseAntimicrobialNotice', '0', 'Poll for sixth-day antibiotics', '1'),
+    ('NurseEnableDocOrders', '0', 'Poll for doctors'' orders', '1'),
+    ('EnableLabResultRelease', '0', 'Poll for released laboratory results', '1'),
+    ('NurseShowConfirmedRequestORCL', '0', 'Poll for confirmed OR and cath-lab schedules', '1'),
+    ('NurseShowCF4', '0', 'Claim form 4 entry', '1'),
+    ('UseDLLForPP', '0', 'Patient problems through the companion component', '1'),
+    ('ShowMSSReferral', '0', 'Social-service referrals', '1'),
+    ('ShowCodeBlue', '0', 'Code blue log', '1'),
+    ('ShowLevelOfCare', '0', 'Level of care entry', '1'),
+    ('NurseShowFluidIO', '0', 'Fluid intake and output menu', '1'),
+    ('ShowInOutFluid', '1', 'Vital-signs tab also records fluid in and out', '1'),
+    ('NurseHideRoomStatus', '0', 'Hide the room status menu', '1'),
+    ('ShowReprintLab', '0', 'Reprint of laboratory request forms', '1'),
+    ('NurseShowOutstandingBalance', '0', 'Show the outstanding balance in the workspace', '1'),
+    ('EnableNurseHMORate', '0', 'HMO rates for HMO patients', '1'),
+    ('NurseDcrOrderPendingResult', '0', 'Refuse the discharge order while results are pending', '1'),
+    ('NurseDcrOrderPendingReturn', '0', 'Refuse the discharge order while returns are pending', '1');
+
+INSERT INTO "STATION.tbNursing_Settings" ("ValidateUnusedMedClearance", "ShowDischargeInstructions", "NurseResolutionAutoResize", "NurseNoPreprinted", "AllowEditDeleteVitalSigns", "EditVSByAuthor", "VSAllowINC", "PHICOneDay", "AdmMedsAdvQty", "ShowPrecautions", "ResultsOnePlace", "DOrderCaseRate", "NoRoomTransfer", "PrintPHCSRequest", "NurseShowInventoryMonitoring", "NoRequestingAfterFinalNotice", "AppendDrugDescCharge", "NurseResultDispositionOnly", "ShowForDischargeColor", "ShowDiedPatientColor", "AssessmentMaxItems", "AllowZeroMD", "isRequireAdmittingDiagnosis", "RequireHtWt") VALUES
+    (0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 10, 0, 1, 0);
+
+INSERT INTO "STATION.tbNurseUserSettings" ("ItemID", "Description", "Status") VALUES
+    ('1', 'Request exams, medicines and supplies', 'A'),
+    ('2', 'Cancel requested exams', 'A'),
+    ('3', 'Post charges', 'A'),
+    ('4', 'Discharge patients', 'A'),
+    ('5', 'Room transfers', 'A'),
+    ('6', 'Send discharge order / post new diet', 'A'),
+    ('8', 'Enter admitting diagnosis and missing admission data', 'A'),
+    ('9', 'Cash assessment', 'A'),
+    ('10', 'View results', 'A'),
+    ('11', 'Patient profile', 'A'),
+    ('12', 'Schedule operation', 'A'),
+    ('13', 'Receivable entry', 'A'),
+    ('16', 'Print result reports', 'A'),
+    ('17', 'Print statement of account', 'A'),
+    ('18', 'Detailed income report', 'A'),
+    ('19', 'View statement of account', 'A'),
+    ('21', 'Summary income report', 'A'),
+    ('22', 'Revoke charges and assessments', 'A'),
+    ('29', 'Supervisory approval', 'A'),
+    ('30', 'Results and history of discharged patients', 'A'),
+    ('31', 'Home-care-plan templates', 'A'),
+    ('32', 'User activity logs', 'A'),
+    ('33', 'Room status', 'A'),
+    ('38', 'Revoke packages', 'A'),
+    ('7', 'Old billing inquiry (retired)', 'I');
+
+INSERT INTO "STATION.tbNurseUserRights" ("EmployeeID", "EmployeeRights", "UpdatedBy", "DateUpdated") VALUES
+    ('10231', '|1|2|3|4|5|6|8|9|10|11|12|16|17|30|33', '10005', '2026-11-02 09:15:00'),
+    ('10457', '|1|2|3|4|5|6|8|9|10|11|12|16|17|30|33', '10005', '2026-11-02 09:15:00'),
+    ('10019', '|1|2|3|4|5|6|8|9|10|11|12|13|16|17|18|19|21|22|30|31|32|33', '10005', '2026-11-02 09:15:00'),
+    ('10562', '|1|2|3|6|8|9|10|11|12|16|17', '10005', '2026-11-02 09:15:00'),
+    ('10005', '|1|2|3|4|5|6|8|9|10|11|12|13|16|17|18|19|21|22|29|30|31|32|33', '10005', '2026-11-02 09:15:00'),
+    ('10678', '|10|11', '10005', '2026-11-02 09:15:00'),
+    ('20011', '|1|6|10|11', '10005', '2026-11-02 09:15:00');
+
+INSERT INTO "STATION.tbNurseStationRights" ("EmployeeID", "StationID", "Status") VALUES
+    ('10562', '3MW', 'A'),
+    ('10562', '4SW', 'A');
+
+INSERT INTO "STATION.tbRoomTransferRequest" ("IDNum", "HospNum", "OriginalRoomID", "DestinationRoomID", "StationID", "Reason", "RequestDate", "UserID", "RecordStatus") VALUES
+    ('2610458', '00296003', '408', '402', '4SW', 'PATIENT REQUESTS A PRIVATE ROOM', '2026-12-12 07:55:00', '10457', 'P');

@@ -1,0 +1,120 @@
+-- BUILD_FILE: the hospital's code tables (stations, rooms, doctors, revenue codes).
+-- Text columns compare without regard to case, as on the hospital's server.
+
+-- Nursing stations (wards). STATUS 'A' = active; any other value is closed.
+CREATE TABLE "BUILD_FILE.tbCoStation" (
+    "StationID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Station"   TEXT COLLATE NOCASE,
+    "STATUS"    TEXT COLLATE NOCASE DEFAULT 'A',
+    "Floor"     TEXT COLLATE NOCASE,
+    "LocalNo"   TEXT COLLATE NOCASE
+);
+
+-- Room classes. The class letter names the rate column (RateA .. RateH) that prices
+-- the exams and items of a patient in a room of that class.
+CREATE TABLE "BUILD_FILE.tbCoRoomClass" (
+    "RoomClassID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "RoomClass"   TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- Room status codes, numbered 1, 2, 3 ... without gaps.
+CREATE TABLE "BUILD_FILE.tbcoRoomStatus" (
+    "StatusID"    INTEGER NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE
+);
+
+-- Rooms of the stations. Capacity is the number of beds.
+CREATE TABLE "BUILD_FILE.tbCoRoom" (
+    "RoomID"       TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "StationID"    TEXT COLLATE NOCASE,
+    "RoomClassID"  TEXT COLLATE NOCASE,
+    "RoomRate"     REAL DEFAULT 0,
+    "RoomInRate"   INTEGER DEFAULT 0,
+    "Capacity"     INTEGER DEFAULT 1,
+    "Accomodation" TEXT COLLATE NOCASE,
+    "Amenities"    TEXT COLLATE NOCASE,
+    "RoomStatusID" INTEGER DEFAULT 1,
+    "Status"       TEXT COLLATE NOCASE DEFAULT 'A'
+);
+CREATE INDEX "BUILD_FILE.tbCoRoom_StationID" ON "BUILD_FILE.tbCoRoom" ("StationID");
+
+-- Doctors. S2Number is the licence for regulated drugs; PHICRole the doctor's own role
+-- on the insurer's claims; Cellphone receives discharge-order notices.
+CREATE TABLE "BUILD_FILE.tbCoDoctor" (
+    "DoctorID"      TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "LastName"      TEXT COLLATE NOCASE,
+    "FirstName"     TEXT COLLATE NOCASE,
+    "MiddleName"    TEXT COLLATE NOCASE,
+    "Specialty"     TEXT COLLATE NOCASE,
+    "LicenseNumber" TEXT COLLATE NOCASE,
+    "S2Number"      TEXT COLLATE NOCASE,
+    "PHICRole"      TEXT COLLATE NOCASE,
+    "Cellphone"     TEXT COLLATE NOCASE,
+    "Status"        TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- Revenue codes: the two-letter departments that requests and charges are routed to.
+-- LocationID is the inventory location that stocks the department's items;
+-- StockCardRevenueID 'PH' marks codes posted to the pharmacy stock card;
+-- StationID ties a station's own stock room to the station.
+CREATE TABLE "BUILD_FILE.tbCoRevenueCode" (
+    "RevenueID"          TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "ItemName"           TEXT COLLATE NOCASE,
+    "LocationID"         TEXT COLLATE NOCASE,
+    "StockCardRevenueID" TEXT COLLATE NOCASE,
+    "StationID"          TEXT COLLATE NOCASE,
+    "Status"             TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- How a patient came to be admitted (walk-in, emergency room, referral ...).
+CREATE TABLE "BUILD_FILE.tbCoHowAdmitted" (
+    "HowAdmittedID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description"   TEXT COLLATE NOCASE
+);
+
+-- Admission types.
+CREATE TABLE "BUILD_FILE.tbCoAdmissionType" (
+    "AdmissionTypeID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "AdmissionType"   TEXT COLLATE NOCASE,
+    "Status"          TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- Admission packages (fixed-price bundles chosen at admission).
+CREATE TABLE "BUILD_FILE.tbCoAdmPackage" (
+    "PackageID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Package"   TEXT COLLATE NOCASE,
+    "Amount"    REAL DEFAULT 0,
+    "Status"    TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- Diets that a diet order can name.
+CREATE TABLE "BUILD_FILE.tbCoDiet" (
+    "DietID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Diet"   TEXT COLLATE NOCASE,
+    "Status" TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- Isolation precautions of the hospital's own code table. Color holds a colour
+-- value as text (decimal, or hexadecimal after &H, blue-green-red byte order).
+CREATE TABLE "BUILD_FILE.tbCoPrecautions" (
+    "PrecautionID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Precaution"   TEXT COLLATE NOCASE,
+    "Color"        TEXT COLLATE NOCASE,
+    "Status"       TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- Companies that carry patients' accounts (employers, insurers, HMOs).
+CREATE TABLE "BUILD_FILE.tbCoCompany" (
+    "AccountNum" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Company"    TEXT COLLATE NOCASE,
+    "IsHMO"      INTEGER DEFAULT 0,
+    "Status"     TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- Other hospitals (receiving hospitals of transfers).
+CREATE TABLE "BUILD_FILE.tbCoHospital" (
+    "HospitalID"   TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "HospitalName" TEXT COLLATE NOCASE,
+    "Address"      TEXT COLLATE NOCASE
+);

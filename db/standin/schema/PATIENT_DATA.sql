@@ -1,0 +1,268 @@
+-- PATIENT_DATA: hospital information, patients, admissions and their histories.
+-- Text columns compare without regard to case, as on the hospital's server.
+
+-- Hospital-wide information and switches, read from the first row.
+CREATE TABLE "PATIENT_DATA.tbHospitalInfo" (
+    "Company"                                     TEXT COLLATE NOCASE,
+    "Address1"                                    TEXT COLLATE NOCASE,
+    "Address2"                                    TEXT COLLATE NOCASE,
+    "Bygeneric"                                   INTEGER DEFAULT 0,
+    "MTSServerName"                               TEXT COLLATE NOCASE,
+    "IsNursePrint"                                INTEGER DEFAULT 0,
+    "PhoneNum"                                    TEXT COLLATE NOCASE,
+    "Clientname"                                  TEXT COLLATE NOCASE,
+    "IsLBDirectCharging"                          INTEGER DEFAULT 0,
+    "IsXRDirectCharging"                          INTEGER DEFAULT 0,
+    "IsUSDirectCharging"                          INTEGER DEFAULT 0,
+    "IsCTDirectCharging"                          INTEGER DEFAULT 0,
+    "IsHSDirectCharging"                          INTEGER DEFAULT 0,
+    "IsShowAmount"                                INTEGER DEFAULT 0,
+    "IsPrintChargeSlip"                           INTEGER DEFAULT 0,
+    "IsCutoffClearance"                           INTEGER DEFAULT 0,
+    "CutoffClearanceTime"                         DATETIME,
+    "IsValidateRoomTransfer"                      INTEGER DEFAULT 0,
+    "IsShowBillClaimSlip"                         INTEGER DEFAULT 0,
+    "IsAllowRoomTransferWithPendingRequest"       INTEGER DEFAULT 0,
+    "IsAllowBillingCheckListEntry"                INTEGER DEFAULT 0,
+    "IsRateforClinicalAssessmentByAccomodation"   INTEGER DEFAULT 0,
+    "RateForClinicalAssessment"                   TEXT COLLATE NOCASE,
+    "IsAutoSavingOfDischargeOrderDateTime"        INTEGER DEFAULT 0,
+    "IsAllowPostReturnMedicinesInNurseStations"   INTEGER DEFAULT 0,
+    "ISAllowNursePostChargesIfCashBasis"          INTEGER DEFAULT 0,
+    "IsAllowSupervisorCodeForCancellationOfCharges" INTEGER DEFAULT 0,
+    "IsAllowClinicalAssessmentWithoutValidation"  INTEGER DEFAULT 0,
+    "IsAllowEntryOfReasonForCancellation"         INTEGER DEFAULT 0,
+    "IsAllowByPassClinicalDepartmentCashBasis"    INTEGER DEFAULT 0,
+    "PSIOxygenComputationType"                    INTEGER DEFAULT 0,
+    "isstat"                                      INTEGER DEFAULT 0,
+    "CashStatRate"                                REAL DEFAULT 0,
+    "AllowZeroOnHand"                             INTEGER DEFAULT 0,
+    "isShowLevelOfCare"                           INTEGER DEFAULT 0,
+    "isshowSOP"                                   INTEGER DEFAULT 0,
+    "IsListCost"                                  INTEGER DEFAULT 0,
+    "IsCompanyPrice"                              INTEGER DEFAULT 0,
+    "IsAllowNurseToDischarge"                     INTEGER DEFAULT 0,
+    "IsAllowEditAmount"                           INTEGER DEFAULT 0,
+    "isAllowLowerUnitPrice"                       INTEGER DEFAULT 0,
+    "AllowViewLabVerifiedResult"                  INTEGER DEFAULT 0,
+    "AllowToViewDischargePatients"                INTEGER DEFAULT 0,
+    "isAllowSoundAlarmNurse"                      INTEGER DEFAULT 0,
+    "PHQtyBaseFrequency"                          INTEGER DEFAULT 0,
+    "isClearFinalDiag"                            INTEGER DEFAULT 0,
+    "blnRequireRadioReason"                       INTEGER DEFAULT 0,
+    "AutoBillingDate"                             INTEGER DEFAULT 0,
+    "RequireNurseMedicalFee"                      INTEGER DEFAULT 0,
+    "TakeHomeMeds"                                INTEGER DEFAULT 0,
+    "IsAllowOPDShowLabSpecimen"                   INTEGER DEFAULT 0,
+    "HighAlert"                                   INTEGER DEFAULT 0,
+    "MultipleDxNurseCaseRate"                     INTEGER DEFAULT 0,
+    "UseICDNurseDischarge"                        INTEGER DEFAULT 0,
+    "RequireCaseRateTag"                          INTEGER DEFAULT 0,
+    "EnableSaveButtonDischargeOrder"              INTEGER DEFAULT 0
+);
+
+-- Patient master: one row per person, keyed by the hospital number.
+CREATE TABLE "PATIENT_DATA.tbMaster" (
+    "HospNum"     TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "LastName"    TEXT COLLATE NOCASE,
+    "FirstName"   TEXT COLLATE NOCASE,
+    "MiddleName"  TEXT COLLATE NOCASE,
+    "Sex"         TEXT COLLATE NOCASE,
+    "BirthDate"   DATETIME,
+    "CivilStatus" TEXT COLLATE NOCASE,
+    "BloodType"   TEXT COLLATE NOCASE,
+    "Address"     TEXT COLLATE NOCASE,
+    "City"        TEXT COLLATE NOCASE,
+    "Province"    TEXT COLLATE NOCASE,
+    "ZipCode"     TEXT COLLATE NOCASE,
+    "TelNo"       TEXT COLLATE NOCASE,
+    "Nationality" TEXT COLLATE NOCASE,
+    "Religion"    TEXT COLLATE NOCASE,
+    "Occupation"  TEXT COLLATE NOCASE,
+    "FileNum"     TEXT COLLATE NOCASE
+);
+CREATE INDEX "PATIENT_DATA.tbMaster_LastName" ON "PATIENT_DATA.tbMaster" ("LastName");
+
+-- Insurer membership of a patient (Philhealth '1' = member, '0' = not).
+CREATE TABLE "PATIENT_DATA.tbMaster2" (
+    "HospNum"      TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Philhealth"   TEXT COLLATE NOCASE DEFAULT '0',
+    "MemberNumber" TEXT COLLATE NOCASE
+);
+
+-- Allergy codes and free text of a patient.
+CREATE TABLE "PATIENT_DATA.tbMasterAllergies" (
+    "HospNum"     TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "AllergyID1"  TEXT COLLATE NOCASE,
+    "AllergyID2"  TEXT COLLATE NOCASE,
+    "AllergyID3"  TEXT COLLATE NOCASE,
+    "AllergyID4"  TEXT COLLATE NOCASE,
+    "AllergyID5"  TEXT COLLATE NOCASE,
+    "AllergyID6"  TEXT COLLATE NOCASE,
+    "AllergyID7"  TEXT COLLATE NOCASE,
+    "AllergyID8"  TEXT COLLATE NOCASE,
+    "AllergyID9"  TEXT COLLATE NOCASE,
+    "AllergyID10" TEXT COLLATE NOCASE,
+    "AllergyID11" TEXT COLLATE NOCASE,
+    "AllergyID12" TEXT COLLATE NOCASE,
+    "Others"      TEXT COLLATE NOCASE
+);
+
+-- In-patient admissions, keyed by the admission number. DcrDate is empty while the
+-- patient is admitted; BillingDate is set once billing has closed the account.
+-- AccountNum equal to HospNum means the patient's own (personal) account.
+-- OPDIDNUM links the admission to the emergency-room visit it came from.
+CREATE TABLE "PATIENT_DATA.tbPatient" (
+    "IDNum"            TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "HospNum"          TEXT COLLATE NOCASE NOT NULL,
+    "AdmDate"          DATETIME,
+    "DcrDate"          DATETIME,
+    "RoomID"           TEXT COLLATE NOCASE,
+    "HowAdmittedID"    TEXT COLLATE NOCASE,
+    "BillingDate"      DATETIME,
+    "AccountNum"       TEXT COLLATE NOCASE,
+    "AccountNumII"     TEXT COLLATE NOCASE,
+    "OPDIDNUM"         TEXT COLLATE NOCASE,
+    "PrecautionID"     TEXT COLLATE NOCASE,
+    "AdmittingDr"      TEXT COLLATE NOCASE,
+    "ReferringDr"      TEXT COLLATE NOCASE,
+    "ReferringDr2"     TEXT COLLATE NOCASE,
+    "ReferringDr3"     TEXT COLLATE NOCASE,
+    "ReferringDr4"     TEXT COLLATE NOCASE,
+    "ReferringDr5"     TEXT COLLATE NOCASE,
+    "AttendingDr1"     TEXT COLLATE NOCASE,
+    "AttendingDr2"     TEXT COLLATE NOCASE,
+    "AttendingDr3"     TEXT COLLATE NOCASE,
+    "AttendingDr4"     TEXT COLLATE NOCASE,
+    "AttendingDr5"     TEXT COLLATE NOCASE,
+    "AttendingDr6"     TEXT COLLATE NOCASE,
+    "AttendingDr7"     TEXT COLLATE NOCASE,
+    "AttendingDr8"     TEXT COLLATE NOCASE,
+    "AttendingDr9"     TEXT COLLATE NOCASE,
+    "AttendingDr10"    TEXT COLLATE NOCASE,
+    "AttendingDr11"    TEXT COLLATE NOCASE,
+    "AttendingDr12"    TEXT COLLATE NOCASE,
+    "AttendingDr13"    TEXT COLLATE NOCASE,
+    "AttendingDr14"    TEXT COLLATE NOCASE,
+    "AttendingDr15"    TEXT COLLATE NOCASE,
+    "AttendingDr16"    TEXT COLLATE NOCASE,
+    "AttendingDr17"    TEXT COLLATE NOCASE,
+    "ResultID"         TEXT COLLATE NOCASE,
+    "DispositionID"    TEXT COLLATE NOCASE,
+    "ReasonReferredTo" TEXT COLLATE NOCASE,
+    "ReferredTo"       TEXT COLLATE NOCASE,
+    "HospID"           TEXT COLLATE NOCASE,
+    "LateCharges"      INTEGER DEFAULT 0
+);
+CREATE INDEX "PATIENT_DATA.tbPatient_HospNum" ON "PATIENT_DATA.tbPatient" ("HospNum");
+CREATE INDEX "PATIENT_DATA.tbPatient_RoomID" ON "PATIENT_DATA.tbPatient" ("RoomID");
+
+-- Billing and ward details of an admission. The Okey.. flags are billing's approval
+-- of a department's charges on account (0 = the department is on cash basis);
+-- CashBasisRemarks is billing's note to the station about a cash-basis account.
+-- PatientClass 'P' pay patient, 'S' service patient.
+CREATE TABLE "PATIENT_DATA.tbPatient2" (
+    "IDNum"            TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "HospNum"          TEXT COLLATE NOCASE,
+    "AdmissionTypeID"  TEXT COLLATE NOCASE,
+    "PatientClass"     TEXT COLLATE NOCASE,
+    "PackageID"        TEXT COLLATE NOCASE,
+    "VIP"              INTEGER DEFAULT 0,
+    "TransplantID"     TEXT COLLATE NOCASE,
+    "DialysisID"       TEXT COLLATE NOCASE,
+    "CreditLine"       REAL DEFAULT 0,
+    "PatientsMed"      INTEGER DEFAULT 0,
+    "DietID"           TEXT COLLATE NOCASE,
+    "DietRemarks"      TEXT COLLATE NOCASE,
+    "isDietCounseling" TEXT COLLATE NOCASE,
+    "LevelOfCare"      TEXT COLLATE NOCASE,
+    "OkeyNS"           INTEGER,
+    "OkeyLab"          INTEGER,
+    "OkeyXray"         INTEGER,
+    "OkeyUltra"        INTEGER,
+    "OkeyCT"           INTEGER,
+    "OkeyMRI"          INTEGER,
+    "OkeyMammo"        INTEGER,
+    "OkeyHS"           INTEGER,
+    "OkeyNU"           INTEGER,
+    "OkeyPT"           INTEGER,
+    "OkeyRTS"          INTEGER,
+    "OkeyAU"           INTEGER,
+    "OkeyPH"           INTEGER,
+    "OkeyCS"           INTEGER,
+    "CashBasisRemarks" TEXT COLLATE NOCASE
+);
+
+-- Clinical history of an admission: diagnoses, measurements, free-text precautions.
+CREATE TABLE "PATIENT_DATA.tbPatientHistory" (
+    "IDNum"               TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "HospNum"             TEXT COLLATE NOCASE,
+    "ADMDiagnosis"        TEXT COLLATE NOCASE,
+    "FinalDiagnosis"      TEXT COLLATE NOCASE,
+    "ChiefComplaint"      TEXT COLLATE NOCASE,
+    "AdmittingImpression" TEXT COLLATE NOCASE,
+    "BriefHistory"        TEXT COLLATE NOCASE,
+    "PhysicalExamination" TEXT COLLATE NOCASE,
+    "Procedures"          TEXT COLLATE NOCASE,
+    "Height"              REAL,
+    "Weight"              REAL,
+    "Precautions"         TEXT COLLATE NOCASE,
+    "HAMAReason"          TEXT COLLATE NOCASE,
+    "HBPSMedicalFees"     TEXT COLLATE NOCASE,
+    "HBPSOperationDate"   DATETIME
+);
+
+-- Out-patient and emergency-room visits. Their numbers end in "B".
+-- ERNUM is set for a visit through the emergency room.
+CREATE TABLE "PATIENT_DATA.tbOutPatient" (
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "HospNum"      TEXT COLLATE NOCASE NOT NULL,
+    "AdmDate"      DATETIME,
+    "DcrDate"      DATETIME,
+    "ERNUM"        TEXT COLLATE NOCASE,
+    "OPDClass"     TEXT COLLATE NOCASE,
+    "AccountNum"   TEXT COLLATE NOCASE,
+    "AttendingDr1" TEXT COLLATE NOCASE,
+    "PrecautionID" TEXT COLLATE NOCASE,
+    "BillingDate"  DATETIME
+);
+CREATE INDEX "PATIENT_DATA.tbOutPatient_HospNum" ON "PATIENT_DATA.tbOutPatient" ("HospNum");
+
+CREATE TABLE "PATIENT_DATA.tbOutPatientHistory" (
+    "IDNum"          TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "HospNum"        TEXT COLLATE NOCASE,
+    "ADMDiagnosis"   TEXT COLLATE NOCASE,
+    "FinalDiagnosis" TEXT COLLATE NOCASE,
+    "ChiefComplaint" TEXT COLLATE NOCASE,
+    "Precautions"    TEXT COLLATE NOCASE
+);
+
+-- Discharge results and dispositions (Status 1 = offered).
+CREATE TABLE "PATIENT_DATA.tbAdmResult" (
+    "ResultID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Result"   TEXT COLLATE NOCASE,
+    "Status"   INTEGER DEFAULT 1
+);
+
+CREATE TABLE "PATIENT_DATA.tbAdmDisposition" (
+    "DispositionID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Disposition"   TEXT COLLATE NOCASE,
+    "Status"        INTEGER DEFAULT 1
+);
+
+-- Room transfers recorded by the admitting office; RecordStatus stays empty until
+-- the receiving station confirms or revokes the transfer.
+CREATE TABLE "PATIENT_DATA.tbRoom_Transfer_Communication" (
+    "TransNum"          INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"             TEXT COLLATE NOCASE NOT NULL,
+    "HospNum"           TEXT COLLATE NOCASE,
+    "OriginalRoomID"    TEXT COLLATE NOCASE,
+    "DestinationRoomID" TEXT COLLATE NOCASE,
+    "TransDate"         DATETIME,
+    "RecordStatus"      TEXT COLLATE NOCASE,
+    "UserID"            TEXT COLLATE NOCASE,
+    "ConfirmedBy"       TEXT COLLATE NOCASE,
+    "ConfirmedDate"     DATETIME
+);
+CREATE INDEX "PATIENT_DATA.tbRoom_Transfer_Communication_IDNum"
+    ON "PATIENT_DATA.tbRoom_Transfer_Communication" ("IDNum");

@@ -1,0 +1,109 @@
+-- STATION: the nursing stations' own tables (settings, rights, logs).
+-- Text columns compare without regard to case, as on the hospital's server.
+
+-- Named settings: one row per key, only rows whose status is '1' are read.
+-- Maintained outside the program, never written by it.
+CREATE TABLE "STATION.tbNurseSetup" (
+    "Field"       TEXT COLLATE NOCASE,
+    "value"       TEXT COLLATE NOCASE,
+    "Description" TEXT COLLATE NOCASE,
+    "status"      TEXT COLLATE NOCASE
+);
+
+-- Station-wide switches of the nursing department, read from the first row.
+CREATE TABLE "STATION.tbNursing_Settings" (
+    "ValidateUnusedMedClearance"   INTEGER DEFAULT 0,
+    "ShowDischargeInstructions"    INTEGER DEFAULT 0,
+    "NurseResolutionAutoResize"    INTEGER DEFAULT 0,
+    "NurseNoPreprinted"            INTEGER DEFAULT 0,
+    "AllowEditDeleteVitalSigns"    INTEGER DEFAULT 0,
+    "EditVSByAuthor"               INTEGER DEFAULT 0,
+    "VSAllowINC"                   INTEGER DEFAULT 0,
+    "PHICOneDay"                   INTEGER DEFAULT 0,
+    "AdmMedsAdvQty"                INTEGER DEFAULT 0,
+    "ShowPrecautions"              INTEGER DEFAULT 0,
+    "ResultsOnePlace"              INTEGER DEFAULT 0,
+    "DOrderCaseRate"               INTEGER DEFAULT 0,
+    "NoRoomTransfer"               INTEGER DEFAULT 0,
+    "PrintPHCSRequest"             INTEGER DEFAULT 0,
+    "NurseShowInventoryMonitoring" INTEGER DEFAULT 0,
+    "NoRequestingAfterFinalNotice" INTEGER DEFAULT 0,
+    "AppendDrugDescCharge"         INTEGER DEFAULT 0,
+    "NurseResultDispositionOnly"   INTEGER DEFAULT 0,
+    "ShowForDischargeColor"        INTEGER DEFAULT 0,
+    "ShowDiedPatientColor"         INTEGER DEFAULT 0,
+    "AssessmentMaxItems"           INTEGER DEFAULT 0,
+    "AllowZeroMD"                  INTEGER DEFAULT 0,
+    "isRequireAdmittingDiagnosis"  INTEGER DEFAULT 0,
+    "RequireHtWt"                  INTEGER DEFAULT 0
+);
+
+-- Numbered nurse rights: "|"-separated right codes, each preceded by "|" (|1|4|29).
+CREATE TABLE "STATION.tbNurseUserRights" (
+    "EmployeeID"     TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "EmployeeRights" TEXT COLLATE NOCASE,
+    "UpdatedBy"      TEXT COLLATE NOCASE,
+    "DateUpdated"    DATETIME
+);
+
+-- Catalogue of the right codes offered in the user-rights editor (Status 'A' = offered).
+CREATE TABLE "STATION.tbNurseUserSettings" (
+    "ItemID"      TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- Stations a nurse of several wards may work at (besides the own station of the
+-- employee record); read by the station menu for multi-station access.
+CREATE TABLE "STATION.tbNurseStationRights" (
+    "EmployeeID" TEXT COLLATE NOCASE NOT NULL,
+    "StationID"  TEXT COLLATE NOCASE NOT NULL,
+    "Status"     TEXT COLLATE NOCASE DEFAULT 'A',
+    PRIMARY KEY ("EmployeeID", "StationID")
+);
+
+-- Error log of the common error handler (written only when the setting asks).
+CREATE TABLE "STATION.tbNurseErrLog" (
+    "ErrLogID"   INTEGER PRIMARY KEY AUTOINCREMENT,
+    "ModuleName" TEXT COLLATE NOCASE,
+    "HostName"   TEXT COLLATE NOCASE,
+    "UserID"     TEXT COLLATE NOCASE,
+    "ErrMessage" TEXT COLLATE NOCASE,
+    "Transdate"  DATETIME,
+    "ErrSource"  TEXT COLLATE NOCASE
+);
+
+-- Station activity log: what a nurse did to a patient, and log-in lines.
+CREATE TABLE "STATION.tbStationLogs" (
+    "LogID"     INTEGER PRIMARY KEY AUTOINCREMENT,
+    "Idnum"     TEXT COLLATE NOCASE,
+    "Transdate" DATETIME,
+    "Remarks"   TEXT COLLATE NOCASE,
+    "UserID"    TEXT COLLATE NOCASE,
+    "Hostname"  TEXT COLLATE NOCASE,
+    "StationID" TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbStationLogs_Idnum" ON "STATION.tbStationLogs" ("Idnum");
+
+-- Room-transfer requests made at a station for the admitting office;
+-- RecordStatus 'P' while pending.
+CREATE TABLE "STATION.tbRoomTransferRequest" (
+    "RequestNum"        INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"             TEXT COLLATE NOCASE NOT NULL,
+    "HospNum"           TEXT COLLATE NOCASE,
+    "OriginalRoomID"    TEXT COLLATE NOCASE,
+    "DestinationRoomID" TEXT COLLATE NOCASE,
+    "StationID"         TEXT COLLATE NOCASE,
+    "Reason"            TEXT COLLATE NOCASE,
+    "RequestDate"       DATETIME,
+    "UserID"            TEXT COLLATE NOCASE,
+    "RecordStatus"      TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbRoomTransferRequest_IDNum" ON "STATION.tbRoomTransferRequest" ("IDNum");
+
+-- Station reports switched on for the patient list's Reports menu (RecordStatus 1 = listed).
+CREATE TABLE "STATION.tbNurse_ReportList" (
+    "ReportType"   INTEGER NOT NULL,
+    "ReportName"   TEXT COLLATE NOCASE,
+    "RecordStatus" INTEGER DEFAULT 1
+);

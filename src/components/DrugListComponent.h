@@ -1,0 +1,13 @@
+#pragma once
+
+#include "components/CompanionComponent.h"
+
+/// What the two drug-list components (by brand, `clsListDrugs`, and by
+/// generic name, `clsListGeneric`) have in common: the global `DrugList`
+/// holds either one, as the hospital's `Bygeneric` setting chooses.
+class DrugListComponent : public CompanionComponent
+{
+public:
+    /// Takes the shared connection; answers whether the list can work.
+    virtual bool InitConnection(db::Connection &connection) = 0;
+};

@@ -1,0 +1,47 @@
+#include "components/QuorbisClasses.h"
+
+#include "platform/db/Connection.h"
+
+#include <array>
+
+std::span<const ComponentMember> clsCF4::members() const
+{
+    static constexpr std::array<ComponentMember, 11> list{{
+        {"IdNum", InvokePropertyGet | InvokePropertyLet},
+        {"StationID", InvokePropertyGet | InvokePropertyLet},
+        {"Title", InvokePropertyGet | InvokePropertyLet},
+        {"ShowPrint", InvokePropertyGet | InvokePropertyLet},
+        {"HospitalName", InvokePropertyGet | InvokePropertyLet},
+        {"HospitalAddress", InvokePropertyGet | InvokePropertyLet},
+        {"ReportPath", InvokePropertyGet | InvokePropertyLet},
+        {"EmployeeCode", InvokePropertyGet | InvokePropertyLet},
+        {"NonModal", InvokePropertyGet | InvokePropertyLet},
+        {"ShowEntry", InvokeMethod},
+        {"ValidateRequirements", InvokeMethod},
+    }};
+    return list;
+}
+
+QuorbisClassContainer::QuorbisClassContainer() : m_cf4(std::make_shared<::clsCF4>()) {}
+
+QuorbisClassContainer::~QuorbisClassContainer() = default;
+
+bool QuorbisClassContainer::InitWithDB()
+{
+    m_initialised = UseClasses && db::hasShared() && db::shared().isOpen();
+    return m_initialised;
+}
+
+void QuorbisClassContainer::SetPatient(const QString &hospNum, const QString &idNum, const QString &text, bool flag)
+{
+    m_hospNum = hospNum;
+    m_idNum = idNum;
+    m_text = text;
+    m_flag = flag;
+}
+
+void QuorbisClassContainer::Charges() {}
+
+void QuorbisClassContainer::Drugs() {}
+
+void QuorbisClassContainer::PatientProblems() {}

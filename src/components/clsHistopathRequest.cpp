@@ -1,0 +1,6 @@
+#include "components/clsHistopathRequest.h"
+
+std::span<const ComponentMember> clsHistopathRequest::members() const
+{
+    return {};
+}

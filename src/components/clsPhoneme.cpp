@@ -1,0 +1,6 @@
+#include "components/clsPhoneme.h"
+
+std::span<const ComponentMember> clsPhoneme::members() const
+{
+    return {};
+}

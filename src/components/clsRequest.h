@@ -1,0 +1,21 @@
+#pragma once
+
+#include "components/CompanionComponent.h"
+
+/// The nurse-activity component of the station's requests.
+/// It works through the hospital's activity services; the station menu
+/// ends it explicitly when it closes.
+class clsRequest : public CompanionComponent
+{
+public:
+    QString className() const override { return QStringLiteral("clsRequest"); }
+    std::span<const ComponentMember> members() const override;
+
+    /// Ends the component's work (the station menu calls it before releasing
+    /// the component).
+    virtual void Class_Terminate();
+    bool terminated() const { return m_terminated; }
+
+private:
+    bool m_terminated = false;
+};

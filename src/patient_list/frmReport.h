@@ -1,0 +1,42 @@
+#pragma once
+
+// Asks for the period of a report (from, to) and hands it back in
+// modStart::ReportDateFrom and ReportDateTo (both empty when closed).
+// The caller names the report in the caption, which loads the form.
+
+#include <QDialog>
+
+#include <array>
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+class frmReport : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmReport(QWidget *parent = nullptr);
+
+    /// Sets the caption ("Enter Report Date for Income Report"); the first
+    /// call loads the form.
+    void setCaption(const QString &caption);
+
+    QGroupBox *fraDates = nullptr;
+    QLabel *lblFrom = nullptr;
+    QLabel *lblTo = nullptr;
+    QDateEdit *dtpFrom = nullptr;
+    QDateEdit *dtpTo = nullptr;
+    /// 0 "&View", 1 "&Close".
+    std::array<QPushButton *, 2> cmdOption{};
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Load();
+    void cmdOption_Click(int Index);
+
+    bool m_loaded = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+// Asks for the one date of a report (a day, a month, a year, or a year and
+// month) and hands it back in modStart::ReportDateFrom and ReportDateTo
+// (both empty when cancelled).
+
+#include <QDialog>
+
+#include <array>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+class frmReportDate : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmReportDate(QWidget *parent = nullptr);
+
+    /// How the date is shown: 1 month, 2 year, 3 year and month, any other
+    /// value a full date. Set it before every showing.
+    void setMode(int mode) { m_mode = mode; }
+
+    QLabel *lblDate = nullptr;
+    QDateEdit *dtpDate = nullptr;
+    /// 0 "OK", 1 "Cancel".
+    std::array<QPushButton *, 2> cmdOption{};
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Load();
+    void cmdOption_Click(int Index);
+
+    int m_mode = 0;
+};

@@ -1,0 +1,150 @@
+#include "patient_list/frmReportViewer.h"
+
+#include "platform/db/Connection.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportViewer.h"
+#include "startup/modStart.h"
+#include "startup/modStartReports.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+frmReportViewer::frmReportViewer(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReportViewer"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    setWindowState(Qt::WindowMaximized);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CRViewer1 = new report::ReportViewer(this);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    layout->addWidget(CRViewer1);
+
+    tmrWatchPrinting = new QTimer(this);
+    tmrWatchPrinting->setObjectName(QStringLiteral("tmrWatchPrinting"));
+    tmrWatchPrinting->setInterval(10);
+
+    connect(CRViewer1, &report::ReportViewer::printButtonClicked, this, &frmReportViewer::CRViewer1_PrintButtonClicked);
+    connect(CRViewer1, &report::ReportViewer::printSubmitted, this, &frmReportViewer::CRViewer1_PrintSubmitted);
+    connect(CRViewer1, &report::ReportViewer::failed, this,
+            [](const QString &description) { modStart::ShowError(description); });
+    connect(tmrWatchPrinting, &QTimer::timeout, this, &frmReportViewer::tmrWatchPrinting_Timer);
+}
+
+frmReportViewer::~frmReportViewer()
+{
+    // A viewer that was loaded but never closed still gives its report back.
+    if (m_loaded)
+        Form_Unload();
+}
+
+void frmReportViewer::setCaption(const QString &caption)
+{
+    if (!m_loaded)
+        Form_Load();
+    setWindowTitle(caption);
+}
+
+void frmReportViewer::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QDialog::showEvent(event);
+}
+
+void frmReportViewer::done(int result)
+{
+    QDialog::done(result);
+    Form_Unload();
+}
+
+void frmReportViewer::Form_Load()
+{
+    m_loaded = true;
+    m_unloaded = false;
+    CRViewer1->setReportSource(modStart::Report);
+    CRViewer1->setDisplayGroupTree(ShowGroupTree);
+    CRViewer1->setEnableGroupTree(ShowGroupTree);
+    CRViewer1->setEnablePrintButton(modStart::AllowReportPrint);
+    if (DisablePrintExport) {
+        CRViewer1->setEnableExportButton(false);
+        CRViewer1->setEnablePrintButton(false);
+    }
+    if (DirectPrint) {
+        CRViewer1->printReport();
+    } else {
+        CRViewer1->viewReport();
+        CRViewer1->setZoom(125);
+    }
+}
+
+void frmReportViewer::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    modStart::Report.reset();
+    modStart::AllowReportPrint = true;
+    modStart::WatchReportPrinting = false;
+}
+
+void frmReportViewer::CRViewer1_PrintButtonClicked(bool &UseDefault)
+{
+    // The stamp records that the form was printed when print is pressed;
+    // its failure is reported but does not stop the print.
+    if (ABPrinting) {
+        try {
+            db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSELOGBOOK "
+                                                "SET ABPrintDate = GETDATE(), ABPrintedBy = ? "
+                                                "WHERE REQUESTNUM = ?"),
+                                 {UserID, RequestNo});
+        } catch (const std::exception &error) {
+            modStart::ShowError(error);
+        }
+    }
+    UseDefault = true;
+}
+
+void frmReportViewer::CRViewer1_PrintSubmitted()
+{
+    // The queue is asked once the job has been handed to the print system:
+    // asked before, it would only show what other programs left waiting.
+    if (modStart::WatchReportPrinting) {
+        tmrWatchPrinting->start();
+        tmrWatchPrinting_Timer();
+    }
+}
+
+void frmReportViewer::tmrWatchPrinting_Timer()
+{
+    if (Printed(report::defaultPrinterName()))
+        WritePrintLog();
+    tmrWatchPrinting->stop();
+}
+
+bool frmReportViewer::Printed(const QString &PrinterName)
+{
+    try {
+        return report::printQueueJobCount(PrinterName) > 0;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+void frmReportViewer::WritePrintLog()
+{
+    try {
+        db::shared().execute(QStringLiteral("INSERT INTO Station..tbNursePrintLog "
+                                            "(IDNum, RefNum, RequestNum, ItemID, RevenueID, PrintDate, PrintedBy, Computer) "
+                                            "VALUES (?, ?, ?, ?, ?, getdate(), ?, host_name())"),
+                             {m_idNum, m_refNum, RequestNo, m_itemId, m_revenueId, UserID});
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}

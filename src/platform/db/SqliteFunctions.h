@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+struct sqlite3;
+
+namespace db {
+
+/// Prepares a SQLite connection of the stand-in so that it compares and
+/// computes as the hospital's SQL Server does:
+/// - the NOCASE collation (which the schema gives every text column) is
+///   replaced by one that also ignores trailing blanks; the sqlite3 shell,
+///   which has only the built-in NOCASE, still opens the file;
+/// - the ts_* date functions of the translator (SqlTranslator.h);
+/// - the user functions registered with registerStandInFunction.
+void installSqliteFunctions(sqlite3 *handle);
+/// Forgets a handle that is about to close.
+void forgetSqliteHandle(sqlite3 *handle);
+
+/// A scalar function of a hospital database (`STATION.dbo.fn_X(...)`), for the
+/// stand-in: registered under "STATION.fn_X" on every stand-in connection, open
+/// or opened later. `argumentCount` -1 takes any number.
+using StandInFunction = std::function<QVariant(const QVariantList &arguments)>;
+void registerStandInFunction(const QString &name, int argumentCount, StandInFunction function);
+
+/// The date and time a text stands for, in the forms the program sends and
+/// stores: yyyy-mm-dd[ hh:mm[:ss[.fff]]] (or with T), mm/dd/yyyy[ hh:mm[:ss]
+/// [AM|PM]] (dd/mm/yyyy with style 103), mm-dd-yyyy, yyyymmdd, "Jan 2 2024",
+/// hh:mm[:ss] (on 1900-01-01). Empty when the text is none of these.
+std::optional<QDateTime> parseSqlDateTime(const QString &text, int style = 0);
+/// How the stand-in stores a date and time: "yyyy-MM-dd HH:mm:ss" (".zzz"
+/// added when there are milliseconds).
+QString formatSqlDateTime(const QDateTime &value);
+/// The text of convert(varchar, date, style); empty for an unknown style.
+QString formatSqlDateStyle(const QDateTime &value, int style);
+
+} // namespace db

@@ -1,0 +1,471 @@
+#include "platform/db/StandIn.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+#include <map>
+
+namespace db {
+
+namespace {
+
+const QString kSource = QStringLiteral("stand-in");
+/// PRAGMA application_id of a demo database built by this program ("NSDM").
+constexpr int kDemoMark = 0x4E53444D;
+
+struct Procedure
+{
+    QString database;
+    QString name;
+    StandInProcedure function;             ///< a C++ stand-in
+    QList<TranslatedStatement> statements; ///< or SQLite text
+    int parameterCount = 0;
+    bool isSql = false;
+};
+
+struct Registry
+{
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<Procedure>> registered; ///< by key()
+    QHash<QString, std::shared_ptr<Procedure>> files;      ///< loaded files, by key()
+    QStringList folders;                                   ///< extra procedure folders
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+QString key(const QString &normalized)
+{
+    return normalized.toUpper();
+}
+
+/// "STATION..X" -> "STATION.X"; raises for a text that is no procedure name.
+QString procedureName(const QString &name, const QString &currentDatabase)
+{
+    const QString normalized = normalizeObjectName(name, currentDatabase);
+    if (normalized.isEmpty())
+        throw DbError(QStringLiteral("no stand-in for %1").arg(name), kSource);
+    return normalized;
+}
+
+std::shared_ptr<Procedure> sqlProcedure(const QString &normalized, const QString &text)
+{
+    auto procedure = std::make_shared<Procedure>();
+    const qsizetype dot = normalized.indexOf(u'.');
+    procedure->database = normalized.left(dot);
+    procedure->name = normalized.mid(dot + 1);
+    procedure->statements = prepareSqlite(text);
+    procedure->isSql = true;
+    for (const TranslatedStatement &statement : std::as_const(procedure->statements)) {
+        for (int parameter : statement.parameters)
+            procedure->parameterCount = std::max(procedure->parameterCount, parameter + 1);
+    }
+    return procedure;
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), kSource);
+    return QString::fromUtf8(file.readAll());
+}
+
+/// The procedure folders, in the order they are searched.
+QStringList procedureFolders()
+{
+    QStringList folders = registry().folders;
+    folders << standInRoot() + QStringLiteral("/procedures");
+    return folders;
+}
+
+/// The file of a procedure in a folder, names compared without regard to case.
+QString findFile(const QString &folder, const QString &database, const QString &name)
+{
+    QDir root(folder);
+    const QStringList databases = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &each : databases) {
+        if (each.compare(database, Qt::CaseInsensitive) != 0)
+            continue;
+        QDir dir(root.filePath(each));
+        for (const QString &file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+            if (QFileInfo(file).completeBaseName().compare(name, Qt::CaseInsensitive) == 0)
+                return dir.filePath(file);
+        }
+    }
+    return {};
+}
+
+/// Looks a procedure up: registered ones first, then the files. Callers hold
+/// the registry's mutex.
+std::shared_ptr<Procedure> lookup(const QString &normalized)
+{
+    Registry &r = registry();
+    const QString k = key(normalized);
+    if (auto found = r.registered.value(k))
+        return found;
+    if (auto found = r.files.value(k))
+        return found;
+    const qsizetype dot = normalized.indexOf(u'.');
+    const QString database = normalized.left(dot);
+    const QString name = normalized.mid(dot + 1);
+    for (const QString &folder : procedureFolders()) {
+        const QString path = findFile(folder, database, name);
+        if (path.isEmpty())
+            continue;
+        auto procedure = sqlProcedure(normalized, readFile(path));
+        procedure->name = QFileInfo(path).completeBaseName();
+        r.files.insert(k, procedure);
+        return procedure;
+    }
+    return {};
+}
+
+class SavePoint
+{
+public:
+    explicit SavePoint(Connection &connection) : m_connection(connection)
+    {
+        m_connection.runNative(QStringLiteral("SAVEPOINT station_procedure"));
+    }
+    ~SavePoint()
+    {
+        if (m_done)
+            return;
+        try {
+            m_connection.runNative(QStringLiteral("ROLLBACK TO station_procedure"));
+            m_connection.runNative(QStringLiteral("RELEASE station_procedure"));
+        } catch (...) {
+        }
+    }
+    void release()
+    {
+        m_connection.runNative(QStringLiteral("RELEASE station_procedure"));
+        m_done = true;
+    }
+
+private:
+    Connection &m_connection;
+    bool m_done = false;
+};
+
+sqlite3 *sqliteHandle(Connection &connection)
+{
+    const QVariant handle = connection.database().driver() ? connection.database().driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(handle.data());
+    return nullptr;
+}
+
+/// Runs a whole file of SQLite statements.
+void runScript(Connection &connection, const QString &path)
+{
+    const QString text = readFile(path);
+    if (sqlite3 *handle = sqliteHandle(connection)) {
+        char *message = nullptr;
+        if (sqlite3_exec(handle, text.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const QString error = QString::fromUtf8(message ? message : "error");
+            sqlite3_free(message);
+            throw DbError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error), kSource);
+        }
+        return;
+    }
+    for (const QString &statement : splitSqlStatements(text))
+        connection.runNative(statement);
+}
+
+QStringList scriptFiles(const QString &folder)
+{
+    QStringList paths;
+    QDir dir(standInRoot() + u'/' + folder);
+    for (const QString &file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        paths << dir.filePath(file);
+    return paths;
+}
+
+int pragma(Connection &connection, const char *name)
+{
+    const Recordset rows = connection.runNative(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+    return rows.isEmpty() ? 0 : rows.value(0, 0).toInt();
+}
+
+} // namespace
+
+void registerStandInProcedure(const QString &fullName, StandInProcedure function, int parameterCount)
+{
+    const QString normalized = procedureName(fullName, {});
+    auto procedure = std::make_shared<Procedure>();
+    const qsizetype dot = normalized.indexOf(u'.');
+    procedure->database = normalized.left(dot);
+    procedure->name = normalized.mid(dot + 1);
+    procedure->function = std::move(function);
+    procedure->parameterCount = parameterCount;
+    QMutexLocker lock(&registry().mutex);
+    registry().registered.insert(key(normalized), procedure);
+}
+
+void registerStandInProcedureSql(const QString &fullName, const QString &sqliteText)
+{
+    const QString normalized = procedureName(fullName, {});
+    auto procedure = sqlProcedure(normalized, sqliteText);
+    QMutexLocker lock(&registry().mutex);
+    registry().registered.insert(key(normalized), procedure);
+}
+
+void unregisterStandInProcedure(const QString &fullName)
+{
+    const QString normalized = procedureName(fullName, {});
+    QMutexLocker lock(&registry().mutex);
+    registry().registered.remove(key(normalized));
+}
+
+void addStandInProcedureFolder(const QString &folder)
+{
+    QMutexLocker lock(&registry().mutex);
+    registry().folders.prepend(folder);
+    registry().files.clear();
+}
+
+void removeStandInProcedureFolder(const QString &folder)
+{
+    QMutexLocker lock(&registry().mutex);
+    registry().folders.removeAll(folder);
+    registry().files.clear();
+}
+
+bool hasStandInProcedure(const QString &name, const QString &currentDatabase)
+{
+    const QString normalized = normalizeObjectName(name, currentDatabase);
+    if (normalized.isEmpty())
+        return false;
+    QMutexLocker lock(&registry().mutex);
+    return lookup(normalized) != nullptr;
+}
+
+Recordset runStandInProcedure(Connection &connection, const QString &name, const QVariantList &arguments,
+                              const QString &currentDatabase)
+{
+    const QString normalized = procedureName(name, currentDatabase);
+    std::shared_ptr<Procedure> procedure;
+    {
+        QMutexLocker lock(&registry().mutex);
+        procedure = lookup(normalized);
+    }
+    if (!procedure)
+        throw DbError(QStringLiteral("no stand-in for %1").arg(name), kSource);
+
+    SavePoint savePoint(connection);
+    Recordset result;
+    if (!procedure->isSql) {
+        result = procedure->function(connection, arguments);
+    } else {
+        if (arguments.size() > procedure->parameterCount)
+            throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(procedure->name),
+                          name);
+        bool haveRows = false;
+        for (const TranslatedStatement &statement : std::as_const(procedure->statements)) {
+            Recordset rows = connection.runNative(statement.text, statement.bind(arguments));
+            if (statement.returnsRows || rows.fieldCount() > 0) {
+                result = std::move(rows);
+                haveRows = true;
+            }
+        }
+        if (!haveRows)
+            result = Recordset();
+    }
+    savePoint.release();
+    return result;
+}
+
+QList<StandInProcedureInfo> standInProcedures()
+{
+    QMutexLocker lock(&registry().mutex);
+    std::map<QString, StandInProcedureInfo> byKey;
+    // Files first; the registered ones take their place.
+    for (const QString &folder : procedureFolders()) {
+        QDirIterator it(folder, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo file(it.next());
+            const QString normalized = file.dir().dirName().toUpper() + u'.' + file.completeBaseName();
+            if (byKey.count(key(normalized)))
+                continue;
+            if (auto procedure = lookup(normalized))
+                byKey[key(normalized)] = {procedure->database, procedure->name, procedure->parameterCount};
+        }
+    }
+    for (const auto &procedure : std::as_const(registry().registered)) {
+        byKey[key(procedure->database + u'.' + procedure->name)] = {procedure->database, procedure->name,
+                                                                   procedure->parameterCount};
+    }
+    QList<StandInProcedureInfo> list;
+    for (const auto &[k, info] : byKey)
+        list << info;
+    return list;
+}
+
+void refreshStandInCatalogue(Connection &connection, const QString &database)
+{
+    connection.runNative(QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS \"information_schema.parameters\" (SPECIFIC_CATALOG TEXT COLLATE NOCASE, "
+        "SPECIFIC_SCHEMA TEXT COLLATE NOCASE, SPECIFIC_NAME TEXT COLLATE NOCASE, ORDINAL_POSITION INTEGER, "
+        "PARAMETER_MODE TEXT, PARAMETER_NAME TEXT COLLATE NOCASE, DATA_TYPE TEXT)"));
+    connection.runNative(QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS \"sys.procedures\" (name TEXT COLLATE NOCASE, object_id INTEGER, "
+        "schema_id INTEGER, type TEXT, type_desc TEXT)"));
+    connection.runNative(QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS \"sys.tables\" (name TEXT COLLATE NOCASE, object_id INTEGER, "
+        "schema_id INTEGER, type TEXT, type_desc TEXT)"));
+    connection.runNative(QStringLiteral("DELETE FROM temp.\"information_schema.parameters\""));
+    connection.runNative(QStringLiteral("DELETE FROM temp.\"sys.procedures\""));
+    connection.runNative(QStringLiteral("DELETE FROM temp.\"sys.tables\""));
+
+    int objectId = 0;
+    for (const StandInProcedureInfo &procedure : standInProcedures()) {
+        if (!database.isEmpty() && procedure.database.compare(database, Qt::CaseInsensitive) != 0)
+            continue;
+        ++objectId;
+        connection.runNative(QStringLiteral("INSERT INTO temp.\"sys.procedures\" VALUES (?, ?, 1, 'P', 'SQL_STORED_PROCEDURE')"),
+                             {procedure.name, objectId});
+        for (int i = 1; i <= procedure.parameterCount; ++i) {
+            connection.runNative(QStringLiteral("INSERT INTO temp.\"information_schema.parameters\" "
+                                                "VALUES (?, 'dbo', ?, ?, 'IN', ?, 'varchar')"),
+                                 {procedure.database, procedure.name, i, QStringLiteral("@p%1").arg(i)});
+        }
+    }
+    const Recordset tables = connection.runNative(
+        QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name LIKE '%.%' ORDER BY name"));
+    for (int row = 0; row < tables.recordCount(); ++row) {
+        const QString full = tables.value(row, 0).toString();
+        const qsizetype dot = full.indexOf(u'.');
+        if (!database.isEmpty() && full.left(dot).compare(database, Qt::CaseInsensitive) != 0)
+            continue;
+        connection.runNative(QStringLiteral("INSERT INTO temp.\"sys.tables\" VALUES (?, ?, 1, 'U', 'USER_TABLE')"),
+                             {full.mid(dot + 1), ++objectId});
+    }
+}
+
+QString standInRoot()
+{
+    static const QString root = [] {
+        if (QFileInfo(QStringLiteral(":/db/standin")).isDir())
+            return QStringLiteral(":/db/standin");
+        QString source = qEnvironmentVariable("STATION_SOURCE_DIR");
+#ifdef STATION_SOURCE_DIR
+        if (source.isEmpty())
+            source = QStringLiteral(STATION_SOURCE_DIR);
+#endif
+        return source + QStringLiteral("/db/standin");
+    }();
+    return root;
+}
+
+int standInSchemaVersion()
+{
+    static const int version = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const QString &folder : {QStringLiteral("schema"), QStringLiteral("demo")}) {
+            for (const QString &path : scriptFiles(folder)) {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                hash.addData((folder + u'/' + QFileInfo(path).fileName()).toUtf8());
+                hash.addData(file.readAll());
+            }
+        }
+        const QByteArray digest = hash.result();
+        // A positive 31-bit number: PRAGMA user_version holds it.
+        const quint32 value = (quint32(quint8(digest[0])) << 24) | (quint32(quint8(digest[1])) << 16)
+                              | (quint32(quint8(digest[2])) << 8) | quint32(quint8(digest[3]));
+        return int(value & 0x7fffffff) | 1;
+    }();
+    return version;
+}
+
+void buildStandInDatabase(Connection &connection, bool withDemoRows)
+{
+    Transaction transaction(connection);
+    for (const QString &path : scriptFiles(QStringLiteral("schema")))
+        runScript(connection, path);
+    if (withDemoRows) {
+        for (const QString &path : scriptFiles(QStringLiteral("demo")))
+            runScript(connection, path);
+    }
+    transaction.commit();
+}
+
+bool isDemoDatabase(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    Connection connection;
+    connection.open(ConnectionSettings::sqlite(file));
+    return pragma(connection, "application_id") == kDemoMark;
+}
+
+bool ensureDemoDatabase(const QString &file)
+{
+    const QFileInfo info(file);
+    if (info.exists()) {
+        Connection existing;
+        existing.open(ConnectionSettings::sqlite(file));
+        if (pragma(existing, "application_id") != kDemoMark)
+            return false; // the hospital's own file: never touched
+        if (pragma(existing, "user_version") == standInSchemaVersion())
+            return false;
+    }
+    if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
+        throw DbError(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()), kSource);
+
+    // Built aside and moved in place, so that a failure leaves no half-built file.
+    const QString building = file + QStringLiteral(".building");
+    QFile::remove(building);
+    try {
+        Connection connection;
+        connection.setCommandTimeout(0);
+        connection.open(ConnectionSettings::sqlite(building));
+        buildStandInDatabase(connection, true);
+        connection.runNative(QStringLiteral("PRAGMA application_id = %1").arg(kDemoMark));
+        connection.runNative(QStringLiteral("PRAGMA user_version = %1").arg(standInSchemaVersion()));
+    } catch (...) {
+        QFile::remove(building);
+        throw;
+    }
+    if (info.exists() && !QFile::remove(file)) {
+        QFile::remove(building);
+        throw DbError(QStringLiteral("Cannot replace the demo database %1").arg(file), kSource);
+    }
+    if (!QFile::rename(building, file))
+        throw DbError(QStringLiteral("Cannot move the demo database into %1").arg(file), kSource);
+    return true;
+}
+
+void copySqliteDatabase(Connection &from, Connection &to)
+{
+    sqlite3 *source = sqliteHandle(from);
+    sqlite3 *target = sqliteHandle(to);
+    if (!source || !target)
+        throw DbError(QStringLiteral("Only SQLite databases can be copied."), kSource);
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(target)), kSource);
+    sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(target)), kSource);
+}
+
+} // namespace db

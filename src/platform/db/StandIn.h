@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+namespace db {
+
+class Connection;
+
+/*
+ * The embedded stand-in of the hospital's databases (SQLite).
+ *
+ * Its files travel inside the program as resources (":/db/standin/...";
+ * when the program was built without them, the source tree's db/standin):
+ *   schema/<DATABASE>.sql               tables, SQLite DDL (text columns COLLATE NOCASE)
+ *   demo/<DATABASE>.sql                 the demo hospital's rows
+ *   procedures/<DATABASE>/<name>.sql    stand-in stored procedures
+ *
+ * A stand-in procedure file is SQLite SQL with positional parameters ?1, ?2,
+ * ...; it may hold several statements separated by ";"; the rows of the last
+ * statement that returns rows are its result. An argument the caller leaves
+ * out is NULL; more arguments than the procedure has is an error, as on the
+ * server. A procedure runs as a whole or not at all (a save point wraps it).
+ * Names compare without regard to case. A procedure that needs logic SQL
+ * cannot express is a C++ function registered by name.
+ */
+
+using StandInProcedure = std::function<Recordset(Connection &connection, const QVariantList &arguments)>;
+
+/// Registers a C++ stand-in for a procedure ("STATION..Nurse_X"); it takes
+/// precedence over a file of the same name. Register from code that runs at
+/// start (and in tests), not from a static object of a library: the linker
+/// may drop those. `parameterCount` is what the catalogue reports.
+void registerStandInProcedure(const QString &fullName, StandInProcedure procedure, int parameterCount = 0);
+/// Registers a procedure from SQLite text, as if it were a file.
+void registerStandInProcedureSql(const QString &fullName, const QString &sqliteText);
+void unregisterStandInProcedure(const QString &fullName);
+/// Adds a folder laid out as procedures/ (<DATABASE>/<name>.sql); searched
+/// after the registered procedures and before the built-in files.
+void addStandInProcedureFolder(const QString &folder);
+void removeStandInProcedureFolder(const QString &folder);
+
+/// True when a stand-in of that name exists ("STATION..X", "STATION.dbo.X",
+/// or a bare name in `currentDatabase`).
+bool hasStandInProcedure(const QString &name, const QString &currentDatabase = {});
+/// Runs a stand-in procedure; raises DbError "no stand-in for X" when there
+/// is none.
+Recordset runStandInProcedure(Connection &connection, const QString &name, const QVariantList &arguments,
+                              const QString &currentDatabase = {});
+/// The procedures of the stand-in, as "DATABASE.name", with their parameter
+/// counts (the highest ?N of a file).
+struct StandInProcedureInfo
+{
+    QString database;
+    QString name;
+    int parameterCount = 0;
+};
+QList<StandInProcedureInfo> standInProcedures();
+
+/// Fills the stand-in's answers to the server's catalogue views
+/// (information_schema.parameters, sys.procedures, sys.tables) for the
+/// database `database` (all databases when empty). The connection calls it
+/// before a statement that reads them.
+void refreshStandInCatalogue(Connection &connection, const QString &database);
+
+/// The folder the stand-in's files are read from.
+QString standInRoot();
+/// A version of the schema and demo rows the program carries (changes with
+/// any of their files).
+int standInSchemaVersion();
+
+/// Creates the stand-in's tables on an open SQLite connection, and the demo
+/// rows when asked. Missing files are no error (there is nothing to build).
+void buildStandInDatabase(Connection &connection, bool withDemoRows);
+
+/// Called by the program at start for a configured SQLite file: builds the
+/// demo database when the file does not exist, and rebuilds a demo database
+/// that an older build made (its schema version differs). A file that is not
+/// a demo database (no demo mark) is never touched. Answers true when it
+/// built the file. Raises DbError when building fails; the old file is then
+/// left as it was.
+bool ensureDemoDatabase(const QString &file);
+/// Whether the file is a demo database made by this program.
+bool isDemoDatabase(const QString &file);
+
+/// Copies the whole contents of one SQLite connection's database into
+/// another's (the test fixture copies a built stand-in instead of building
+/// it again for each test).
+void copySqliteDatabase(Connection &from, Connection &to);
+
+} // namespace db

@@ -1,0 +1,484 @@
+#include "platform/report/Report.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace report {
+
+namespace {
+
+QDateTime dateTimeOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QDate:
+        return value.toDate().startOfDay();
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        for (const QString &format :
+             {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+              QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd"),
+              QStringLiteral("MM/dd/yyyy hh:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm:ss AP"),
+              QStringLiteral("MM/dd/yyyy"), QStringLiteral("M/d/yyyy"), QStringLiteral("yyyy/MM/dd")}) {
+            const QDateTime parsed = QDateTime::fromString(text, format);
+            if (parsed.isValid())
+                return parsed;
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+bool isNumeric(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Looks a name up in one row of a recordset (case-insensitive).
+struct RowView
+{
+    const db::Recordset *rows = nullptr;
+    int row = -1;
+
+    std::optional<QVariant> value(const QString &name) const
+    {
+        if (!rows || row < 0)
+            return std::nullopt;
+        const int column = rows->fieldIndex(name);
+        if (column < 0)
+            return std::nullopt;
+        return rows->value(row, column);
+    }
+};
+
+} // namespace
+
+QString formatValue(const QVariant &value, const QString &format)
+{
+    if (value.isNull())
+        return {};
+    const QString f = format.toLower();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (f == u"date" || f == u"datetime" || f == u"time") {
+        const QDateTime when = dateTimeOf(value);
+        if (!when.isValid())
+            return value.toString();
+        if (f == u"date")
+            return when.toString(QStringLiteral("MM/dd/yyyy"));
+        if (f == u"time")
+            return when.toString(QStringLiteral("hh:mm AP"));
+        return when.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    }
+    if (f == u"money" || f == u"number") {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            return value.toString();
+        return f == u"money" ? english.toString(number, 'f', 2) : english.toString(number, 'f', 0);
+    }
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime when = value.toDateTime();
+        return when.time() == QTime(0, 0) ? when.toString(QStringLiteral("MM/dd/yyyy"))
+                                          : when.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    }
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    if (value.typeId() == QMetaType::Double)
+        return english.toString(value.toDouble(), 'g', 15).remove(u',');
+    return value.toString();
+}
+
+Report::Report(ReportDefinition definition) : m_definition(std::move(definition))
+{
+    m_main.values.resize(m_definition.parameters.size());
+    m_subreports.resize(m_definition.subreports.size());
+    for (int i = 0; i < m_definition.subreports.size(); ++i)
+        m_subreports[i].values.resize(m_definition.subreports[i].parameters.size());
+}
+
+std::shared_ptr<Report> Report::open(const QString &requestedPath)
+{
+    const QString file = locateDefinition(requestedPath);
+    if (file.isEmpty())
+        throw db::DbError(QStringLiteral("The report file %1 was not found.").arg(requestedPath), requestedPath);
+    auto report = std::make_shared<Report>(loadDefinition(file));
+    report->m_requestedPath = requestedPath;
+    return report;
+}
+
+QString Report::title() const
+{
+    return m_definition.title.isEmpty() ? m_definition.name : m_definition.title;
+}
+
+void Report::setHeaderTexts(const QString &companyName, const QString &companyAddress)
+{
+    m_companyName = companyName;
+    m_companyAddress = companyAddress;
+    m_content.reset();
+}
+
+QVariant Report::convert(const ParameterDef &parameter, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    const auto wrongType = [&parameter, &value]() {
+        return db::DbError(QStringLiteral("The value \"%1\" does not fit the report parameter %2.")
+                               .arg(value.toString(), parameter.name));
+    };
+    switch (parameter.type) {
+    case ParameterType::Text:
+        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+            return formatValue(value, {});
+        return value.toString();
+    case ParameterType::Date: {
+        // Callers pass what the date dialogs answered (text) or a date; an
+        // empty text means no date, as a closed dialog leaves it.
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return {};
+        const QDateTime when = dateTimeOf(value);
+        if (!when.isValid())
+            throw wrongType();
+        return when.time() == QTime(0, 0) ? QVariant(when.date()) : QVariant(when);
+    }
+    case ParameterType::Number: {
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? 1 : 0;
+        if (isNumeric(value))
+            return value;
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (!ok)
+            throw wrongType();
+        return number;
+    }
+    }
+    return value;
+}
+
+void Report::assign(const BodyDef &body, Values &target, const QVariantList &values)
+{
+    // Value i belongs to parameter i; extra values are ignored and missing
+    // ones leave their parameter unset, as the callers were written for.
+    QVector<QVariant> converted(body.parameters.size());
+    for (int i = 0; i < body.parameters.size() && i < values.size(); ++i)
+        converted[i] = convert(body.parameters[i], values[i]);
+    target.values = converted;
+    m_content.reset();
+}
+
+void Report::setParameterValues(const QVariantList &values)
+{
+    assign(m_definition, m_main, values);
+}
+
+void Report::setSubreportParameterValues(const QString &name, const QVariantList &values)
+{
+    const BodyDef *sub = m_definition.subreport(name);
+    if (!sub)
+        throw db::DbError(QStringLiteral("The report %1 has no subreport %2.").arg(m_definition.name, name),
+                          m_requestedPath);
+    assign(*sub, m_subreports[int(sub - m_definition.subreports.data())], values);
+}
+
+QVariant Report::parameterValue(const QString &name) const
+{
+    const int index = m_definition.parameterIndex(name);
+    return index < 0 ? QVariant() : m_main.values.value(index);
+}
+
+const ReportContent &Report::content()
+{
+    if (!m_content) {
+        m_printDate = QDateTime::currentDateTime();
+        m_content = build();
+    }
+    return *m_content;
+}
+
+ReportContent Report::build()
+{
+    ReportContent content;
+    buildBody(m_definition, m_main, content, true);
+    for (int i = 0; i < m_definition.subreports.size(); ++i) {
+        const BodyDef &sub = m_definition.subreports[i];
+        Values values = m_subreports[i];
+        // A subreport value that was not given follows the main report's
+        // parameter of the same name (a linked parameter).
+        for (int p = 0; p < sub.parameters.size(); ++p) {
+            if (values.values[p].isNull()) {
+                const int mainIndex = m_definition.parameterIndex(sub.parameters[p].name);
+                if (mainIndex >= 0)
+                    values.values[p] = convert(sub.parameters[p], m_main.values.value(mainIndex));
+            }
+        }
+        buildBody(sub, values, content, false);
+    }
+    return content;
+}
+
+void Report::buildBody(const BodyDef &body, const Values &values, ReportContent &content, bool isMain)
+{
+    // Each query runs once, with its {?name} references bound in order.
+    static const QRegularExpression parameterRef(QStringLiteral("\\{\\?([^}]+)\\}"));
+    QHash<QString, db::Recordset> results;
+    const auto rowsOf = [&](const QString &queryName) -> const db::Recordset * {
+        if (queryName.isEmpty())
+            return nullptr;
+        const QString key = queryName.toLower();
+        auto it = results.find(key);
+        if (it != results.end())
+            return &it.value();
+        const QString tsql = body.queryText(queryName);
+        db::Sql sql;
+        QString text;
+        qsizetype last = 0;
+        auto match = parameterRef.globalMatch(tsql);
+        QVariantList bound;
+        while (match.hasNext()) {
+            const auto m = match.next();
+            text += tsql.mid(last, m.capturedStart() - last) + u'?';
+            bound << values.values.value(body.parameterIndex(m.captured(1).trimmed()));
+            last = m.capturedEnd();
+        }
+        text += tsql.mid(last);
+        return &results.insert(key, db::shared().query(db::Sql(text, bound))).value();
+    };
+
+    static const QRegularExpression reference(QStringLiteral("\\{([?@]?)([^}]+)\\}"));
+    const auto expand = [&](const QString &pattern, const RowView &row,
+                            const std::function<std::optional<QString>(const QString &)> &extra = {}) {
+        QString out;
+        qsizetype last = 0;
+        auto it = reference.globalMatch(pattern);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out += pattern.mid(last, m.capturedStart() - last);
+            last = m.capturedEnd();
+            const QString kind = m.captured(1);
+            const QString name = m.captured(2).trimmed();
+            if (kind == u"@") {
+                if (name.compare(u"CompanyName", Qt::CaseInsensitive) == 0)
+                    out += isMain ? m_companyName : QString(); // subreports get no header texts
+                else if (name.compare(u"CompanyAddress", Qt::CaseInsensitive) == 0)
+                    out += isMain ? m_companyAddress : QString();
+                else if (name.compare(u"Title", Qt::CaseInsensitive) == 0)
+                    out += body.title.isEmpty() ? title() : body.title;
+                else if (name.compare(u"PrintDate", Qt::CaseInsensitive) == 0)
+                    out += m_printDate.toString(QStringLiteral("MM/dd/yyyy"));
+                continue;
+            }
+            if (kind.isEmpty()) {
+                if (extra) {
+                    if (auto text = extra(name)) {
+                        out += *text;
+                        continue;
+                    }
+                }
+                if (auto value = row.value(name)) {
+                    out += formatValue(*value, {});
+                    continue;
+                }
+            }
+            // {?name}, or a plain name that is no field: the parameter.
+            const int index = body.parameterIndex(name);
+            if (index >= 0)
+                out += formatValue(values.values.value(index), {});
+        }
+        out += pattern.mid(last);
+        return out;
+    };
+
+    if (!body.header.isEmpty()) {
+        ContentBlock heading;
+        heading.kind = isMain ? ContentBlock::Kind::Heading : ContentBlock::Kind::Title;
+        for (const QString &line : body.header) {
+            const QString text = expand(line, {}).trimmed();
+            if (!text.isEmpty())
+                heading.lines << text;
+        }
+        if (!heading.lines.isEmpty())
+            content.blocks << heading;
+    } else if (!isMain && !body.title.isEmpty()) {
+        ContentBlock heading;
+        heading.kind = ContentBlock::Kind::Title;
+        heading.lines << body.title;
+        content.blocks << heading;
+    }
+
+    for (const SectionDef &section : body.sections) {
+        switch (section.kind) {
+        case SectionDef::Kind::Text: {
+            ContentBlock block;
+            block.kind = ContentBlock::Kind::Text;
+            block.lines << expand(section.text, {});
+            content.blocks << block;
+            break;
+        }
+        case SectionDef::Kind::Form: {
+            const FormDef &def = section.form;
+            const db::Recordset *rows = rowsOf(def.query);
+            const int copies = (rows && def.perRow) ? std::max(1, rows->recordCount()) : 1;
+            for (int r = 0; r < copies; ++r) {
+                const RowView row{rows, (rows && rows->recordCount() > r) ? r : -1};
+                ContentBlock block;
+                block.kind = ContentBlock::Kind::Form;
+                block.form.title = expand(def.title, row);
+                block.form.columns = def.columns;
+                for (const FormFieldDef &field : def.fields) {
+                    QString text;
+                    if (field.field.contains(u'{'))
+                        text = expand(field.field, row);
+                    else if (auto value = row.value(field.field))
+                        text = formatValue(*value, field.format);
+                    else
+                        text = formatValue(values.values.value(body.parameterIndex(field.field)), field.format);
+                    block.form.fields.append({field.label, text});
+                }
+                for (const QString &paragraph : def.paragraphs)
+                    block.form.paragraphs << expand(paragraph, row);
+                block.form.signatures = def.signatures;
+                content.blocks << block;
+            }
+            break;
+        }
+        case SectionDef::Kind::Table: {
+            const TableDef &def = section.table;
+            const db::Recordset *rows = rowsOf(def.query);
+            ContentBlock block;
+            block.kind = ContentBlock::Kind::Table;
+            TableBlock &table = block.table;
+            table.title = expand(def.title, {});
+            table.columns = def.columns;
+            table.emptyText = def.emptyText;
+
+            const int columnCount = int(def.columns.size());
+            const int levels = int(def.groups.size());
+            QVector<int> totalColumns;
+            for (int c = 0; c < columnCount; ++c) {
+                if (def.totals.contains(def.columns[c].field, Qt::CaseInsensitive))
+                    totalColumns << c;
+            }
+            const bool wantTotals = !totalColumns.isEmpty() || !def.countCaption.isEmpty();
+            // The first column that carries no sum holds the row's caption.
+            int captionColumn = 0;
+            while (captionColumn < columnCount && totalColumns.contains(captionColumn))
+                ++captionColumn;
+
+            struct Running
+            {
+                QVector<double> sums;
+                int count = 0;
+            };
+            QVector<Running> running(levels + 1, Running{QVector<double>(columnCount, 0.0), 0});
+            QStringList currentKeys(levels);
+            bool first = true;
+
+            const auto totalRow = [&](TableRow::Kind kind, int level, const Running &sums, const QString &label) {
+                TableRow row;
+                row.kind = kind;
+                row.level = level;
+                row.cells = QStringList(columnCount);
+                for (int c = 0; c < columnCount; ++c)
+                    row.values << QVariant();
+                for (int c : totalColumns) {
+                    const QString format = def.columns[c].format.isEmpty() ? QStringLiteral("money") : def.columns[c].format;
+                    row.cells[c] = formatValue(sums.sums[c], format);
+                    row.values[c] = sums.sums[c];
+                }
+                if (captionColumn < columnCount) {
+                    QString text = label;
+                    if (!def.countCaption.isEmpty())
+                        text = QString(def.countCaption).replace(QStringLiteral("{count}"), QString::number(sums.count));
+                    row.cells[captionColumn] = text;
+                    row.values[captionColumn] = text;
+                }
+                table.rows << row;
+            };
+            const auto closeGroups = [&](int fromLevel) {
+                for (int level = levels - 1; level >= fromLevel; --level) {
+                    if (wantTotals)
+                        totalRow(TableRow::Kind::Subtotal, level, running[level + 1], QStringLiteral("Subtotal"));
+                }
+            };
+
+            const int rowCount = rows ? rows->recordCount() : 0;
+            for (int r = 0; r < rowCount; ++r) {
+                const RowView row{rows, r};
+                int changed = levels;
+                for (int level = 0; level < levels; ++level) {
+                    const QString key = formatValue(row.value(def.groups[level].field).value_or(QVariant()), {});
+                    if (first || key != currentKeys[level]) {
+                        changed = level;
+                        break;
+                    }
+                }
+                if (changed < levels) {
+                    if (!first)
+                        closeGroups(changed);
+                    for (int level = changed; level < levels; ++level) {
+                        currentKeys[level] = formatValue(row.value(def.groups[level].field).value_or(QVariant()), {});
+                        running[level + 1] = Running{QVector<double>(columnCount, 0.0), 0};
+                        TableRow group;
+                        group.kind = TableRow::Kind::Group;
+                        group.level = level;
+                        group.caption = expand(def.groups[level].caption, row);
+                        table.rows << group;
+                    }
+                }
+                first = false;
+
+                TableRow data;
+                for (int c = 0; c < columnCount; ++c) {
+                    const QVariant value = row.value(def.columns[c].field).value_or(QVariant());
+                    data.cells << formatValue(value, def.columns[c].format);
+                    data.values << value;
+                }
+                table.rows << data;
+                for (int level = 0; level <= levels; ++level) {
+                    ++running[level].count;
+                    for (int c : totalColumns)
+                        running[level].sums[c] += data.values[c].toDouble();
+                }
+            }
+            if (rowCount > 0) {
+                closeGroups(0);
+                if (wantTotals)
+                    totalRow(TableRow::Kind::Total, 0, running[0], QStringLiteral("Grand Total"));
+            }
+            content.blocks << block;
+            break;
+        }
+        }
+    }
+}
+
+} // namespace report

@@ -1,0 +1,127 @@
+#pragma once
+
+// An opened report: its definition, the parameter values the caller gave
+// in order, the two header texts, and (once asked for) the rows its queries
+// read on the program's shared connection, laid out as ReportContent.
+
+#include "platform/report/ReportDefinition.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+namespace report {
+
+/// One row of a laid-out table.
+struct TableRow
+{
+    enum class Kind { Data, Group, Subtotal, Total };
+    Kind kind = Kind::Data;
+    int level = 0;           ///< grouping level of Group and Subtotal rows
+    QString caption;         ///< text of a Group row
+    QStringList cells;       ///< texts of Data, Subtotal and Total rows
+    QVariantList values;     ///< the values behind the cells (for spreadsheets)
+};
+
+struct TableBlock
+{
+    QString title;
+    QVector<ColumnDef> columns;
+    QVector<TableRow> rows;
+    QString emptyText;
+};
+
+struct FormBlock
+{
+    QString title;
+    QVector<std::pair<QString, QString>> fields; ///< label, text
+    int columns = 2;
+    QStringList paragraphs;
+    QStringList signatures;
+};
+
+/// The report as it prints: headings, tables, forms and text, in order.
+struct ContentBlock
+{
+    enum class Kind { Heading, Title, Table, Form, Text };
+    Kind kind = Kind::Text;
+    QStringList lines; ///< Heading lines, a Title or a Text paragraph
+    TableBlock table;
+    FormBlock form;
+};
+
+struct ReportContent
+{
+    QVector<ContentBlock> blocks;
+};
+
+class Report
+{
+public:
+    explicit Report(ReportDefinition definition);
+
+    /// Finds and reads the definition for the path the program builds
+    /// (program folder + "\Reports\" + file name). A missing definition
+    /// raises db::DbError with the requested path as source.
+    static std::shared_ptr<Report> open(const QString &requestedPath);
+
+    const ReportDefinition &definition() const { return m_definition; }
+    QString requestedPath() const { return m_requestedPath; }
+    QString title() const;
+
+    /// The hospital's name and address, printed in report headings.
+    void setHeaderTexts(const QString &companyName, const QString &companyAddress);
+    QString companyName() const { return m_companyName; }
+    QString companyAddress() const { return m_companyAddress; }
+
+    /// Value i goes to parameter i in the definition's order. Extra values
+    /// are ignored; parameters beyond the values stay unset (null). A value
+    /// that does not fit its parameter's type raises db::DbError.
+    void setParameterValues(const QVariantList &values);
+    /// The same for a named subreport; an unknown name raises db::DbError.
+    /// A subreport parameter left unset takes the main report's parameter
+    /// of the same name.
+    void setSubreportParameterValues(const QString &name, const QVariantList &values);
+
+    /// The value of a main-report parameter (null when unset).
+    QVariant parameterValue(const QString &name) const;
+
+    /// Runs the queries on the shared connection the first time it is
+    /// asked, and lays the rows out. Raises db::DbError when a query fails.
+    const ReportContent &content();
+    /// Forgets the rows, so that the next content() reads them again.
+    void refresh() { m_content.reset(); }
+
+    /// When the report was first laid out (the printed date on its pages).
+    QDateTime printDate() const { return m_printDate; }
+
+private:
+    struct Values
+    {
+        QVector<QVariant> values;
+    };
+
+    static QVariant convert(const ParameterDef &parameter, const QVariant &value);
+    void assign(const BodyDef &body, Values &target, const QVariantList &values);
+    ReportContent build();
+    void buildBody(const BodyDef &body, const Values &values, ReportContent &content, bool isMain);
+
+    ReportDefinition m_definition;
+    QString m_requestedPath;
+    QString m_companyName;
+    QString m_companyAddress;
+    Values m_main;
+    QVector<Values> m_subreports;
+    std::optional<ReportContent> m_content;
+    QDateTime m_printDate;
+};
+
+/// Formats a field value for a report ("date", "datetime", "time", "money",
+/// "number" or "" for the value's own form).
+QString formatValue(const QVariant &value, const QString &format);
+
+} // namespace report

@@ -1,0 +1,39 @@
+#pragma once
+
+// The per-user settings store: what the program keeps between runs on this
+// computer (the default station, where the database is). It lives in Qt's
+// QSettings under organisation/application "STATION", section
+// "MainSettings", where the hospital's older programs used the registry.
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+namespace sys {
+
+/// Per-user settings: organisation/application "STATION", section "MainSettings" (QSettings).
+QString GetSetting(const QString &key, const QString &defaultValue = {}); // e.g. "DefaultStationID"
+void SaveSetting(const QString &key, const QString &value);
+
+/// Where the database is: driver, SQLite file (default: the demo database
+/// under the user's app data folder), ODBC connection string. Never a
+/// password: the password field of the answer is always empty and is never
+/// written by setConnectionSettings().
+db::ConnectionSettings connectionSettings();
+void setConnectionSettings(const db::ConnectionSettings &settings);
+
+/// The SQLite file used when none has been configured: the demo hospital
+/// under the user's application data folder.
+QString defaultSqliteFile();
+
+/// Tests point the store at a temporary file so they never touch the user's
+/// settings. An empty path returns to the user's own store.
+void useSettingsFileForTests(const QString &iniPath);
+
+/// Where Reports, sounds and the debugger lists are looked for: the folder
+/// of the running program.
+QString programFolder();
+/// This computer's name, as the logs and the print log record it.
+QString hostName();
+
+} // namespace sys

@@ -1,0 +1,94 @@
+#include "platform/sys/Sound.h"
+
+#include "platform/sys/Settings.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMediaPlayer>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace sys {
+
+namespace {
+
+SoundRecorder *&activeRecorder()
+{
+    static SoundRecorder *recorder = nullptr;
+    return recorder;
+}
+
+// Players live as long as the application, parented to it, so that a sound
+// keeps playing after the call returns.
+QSoundEffect *effectFor(const QString &path)
+{
+    static QHash<QString, QSoundEffect *> effects;
+    QSoundEffect *&effect = effects[path];
+    if (!effect) {
+        effect = new QSoundEffect(QCoreApplication::instance());
+        effect->setSource(QUrl::fromLocalFile(path));
+    }
+    return effect;
+}
+
+QMediaPlayer *mediaPlayer()
+{
+    static QMediaPlayer *player = nullptr;
+    if (!player) {
+        player = new QMediaPlayer(QCoreApplication::instance());
+        player->setAudioOutput(new QAudioOutput(player));
+    }
+    return player;
+}
+
+} // namespace
+
+SoundRecorder::SoundRecorder() : m_previous(activeRecorder())
+{
+    activeRecorder() = this;
+}
+
+SoundRecorder::~SoundRecorder()
+{
+    activeRecorder() = m_previous;
+}
+
+QString soundPath(const QString &fileName)
+{
+    QString name = fileName;
+    name.replace(u'\\', u'/');
+    while (name.startsWith(u'/'))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        return {};
+    const QFileInfo file(QDir(programFolder()).filePath(name));
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
+void PlaySound(const QString &fileName)
+{
+    if (SoundRecorder *recorder = activeRecorder()) {
+        recorder->m_played << fileName;
+        return;
+    }
+    if (!QCoreApplication::instance())
+        return;
+    const QString path = soundPath(fileName);
+    if (path.isEmpty())
+        return;
+    if (path.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive)) {
+        QSoundEffect *effect = effectFor(path);
+        if (effect->status() != QSoundEffect::Error)
+            effect->play();
+        return;
+    }
+    QMediaPlayer *player = mediaPlayer();
+    player->stop();
+    player->setSource(QUrl::fromLocalFile(path));
+    player->play();
+}
+
+} // namespace sys

@@ -1,0 +1,161 @@
+#include "platform/ui/DialogScript.h"
+
+#include <QtGlobal>
+
+namespace ui {
+
+namespace {
+
+DialogScript *g_active = nullptr;
+DialogScript::FailureHandler g_failureHandler;
+
+QString describeStep(const DialogScript::Step &step)
+{
+    switch (step.kind) {
+    case DialogKind::Message:
+        return QStringLiteral("message box answered %1").arg(step.value.toInt());
+    case DialogKind::Input:
+        return step.cancel ? QStringLiteral("input box cancelled")
+                           : QStringLiteral("input box answered \"%1\"").arg(step.value.toString());
+    case DialogKind::SaveFile:
+        return QStringLiteral("save-file dialog answered \"%1\"").arg(step.value.toString());
+    case DialogKind::Modal:
+        return QStringLiteral("modal form %1").arg(step.formName);
+    case DialogKind::PopupMenu:
+        return QStringLiteral("pop-up menu choosing \"%1\"").arg(step.value.toString());
+    }
+    return {};
+}
+
+} // namespace
+
+QString toString(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::Message:
+        return QStringLiteral("message box");
+    case DialogKind::Input:
+        return QStringLiteral("input box");
+    case DialogKind::SaveFile:
+        return QStringLiteral("save-file dialog");
+    case DialogKind::Modal:
+        return QStringLiteral("modal form");
+    case DialogKind::PopupMenu:
+        return QStringLiteral("pop-up menu");
+    }
+    return {};
+}
+
+DialogScript::DialogScript() : m_previous(g_active)
+{
+    g_active = this;
+}
+
+DialogScript::~DialogScript()
+{
+    g_active = m_previous;
+    if (!m_queue.empty()) {
+        QStringList left;
+        for (const Step &step : m_queue)
+            left << describeStep(step);
+        reportFailure(QStringLiteral("The dialog script ended with %1 unused answer(s): %2")
+                          .arg(m_queue.size())
+                          .arg(left.join(QStringLiteral("; "))));
+    }
+}
+
+DialogScript &DialogScript::answer(int result)
+{
+    m_queue.push_back({DialogKind::Message, result, false, {}, {}});
+    return *this;
+}
+
+DialogScript &DialogScript::answerInput(const QString &text)
+{
+    m_queue.push_back({DialogKind::Input, text, false, {}, {}});
+    return *this;
+}
+
+DialogScript &DialogScript::cancelInput()
+{
+    m_queue.push_back({DialogKind::Input, QString(), true, {}, {}});
+    return *this;
+}
+
+DialogScript &DialogScript::answerFile(const QString &path)
+{
+    m_queue.push_back({DialogKind::SaveFile, path, false, {}, {}});
+    return *this;
+}
+
+DialogScript &DialogScript::onModal(const QString &formName, ModalHandler handler)
+{
+    m_queue.push_back({DialogKind::Modal, {}, false, formName, std::move(handler)});
+    return *this;
+}
+
+DialogScript &DialogScript::chooseMenu(const QString &item)
+{
+    m_queue.push_back({DialogKind::PopupMenu, item, false, {}, {}});
+    return *this;
+}
+
+QStringList DialogScript::messages() const
+{
+    QStringList texts;
+    for (const ShownDialog &dialog : m_shown) {
+        if (dialog.kind == DialogKind::Message)
+            texts << dialog.text;
+    }
+    return texts;
+}
+
+DialogScript *DialogScript::active()
+{
+    return g_active;
+}
+
+void DialogScript::setFailureHandler(FailureHandler handler)
+{
+    g_failureHandler = std::move(handler);
+}
+
+void DialogScript::reportFailure(const QString &message)
+{
+    if (g_failureHandler)
+        g_failureHandler(message);
+    else
+        qFatal("%s", qPrintable(message));
+}
+
+bool DialogScript::take(DialogKind kind, const QString &formName, const QString &description, Step &step)
+{
+    if (!m_queue.empty()) {
+        const Step &next = m_queue.front();
+        if (next.kind == kind && (kind != DialogKind::Modal || next.formName == formName)) {
+            step = std::move(m_queue.front());
+            m_queue.pop_front();
+            return true;
+        }
+    }
+    const QString waiting = m_queue.empty() ? QStringLiteral("nothing") : describeStep(m_queue.front());
+    reportFailure(QStringLiteral("Unexpected %1: %2 (the script expected %3)")
+                      .arg(toString(kind), description, waiting));
+    return false;
+}
+
+int DialogScript::record(ShownDialog dialog)
+{
+    m_shown.append(std::move(dialog));
+    return int(m_shown.size()) - 1;
+}
+
+void DialogScript::setAnswer(int index, const QVariant &answer, bool expected)
+{
+    if (index >= 0 && index < m_shown.size()) {
+        m_shown[index].answer = answer;
+        m_shown[index].expected = expected;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,1371 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/Convert.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDateTime>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace ui {
+
+QString displayText(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("M/d/yyyy"));
+        return dt.toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    }
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("M/d/yyyy"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("h:mm:ss AP"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
+}
+
+namespace {
+
+struct Cell
+{
+    QString text;
+    QColor back;
+    QColor fore;
+    QString fontName;
+    double fontSize = 0;
+    int bold = -1; // -1 = the grid's font
+    int align = -1;
+    QPixmap picture;
+    QString toolTip;
+
+    void clearFormat()
+    {
+        back = QColor();
+        fore = QColor();
+        fontName.clear();
+        fontSize = 0;
+        bold = -1;
+        align = -1;
+        picture = QPixmap();
+        toolTip.clear();
+    }
+};
+
+Qt::Alignment qtAlignment(int flex, const QString &text)
+{
+    switch (flex) {
+    case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+    case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+    case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+    case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+    case flexAlignCenterCenter: return Qt::AlignCenter;
+    case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+    case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+    case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+    case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+    default: {
+        bool isNumber = false;
+        text.trimmed().toDouble(&isNumber);
+        return (isNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    }
+}
+
+int buttonCode(Qt::MouseButtons buttons)
+{
+    int code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= vbLeftButton;
+    if (buttons & Qt::RightButton)
+        code |= vbRightButton;
+    if (buttons & Qt::MiddleButton)
+        code |= vbMiddleButton;
+    return code;
+}
+
+int shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= vbShiftMask;
+    if (modifiers & Qt::ControlModifier)
+        code |= vbCtrlMask;
+    if (modifiers & Qt::AltModifier)
+        code |= vbAltMask;
+    return code;
+}
+
+} // namespace
+
+/// The cells of a FlexGrid. Grid row 0 is the header (headerData); grid rows
+/// 1.. are the model's rows 0..; columns are the grid's columns.
+class FlexGridModel : public QAbstractTableModel
+{
+public:
+    explicit FlexGridModel(FlexGrid *grid) : QAbstractTableModel(grid), m_grid(grid)
+    {
+        m_cells.resize(2);
+        for (auto &row : m_cells)
+            row.resize(2);
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_cells.size()) - 1;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        return cellData(index.row() + 1, index.column(), role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+            return {};
+        return cellData(0, section, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled;
+        if (index.column() >= 1)
+            f |= Qt::ItemIsSelectable;
+        return f;
+    }
+
+    QVariant cellData(int row, int col, int role) const
+    {
+        const Cell &cell = m_cells[row][col];
+        const bool fixed = row == 0 || col == 0;
+        switch (role) {
+        case Qt::DisplayRole:
+            return cell.text;
+        case Qt::BackgroundRole:
+            if (cell.back.isValid())
+                return cell.back;
+            return fixed ? backFixed : (back.isValid() ? QVariant(back) : QVariant());
+        case Qt::ForegroundRole:
+            if (cell.fore.isValid())
+                return cell.fore;
+            return fore.isValid() ? QVariant(fore) : QVariant();
+        case Qt::FontRole: {
+            if (cell.fontName.isEmpty() && cell.fontSize <= 0 && cell.bold < 0)
+                return {};
+            QFont font = m_grid->font();
+            if (!cell.fontName.isEmpty())
+                font.setFamily(cell.fontName);
+            if (cell.fontSize > 0)
+                font.setPointSizeF(cell.fontSize);
+            if (cell.bold >= 0)
+                font.setBold(cell.bold == 1);
+            return font;
+        }
+        case Qt::TextAlignmentRole: {
+            int align = cell.align;
+            if (align < 0)
+                align = m_grid->m_colAligns.value(col, -1);
+            if (align < 0 && row == 0)
+                align = flexAlignLeftCenter;
+            return QVariant::fromValue(int(qtAlignment(align, cell.text)));
+        }
+        case Qt::DecorationRole:
+            return cell.picture.isNull() ? QVariant() : QVariant(cell.picture);
+        case Qt::ToolTipRole:
+            return cell.toolTip.isEmpty() ? QVariant() : QVariant(cell.toolTip);
+        }
+        return {};
+    }
+
+    int gridRows() const { return int(m_cells.size()); }
+    int gridCols() const { return m_cols; }
+    Cell &cell(int row, int col) { return m_cells[row][col]; }
+    const Cell &cell(int row, int col) const { return m_cells[row][col]; }
+
+    void cellChanged(int row, int col)
+    {
+        if (row == 0)
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        else {
+            const QModelIndex i = index(row - 1, col);
+            emit dataChanged(i, i);
+        }
+    }
+    void rangeChanged(int r1, int c1, int r2, int c2)
+    {
+        if (r1 == 0) {
+            emit headerDataChanged(Qt::Horizontal, c1, c2);
+            r1 = 1;
+        }
+        if (r2 >= r1 && r1 >= 1)
+            emit dataChanged(index(r1 - 1, c1), index(r2 - 1, c2));
+    }
+    void allChanged()
+    {
+        rangeChanged(0, 0, gridRows() - 1, m_cols - 1);
+    }
+
+    void setGridRows(int rows)
+    {
+        const int current = gridRows();
+        if (rows > current) {
+            beginInsertRows({}, current - 1, rows - 2);
+            m_cells.resize(rows);
+            for (int r = current; r < rows; ++r)
+                m_cells[r].resize(m_cols);
+            endInsertRows();
+        } else if (rows < current) {
+            beginRemoveRows({}, rows - 1, current - 2);
+            m_cells.resize(rows);
+            endRemoveRows();
+        }
+    }
+
+    void setGridCols(int cols)
+    {
+        if (cols > m_cols) {
+            beginInsertColumns({}, m_cols, cols - 1);
+            for (auto &row : m_cells)
+                row.resize(cols);
+            m_cols = cols;
+            endInsertColumns();
+        } else if (cols < m_cols) {
+            beginRemoveColumns({}, cols, m_cols - 1);
+            for (auto &row : m_cells)
+                row.resize(cols);
+            m_cols = cols;
+            endRemoveColumns();
+        }
+    }
+
+    void insertGridRow(int row, const QVector<Cell> &cells)
+    {
+        beginInsertRows({}, row - 1, row - 1);
+        QVector<Cell> filled = cells;
+        filled.resize(m_cols);
+        m_cells.insert(row, filled);
+        endInsertRows();
+    }
+
+    void removeGridRow(int row)
+    {
+        beginRemoveRows({}, row - 1, row - 1);
+        m_cells.remove(row);
+        endRemoveRows();
+    }
+
+    void resetCells(int rows, int cols, const std::function<void(QVector<QVector<Cell>> &)> &fill)
+    {
+        beginResetModel();
+        m_cols = cols;
+        m_cells.resize(rows);
+        for (auto &row : m_cells)
+            row.resize(cols);
+        fill(m_cells);
+        endResetModel();
+    }
+
+    QColor back;
+    QColor fore;
+    QColor backFixed;
+
+private:
+    FlexGrid *m_grid;
+    QVector<QVector<Cell>> m_cells;
+    int m_cols = 2;
+};
+
+namespace {
+
+/// Paints the selection in the grid's selection colours, keeping the cell's
+/// own font and alignment.
+class FlexDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+};
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
+{
+    m_view = new QTableView(this);
+    m_model = new FlexGridModel(this);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new FlexDelegate(m_view));
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_view->setAutoScroll(false);
+    m_view->setTabKeyNavigation(false);
+    m_view->setWordWrap(false);
+    m_view->setCornerButtonEnabled(false);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setSectionsClickable(false);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_view->horizontalHeader()->setMinimumSectionSize(0);
+    m_view->verticalHeader()->setMinimumSectionSize(0);
+    m_view->horizontalHeader()->setStretchLastSection(false);
+    m_view->horizontalHeader()->setDefaultSectionSize(64);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(defaultRowHeightPixels());
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_view);
+
+    m_model->backFixed = colorFromNumber(vbButtonFace);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    m_view->viewport()->setMouseTracking(true);
+    m_view->horizontalHeader()->viewport()->installEventFilter(this);
+    m_view->horizontalHeader()->viewport()->setMouseTracking(true);
+
+    auto scrolled = [this] {
+        const int h = m_view->horizontalScrollBar()->value();
+        const int v = m_view->verticalScrollBar()->value();
+        if (h != m_lastScrollH || v != m_lastScrollV) {
+            m_lastScrollH = h;
+            m_lastScrollV = v;
+            emit Scroll();
+        }
+    };
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+
+    m_colWidths = {-1, -1};
+    m_colAligns = {-1, -1};
+}
+
+FlexGrid::~FlexGrid() = default;
+
+int FlexGrid::Rows() const
+{
+    return m_model->gridRows();
+}
+
+void FlexGrid::setRows(int rows)
+{
+    rows = qMax(1, rows);
+    if (rows == Rows())
+        return;
+    const int before = Rows();
+    m_model->setGridRows(rows);
+    for (int r = before; r < rows; ++r) {
+        if (m_rowHeights.contains(r) || m_defaultRowHeight >= 0)
+            applyRowHeight(r);
+    }
+    for (auto it = m_rowHeights.begin(); it != m_rowHeights.end();) {
+        if (it.key() >= rows)
+            it = m_rowHeights.erase(it);
+        else
+            ++it;
+    }
+    m_row = qMin(m_row, Rows() - 1);
+    m_rowSel = qMin(m_rowSel, Rows() - 1);
+    applySelection();
+}
+
+int FlexGrid::Cols() const
+{
+    return m_model->gridCols();
+}
+
+void FlexGrid::setCols(int cols)
+{
+    cols = qMax(1, cols);
+    if (cols == Cols())
+        return;
+    const int before = Cols();
+    m_model->setGridCols(cols);
+    m_colWidths.resize(cols);
+    m_colAligns.resize(cols);
+    for (int c = before; c < cols; ++c) {
+        m_colWidths[c] = -1;
+        m_colAligns[c] = -1;
+        applyColumnWidth(c);
+    }
+    m_col = qMin(m_col, Cols() - 1);
+    m_colSel = qMin(m_colSel, Cols() - 1);
+    applySelection();
+}
+
+bool FlexGrid::validCell(int row, int col) const
+{
+    return row >= 0 && row < Rows() && col >= 0 && col < Cols();
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    return validCell(row, col) ? m_model->cell(row, col).text : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    if (!validCell(row, col))
+        return;
+    if (row == 0)
+        m_fieldCaptions.remove(col);
+    Cell &cell = m_model->cell(row, col);
+    if (cell.text == text)
+        return;
+    cell.text = text;
+    m_model->cellChanged(row, col);
+}
+
+QString FlexGrid::Text() const
+{
+    return TextMatrix(m_row, m_col);
+}
+
+void FlexGrid::setText(const QString &text)
+{
+    forCurrentCells([&](int r, int c) { setTextMatrix(r, c, text); });
+}
+
+template <class Fn>
+void FlexGrid::forCurrentCells(Fn fn)
+{
+    if (m_fillStyle == flexFillRepeat) {
+        const int r1 = qMin(m_row, m_rowSel), r2 = qMax(m_row, m_rowSel);
+        int c1 = qMin(m_col, m_colSel), c2 = qMax(m_col, m_colSel);
+        if (m_rowSelection) {
+            c1 = FixedCols();
+            c2 = Cols() - 1;
+        }
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c)
+                if (validCell(r, c))
+                    fn(r, c);
+    } else if (validCell(m_row, m_col)) {
+        fn(m_row, m_col);
+    }
+}
+
+void FlexGrid::moveTo(int row, int col, bool scroll)
+{
+    row = qBound(0, row, Rows() - 1);
+    col = qBound(0, col, Cols() - 1);
+    if (row == m_row && col == m_col) {
+        if (m_rowSel != row || m_colSel != col) {
+            m_rowSel = row;
+            m_colSel = col;
+            applySelection();
+            emit SelChange();
+        }
+        return;
+    }
+    emit LeaveCell();
+    m_row = row;
+    m_col = col;
+    m_rowSel = row;
+    m_colSel = col;
+    applySelection();
+    if (scroll)
+        ensureVisible(row, col);
+    emit EnterCell();
+    emit RowColChange();
+    emit SelChange();
+}
+
+void FlexGrid::setRow(int row)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    moveTo(row, m_col, false);
+}
+
+void FlexGrid::setCol(int col)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    moveTo(m_row, col, false);
+}
+
+void FlexGrid::setRowSel(int row)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    m_rowSel = row;
+    applySelection();
+    emit SelChange();
+}
+
+void FlexGrid::setColSel(int col)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    m_colSel = col;
+    applySelection();
+    emit SelChange();
+}
+
+void FlexGrid::setRowSelection(bool wholeRows)
+{
+    m_rowSelection = wholeRows;
+    applySelection();
+}
+
+void FlexGrid::applySelection()
+{
+    QItemSelectionModel *selection = m_view->selectionModel();
+    if (!selection)
+        return;
+    int r1 = qMin(m_row, m_rowSel), r2 = qMax(m_row, m_rowSel);
+    int c1 = qMin(m_col, m_colSel), c2 = qMax(m_col, m_colSel);
+    if (m_rowSelection) {
+        c1 = FixedCols();
+        c2 = Cols() - 1;
+    }
+    r1 = qMax(r1, 1);
+    c1 = qMax(c1, FixedCols());
+    QItemSelection range;
+    if (r1 <= r2 && c1 <= c2 && r2 < Rows() && c2 < Cols())
+        range.select(m_model->index(r1 - 1, c1), m_model->index(r2 - 1, c2));
+    selection->select(range, QItemSelectionModel::ClearAndSelect);
+}
+
+QColor FlexGrid::BackColorSel() const
+{
+    return m_view->palette().color(QPalette::Highlight);
+}
+
+void FlexGrid::setBackColorSel(const QColor &color)
+{
+    QPalette p = m_view->palette();
+    p.setColor(QPalette::Active, QPalette::Highlight, color);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, color);
+    m_view->setPalette(p);
+}
+
+void FlexGrid::setBackColorSel(qint64 colorNumber)
+{
+    setBackColorSel(colorFromNumber(colorNumber));
+}
+
+QColor FlexGrid::ForeColorSel() const
+{
+    return m_view->palette().color(QPalette::HighlightedText);
+}
+
+void FlexGrid::setForeColorSel(const QColor &color)
+{
+    QPalette p = m_view->palette();
+    p.setColor(QPalette::Active, QPalette::HighlightedText, color);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, color);
+    m_view->setPalette(p);
+}
+
+void FlexGrid::setForeColorSel(qint64 colorNumber)
+{
+    setForeColorSel(colorFromNumber(colorNumber));
+}
+
+int FlexGrid::TopRow() const
+{
+    return qMin(Rows() - 1, m_view->verticalScrollBar()->value() + 1);
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    if (row < 1 || row >= Rows())
+        return;
+    m_view->verticalScrollBar()->setValue(row - 1);
+}
+
+bool FlexGrid::RowIsVisible(int row) const
+{
+    if (row == 0)
+        return Rows() > 0;
+    if (row < 0 || row >= Rows() || m_view->isRowHidden(row - 1))
+        return false;
+    const int top = m_view->rowViewportPosition(row - 1);
+    return top >= 0 && top + m_view->rowHeight(row - 1) <= m_view->viewport()->height();
+}
+
+bool FlexGrid::ColIsVisible(int col) const
+{
+    if (col < 0 || col >= Cols() || m_view->isColumnHidden(col))
+        return false;
+    const int left = m_view->columnViewportPosition(col);
+    return left + m_view->columnWidth(col) > 0 && left < m_view->viewport()->width();
+}
+
+void FlexGrid::ensureVisible(int row, int col)
+{
+    if (row >= 1 && row < Rows() && col >= 0 && col < Cols())
+        m_view->scrollTo(m_model->index(row - 1, col));
+}
+
+int FlexGrid::defaultRowHeightPixels() const
+{
+    if (m_defaultRowHeight >= 0)
+        return twipsToPixelsY(m_defaultRowHeight);
+    return fontMetrics().height() + 4;
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    if (row < 0 || row >= Rows())
+        return 0;
+    if (m_rowHeights.contains(row))
+        return m_rowHeights.value(row);
+    if (row == 0)
+        return pixelsToTwipsY(m_view->horizontalHeader()->height());
+    return pixelsToTwipsY(m_view->rowHeight(row - 1));
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    twips = qMax(0, twips);
+    if (row < 0) {
+        m_defaultRowHeight = twips;
+        m_rowHeights.clear();
+        m_view->verticalHeader()->setDefaultSectionSize(twipsToPixelsY(twips));
+        for (int r = 0; r < Rows(); ++r)
+            applyRowHeight(r);
+        return;
+    }
+    if (row >= Rows())
+        return;
+    m_rowHeights.insert(row, twips);
+    applyRowHeight(row);
+}
+
+void FlexGrid::applyRowHeight(int row)
+{
+    const int twips = m_rowHeights.value(row, m_defaultRowHeight);
+    if (twips < 0)
+        return;
+    const int pixels = twips > 0 ? qMax(twipsToPixelsY(twips), twipsToPixelsY(m_rowHeightMin)) : 0;
+    if (row == 0) {
+        m_view->horizontalHeader()->setFixedHeight(pixels);
+        m_view->horizontalHeader()->setVisible(pixels > 0);
+    } else {
+        m_view->setRowHidden(row - 1, pixels <= 0);
+        if (pixels > 0)
+            m_view->setRowHeight(row - 1, pixels);
+    }
+}
+
+void FlexGrid::setRowHeightMin(int twips)
+{
+    m_rowHeightMin = qMax(0, twips);
+    const int pixels = twipsToPixelsY(m_rowHeightMin);
+    QHeaderView *rows = m_view->verticalHeader();
+    rows->setMinimumSectionSize(pixels);
+    if (rows->defaultSectionSize() < pixels)
+        rows->setDefaultSectionSize(pixels);
+    for (int r = 1; r < Rows(); ++r) {
+        if (m_view->rowHeight(r - 1) < pixels && !m_view->isRowHidden(r - 1))
+            m_view->setRowHeight(r - 1, pixels);
+    }
+    if (m_view->horizontalHeader()->height() < pixels)
+        m_view->horizontalHeader()->setFixedHeight(pixels);
+}
+
+int FlexGrid::ColPos(int col) const
+{
+    if (col < 0 || col >= Cols())
+        return 0;
+    return pixelsToTwipsX(m_view->viewport()->mapTo(this, QPoint(m_view->columnViewportPosition(col), 0)).x());
+}
+
+int FlexGrid::RowPos(int row) const
+{
+    if (row <= 0 || row >= Rows())
+        return row == 0 ? pixelsToTwipsY(m_view->horizontalHeader()->mapTo(this, QPoint(0, 0)).y()) : 0;
+    return pixelsToTwipsY(m_view->viewport()->mapTo(this, QPoint(0, m_view->rowViewportPosition(row - 1))).y());
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    if (col < 0 || col >= Cols())
+        return 0;
+    if (m_colWidths[col] >= 0)
+        return m_colWidths[col];
+    return pixelsToTwipsX(m_view->horizontalHeader()->defaultSectionSize());
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    m_colWidths[col] = qMax(0, twips);
+    applyColumnWidth(col);
+}
+
+void FlexGrid::applyColumnWidth(int col)
+{
+    const int twips = m_colWidths.value(col, -1);
+    if (twips < 0) {
+        m_view->setColumnHidden(col, false);
+        m_view->setColumnWidth(col, m_view->horizontalHeader()->defaultSectionSize());
+        return;
+    }
+    const int pixels = twipsToPixelsX(twips);
+    // A column of one twip or less is how the forms hide a column.
+    m_view->setColumnHidden(col, pixels <= 0);
+    if (pixels > 0)
+        m_view->setColumnWidth(col, pixels);
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    if (!validCell(row, col) || m_view->isColumnHidden(col))
+        return {};
+    const int left = m_view->columnViewportPosition(col);
+    const int width = m_view->columnWidth(col);
+    QRect rect;
+    if (row == 0) {
+        QHeaderView *header = m_view->horizontalHeader();
+        if (!header->isVisible())
+            return {};
+        rect = QRect(header->viewport()->mapTo(this, QPoint(left, 0)), QSize(width, header->height()));
+    } else {
+        if (m_view->isRowHidden(row - 1))
+            return {};
+        const int top = m_view->rowViewportPosition(row - 1);
+        rect = QRect(m_view->viewport()->mapTo(this, QPoint(left, top)), QSize(width, m_view->rowHeight(row - 1)));
+    }
+    return rect;
+}
+
+int FlexGrid::CellLeft() const
+{
+    return pixelsToTwipsX(cellRect(m_row, m_col).left());
+}
+
+int FlexGrid::CellTop() const
+{
+    return pixelsToTwipsY(cellRect(m_row, m_col).top());
+}
+
+int FlexGrid::CellWidth() const
+{
+    return pixelsToTwipsX(cellRect(m_row, m_col).width());
+}
+
+int FlexGrid::CellHeight() const
+{
+    return pixelsToTwipsY(cellRect(m_row, m_col).height());
+}
+
+void FlexGrid::setFormatString(const QString &format)
+{
+    m_formatString = format;
+    const int semicolon = format.indexOf(QLatin1Char(';'));
+    const QString columnsPart = semicolon >= 0 ? format.left(semicolon) : format;
+    const QStringList columns = columnsPart.split(QLatin1Char('|'));
+    // The format string adds the columns it names but never drops any: the
+    // forms set their column count first and caption only some.
+    if (columns.size() > Cols())
+        setCols(int(columns.size()));
+    const QFontMetrics metrics = m_view->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < columns.size(); ++c) {
+        QString caption = columns.at(c);
+        int align = -1;
+        if (!caption.isEmpty()) {
+            switch (caption.at(0).unicode()) {
+            case '<': align = flexAlignLeftCenter; break;
+            case '^': align = flexAlignCenterCenter; break;
+            case '>': align = flexAlignRightCenter; break;
+            }
+            if (align >= 0)
+                caption.remove(0, 1);
+        }
+        m_colAligns[c] = align;
+        setTextMatrix(0, c, caption);
+        m_model->cell(0, c).align = align;
+        m_model->cellChanged(0, c);
+        m_colWidths[c] = pixelsToTwipsX(metrics.horizontalAdvance(caption) + 8);
+        applyColumnWidth(c);
+    }
+    if (semicolon >= 0) {
+        const QStringList rows = format.mid(semicolon + 1).split(QLatin1Char('|'));
+        if (rows.size() > Rows())
+            setRows(int(rows.size()));
+        for (int r = 1; r < rows.size(); ++r)
+            setTextMatrix(r, 0, rows.at(r));
+    }
+    m_model->allChanged();
+}
+
+int FlexGrid::ColAlignment(int col) const
+{
+    const int align = m_colAligns.value(col, -1);
+    return align < 0 ? flexAlignGeneral : align;
+}
+
+void FlexGrid::setColAlignment(int col, int alignment)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    m_colAligns[col] = alignment == flexAlignGeneral ? -1 : alignment;
+    m_model->rangeChanged(1, col, Rows() - 1, col);
+}
+
+int FlexGrid::CellAlignment(int row, int col) const
+{
+    if (!validCell(row, col))
+        return flexAlignGeneral;
+    const int align = m_model->cell(row, col).align;
+    return align < 0 ? ColAlignment(col) : align;
+}
+
+void FlexGrid::setCellAlignment(int alignment)
+{
+    forCurrentCells([&](int r, int c) { setCellAlignment(r, c, alignment); });
+}
+
+void FlexGrid::setCellAlignment(int row, int col, int alignment)
+{
+    if (!validCell(row, col))
+        return;
+    m_model->cell(row, col).align = alignment;
+    m_model->cellChanged(row, col);
+}
+
+QColor FlexGrid::CellBackColor(int row, int col) const
+{
+    if (!validCell(row, col))
+        return {};
+    const QVariant v = m_model->cellData(row, col, Qt::BackgroundRole);
+    return v.isValid() ? v.value<QColor>() : m_view->palette().color(QPalette::Base);
+}
+
+void FlexGrid::setCellBackColor(const QColor &color)
+{
+    forCurrentCells([&](int r, int c) { setCellBackColor(r, c, color); });
+}
+
+void FlexGrid::setCellBackColor(qint64 colorNumber)
+{
+    setCellBackColor(colorFromNumber(colorNumber));
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor &color)
+{
+    if (!validCell(row, col))
+        return;
+    m_model->cell(row, col).back = color;
+    m_model->cellChanged(row, col);
+}
+
+void FlexGrid::setCellBackColor(int row, int col, qint64 colorNumber)
+{
+    setCellBackColor(row, col, colorFromNumber(colorNumber));
+}
+
+QColor FlexGrid::CellForeColor(int row, int col) const
+{
+    if (!validCell(row, col))
+        return {};
+    const QVariant v = m_model->cellData(row, col, Qt::ForegroundRole);
+    return v.isValid() ? v.value<QColor>() : m_view->palette().color(QPalette::Text);
+}
+
+void FlexGrid::setCellForeColor(const QColor &color)
+{
+    forCurrentCells([&](int r, int c) { setCellForeColor(r, c, color); });
+}
+
+void FlexGrid::setCellForeColor(qint64 colorNumber)
+{
+    setCellForeColor(colorFromNumber(colorNumber));
+}
+
+void FlexGrid::setCellForeColor(int row, int col, const QColor &color)
+{
+    if (!validCell(row, col))
+        return;
+    m_model->cell(row, col).fore = color;
+    m_model->cellChanged(row, col);
+}
+
+void FlexGrid::setCellForeColor(int row, int col, qint64 colorNumber)
+{
+    setCellForeColor(row, col, colorFromNumber(colorNumber));
+}
+
+QString FlexGrid::CellFontName(int row, int col) const
+{
+    if (!validCell(row, col))
+        return {};
+    const QString name = m_model->cell(row, col).fontName;
+    return name.isEmpty() ? font().family() : name;
+}
+
+void FlexGrid::setCellFontName(const QString &name)
+{
+    forCurrentCells([&](int r, int c) { setCellFontName(r, c, name); });
+}
+
+void FlexGrid::setCellFontName(int row, int col, const QString &name)
+{
+    if (!validCell(row, col))
+        return;
+    m_model->cell(row, col).fontName = name;
+    m_model->cellChanged(row, col);
+}
+
+double FlexGrid::CellFontSize(int row, int col) const
+{
+    if (!validCell(row, col))
+        return 0;
+    const double size = m_model->cell(row, col).fontSize;
+    return size > 0 ? size : font().pointSizeF();
+}
+
+void FlexGrid::setCellFontSize(double points)
+{
+    forCurrentCells([&](int r, int c) { setCellFontSize(r, c, points); });
+}
+
+void FlexGrid::setCellFontSize(int row, int col, double points)
+{
+    if (!validCell(row, col))
+        return;
+    m_model->cell(row, col).fontSize = points;
+    m_model->cellChanged(row, col);
+}
+
+bool FlexGrid::CellFontBold(int row, int col) const
+{
+    if (!validCell(row, col))
+        return false;
+    const int bold = m_model->cell(row, col).bold;
+    return bold < 0 ? font().bold() : bold == 1;
+}
+
+void FlexGrid::setCellFontBold(bool bold)
+{
+    forCurrentCells([&](int r, int c) { setCellFontBold(r, c, bold); });
+}
+
+void FlexGrid::setCellFontBold(int row, int col, bool bold)
+{
+    if (!validCell(row, col))
+        return;
+    m_model->cell(row, col).bold = bold ? 1 : 0;
+    m_model->cellChanged(row, col);
+}
+
+QPixmap FlexGrid::CellPicture(int row, int col) const
+{
+    return validCell(row, col) ? m_model->cell(row, col).picture : QPixmap();
+}
+
+void FlexGrid::setCellPicture(const QPixmap &picture)
+{
+    forCurrentCells([&](int r, int c) { setCellPicture(r, c, picture); });
+}
+
+void FlexGrid::setCellPicture(int row, int col, const QPixmap &picture)
+{
+    if (!validCell(row, col))
+        return;
+    m_model->cell(row, col).picture = picture;
+    m_model->cellChanged(row, col);
+}
+
+void FlexGrid::setCellToolTip(int row, int col, const QString &text)
+{
+    if (!validCell(row, col))
+        return;
+    m_model->cell(row, col).toolTip = text;
+    m_model->cellChanged(row, col);
+}
+
+void FlexGrid::setBackColor(const QColor &color)
+{
+    m_model->back = color;
+    m_model->allChanged();
+}
+
+void FlexGrid::setBackColor(qint64 colorNumber)
+{
+    setBackColor(colorFromNumber(colorNumber));
+}
+
+void FlexGrid::setForeColor(const QColor &color)
+{
+    m_model->fore = color;
+    m_model->allChanged();
+}
+
+void FlexGrid::setForeColor(qint64 colorNumber)
+{
+    setForeColor(colorFromNumber(colorNumber));
+}
+
+void FlexGrid::setBackColorFixed(const QColor &color)
+{
+    m_model->backFixed = color;
+    m_model->allChanged();
+}
+
+void FlexGrid::setBackColorFixed(qint64 colorNumber)
+{
+    setBackColorFixed(colorFromNumber(colorNumber));
+}
+
+void FlexGrid::setBackColorBkg(const QColor &color)
+{
+    QPalette p = m_view->viewport()->palette();
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Window, color);
+    m_view->viewport()->setPalette(p);
+    m_view->viewport()->setAutoFillBackground(true);
+}
+
+void FlexGrid::setBackColorBkg(qint64 colorNumber)
+{
+    setBackColorBkg(colorFromNumber(colorNumber));
+}
+
+void FlexGrid::setToolTipText(const QString &text)
+{
+    m_view->viewport()->setToolTip(text);
+    m_view->horizontalHeader()->viewport()->setToolTip(text);
+}
+
+void FlexGrid::Clear()
+{
+    const int rows = Rows(), cols = Cols();
+    m_fieldCaptions.clear();
+    m_model->resetCells(rows, cols, [](QVector<QVector<Cell>> &cells) {
+        for (auto &row : cells)
+            for (Cell &cell : row) {
+                cell.text.clear();
+                cell.clearFormat();
+            }
+    });
+    applySelection();
+}
+
+void FlexGrid::AddItem(const QString &item, int index)
+{
+    if (index < 0 || index > Rows())
+        index = Rows();
+    if (index == 0)
+        index = 1;
+    const QStringList parts = item.split(QLatin1Char('\t'));
+    QVector<Cell> cells(Cols());
+    for (int c = 0; c < cells.size() && c < parts.size(); ++c)
+        cells[c].text = parts.at(c);
+    m_model->insertGridRow(index, cells);
+    // Row heights set per row move with their rows.
+    QHash<int, int> moved;
+    for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
+        moved.insert(it.key() >= index ? it.key() + 1 : it.key(), it.value());
+    m_rowHeights = moved;
+    applyRowHeight(index);
+    if (m_row >= index && index < Rows() - 1)
+        ++m_row;
+    if (m_rowSel >= index && index < Rows() - 1)
+        ++m_rowSel;
+    applySelection();
+}
+
+void FlexGrid::RemoveItem(int row)
+{
+    if (row < 1 || row >= Rows())
+        return;
+    if (Rows() <= 2) {
+        blankRow(row);
+        return;
+    }
+    m_model->removeGridRow(row);
+    QHash<int, int> moved;
+    for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it) {
+        if (it.key() != row)
+            moved.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+    }
+    m_rowHeights = moved;
+    if (m_row > row)
+        --m_row;
+    if (m_rowSel > row)
+        --m_rowSel;
+    m_row = qBound(1, m_row, Rows() - 1);
+    m_rowSel = qBound(1, m_rowSel, Rows() - 1);
+    applySelection();
+}
+
+void FlexGrid::blankRow(int row, int firstCol, int lastCol)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    if (lastCol < 0 || lastCol >= Cols())
+        lastCol = Cols() - 1;
+    for (int c = qMax(0, firstCol); c <= lastCol; ++c)
+        setTextMatrix(row, c, QString());
+}
+
+void FlexGrid::setRedraw(bool redraw)
+{
+    if (m_redraw == redraw)
+        return;
+    m_redraw = redraw;
+    m_view->setUpdatesEnabled(redraw);
+    if (redraw)
+        m_view->viewport()->update();
+}
+
+void FlexGrid::setDataSource(const db::Recordset &records)
+{
+    const int fields = records.fieldCount();
+    const int cols = fields + FixedCols();
+    const int rows = qMax(1, records.recordCount()) + 1;
+
+    // Captions that a form set stay; the others show the field names.
+    QVector<QString> captions(cols);
+    for (int c = 0; c < cols && c < Cols(); ++c)
+        captions[c] = TextMatrix(0, c);
+    QVector<bool> fromField(cols, false);
+    for (int c = 0; c < cols; ++c)
+        fromField[c] = c >= Cols() || captions[c].isEmpty() || m_fieldCaptions.value(c);
+
+    const int oldCols = Cols();
+    m_colWidths.resize(cols);
+    m_colAligns.resize(cols);
+    for (int c = oldCols; c < cols; ++c) {
+        m_colWidths[c] = -1;
+        m_colAligns[c] = -1;
+    }
+    const QVector<QVector<QVariant>> &data = records.rows();
+    m_model->resetCells(rows, cols, [&](QVector<QVector<Cell>> &cells) {
+        for (int c = 0; c < cols; ++c) {
+            Cell header;
+            header.text = c >= FixedCols() && fromField[c] ? records.fieldName(c - FixedCols()) : captions[c];
+            if (c < oldCols) {
+                header.align = cells[0][c].align;
+                header.back = cells[0][c].back;
+                header.fore = cells[0][c].fore;
+            }
+            cells[0][c] = header;
+        }
+        for (int r = 1; r < rows; ++r) {
+            QVector<Cell> row(cols);
+            if (r - 1 < data.size()) {
+                const QVector<QVariant> &values = data.at(r - 1);
+                for (int f = 0; f < fields; ++f)
+                    row[f + FixedCols()].text = displayText(values.value(f));
+            }
+            cells[r] = row;
+        }
+    });
+    m_fieldCaptions.clear();
+    for (int c = FixedCols(); c < cols; ++c)
+        m_fieldCaptions.insert(c, fromField[c]);
+    m_rowHeights.clear();
+    for (int c = 0; c < cols; ++c)
+        applyColumnWidth(c);
+    if (m_defaultRowHeight >= 0)
+        for (int r = 0; r < rows; ++r)
+            applyRowHeight(r);
+    m_row = m_rowSel = 1;
+    m_col = m_colSel = qMin(FixedCols(), cols - 1);
+    applySelection();
+}
+
+QWidget *FlexGrid::inputWidget(int row) const
+{
+    return row == 0 ? m_view->horizontalHeader()->viewport() : m_view->viewport();
+}
+
+QPoint FlexGrid::cellPoint(int row, int col) const
+{
+    const QRect rect = cellRect(row, col);
+    if (rect.isEmpty())
+        return {};
+    return inputWidget(row)->mapFrom(this, rect.center());
+}
+
+void FlexGrid::locateMouse(QWidget *source, const QPoint &pos)
+{
+    if (source == m_view->horizontalHeader()->viewport()) {
+        m_mouseRow = 0;
+        m_mouseCol = m_view->horizontalHeader()->logicalIndexAt(pos.x());
+        return;
+    }
+    const int row = m_view->rowAt(pos.y());
+    m_mouseRow = row < 0 ? -1 : row + 1;
+    m_mouseCol = m_view->columnAt(pos.x());
+}
+
+bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
+{
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint pos = mouse->position().toPoint();
+    locateMouse(source, pos);
+    const QPoint inGrid = source->mapTo(this, pos);
+    const int x = pixelsToTwipsX(inGrid.x());
+    const int y = pixelsToTwipsY(inGrid.y());
+    const int shift = shiftCode(mouse->modifiers());
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const int button = buttonCode(mouse->button());
+        m_inDoubleClick = false;
+        m_pressedButtons |= button;
+        if (!m_view->hasFocus())
+            m_view->setFocus(Qt::MouseFocusReason);
+        emit MouseDown(button, shift, x, y);
+        if (mouse->button() == Qt::LeftButton && m_mouseRow >= 1 && m_mouseCol >= 0) {
+            const int col = m_mouseCol >= FixedCols() ? m_mouseCol : m_col;
+            moveTo(m_mouseRow, col, true);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        const int button = buttonCode(mouse->button());
+        m_pressedButtons |= button;
+        m_inDoubleClick = true;
+        if (mouse->button() == Qt::LeftButton)
+            emit DblClick();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const int button = buttonCode(mouse->button());
+        m_pressedButtons &= ~button;
+        emit MouseUp(button, shift, x, y);
+        if (mouse->button() == Qt::LeftButton && !m_inDoubleClick)
+            emit Click();
+        m_inDoubleClick = false;
+        return true;
+    }
+    case QEvent::MouseMove:
+        emit MouseMove(buttonCode(mouse->buttons()), shift, x, y);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FlexGrid::handleKey(QEvent *event)
+{
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
+    const int shift = shiftCode(keyEvent->modifiers());
+    if (event->type() == QEvent::KeyRelease) {
+        emit KeyUp(key, shift);
+        return true;
+    }
+    emit KeyDown(key, shift);
+    if (key == 0)
+        return true;
+
+    const int firstRow = 1, lastRow = Rows() - 1;
+    const int firstCol = FixedCols(), lastCol = Cols() - 1;
+    const int page = qMax(1, m_view->viewport()->height() / qMax(1, m_view->verticalHeader()->defaultSectionSize()));
+    const bool ctrl = keyEvent->modifiers() & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Up:
+        moveTo(qMax(firstRow, m_row - 1), m_col, true);
+        return true;
+    case Qt::Key_Down:
+        moveTo(qMin(lastRow, m_row + 1), m_col, true);
+        return true;
+    case Qt::Key_Left:
+        moveTo(m_row, qMax(firstCol, m_col - 1), true);
+        return true;
+    case Qt::Key_Right:
+        moveTo(m_row, qMin(lastCol, m_col + 1), true);
+        return true;
+    case Qt::Key_Home:
+        moveTo(ctrl ? firstRow : m_row, firstCol, true);
+        return true;
+    case Qt::Key_End:
+        moveTo(ctrl ? lastRow : m_row, lastCol, true);
+        return true;
+    case Qt::Key_PageUp:
+        moveTo(qMax(firstRow, m_row - page), m_col, true);
+        return true;
+    case Qt::Key_PageDown:
+        moveTo(qMin(lastRow, m_row + page), m_col, true);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false; // focus moves on, as in any form
+    default:
+        break;
+    }
+    const QString text = keyEvent->text();
+    if (!text.isEmpty()) {
+        int ascii = text.at(0).unicode();
+        emit KeyPress(ascii);
+    }
+    return true;
+}
+
+bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (watched == m_view->viewport() || watched == m_view->horizontalHeader()->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return handleMouse(widget, event);
+        default:
+            break;
+        }
+    } else if (watched == m_view) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return handleKey(event);
+        case QEvent::FocusIn:
+            emit GotFocus();
+            break;
+        case QEvent::FocusOut:
+            emit LostFocus();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FlexGrid::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange && m_defaultRowHeight < 0)
+        m_view->verticalHeader()->setDefaultSectionSize(defaultRowHeightPixels());
+    QWidget::changeEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,292 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QHash>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+class QTableView;
+
+namespace db {
+class Recordset;
+}
+
+namespace ui {
+
+class FlexGridModel;
+
+/// Cell and column alignments as the forms set them.
+enum FlexAlignment : int {
+    flexAlignLeftTop = 0,
+    flexAlignLeftCenter = 1,
+    flexAlignLeftBottom = 2,
+    flexAlignCenterTop = 3,
+    flexAlignCenterCenter = 4,
+    flexAlignCenterBottom = 5,
+    flexAlignRightTop = 6,
+    flexAlignRightCenter = 7,
+    flexAlignRightBottom = 8,
+    flexAlignGeneral = 9, ///< text left, numbers right
+};
+
+/// Whether setting a cell property from code touches the current cell only
+/// or every cell of the selected range.
+enum FlexFillStyle : int { flexFillSingle = 0, flexFillRepeat = 1 };
+
+/// Mouse buttons and shift state of the MouseDown/MouseMove/MouseUp events.
+enum MouseButtonCode : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+enum ShiftCode : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+
+/// The grid of the station's lists and entry forms: cells addressed by row
+/// and column, row 0 the header row (kept on screen while the rows scroll)
+/// and column 0 the fixed marker column, both ordinary cells for reading and
+/// writing. Sizes are in twips.
+///
+/// Naming: a property keeps its established name as the getter and gets a
+/// "set" setter (`Rows()` / `setRows(n)`, `TextMatrix(r, c)` /
+/// `setTextMatrix(r, c, text)`); events are signals named after the events
+/// (`Click`, `DblClick`, `EnterCell`, ...).
+///
+/// Events follow the established order: setting `Row` or `Col` from code to
+/// another cell raises `LeaveCell` (with the old cell still current), then
+/// `EnterCell` and `RowColChange`; a click on a cell raises `MouseDown`,
+/// the cell change, `MouseUp` and `Click`; `Click` and `DblClick` come only
+/// from the user. Keys raise `KeyDown` (the handler may set the key to 0 to
+/// swallow it), then the grid's own navigation, then `KeyPress` for typed
+/// characters (13 for Enter).
+///
+/// Indexes out of range are ignored by setters and read as empty text, so a
+/// late handler never takes the grid down.
+class FlexGrid : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FlexGrid(QWidget *parent = nullptr);
+    ~FlexGrid() override;
+
+    // Size. There is always the header row; Rows - 1 is the last row.
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const;
+    void setCols(int cols);
+    int FixedRows() const { return 1; }
+    int FixedCols() const { return 1; }
+
+    // Text.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+    /// Text of the current cell; setting it fills the selection when
+    /// FillStyle is flexFillRepeat.
+    QString Text() const;
+    void setText(const QString &text);
+
+    // Current cell and selection.
+    int Row() const { return m_row; }
+    void setRow(int row);
+    int Col() const { return m_col; }
+    void setCol(int col);
+    int RowSel() const { return m_rowSel; }
+    void setRowSel(int row);
+    int ColSel() const { return m_colSel; }
+    void setColSel(int col);
+    /// Selects whole rows (the station's lists) instead of single cells.
+    bool RowSelection() const { return m_rowSelection; }
+    void setRowSelection(bool wholeRows);
+    FlexFillStyle FillStyle() const { return m_fillStyle; }
+    void setFillStyle(FlexFillStyle style) { m_fillStyle = style; }
+    QColor BackColorSel() const;
+    void setBackColorSel(const QColor &color);
+    void setBackColorSel(qint64 colorNumber);
+    QColor ForeColorSel() const;
+    void setForeColorSel(const QColor &color);
+    void setForeColorSel(qint64 colorNumber);
+
+    // Scrolling.
+    int TopRow() const;
+    void setTopRow(int row);
+    bool RowIsVisible(int row) const;
+    bool ColIsVisible(int col) const;
+    /// Scrolls as little as needed to show a cell. Setting Row or Col from
+    /// code does not scroll (as the forms expect); the keyboard and the
+    /// mouse do.
+    void ensureVisible(int row, int col);
+
+    // Geometry, in twips. A column 0 or 1 twip wide is hidden.
+    int RowHeight(int row) const;
+    /// Sets one row's height, or every row's with row -1.
+    void setRowHeight(int row, int twips);
+    /// No row is drawn lower than this (twips; 0 = no minimum).
+    int RowHeightMin() const { return m_rowHeightMin; }
+    void setRowHeightMin(int twips);
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    /// Left edge of a column / top edge of a row, in twips from the grid's
+    /// own left / top edge, as the grid shows them now.
+    int ColPos(int col) const;
+    int RowPos(int row) const;
+    /// Position of a cell in pixels relative to the grid (empty when hidden
+    /// or scrolled out of view).
+    QRect cellRect(int row, int col) const;
+    /// The current cell's position in twips relative to the grid.
+    int CellLeft() const;
+    int CellTop() const;
+    int CellWidth() const;
+    int CellHeight() const;
+
+    // Layout by format string: columns separated by '|', each caption
+    // optionally led by '<' (left), '^' (centre) or '>' (right); widths follow
+    // the captions (blanks included). A part after ';' captions column 0.
+    QString FormatString() const { return m_formatString; }
+    void setFormatString(const QString &format);
+
+    // Alignment.
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int alignment);
+    int CellAlignment() const { return CellAlignment(m_row, m_col); }
+    int CellAlignment(int row, int col) const;
+    void setCellAlignment(int alignment);
+    void setCellAlignment(int row, int col, int alignment);
+
+    // Cell appearance: the current cell (or the selection with
+    // flexFillRepeat), or a cell given by row and column. Colour numbers
+    // are the hospital's BGR values (see Convert.h).
+    QColor CellBackColor() const { return CellBackColor(m_row, m_col); }
+    QColor CellBackColor(int row, int col) const;
+    void setCellBackColor(const QColor &color);
+    void setCellBackColor(qint64 colorNumber);
+    void setCellBackColor(int row, int col, const QColor &color);
+    void setCellBackColor(int row, int col, qint64 colorNumber);
+    QColor CellForeColor() const { return CellForeColor(m_row, m_col); }
+    QColor CellForeColor(int row, int col) const;
+    void setCellForeColor(const QColor &color);
+    void setCellForeColor(qint64 colorNumber);
+    void setCellForeColor(int row, int col, const QColor &color);
+    void setCellForeColor(int row, int col, qint64 colorNumber);
+    QString CellFontName(int row, int col) const;
+    void setCellFontName(const QString &name);
+    void setCellFontName(int row, int col, const QString &name);
+    double CellFontSize(int row, int col) const;
+    void setCellFontSize(double points);
+    void setCellFontSize(int row, int col, double points);
+    bool CellFontBold(int row, int col) const;
+    void setCellFontBold(bool bold);
+    void setCellFontBold(int row, int col, bool bold);
+    QPixmap CellPicture(int row, int col) const;
+    void setCellPicture(const QPixmap &picture);
+    void setCellPicture(int row, int col, const QPixmap &picture);
+    void setCellToolTip(int row, int col, const QString &text);
+
+    // Whole-grid colours.
+    void setBackColor(const QColor &color);
+    void setBackColor(qint64 colorNumber);
+    void setForeColor(const QColor &color);
+    void setForeColor(qint64 colorNumber);
+    void setBackColorFixed(const QColor &color);
+    void setBackColorFixed(qint64 colorNumber);
+    void setBackColorBkg(const QColor &color);
+    void setBackColorBkg(qint64 colorNumber);
+    void setToolTipText(const QString &text);
+
+    // Rows.
+    /// Empties every cell (text and formatting), the header included; rows,
+    /// columns and widths stay.
+    void Clear();
+    /// Adds a row whose cells, from column 0, are the tab-separated parts of
+    /// `item`; at the end, or before row `index`.
+    void AddItem(const QString &item, int index = -1);
+    /// Removes a row. The grid keeps at least one data row: removing the
+    /// only one blanks it instead.
+    void RemoveItem(int row);
+    /// Blanks the cells of a row from `firstCol` to `lastCol` (-1: last).
+    void blankRow(int row, int firstCol = 0, int lastCol = -1);
+
+    /// Drawing off while a form fills the grid, on to paint it once.
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool redraw);
+
+    /// Row and column under the pointer at the last mouse event (-1 when
+    /// the pointer was beyond the cells).
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
+
+    /// Fills the grid with a recordset: columns 1..n in field order, one row
+    /// per record, row 0 showing the field names where no caption was set.
+    /// The rows stay after the recordset is gone; an empty result leaves
+    /// the header and one empty row. Widths already set are kept.
+    void setDataSource(const db::Recordset &records);
+
+    /// The item view underneath, for tests and layout.
+    QTableView *view() const { return m_view; }
+    /// The widget that shows `row` (the header for row 0) and the point of
+    /// the middle of a cell in it, for driving the grid with real input.
+    QWidget *inputWidget(int row) const;
+    QPoint cellPoint(int row, int col) const;
+
+signals:
+    void Click();
+    void DblClick();
+    void EnterCell();
+    void LeaveCell();
+    void RowColChange();
+    void SelChange();
+    void Scroll();
+    void KeyDown(int &key, int shift);
+    void KeyPress(int &keyAscii);
+    void KeyUp(int &key, int shift);
+    void MouseDown(int button, int shift, int x, int y);
+    void MouseMove(int button, int shift, int x, int y);
+    void MouseUp(int button, int shift, int x, int y);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool validCell(int row, int col) const;
+    void moveTo(int row, int col, bool scroll);
+    void applySelection();
+    void applyColumnWidth(int col);
+    void applyRowHeight(int row);
+    int defaultRowHeightPixels() const;
+    template <class Fn> void forCurrentCells(Fn fn);
+    bool handleMouse(QWidget *source, QEvent *event);
+    bool handleKey(QEvent *event);
+    void locateMouse(QWidget *source, const QPoint &pos);
+
+    QTableView *m_view = nullptr;
+    FlexGridModel *m_model = nullptr;
+    QString m_formatString;
+    QVector<int> m_colWidths;  // twips, -1 = default
+    QVector<int> m_colAligns;  // -1 = general
+    QHash<int, int> m_rowHeights; // twips by row
+    QHash<int, bool> m_fieldCaptions; // header cells showing a field name
+    int m_defaultRowHeight = -1;  // twips, -1 = from the font
+    int m_rowHeightMin = 0;       // twips
+    int m_row = 1;
+    int m_col = 1;
+    int m_rowSel = 1;
+    int m_colSel = 1;
+    bool m_rowSelection = false;
+    FlexFillStyle m_fillStyle = flexFillSingle;
+    bool m_redraw = true;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
+    int m_pressedButtons = 0;
+    bool m_inDoubleClick = false;
+    int m_lastScrollH = 0;
+    int m_lastScrollV = 0;
+
+    friend class FlexGridModel;
+};
+
+/// The text a field value shows in a grid or box: null as "", dates as
+/// month/day/year (with the time when there is one), numbers without
+/// trailing zeros.
+QString displayText(const QVariant &value);
+
+} // namespace ui

@@ -1,0 +1,210 @@
+#include "platform/ui/Forms.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace ui {
+
+namespace {
+
+QList<QPointer<QWidget>> &registry()
+{
+    static QList<QPointer<QWidget>> forms;
+    return forms;
+}
+
+QPointer<QWidget> g_activeForm;
+
+const QEvent::Type ActivateEventType = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type DeactivateEventType = QEvent::Type(QEvent::registerEventType());
+const char *const BoxProperty = "ui_box";
+
+/// Follows the window system's activations of the program's windows and
+/// turns them into form activations.
+class ActivationTracker : public QObject
+{
+public:
+    static void ensureInstalled()
+    {
+        static ActivationTracker *tracker = nullptr;
+        if (!tracker && qApp) {
+            tracker = new ActivationTracker(qApp);
+            qApp->installEventFilter(tracker);
+        }
+    }
+
+protected:
+    explicit ActivationTracker(QObject *parent) : QObject(parent) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                activateForm(widget);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void markAsBox(QWidget *window)
+{
+    if (window)
+        window->setProperty(BoxProperty, true);
+}
+
+void activateForm(QWidget *window)
+{
+    if (!window || !window->isVisible() || window->property(BoxProperty).toBool())
+        return;
+    window = window->window();
+    if (g_activeForm == window)
+        return;
+    QPointer<QWidget> previous = g_activeForm;
+    g_activeForm = window;
+    if (previous) {
+        QEvent deactivate(DeactivateEventType);
+        QCoreApplication::sendEvent(previous, &deactivate);
+    }
+    if (g_activeForm == window) {
+        QEvent activate(ActivateEventType);
+        QCoreApplication::sendEvent(window, &activate);
+    }
+}
+
+QWidget *activeForm()
+{
+    return g_activeForm;
+}
+
+namespace Forms {
+
+void add(QWidget *form, bool owned)
+{
+    if (!form)
+        return;
+    if (owned)
+        form->setProperty("ui_owned", true);
+    form->setProperty("ui_unloaded", QVariant());
+    QList<QPointer<QWidget>> &forms = registry();
+    forms.removeAll(QPointer<QWidget>());
+    for (const QPointer<QWidget> &f : forms)
+        if (f == form)
+            return;
+    forms.append(form);
+}
+
+QList<QWidget *> loaded()
+{
+    QList<QWidget *> result;
+    for (const QPointer<QWidget> &f : registry())
+        if (f && !f->property("ui_unloaded").toBool())
+            result.append(f);
+    return result;
+}
+
+bool isLoaded(const QWidget *form)
+{
+    return form && loaded().contains(const_cast<QWidget *>(form));
+}
+
+bool Unload(QWidget *form)
+{
+    QPointer<QWidget> guard(form);
+    if (!guard)
+        return true;
+    // A shown form goes through its close handler, which may refuse; one
+    // loaded but never shown just goes.
+    if (guard->isVisible() && !guard->close())
+        return false;
+    if (!guard)
+        return true; // it deleted itself on close
+    if (guard->isVisible())
+        return false;
+    registry().removeAll(guard);
+    if (g_activeForm == guard)
+        g_activeForm.clear();
+    if (guard->property("ui_owned").toBool()) {
+        guard->setProperty("ui_unloaded", true);
+        guard->deleteLater();
+    }
+    return true;
+}
+
+void unloadAll()
+{
+    QList<QWidget *> forms = loaded();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
+        Unload(*it);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace Forms
+
+Form::Form(QWidget *parent) : QDialog(parent)
+{
+    ActivationTracker::ensureInstalled();
+    Forms::add(this);
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
+                m_cancelButton->click();
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_defaultButton && m_defaultButton->isEnabled() && m_defaultButton->isVisible())
+                m_defaultButton->click();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool Form::event(QEvent *event)
+{
+    if (event->type() == ActivateEventType) {
+        emit Activate();
+        return true;
+    }
+    if (event->type() == DeactivateEventType) {
+        emit Deactivate();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+ActivationWatcher::ActivationWatcher(QWidget *window) : QObject(window), m_window(window)
+{
+    ActivationTracker::ensureInstalled();
+    window->installEventFilter(this);
+}
+
+bool ActivationWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        if (event->type() == ActivateEventType) {
+            emit Activate();
+            return true;
+        }
+        if (event->type() == DeactivateEventType) {
+            emit Deactivate();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <QAbstractButton>
+
+namespace ui {
+
+/// The forms now loaded, in load order: every ui::Form, every default
+/// instance, and any window a form registers itself (the main window).
+/// Start-up's "unload all forms" and "unload the other forms" walk it.
+namespace Forms {
+
+/// Adds a form to the loaded forms (once); it leaves when destroyed.
+/// `owned`: the form lives on the heap and unloading destroys it (default
+/// instances); other forms (a dialog on a caller's stack) are only closed.
+void add(QWidget *form, bool owned = false);
+/// The loaded forms, oldest first.
+QList<QWidget *> loaded();
+bool isLoaded(const QWidget *form);
+/// Unloads a form: closes it as its close button would (its close handler
+/// may refuse, and then false is answered) and, for a form the loaded forms
+/// own, destroys it once control is back in the event loop, so a form may
+/// unload itself from its own handler.
+bool Unload(QWidget *form);
+/// Unloads every loaded form, newest first (tests between cases).
+void unloadAll();
+
+} // namespace Forms
+
+namespace detail {
+template <class F>
+QPointer<F> &defaultInstanceSlot()
+{
+    static QPointer<F> instance;
+    return instance;
+}
+} // namespace detail
+
+/// The default instance of a form class: created on first use, reached by
+/// every caller that names the form, destroyed by unload. The form class
+/// needs a constructor without arguments.
+///
+///     ui::form<frmFinal>().txtId->setText(idNum);
+///     ui::showModal(ui::form<frmFinal>());
+///     if (ui::isLoaded<frmFinal>()) ...
+///     ui::unload<frmFinal>();
+template <class F>
+F &form()
+{
+    QPointer<F> &slot = detail::defaultInstanceSlot<F>();
+    if (!slot) {
+        slot = new F();
+        Forms::add(slot.data(), true);
+    }
+    return *slot;
+}
+
+template <class F>
+bool isLoaded()
+{
+    return !detail::defaultInstanceSlot<F>().isNull();
+}
+
+/// The default instance when it is loaded, else nullptr (never creates it).
+template <class F>
+F *loadedForm()
+{
+    return detail::defaultInstanceSlot<F>().data();
+}
+
+/// Unloads the default instance (if loaded); the next form<F>() makes a
+/// fresh one. Answers false when the form refused to close.
+template <class F>
+bool unload()
+{
+    QPointer<F> &slot = detail::defaultInstanceSlot<F>();
+    if (!slot)
+        return true;
+    F *instance = slot.data();
+    if (!Forms::Unload(instance))
+        return false;
+    slot.clear();
+    return true;
+}
+
+/// Base of the program's dialogs. It joins the loaded forms, and gives the
+/// keyboard the forms' own rules instead of a dialog's: Escape closes only
+/// through a cancel button the form names, Enter presses only a default
+/// button the form names (a focused button still takes its own Enter), and
+/// `Activate` is raised whenever the form becomes the active window of the
+/// program again (also when a dialog opened from it closes), but not when
+/// the nurse merely comes back from another program.
+class Form : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget *parent = nullptr);
+
+    void setDefaultButton(QAbstractButton *button) { m_defaultButton = button; }
+    void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
+
+signals:
+    /// The form became the active form of the program.
+    void Activate();
+    void Deactivate();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    QPointer<QAbstractButton> m_defaultButton;
+    QPointer<QAbstractButton> m_cancelButton;
+};
+
+/// Raises `Activate`/`Deactivate` for any top-level window (the main
+/// window, which is no dialog) on the same rule as ui::Form.
+class ActivationWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ActivationWatcher(QWidget *window);
+
+signals:
+    void Activate();
+    void Deactivate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+};
+
+/// Makes `window` the program's active form: raises its Activate (and the
+/// previous form's Deactivate) when it was not the active form already.
+/// The seam calls it when a modal form shows and when it closes (for the
+/// form underneath), so that activation does not wait for the window
+/// system; message boxes never count as forms here.
+void activateForm(QWidget *window);
+/// The program's active form as activateForm last set it.
+QWidget *activeForm();
+/// Marks a window (a message box) as not a form for activation.
+void markAsBox(QWidget *window);
+
+} // namespace ui

@@ -1,0 +1,282 @@
+#include "platform/ui/GridEntry.h"
+
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
+
+#include <QLineEdit>
+
+namespace ui {
+
+GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
+    : QObject(parent ? parent : grid), m_grid(grid), m_box(box), m_mode(mode)
+{
+    m_box->hide();
+    if (mode == Manual)
+        return;
+    connect(grid, &FlexGrid::EnterCell, this, &GridEntry::onEnterCell);
+    connect(grid, &FlexGrid::LeaveCell, this, &GridEntry::onLeaveCell);
+    connect(grid, &FlexGrid::Scroll, this, &GridEntry::hide);
+    KeyHook *keys = KeyHook::on(box);
+    connect(keys, &KeyHook::KeyDown, this, &GridEntry::onKeyDown);
+    connect(keys, &KeyHook::KeyPress, this, &GridEntry::onKeyPress);
+}
+
+void GridEntry::setMaxLength(int col, int length)
+{
+    if (col < 0)
+        return;
+    if (col >= m_maxLength.size())
+        m_maxLength.resize(col + 1);
+    m_maxLength[col] = qMax(0, length);
+}
+
+int GridEntry::maxLength(int col) const
+{
+    return m_maxLength.value(col, 0);
+}
+
+void GridEntry::setLocked(int col, bool locked)
+{
+    if (locked)
+        m_locked.insert(col);
+    else
+        m_locked.remove(col);
+}
+
+void GridEntry::setLockedColumns(const QList<int> &cols)
+{
+    m_locked = QSet<int>(cols.begin(), cols.end());
+}
+
+bool GridEntry::isLocked(int col) const
+{
+    return m_locked.contains(col);
+}
+
+void GridEntry::setNumeric(int col, bool numeric)
+{
+    if (numeric)
+        m_numeric.insert(col);
+    else
+        m_numeric.remove(col);
+}
+
+bool GridEntry::isNumeric(int col) const
+{
+    return m_numeric.contains(col);
+}
+
+void GridEntry::setEditableColumns(int first, int last)
+{
+    m_firstEditable = first;
+    m_lastEditable = last;
+}
+
+bool GridEntry::canPlace(int row, int col) const
+{
+    if (!m_grid || row < 1 || row >= m_grid->Rows() || col < 0 || col >= m_grid->Cols())
+        return false;
+    const int last = m_lastEditable < 0 ? m_grid->Cols() - 1 : m_lastEditable;
+    if (col < m_firstEditable || col > last || isLocked(col) || m_grid->ColWidth(col) <= 1)
+        return false;
+    return !m_canPlace || m_canPlace(row, col);
+}
+
+bool GridEntry::place(int row, int col)
+{
+    if (!canPlace(row, col)) {
+        hide();
+        return false;
+    }
+    // A cell reached by Enter may lie beyond the visible columns; the form
+    // that drives the box itself decides how its grid scrolls.
+    if (m_mode == Automatic)
+        m_grid->ensureVisible(row, col);
+    const QRect cell = m_grid->cellRect(row, col);
+    if (cell.isEmpty()) {
+        hide();
+        return false;
+    }
+    QWidget *container = m_box->parentWidget();
+    const QPoint topLeft = container ? container->mapFromGlobal(m_grid->mapToGlobal(cell.topLeft()))
+                                     : m_grid->mapToGlobal(cell.topLeft());
+    // Just inside the cell's grid lines, so the grid still frames the box.
+    const int inset = qMax(1, twipsToPixelsX(25));
+    m_box->setGeometry(topLeft.x() + inset, topLeft.y() + inset,
+                       qMax(1, cell.width() - qMax(1, twipsToPixelsX(20))), qMax(1, cell.height() - inset));
+    m_box->setMaxLength(maxLength(col) > 0 ? maxLength(col) : 32767);
+    m_box->setText(m_grid->TextMatrix(row, col));
+    m_box->selectAll();
+    m_box->raise();
+    m_box->show();
+    m_box->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void GridEntry::hide()
+{
+    if (!m_box)
+        return;
+    m_box->hide();
+    m_box->clear();
+}
+
+void GridEntry::commit()
+{
+    if (m_grid && m_box)
+        m_grid->setTextMatrix(m_grid->Row(), m_grid->Col(), m_box->text());
+}
+
+bool GridEntry::isComplete(int row) const
+{
+    if (!m_grid || row < 1 || row >= m_grid->Rows())
+        return false;
+    if (m_rowComplete)
+        return m_rowComplete(row);
+    const int last = m_lastEditable < 0 ? m_grid->Cols() - 1 : m_lastEditable;
+    for (int c = m_firstEditable; c <= last; ++c) {
+        if (!isLocked(c) && m_grid->ColWidth(c) > 1 && m_grid->TextMatrix(row, c).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool GridEntry::appendRowIfComplete(int row)
+{
+    if (!m_grid)
+        return false;
+    const int last = m_grid->Rows() - 1;
+    if (!isComplete(last) || !isComplete(row))
+        return false;
+    m_grid->AddItem(m_numberRows ? QString::number(last + 1) : QString());
+    return true;
+}
+
+void GridEntry::renumber()
+{
+    if (!m_grid || !m_numberRows)
+        return;
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        m_grid->setTextMatrix(r, 0, QString::number(r));
+}
+
+int GridEntry::nextColumn(int row, int col, int direction) const
+{
+    if (!m_grid)
+        return -1;
+    for (int c = col + direction; c >= 0 && c < m_grid->Cols(); c += direction) {
+        if (canPlace(row, c))
+            return c;
+    }
+    return -1;
+}
+
+void GridEntry::advance()
+{
+    if (!m_grid)
+        return;
+    const int row = m_grid->Row();
+    const int col = nextColumn(row, m_grid->Col(), 1);
+    if (col >= 0) {
+        m_grid->setCol(col);
+        return;
+    }
+    if (row + 1 < m_grid->Rows()) {
+        const int first = nextColumn(row + 1, -1, 1);
+        if (first >= 0) {
+            m_grid->setCol(first);
+            m_grid->setRow(row + 1);
+            return;
+        }
+    }
+    place(row, m_grid->Col());
+}
+
+void GridEntry::removeRow(int row)
+{
+    if (!m_grid)
+        return;
+    hide();
+    m_grid->RemoveItem(row);
+    renumber();
+    if (m_grid->Row() >= 1)
+        place(m_grid->Row(), m_grid->Col());
+}
+
+void GridEntry::filterKeyPress(int &keyAscii) const
+{
+    if (!m_grid || keyAscii == 0 || keyAscii == 8 || keyAscii == 13 || keyAscii == 27)
+        return;
+    if (isNumeric(m_grid->Col())) {
+        const bool allowed = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == '/';
+        if (!allowed)
+            keyAscii = 0;
+        return;
+    }
+    if (m_upperCase && keyAscii < 0x10000) {
+        const QChar c(keyAscii);
+        const QString upper = QString(c).toUpper();
+        if (c.isLower() && upper.size() == 1)
+            keyAscii = upper.at(0).unicode();
+    }
+}
+
+void GridEntry::onEnterCell()
+{
+    place(m_grid->Row(), m_grid->Col());
+}
+
+void GridEntry::onLeaveCell()
+{
+    const int row = m_grid->Row();
+    hide();
+    if (row >= 1)
+        appendRowIfComplete(row);
+}
+
+void GridEntry::onKeyDown(int &key, int)
+{
+    if (!m_grid)
+        return;
+    switch (key) {
+    case Qt::Key_Return: {
+        const int row = m_grid->Row(), col = m_grid->Col();
+        QString text = m_box->text();
+        bool cancel = false;
+        emit Validate(row, col, text, cancel);
+        key = 0;
+        if (cancel || !m_grid || m_grid->Row() != row || m_grid->Col() != col)
+            return;
+        m_grid->setTextMatrix(row, col, text);
+        emit Committed(row, col);
+        appendRowIfComplete(row);
+        advance();
+        return;
+    }
+    case Qt::Key_Up:
+        key = 0;
+        if (m_grid->Row() > 1)
+            m_grid->setRow(m_grid->Row() - 1);
+        return;
+    case Qt::Key_Down:
+        key = 0;
+        if (m_grid->Row() < m_grid->Rows() - 1)
+            m_grid->setRow(m_grid->Row() + 1);
+        return;
+    case Qt::Key_Escape:
+        // Throws away what was typed: the box shows the cell again.
+        key = 0;
+        place(m_grid->Row(), m_grid->Col());
+        return;
+    default:
+        return;
+    }
+}
+
+void GridEntry::onKeyPress(int &keyAscii)
+{
+    filterKeyPress(keyAscii);
+}
+
+} // namespace ui

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QVector>
+
+#include <functional>
+
+#include <QLineEdit>
+
+namespace ui {
+
+class FlexGrid;
+
+/// The entry box of the keyboard-driven entry forms: one text box laid over
+/// the current cell of a grid, carrying the typing until Enter commits it
+/// into the cell. The form says which columns take input (locked columns
+/// are passed over), each column's maximum length, which columns take
+/// digits only ("0"-"9", "." and "/"), and when a row is complete; the box
+/// keeps column 0 numbered and one blank row at the end once the rows above
+/// are complete.
+///
+/// Automatic mode wires everything: the box follows EnterCell, hides on
+/// LeaveCell and Scroll (a complete row being left gets its successor), and
+/// in the box Enter commits (after the form's `Validate`) and moves on to the
+/// next column that takes input, Up and Down change rows. Manual mode wires
+/// nothing: a form whose handlers do more calls place(), hide(),
+/// appendRowIfComplete(), filterKeyPress() ... from its own EnterCell,
+/// LeaveCell and txtEntry handlers.
+class GridEntry : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Mode { Automatic, Manual };
+
+    GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode = Automatic, QObject *parent = nullptr);
+
+    FlexGrid *grid() const { return m_grid; }
+    QLineEdit *box() const { return m_box; }
+
+    // Column rules; columns without a rule: no limit, open, any text.
+    void setMaxLength(int col, int length);
+    int maxLength(int col) const;
+    void setLocked(int col, bool locked);
+    void setLockedColumns(const QList<int> &cols);
+    bool isLocked(int col) const;
+    void setNumeric(int col, bool numeric);
+    bool isNumeric(int col) const;
+    /// The box is laid only over columns first..last (default 1..last).
+    void setEditableColumns(int first, int last);
+    /// Upper-cases what is typed in the other columns (default on).
+    void setUpperCase(bool on) { m_upperCase = on; }
+    /// An extra rule of the form for one cell (e.g. a row without an exam
+    /// takes input only in its code column).
+    void setCanPlace(std::function<bool(int row, int col)> rule) { m_canPlace = std::move(rule); }
+    /// When a row counts as complete (default: every editable column filled).
+    void setRowComplete(std::function<bool(int row)> rule) { m_rowComplete = std::move(rule); }
+    /// Column 0 numbers the rows 1, 2, 3 (default on).
+    void setNumberRows(bool on) { m_numberRows = on; }
+
+    /// True when the box may be laid over the cell.
+    bool canPlace(int row, int col) const;
+    /// Lays the box over the cell with the cell's text, all selected, sized
+    /// to the column, with the column's maximum length, and gives it the
+    /// focus. A cell that takes no input hides the box. Answers whether the
+    /// box was placed.
+    bool place(int row, int col);
+    /// Hides and empties the box.
+    void hide();
+    /// Writes the box's text into the current cell.
+    void commit();
+    bool isComplete(int row) const;
+    /// Appends a blank numbered row when the last row and `row` are
+    /// complete; answers whether it did.
+    bool appendRowIfComplete(int row);
+    /// Numbers column 0 of every data row 1, 2, 3 ...
+    void renumber();
+    /// The nearest column after (direction 1) or before (-1) `col` that
+    /// takes input in `row`; -1 when there is none.
+    int nextColumn(int row, int col, int direction) const;
+    /// Moves the current cell to the next column that takes input, or to
+    /// the first of the next row; stays at the last cell of the grid.
+    void advance();
+    /// Removes a row, keeping at least one (blanked), renumbering and
+    /// putting the box back over the current cell.
+    void removeRow(int row);
+    /// Applies the column's typing rules to a typed character (0 = drop).
+    void filterKeyPress(int &keyAscii) const;
+
+signals:
+    /// Enter in the box, before the text goes into the cell. The form may
+    /// change the text or set `cancel` (the box keeps its text, nothing moves).
+    void Validate(int row, int col, QString &text, bool &cancel);
+    /// A cell received the box's text.
+    void Committed(int row, int col);
+
+private:
+    void onEnterCell();
+    void onLeaveCell();
+    void onKeyDown(int &key, int shift);
+    void onKeyPress(int &keyAscii);
+
+    QPointer<FlexGrid> m_grid;
+    QPointer<QLineEdit> m_box;
+    Mode m_mode;
+    QVector<int> m_maxLength;
+    QSet<int> m_locked;
+    QSet<int> m_numeric;
+    int m_firstEditable = 1;
+    int m_lastEditable = -1;
+    bool m_upperCase = true;
+    bool m_numberRows = true;
+    std::function<bool(int, int)> m_canPlace;
+    std::function<bool(int)> m_rowComplete;
+};
+
+} // namespace ui

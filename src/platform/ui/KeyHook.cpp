@@ -1,0 +1,164 @@
+#include "platform/ui/KeyHook.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+const char *const ControlHookProperty = "ui_keyHook";
+const char *const PreviewHookProperty = "ui_keyPreview";
+} // namespace
+
+int shiftState(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+/// One application-wide filter that runs the hooks in order for every key.
+class KeyDispatcher : public QObject
+{
+public:
+    static void ensureInstalled()
+    {
+        static KeyDispatcher *dispatcher = nullptr;
+        if (!dispatcher && qApp) {
+            dispatcher = new KeyDispatcher(qApp);
+            qApp->installEventFilter(dispatcher);
+        }
+    }
+
+protected:
+    explicit KeyDispatcher(QObject *parent) : QObject(parent) {}
+
+    static KeyHook *hookOf(QWidget *widget, const char *property)
+    {
+        return widget ? qobject_cast<KeyHook *>(widget->property(property).value<QObject *>()) : nullptr;
+    }
+
+    /// The hooks that see a key sent to `target`: the form's preview, then
+    /// the control's own (a combo box or spin box owns its inner line edit).
+    static QList<KeyHook *> hooksFor(QWidget *target)
+    {
+        QList<KeyHook *> hooks;
+        if (KeyHook *preview = hookOf(target->window(), PreviewHookProperty))
+            hooks << preview;
+        QWidget *control = target;
+        if (!hookOf(control, ControlHookProperty)) {
+            QWidget *parent = target->parentWidget();
+            if (parent && (qobject_cast<QComboBox *>(parent) || qobject_cast<QAbstractSpinBox *>(parent)))
+                control = parent;
+        }
+        if (KeyHook *own = hookOf(control, ControlHookProperty))
+            hooks << own;
+        return hooks;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_resending || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+            !watched->isWidgetType())
+            return false;
+        auto *target = static_cast<QWidget *>(watched);
+        const QList<KeyHook *> hooks = hooksFor(target);
+        if (hooks.isEmpty())
+            return false;
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
+        const int shift = shiftState(keyEvent->modifiers());
+
+        if (event->type() == QEvent::KeyRelease) {
+            for (KeyHook *hook : hooks) {
+                emit hook->KeyUp(key, shift);
+                if (key == 0)
+                    return true;
+            }
+            return false;
+        }
+
+        for (KeyHook *hook : hooks) {
+            emit hook->KeyDown(key, shift);
+            if (key == 0)
+                return true;
+        }
+        const QString text = keyEvent->text();
+        if (text.isEmpty())
+            return false;
+        const int typed = text.at(0).unicode();
+        int ascii = typed;
+        for (KeyHook *hook : hooks) {
+            if (hook->m_preview && hook->m_swallowApostrophe && ascii == '\'')
+                ascii = 0;
+            if (ascii != 0)
+                emit hook->KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+            if (hook->m_preview && hook->m_enterAsTab && ascii == 13 && moveOnEnter(target)) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                m_resending = true;
+                QCoreApplication::sendEvent(target, &tab);
+                m_resending = false;
+                return true;
+            }
+        }
+        if (ascii == typed)
+            return false;
+        // The handlers changed the character: the control gets the new one.
+        const QChar replacement(ascii);
+        const int newKey = replacement.isLetter() ? replacement.toUpper().unicode() : keyEvent->key();
+        QKeyEvent changed(QEvent::KeyPress, newKey, keyEvent->modifiers(), QString(replacement),
+                          keyEvent->isAutoRepeat(), ushort(keyEvent->count()));
+        m_resending = true;
+        QCoreApplication::sendEvent(target, &changed);
+        m_resending = false;
+        return true;
+    }
+
+    static bool moveOnEnter(QWidget *target)
+    {
+        return !qobject_cast<QAbstractButton *>(target) && !qobject_cast<QTextEdit *>(target) &&
+               !qobject_cast<QPlainTextEdit *>(target) && !qobject_cast<QTextEdit *>(target->parentWidget()) &&
+               !qobject_cast<QPlainTextEdit *>(target->parentWidget());
+    }
+
+private:
+    bool m_resending = false;
+};
+
+KeyHook::KeyHook(QWidget *widget, bool preview) : QObject(widget), m_widget(widget), m_preview(preview)
+{
+    KeyDispatcher::ensureInstalled();
+}
+
+KeyHook *KeyHook::on(QWidget *control)
+{
+    if (auto *hook = qobject_cast<KeyHook *>(control->property(ControlHookProperty).value<QObject *>()))
+        return hook;
+    auto *hook = new KeyHook(control, false);
+    control->setProperty(ControlHookProperty, QVariant::fromValue<QObject *>(hook));
+    return hook;
+}
+
+KeyHook *KeyHook::preview(QWidget *form)
+{
+    if (auto *hook = qobject_cast<KeyHook *>(form->property(PreviewHookProperty).value<QObject *>()))
+        return hook;
+    auto *hook = new KeyHook(form, true);
+    form->setProperty(PreviewHookProperty, QVariant::fromValue<QObject *>(hook));
+    return hook;
+}
+
+} // namespace ui

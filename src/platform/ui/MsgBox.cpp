@@ -1,0 +1,395 @@
+#include "platform/ui/MsgBox.h"
+
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+QWidget *dialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QString boxTitle(const QString &title)
+{
+    // The hospital's boxes without a title carried the program's name.
+    if (!title.isEmpty())
+        return title;
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Nursing Station") : name;
+}
+
+QMessageBox::StandardButton standardButton(int answer)
+{
+    switch (answer) {
+    case vbOK:
+        return QMessageBox::Ok;
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon boxIcon(int style)
+{
+    switch (styleIcon(style)) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int defaultAnswer(int style)
+{
+    const QList<int> answers = styleAnswers(style);
+    return answers.value(qBound(1, styleDefaultButton(style), int(answers.size())) - 1, vbOK);
+}
+
+int showRealBox(const QString &prompt, int style, const QString &title)
+{
+    QMessageBox box(boxIcon(style), boxTitle(title), prompt, QMessageBox::NoButton, dialogParent());
+    markAsBox(&box);
+    const QList<int> answers = styleAnswers(style);
+    QList<QAbstractButton *> buttons;
+    for (int answer : answers)
+        buttons << box.addButton(standardButton(answer));
+    if (auto *defaultButton = qobject_cast<QPushButton *>(buttons.value(
+            qBound(1, styleDefaultButton(style), int(buttons.size())) - 1)))
+        box.setDefaultButton(defaultButton);
+    // Escape answers Cancel where there is one and OK on a lone OK box; a
+    // Yes/No question must be answered.
+    if (answers.contains(vbCancel))
+        box.setEscapeButton(buttons.at(answers.indexOf(vbCancel)));
+    else if (answers == QList<int>{vbOK})
+        box.setEscapeButton(buttons.first());
+    box.exec();
+    const int index = buttons.indexOf(box.clickedButton());
+    if (index < 0)
+        return answers.contains(vbCancel) ? vbCancel : defaultAnswer(style);
+    return answers.at(index);
+}
+
+/// "Text (*.xls)|*.xls|All (*.*)|*.*" -> "Text (*.xls);;All (*.*)"
+QStringList nameFilters(const QString &filter)
+{
+    QStringList filters;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        const QString patterns = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed();
+        if (description.endsWith(QLatin1Char(')')) && description.contains(patterns))
+            filters << description;
+        else
+            filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    if (filters.isEmpty() && !filter.trimmed().isEmpty())
+        filters << filter.trimmed();
+    return filters;
+}
+
+QString firstSuffix(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return {};
+    const QString pattern = parts.at(1).split(QLatin1Char(';')).value(0).trimmed();
+    if (pattern.startsWith(QLatin1String("*.")) && pattern.indexOf(QLatin1Char('*'), 1) < 0)
+        return pattern.mid(2);
+    return {};
+}
+
+QString plainCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    return text;
+}
+
+/// Finds a menu item by objectName or caption; fills `path` with the menus
+/// from the top down to the one that holds it.
+QAction *findMenuItem(QMenu &menu, const QString &item, QList<QMenu *> &path)
+{
+    path.append(&menu);
+    const QList<QAction *> actions = menu.actions();
+    for (QAction *action : actions) {
+        if (action->objectName() == item || (!action->text().isEmpty() && plainCaption(action->text()) == item))
+            return action;
+    }
+    for (QAction *action : actions) {
+        if (QMenu *sub = action->menu()) {
+            if (QAction *found = findMenuItem(*sub, item, path))
+                return found;
+        }
+    }
+    path.removeLast();
+    return nullptr;
+}
+
+} // namespace
+
+QList<int> styleAnswers(int style)
+{
+    switch (styleButtons(style)) {
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
+    }
+}
+
+int MsgBox(const QString &prompt, int style, const QString &title)
+{
+    DialogScript *script = DialogScript::active();
+    if (!script)
+        return showRealBox(prompt, style, title);
+
+    ShownDialog shown;
+    shown.kind = DialogKind::Message;
+    shown.text = prompt;
+    shown.title = title;
+    shown.style = style;
+    shown.buttons = styleButtons(style);
+    shown.icon = styleIcon(style);
+    shown.defaultButton = styleDefaultButton(style);
+    const int index = script->record(shown);
+
+    int result = defaultAnswer(style);
+    DialogScript::Step step;
+    if (script->take(DialogKind::Message, {}, prompt, step)) {
+        const int wanted = step.value.toInt();
+        if (styleAnswers(style).contains(wanted))
+            result = wanted;
+        else
+            DialogScript::reportFailure(
+                QStringLiteral("The script answered %1 to a box without that button: %2").arg(wanted).arg(prompt));
+    } else {
+        script->setAnswer(index, result, false);
+        return result;
+    }
+    script->setAnswer(index, result);
+    return result;
+}
+
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    DialogScript *script = DialogScript::active();
+    if (!script) {
+        QInputDialog dialog(dialogParent());
+        markAsBox(&dialog);
+        dialog.setWindowTitle(boxTitle(title));
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    }
+
+    ShownDialog shown;
+    shown.kind = DialogKind::Input;
+    shown.text = prompt;
+    shown.title = title;
+    shown.defaultText = defaultText;
+    const int index = script->record(shown);
+    DialogScript::Step step;
+    QString text;
+    const bool expected = script->take(DialogKind::Input, {}, prompt, step);
+    if (expected && !step.cancel)
+        text = step.value.toString();
+    script->setAnswer(index, text, expected);
+    return text;
+}
+
+QString GetSaveFileName(const QString &filter, const QString &title)
+{
+    DialogScript *script = DialogScript::active();
+    if (!script) {
+        QFileDialog dialog(dialogParent(), title.isEmpty() ? QStringLiteral("Save As") : title);
+        markAsBox(&dialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        const QStringList filters = nameFilters(filter);
+        if (!filters.isEmpty())
+            dialog.setNameFilters(filters);
+        // A name typed without extension gets the one the filter asks for.
+        dialog.setDefaultSuffix(firstSuffix(filter));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
+    ShownDialog shown;
+    shown.kind = DialogKind::SaveFile;
+    shown.text = title;
+    shown.title = title;
+    shown.filter = filter;
+    const int index = script->record(shown);
+    DialogScript::Step step;
+    QString path;
+    const bool expected = script->take(DialogKind::SaveFile, {}, title.isEmpty() ? filter : title, step);
+    if (expected)
+        path = step.value.toString();
+    script->setAnswer(index, path, expected);
+    return path;
+}
+
+namespace {
+
+/// The form under a modal one becomes the active form again when the modal
+/// closes; its Activate handler runs before the caller reads the answers.
+void reactivate(const QPointer<QWidget> &previous)
+{
+    if (previous && previous->isVisible())
+        activateForm(previous);
+}
+
+} // namespace
+
+int showModal(QDialog &form)
+{
+    // A form shown is a loaded form, also one that was unloaded before.
+    Forms::add(&form);
+    const QPointer<QWidget> previous = activeForm();
+    DialogScript *script = DialogScript::active();
+    if (!script) {
+        QPointer<QDialog> guard(&form);
+        QMetaObject::invokeMethod(&form, [guard] { if (guard) activateForm(guard); }, Qt::QueuedConnection);
+        const int result = form.exec();
+        reactivate(previous);
+        return result;
+    }
+
+    ShownDialog shown;
+    shown.kind = DialogKind::Modal;
+    shown.text = form.windowTitle();
+    shown.title = form.windowTitle();
+    shown.formName = form.objectName();
+    const int index = script->record(shown);
+
+    DialogScript::Step step;
+    const bool expected = script->take(DialogKind::Modal, form.objectName(),
+                                       form.objectName() + QStringLiteral(" \"") + form.windowTitle() +
+                                           QLatin1Char('"'),
+                                       step);
+
+    // As exec() does: a fresh result, shown application-modal, so that
+    // nested boxes and forms stack above it.
+    QPointer<QDialog> guard(&form);
+    const bool wasShowModal = form.testAttribute(Qt::WA_ShowModal);
+    form.setResult(0);
+    form.setAttribute(Qt::WA_ShowModal, true);
+    form.show();
+    activateForm(&form);
+
+    if (expected && step.handler && guard && guard->isVisible())
+        step.handler(form);
+
+    if (guard && guard->isVisible()) {
+        guard->close();
+        if (guard && guard->isVisible()) {
+            DialogScript::reportFailure(
+                QStringLiteral("The modal form %1 refused to close after its script").arg(guard->objectName()));
+            guard->hide();
+        }
+    }
+    int result = QDialog::Rejected;
+    if (guard) {
+        result = guard->result();
+        guard->setAttribute(Qt::WA_ShowModal, wasShowModal);
+        if (guard->testAttribute(Qt::WA_DeleteOnClose))
+            delete guard.data();
+    }
+    if (DialogScript::active() == script)
+        script->setAnswer(index, result, expected);
+    reactivate(previous);
+    return result;
+}
+
+QAction *PopupMenu(QMenu &menu, const QPoint &at)
+{
+    DialogScript *script = DialogScript::active();
+    if (!script)
+        return menu.exec(at == QPoint(-1, -1) ? QCursor::pos() : at);
+
+    ShownDialog shown;
+    shown.kind = DialogKind::PopupMenu;
+    shown.text = plainCaption(menu.title());
+    shown.title = shown.text;
+    shown.formName = menu.objectName();
+    const int index = script->record(shown);
+
+    // Handlers that fill the menu as it opens run first, as they would.
+    emit menu.aboutToShow();
+    DialogScript::Step step;
+    QAction *chosen = nullptr;
+    QList<QMenu *> path;
+    const bool expected = script->take(DialogKind::PopupMenu, {}, menu.objectName(), step);
+    if (expected && !step.value.toString().isEmpty()) {
+        chosen = findMenuItem(menu, step.value.toString(), path);
+        if (!chosen) {
+            DialogScript::reportFailure(QStringLiteral("The pop-up menu %1 has no item \"%2\"")
+                                            .arg(menu.objectName(), step.value.toString()));
+        } else if (!chosen->isEnabled() || !chosen->isVisible()) {
+            DialogScript::reportFailure(QStringLiteral("The item \"%1\" of pop-up menu %2 cannot be chosen (%3)")
+                                            .arg(step.value.toString(), menu.objectName(),
+                                                 chosen->isEnabled() ? QStringLiteral("hidden")
+                                                                     : QStringLiteral("disabled")));
+            chosen = nullptr;
+        }
+    }
+    emit menu.aboutToHide();
+    if (!chosen) {
+        script->setAnswer(index, QString(), expected);
+        return nullptr;
+    }
+    script->setAnswer(index, chosen->objectName().isEmpty() ? plainCaption(chosen->text()) : chosen->objectName());
+    // As a real pop-up does: the item's handler, then the menus' own signal
+    // from the innermost menu outwards; a handler may rebuild the menu.
+    QPointer<QAction> guard(chosen);
+    QList<QPointer<QMenu>> menus;
+    for (QMenu *m : path)
+        menus.prepend(m);
+    chosen->trigger();
+    for (const QPointer<QMenu> &m : menus) {
+        if (m && guard)
+            emit m->triggered(guard);
+    }
+    return guard;
+}
+
+} // namespace ui

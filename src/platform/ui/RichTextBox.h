@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QTextEdit>
+
+class QTextDocument;
+
+namespace ui {
+
+/// Reads rich text as the hospital's result and instruction texts are
+/// stored: paragraphs and line breaks, bold, italic, underline, font, size
+/// and colour, tabs, special characters (\'hh and \uN), and table rows as
+/// lines with their cells separated by tabs. Pictures, headers and other
+/// destinations are skipped. Answers false, leaving the document untouched,
+/// when the text is not rich text.
+bool readRtf(const QString &rtf, QTextDocument &document);
+/// True when the text is stored rich text ("{\rtf...").
+bool isRtf(const QString &text);
+/// Writes a document as rich text of the same subset.
+QString writeRtf(const QTextDocument &document);
+
+/// The rich-text box: `setTextRTF` shows stored rich text formatted and
+/// anything else as plain text; the Sel* members format what is typed or
+/// appended next at the insertion point, as the clinical summary builds its
+/// text run by run.
+class RichTextBox : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    QString Text() const { return toPlainText(); }
+    void setText(const QString &text) { setPlainText(text); }
+    QString TextRTF() const;
+    void setTextRTF(const QString &text);
+
+    /// Insertion point, in characters from the start.
+    int SelStart() const;
+    void setSelStart(int position);
+    int SelLength() const;
+    void setSelLength(int length);
+    void setSelFontName(const QString &name);
+    void setSelFontSize(double points);
+    void setSelBold(bool bold);
+    void setSelItalic(bool italic);
+    void setSelUnderline(bool underline);
+    void setSelColor(const QColor &color);
+    void setSelColor(qint64 colorNumber);
+    /// Replaces the selection (or inserts at the insertion point) with text
+    /// in the formatting set by the Sel* members.
+    void setSelText(const QString &text);
+    /// Appends a run at the end in the given format ("" or <= 0 keeps the
+    /// current one).
+    void appendRun(const QString &text, const QString &fontName = {}, double size = 0, const QColor &color = {},
+                   bool bold = false);
+    int length() const;
+
+private:
+    void mergeSel(const QTextCharFormat &format);
+};
+
+} // namespace ui

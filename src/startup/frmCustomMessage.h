@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ui/Forms.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+/// The one-button box for a longer message ("Message"). The caller puts the
+/// text into txtMessage and shows it modally. The text can be read and
+/// scrolled but not edited: whatever takes the focus hands it on to the OK
+/// button, so Enter or Space closes the box.
+class frmCustomMessage : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmCustomMessage(QWidget *parent = nullptr);
+
+    QPlainTextEdit *txtMessage = nullptr;
+    QPushButton *Command1 = nullptr;
+    QLabel *Picture1 = nullptr;
+
+    void Command1_Click();
+    void txtMessage_GotFocus();
+    void Picture1_GotFocus();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,140 @@
+#include "startup/modStartDatabase.h"
+
+#include "components/CompanionComponent.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "startup/modStart.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace modStart {
+
+namespace {
+
+// The catalogue views name no database: the probe first switches the
+// connection to the database asked for. Its name goes into the statement
+// text, so only a plain database name is accepted (callers pass a fixed
+// name, never input).
+void useDatabase(db::Connection &connection, const QString &database)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plainName.match(database).hasMatch())
+        throw db::DbError(QStringLiteral("Invalid database name: %1").arg(database));
+    connection.execute(QStringLiteral("USE ") + database);
+}
+
+void reportError(const std::exception &error)
+{
+    ShowError(error, QString(), QString());
+}
+
+} // namespace
+
+qint16 GetProcParamCount(const QString &database, const QString &procedure)
+{
+    try {
+        db::Connection &connection = db::shared();
+        useDatabase(connection, database);
+        db::Recordset rs = connection.query(QStringLiteral("select COUNT(1) as ParamCount from information_schema.parameters "
+                                                           "where specific_name=?"),
+                                            {procedure});
+        if (rs.eof())
+            return 0;
+        return qint16(rs.field(QStringLiteral("ParamCount")).toString().toInt());
+    } catch (const std::exception &error) {
+        reportError(error);
+        return 0;
+    }
+}
+
+bool IsProcedureMissing(const QString &database, const QString &procedure)
+{
+    bool missing = true;
+    try {
+        db::Connection &connection = db::shared();
+        useDatabase(connection, database);
+        db::Recordset rs = connection.query(QStringLiteral("select 1 from sys.procedures where name=?"), {procedure});
+        if (!rs.eof())
+            missing = false;
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+    return missing;
+}
+
+bool FieldExists(const db::Recordset &recordset, const QString &name)
+{
+    const QString wanted = name.toUpper();
+    for (const QString &field : recordset.fieldNames()) {
+        if (field.toUpper() == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool HasProperty(const CompanionComponent *object, const QString &name)
+{
+    // The member kinds that make a property: any combination of read and
+    // assign accessors, never with the method bit.
+    static constexpr int propertyKinds[] = {
+        InvokePropertyGet,
+        InvokePropertyLet,
+        InvokePropertyGet | InvokePropertyLet,
+        InvokePropertyGet | InvokePropertySet,
+        InvokePropertyLet | InvokePropertySet,
+        InvokePropertyGet | InvokePropertyLet | InvokePropertySet,
+    };
+    if (!object)
+        return false;
+    try {
+        const QString wanted = name.toUpper();
+        for (const ComponentMember &member : object->members()) {
+            if (std::find(std::begin(propertyKinds), std::end(propertyKinds), member.invokeKind) == std::end(propertyKinds))
+                continue;
+            if (QString::fromLatin1(member.name).toUpper() == wanted)
+                return true;
+        }
+    } catch (...) {
+        // A component that cannot describe itself offers nothing.
+    }
+    return false;
+}
+
+QString SqlQuote(const QString &text)
+{
+    QString quoted = text;
+    return quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+bool IsValidQuantity(const QString &text)
+{
+    if (Parameters().AllowDecimalQty())
+        return true;
+    for (const QChar ch : text) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+void FilterQuantityKey(int &keyCode)
+{
+    constexpr int backspace = 8;
+    constexpr int fullStop = 46;
+    constexpr int slash = 47;
+    const bool digit = keyCode >= '0' && keyCode <= '9';
+    if (keyCode <= 0 || keyCode == backspace || keyCode == fullStop || keyCode == slash || digit)
+        return;
+    keyCode = 0;
+}
+
+void FilterQuantityKey(qint16 &keyCode)
+{
+    int code = keyCode;
+    FilterQuantityKey(code);
+    keyCode = qint16(code);
+}
+
+} // namespace modStart

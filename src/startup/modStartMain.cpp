@@ -1,0 +1,303 @@
+#include "startup/modStartMain.h"
+
+#include "components/ICDCodeSearch.h"
+#include "components/KeyPress.h"
+#include "components/LabResultViewer.h"
+#include "components/Patient.h"
+#include "components/QuorbisClasses.h"
+#include "components/clsChargeSlip.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsConfinement.h"
+#include "components/clsConfinementResults.h"
+#include "components/clsDrug.h"
+#include "components/clsHistopathRequest.h"
+#include "components/clsIssuedMedicines.h"
+#include "components/clsListDrugs.h"
+#include "components/clsListGeneric.h"
+#include "components/clsPatientSearch.h"
+#include "components/clsPhoneme.h"
+#include "components/clsRequest.h"
+#include "components/clsResults.h"
+#include "components/clscurrentuser.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/SingleInstance.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmSplash.h"
+#include "startup/modStart.h"
+#include "startup/modStation.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace modStart {
+
+namespace {
+
+std::unique_ptr<clscurrentuser> ownedCurrentUser;
+
+// The nurse-activity components work through the hospital's activity
+// services, named by the hospital settings.
+template <class T>
+std::unique_ptr<T> createActivity(const QString &classId)
+{
+    return CreateObjectChecked<T>(classId, MTSServerName);
+}
+
+/// Step 10: the companion components, in the order the suite expects them.
+void createComponents()
+{
+    PatientSearch = CreateObjectChecked<clsPatientSearch>(QStringLiteral("clsPatientSearch"));
+    Drug = CreateObjectChecked<clsDrug>(QStringLiteral("clsDrug"));
+    DrugList = CreateObjectChecked<DrugListComponent>(Bygeneric ? QStringLiteral("clsListGeneric")
+                                                                : QStringLiteral("clsListDrugs"));
+    DrugListCSR = CreateObjectChecked<clsListDrugs>(QStringLiteral("clsListDrugs"));
+    ICDSearch = CreateObjectChecked<ICDCodeSearch>(QStringLiteral("ICDCodeSearch"));
+    LabResultViewerObject = CreateObjectChecked<LabResultViewer>(QStringLiteral("LabResultViewer"));
+    CodeSearch = CreateObjectChecked<clsCodeSearch>(QStringLiteral("clsCodeSearch"));
+    KeyPressHelper = CreateObjectChecked<KeyPress>(QStringLiteral("KeyPress"));
+    RequestActivity = createActivity<clsRequest>(QStringLiteral("clsRequest"));
+    ResultsActivity = createActivity<clsResults>(QStringLiteral("clsResults"));
+    ConfinementResultsActivity = createActivity<clsConfinementResults>(QStringLiteral("clsConfinementResults"));
+    ConfinementActivity = createActivity<clsConfinement>(QStringLiteral("clsConfinement"));
+    ChargeSlipList = CreateObjectChecked<clsChargeSlip>(QStringLiteral("clsChargeSlip"));
+    IssuedMedicines = CreateObjectChecked<clsIssuedMedicines>(QStringLiteral("clsIssuedMedicines"));
+    PatientObject = CreateObjectChecked<Patient>(QStringLiteral("Patient"));
+}
+
+/// Step 16: each component that works on the database gets the shared
+/// connection in turn. The first that cannot work stops the chain without
+/// a message: the nurse can still reach the station, and the forms that
+/// need a component without a connection report their own failure.
+void runConnectionChain(db::Connection &connection)
+{
+    if (!PatientSearch->InitConnection(connection, MTSServerName))
+        return;
+    if (!Drug->InitConnect(connection))
+        return;
+    if (!DrugList->InitConnection(connection))
+        return;
+    if (!PatientObject->InitConnect(connection))
+        return;
+    if (!IssuedMedicines->InitConnection(connection))
+        return;
+    if (!ChargeSlipList->InitConnection(connection))
+        return;
+    // Listing by brand, both lists are clsListDrugs and share the connection
+    // the drug list was given above.
+    if (Bygeneric && !DrugListCSR->InitConnection(connection))
+        return;
+    DrugListCSR->setDrugsOrCSR(false);
+}
+
+StartResult startStation()
+{
+    switch (ChooseStation()) {
+    case StationOutcome::PatientList:
+        return StartResult::PatientListOpened;
+    case StationOutcome::StationMenu:
+        return StartResult::StationMenuOpened;
+    case StationOutcome::NoStationAssigned:
+    case StationOutcome::NoStationAccess:
+        break;
+    }
+    return StartResult::StationRefused;
+}
+
+StartResult runStartup()
+{
+    // 1. Only one instance serves this computer.
+    if (sys::PreviousInstanceRunning())
+        KillPreviousInstance(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    else
+        sys::ClaimInstance();
+
+    // 2-5. The login, through the current-user component.
+    SetCurrentUser(CreateObjectChecked<clscurrentuser>(QStringLiteral("clscurrentuser")));
+    CurrentUser->sqlconnection().setConnectionTimeout(5);
+    CurrentUser->PasswordDeptCode = QStringLiteral("16");
+    CurrentUser->ShowMain();
+
+    // 6. Refused or abandoned: nothing opens.
+    IsConnected = false;
+    if (!CurrentUser->Connected()) {
+        ui::MsgBox(QStringLiteral("Connection failed. Please make sure you are connected to the network."),
+                   ui::vbCritical, QStringLiteral("Warning"));
+        return StartResult::LoginFailed;
+    }
+
+    // 7. Every recordset is fetched on the client, so only the command
+    // timeout is left to set.
+    IsConnected = true;
+    db::Connection &connection = CurrentUser->sqlconnection();
+    connection.setCommandTimeout(120);
+
+    // 8. The server's clock and the hospital's settings.
+    GetServerDate();
+    LoadHospitalSettings();
+
+    // 9. The IT staff close the station program while they work on it.
+    if (Parameters().NurseOnMaintenance()) {
+        ui::MsgBox(Parameters().NurseMaintenanceMsg(), ui::vbCritical, QStringLiteral("Notification"));
+        return StartResult::UnderMaintenance;
+    }
+
+    // 10-15. The companion components.
+    createComponents();
+    if (Parameters().ShowCF4())
+        CF4Object = CurrentUser->QuorbisClasses().clsCF4();
+    ICDSearch->setActiveConnection(&connection);
+    LabResultViewerObject->setSqlconnection(&connection);
+    if (ClientName == QLatin1String("ZORV"))
+        HistopathologyRequest = CreateObjectChecked<clsHistopathRequest>(QStringLiteral("clsHistopathRequest"));
+    if (Parameters().EnableSpellChecker())
+        SpellChecker = CreateObjectChecked<clsPhoneme>(QStringLiteral("clsPhoneme"));
+    CodeSearch->setMTS_Server(MTSServerName);
+    CodeSearch->setSearchMode(true);
+    CodeSearch->Initialize_Classes();
+    CodeSearch->setConnection(&connection);
+    CodeSearch->setCompanyName(CompanyName);
+
+    // 16. The connection chain.
+    runConnectionChain(connection);
+
+    // 17-18.
+    AgentCharacterLoaded = false;
+    NeedLoadClinicalSummary = true;
+    ui::showModal(ui::form<frmSplash>());
+
+    // 19. The station, and its window.
+    const StartResult result = startStation();
+
+    // 20-21.
+    CurrentUser->QuorbisClasses().UseClasses = true;
+    CurrentUser->QuorbisClasses().InitWithDB();
+    UnloadOtherForms();
+    return result;
+}
+
+} // namespace
+
+void SetCurrentUser(std::unique_ptr<clscurrentuser> user)
+{
+    ownedCurrentUser = std::move(user);
+    CurrentUser = ownedCurrentUser.get();
+}
+
+StartResult Main()
+{
+    try {
+        return runStartup();
+    } catch (const ProgramEnd &) {
+        return StartResult::ComponentMissing;
+    } catch (const std::exception &error) {
+        // The start-up has no handler of its own: the error is reported and
+        // the program ends.
+        ShowError(error, QStringLiteral("Main"), QString());
+        return StartResult::Failed;
+    }
+}
+
+std::unique_ptr<CompanionComponent> CreateObjectChecked(const QString &classId, const QString &serverName)
+{
+    Q_UNUSED(serverName);
+    std::unique_ptr<CompanionComponent> object = ComponentFactory::instance().create(classId);
+    if (!object)
+        detail::cannotCreate(classId);
+    return object;
+}
+
+namespace detail {
+void cannotCreate(const QString &classId)
+{
+    ui::MsgBox(QStringLiteral("Cannot create object ") + classId + QStringLiteral(". Register this DLL."),
+               ui::vbInformation, QStringLiteral("Notification"));
+    throw ProgramEnd();
+}
+} // namespace detail
+
+void KillPreviousInstance(const QString &processName)
+{
+    // The lock file names the earlier instance by its process id, so the
+    // starting instance, which the process list shows under the same name,
+    // is never the one ended.
+    sys::KillPreviousInstance(processName);
+}
+
+namespace {
+void unloadFormsDownTo(int first)
+{
+    const QList<QWidget *> forms = ui::Forms::loaded();
+    for (int index = int(forms.size()) - 1; index >= first; --index) {
+        try {
+            ui::Forms::Unload(forms[index]);
+        } catch (...) {
+            // A form that fails to unload stays; the others still go.
+        }
+    }
+}
+} // namespace
+
+void UnloadAllForms()
+{
+    unloadFormsDownTo(0);
+}
+
+void UnloadOtherForms()
+{
+    unloadFormsDownTo(1);
+}
+
+QString PadLeft(const QString &text, qint16 width, qint16 mode)
+{
+    if (mode != 1)
+        return QString();
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < width)
+        return QString(width - trimmed.size(), QLatin1Char(' ')) + trimmed;
+    return text;
+}
+
+QString NullToSpace(QVariant &value)
+{
+    if (value.isNull())
+        value = QStringLiteral(" ");
+    else
+        value = value.toString();
+    return value.toString();
+}
+
+bool IsNotBlank(const QVariant &value)
+{
+    return !value.toString().trimmed().isEmpty();
+}
+
+bool IsBlank(const QVariant &value)
+{
+    return !IsNotBlank(value);
+}
+
+void resetStartupForTests()
+{
+    PatientSearch.reset();
+    Drug.reset();
+    DrugList.reset();
+    DrugListCSR.reset();
+    ICDSearch.reset();
+    LabResultViewerObject.reset();
+    CodeSearch.reset();
+    RequestActivity.reset();
+    ResultsActivity.reset();
+    ConfinementResultsActivity.reset();
+    ConfinementActivity.reset();
+    ChargeSlipList.reset();
+    IssuedMedicines.reset();
+    PatientObject.reset();
+    KeyPressHelper.reset();
+    CF4Object.reset();
+    HistopathologyRequest.reset();
+    SpellChecker.reset();
+    SetCurrentUser(nullptr);
+}
+
+} // namespace modStart

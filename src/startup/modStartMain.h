@@ -1,0 +1,97 @@
+#pragma once
+
+// The start-up of the program (Main) and the small shared procedures of the
+// start-up module: the component factory call, the form-unloading
+// procedures and a few text helpers.
+
+#include "components/ComponentFactory.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+#include <memory>
+
+class clscurrentuser;
+
+namespace modStart {
+
+// The companion components (PatientSearch, Drug, DrugList, ...) are globals
+// of modStart.h; Main creates them and hands them the shared connection.
+
+/// Makes `user` the current user (modStart::CurrentUser), owned by the
+/// start-up module; the previous one is released. Null releases it.
+void SetCurrentUser(std::unique_ptr<clscurrentuser> user);
+
+/// Raised where the program must end at once, after telling the nurse why
+/// (a companion component that cannot be created). Main stops there.
+class ProgramEnd : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "The program ends."; }
+};
+
+/// How the start-up ended.
+enum class StartResult {
+    PatientListOpened, ///< the station was chosen: its patient list is open
+    StationMenuOpened, ///< the station menu is open
+    LoginFailed,       ///< "Connection failed ..." was shown; nothing is open
+    UnderMaintenance,  ///< the maintenance message was shown; nothing is open
+    ComponentMissing,  ///< a component could not be created; the program ends at once
+    StationRefused,    ///< the station was refused with a message; nothing is open
+    Failed,            ///< an error stopped the start-up; it was reported
+};
+
+/// The start-up: single instance, login, settings, maintenance stop,
+/// companion components and their connection chain, splash, station choice.
+/// Returns once the station's window is open (the program then runs on its
+/// events) or the start-up has ended with a message.
+StartResult Main();
+
+/// Ends the earlier running instance of the program (never the starting one).
+/// `processName` names the program's file, as the process list shows it.
+void KillPreviousInstance(const QString &processName);
+
+/// Creates a companion component by class identifier. When the installation
+/// cannot create it, tells the nurse "Cannot create object <class>. Register
+/// this DLL." and raises ProgramEnd. The server name is accepted for the
+/// nurse-activity components and not used: every component runs locally.
+std::unique_ptr<CompanionComponent> CreateObjectChecked(const QString &classId, const QString &serverName = {});
+template <class T>
+std::unique_ptr<T> CreateObjectChecked(const QString &classId, const QString &serverName = {});
+
+/// Unloads every loaded form, from the last loaded down to the first.
+void UnloadAllForms();
+/// Unloads every loaded form but the first one loaded.
+void UnloadOtherForms();
+
+/// Right-justifies text in a fixed width (mode 1): the trimmed text with
+/// leading blanks; a text as wide as the width or wider comes back
+/// unchanged. Any other mode answers "".
+QString PadLeft(const QString &text, qint16 width, qint16 mode);
+/// Turns a field value into text: null becomes " " (one blank). The
+/// caller's variable is changed too.
+QString NullToSpace(QVariant &value);
+/// Emptiness tests of a value taken as trimmed text (a null value is blank).
+bool IsBlank(const QVariant &value);
+bool IsNotBlank(const QVariant &value);
+
+/// Releases every companion component and the current user, and forgets the
+/// start-up's state (tests only).
+void resetStartupForTests();
+
+namespace detail {
+[[noreturn]] void cannotCreate(const QString &classId);
+}
+
+template <class T>
+std::unique_ptr<T> CreateObjectChecked(const QString &classId, const QString &serverName)
+{
+    Q_UNUSED(serverName);
+    std::unique_ptr<T> object = ComponentFactory::instance().createAs<T>(classId);
+    if (!object)
+        detail::cannotCreate(classId);
+    return object;
+}
+
+} // namespace modStart

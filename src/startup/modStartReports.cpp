@@ -1,0 +1,95 @@
+#include "startup/modStartReports.h"
+
+#include "patient_list/frmReportViewer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStart.h"
+
+#include <QFileInfo>
+
+#include <exception>
+
+namespace modStart {
+
+void OpenReport(const QString &reportPath, const QVariantList &values)
+{
+    auto opened = report::Report::open(reportPath);
+    // The report reads through the program's own connection: no server
+    // name, user or password is handed to it.
+    if (!opened->definition().queries.isEmpty() && !db::hasShared())
+        throw db::DbError(QStringLiteral("The report %1 cannot read its data: there is no database connection.")
+                              .arg(reportPath),
+                          reportPath);
+    opened->setHeaderTexts(CompanyName, CompanyAddress);
+    opened->setParameterValues(values);
+    Report = std::move(opened);
+}
+
+void OpenSubreport(const QString &subreportName, const QVariantList &values)
+{
+    if (!Report)
+        throw db::DbError(QStringLiteral("No report is open for the subreport %1.").arg(subreportName));
+    Report->setSubreportParameterValues(subreportName, values);
+}
+
+void ShowReport(bool showGroupTree, const QString &caption, bool directPrint, bool disablePrintExport)
+{
+    try {
+        if (!Report)
+            throw db::DbError(QStringLiteral("There is no report to show."));
+        if (directPrint) {
+            auto printing = std::move(Report);
+            Report.reset();
+            report::printOnDefaultPrinter(*printing);
+            return;
+        }
+        // Read the rows before the window opens, so that a failing query is
+        // reported here and not as an empty viewer.
+        Report->content();
+        frmReportViewer viewer;
+        viewer.ShowGroupTree = showGroupTree;
+        viewer.DirectPrint = false;
+        viewer.DisablePrintExport = disablePrintExport;
+        viewer.setCaption(caption);
+        ui::showModal(viewer);
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+}
+
+bool ExportOrViewReport(const QString &reportTitle)
+{
+    if (ui::MsgBox(QStringLiteral("Do you want to export the file into excel format? Click YES to export, NO to view report."),
+                   ui::vbYesNo, QStringLiteral("Export report?")) == ui::vbNo)
+        return false;
+    // The spreadsheet written is an .xlsx workbook; the file name gets that
+    // ending so that the spreadsheet program opens it without a warning.
+    QString path = ui::GetSaveFileName(QStringLiteral("Microsof Excel (*.xlsx)|*.xlsx"));
+    if (path.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"xls")
+        path += u'x';
+    else if (suffix != u"xlsx")
+        path += QStringLiteral(".xlsx");
+    if (!Report)
+        throw db::DbError(QStringLiteral("There is no report to export."));
+    report::writeSpreadsheet(*Report, path);
+    ui::MsgBox(QStringLiteral("Successfully exported report: ") + reportTitle, ui::vbInformation,
+               QStringLiteral("Notification"));
+    Report.reset();
+    return true;
+}
+
+void resetReportGlobalsForTests()
+{
+    Report.reset();
+    AllowReportPrint = true;
+    WatchReportPrinting = false;
+    ReportDateFrom.clear();
+    ReportDateTo.clear();
+}
+
+} // namespace modStart

@@ -1,0 +1,101 @@
+#include "startup/modStation.h"
+
+#include "components/clscurrentuser.h"
+#include "patient_list/frmPatientList.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmNurseMenu.h"
+#include "platform/sys/Settings.h"
+#include "startup/modStart.h"
+
+namespace modStart {
+
+bool IsStationActive(const QString &stationId)
+{
+    try {
+        const db::Recordset rs = db::shared().query(
+            QStringLiteral("SELECT TOP 1 1 FROM BUILD_FILE..TBCOSTATION WHERE STATIONID = ? AND STATUS = 'A'"), {stationId});
+        return rs.recordCount() > 0;
+    } catch (const std::exception &error) {
+        ShowError(error, QString(), QString());
+        return false;
+    }
+}
+
+bool HasMultiStationAccess(const QString &employeeId)
+{
+    if (!Parameters().EnableNewMultiStationAccess())
+        return false;
+    try {
+        const db::Recordset rs =
+            db::shared().callProcedure(QStringLiteral("Station..Nurse_StationRights"), {employeeId.trimmed()});
+        return rs.recordCount() > 1;
+    } catch (const std::exception &error) {
+        ShowError(error, QString(), QString());
+        return false;
+    }
+}
+
+StationDecision DecideStation(const QString &employeeCode, const QString &ownStation)
+{
+    const QString defaultId = sys::GetSetting(QStringLiteral("DefaultStationID"), QString());
+    const bool defaultValid = !defaultId.isEmpty() && IsStationActive(defaultId);
+    const bool multiStation = HasMultiStationAccess(employeeCode);
+
+    StationDecision decision;
+    if (ownStation == QLatin1String("ALL") || multiStation) {
+        if (defaultValid) {
+            decision.outcome = StationOutcome::PatientList;
+            decision.stationId = defaultId.trimmed();
+            decision.stationName = sys::GetSetting(QStringLiteral("DefaultStation"), QString());
+        } else {
+            decision.outcome = StationOutcome::StationMenu;
+        }
+        return decision;
+    }
+
+    const db::Recordset own = db::shared().query(
+        QStringLiteral("Select Station, StationID from BUILD_FILE..tbcoStation where StationID = ?"), {ownStation.trimmed()});
+    if (own.eof()) {
+        decision.outcome = StationOutcome::NoStationAssigned;
+        decision.message = QStringLiteral("Sorry, no nurse station is assigned to your account yet. "
+                                          "Please contact the system administrator.");
+        return decision;
+    }
+    // A computer set up for another ward is not this nurse's to use.
+    if (defaultValid && defaultId.trimmed().toUpper() != ownStation.trimmed().toUpper()) {
+        decision.outcome = StationOutcome::NoStationAccess;
+        decision.message = QStringLiteral("Sorry, you don't have access to station ") + defaultId + QStringLiteral(".");
+        return decision;
+    }
+    decision.outcome = StationOutcome::PatientList;
+    decision.stationId = own.text(QStringLiteral("StationID")).trimmed();
+    decision.stationName = own.text(QStringLiteral("Station"));
+    return decision;
+}
+
+StationOutcome ChooseStation()
+{
+    const StationDecision decision = DecideStation(CurrentUser->EmployeeCode(), CurrentUser->Station());
+    switch (decision.outcome) {
+    case StationOutcome::PatientList:
+        StationSelected = true;
+        StationID = decision.stationId;
+        StationName = decision.stationName;
+        frmPatientList::showForStation();
+        break;
+    case StationOutcome::StationMenu: {
+        StationSelected = false;
+        ui::form<frmNurseMenu>().show();
+        break;
+    }
+    case StationOutcome::NoStationAssigned:
+    case StationOutcome::NoStationAccess:
+        ui::MsgBox(decision.message, ui::vbInformation, QStringLiteral("Notification"));
+        break;
+    }
+    return decision.outcome;
+}
+
+} // namespace modStart

@@ -1,0 +1,172 @@
+// What the stand-in makes of the T-SQL that the forms send: the text SQLite
+// receives and the order in which the bound values reach its placeholders.
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case
+{
+    const char *tsql;
+    const char *sqlite;
+    QList<int> parameters = {};
+};
+
+QString only(const QList<db::TranslatedStatement> &statements)
+{
+    EXPECT_EQ(statements.size(), 1);
+    return statements.value(0).text;
+}
+
+} // namespace
+
+TEST(SqlTranslator, RewritesTheListedConstructs)
+{
+    const Case cases[] = {
+        // names
+        {"select * from STATION..tbNurseSetup where Field = ?", R"(select * from "STATION.tbNurseSetup" where Field = ?)", {0}},
+        {"select a.x from patient_data.dbo.tbPatient a left join [Build_File]..[tbCoStation] s on s.StationID = a.StationID",
+         R"(select a.x from "PATIENT_DATA.tbPatient" a left join "BUILD_FILE.tbCoStation" s on s.StationID = a.StationID)"},
+        {"select M.HospNum, [Precautions] from PATIENT_DATA..tbMaster M with (nolock) join X..tbY (NOLOCK, ROWLOCK) on 1 = 1",
+         R"(select M.HospNum, "Precautions" from "PATIENT_DATA.tbMaster" M join "X.tbY" on 1 = 1)"},
+        {R"(select "STATION.tbX".a, ?2, ?1 from "STATION.tbX" where a like '%' || ? || '%')",
+         R"(select "STATION.tbX".a, ?, ? from "STATION.tbX" where a like '%' || ? || '%')", {1, 0, 2}},
+        // TOP
+        {"select top 1 IDNum from STATION..tbNurseLogBook where IDNum = ? order by Transdate desc",
+         R"(select IDNum from "STATION.tbNurseLogBook" where IDNum = ? order by Transdate desc LIMIT 1)", {0}},
+        {"SELECT DISTINCT TOP (5) a FROM t", "SELECT DISTINCT a FROM t LIMIT (5)"},
+        {"select top ? a from t where b = ?", "select a from t where b = ? LIMIT ?", {1, 0}},
+        {"select a from t where x in (select top 1 y from u order by z) and b = 1",
+         "select a from t where x in (select y from u order by z LIMIT 1) and b = 1"},
+        {"select top 2 a from t where a = ? union all select a from u",
+         "SELECT * FROM (select a from t where a = ? LIMIT 2) union all select a from u", {0}},
+        // functions
+        {"select isnull(Remarks, ''), len(Name), left(Code, 2), right(Code, ?) from t",
+         "select ifnull(Remarks, ''), length(rtrim(Name)), substr(Code, 1, 2), substr(Code, max(length(Code)-( ?)+1, 1)) from t",
+         {0}},
+        {"select substring(a, 2, 3), charindex('x', a) from t", "select substr(a, 2, 3), instr(a, 'x') from t"},
+        {"select GETDATE() AS Tdate", "select datetime('now', 'localtime') AS Tdate"},
+        {"insert into STATION..tbLog(Host, UserID, Transdate) values (host_name(), ?, getdate())",
+         R"(insert into "STATION.tbLog"(Host, UserID, Transdate) values (?, ?, datetime('now', 'localtime')))", {-1, 0}},
+        {"select convert(varchar(10), AdmDate, 101), convert(varchar, AdmDate, 121), convert(int, ?), convert(money, p)",
+         "select ts_convert(AdmDate, 101, 10), ts_convert(AdmDate, 121), CAST(? AS INTEGER), CAST(p AS REAL)", {0}},
+        {"select cast(x as datetime), cast(y as varchar(max)), cast(z as numeric(10,2)), convert(datetime, ?, 103), cast(d as date)",
+         "select ts_datetime(x), CAST(y AS TEXT), round(CAST(z AS REAL), 2), ts_datetime(?, 103), ts_date(d)", {0}},
+        {"select cast(AccessID as int), convert(varchar(5), Amount)",
+         "select CAST(AccessID AS INTEGER), substr(CAST(Amount AS TEXT), 1, 5)"},
+        {"select datepart(dw, GETDATE()), datediff(d, a, b), dateadd(MONTH, -1, a), year(a)",
+         "select ts_datepart('weekday', datetime('now', 'localtime')), ts_datediff('day', a, b), ts_dateadd('month', -1, a), "
+         "ts_datepart('year', a)"},
+        {"select STATION.DBO.fn_LabComputeAge(convert(varchar(10), BirthDate, 101), ?) AS Age",
+         R"(select "STATION.fn_LabComputeAge"(ts_convert(BirthDate, 101, 10), ?) AS Age)", {0}},
+        {"select @@IDENTITY, scope_identity()", "select last_insert_rowid(), last_insert_rowid()"},
+        // string concatenation
+        {"select LastName + ', ' + FirstName + ' ' + MiddleName as Name, Amount + Tax Total from t",
+         "select LastName || ', ' || FirstName || ' ' || MiddleName as Name, Amount + Tax Total from t"},
+        {"select * from t where a like '%' + ? + '%' and b = c + 1", "select * from t where a like '%' || ? || '%' and b = c + 1",
+         {0}},
+        {"select 'Room ' + isnull(Room, '') + (' / ') + case when x = 1 then 'A' + b else c + d end from t",
+         "select 'Room ' || ifnull(Room, '') || (' / ') || case when x = 1 then 'A' || b else c + d end from t"},
+        {"select rtrim(LastName) + upper(FirstName), isnull(a, '') + b, cast(n as varchar) + c, len('abc') + 1, count(x) + 1 from t",
+         "select rtrim(LastName) || upper(FirstName), ifnull(a, '') || b, CAST(n AS TEXT) || c, length(rtrim('abc')) + 1, "
+         "count(x) + 1 from t"},
+        {"update STATION..tbCounter set Last = Last + 1, Note = 'n' + ? where Id = ?",
+         R"(update "STATION.tbCounter" set Last = Last + 1, Note = 'n' || ? where Id = ?)", {0, 1}},
+        // statement shapes
+        {"delete STATION..tbTemp where UserID = ?", R"(delete FROM "STATION.tbTemp" where UserID = ?)", {0}},
+        {"DELETE FROM STATION..tbTemp", R"(DELETE FROM "STATION.tbTemp")"},
+        {"insert STATION..tbTemp (a) values (N'é')", R"(insert INTO "STATION.tbTemp" (a) values ('é'))"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tsql);
+        const QList<db::TranslatedStatement> statements = db::translateTsql(QString::fromUtf8(c.tsql));
+        ASSERT_EQ(statements.size(), 1);
+        EXPECT_EQ(statements[0].kind, db::TranslatedStatement::Sql);
+        EXPECT_EQ(statements[0].text.toStdString(), std::string(c.sqlite));
+        EXPECT_EQ(statements[0].parameters, c.parameters);
+    }
+}
+
+TEST(SqlTranslator, NeverChangesTextInsideLiteralsOrComments)
+{
+    const QString literal = QStringLiteral(
+        "'isnull(a,b) + TOP 5 STATION..tbX getdate() -- ; /* [x] */ '' \"q\" ? :name @v #t'");
+    const QString translated = only(db::translateTsql(QStringLiteral("select %1 + x from t -- top 1 ; getdate()").arg(literal)));
+    EXPECT_EQ(translated, QStringLiteral("select %1 || x from t").arg(literal));
+    EXPECT_TRUE(db::translateTsql(QStringLiteral("select 'a' /* select top 1 ; */ from t"))[0].parameters.isEmpty());
+}
+
+TEST(SqlTranslator, ProcedureCallsUseAndSeveralStatements)
+{
+    const auto exec = db::translateTsql(QStringLiteral("EXEC STATION..Nurse_Station ?, 'A''B', -1.5, NULL, 7"));
+    ASSERT_EQ(exec.size(), 1);
+    EXPECT_EQ(exec[0].kind, db::TranslatedStatement::Procedure);
+    EXPECT_EQ(exec[0].procedure, QStringLiteral("STATION..Nurse_Station"));
+    ASSERT_EQ(exec[0].arguments.size(), 5);
+    EXPECT_EQ(exec[0].arguments[0].parameter, 0);
+    EXPECT_EQ(exec[0].arguments[1].literal, QVariant(QStringLiteral("A'B")));
+    EXPECT_EQ(exec[0].arguments[2].literal.toDouble(), -1.5);
+    EXPECT_TRUE(exec[0].arguments[3].literal.isNull());
+    EXPECT_EQ(exec[0].arguments[4].literal.toLongLong(), 7);
+
+    for (const char *text : {"execute station.dbo.X", "STATION..X", "Station..X 'a', ?"}) {
+        SCOPED_TRACE(text);
+        const auto call = db::translateTsql(QString::fromLatin1(text));
+        ASSERT_EQ(call.size(), 1);
+        EXPECT_EQ(call[0].kind, db::TranslatedStatement::Procedure);
+        EXPECT_EQ(call[0].procedure, QStringLiteral("STATION..X"));
+    }
+
+    const auto batch = db::translateTsql(QStringLiteral("USE station; SET NOCOUNT ON; select 1 from sys.procedures where name = ?;"));
+    ASSERT_EQ(batch.size(), 3);
+    EXPECT_EQ(batch[0].kind, db::TranslatedStatement::NoOp);
+    EXPECT_EQ(batch[0].useDatabase, QStringLiteral("station"));
+    EXPECT_EQ(batch[1].kind, db::TranslatedStatement::NoOp);
+    EXPECT_TRUE(batch[2].readsCatalogue);
+    EXPECT_EQ(batch[2].text, QStringLiteral(R"(select 1 from "sys.procedures" where name = ?)"));
+}
+
+TEST(SqlTranslator, RefusesWhatItCannotTranslateSoundlyAndNamesIt)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"select * into #work from t", "#work"},
+        {"declare @x int", "@x"},
+        {"while 1 = 1 select 1", "WHILE"},
+        {"select * from t where a = @id", "@id"},
+        {"IF EXISTS(SELECT TOP 1 1 FROM STATION..tbX) BEGIN SELECT 1 END", "IF"},
+        {"select top 10 percent a from t", "PERCENT"},
+        {"select top 1 with ties a from t order by a", "WITH"},
+        {"update a set x = b.y from STATION..tbA a join STATION..tbB b on a.k = b.k", "UPDATE ... FROM"},
+        {"delete a from STATION..tbA a join STATION..tbB b on a.k = b.k", "DELETE"},
+        {"select a into STATION..tbCopy from t", "SELECT ... INTO"},
+        {"exec STATION..X @Id = 1", "@Id"},
+        {"select format(Amount, 'N2') from t", "format()"},
+        {"select * from t where Transdate > getdate() - 1", "getdate() - n"},
+        {"select datepart(fortnight, a) from t", "fortnight"},
+        {"select * from information_schema.columns", "information_schema.columns"},
+        {"select 'unterminated from t", "Unterminated string literal"},
+    };
+    for (const auto &[tsql, named] : cases) {
+        SCOPED_TRACE(tsql);
+        try {
+            db::translateTsql(QString::fromLatin1(tsql));
+            ADD_FAILURE() << "translated without an error";
+        } catch (const db::DbError &error) {
+            EXPECT_TRUE(error.description().contains(QLatin1String(named))) << error.description().toStdString();
+        }
+    }
+}
+
+TEST(SqlTranslator, ObjectNamesNormalizeForTablesAndProcedures)
+{
+    EXPECT_EQ(db::normalizeObjectName(QStringLiteral("station..Nurse_X")), QStringLiteral("STATION.Nurse_X"));
+    EXPECT_EQ(db::normalizeObjectName(QStringLiteral("Station.DBO.Nurse_X")), QStringLiteral("STATION.Nurse_X"));
+    EXPECT_EQ(db::normalizeObjectName(QStringLiteral("Nurse_X"), QStringLiteral("station")), QStringLiteral("STATION.Nurse_X"));
+    EXPECT_EQ(db::normalizeObjectName(QStringLiteral("Nurse_X")), QString());
+    EXPECT_EQ(db::normalizeObjectName(QStringLiteral("x; drop table y")), QString());
+    EXPECT_EQ(db::sqliteTableName(QStringLiteral("password..tbPassWordMain")), QStringLiteral("\"PASSWORD.tbPassWordMain\""));
+    EXPECT_THROW(db::sqliteTableName(QStringLiteral("t; drop table x")), db::DbError);
+}

@@ -1,0 +1,371 @@
+// The embedded stand-in: its procedures, its catalogue, its demo database and
+// the SQL Server behaviour it imitates (functions, comparisons, counters).
+
+#include "support/StandInDatabase.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqliteFunctions.h"
+#include "platform/db/StandIn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+void writeFile(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+/// A fixture with one table and a folder of procedure files of its own.
+class StandInProcedures : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_db.exec(QStringLiteral("CREATE TABLE \"STATION.tbNurseLog\" (IDNum TEXT COLLATE NOCASE, Remarks TEXT COLLATE NOCASE, "
+                                 "Qty INTEGER)"));
+        // Several statements, ?N in any order, the rows of the last SELECT back.
+        writeFile(m_folder.filePath(QStringLiteral("STATION/Nurse_AddLog.sql")), QStringLiteral(
+            "-- adds one line and answers the patient's lines\n"
+            "INSERT INTO \"STATION.tbNurseLog\" (IDNum, Remarks, Qty) VALUES (?1, ?2, ?3);\n"
+            "SELECT IDNum, Remarks, Qty FROM \"STATION.tbNurseLog\" WHERE IDNum = ?1 ORDER BY rowid;\n"
+            "UPDATE \"STATION.tbNurseLog\" SET Qty = Qty WHERE 0;\n"));
+        writeFile(m_folder.filePath(QStringLiteral("station/nurse_failing.sql")), QStringLiteral(
+            "INSERT INTO \"STATION.tbNurseLog\" (IDNum) VALUES (?1);\n"
+            "INSERT INTO \"STATION.tbNoSuchTable\" (IDNum) VALUES (?1);\n"));
+        db::addStandInProcedureFolder(m_folder.path());
+    }
+    void TearDown() override { db::removeStandInProcedureFolder(m_folder.path()); }
+
+    QTemporaryDir m_folder;
+    testsupport::StandInDatabase m_db;
+};
+
+} // namespace
+
+TEST_F(StandInProcedures, EveryWayOfCallingReachesTheProcedure)
+{
+    db::Connection &c = m_db.connection();
+    db::Recordset rs = c.callProcedure(QStringLiteral("STATION..Nurse_AddLog"), {QStringLiteral("1001"), QStringLiteral("a'b"), 2});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("Remarks")), QStringLiteral("a'b"));
+
+    rs = c.query(QStringLiteral("EXEC station.dbo.NURSE_ADDLOG ?, ?, 3"), {QStringLiteral("1001"), QStringLiteral("second")});
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.value(1, QStringLiteral("Qty")).toInt(), 3);
+
+    c.execute(QStringLiteral("STATION..Nurse_AddLog '1002', ?"), {QStringLiteral("bare")});
+    c.execute(QStringLiteral("USE STATION; EXECUTE Nurse_AddLog '1003'"));
+
+    // Arguments left out are NULL.
+    const db::Recordset last = m_db.rows(QStringLiteral("STATION..tbNurseLog"), QStringLiteral("IDNum = ?"), {QStringLiteral("1003")});
+    ASSERT_EQ(last.recordCount(), 1);
+    EXPECT_TRUE(last.value(0, QStringLiteral("Remarks")).isNull());
+    EXPECT_EQ(m_db.count(QStringLiteral("STATION..tbNurseLog")), 4);
+}
+
+TEST_F(StandInProcedures, FailuresNameTheProblemAndWriteNothing)
+{
+    db::Connection &c = m_db.connection();
+    try {
+        c.callProcedure(QStringLiteral("STATION..Nurse_Missing"), {1});
+        FAIL() << "ran a missing procedure";
+    } catch (const db::DbError &error) {
+        EXPECT_EQ(error.description(), QStringLiteral("no stand-in for STATION..Nurse_Missing"));
+    }
+    EXPECT_THROW(c.execute(QStringLiteral("EXEC STATION..Nurse_AddLog ?, ?, ?, ?"), {1, 2, 3, 4}), db::DbError);
+
+    // The second statement fails: the first one's row does not stay.
+    EXPECT_THROW(c.callProcedure(QStringLiteral("STATION..Nurse_Failing"), {QStringLiteral("2001")}), db::DbError);
+    EXPECT_EQ(m_db.count(QStringLiteral("STATION..tbNurseLog")), 0);
+
+    // Inside the caller's transaction, a failed procedure leaves the caller's rows to the caller.
+    db::Transaction transaction(c);
+    c.callProcedure(QStringLiteral("STATION..Nurse_AddLog"), {QStringLiteral("2002")});
+    EXPECT_THROW(c.callProcedure(QStringLiteral("STATION..Nurse_Failing"), {QStringLiteral("2003")}), db::DbError);
+    transaction.commit();
+    EXPECT_EQ(m_db.count(QStringLiteral("STATION..tbNurseLog")), 1);
+}
+
+TEST_F(StandInProcedures, RegisteredProceduresFromTextAndCode)
+{
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Nurse_Twice"), QStringLiteral("SELECT ?1 * 2 AS Result"));
+    db::registerStandInProcedure(
+        QStringLiteral("STATION..Nurse_Code"),
+        [](db::Connection &connection, const QVariantList &arguments) {
+            connection.execute(QStringLiteral("insert into STATION..tbNurseLog (IDNum) values (?)"), {arguments.value(0)});
+            return db::Recordset({QStringLiteral("Count")}, {{arguments.size()}});
+        },
+        1);
+    EXPECT_EQ(m_db.connection().query(QStringLiteral("exec STATION..NURSE_TWICE 21")).value(0, 0).toInt(), 42);
+    EXPECT_EQ(m_db.connection().callProcedure(QStringLiteral("station..nurse_code"), {QStringLiteral("X")}).field("count").toInt(), 1);
+    EXPECT_EQ(m_db.count(QStringLiteral("STATION..tbNurseLog"), QStringLiteral("IDNum = 'x'")), 1);
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_Twice"));
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_Code"));
+    EXPECT_FALSE(db::hasStandInProcedure(QStringLiteral("STATION..Nurse_Twice")));
+}
+
+TEST_F(StandInProcedures, TheCatalogueAnswersFromTheStandIn)
+{
+    db::Connection &c = m_db.connection();
+    // As the program asks: USE, then the catalogue view without a database name.
+    auto parameterCount = [&](const QString &procedure) {
+        c.execute(QStringLiteral("USE STATION"));
+        return c.query(QStringLiteral("select COUNT(1) as ParamCount from information_schema.parameters where specific_name=?"),
+                       {procedure}).field("ParamCount").toInt();
+    };
+    EXPECT_EQ(parameterCount(QStringLiteral("Nurse_AddLog")), 3);
+    EXPECT_EQ(parameterCount(QStringLiteral("nurse_addlog")), 3);
+    EXPECT_EQ(parameterCount(QStringLiteral("Nurse_Missing")), 0);
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Nurse_NoArgs"), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(parameterCount(QStringLiteral("Nurse_NoArgs")), 0);
+
+    EXPECT_EQ(c.query(QStringLiteral("select 1 from sys.procedures where name = ?"), {QStringLiteral("Nurse_NoArgs")}).recordCount(), 1);
+    EXPECT_EQ(c.query(QStringLiteral("select 1 from sys.procedures where name = ?"), {QStringLiteral("Nurse_None")}).recordCount(), 0);
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_NoArgs"));
+
+    const db::Recordset tables = c.query(QStringLiteral("select name from sys.tables where name = 'TBNURSELOG'"));
+    ASSERT_EQ(tables.recordCount(), 1);
+    EXPECT_EQ(tables.text(QStringLiteral("name")), QStringLiteral("tbNurseLog"));
+}
+
+TEST(StandInFunctions, ComputeAsTheServerDoes)
+{
+    testsupport::StandInDatabase db;
+    const std::pair<const char *, QVariant> cases[] = {
+        {"len('abc  ')", 3},
+        {"len(NULL)", QVariant()},
+        {"left('ABCDEF', 2) + '|' + right('ABCDEF', 2) + '|' + right('ABC', 0) + '|' + right('ABC', 9)", "AB|EF||ABC"},
+        {"isnull(NULL, 'x') + isnull('y', 'z')", "xy"},
+        {"substring('ABCDEF', 2, 3) + '/' + cast(charindex('C', 'ABCDEF') as varchar)", "BCD/3"},
+        {"convert(varchar(10), '2024-03-05 14:07:09', 101)", "03/05/2024"},
+        {"convert(varchar(10), '2024-03-05 14:07:09', 103)", "05/03/2024"},
+        {"convert(varchar(8), '2024-03-05 14:07:09', 108)", "14:07:09"},
+        {"convert(varchar(8), '2024-03-05', 112)", "20240305"},
+        {"convert(varchar(23), '2024-03-05 14:07:09', 121)", "2024-03-05 14:07:09.000"},
+        {"convert(varchar(10), 'ABC', 101)", "ABC"},
+        {"convert(varchar(10), NULL, 101)", QVariant()},
+        {"cast('03/05/2024' as datetime)", "2024-03-05 00:00:00"},
+        {"cast('3/5/2024 2:30:00 PM' as datetime)", "2024-03-05 14:30:00"},
+        {"convert(datetime, '05/03/2024', 103)", "2024-03-05 00:00:00"},
+        {"cast('20240305' as date)", "2024-03-05 00:00:00"},
+        {"datepart(dw, '2024-03-09')", 7},
+        {"datepart(dw, '03/10/2024')", 1},
+        {"datepart(hh, '2024-03-09 17:00:01')", 17},
+        {"year('2024-03-09') * 100 + month('2024-03-09')", 202403},
+        {"datediff(day, '2024-02-28 23:59:00', '2024-03-01 00:00:00')", 2},
+        {"datediff(month, '2024-01-31', '2024-02-01')", 1},
+        {"datediff(year, '2023-12-31', '2024-01-01')", 1},
+        {"datediff(minute, '2024-01-01 10:59:59', '2024-01-01 11:00:00')", 1},
+        {"dateadd(day, 1, '02/28/2024')", "2024-02-29 00:00:00"},
+        {"dateadd(month, 1, '2024-01-31 08:00:00')", "2024-02-29 08:00:00"},
+        {"cast(12.7 as int) + cast('3' as int)", 15},
+        {"convert(numeric(10,2), 2.345)", 2.35},
+        {"'Room ' + cast(12 as varchar(10))", "Room 12"},
+    };
+    for (const auto &[expression, expected] : cases) {
+        SCOPED_TRACE(expression);
+        const QVariant value = db.connection().query(QStringLiteral("select %1 as Value").arg(QLatin1String(expression))).value(0, 0);
+        EXPECT_EQ(value.isNull(), expected.isNull());
+        if (expected.typeId() == QMetaType::Double) {
+            EXPECT_DOUBLE_EQ(value.toDouble(), expected.toDouble());
+        } else if (!expected.isNull()) {
+            EXPECT_EQ(value.toString(), expected.toString());
+        }
+    }
+
+    const QString now = db.connection().query(QStringLiteral("select getdate()")).value(0, 0).toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$")).match(now).hasMatch()) << now.toStdString();
+    EXPECT_EQ(db.connection().query(QStringLiteral("select host_name()")).value(0, 0).toString(), QSysInfo::machineHostName());
+    try {
+        db.connection().query(QStringLiteral("select cast('31/31/2024' as datetime)"));
+        FAIL() << "converted an impossible date";
+    } catch (const db::DbError &error) {
+        EXPECT_TRUE(error.description().contains(QLatin1String("Conversion failed"))) << error.description().toStdString();
+    }
+}
+
+TEST(StandInFunctions, HospitalFunctionsCanBeRegistered)
+{
+    testsupport::StandInDatabase db;
+    db::registerStandInFunction(QStringLiteral("STATION.dbo.fn_TestDouble"), 1,
+                                [](const QVariantList &arguments) { return QVariant(arguments.value(0).toInt() * 2); });
+    EXPECT_EQ(db.connection().query(QStringLiteral("select STATION.DBO.fn_TestDouble(?) as x"), {21}).value(0, 0).toInt(), 42);
+}
+
+TEST(StandInComparisons, TextComparesWithoutCaseAndTrailingBlanks)
+{
+    testsupport::StandInDatabase db;
+    db.exec(QStringLiteral("CREATE TABLE \"STATION.tbCode\" (Code TEXT COLLATE NOCASE PRIMARY KEY, Name TEXT COLLATE NOCASE)"));
+    db.insert(QStringLiteral("STATION..tbCode"), QList<QVariantMap>{{{"Code", "lb"}, {"Name", "Laboratory"}},
+                                                                      {{"Code", "XR "}, {"Name", "X-ray"}}});
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbCode"), QStringLiteral("Code = ?"), {QStringLiteral("LB  ")}), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbCode"), QStringLiteral("Code = 'xr'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbCode"), QStringLiteral("Code in ('LB', 'XR')")), 2);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbCode"), QStringLiteral("Name like 'x-%'")), 1);
+    EXPECT_THROW(db.insert(QStringLiteral("STATION..tbCode"), QVariantMap{{"Code", "LB "}}), db::DbError);
+}
+
+TEST(StandInCounters, TwoStationsNeverGetTheSameNumber)
+{
+    testsupport::StandInDatabase db({.onDisk = true});
+    db.exec(QStringLiteral("CREATE TABLE \"STATION.tbCounter\" (Kind TEXT COLLATE NOCASE, LastNo INTEGER)"));
+    db.insert(QStringLiteral("STATION..tbCounter"), QList<QVariantMap>{{{"Kind", "CS"}, {"LastNo", 100}},
+                                                                         {{"Kind", "AS"}, {"LastNo", QVariant()}}});
+    EXPECT_EQ(db.connection().nextCounterValue(QStringLiteral("STATION..tbCounter"), QStringLiteral("LastNo"),
+                                               db::Sql(QStringLiteral("Kind = ?"), {QStringLiteral("as")})),
+              1);
+    EXPECT_THROW(db.connection().nextCounterValue(QStringLiteral("STATION..tbCounter"), QStringLiteral("LastNo"),
+                                                  db::Sql(QStringLiteral("WHERE Kind = ?"), {QStringLiteral("none")})),
+                 db::DbError);
+    EXPECT_THROW(db.connection().nextCounterValue(QStringLiteral("STATION..tbCounter; drop"), QStringLiteral("LastNo")), db::DbError);
+
+    // Two stations, each with its own connection, take numbers at the same time.
+    std::mutex mutex;
+    QList<qint64> taken;
+    auto station = [&] {
+        db::Connection connection;
+        connection.open(db::ConnectionSettings::sqlite(db.filePath()));
+        for (int i = 0; i < 40; ++i) {
+            const qint64 number = connection.nextCounterValue(QStringLiteral("STATION..tbCounter"), QStringLiteral("LastNo"),
+                                                              db::Sql(QStringLiteral("Kind = ?"), {QStringLiteral("CS")}));
+            std::lock_guard lock(mutex);
+            taken << number;
+        }
+    };
+    std::unique_ptr<QThread> first(QThread::create(station));
+    std::unique_ptr<QThread> second(QThread::create(station));
+    first->start();
+    second->start();
+    first->wait();
+    second->wait();
+    ASSERT_EQ(taken.size(), 80);
+    const QSet<qint64> distinct(taken.cbegin(), taken.cend());
+    EXPECT_EQ(distinct.size(), 80);
+    EXPECT_EQ(*std::max_element(taken.cbegin(), taken.cend()), 180);
+}
+
+TEST(StandInTransactions, NestedSavePointsAndTheGuard)
+{
+    testsupport::StandInDatabase db;
+    db.exec(QStringLiteral("CREATE TABLE \"STATION.tbX\" (a INTEGER)"));
+    db::Connection &c = db.connection();
+    c.beginTrans();
+    c.execute(QStringLiteral("insert into STATION..tbX values (1)"));
+    {
+        db::Transaction inner(c);
+        c.execute(QStringLiteral("insert into STATION..tbX values (2)"));
+    } // not committed: undoes row 2 only
+    {
+        db::Transaction inner(c);
+        c.execute(QStringLiteral("insert into STATION..tbX values (3)"));
+        inner.commit();
+    }
+    EXPECT_EQ(c.transactionDepth(), 1);
+    c.commitTrans();
+    EXPECT_EQ(c.query(QStringLiteral("select group_concat(a) from (select a from STATION..tbX order by a)")).value(0, 0).toString(),
+              QStringLiteral("1,3"));
+    EXPECT_THROW(c.commitTrans(), db::DbError);
+}
+
+TEST(StandInConnection, CountsStatementsTracesTextButNeverValuesAndTimesOut)
+{
+    testsupport::StandInDatabase db;
+    db::Connection &c = db.connection();
+    db.exec(QStringLiteral("CREATE TABLE \"STATION.tbX\" (a TEXT)"));
+
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        messages << text;
+    });
+    const quint64 before = c.statementCount();
+    c.setTraceEnabled(true);
+    c.execute(QStringLiteral("insert into STATION..tbX values (?); insert into STATION..tbX values (?)"),
+              {QStringLiteral("PATIENT-SECRET"), QStringLiteral("PATIENT-SECRET")});
+    c.setTraceEnabled(false);
+    c.query(QStringLiteral("select * from STATION..tbX"));
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(c.statementCount() - before, 3u);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("insert into \"STATION.tbX\""))) << messages[0].toStdString();
+    EXPECT_FALSE(messages.join(u'\n').contains(QLatin1String("PATIENT-SECRET")));
+
+    c.setCommandTimeout(1);
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        c.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT max(i) FROM n"));
+        FAIL() << "an endless statement ended";
+    } catch (const db::DbError &error) {
+        EXPECT_EQ(error.description(), QStringLiteral("Query timeout expired"));
+    }
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(c.query(QStringLiteral("select count(*) from STATION..tbX")).value(0, 0).toInt(), 2);
+}
+
+TEST(DemoDatabaseFile, BuiltWhenMissingRebuiltWhenOlderAndOtherFilesLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sub/demo.sqlite"));
+    EXPECT_TRUE(db::ensureDemoDatabase(file));
+    EXPECT_TRUE(db::isDemoDatabase(file));
+    EXPECT_FALSE(db::ensureDemoDatabase(file)); // current: left as it is
+    {
+        db::Connection c;
+        c.open(db::ConnectionSettings::sqlite(file));
+        c.runNative(QStringLiteral("PRAGMA user_version = 1"));
+        c.runNative(QStringLiteral("CREATE TABLE \"STATION.tbLeftover\" (a)"));
+    }
+    EXPECT_TRUE(db::ensureDemoDatabase(file)); // an older demo: rebuilt
+    {
+        db::Connection c;
+        c.open(db::ConnectionSettings::sqlite(file));
+        EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'STATION.tbLeftover'")).value(0, 0).toInt(), 0);
+    }
+
+    // The hospital's own file (no demo mark) is never touched.
+    const QString own = dir.filePath(QStringLiteral("own.sqlite"));
+    {
+        db::Connection c;
+        c.open(db::ConnectionSettings::sqlite(own));
+        c.runNative(QStringLiteral("CREATE TABLE keep (a)"));
+    }
+    EXPECT_FALSE(db::ensureDemoDatabase(own));
+    EXPECT_FALSE(db::isDemoDatabase(own));
+    db::Connection c;
+    c.open(db::ConnectionSettings::sqlite(own));
+    EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM sqlite_master")).value(0, 0).toInt(), 1);
+}
+
+TEST(StandInFixture, IsSharedForTheTestAndReadsRowsBack)
+{
+    {
+        testsupport::StandInDatabase db;
+        EXPECT_EQ(&db::shared(), &db.connection());
+        db.exec(QStringLiteral("CREATE TABLE \"STATION.tbX\" (IDNum TEXT COLLATE NOCASE, Amount REAL)"));
+        db.insert(QStringLiteral("STATION..tbX"), QList<QVariantMap>{{{"IDNum", "1"}, {"Amount", 1.5}}, {{"IDNum", "2"}}});
+        const db::Recordset rows = db.rows(QStringLiteral("station..tbX"), QStringLiteral("IDNum = ?"), {QStringLiteral("2")});
+        ASSERT_EQ(rows.recordCount(), 1);
+        EXPECT_TRUE(rows.field("Amount").isNull());
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbX")), 2);
+    }
+    EXPECT_FALSE(db::hasShared());
+    testsupport::StandInDatabase fresh;
+    EXPECT_THROW(fresh.count(QStringLiteral("STATION..tbX")), db::DbError);
+}

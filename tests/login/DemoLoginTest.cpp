@@ -1,0 +1,126 @@
+#include "LoginFixture.h"
+
+#include "components/frmLogin.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The demo hospital's nurses log in with the clear codes the README gives
+// them; their stored codes were enciphered apart from this program, so this
+// also holds the cipher to the stored format.
+TEST(DemoLogin, DemoNursesLogInWithTheirCodes)
+{
+    testsupport::StandInDatabase demo({.withDemoRows = true});
+    const struct
+    {
+        const char *code;
+        const char *accessCode;
+        const char *station;
+    } nurses[] = {
+        {"10231", "482913", "3MW"}, {"10019", "260418", "ALL"}, {"10005", "604592", "ALL"},
+        {"20011", "307755", "ALL"}, // stored with a blank-padded field
+    };
+    for (const auto &nurse : nurses) {
+        clscurrentuser user;
+        user.adoptConnection(demo.connection());
+        user.PasswordDeptCode = QStringLiteral("16");
+        ASSERT_TRUE(user.login(QString::fromLatin1(nurse.code), QString::fromLatin1(nurse.accessCode))) << nurse.code;
+        EXPECT_EQ(user.Station(), QString::fromLatin1(nurse.station));
+    }
+
+    // The demo hospital's settings load as the station will see them.
+    modStart::resetGlobalsForTests();
+    modStart::LoadHospitalSettings();
+    EXPECT_EQ(modStart::CompanyName, QStringLiteral("St. Catherine Demo Hospital"));
+    EXPECT_EQ(modStart::ClientName, QStringLiteral("DEMO"));
+    EXPECT_TRUE(modStart::IsShowAmount);
+    EXPECT_TRUE(modStart::Parameters().SaveErrLog());
+    modStart::resetGlobalsForTests();
+
+    clscurrentuser pharmacist;
+    pharmacist.adoptConnection(demo.connection());
+    pharmacist.PasswordDeptCode = QStringLiteral("16");
+    EXPECT_FALSE(pharmacist.login(QStringLiteral("30120"), QStringLiteral("112358")));
+}
+
+} // namespace
+
+namespace {
+
+using SettingsStoreLogin = LoginTest;
+
+// Without a fixture connection the component opens what the settings store
+// names; on a computer that has no database yet that is the demo hospital.
+TEST_F(SettingsStoreLogin, FirstLoginBuildsAndOpensTheDemoHospital)
+{
+    db::ConnectionSettings settings;
+    settings.driver = QStringLiteral("QSQLITE");
+    settings.sqliteFile = settingsDir.filePath(QStringLiteral("station-demo.db"));
+    sys::setConnectionSettings(settings);
+
+    clscurrentuser user;
+    user.PasswordDeptCode = QStringLiteral("16");
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmLogin"), [](QDialog &form) {
+        auto &login = static_cast<frmLogin &>(form);
+        EXPECT_FALSE(login.txtServerPassword->isVisibleTo(&login)); // the embedded database needs none
+        login.txtEmployeeCode->setText(QStringLiteral("10231"));
+        login.txtAccessCode->setText(QStringLiteral("482913"));
+        login.cmdOK->click();
+    });
+    user.ShowMain();
+
+    ASSERT_TRUE(user.Connected());
+    EXPECT_EQ(user.employeename(), QStringLiteral("HARPER, ELLEN GRACE"));
+    EXPECT_EQ(user.servername(), QStringLiteral("station-demo.db"));
+    EXPECT_EQ(user.Database(), QStringLiteral("station-demo"));
+    EXPECT_EQ(&db::shared(), &user.sqlconnection());
+    EXPECT_TRUE(QFileInfo::exists(settings.sqliteFile));
+
+    // Released (the station menu closing, an unlock), it takes its
+    // connection out of use with it.
+    auto second = std::make_unique<clscurrentuser>();
+    second->PasswordDeptCode = QStringLiteral("16");
+    ASSERT_TRUE(second->login(QStringLiteral("10019"), QStringLiteral("260418")));
+    EXPECT_EQ(&db::shared(), &second->sqlconnection());
+    second.reset();
+    EXPECT_FALSE(db::hasShared());
+}
+
+TEST_F(SettingsStoreLogin, UnreachableDatabaseIsSaidAndTheDialogStays)
+{
+    db::ConnectionSettings settings;
+    settings.driver = QStringLiteral("QSQLITE");
+    // A folder that cannot exist: a file of that name stands in its way.
+    QFile blocker(settingsDir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    settings.sqliteFile = settingsDir.filePath(QStringLiteral("blocker/station.db"));
+    sys::setConnectionSettings(settings);
+
+    clscurrentuser user;
+    user.PasswordDeptCode = QStringLiteral("16");
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmLogin"), [](QDialog &form) {
+        auto &login = static_cast<frmLogin &>(form);
+        login.txtEmployeeCode->setText(QStringLiteral("10231"));
+        login.txtAccessCode->setText(QStringLiteral("482913"));
+        login.cmdOK->click();
+        EXPECT_EQ(login.result(), 0); // still open for another try
+        login.cmdCancel->click();
+    });
+    script.answer(ui::vbOK);
+    user.ShowMain();
+
+    EXPECT_FALSE(user.Connected());
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_TRUE(script.shown()[1].text.startsWith(QStringLiteral("Cannot connect to the database.")));
+    EXPECT_EQ(script.shown()[1].icon, ui::vbCritical);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "ReportFixture.h"
+
+#include "patient_list/frmReport.h"
+#include "patient_list/frmReportDate.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+
+class ReportDateTest : public ReportTest
+{
+};
+
+TEST_F(ReportDateTest, OneDateDialogAnswersTheServersTodayInBothGlobals)
+{
+    struct Case
+    {
+        int mode;
+        QString format;
+    };
+    for (const Case &c : {Case{0, QStringLiteral("MM/dd/yyyy")}, Case{1, QStringLiteral("MM/yyyy")},
+                          Case{2, QStringLiteral("yyyy")}, Case{3, QStringLiteral("yyyy-MM")}}) {
+        modStart::ReportDateFrom = QStringLiteral("stale");
+        frmReportDate dialog;
+        dialog.setMode(c.mode);
+        QString shownFormat;
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmReportDate"), [&](QDialog &) {
+            EXPECT_TRUE(modStart::ReportDateFrom.isEmpty()) << "loading empties the answer";
+            shownFormat = dialog.dtpDate->displayFormat();
+            dialog.cmdOption[0]->click();
+        });
+        ui::showModal(dialog);
+        EXPECT_EQ(shownFormat, c.format);
+        const QString today = modStart::ServerDate.date().toString(QStringLiteral("MM/dd/yyyy"));
+        EXPECT_EQ(modStart::ReportDateFrom, today) << "a month or year still answers the whole date";
+        EXPECT_EQ(modStart::ReportDateTo, today);
+    }
+    EXPECT_EQ(modStart::ServerDate.date(), QDate::currentDate()) << "the dialog read the server's clock";
+}
+
+TEST_F(ReportDateTest, OneDateDialogCancelledOrClosedAnswersNothing)
+{
+    for (bool useCancel : {true, false}) {
+        frmReportDate dialog;
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmReportDate"), [&](QDialog &) {
+            dialog.dtpDate->setDate(QDate(2023, 7, 4));
+            if (useCancel)
+                dialog.cmdOption[1]->click();
+        });
+        ui::showModal(dialog);
+        EXPECT_TRUE(modStart::ReportDateFrom.isEmpty());
+        EXPECT_TRUE(modStart::ReportDateTo.isEmpty());
+    }
+}
+
+TEST_F(ReportDateTest, PeriodDialogRefusesAStartAfterTheEndAndKeepsAskingUntilCorrected)
+{
+    modStart::ServerDate = QDateTime(QDate(2024, 3, 10), QTime(9, 15));
+    frmReport dialog;
+    dialog.setCaption(QStringLiteral("Enter Report Date for Income Report"));
+    EXPECT_EQ(dialog.dtpTo->maximumDate(), QDate(2024, 3, 10)) << "no date after the server date last read";
+    EXPECT_EQ(dialog.dtpFrom->minimumDate(), QDate(1998, 1, 1));
+
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmReport"), [&](QDialog &form) {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Enter Report Date for Income Report"));
+        dialog.dtpFrom->setDate(QDate(2024, 3, 5));
+        dialog.dtpTo->setDate(QDate(2024, 3, 4));
+        dialog.cmdOption[0]->click();
+        EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
+        EXPECT_TRUE(modStart::ReportDateFrom.isEmpty());
+        EXPECT_TRUE(modStart::ReportDateTo.isEmpty());
+        dialog.dtpTo->setDate(QDate(2024, 3, 5));
+        dialog.cmdOption[0]->click();
+    });
+    script.answer(ui::vbOK);
+    ui::showModal(dialog);
+    ASSERT_EQ(script.messages(), QStringList{QStringLiteral("Invalid dates.")});
+    EXPECT_EQ(script.shown()[1].title, QStringLiteral("Notification"));
+    EXPECT_EQ(script.shown()[1].icon, ui::vbInformation);
+    EXPECT_EQ(modStart::ReportDateFrom, QStringLiteral("03/05/2024")) << "start and end on the same day";
+    EXPECT_EQ(modStart::ReportDateTo, QStringLiteral("03/05/2024"));
+}
+
+TEST_F(ReportDateTest, PeriodDialogOffersTheServerDateAndClosesWithoutAnAnswer)
+{
+    modStart::ServerDate = QDateTime(QDate(2024, 3, 10), QTime(23, 59));
+    modStart::ReportDateFrom = QStringLiteral("03/01/2024");
+    modStart::ReportDateTo = QStringLiteral("03/02/2024");
+    frmReport dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ENTER Report Date"));
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmReport"), [&](QDialog &) {
+        EXPECT_EQ(dialog.dtpFrom->date(), QDate(2024, 3, 10));
+        EXPECT_EQ(dialog.dtpTo->date(), QDate(2024, 3, 10));
+        dialog.cmdOption[1]->click();
+    });
+    ui::showModal(dialog);
+    EXPECT_TRUE(modStart::ReportDateFrom.isEmpty());
+    EXPECT_TRUE(modStart::ReportDateTo.isEmpty());
+}

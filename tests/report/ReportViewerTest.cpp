@@ -1,0 +1,296 @@
+#include "ReportFixture.h"
+
+#include "patient_list/frmReportViewer.h"
+#include "platform/report/ReportViewer.h"
+
+#include <QComboBox>
+#include <QTimer>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+/// What a viewer showed while it was open.
+struct ViewerState
+{
+    QString caption;
+    bool printEnabled = false;
+    bool exportEnabled = false;
+    bool treeShown = false;
+    bool treeEnabled = false;
+    int zoom = 0;
+    int pages = 0;
+};
+
+} // namespace
+
+class ReportViewerTest : public ReportTest
+{
+protected:
+    ReportViewerTest()
+    {
+        // The logbook and print log belong to the request and print work;
+        // this test brings its own copy when the schema has none yet.
+        QSqlQuery create(db.connection().database());
+        create.exec(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "STATION.tbNurseLogBook" (
+            "RequestNum" TEXT COLLATE NOCASE, "IDNum" TEXT COLLATE NOCASE,
+            "ABPrintDate" DATETIME, "ABPrintedBy" TEXT COLLATE NOCASE))"));
+        create.exec(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "STATION.tbNursePrintLog" (
+            "IDNum" TEXT COLLATE NOCASE, "RefNum" TEXT COLLATE NOCASE, "RequestNum" TEXT COLLATE NOCASE,
+            "ItemID" TEXT COLLATE NOCASE, "RevenueID" TEXT COLLATE NOCASE, "PrintDate" DATETIME,
+            "PrintedBy" TEXT COLLATE NOCASE, "Computer" TEXT COLLATE NOCASE))"));
+    }
+
+    void openDietList()
+    {
+        modStart::OpenReport(reportPath(QStringLiteral("Diet_List.Rpt")),
+                             {QStringLiteral("4N"), modStart::CompanyName, modStart::CompanyAddress, QStringLiteral("Diet List")});
+    }
+
+    /// Shows the current report through ShowReport and records the viewer.
+    ViewerState show(bool showGroupTree, bool disablePrintExport, const ui::DialogScript::ModalHandler &more = {})
+    {
+        ViewerState state;
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
+            auto &viewer = static_cast<frmReportViewer &>(form);
+            state.caption = viewer.windowTitle();
+            state.printEnabled = viewer.CRViewer1->btnPrint->isEnabled();
+            state.exportEnabled = viewer.CRViewer1->btnExport->isEnabled();
+            state.treeShown = viewer.CRViewer1->groupTree->isVisible();
+            state.treeEnabled = viewer.CRViewer1->groupTree->isEnabled();
+            state.zoom = viewer.CRViewer1->zoom();
+            state.pages = viewer.CRViewer1->pageCount();
+            if (more)
+                more(form);
+        });
+        modStart::ShowReport(showGroupTree, QStringLiteral("Diet List"), false, disablePrintExport);
+        EXPECT_EQ(script.pending(), 0);
+        return state;
+    }
+};
+
+TEST_F(ReportViewerTest, PrintAndExportFollowTheirSwitches)
+{
+    struct Case
+    {
+        bool allowReportPrint, disablePrintExport;
+        bool printEnabled, exportEnabled;
+    };
+    const QList<Case> cases{
+        {true, false, true, true},
+        {false, false, false, true},
+        {true, true, false, false},
+        {false, true, false, false},
+    };
+    for (const Case &c : cases) {
+        openDietList();
+        modStart::AllowReportPrint = c.allowReportPrint;
+        const ViewerState state = show(false, c.disablePrintExport);
+        EXPECT_EQ(state.printEnabled, c.printEnabled) << c.allowReportPrint << c.disablePrintExport;
+        EXPECT_EQ(state.exportEnabled, c.exportEnabled) << c.allowReportPrint << c.disablePrintExport;
+        // Closing the viewer gives the report back and makes the next one printable.
+        EXPECT_FALSE(modStart::Report);
+        EXPECT_TRUE(modStart::AllowReportPrint);
+    }
+    // Nobody touched the flag since a viewer closed with it lowered.
+    openDietList();
+    modStart::AllowReportPrint = false;
+    show(false, false);
+    openDietList();
+    EXPECT_TRUE(show(false, false).printEnabled);
+}
+
+TEST_F(ReportViewerTest, ViewerShowsTheReportAtZoom125WithItsCaptionAndGroupTree)
+{
+    openDietList();
+    ViewerState state = show(true, false, [](QDialog &form) {
+        auto &viewer = static_cast<frmReportViewer &>(form);
+        QTreeWidget *tree = viewer.CRViewer1->groupTree;
+        ASSERT_EQ(tree->topLevelItemCount(), 3);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("DIABETIC"));
+        EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("NO DIET ORDER"));
+        EXPECT_FALSE(viewer.CRViewer1->pageImage().isNull());
+        EXPECT_EQ(viewer.CRViewer1->lblPage->text(), QStringLiteral("1 of 1"));
+    });
+    EXPECT_EQ(state.caption, QStringLiteral("Diet List"));
+    EXPECT_EQ(state.zoom, 125);
+    EXPECT_TRUE(state.treeShown);
+    EXPECT_TRUE(state.treeEnabled);
+    EXPECT_EQ(state.pages, 1);
+
+    openDietList();
+    state = show(false, false);
+    EXPECT_FALSE(state.treeShown);
+    EXPECT_FALSE(state.treeEnabled);
+}
+
+TEST_F(ReportViewerTest, PagesAreBrowsedFromTheToolbar)
+{
+    for (int i = 0; i < 120; ++i)
+        patient(QStringLiteral("25%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Patient%1").arg(i),
+                QStringLiteral("Test"), QStringLiteral("401"), QStringLiteral("LS"), QStringLiteral("LEVEL 1"));
+    openDietList();
+    show(true, false, [](QDialog &form) {
+        report::ReportViewer *viewer = static_cast<frmReportViewer &>(form).CRViewer1;
+        const int pages = viewer->pageCount();
+        ASSERT_GE(pages, 2);
+        EXPECT_FALSE(viewer->btnPrevious->isEnabled());
+        const QImage first = viewer->pageImage();
+        viewer->btnNext->click();
+        EXPECT_EQ(viewer->currentPage(), 2);
+        EXPECT_NE(viewer->pageImage(), first);
+        viewer->btnLast->click();
+        EXPECT_EQ(viewer->lblPage->text(), QStringLiteral("%1 of %1").arg(pages));
+        EXPECT_FALSE(viewer->btnNext->isEnabled());
+        viewer->btnFirst->click();
+        EXPECT_EQ(viewer->currentPage(), 1);
+        // The group tree leads to the page where a group starts.
+        QTreeWidgetItem *lastGroup = viewer->groupTree->topLevelItem(2);
+        ASSERT_TRUE(lastGroup);
+        EXPECT_EQ(lastGroup->text(0), QStringLiteral("NO DIET ORDER"));
+        emit viewer->groupTree->itemClicked(lastGroup, 0);
+        EXPECT_EQ(viewer->currentPage(), pages);
+        emit viewer->groupTree->itemClicked(viewer->groupTree->topLevelItem(0), 0);
+        EXPECT_EQ(viewer->currentPage(), 1);
+        // Zooming out draws the same page smaller.
+        const int wide = viewer->pageImage().width();
+        viewer->setZoom(50);
+        EXPECT_LT(viewer->pageImage().width(), wide);
+    });
+}
+
+TEST_F(ReportViewerTest, PrintButtonPrintsAndStampsTheAntimicrobialForm)
+{
+    db.exec(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (RequestNum, IDNum) VALUES (?, ?)"),
+            {QStringLiteral("R-1001"), QStringLiteral("24001")});
+    db.exec(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (RequestNum, IDNum) VALUES (?, ?)"),
+            {QStringLiteral("R-1002"), QStringLiteral("24001")});
+
+    // A caller of its own, as the pharmacy forms show the form.
+    const auto showForm = [&](bool abPrinting, const QString &userId) {
+        openDietList();
+        frmReportViewer viewer;
+        viewer.ShowGroupTree = false;
+        viewer.DirectPrint = false;
+        viewer.DisablePrintExport = false;
+        viewer.ABPrinting = abPrinting;
+        viewer.RequestNo = QStringLiteral("R-1001");
+        viewer.UserID = userId;
+        viewer.setCaption(QStringLiteral("Antimicrobial Request"));
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmReportViewer"), [](QDialog &form) {
+            static_cast<frmReportViewer &>(form).CRViewer1->btnPrint->click();
+        });
+        ui::showModal(viewer);
+    };
+
+    showForm(false, QStringLiteral("N-07"));
+    EXPECT_TRUE(QFile::exists(printed()));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ABPrintedBy IS NOT NULL")), 0);
+
+    showForm(true, QStringLiteral("N-07"));
+    showForm(true, QStringLiteral("N-09"));
+    auto rows = db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RequestNum = ?"), {QStringLiteral("R-1001")});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text(QStringLiteral("ABPrintedBy")), QStringLiteral("N-09")) << "the later press overwrites";
+    EXPECT_FALSE(rows.field(QStringLiteral("ABPrintDate")).isNull());
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ABPrintedBy IS NOT NULL")), 1);
+    EXPECT_TRUE(pdfText(printed()).contains(QStringLiteral("Bautista")));
+}
+
+TEST_F(ReportViewerTest, DirectPrintViewerPrintsWhenItLoads)
+{
+    openDietList();
+    frmReportViewer viewer;
+    viewer.DirectPrint = true;
+    viewer.setCaption(QStringLiteral("Diet List"));
+    EXPECT_TRUE(pdfText(printed()).contains(QStringLiteral("Castillo, Ben Cruz")));
+}
+
+TEST_F(ReportViewerTest, PrintWatchLogsOnlyJobsFoundAfterThePrintWasSubmitted)
+{
+    struct Case
+    {
+        int jobs;
+        int rows;
+    };
+    for (const Case &c : {Case{0, 0}, Case{2, 1}}) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNursePrintLog"));
+        QFile::remove(printed());
+        bool printedBeforeAsked = false;
+        report::setPrintQueueProbeForTests([&](const QString &) {
+            printedBeforeAsked = QFile::exists(printed());
+            return c.jobs;
+        });
+        openDietList();
+        modStart::WatchReportPrinting = true;
+        show(false, false, [](QDialog &form) {
+            auto &viewer = static_cast<frmReportViewer &>(form);
+            viewer.CRViewer1->btnPrint->click();
+            EXPECT_FALSE(viewer.tmrWatchPrinting->isActive()) << "the watch runs once per press";
+        });
+        EXPECT_TRUE(printedBeforeAsked) << "the queue is asked after the job went out";
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePrintLog")), c.rows) << c.jobs;
+        EXPECT_FALSE(modStart::WatchReportPrinting) << "closing the viewer clears the watch";
+    }
+    auto rows = db.rows(QStringLiteral("STATION..tbNursePrintLog"));
+    EXPECT_EQ(rows.text(QStringLiteral("IDNum")), QString());
+    EXPECT_EQ(rows.text(QStringLiteral("ItemID")), QString());
+    EXPECT_FALSE(rows.field(QStringLiteral("PrintDate")).isNull());
+    EXPECT_EQ(rows.text(QStringLiteral("Computer")), sys::hostName());
+
+    // Without the watch nothing is logged.
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNursePrintLog"));
+    report::setPrintQueueProbeForTests([](const QString &) { return 3; });
+    openDietList();
+    show(false, false, [](QDialog &form) { static_cast<frmReportViewer &>(form).CRViewer1->btnPrint->click(); });
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePrintLog")), 0);
+}
+
+TEST_F(ReportViewerTest, PrintQueueThatCannotBeAskedIsReportedAndLogsNothing)
+{
+    report::setPrintQueueProbeForTests([](const QString &) -> int { throw db::DbError(QStringLiteral("The print service is not running.")); });
+    openDietList();
+    modStart::WatchReportPrinting = true;
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmReportViewer"), [](QDialog &form) {
+        static_cast<frmReportViewer &>(form).CRViewer1->btnPrint->click();
+    });
+    script.answer(ui::vbOK);
+    modStart::ShowReport(false, QStringLiteral("Diet List"), false, false);
+    EXPECT_TRUE(script.messages().join(u'\n').contains(QStringLiteral("The print service is not running.")));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePrintLog")), 0);
+    EXPECT_TRUE(QFile::exists(printed())) << "the print itself went ahead";
+}
+
+TEST_F(ReportViewerTest, ExportButtonSavesThePdfTheNurseNames)
+{
+    const QString target = dir.filePath(QStringLiteral("diet list.pdf"));
+    openDietList();
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmReportViewer"), [](QDialog &form) {
+        static_cast<frmReportViewer &>(form).CRViewer1->btnExport->click();
+    });
+    script.answerFile(target);
+    modStart::ShowReport(false, QStringLiteral("Diet List"), false, false);
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(pdfText(target).contains(QStringLiteral("Espiritu, Dante Cruz")));
+}
+
+TEST_F(ReportViewerTest, FailingQueryIsReportedAndNoViewerOpens)
+{
+    const QString file = dir.filePath(QStringLiteral("Failing.json"));
+    QFile json(file);
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(R"({"query": "SELECT Nothing FROM STATION..tbNoSuchTable", "body": [{"table": {"columns": [{"field": "Nothing"}]}}]})");
+    json.close();
+    modStart::Report = std::make_shared<report::Report>(report::loadDefinition(file));
+    ui::DialogScript script;
+    script.answer(ui::vbOK);
+    modStart::ShowReport(false, QStringLiteral("Failing"), false, false);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].kind, ui::DialogKind::Message);
+    EXPECT_TRUE(script.shown()[0].text.contains(QStringLiteral("Please notify your IT department.")));
+}

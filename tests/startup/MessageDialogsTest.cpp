@@ -1,0 +1,86 @@
+// The two small message dialogs other forms show.
+
+#include "StartupFixture.h"
+
+#include "startup/frmCustomMessage.h"
+#include "startup/frmMessage.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using MessageDialogsTest = StartupTest;
+
+TEST_F(MessageDialogsTest, AnswerIsTheButtonPressed)
+{
+    for (const int index : {0, 1}) {
+        modStart::MessageAnswer = index != 0;
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmMessage"), [index](QDialog &form) {
+            auto &message = static_cast<frmMessage &>(form);
+            EXPECT_EQ(message.windowTitle(), QStringLiteral("IMPORTANT MESSAGE"));
+            EXPECT_EQ(message.cmdOption[0]->text(), QStringLiteral("YES"));
+            EXPECT_EQ(message.cmdOption[1]->text(), QStringLiteral("NO"));
+            message.cmdOption[index]->click();
+        });
+        ui::showModal(ui::form<frmMessage>());
+        EXPECT_EQ(modStart::MessageAnswer, index == 0);
+        EXPECT_FALSE(ui::isLoaded<frmMessage>());
+    }
+}
+
+TEST_F(MessageDialogsTest, RearrangedBoxAnswersFalseAndTheNextShowingStartsFromTheStoredLayout)
+{
+    modStart::MessageAnswer = true;
+    ui::DialogScript script;
+    frmMessage &notice = ui::form<frmMessage>();
+    notice.cmdOption[0]->setVisible(false);
+    notice.cmdOption[1]->setText(QStringLiteral("OK"));
+    notice.lblMessage->setText(QStringLiteral("ITEM IS TAGGED AS REFRIGERATED!"));
+    script.onModal(QStringLiteral("frmMessage"), [](QDialog &form) {
+        auto &message = static_cast<frmMessage &>(form);
+        EXPECT_TRUE(message.cmdOption[0]->isHidden());
+        message.cmdOption[1]->click();
+    });
+    ui::showModal(notice);
+    EXPECT_FALSE(modStart::MessageAnswer);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    script.onModal(QStringLiteral("frmMessage"), [](QDialog &form) {
+        auto &message = static_cast<frmMessage &>(form);
+        EXPECT_EQ(message.lblMessage->text(), frmMessage::storedMessage);
+        EXPECT_EQ(message.lblMessage->text().size(), 195);
+        EXPECT_FALSE(message.cmdOption[0]->isHidden());
+        EXPECT_EQ(message.cmdOption[1]->text(), QStringLiteral("NO"));
+        message.cmdOption[0]->click();
+    });
+    ui::showModal(ui::form<frmMessage>());
+    EXPECT_TRUE(modStart::MessageAnswer);
+}
+
+TEST_F(MessageDialogsTest, CustomMessageCanBeReadButNotEditedAndEnterClosesIt)
+{
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &form) {
+        auto &box = static_cast<frmCustomMessage &>(form);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Message"));
+        EXPECT_EQ(box.txtMessage->toPlainText(),
+                  QStringLiteral("Professional fees must be entered before sending discharge order."));
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(box.txtMessage->viewport(), Qt::LeftButton);
+        EXPECT_EQ(box.focusWidget(), box.Command1);
+        QTest::keyClicks(box.focusWidget(), QStringLiteral("x"));
+        EXPECT_EQ(box.txtMessage->toPlainText(),
+                  QStringLiteral("Professional fees must be entered before sending discharge order."));
+        box.Picture1->setFocus();
+        EXPECT_EQ(box.focusWidget(), box.Command1);
+        QTest::keyClick(box.Command1, Qt::Key_Return);
+        EXPECT_FALSE(box.isVisible());
+    });
+    frmCustomMessage &box = ui::form<frmCustomMessage>();
+    box.txtMessage->setPlainText(QStringLiteral("Professional fees must be entered before sending discharge order."));
+    ui::showModal(box);
+    EXPECT_FALSE(ui::isLoaded<frmCustomMessage>());
+}

@@ -1,0 +1,140 @@
+#include "ScriptFailures.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace ui;
+
+TEST(TabControl, SettingTheTabRaisesClickWithTheTabLeft)
+{
+    TabControl tabs;
+    for (const char *caption : {"&Vital Signs", "&Send Requests", "&Results"})
+        tabs.addTab(new QWidget, QString::fromLatin1(caption));
+    QList<int> previous;
+    QObject::connect(&tabs, &TabControl::Click, [&](int tab) { previous << tab; });
+    tabs.setTab(2);
+    tabs.setTab(2);
+    tabs.setTab(1);
+    EXPECT_EQ(previous, (QList<int>{0, 2}));
+    EXPECT_EQ(tabs.Tab(), 1);
+    tabs.setTabCaption(2, QStringLiteral("Results (3)"));
+    EXPECT_EQ(tabs.TabCaption(2), QStringLiteral("Results (3)"));
+    tabs.setTabVisible(0, false);
+    EXPECT_FALSE(tabs.isTabVisible(0));
+}
+
+TEST(DatePicker, RefusesDatesOutsideItsRangeAndKeepsItsValue)
+{
+    DatePicker picker;
+    picker.setMinDate(QDate(2026, 1, 1));
+    picker.setMaxDate(QDate(2026, 12, 31));
+    ASSERT_TRUE(picker.setValue(QDateTime(QDate(2026, 6, 15), QTime(8, 30))));
+    EXPECT_FALSE(picker.setValue(QDateTime(QDate(2025, 12, 31), QTime(8, 30))));
+    EXPECT_FALSE(picker.setValue(QDateTime(QDate(2027, 1, 1), QTime(8, 30))));
+    EXPECT_EQ(picker.Value().date(), QDate(2026, 6, 15));
+
+    picker.setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm tt"));
+    EXPECT_EQ(picker.displayFormat(), QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    EXPECT_EQ(picker.text(), QStringLiteral("06/15/2026 08:30 AM"));
+}
+
+TEST(CheckListBox, SortedItemsWithCodesAtFixedPlacesAndSeveralChecks)
+{
+    CheckListBox list;
+    list.setSorted(true);
+    list.setFixedPitch(true);
+    list.resize(400, 200);
+    list.show();
+    // Description in characters 1-45, department 51-52, code 54-57.
+    auto item = [](const QString &name, const QString &dept, const QString &code) {
+        return name.leftJustified(50, QLatin1Char(' ')) + dept + QLatin1Char(' ') + code;
+    };
+    list.AddItem(item(QStringLiteral("URINALYSIS"), QStringLiteral("LB"), QStringLiteral("U001")));
+    list.AddItem(item(QStringLiteral("CBC"), QStringLiteral("LB"), QStringLiteral("C001")));
+    const int fbs = list.AddItem(item(QStringLiteral("FBS"), QStringLiteral("LB"), QStringLiteral("F001")));
+    EXPECT_EQ(fbs, 1);
+    EXPECT_EQ(CheckListBox::field(list.List(0), 1, 45).trimmed(), QStringLiteral("CBC"));
+    EXPECT_EQ(CheckListBox::field(list.List(2), 51, 52), QStringLiteral("LB"));
+    EXPECT_EQ(CheckListBox::field(list.List(2), 54, 57), QStringLiteral("U001"));
+    EXPECT_TRUE(list.font().fixedPitch() || QFontInfo(list.font()).fixedPitch());
+
+    int clicks = 0;
+    QObject::connect(&list, &CheckListBox::Click, [&] { ++clicks; });
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(2)).center());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(list.Selected(0));
+    EXPECT_TRUE(list.Selected(2));
+    EXPECT_EQ(list.SelCount(), 2);
+    EXPECT_EQ(list.ListIndex(), 2);
+
+    // Giving an item back: removed and added again, unchecked, in its place.
+    const QString text = list.List(0);
+    list.RemoveItem(0);
+    EXPECT_EQ(list.AddItem(text), 0);
+    EXPECT_FALSE(list.Selected(0));
+    EXPECT_THROW(list.RemoveItem(9), std::out_of_range);
+}
+
+TEST(ListViewStatusBarAndMenus, HoldWhatTheFormsPutInThem)
+{
+    ListView departments;
+    departments.addItem(QStringLiteral("PH"), {QStringLiteral("PHARMACY")});
+    departments.addItem(QStringLiteral("CS"), {QStringLiteral("CENTRAL SUPPLY")});
+    EXPECT_EQ(departments.itemCount(), 2);
+    EXPECT_EQ(departments.itemText(1), QStringLiteral("CS"));
+    EXPECT_EQ(departments.subItem(1, 1), QStringLiteral("CENTRAL SUPPLY"));
+    EXPECT_EQ(departments.headerItem()->text(1), QStringLiteral("Department"));
+
+    StatusBar status;
+    status.setPanelCount(2);
+    status.setPanel(1, QStringLiteral("User"));
+    status.setPanel(8, QStringLiteral("Server Name : LIVE"));
+    EXPECT_EQ(status.panelCount(), 8);
+    EXPECT_EQ(status.Panel(1), QStringLiteral("User"));
+    EXPECT_EQ(status.Panel(8), QStringLiteral("Server Name : LIVE"));
+
+    ToolBar toolbar;
+    QString pressed;
+    QObject::connect(&toolbar, &ToolBar::ButtonClick, [&](const QString &key) { pressed = key; });
+    toolbar.addButton(QStringLiteral("Exit"), QStringLiteral("Exit Station    "), QStringLiteral("Exit Application"));
+    toolbar.button(QStringLiteral("Exit"))->trigger();
+    EXPECT_EQ(pressed, QStringLiteral("Exit"));
+
+    // Report items made at run time, each carrying its number, chosen from a
+    // pop-up whose choice is read after it returns.
+    QMenu mnuReports;
+    mnuReports.setObjectName(QStringLiteral("mnuReports"));
+    MenuArray mnuReport(&mnuReports, QStringLiteral("mnuReport"));
+    mnuReport.load(2, QStringLiteral("Census"));
+    mnuReport.load(0, QStringLiteral("Kardex"));
+    mnuReport.load(1, QStringLiteral("-"));
+    EXPECT_EQ(mnuReports.actions().value(0)->text(), QStringLiteral("Kardex"));
+    EXPECT_TRUE(mnuReports.actions().value(1)->isSeparator());
+    int chosen = -1;
+    QObject::connect(&mnuReport, &MenuArray::Click, [&](int index) { chosen = index; });
+    DialogScript script;
+    script.chooseMenu(QStringLiteral("mnuReport(2)"));
+    PopupMenu(mnuReports);
+    EXPECT_EQ(chosen, 2);
+    mnuReport.item(2)->setCheckable(true);
+    mnuReport.item(2)->setChecked(true);
+    mnuReport.unload(2);
+    EXPECT_EQ(mnuReport.count(), 2);
+
+    ImageList images;
+    QPixmap blue(4, 4);
+    blue.fill(Qt::blue);
+    images.add(QPixmap(2, 2), QStringLiteral("White"));
+    images.add(blue, QStringLiteral("Blue"));
+    EXPECT_EQ(images.ListImage(QStringLiteral("Blue")).size(), QSize(4, 4));
+    EXPECT_EQ(images.ListImage(1).size(), QSize(2, 2));
+}

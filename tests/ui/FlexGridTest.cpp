@@ -1,0 +1,319 @@
+#include "ScriptFailures.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ui;
+
+namespace {
+
+/// A shown grid with a log of its events in order.
+struct FlexGridTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        grid = std::make_unique<FlexGrid>();
+        grid->resize(600, 300);
+        grid->show();
+        QObject::connect(grid.get(), &FlexGrid::LeaveCell, [this] { log << QStringLiteral("Leave %1,%2").arg(grid->Row()).arg(grid->Col()); });
+        QObject::connect(grid.get(), &FlexGrid::EnterCell, [this] { log << QStringLiteral("Enter %1,%2").arg(grid->Row()).arg(grid->Col()); });
+        QObject::connect(grid.get(), &FlexGrid::Click, [this] { log << QStringLiteral("Click"); });
+        QObject::connect(grid.get(), &FlexGrid::DblClick, [this] { log << QStringLiteral("DblClick"); });
+        QObject::connect(grid.get(), &FlexGrid::MouseDown, [this](int button, int, int, int) {
+            log << QStringLiteral("MouseDown %1 row %2").arg(button).arg(grid->MouseRow());
+        });
+        QObject::connect(grid.get(), &FlexGrid::MouseUp, [this](int button, int, int, int) { log << QStringLiteral("MouseUp %1").arg(button); });
+    }
+
+    void fill(int rows, int cols)
+    {
+        grid->setRows(rows);
+        grid->setCols(cols);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                grid->setTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+    }
+
+    std::unique_ptr<FlexGrid> grid;
+    QStringList log;
+};
+
+} // namespace
+
+TEST_F(FlexGridTest, CellsSizeAndOutOfRangeAccess)
+{
+    fill(4, 3);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->Cols(), 3);
+    EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("3.2"));
+    // Row 0 is the header; the view shows it as the header, not as a row.
+    EXPECT_EQ(grid->view()->model()->rowCount(), 3);
+    EXPECT_EQ(grid->view()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("0.1"));
+
+    grid->setTextMatrix(9, 9, QStringLiteral("x")); // ignored
+    EXPECT_EQ(grid->TextMatrix(9, 9), QString());
+    grid->setRows(2);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("1.1"));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QString());
+    grid->setRows(3);
+    EXPECT_EQ(grid->TextMatrix(2, 1), QString()); // new rows start empty
+}
+
+TEST_F(FlexGridTest, FormatStringCaptionsAlignsAndNeverDropsColumns)
+{
+    grid->setCols(17);
+    grid->setFormatString(QStringLiteral(" |<CODE|^STAT|>AMOUNT|||<REASON|"));
+    EXPECT_EQ(grid->Cols(), 17);
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("CODE"));
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("STAT"));
+    EXPECT_EQ(grid->TextMatrix(0, 6), QStringLiteral("REASON"));
+    EXPECT_EQ(grid->ColAlignment(1), flexAlignLeftCenter);
+    EXPECT_EQ(grid->ColAlignment(2), flexAlignCenterCenter);
+    EXPECT_EQ(grid->ColAlignment(3), flexAlignRightCenter);
+    EXPECT_EQ(grid->ColAlignment(4), flexAlignGeneral);
+
+    // Blanks in a caption widen its column.
+    FlexGrid other;
+    other.setFormatString(QStringLiteral("|<Name|<Name                    "));
+    EXPECT_EQ(other.Cols(), 3);
+    EXPECT_GT(other.ColWidth(2), other.ColWidth(1));
+}
+
+TEST_F(FlexGridTest, ColumnWidthsReadBackExactlyAndTinyWidthsHide)
+{
+    fill(3, 5);
+    struct Case
+    {
+        int twips;
+        bool hidden;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {250, false}, {1500, false}, {869, false}};
+    for (const Case &c : cases) {
+        grid->setColWidth(2, c.twips);
+        EXPECT_EQ(grid->ColWidth(2), c.twips);
+        EXPECT_EQ(grid->view()->isColumnHidden(2), c.hidden) << c.twips;
+        if (!c.hidden) {
+            EXPECT_EQ(grid->view()->columnWidth(2), twipsToPixelsX(c.twips));
+        }
+    }
+    EXPECT_EQ(twipsToPixelsX(1500), 100); // 15 twips a pixel at 96 dpi
+}
+
+TEST_F(FlexGridTest, SettingRowOrColFromCodeRaisesLeaveThenEnterButNoClick)
+{
+    fill(5, 4);
+    grid->setRow(1);
+    grid->setCol(1);
+    log.clear();
+
+    grid->setRow(3);
+    grid->setCol(2);
+    grid->setRow(3); // unchanged: nothing
+    EXPECT_EQ(log, (QStringList{"Leave 1,1", "Enter 3,1", "Leave 3,1", "Enter 3,2"}));
+    EXPECT_EQ(grid->RowSel(), 3);
+    EXPECT_EQ(grid->ColSel(), 2);
+}
+
+TEST_F(FlexGridTest, UserClicksRaiseEventsInOrder)
+{
+    fill(5, 4);
+    grid->setRowSelection(true);
+    log.clear();
+
+    QTest::mouseClick(grid->inputWidget(2), Qt::LeftButton, {}, grid->cellPoint(2, 2));
+    EXPECT_EQ(log, (QStringList{"MouseDown 1 row 2", "Leave 1,1", "Enter 2,2", "MouseUp 1", "Click"}));
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->MouseCol(), 2);
+    // The whole row is selected.
+    EXPECT_TRUE(grid->view()->selectionModel()->isSelected(grid->view()->model()->index(1, 3)));
+
+    log.clear();
+    QTest::mouseDClick(grid->inputWidget(2), Qt::LeftButton, {}, grid->cellPoint(2, 2));
+    EXPECT_TRUE(log.contains(QStringLiteral("DblClick")));
+
+    // A press on the header row reports row 0 and moves nothing; a right
+    // button press moves nothing either.
+    log.clear();
+    QTest::mousePress(grid->inputWidget(0), Qt::LeftButton, {}, grid->cellPoint(0, 1));
+    QTest::mousePress(grid->inputWidget(3), Qt::RightButton, {}, grid->cellPoint(3, 1));
+    EXPECT_EQ(log, (QStringList{"MouseDown 1 row 0", "MouseDown 2 row 3"}));
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(FlexGridTest, KeysNavigateAndHandlersCanSwallowThem)
+{
+    fill(4, 4);
+    grid->setFocus();
+    int typed = 0;
+    QObject::connect(grid.get(), &FlexGrid::KeyPress, [&](int &ascii) { typed = ascii; });
+    QObject::connect(grid.get(), &FlexGrid::KeyDown, [](int &key, int) {
+        if (key == Qt::Key_F3)
+            key = 0;
+    });
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_Right);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 2);
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(typed, 13);
+    QTest::keyClick(grid->view(), Qt::Key_Up);
+    QTest::keyClick(grid->view(), Qt::Key_Up);
+    QTest::keyClick(grid->view(), Qt::Key_Up); // stays on the first data row
+    EXPECT_EQ(grid->Row(), 1);
+    log.clear();
+    QTest::keyClick(grid->view(), Qt::Key_F3);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(FlexGridTest, BindingFillsColumnsFromOneAndKeepsCaptionsAndWidths)
+{
+    grid->setCols(3);
+    grid->setColWidth(0, 1);
+    grid->setColWidth(1, 1000);
+    grid->setTextMatrix(0, 2, QStringLiteral("Station Name"));
+    {
+        db::Recordset stations({QStringLiteral("StationID"), QStringLiteral("Station")},
+                               {{QStringLiteral("2N"), QStringLiteral("SECOND NORTH")},
+                                {QStringLiteral("3S"), QVariant()},
+                                {QStringLiteral("4W"), QStringLiteral("FOURTH WEST")}});
+        grid->setDataSource(stations);
+    }
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->Cols(), 3);
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("StationID"));
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("Station Name"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("2N"));
+    EXPECT_EQ(grid->TextMatrix(2, 2), QString()); // null reads as empty
+    EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("FOURTH WEST"));
+    EXPECT_EQ(grid->ColWidth(1), 1000);
+    EXPECT_TRUE(grid->view()->isColumnHidden(0));
+
+    // Rebinding to other fields replaces the field captions, not the set ones.
+    grid->setDataSource(db::Recordset({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Amount")}, {}));
+    EXPECT_EQ(grid->Rows(), 2); // header and one empty row
+    EXPECT_EQ(grid->Cols(), 4);
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("Code"));
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("Station Name"));
+    EXPECT_EQ(grid->TextMatrix(0, 3), QStringLiteral("Amount"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString());
+}
+
+TEST_F(FlexGridTest, BoundValuesShowAsTheFormsRead)
+{
+    grid->setDataSource(db::Recordset(
+        {QStringLiteral("d"), QStringLiteral("t"), QStringLiteral("n"), QStringLiteral("i")},
+        {{QDateTime(QDate(2026, 3, 4), QTime(0, 0)), QDateTime(QDate(2026, 3, 4), QTime(14, 5, 0)), 1500.5, 42}}));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("3/4/2026"));
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("3/4/2026 2:05:00 PM"));
+    EXPECT_EQ(grid->TextMatrix(1, 3), QStringLiteral("1500.5"));
+    EXPECT_EQ(grid->TextMatrix(1, 4), QStringLiteral("42"));
+}
+
+TEST_F(FlexGridTest, AddItemRemoveItemAndClear)
+{
+    grid->setRows(1);
+    grid->setCols(3);
+    grid->AddItem(QStringLiteral("1\tA\tx"));
+    grid->AddItem(QStringLiteral("2\tB"));
+    grid->AddItem(QStringLiteral("0\tFIRST"), 1);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("FIRST"));
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("x"));
+    EXPECT_EQ(grid->TextMatrix(3, 2), QString());
+
+    grid->setRow(3);
+    grid->RemoveItem(1);
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("A"));
+    EXPECT_EQ(grid->Row(), 2); // still on the same record
+    grid->RemoveItem(1);
+    grid->RemoveItem(1); // the only data row is blanked, not removed
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString());
+
+    grid->setTextMatrix(0, 1, QStringLiteral("Header"));
+    grid->setCellBackColor(1, 1, QColor(Qt::red));
+    grid->setColWidth(1, 900);
+    grid->Clear();
+    EXPECT_EQ(grid->TextMatrix(0, 1), QString());
+    EXPECT_NE(grid->CellBackColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(grid->ColWidth(1), 900);
+    EXPECT_EQ(grid->Rows(), 2);
+}
+
+TEST_F(FlexGridTest, CellAppearanceCurrentCellAndSelectionFill)
+{
+    fill(4, 4);
+    // Colour numbers are blue-green-red: 0x0000FF is red, 0xFF0000 blue.
+    grid->setCellForeColor(2, 1, 0xFF0000);
+    EXPECT_EQ(grid->CellForeColor(2, 1), QColor(0, 0, 255));
+    grid->setCellBackColor(2, 1, 0xFFFFCC);
+    EXPECT_EQ(grid->CellBackColor(2, 1), QColor(0xCC, 0xFF, 0xFF));
+
+    grid->setRow(1);
+    grid->setCol(1);
+    grid->setRowSel(3);
+    grid->setColSel(2);
+    grid->setFillStyle(flexFillRepeat);
+    grid->setCellBackColor(0x0000FF);
+    grid->setCellFontBold(true);
+    grid->setFillStyle(flexFillSingle);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            EXPECT_EQ(grid->CellBackColor(r, c), QColor(255, 0, 0)) << r << "," << c;
+            EXPECT_TRUE(grid->CellFontBold(r, c));
+        }
+    EXPECT_NE(grid->CellBackColor(1, 3), QColor(255, 0, 0));
+    grid->setCellFontSize(12);
+    EXPECT_EQ(grid->CellFontSize(1, 1), 12);
+    EXPECT_NE(grid->CellFontSize(2, 2), 12);
+
+    EXPECT_EQ(colorFromNumber(vbWindowText), QApplication::palette().color(QPalette::Text));
+}
+
+TEST_F(FlexGridTest, TopRowAndVisibility)
+{
+    fill(60, 3);
+    EXPECT_EQ(grid->TopRow(), 1);
+    EXPECT_TRUE(grid->RowIsVisible(1));
+    EXPECT_FALSE(grid->RowIsVisible(59));
+    int scrolls = 0;
+    QObject::connect(grid.get(), &FlexGrid::Scroll, [&] { ++scrolls; });
+    grid->setTopRow(40);
+    EXPECT_EQ(grid->TopRow(), 40);
+    EXPECT_TRUE(grid->RowIsVisible(40));
+    EXPECT_FALSE(grid->RowIsVisible(1));
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_TRUE(grid->RowIsVisible(0)); // the header stays
+
+    grid->setRowHeight(5, 600);
+    EXPECT_EQ(grid->RowHeight(5), 600);
+    grid->setRowHeight(6, 0);
+    EXPECT_TRUE(grid->view()->isRowHidden(5));
+}
+
+TEST_F(FlexGridTest, PositionsForBoxesLaidOverCells)
+{
+    fill(4, 4);
+    grid->setColWidth(0, 300);
+    grid->setColWidth(1, 1500);
+    grid->setRowHeightMin(405);
+    EXPECT_EQ(grid->RowHeight(2), 405);
+    EXPECT_EQ(grid->ColPos(2) - grid->ColPos(1), 1500);
+    EXPECT_EQ(grid->RowPos(3) - grid->RowPos(2), 405);
+    grid->setRow(2);
+    grid->setCol(1);
+    EXPECT_EQ(grid->CellHeight(), 405);
+    EXPECT_EQ(grid->CellWidth(), 1500);
+    EXPECT_EQ(grid->CellLeft(), grid->ColPos(1));
+    EXPECT_EQ(grid->CellTop(), grid->RowPos(2));
+}

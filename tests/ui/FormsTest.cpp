@@ -1,0 +1,184 @@
+#include "ScriptFailures.h"
+
+#include "components/KeyPress.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+class frmFirst : public Form
+{
+public:
+    frmFirst()
+    {
+        setObjectName(QStringLiteral("frmFirst"));
+        ++created;
+    }
+    QString Value;
+    bool RefuseClose = false;
+    static inline int created = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (RefuseClose)
+            event->ignore();
+        else
+            Form::closeEvent(event);
+    }
+};
+
+class frmSecond : public Form
+{
+public:
+    frmSecond() { setObjectName(QStringLiteral("frmSecond")); }
+};
+
+void settleDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(Forms, DefaultInstanceIsMadeOnFirstUseAndUnloadDestroysIt)
+{
+    Forms::unloadAll();
+    frmFirst::created = 0;
+    EXPECT_FALSE(isLoaded<frmFirst>());
+    EXPECT_EQ(loadedForm<frmFirst>(), nullptr);
+
+    form<frmFirst>().Value = QStringLiteral("kept");
+    EXPECT_EQ(form<frmFirst>().Value, QStringLiteral("kept"));
+    EXPECT_EQ(frmFirst::created, 1);
+    form<frmSecond>();
+    EXPECT_EQ(Forms::loaded(), (QList<QWidget *>{&form<frmFirst>(), &form<frmSecond>()}));
+
+    // A shown form whose close handler refuses stays loaded.
+    form<frmFirst>().show();
+    form<frmFirst>().RefuseClose = true;
+    EXPECT_FALSE(unload<frmFirst>());
+    EXPECT_TRUE(isLoaded<frmFirst>());
+    form<frmFirst>().RefuseClose = false;
+
+    QPointer<frmFirst> old = &form<frmFirst>();
+    EXPECT_TRUE(unload<frmFirst>());
+    EXPECT_FALSE(isLoaded<frmFirst>());
+    EXPECT_EQ(Forms::loaded(), (QList<QWidget *>{&form<frmSecond>()}));
+    settleDeletions();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(form<frmFirst>().Value.isEmpty()); // a fresh instance
+    EXPECT_EQ(frmFirst::created, 2);
+
+    Forms::unloadAll();
+    EXPECT_TRUE(Forms::loaded().isEmpty());
+    EXPECT_FALSE(isLoaded<frmSecond>());
+}
+
+TEST(Forms, AFormCanUnloadItselfFromItsOwnHandler)
+{
+    Forms::unloadAll();
+    frmFirst &f = form<frmFirst>();
+    auto *cmdClose = new QPushButton(&f);
+    QObject::connect(cmdClose, &QPushButton::clicked, &f, [] { unload<frmFirst>(); });
+    DialogScript script;
+    script.onModal(QStringLiteral("frmFirst"), [cmdClose](QDialog &) { cmdClose->click(); });
+    showModal(f);
+    EXPECT_FALSE(isLoaded<frmFirst>());
+    settleDeletions();
+}
+
+TEST(Forms, ActivateRunsWhenADialogOverTheFormCloses)
+{
+    Forms::unloadAll();
+    frmFirst &main = form<frmFirst>();
+    int activations = 0;
+    QObject::connect(&main, &Form::Activate, [&] { ++activations; });
+    main.show();
+    activateForm(&main);
+    EXPECT_EQ(activations, 1);
+    activateForm(&main); // already the active form: nothing
+    EXPECT_EQ(activations, 1);
+
+    DialogScript script;
+    // A message box is no form: closing it does not re-activate.
+    script.answer(vbOK);
+    MsgBox(QStringLiteral("Saved."));
+    EXPECT_EQ(activations, 1);
+
+    frmSecond dialog;
+    script.onModal(QStringLiteral("frmSecond"), [&](QDialog &) { EXPECT_EQ(activeForm(), &dialog); });
+    showModal(dialog);
+    EXPECT_EQ(activations, 2);
+    EXPECT_EQ(activeForm(), &main);
+    Forms::unloadAll();
+}
+
+TEST(Forms, KeyPreviewRunsBeforeTheControlAndCanRewriteOrSwallow)
+{
+    Form f;
+    auto *txtName = new QLineEdit(&f);
+    auto *txtNext = new QLineEdit(&f);
+    auto *layout = new QVBoxLayout(&f);
+    layout->addWidget(txtName);
+    layout->addWidget(txtNext);
+    f.show();
+    QApplication::setActiveWindow(&f);
+
+    QStringList order;
+    KeyPress keyPress;
+    KeyHook *preview = KeyHook::preview(&f);
+    preview->setSwallowApostrophe(true);
+    preview->setEnterAsTab(true);
+    QObject::connect(preview, &KeyHook::KeyDown, [&](int &key, int) {
+        order << QStringLiteral("form %1").arg(key == Qt::Key_F2 ? "F2" : "key");
+        if (key == Qt::Key_F2)
+            key = 0;
+    });
+    QObject::connect(KeyHook::on(txtName), &KeyHook::KeyPress, [&](int &ascii) {
+        order << QStringLiteral("control");
+        ascii = keyPress.AllUppers(ascii);
+    });
+
+    QTest::keyClicks(txtName, QStringLiteral("o'neil"));
+    EXPECT_EQ(txtName->text(), QStringLiteral("ONEIL"));
+    EXPECT_EQ(order.value(0), QStringLiteral("form key"));
+    EXPECT_EQ(order.value(1), QStringLiteral("control"));
+
+    order.clear();
+    QTest::keyClick(txtName, Qt::Key_F2);
+    EXPECT_EQ(order, (QStringList{"form F2"})); // swallowed before the control
+
+    txtName->setFocus();
+    QTest::keyClick(txtName, Qt::Key_Return);
+    EXPECT_TRUE(txtNext->hasFocus());
+}
+
+TEST(KeyPressComponent, UpperCasesLettersOnlyAndTellsDigits)
+{
+    const KeyPress keys;
+    struct Case
+    {
+        int typed;
+        int upper;
+        bool digit;
+    };
+    const Case cases[] = {{'a', 'A', false}, {'Z', 'Z', false}, {'5', '5', true}, {8, 8, false},
+                          {13, 13, false},   {0xF1, 0xD1, false}, {0xDF, 0xDF, false}, {'.', '.', false}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(keys.AllUppers(c.typed), c.upper) << c.typed;
+        EXPECT_EQ(keys.isNumber(c.typed), c.digit) << c.typed;
+    }
+}
