@@ -72,11 +72,3 @@ bool frmCustomMessage::eventFilter(QObject *watched, QEvent *event)
     return ui::Form::eventFilter(watched, event);
 }
 
-void frmCustomMessage::hideEvent(QHideEvent *event)
-{
-    ui::Form::hideEvent(event);
-    // However the box goes away, it is unloaded: the next showing starts
-    // from its stored layout, and it no longer counts as a loaded form.
-    if (!event->spontaneous())
-        ui::unload<frmCustomMessage>();
-}

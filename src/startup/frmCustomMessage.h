@@ -26,6 +26,5 @@ public:
     void Picture1_GotFocus();
 
 protected:
-    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

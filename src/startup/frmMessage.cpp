@@ -61,11 +61,3 @@ void frmMessage::cmdOption_Click(int index)
     ui::unload<frmMessage>();
 }
 
-void frmMessage::hideEvent(QHideEvent *event)
-{
-    ui::Form::hideEvent(event);
-    // However the box goes away, it is unloaded: the next showing starts
-    // from its stored layout, and it no longer counts as a loaded form.
-    if (!event->spontaneous())
-        ui::unload<frmMessage>();
-}

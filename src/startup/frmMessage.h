@@ -29,6 +29,4 @@ public:
 
     void cmdOption_Click(int index);
 
-protected:
-    void hideEvent(QHideEvent *event) override;
 };

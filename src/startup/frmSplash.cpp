@@ -42,11 +42,3 @@ void frmSplash::Timer1_Timer()
     ui::unload<frmSplash>();
 }
 
-void frmSplash::hideEvent(QHideEvent *event)
-{
-    ui::Form::hideEvent(event);
-    // However the box goes away, it is unloaded: the next showing starts
-    // from its stored layout, and it no longer counts as a loaded form.
-    if (!event->spontaneous())
-        ui::unload<frmSplash>();
-}

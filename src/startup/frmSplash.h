@@ -20,6 +20,5 @@ public:
     void Timer1_Timer();
 
 protected:
-    void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };

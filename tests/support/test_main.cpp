@@ -1,12 +1,18 @@
+#include "platform/ui/DialogScript.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 // Every test executable runs real widgets headless (QT_QPA_PLATFORM=offscreen).
+// A message box or modal form that a test's script did not expect fails that
+// test with the box's text instead of stopping the whole run.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::DialogScript::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

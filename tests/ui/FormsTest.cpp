@@ -100,6 +100,25 @@ TEST(Forms, AFormCanUnloadItselfFromItsOwnHandler)
     settleDeletions();
 }
 
+TEST(Forms, ClosingADefaultInstanceByItsWindowUnloadsIt)
+{
+    Forms::unloadAll();
+    form<frmFirst>().Value = QStringLiteral("typed");
+    form<frmFirst>().show();
+    form<frmFirst>().close(); // the title bar's close button
+    EXPECT_FALSE(isLoaded<frmFirst>());
+    EXPECT_FALSE(Forms::loaded().contains(static_cast<QWidget *>(loadedForm<frmFirst>())));
+    EXPECT_TRUE(form<frmFirst>().Value.isEmpty()); // the next use starts afresh
+
+    // Closed while shown modally (the script closes what its handler left open).
+    DialogScript script;
+    script.onModal(QStringLiteral("frmFirst"), [](QDialog &) {});
+    showModal(form<frmFirst>());
+    EXPECT_FALSE(isLoaded<frmFirst>());
+    Forms::unloadAll();
+    settleDeletions();
+}
+
 TEST(Forms, ActivateRunsWhenADialogOverTheFormCloses)
 {
     Forms::unloadAll();

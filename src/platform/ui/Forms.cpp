@@ -59,9 +59,15 @@ void markAsBox(QWidget *window)
 
 void activateForm(QWidget *window)
 {
-    if (!window || !window->isVisible() || window->property(BoxProperty).toBool())
+    if (!window)
         return;
     window = window->window();
+    // Pop-up menus, tool tips and message boxes come and go over a form
+    // without the form being left.
+    const Qt::WindowType type = window->windowType();
+    if (!window->isVisible() || window->property(BoxProperty).toBool() || type == Qt::Popup ||
+        type == Qt::ToolTip || type == Qt::SplashScreen)
+        return;
     if (g_activeForm == window)
         return;
     QPointer<QWidget> previous = g_activeForm;
@@ -135,6 +141,11 @@ bool Unload(QWidget *form)
     return true;
 }
 
+bool isUnloading(const QWidget *form)
+{
+    return form && form->property("ui_unloaded").toBool();
+}
+
 void unloadAll()
 {
     QList<QWidget *> forms = loaded();
@@ -184,6 +195,18 @@ bool Form::event(QEvent *event)
         return true;
     }
     return QDialog::event(event);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted() && property("ui_owned").toBool() && !Forms::isUnloading(this)) {
+        registry().removeAll(QPointer<QWidget>(this));
+        if (g_activeForm == this)
+            g_activeForm.clear();
+        setProperty("ui_unloaded", true);
+        deleteLater();
+    }
 }
 
 ActivationWatcher::ActivationWatcher(QWidget *window) : QObject(window), m_window(window)

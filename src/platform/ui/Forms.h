@@ -28,6 +28,8 @@ bool isLoaded(const QWidget *form);
 bool Unload(QWidget *form);
 /// Unloads every loaded form, newest first (tests between cases).
 void unloadAll();
+/// True for a form that has been unloaded and waits to be destroyed.
+bool isUnloading(const QWidget *form);
 
 } // namespace Forms
 
@@ -52,7 +54,7 @@ template <class F>
 F &form()
 {
     QPointer<F> &slot = detail::defaultInstanceSlot<F>();
-    if (!slot) {
+    if (!slot || Forms::isUnloading(slot.data())) {
         slot = new F();
         Forms::add(slot.data(), true);
     }
@@ -62,14 +64,15 @@ F &form()
 template <class F>
 bool isLoaded()
 {
-    return !detail::defaultInstanceSlot<F>().isNull();
+    const QPointer<F> &slot = detail::defaultInstanceSlot<F>();
+    return slot && !Forms::isUnloading(slot.data());
 }
 
 /// The default instance when it is loaded, else nullptr (never creates it).
 template <class F>
 F *loadedForm()
 {
-    return detail::defaultInstanceSlot<F>().data();
+    return isLoaded<F>() ? detail::defaultInstanceSlot<F>().data() : nullptr;
 }
 
 /// Unloads the default instance (if loaded); the next form<F>() makes a
@@ -112,6 +115,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    /// A default instance closed by its window's close button is unloaded,
+    /// as the nurse expects of a form she closed: the next use starts afresh.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QPointer<QAbstractButton> m_defaultButton;
