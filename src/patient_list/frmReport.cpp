@@ -1,5 +1,6 @@
 #include "patient_list/frmReport.h"
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -42,14 +43,11 @@ frmReport::frmReport(QWidget *parent) : QDialog(parent)
     grid->addWidget(dtpTo, 1, 1);
     layout->addWidget(fraDates);
 
+    ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("&View"), QStringLiteral("&Close")},
+                          [this](int index) { cmdOption_Click(index); });
     auto *buttons = new QHBoxLayout;
-    const QStringList captions{QStringLiteral("&View"), QStringLiteral("&Close")};
-    for (int i = 0; i < 2; ++i) {
-        cmdOption[i] = new QPushButton(captions[i], this);
-        cmdOption[i]->setObjectName(QStringLiteral("cmdOption(%1)").arg(i));
-        buttons->addWidget(cmdOption[i]);
-        connect(cmdOption[i], &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
-    }
+    for (QPushButton *button : cmdOption)
+        buttons->addWidget(button);
     cmdOption[0]->setDefault(true);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());

@@ -1,5 +1,6 @@
 #include "patient_list/frmReportDate.h"
 
+#include "platform/ui/Controls.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
 
@@ -29,14 +30,11 @@ frmReportDate::frmReportDate(QWidget *parent) : QDialog(parent)
     layout->addWidget(lblDate);
     layout->addWidget(dtpDate);
 
+    ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("OK"), QStringLiteral("Cancel")},
+                          [this](int index) { cmdOption_Click(index); });
     auto *buttons = new QHBoxLayout;
-    const QStringList captions{QStringLiteral("OK"), QStringLiteral("Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdOption[i] = new QPushButton(captions[i], this);
-        cmdOption[i]->setObjectName(QStringLiteral("cmdOption(%1)").arg(i));
-        buttons->addWidget(cmdOption[i]);
-        connect(cmdOption[i], &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
-    }
+    for (QPushButton *button : cmdOption)
+        buttons->addWidget(button);
     cmdOption[0]->setDefault(true);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());

@@ -1,5 +1,6 @@
 #include "startup/frmMessage.h"
 
+#include "platform/ui/Controls.h"
 #include "startup/modStart.h"
 
 #include <QHBoxLayout>
@@ -33,15 +34,12 @@ frmMessage::frmMessage(QWidget *parent) : ui::Form(parent)
     // width, as the box was laid out.
     lblMessage->setFixedWidth(lblMessage->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('n'))));
 
-    const QStringList captions{QStringLiteral("YES"), QStringLiteral("NO")};
+    ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("YES"), QStringLiteral("NO")},
+                          [this](int index) { cmdOption_Click(index); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (int index = 0; index < 2; ++index) {
-        auto *button = new QPushButton(captions[index], this);
-        button->setObjectName(QStringLiteral("cmdOption(%1)").arg(index));
+    for (QPushButton *button : cmdOption) {
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); });
-        cmdOption[index] = button;
         buttons->addWidget(button);
     }
     buttons->addStretch();

@@ -279,24 +279,8 @@ bool IsBlank(const QVariant &value)
 
 void resetStartupForTests()
 {
-    PatientSearch.reset();
-    Drug.reset();
-    DrugList.reset();
-    DrugListCSR.reset();
-    ICDSearch.reset();
-    LabResultViewerObject.reset();
-    CodeSearch.reset();
-    RequestActivity.reset();
-    ResultsActivity.reset();
-    ConfinementResultsActivity.reset();
-    ConfinementActivity.reset();
-    ChargeSlipList.reset();
-    IssuedMedicines.reset();
-    PatientObject.reset();
-    KeyPressHelper.reset();
-    CF4Object.reset();
-    HistopathologyRequest.reset();
-    SpellChecker.reset();
+    // The components first: they hold the current user's connection.
+    resetGlobalsForTests();
     SetCurrentUser(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <stdexcept>
 
@@ -373,6 +374,17 @@ void MenuArray::unload(int index)
             m_menu->removeAction(action);
         action->deleteLater();
     }
+}
+
+// ---- control arrays
+
+QPushButton *detail::createArrayButton(QWidget *form, const QString &name, int index, const QString &caption,
+                                       const std::function<void(int)> &click)
+{
+    auto *button = new QPushButton(caption, form);
+    button->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
+    QObject::connect(button, &QPushButton::clicked, form, [click, index] { click(index); });
+    return button;
 }
 
 } // namespace ui

@@ -17,7 +17,11 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <array>
+#include <functional>
+
 class QLabel;
+class QPushButton;
 
 namespace ui {
 
@@ -229,5 +233,25 @@ private:
     QString m_name;
     QMap<int, QAction *> m_items;
 };
+
+/// A control array of buttons (`cmdOption(0)`, `cmdOption(1)`, ...): one
+/// button per caption, named "name(index)", each click calling
+/// `click(index)` as the form's `name_Click(Index)` handler expects.
+template <std::size_t N>
+void createButtonArray(QWidget *form, std::array<QPushButton *, N> &buttons, const QString &name,
+                       const std::array<QString, N> &captions, const std::function<void(int)> &click);
+
+namespace detail {
+QPushButton *createArrayButton(QWidget *form, const QString &name, int index, const QString &caption,
+                               const std::function<void(int)> &click);
+}
+
+template <std::size_t N>
+void createButtonArray(QWidget *form, std::array<QPushButton *, N> &buttons, const QString &name,
+                       const std::array<QString, N> &captions, const std::function<void(int)> &click)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        buttons[i] = detail::createArrayButton(form, name, int(i), captions[i], click);
+}
 
 } // namespace ui
