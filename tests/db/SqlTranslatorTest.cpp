@@ -75,6 +75,14 @@ TEST(SqlTranslator, RewritesTheListedConstructs)
          "count(x) + 1 from t"},
         {"update STATION..tbCounter set Last = Last + 1, Note = 'n' + ? where Id = ?",
          R"(update "STATION.tbCounter" set Last = Last + 1, Note = 'n' || ? where Id = ?)", {0, 1}},
+        // a text compared with a date is read as a date
+        {"select case when convert(varchar(10), getdate(), 101) + ' 17:00:00' >= getdate() then 'F' end, a from t where ? < getdate()",
+         "select case when ts_datetime(ts_convert(datetime('now', 'localtime'), 101, 10) || ' 17:00:00') >= datetime('now', "
+         "'localtime') then 'F' end, a from t where ts_datetime(?) < datetime('now', 'localtime')",
+         {0}},
+        {"update t set Stamp = getdate(), Due = convert(datetime, ?) where Due < getdate() and Note = 'x'",
+         "update t set Stamp = datetime('now', 'localtime'), Due = ts_datetime(?) where Due < datetime('now', 'localtime') and Note = 'x'",
+         {0}},
         // statement shapes
         {"delete STATION..tbTemp where UserID = ?", R"(delete FROM "STATION.tbTemp" where UserID = ?)", {0}},
         {"DELETE FROM STATION..tbTemp", R"(DELETE FROM "STATION.tbTemp")"},

@@ -629,6 +629,113 @@ private:
         return false;
     }
 
+    static bool isComparison(const SqlToken &token)
+    {
+        static const QSet<QString> operators = {QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
+                                                QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
+                                                QStringLiteral("!="), QStringLiteral("!<"), QStringLiteral("!>")};
+        return token.kind == SqlToken::Symbol && operators.contains(token.text);
+    }
+
+    static bool endsOperand(const SqlToken &token)
+    {
+        return isClauseWord(token) || token.isSymbol(",") || token.isSymbol(";") || isComparison(token);
+    }
+
+    /// First token of the operand that ends just before `at`.
+    static qsizetype operandBefore(const Tokens &tokens, qsizetype at)
+    {
+        int depth = 0;
+        qsizetype k = at;
+        for (; k > 0; --k) {
+            const SqlToken &token = tokens[k - 1];
+            if (token.isSymbol(")"))
+                ++depth;
+            else if (token.isSymbol("(") && depth-- == 0)
+                break;
+            else if (depth == 0 && endsOperand(token))
+                break;
+        }
+        return k;
+    }
+
+    /// One past the last token of the operand that starts at `at`.
+    static qsizetype operandAfter(const Tokens &tokens, qsizetype at)
+    {
+        int depth = 0;
+        qsizetype k = at;
+        for (; k < tokens.size(); ++k) {
+            const SqlToken &token = tokens[k];
+            if (token.isSymbol("("))
+                ++depth;
+            else if (token.isSymbol(")") && depth-- == 0)
+                break;
+            else if (depth == 0 && endsOperand(token))
+                break;
+        }
+        return k;
+    }
+
+    /// The operand is one date value: getdate(), or a conversion to a date.
+    static bool isDateOperand(const Tokens &tokens, qsizetype begin, qsizetype end)
+    {
+        if (end - begin < 3 || tokens[begin].kind != SqlToken::Word || !tokens[begin + 1].isSymbol("("))
+            return false;
+        const QString name = tokens[begin].text.toLower();
+        if (name != QLatin1String("datetime") && name != QLatin1String("ts_datetime") && name != QLatin1String("ts_date")
+            && name != QLatin1String("ts_dateadd"))
+            return false;
+        return closingParen(tokens, begin + 1) == end - 1;
+    }
+
+    /// The operand may be text: a literal, a bound value, a concatenation or
+    /// a date written as text.
+    static bool isTextOperand(const Tokens &tokens, qsizetype begin, qsizetype end)
+    {
+        for (qsizetype k = begin; k < end; ++k) {
+            const SqlToken &token = tokens[k];
+            if (token.kind == SqlToken::String || token.kind == SqlToken::Placeholder || token.isSymbol("||")
+                || token.is("ts_convert"))
+                return true;
+        }
+        return false;
+    }
+
+    /// The server compares a text with a date as a date (the text converts);
+    /// SQLite would compare the two texts, and "08/14/2024 17:00:00" sorts
+    /// before every stored "2024-..." date. Where one side of a comparison is
+    /// a date value and the other may be text, the text side is read as a
+    /// date: ts_datetime(...).
+    void dateComparisons(Tokens &tokens)
+    {
+        for (qsizetype i = 1; i + 1 < tokens.size(); ++i) {
+            if (!isComparison(tokens[i]))
+                continue;
+            const qsizetype leftBegin = operandBefore(tokens, i);
+            const qsizetype rightEnd = operandAfter(tokens, i + 1);
+            const bool leftDate = isDateOperand(tokens, leftBegin, i);
+            const bool rightDate = isDateOperand(tokens, i + 1, rightEnd);
+            qsizetype begin = -1;
+            qsizetype end = -1;
+            if (leftDate && !rightDate && isTextOperand(tokens, i + 1, rightEnd)) {
+                begin = i + 1;
+                end = rightEnd;
+            } else if (rightDate && !leftDate && isTextOperand(tokens, leftBegin, i)) {
+                begin = leftBegin;
+                end = i;
+            }
+            if (begin < 0 || begin == end)
+                continue;
+            Tokens wrapped = call(QStringLiteral("ts_datetime"), {tokens.mid(begin, end - begin)});
+            wrapped.first().spaceBefore = tokens[begin].spaceBefore;
+            tokens = tokens.mid(0, begin) + wrapped + tokens.mid(end);
+            if (begin > i)
+                i = begin + wrapped.size() - 1;
+            else
+                i += wrapped.size() - (end - begin);
+        }
+    }
+
     /// SELECT TOP n -> ... LIMIT n, for every SELECT of the list.
     void tops(Tokens &tokens)
     {
@@ -730,6 +837,7 @@ private:
         checkClauses(tokens);
         tokens = functions(tokens);
         concatenations(tokens, 0, tokens.size());
+        dateComparisons(tokens);
         tops(tokens);
 
         result.kind = TranslatedStatement::Sql;

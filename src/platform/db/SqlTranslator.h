@@ -66,6 +66,11 @@ namespace db {
  *            week wk ww, weekday dw w, hour hh, minute mi n, second ss s
  *   @@identity, scope_identity()   -> last_insert_rowid()
  *   @@rowcount                     -> changes()
+ *   text <op> date, date <op> text -> ts_datetime(text) <op> date: where one side of
+ *                                     a comparison is getdate() or a conversion to
+ *                                     a date and the other a literal, a bound value
+ *                                     or a text expression, the text is read as a
+ *                                     date, as the server converts it
  *   a + 'text' + b                 -> a || 'text' || b: an additive chain with
  *                                     a string literal among its operands is a
  *                                     concatenation. (Two columns joined without
