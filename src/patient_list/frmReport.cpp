@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmReport::frmReport(QWidget *parent) : QDialog(parent)
+frmReport::frmReport(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("ENTER Report Date"));
@@ -49,6 +49,9 @@ frmReport::frmReport(QWidget *parent) : QDialog(parent)
     for (QPushButton *button : cmdOption)
         buttons->addWidget(button);
     cmdOption[0]->setDefault(true);
+    // Enter answers with the dates shown; Escape leaves without an answer.
+    setDefaultButton(cmdOption[0]);
+    setCancelButton(cmdOption[1]);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
 }
@@ -64,7 +67,7 @@ void frmReport::showEvent(QShowEvent *event)
 {
     if (!m_loaded)
         Form_Load();
-    QDialog::showEvent(event);
+    ui::Form::showEvent(event);
 }
 
 void frmReport::Form_Load()

@@ -3,8 +3,10 @@
 // Asks for the period of a report (from, to) and hands it back in
 // modStart::ReportDateFrom and ReportDateTo (both empty when closed).
 // The caller names the report in the caption, which loads the form.
+// Closing it unloads it, so each use loads it afresh and an answer of an
+// earlier use is never handed back.
 
-#include <QDialog>
+#include "platform/ui/Forms.h"
 
 #include <array>
 
@@ -13,7 +15,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class frmReport : public QDialog
+class frmReport : public ui::Form
 {
     Q_OBJECT
 public:

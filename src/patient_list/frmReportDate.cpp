@@ -12,7 +12,7 @@
 
 #include <exception>
 
-frmReportDate::frmReportDate(QWidget *parent) : QDialog(parent)
+frmReportDate::frmReportDate(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmReportDate"));
     setWindowTitle(QStringLiteral("Report Date"));
@@ -36,6 +36,9 @@ frmReportDate::frmReportDate(QWidget *parent) : QDialog(parent)
     for (QPushButton *button : cmdOption)
         buttons->addWidget(button);
     cmdOption[0]->setDefault(true);
+    // Enter answers with the dates shown; Escape leaves without an answer.
+    setDefaultButton(cmdOption[0]);
+    setCancelButton(cmdOption[1]);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
 }
@@ -43,7 +46,7 @@ frmReportDate::frmReportDate(QWidget *parent) : QDialog(parent)
 void frmReportDate::showEvent(QShowEvent *event)
 {
     Form_Load();
-    QDialog::showEvent(event);
+    ui::Form::showEvent(event);
 }
 
 void frmReportDate::Form_Load()

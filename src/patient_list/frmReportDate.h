@@ -3,8 +3,9 @@
 // Asks for the one date of a report (a day, a month, a year, or a year and
 // month) and hands it back in modStart::ReportDateFrom and ReportDateTo
 // (both empty when cancelled).
+// Closing it unloads it, so each use starts afresh.
 
-#include <QDialog>
+#include "platform/ui/Forms.h"
 
 #include <array>
 
@@ -12,7 +13,7 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 
-class frmReportDate : public QDialog
+class frmReportDate : public ui::Form
 {
     Q_OBJECT
 public:

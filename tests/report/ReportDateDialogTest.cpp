@@ -2,6 +2,9 @@
 
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
+#include "platform/ui/Forms.h"
+
+#include <QCoreApplication>
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -99,4 +102,51 @@ TEST_F(ReportDateTest, PeriodDialogOffersTheServerDateAndClosesWithoutAnAnswer)
     ui::showModal(dialog);
     EXPECT_TRUE(modStart::ReportDateFrom.isEmpty());
     EXPECT_TRUE(modStart::ReportDateTo.isEmpty());
+}
+
+TEST_F(ReportDateTest, DefaultInstancesStartAfreshAtEveryUse)
+{
+    // The report menus reach both dialogs by name. A second use must not
+    // hand back the first answer when the nurse closes the window, and the
+    // period dialog must offer the server date as now last read.
+    modStart::ServerDate = QDateTime(QDate(2024, 3, 10), QTime(8, 0));
+    ui::form<frmReport>().setCaption(QStringLiteral("Enter Report Date for Income Report"));
+    {
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmReport"), [](QDialog &) {
+            auto &dialog = ui::form<frmReport>();
+            dialog.dtpFrom->setDate(QDate(2024, 3, 1));
+            dialog.cmdOption[0]->click();
+        });
+        ui::showModal(ui::form<frmReport>());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(modStart::ReportDateFrom, QStringLiteral("03/01/2024"));
+
+    modStart::ServerDate = QDateTime(QDate(2024, 3, 11), QTime(0, 5));
+    ui::form<frmReport>().setCaption(QStringLiteral("Enter Report Date for Room Transfer"));
+    EXPECT_EQ(ui::form<frmReport>().dtpTo->maximumDate(), QDate(2024, 3, 11));
+    EXPECT_EQ(ui::form<frmReport>().dtpFrom->date(), QDate(2024, 3, 11));
+    {
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmReport")); // closed by its window
+        ui::showModal(ui::form<frmReport>());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(modStart::ReportDateFrom.isEmpty());
+    EXPECT_TRUE(modStart::ReportDateTo.isEmpty());
+
+    for (bool pressOk : {true, false}) {
+        ui::form<frmReportDate>().setMode(1);
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmReportDate"), [pressOk](QDialog &) {
+            if (pressOk)
+                ui::form<frmReportDate>().cmdOption[0]->click();
+        });
+        ui::showModal(ui::form<frmReportDate>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(modStart::ReportDateFrom.isEmpty(), !pressOk);
+    }
+    ui::unload<frmReport>();
+    ui::unload<frmReportDate>();
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QTableView>
 #include <QTest>
 
@@ -278,6 +279,37 @@ TEST_F(FlexGridTest, CellAppearanceCurrentCellAndSelectionFill)
     EXPECT_NE(grid->CellFontSize(2, 2), 12);
 
     EXPECT_EQ(colorFromNumber(vbWindowText), QApplication::palette().color(QPalette::Text));
+}
+
+TEST_F(FlexGridTest, RowSelectedFromCodeShowsHighlightedWithTheFocusFrameOnTheCurrentCell)
+{
+    // As the station menu follows the pointer: Row, then Col 0 (the hidden
+    // marker column), then RowSel and ColSel over the whole row. The cells
+    // are left empty so that only their fill is looked at.
+    grid->setRows(5);
+    grid->setCols(3);
+    grid->setColWidth(0, 1);
+    grid->setColWidth(1, 1000);
+    grid->setColWidth(2, 3000);
+    grid->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Down); // the view's own idea of the current cell moves too
+    for (int row : {3, 1, 4}) {
+        grid->setRow(row);
+        grid->setCol(0);
+        grid->setRowSel(row);
+        grid->setColSel(grid->Cols() - 1);
+        QTest::qWait(1);
+        const QImage shown = grid->grab().toImage();
+        const auto colourAt = [&](int r, int c) {
+            const QRect cell = grid->cellRect(r, c);
+            return shown.pixelColor(cell.left() + cell.width() * 3 / 4, cell.center().y());
+        };
+        for (int r = 1; r < grid->Rows(); ++r)
+            for (int c = 1; c < grid->Cols(); ++c)
+                EXPECT_EQ(colourAt(r, c) == grid->BackColorSel(), r == row) << "row " << row << ", cell " << r << "," << c;
+        EXPECT_EQ(grid->view()->currentIndex(), grid->view()->model()->index(row - 1, 0))
+            << "the focus frame stays with the current row";
+    }
 }
 
 TEST_F(FlexGridTest, TopRowAndVisibility)

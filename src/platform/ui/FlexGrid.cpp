@@ -553,6 +553,11 @@ void FlexGrid::applySelection()
     QItemSelection range;
     if (r1 <= r2 && c1 <= c2 && r2 < Rows() && c2 < Cols())
         range.select(m_model->index(r1 - 1, c1), m_model->index(r2 - 1, c2));
+    // The view's focus frame marks the current cell; left where the view
+    // last put it, it would point at another row than the highlighted one.
+    const QModelIndex current = validCell(m_row, m_col) && m_row >= 1 ? m_model->index(m_row - 1, m_col) : QModelIndex();
+    if (selection->currentIndex() != current)
+        selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     selection->select(range, QItemSelectionModel::ClearAndSelect);
 }
 
