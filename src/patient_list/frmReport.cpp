@@ -45,14 +45,8 @@ frmReport::frmReport(QWidget *parent) : ui::Form(parent)
 
     ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("&View"), QStringLiteral("&Close")},
                           [this](int index) { cmdOption_Click(index); });
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : cmdOption)
-        buttons->addWidget(button);
-    cmdOption[0]->setDefault(true);
     // Enter answers with the dates shown; Escape leaves without an answer.
-    setDefaultButton(cmdOption[0]);
-    setCancelButton(cmdOption[1]);
-    layout->addLayout(buttons);
+    layout->addLayout(answerButtonRow(cmdOption[0], cmdOption[1]));
     setFixedSize(sizeHint());
 }
 

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace ui {
 
@@ -195,6 +197,17 @@ bool Form::event(QEvent *event)
         return true;
     }
     return QDialog::event(event);
+}
+
+QHBoxLayout *Form::answerButtonRow(QPushButton *accept, QPushButton *cancel)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(accept);
+    row->addWidget(cancel);
+    accept->setDefault(true);
+    setDefaultButton(accept);
+    setCancelButton(cancel);
+    return row;
 }
 
 void Form::closeEvent(QCloseEvent *event)

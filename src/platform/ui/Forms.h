@@ -7,6 +7,9 @@
 
 #include <QAbstractButton>
 
+class QHBoxLayout;
+class QPushButton;
+
 namespace ui {
 
 /// The forms now loaded, in load order: every ui::Form, every default
@@ -106,6 +109,9 @@ public:
 
     void setDefaultButton(QAbstractButton *button) { m_defaultButton = button; }
     void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
+    /// Lays a form's answer buttons in a row: Enter presses `accept`, Escape
+    /// presses `cancel`, as the nurse's keyboard expects of a dialog.
+    QHBoxLayout *answerButtonRow(QPushButton *accept, QPushButton *cancel);
 
 signals:
     /// The form became the active form of the program.
