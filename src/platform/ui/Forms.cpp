@@ -160,7 +160,10 @@ void unloadAll()
 
 Form::Form(QWidget *parent) : QDialog(parent)
 {
-    ActivationTracker::ensureInstalled();
+    // A form's activation follows the same rule as the main window's.
+    auto *activation = new ActivationWatcher(this);
+    connect(activation, &ActivationWatcher::Activate, this, &Form::Activate);
+    connect(activation, &ActivationWatcher::Deactivate, this, &Form::Deactivate);
     Forms::add(this);
 }
 
@@ -186,18 +189,6 @@ void Form::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool Form::event(QEvent *event)
-{
-    if (event->type() == ActivateEventType) {
-        emit Activate();
-        return true;
-    }
-    if (event->type() == DeactivateEventType) {
-        emit Deactivate();
-        return true;
-    }
-    return QDialog::event(event);
-}
 
 QHBoxLayout *Form::answerButtonRow(QPushButton *accept, QPushButton *cancel)
 {

@@ -120,7 +120,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool event(QEvent *event) override;
     /// A default instance closed by its window's close button is unloaded,
     /// as the nurse expects of a form she closed: the next use starts afresh.
     void closeEvent(QCloseEvent *event) override;
