@@ -2,11 +2,9 @@
 
 #include "platform/ui/Forms.h"
 
-#include <QApplication>
+#include "BuildInfo.h"
 
-#ifndef STATION_VERSION
-#define STATION_VERSION "0.1.0"
-#endif
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {

@@ -1,7 +1,7 @@
 // The database probes, the component property probe, the quantity filters,
 // the text helpers and the wheel routines.
 
-#include "StartupFixture.h"
+#include "support/StartupFixture.h"
 
 #include "components/clsCodeSearch.h"
 #include "platform/db/StandIn.h"

@@ -1,6 +1,6 @@
 // The two small message dialogs other forms show.
 
-#include "StartupFixture.h"
+#include "support/StartupFixture.h"
 
 #include "startup/frmCustomMessage.h"
 #include "startup/frmMessage.h"

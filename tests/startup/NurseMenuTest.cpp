@@ -1,7 +1,7 @@
 // The station menu: which stations it lists, how a pick opens a station, and
 // what closing it releases.
 
-#include "StartupFixture.h"
+#include "support/StartupFixture.h"
 
 #include "patient_list/frmPatientList.h"
 #include "platform/db/StandIn.h"

@@ -1,7 +1,7 @@
 // The start-up as a nurse meets it: login, maintenance stop, the companion
 // components and their connection chain, the splash and the first window.
 
-#include "StartupFixture.h"
+#include "support/StartupFixture.h"
 
 #include "components/KeyPress.h"
 #include "components/QuorbisClasses.h"

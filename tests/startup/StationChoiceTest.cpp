@@ -1,7 +1,7 @@
 // Which station a run serves: the computer's default station, the nurse's
 // own, or the station menu, and the two checks the choice rests on.
 
-#include "StartupFixture.h"
+#include "support/StartupFixture.h"
 
 #include "patient_list/frmPatientList.h"
 #include "startup/frmNurseMenu.h"

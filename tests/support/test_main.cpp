@@ -1,4 +1,4 @@
-#include "platform/ui/DialogScript.h"
+#include "support/AppFixture.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ui::DialogScript::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+    testsupport::routeScriptFailuresToGTest();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

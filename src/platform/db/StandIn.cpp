@@ -4,6 +4,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
 
+#include "BuildInfo.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -365,10 +367,8 @@ QString standInRoot()
         if (QFileInfo(QStringLiteral(":/db/standin")).isDir())
             return QStringLiteral(":/db/standin");
         QString source = qEnvironmentVariable("STATION_SOURCE_DIR");
-#ifdef STATION_SOURCE_DIR
         if (source.isEmpty())
             source = QStringLiteral(STATION_SOURCE_DIR);
-#endif
         return source + QStringLiteral("/db/standin");
     }();
     return root;

@@ -3,6 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
 
+#include "BuildInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,9 +52,7 @@ QStringList definitionFolders()
     const QString program = sys::programFolder();
     folders << QDir(program).filePath(QStringLiteral("reports"));
     folders << QDir(program).filePath(QStringLiteral("Reports"));
-#ifdef STATION_SOURCE_DIR
     folders << QDir(QStringLiteral(STATION_SOURCE_DIR)).filePath(QStringLiteral("reports"));
-#endif
     folders.removeDuplicates();
     return folders;
 }

@@ -4,7 +4,7 @@
 #include "startup/modEncryption.h"
 #include "startup/modStart.h"
 
-#include "support/StandInDatabase.h"
+#include "support/AppFixture.h"
 
 #include "platform/sys/Settings.h"
 #include "platform/ui/DialogScript.h"
@@ -13,27 +13,11 @@
 
 #include <gtest/gtest.h>
 
-// A stray message box or an unused scripted answer fails the test.
-inline const bool loginScriptFailuresGoToGTest = [] {
-    ui::DialogScript::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-    return true;
-}();
-
 /// A fresh stand-in database, clean globals and a settings store of the
 /// test's own for every test.
-class LoginTest : public ::testing::Test
+class LoginTest : public testsupport::AppTest
 {
 protected:
-    LoginTest()
-    {
-        sys::useSettingsFileForTests(settingsDir.filePath(QStringLiteral("settings.ini")));
-        modStart::resetGlobalsForTests();
-    }
-    ~LoginTest() override
-    {
-        modStart::resetGlobalsForTests();
-        sys::useSettingsFileForTests({});
-    }
 
     /// An employee of the nursing department ("16") with a clear access code.
     void addNurse(const QString &code, const QString &accessCode, const QString &station,
@@ -58,7 +42,4 @@ protected:
                                                                        {QStringLiteral("Description"), description},
                                                                        {QStringLiteral("status"), status}});
     }
-
-    QTemporaryDir settingsDir;
-    testsupport::StandInDatabase db;
 };

@@ -1,4 +1,4 @@
-#include "ReportFixture.h"
+#include "support/ReportFixture.h"
 
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"

@@ -1,4 +1,4 @@
-#include "LoginFixture.h"
+#include "support/LoginFixture.h"
 
 #include "components/frmLogin.h"
 #include "platform/ui/MsgBox.h"
@@ -60,7 +60,7 @@ TEST_F(SettingsStoreLogin, FirstLoginBuildsAndOpensTheDemoHospital)
 {
     db::ConnectionSettings settings;
     settings.driver = QStringLiteral("QSQLITE");
-    settings.sqliteFile = settingsDir.filePath(QStringLiteral("station-demo.db"));
+    settings.sqliteFile = dir.filePath(QStringLiteral("station-demo.db"));
     sys::setConnectionSettings(settings);
 
     clscurrentuser user;
@@ -97,10 +97,10 @@ TEST_F(SettingsStoreLogin, UnreachableDatabaseIsSaidAndTheDialogStays)
     db::ConnectionSettings settings;
     settings.driver = QStringLiteral("QSQLITE");
     // A folder that cannot exist: a file of that name stands in its way.
-    QFile blocker(settingsDir.filePath(QStringLiteral("blocker")));
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    settings.sqliteFile = settingsDir.filePath(QStringLiteral("blocker/station.db"));
+    settings.sqliteFile = dir.filePath(QStringLiteral("blocker/station.db"));
     sys::setConnectionSettings(settings);
 
     clscurrentuser user;

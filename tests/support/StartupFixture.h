@@ -12,7 +12,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartMain.h"
 
-#include "support/StandInDatabase.h"
+#include "support/AppFixture.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -21,27 +21,18 @@
 
 #include <gtest/gtest.h>
 
-// A stray message box or an unused scripted answer fails the test.
-inline const bool startupScriptFailuresGoToGTest = [] {
-    ui::DialogScript::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-    return true;
-}();
-
 /// A fresh stand-in database (the demo hospital unless a test asks for an
 /// empty one), a settings store and an instance lock of the test's own, the
 /// suite's classes as a fresh installation offers them, and clean globals.
 /// The current-user component the start-up creates works on the test's
 /// database.
-class StartupTest : public ::testing::Test
+class StartupTest : public testsupport::AppTest
 {
 protected:
-    explicit StartupTest(bool withDemoRows = true) : db(testsupport::StandInDatabase::Options{withDemoRows, false})
+    explicit StartupTest(bool withDemoRows = true) : AppTest(testsupport::StandInDatabase::Options{withDemoRows, false})
     {
         QCoreApplication::setApplicationVersion(QStringLiteral("2.7.41"));
-        sys::useSettingsFileForTests(dir.filePath(QStringLiteral("settings.ini")));
         sys::useInstanceLockForTests(dir.filePath(QStringLiteral("instance.lock")));
-        modStart::resetStartupForTests();
-        modStart::resetGlobalsForTests();
         installClasses();
     }
 
@@ -62,10 +53,8 @@ protected:
     {
         ui::Forms::unloadAll();
         modStart::resetStartupForTests();
-        modStart::resetGlobalsForTests();
         ComponentFactory::instance().restoreDefaults();
         sys::useInstanceLockForTests({});
-        sys::useSettingsFileForTests({});
     }
 
     /// The login dialog of the start-up is answered with these codes.
@@ -115,7 +104,4 @@ protected:
         modStart::IsConnected = true;
         modStart::LoadHospitalSettings();
     }
-
-    QTemporaryDir dir;
-    testsupport::StandInDatabase db;
 };

@@ -1,17 +1,11 @@
 #pragma once
 
 #include "platform/ui/DialogScript.h"
+#include "support/AppFixture.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-/// Routes dialog-script failures to GoogleTest for every test of this folder
-/// (the shared test main may do the same; either way a stray box fails).
-inline const bool scriptFailuresGoToGTest = [] {
-    ui::DialogScript::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-    return true;
-}();
 
 /// Collects the failures the script reports while it lives, for tests of the
 /// seam's own fault reporting; restores GoogleTest reporting afterwards.
@@ -24,8 +18,7 @@ public:
     }
     ~CapturedScriptFailures()
     {
-        ui::DialogScript::setFailureHandler(
-            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+        testsupport::routeScriptFailuresToGTest();
     }
     QStringList messages;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/StandInDatabase.h"
+#include "support/AppFixture.h"
 
 #include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
@@ -16,12 +16,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// A stray message box or an unused scripted answer fails the test.
-inline const bool reportScriptFailuresGoToGTest = [] {
-    ui::DialogScript::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-    return true;
-}();
 
 /// The text of a PDF page (1-based; 0 = all pages), as a reader copies it.
 inline QString pdfText(const QString &pdf, int page = 0)
@@ -51,14 +45,11 @@ inline int pdfPageCount(const QString &pdf)
 /// A station "4N" with four admitted patients and one discharged, and a
 /// station "5N" with one, in a stand-in of their own; printing goes to a
 /// PDF file of the test.
-class ReportTest : public ::testing::Test
+class ReportTest : public testsupport::AppTest
 {
 protected:
     ReportTest()
     {
-        sys::useSettingsFileForTests(dir.filePath(QStringLiteral("settings.ini")));
-        modStart::resetGlobalsForTests();
-        modStart::resetReportGlobalsForTests();
         modStart::CompanyName = QStringLiteral("San Rafael General Hospital");
         modStart::CompanyAddress = QStringLiteral("12 Mabini Street, Dagupan City");
         report::setPrintToFileForTests(printed());
@@ -69,9 +60,6 @@ protected:
     {
         report::setPrintToFileForTests({});
         report::setPrintQueueProbeForTests({});
-        modStart::resetReportGlobalsForTests();
-        modStart::resetGlobalsForTests();
-        sys::useSettingsFileForTests({});
     }
 
     QString printed() const { return dir.filePath(QStringLiteral("printed.pdf")); }
@@ -131,7 +119,4 @@ protected:
         patient(QStringLiteral("24006"), QStringLiteral("Gonzales"), QStringLiteral("Fe"), QStringLiteral("501"),
                 QStringLiteral("DB"), QStringLiteral("LEVEL 3"));
     }
-
-    QTemporaryDir dir;
-    testsupport::StandInDatabase db;
 };

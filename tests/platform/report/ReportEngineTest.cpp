@@ -1,4 +1,4 @@
-#include "ReportFixture.h"
+#include "support/ReportFixture.h"
 
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"

@@ -1,4 +1,4 @@
-#include "LoginFixture.h"
+#include "support/LoginFixture.h"
 
 #include <functional>
 

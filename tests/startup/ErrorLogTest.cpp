@@ -1,4 +1,4 @@
-#include "LoginFixture.h"
+#include "support/LoginFixture.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"

@@ -1,0 +1,6 @@
+// Precompiled for the test executables: the form headers and GoogleTest.
+#include "StationGuiPch.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "support/StandInDatabase.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+/// Sends what the dialog script finds wrong (a box no test expected, an
+/// answer left unused) to GoogleTest as a failure of the running test. The
+/// test main installs it once, before any test runs.
+void routeScriptFailuresToGTest();
+
+/// What every test of the program's own code starts from: a folder of its
+/// own for the per-user settings store (and anything else a test writes),
+/// a fresh stand-in database registered as the shared connection, and the
+/// program's globals as a fresh start leaves them. All of it is put back
+/// when the test ends, so no test sees another's leftovers.
+class AppTest : public ::testing::Test
+{
+protected:
+    explicit AppTest(StandInDatabase::Options options = {});
+    ~AppTest() override;
+
+    /// The test's own folder; the settings store is settings.ini in it.
+    QTemporaryDir dir;
+    StandInDatabase db;
+};
+
+} // namespace testsupport
