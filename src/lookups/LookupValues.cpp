@@ -107,11 +107,8 @@ double typedNumber(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         typeMismatch();
-    const QLocale locale;
     bool ok = false;
-    double number = locale.toDouble(trimmed, &ok);
-    if (!ok) // a number written the program's own way ("1234.5") is a number too
-        number = trimmed.toDouble(&ok);
+    const double number = QLocale().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(number))
         typeMismatch();
     return number;

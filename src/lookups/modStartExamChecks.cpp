@@ -5,6 +5,8 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
 
+#include <QRadioButton>
+
 namespace modStart {
 
 namespace {

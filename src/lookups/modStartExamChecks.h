@@ -12,8 +12,9 @@
 // GetStressProtocol report through ShowError and answer empty;
 // IsCommunicationToInclude answers false.
 
-#include <QRadioButton>
 #include <QString>
+
+class QRadioButton;
 
 namespace modStart {
 
