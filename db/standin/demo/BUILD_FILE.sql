@@ -133,3 +133,42 @@ INSERT INTO "BUILD_FILE.tbCoCompany" ("AccountNum", "Company", "IsHMO", "Status"
 INSERT INTO "BUILD_FILE.tbCoHospital" ("HospitalID", "HospitalName", "Address") VALUES
     ('H001', 'NORTHFIELD REGIONAL MEDICAL CENTER', '45 College Road, Northfield'),
     ('H002', 'LAKESIDE HEART INSTITUTE', '8 Harbor Drive, Lakeside');
+
+-- Examination catalogues. Troponin is always STAT, fasting blood sugar and blood
+-- typing always routine; blood cultures may be requested up to three sets at a time.
+INSERT INTO "BUILD_FILE.tbCoLabExam" ("LabExamID", "Description", "LabSectionID", "Stat", "IsProcedure", "OpenQuantity", "MaxQty", "Status") VALUES
+    ('L001', 'COMPLETE BLOOD COUNT', 'HEM', NULL, 0, 0, NULL, 'A'),
+    ('L002', 'BLOOD TYPING WITH RH', 'BB', 'N', 0, 0, NULL, 'A'),
+    ('L003', 'TROPONIN I', 'CHEM', 'Y', 0, 0, NULL, 'A'),
+    ('L004', 'FASTING BLOOD SUGAR', 'CHEM', 'N', 0, 0, NULL, 'A'),
+    ('L005', 'URINALYSIS', 'CM', '', 0, 0, NULL, 'A'),
+    ('L006', 'BLOOD CULTURE AND SENSITIVITY', 'MICRO', NULL, 1, 1, 3, 'A'),
+    ('L007', 'CAPILLARY BLOOD GLUCOSE', 'CHEM', NULL, 1, 1, NULL, 'A'),
+    ('L008', 'SERUM ELECTROLYTES', 'CHEM', NULL, 0, 0, NULL, 'A');
+
+INSERT INTO "BUILD_FILE.tbCoXrayExam" ("XrayExamID", "Description", "IsProcedure", "OpenQuantity", "MaxQty", "Status") VALUES
+    ('X001', 'CHEST PA', 0, 0, NULL, 'A'),
+    ('X002', 'ABDOMEN SUPINE AND UPRIGHT', 0, 0, NULL, 'A'),
+    ('X003', 'SERIAL CHEST X-RAY, PORTABLE', 1, 1, 4, 'A');
+
+INSERT INTO "BUILD_FILE.tbCoUltraExam" ("UltraExamID", "Description", "IsProcedure", "OpenQuantity", "MaxQty", "Status") VALUES
+    ('U001', 'WHOLE ABDOMEN ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U002', 'KIDNEYS, URETERS AND BLADDER ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U003', 'DOPPLER STUDY, PER EXTREMITY', 1, 1, 4, 'A');
+
+INSERT INTO "BUILD_FILE.tbCoSpecimen" ("SpecimenID", "Specimen", "Status") VALUES
+    ('S01', 'WHOLE BLOOD', 'A'),
+    ('S02', 'URINE', 'A'),
+    ('S03', 'SERUM', 'A'),
+    ('S04', 'PLASMA', 'A');
+
+-- Blood typing needs no specimen choice; electrolytes may come from serum or plasma.
+INSERT INTO "BUILD_FILE.tbCoLabExamSpecimen" ("LabExamID", "SpecimenID") VALUES
+    ('L001', 'S01'),
+    ('L003', 'S03'),
+    ('L004', 'S03'),
+    ('L005', 'S02'),
+    ('L006', 'S01'),
+    ('L007', 'S01'),
+    ('L008', 'S03'),
+    ('L008', 'S04');

@@ -252,3 +252,16 @@ INSERT INTO "PATIENT_DATA.tbAdmDisposition" ("DispositionID", "Disposition", "St
 INSERT INTO "PATIENT_DATA.tbRoom_Transfer_Communication" ("IDNum", "HospNum", "OriginalRoomID", "DestinationRoomID", "TransDate", "RecordStatus", "UserID", "ConfirmedBy", "ConfirmedDate") VALUES
     ('2610541', '00174915', '311', '411', '2026-12-12 08:40:00', NULL, 'ADM0031', NULL, NULL),
     ('2610508', '00326396', '310', '305', '2026-12-05 10:15:00', 'C', 'ADM0027', '10231', '2026-12-05 10:42:00');
+
+-- An international patient, a renumbered patient, a staff member priced as a special
+-- patient, and a discharged patient whose account billing has opened for late charges.
+UPDATE "PATIENT_DATA.tbMaster" SET "Nationality" = 'CANADIAN' WHERE "HospNum" = '00421957';
+UPDATE "PATIENT_DATA.tbMaster" SET "OldHospNum" = 'N-88-01446' WHERE "HospNum" = '00243095';
+UPDATE "PATIENT_DATA.tbPatient2" SET "IsSpecial" = 1 WHERE "IDNum" = '2610541';
+UPDATE "PATIENT_DATA.tbPatient" SET "LateCharges" = 1 WHERE "IDNum" = '2610420';
+
+-- The emergency-room notices of the patients admitted through the emergency room.
+INSERT INTO "PATIENT_DATA.tbER_Admitting_Communication" ("IDNum", "OPDIDNum", "HospNum", "TransDate", "RecordStatus", "UserID") VALUES
+    ('2610447', '2600878B', '00192316', '2026-11-23 12:50:00', 'S', 'ER0012'),
+    ('2610561', '2600882B', '00274127', '2026-12-08 04:35:00', 'S', 'ER0012'),
+    ('2610590', '2600884B', '00289817', '2026-12-11 17:35:00', 'S', 'ER0019');

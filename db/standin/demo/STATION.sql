@@ -95,3 +95,34 @@ INSERT INTO "STATION.tbNurseStationRights" ("EmployeeID", "StationID", "Status")
 
 INSERT INTO "STATION.tbRoomTransferRequest" ("IDNum", "HospNum", "OriginalRoomID", "DestinationRoomID", "StationID", "Reason", "RequestDate", "UserID", "RecordStatus") VALUES
     ('2610458', '00296003', '408', '402', '4SW', 'PATIENT REQUESTS A PRIVATE ROOM', '2026-12-12 07:55:00', '10457', 'P');
+
+-- Requests of the logbook: pending ones, one processed today (by the server's clock
+-- when the demo database was built), processed and revoked ones, and a request that
+-- the 3rd-floor ward made for a patient since moved to the 4th floor.
+INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate", "RevokeBy", "RevokeDate") VALUES
+    ('LB26120041', '2610424', '00383957', 'LB', 'L001', 'COMPLETE BLOOD COUNT', 1, 350.0, '2026-12-11 21:10:00', '4SW', '10231', '', NULL, NULL, NULL, NULL),
+    ('LB26120042', '2610424', '00383957', 'LB', 'L004', 'FASTING BLOOD SUGAR', 1, 180.0, strftime('%Y-%m-%d 00:10:00', 'now', 'localtime'), '4SW', '10231', 'X', 'LAB0007', strftime('%Y-%m-%d 00:05:00', 'now', 'localtime'), NULL, NULL),
+    ('XR26120017', '2610430', '00253645', 'XR', 'X001', 'CHEST PA', 1, 650.0, '2026-12-12 07:45:00', '3MW', '10231', '', NULL, NULL, NULL, NULL),
+    ('US26120009', '2610439', '00334801', 'US', 'U002', 'KIDNEYS, URETERS AND BLADDER ULTRASOUND', 1, 1800.0, '2026-12-09 09:30:00', '4SW', '10231', 'X', 'RAD0003', '2026-12-10 10:15:00', NULL, NULL),
+    ('LB26120038', '2610452', '00194478', 'LB', 'L003', 'TROPONIN I', 1, 1450.0, '2026-12-10 14:05:00', '3MW', '10231', 'R', NULL, NULL, '10231', '2026-12-10 14:20:00'),
+    ('LB26120044', '2610466', '00290143', 'LB', 'L008', 'SERUM ELECTROLYTES', 1, 1200.0, '2026-12-12 06:00:00', '4SW', '10231', '', NULL, NULL, NULL, NULL),
+    ('LB26120045', '2610541', '00174915', 'LB', 'L001', 'COMPLETE BLOOD COUNT', 1, 350.0, '2026-12-12 06:30:00', '3MW', '10231', '', NULL, NULL, NULL, NULL);
+
+INSERT INTO "STATION.tbNurseCommunicationFile" ("RequestNum", "IDNum", "RevenueID", "ItemID", "Remarks", "Stat", "SpecimenID", "RequestDate", "ToInclude") VALUES
+    ('LB26120041', '2610424', 'LB', 'L001', 'TO INCLUDE: SAMPLE TAKEN AT THE EMERGENCY ROOM', 'N', 'S01', '2026-12-11 21:10:00', 1),
+    ('LB26120044', '2610466', 'LB', 'L008', NULL, 'N', '', '2026-12-12 06:00:00', 0),
+    ('LB26120045', '2610541', 'LB', 'L001', NULL, 'N', 'S01', '2026-12-12 06:30:00', NULL);
+
+-- The billing section has cleared the discharged patient's departments; the
+-- laboratory of an admitted patient has not cleared yet.
+INSERT INTO "STATION.tbNurseClearance" ("IDNum", "RevenueID", "ClearDate", "ClearedBy") VALUES
+    ('2610453', 'LB', '2026-12-12 09:00:00', 'LAB0007'),
+    ('2610453', 'PH', '2026-12-12 09:02:00', 'PHA0004'),
+    ('2610452', 'LB', NULL, NULL);
+
+INSERT INTO "STATION.tbNurseZPackagePatient" ("IDNum", "PackageCode", "LastPDTransaction") VALUES
+    ('2610452', 'Z-PD', 'PD-2026-11-30');
+
+-- The ward charts height and weight before any transaction (patients 2610462 and
+-- 2610576 have none yet).
+UPDATE "STATION.tbNursing_Settings" SET "RequireHtWt" = 1;

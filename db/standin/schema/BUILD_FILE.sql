@@ -118,3 +118,49 @@ CREATE TABLE "BUILD_FILE.tbCoHospital" (
     "HospitalName" TEXT COLLATE NOCASE,
     "Address"      TEXT COLLATE NOCASE
 );
+
+-- Examination catalogues of the laboratory, x-ray and ultrasound departments.
+-- An exam that is a procedure (IsProcedure 1) with an open quantity (OpenQuantity 1)
+-- may be requested up to MaxQty at a time; every other exam once. Stat 'Y' presets a
+-- laboratory request to STAT, 'N' to routine; anything else leaves it to the nurse.
+CREATE TABLE "BUILD_FILE.tbCoLabExam" (
+    "LabExamID"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description"  TEXT COLLATE NOCASE,
+    "LabSectionID" TEXT COLLATE NOCASE,
+    "Stat"         TEXT COLLATE NOCASE,
+    "IsProcedure"  INTEGER DEFAULT 0,
+    "OpenQuantity" INTEGER DEFAULT 0,
+    "MaxQty"       REAL,
+    "Status"       TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "BUILD_FILE.tbCoXrayExam" (
+    "XrayExamID"   TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description"  TEXT COLLATE NOCASE,
+    "IsProcedure"  INTEGER DEFAULT 0,
+    "OpenQuantity" INTEGER DEFAULT 0,
+    "MaxQty"       REAL,
+    "Status"       TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "BUILD_FILE.tbCoUltraExam" (
+    "UltraExamID"  TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description"  TEXT COLLATE NOCASE,
+    "IsProcedure"  INTEGER DEFAULT 0,
+    "OpenQuantity" INTEGER DEFAULT 0,
+    "MaxQty"       REAL,
+    "Status"       TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- Specimens, and the specimens each laboratory exam may be taken from.
+CREATE TABLE "BUILD_FILE.tbCoSpecimen" (
+    "SpecimenID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Specimen"   TEXT COLLATE NOCASE,
+    "Status"     TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "BUILD_FILE.tbCoLabExamSpecimen" (
+    "LabExamID"  TEXT COLLATE NOCASE NOT NULL,
+    "SpecimenID" TEXT COLLATE NOCASE NOT NULL,
+    PRIMARY KEY ("LabExamID", "SpecimenID")
+);

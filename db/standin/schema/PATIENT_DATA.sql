@@ -266,3 +266,21 @@ CREATE TABLE "PATIENT_DATA.tbRoom_Transfer_Communication" (
 );
 CREATE INDEX "PATIENT_DATA.tbRoom_Transfer_Communication_IDNum"
     ON "PATIENT_DATA.tbRoom_Transfer_Communication" ("IDNum");
+
+-- The hospital number a patient had before the records were renumbered.
+ALTER TABLE "PATIENT_DATA.tbMaster" ADD COLUMN "OldHospNum" TEXT COLLATE NOCASE;
+-- Special patients (1 or 9: staff and their dependants) are priced by rate class F.
+ALTER TABLE "PATIENT_DATA.tbPatient2" ADD COLUMN "IsSpecial" INTEGER DEFAULT 0;
+ALTER TABLE "PATIENT_DATA.tbOutPatient" ADD COLUMN "IsSpecial" INTEGER DEFAULT 0;
+
+-- Emergency-room admitting notices: the out-patient (emergency-room) visit behind an
+-- admission. RecordStatus 'S' once the notice was sent to the admitting office.
+CREATE TABLE "PATIENT_DATA.tbER_Admitting_Communication" (
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "OPDIDNum"     TEXT COLLATE NOCASE,
+    "HospNum"      TEXT COLLATE NOCASE,
+    "TransDate"    DATETIME,
+    "RecordStatus" TEXT COLLATE NOCASE,
+    "UserID"       TEXT COLLATE NOCASE
+);
+CREATE INDEX "PATIENT_DATA.tbER_Admitting_Communication_IDNum" ON "PATIENT_DATA.tbER_Admitting_Communication" ("IDNum");

@@ -107,3 +107,64 @@ CREATE TABLE "STATION.tbNurse_ReportList" (
     "ReportName"   TEXT COLLATE NOCASE,
     "RecordStatus" INTEGER DEFAULT 1
 );
+
+-- Request and charge logbook: one row per exam or item requested for a patient.
+-- RecordStatus is empty while the request is pending, 'X' once the department has
+-- processed it (ProcessBy, ProcessDate), 'R' once it was revoked (RevokeBy, RevokeDate).
+-- StationID is the station that made the request. ABPrintDate and ABPrintedBy stamp
+-- the printing of an antimicrobial request form.
+CREATE TABLE "STATION.tbNurseLogBook" (
+    "RequestNum"   TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "HospNum"      TEXT COLLATE NOCASE,
+    "RevenueID"    TEXT COLLATE NOCASE,
+    "ItemID"       TEXT COLLATE NOCASE,
+    "Description"  TEXT COLLATE NOCASE,
+    "Quantity"     REAL DEFAULT 1,
+    "Amount"       REAL DEFAULT 0,
+    "RequestDate"  DATETIME,
+    "StationID"    TEXT COLLATE NOCASE,
+    "UserID"       TEXT COLLATE NOCASE,
+    "RecordStatus" TEXT COLLATE NOCASE DEFAULT '',
+    "ProcessBy"    TEXT COLLATE NOCASE,
+    "ProcessDate"  DATETIME,
+    "RevokeBy"     TEXT COLLATE NOCASE,
+    "RevokeDate"   DATETIME,
+    "ABPrintDate"  DATETIME,
+    "ABPrintedBy"  TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseLogBook_IDNum" ON "STATION.tbNurseLogBook" ("IDNum");
+CREATE INDEX "STATION.tbNurseLogBook_RequestNum" ON "STATION.tbNurseLogBook" ("RequestNum");
+
+-- Communication file: the request details the departments read (remarks, STAT,
+-- specimen). ToInclude 1 marks a laboratory request "TO INCLUDE" (previous sample).
+CREATE TABLE "STATION.tbNurseCommunicationFile" (
+    "RequestNum"  TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"       TEXT COLLATE NOCASE,
+    "RevenueID"   TEXT COLLATE NOCASE,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "Remarks"     TEXT COLLATE NOCASE,
+    "Stat"        TEXT COLLATE NOCASE,
+    "SpecimenID"  TEXT COLLATE NOCASE,
+    "RequestDate" DATETIME,
+    "ToInclude"   INTEGER
+);
+CREATE INDEX "STATION.tbNurseCommunicationFile_RequestNum" ON "STATION.tbNurseCommunicationFile" ("RequestNum");
+
+-- Departments that have cleared a patient for discharge; ClearDate stays empty
+-- until the department clears the patient.
+CREATE TABLE "STATION.tbNurseClearance" (
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID" TEXT COLLATE NOCASE NOT NULL,
+    "ClearDate" DATETIME,
+    "ClearedBy" TEXT COLLATE NOCASE,
+    PRIMARY KEY ("IDNum", "RevenueID")
+);
+
+-- Patients on the insurer's Z benefit package, with their last peritoneal-dialysis
+-- transaction.
+CREATE TABLE "STATION.tbNurseZPackagePatient" (
+    "IDNum"             TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "PackageCode"       TEXT COLLATE NOCASE,
+    "LastPDTransaction" TEXT COLLATE NOCASE
+);

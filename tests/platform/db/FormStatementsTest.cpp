@@ -405,7 +405,7 @@ TEST(FormStatements, TextComparedWithADateIsReadAsADate)
     }
 
     // The stat-request check as the lab form sends it, against the clock.
-    database.connection().runNative(QStringLiteral(R"(CREATE TABLE "BUILD_FILE.tbcoLabExam" (LabExamID TEXT COLLATE NOCASE, Stat TEXT))"));
+    database.connection().runNative(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "BUILD_FILE.tbcoLabExam" (LabExamID TEXT COLLATE NOCASE, Stat TEXT))"));
     database.insert(QStringLiteral("BUILD_FILE..tbcoLabExam"), QVariantMap{{"LabExamID", "CBC"}, {"Stat", "1"}});
     const QTime before = QTime::currentTime();
     db::Recordset rs = database.connection().query(

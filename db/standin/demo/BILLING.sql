@@ -1,0 +1,16 @@
+-- Demo rows of BILLING: charges on the patients' bills and cash assessments.
+-- Patient 2610466 is close to the 50,000.00 credit line (with the pending request
+-- of the logbook); patient 2610424 is on cash basis with an unpaid assessment.
+
+INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "UserID") VALUES
+    ('CS0001001', '2610466', 'NS', 'NS-ROOM', 10, 35000.0, '2026-12-07 23:59:00', 'BIL0002'),
+    ('CS0001002', '2610466', 'OR', 'OR-TURP', 1, 12500.0, '2026-12-08 10:30:00', 'BIL0002'),
+    ('CS0001003', '2610466', 'LB', 'L001', 1, 350.0, '2026-12-09 06:00:00', 'BIL0002'),
+    ('CS0001004', '2610439', 'US', 'U002', 1, 1800.0, '2026-12-10 10:15:00', 'BIL0002'),
+    ('CS0001005', '2610439', 'NS', 'NS-ROOM', 3, 6600.0, '2026-12-11 23:59:00', 'BIL0002'),
+    ('CS0001006', '2610514', 'HS', 'ECG', 1, 850.5, '2026-12-04 08:00:00', 'BIL0002'),
+    ('CS0001007', '2610424', 'LB', 'L004', 1, 180.0, '2026-12-11 06:00:00', 'BIL0002');
+
+INSERT INTO "BILLING.tbCashAssessment" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "ORNumber", "RecordStatus", "UserID") VALUES
+    ('CA0000501', '2610424', 'NS', 'NS-DRESS', 1, 450.0, '2026-12-11 15:00:00', NULL, NULL, '10231'),
+    ('CA0000502', '2610462', 'NS', 'NS-NEB', 2, 300.0, '2026-12-10 09:00:00', 'OR-771204', NULL, '10231');

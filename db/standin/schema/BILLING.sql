@@ -1,0 +1,35 @@
+-- BILLING: the patients' bills and the cash assessments paid at the cashier.
+-- Text columns compare without regard to case, as on the hospital's server.
+
+-- Charges on a patient's bill, one row per item charged under a reference (charge
+-- slip) number; credits are negative amounts.
+CREATE TABLE "BILLING.tbBillDailyBill" (
+    "RefNum"    TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID" TEXT COLLATE NOCASE,
+    "ItemID"    TEXT COLLATE NOCASE,
+    "Quantity"  REAL DEFAULT 1,
+    "Amount"    REAL DEFAULT 0,
+    "TransDate" DATETIME,
+    "UserID"    TEXT COLLATE NOCASE
+);
+CREATE INDEX "BILLING.tbBillDailyBill_IDNum" ON "BILLING.tbBillDailyBill" ("IDNum");
+CREATE INDEX "BILLING.tbBillDailyBill_RefNum" ON "BILLING.tbBillDailyBill" ("RefNum");
+
+-- Cash assessments: numbered slips a cash-basis patient pays at the cashier.
+-- ORNumber (the official receipt) stays empty until the slip is paid; RecordStatus
+-- 'R' marks a revoked slip.
+CREATE TABLE "BILLING.tbCashAssessment" (
+    "RefNum"       TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID"    TEXT COLLATE NOCASE,
+    "ItemID"       TEXT COLLATE NOCASE,
+    "Quantity"     REAL DEFAULT 1,
+    "Amount"       REAL DEFAULT 0,
+    "TransDate"    DATETIME,
+    "ORNumber"     TEXT COLLATE NOCASE,
+    "RecordStatus" TEXT COLLATE NOCASE,
+    "UserID"       TEXT COLLATE NOCASE
+);
+CREATE INDEX "BILLING.tbCashAssessment_IDNum" ON "BILLING.tbCashAssessment" ("IDNum");
+CREATE INDEX "BILLING.tbCashAssessment_RefNum" ON "BILLING.tbCashAssessment" ("RefNum");

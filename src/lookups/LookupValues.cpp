@@ -1,0 +1,153 @@
+#include "lookups/LookupValues.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqliteFunctions.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace lookups {
+
+namespace {
+
+const QString kSource = QStringLiteral("modStart");
+
+[[noreturn]] void invalidUseOfNull()
+{
+    throw db::DbError(QStringLiteral("Invalid use of Null"), kSource, 94);
+}
+
+[[noreturn]] void typeMismatch()
+{
+    throw db::DbError(QStringLiteral("Type mismatch"), kSource, 13);
+}
+
+bool isNumberType(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Half to the even neighbour, whatever rounding mode the processor is in.
+double roundHalfEven(double value)
+{
+    const double floor = std::floor(value);
+    const double fraction = value - floor;
+    if (fraction > 0.5)
+        return floor + 1;
+    if (fraction < 0.5)
+        return floor;
+    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
+} // namespace
+
+bool toBoolean(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        invalidUseOfNull();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (isNumberType(value))
+        return value.toDouble() != 0;
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (ok)
+        return number != 0;
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    typeMismatch();
+}
+
+double toDouble(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        invalidUseOfNull();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    if (isNumberType(value))
+        return value.toDouble();
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        typeMismatch();
+    return number;
+}
+
+qint32 toLong(const QVariant &value)
+{
+    const double rounded = roundHalfEven(toDouble(value));
+    if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<qint32>::min())
+        || rounded > double(std::numeric_limits<qint32>::max()))
+        throw db::DbError(QStringLiteral("Overflow"), kSource, 6);
+    return qint32(rounded);
+}
+
+double typedNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        typeMismatch();
+    bool ok = false;
+    const double number = QLocale().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(number))
+        typeMismatch();
+    return number;
+}
+
+QString formatAmount(double amount)
+{
+    const QLocale locale;
+    // Two decimals, the half cent rounded away from zero as the display
+    // format does.
+    const double cents = std::round(std::fabs(amount) * 100.0);
+    const double whole = std::floor(cents / 100.0);
+    const int fraction = int(cents - whole * 100.0);
+    QString digits = whole == 0 ? QString() : QString::number(whole, 'f', 0);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, locale.groupSeparator());
+    const QString sign = amount < 0 && cents != 0 ? QStringLiteral("-") : QString();
+    return sign + digits + locale.decimalPoint() + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+}
+
+QDateTime toDateTime(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    if (const auto parsed = db::parseSqlDateTime(value.toString()))
+        return *parsed;
+    return {};
+}
+
+QString dateText(const QVariant &value)
+{
+    const QDateTime when = toDateTime(value);
+    if (!when.isValid())
+        return value.toString().trimmed();
+    return ui::displayText(when);
+}
+
+} // namespace lookups

@@ -1,0 +1,46 @@
+#pragma once
+
+// How the shared checks and lookups read the values of a row and of a grid
+// cell: the conversions the hospital's programs make, with their failures.
+// A value that cannot be converted raises db::DbError, which each check then
+// passes on, reports or ignores by its own rule.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace lookups {
+
+/// A flag read from a row: a bit, a number (non-zero is true) or the words
+/// True/False. Raises for null ("Invalid use of Null") and other text.
+bool toBoolean(const QVariant &value);
+
+/// A 32-bit whole number taken from a value by going to the nearest whole
+/// number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4). Raises for
+/// null, for what is no number, and for a result outside 32 bits ("Overflow").
+qint32 toLong(const QVariant &value);
+
+/// An 8-byte number read from a row (numbers, or their text). Raises for
+/// null and for what is no number.
+double toDouble(const QVariant &value);
+
+/// A number as a nurse types it, in the workstation's number format: blanks
+/// around it are allowed, thousands separators too. Raises "Type mismatch"
+/// for anything else, an empty or all-blank text included.
+double typedNumber(const QString &text);
+
+/// The amount in the pattern "###,###,###.00": thousands grouped, two
+/// decimals, no digit before the decimal point when the whole part is 0
+/// (1234.5 -> "1,234.50", 0 -> ".00", -0.5 -> "-.50").
+QString formatAmount(double amount);
+
+/// A date value of a row: the server sends dates, the embedded database
+/// their text. Invalid for null or what is no date.
+QDateTime toDateTime(const QVariant &value);
+
+/// A date value as the workstation shows a date in a message ("12/11/2026
+/// 9:10:00 PM"; the time left out at midnight). A value that is no date is
+/// shown as its trimmed text.
+QString dateText(const QVariant &value);
+
+} // namespace lookups

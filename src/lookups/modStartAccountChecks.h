@@ -1,0 +1,58 @@
+#pragma once
+
+// The questions the entry forms ask about a patient's account and insurer
+// before a request, a charge, a return, a transfer or a discharge: has billing
+// closed the account, are nursing charges on cash basis, is the bill charged
+// to a company, is the patient an HMO or a valid PhilHealth patient who has
+// stayed the required 24 hours, and are the admitting diagnosis and the height
+// and weight on the chart. None of them writes to the database.
+//
+// Failures, by check: IsNursingCashBasis, IsHMOPatient, CheckIfHMO and
+// IsValidPHICPatient report through ShowError and answer false;
+// IsAccountClosed, IsCompanyAccount, CheckStayedOneDay, IsPatientsMed and
+// CheckTransactionPrerequisites raise db::DbError to the caller; the chart
+// checks count a failure as a missing value; GetPatientAccount leaves out
+// the part it could not read.
+
+#include <QString>
+
+namespace modStart {
+
+/// True (after a warning) when billing has closed the account of the
+/// workspace's admission, as the patient-search component reads it afresh.
+bool IsAccountClosed();
+
+/// True when billing has not approved nursing charges on credit: they are
+/// on cash basis.
+bool IsNursingCashBasis(const QString &IDNum);
+
+/// True when the first account charged is not the patient's own.
+bool IsCompanyAccount(const QString &IDNum);
+
+bool IsHMOPatient(const QString &IDNum);
+/// The same check under the name the pricing code uses.
+bool CheckIfHMO(const QString &IDNum);
+
+bool IsValidPHICPatient(const QString &IDNum);
+
+/// True when the 24-hour stay the insurer requires has passed; otherwise the
+/// nurse is told and the answer is false.
+bool CheckStayedOneDay(const QString &IDNum);
+
+/// The account text of the workspace header: "PERSONAL" or the company of
+/// each account charged, two parts joined by "/".
+QString GetPatientAccount(const QString &IDNum);
+
+/// True when the workspace shows an admitting diagnosis, or none is required.
+bool HasAdmittingDiagnosis();
+/// True when the workspace shows a height and a weight (neither empty nor
+/// "0"), or they are not required.
+bool HasHeightWeight();
+/// Both of the above; the first one missing is named in a message and the
+/// answer is false.
+bool CheckTransactionPrerequisites();
+
+/// True when the patient is under the patients-medicine arrangement.
+bool IsPatientsMed(const QString &IDNum);
+
+} // namespace modStart

@@ -1,0 +1,195 @@
+#include "lookups/modStartBillingChecks.h"
+
+#include "charges/frmCharge.h"
+#include "lookups/LookupValues.h"
+#include "lookups/StandInFunctions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/FlexGrid.h"
+#include "startup/modStart.h"
+#include "workspace/frmFinal.h"
+
+#include <cmath>
+
+namespace modStart {
+
+namespace {
+
+// The parts of the credit-line check, raising their failures; the public
+// lookups report them and answer their defaults, the credit-line check
+// refuses on any of them.
+
+qint32 creditLine(const QString &IDNum)
+{
+    if (IDNum.trimmed().isEmpty())
+        return 0;
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("select CreditLine from PATIENT_DATA..tbpatient2 where IDNum = ?"), {IDNum});
+    if (rows.eof())
+        return 0;
+    return lookups::toLong(rows.field(QStringLiteral("CreditLine")));
+}
+
+qint32 totalCurrentBill(const QString &IDNum)
+{
+    if (IDNum.trimmed().isEmpty())
+        return 0;
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("select isnull(sum(Amount), 0) as TotalCurrentBill from BILLING..tbBillDailyBill where  IDNum = ?"),
+        {IDNum});
+    return lookups::toLong(rows.field(QStringLiteral("TotalCurrentBill")));
+}
+
+double totalPendingBill(const QString &IDNum)
+{
+    if (IDNum.trimmed().isEmpty())
+        return 0;
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("select isnull(sum(Amount), 0) as TotalPendingCurrentBill from STATION..tbNurseLogBook "
+                       "WHERE IDnum =  ? and RecordStatus = '' "),
+        {IDNum});
+    return lookups::toDouble(rows.field(QStringLiteral("TotalPendingCurrentBill")));
+}
+
+/// Adds up the grid into `total` row by row, so that a failure leaves the
+/// sum of the rows before it.
+void addEntryGrid(qint16 gridSource, double &total)
+{
+    const ui::FlexGrid *grid = gridSource == ChargeEntryGrid ? ui::form<frmCharge>().mshflexEntry
+                                                             : ui::form<frmFinal>().mshflexOrders;
+    const int column = gridSource == ChargeEntryGrid ? 6 : 5;
+    for (int row = 1; row < grid->Rows(); ++row) {
+        const QString cell = grid->TextMatrix(row, column);
+        if (cell.isEmpty())
+            continue;
+        const double sum = total + lookups::typedNumber(cell);
+        if (!std::isfinite(sum))
+            throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("GetEntryGridTotal"), 6);
+        total = sum;
+    }
+}
+
+} // namespace
+
+bool RefNumExists(const QString &refNum)
+{
+    const QString number = refNum.trimmed();
+    db::Sql sql(QStringLiteral("Select TOP 1 Refnum From BILLING..tbBillDailyBill Where Refnum = ?"), {number});
+    // Where cash assessments are numbered from the same charge-slip series.
+    if (Parameters().FifteenCSlipFormat())
+        sql.add(QStringLiteral(" UNION ALL  SELECT TOP 1 Refnum FROM BILLING..tbcashassessment WHERE refnum = ?"), {number});
+    if (!db::shared().query(sql).eof())
+        return true;
+    return !db::shared()
+                .query(QStringLiteral("Select TOP 1 Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"), {number})
+                .eof();
+}
+
+bool CashAssessmentRefNumExists(const QString &refNum)
+{
+    try {
+        return !db::shared()
+                    .query(QStringLiteral("Select TOP 1 Refnum From BILLING..tbCashAssessment Where Refnum = ?"),
+                           {refNum.trimmed()})
+                    .eof();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool IsForReceivableUpdate(const QString &IDNum)
+{
+    const db::Recordset rows = db::shared().callProcedure(
+        QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {IDNum.trimmed()});
+    if (rows.eof() || rows.bof())
+        return false;
+    return lookups::toBoolean(rows.field(QStringLiteral("IsReceivableUpdate")));
+}
+
+bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode)
+{
+    try {
+        return db::shared().callProcedure(QStringLiteral("STATION..Check_UnpaidAssessments"), {IDNum, deptCode}).recordCount() > 0;
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return false;
+    }
+}
+
+QString GetOutstandingBalance(const QString &IDNum)
+{
+    lookups::registerStandInFunctions();
+    try {
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("select isnull(BILLING.DBO.FN_GETBALANCE(?,GETDATE()),0) as Balance"), {IDNum});
+        if (rows.eof())
+            return lookups::formatAmount(0);
+        return lookups::formatAmount(lookups::toDouble(rows.field(QStringLiteral("Balance"))));
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return QStringLiteral("0.00");
+    }
+}
+
+qint32 GetCreditLine(const QString &IDNum)
+{
+    try {
+        return creditLine(IDNum);
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return 0;
+    }
+}
+
+qint32 GetTotalCurrentBill(const QString &IDNum)
+{
+    try {
+        return totalCurrentBill(IDNum);
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return 0;
+    }
+}
+
+double GetTotalPendingBill(const QString &IDNum)
+{
+    try {
+        return totalPendingBill(IDNum);
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return 0;
+    }
+}
+
+double GetEntryGridTotal(qint16 gridSource)
+{
+    double total = 0;
+    try {
+        addEntryGrid(gridSource, total);
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+    return total;
+}
+
+bool IsWithinCreditLine(const QString &IDNum, qint16 gridSource)
+{
+    // A part that cannot be read must not count as nothing owed: the save
+    // is refused, with the reason shown.
+    try {
+        double gridTotal = 0;
+        addEntryGrid(gridSource, gridTotal);
+        const qint32 currentBill = totalCurrentBill(IDNum);
+        const double pendingBill = totalPendingBill(IDNum);
+        const qint32 limit = creditLine(IDNum);
+        const double owed = double(currentBill) + gridTotal + pendingBill;
+        if (!std::isfinite(owed))
+            throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("IsWithinCreditLine"), 6);
+        return owed <= double(limit);
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return false;
+    }
+}
+
+} // namespace modStart

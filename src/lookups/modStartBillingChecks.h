@@ -1,0 +1,59 @@
+#pragma once
+
+// Numbers and money asked before a charge slip or an assessment is saved,
+// before late charges are posted and before a discharge order goes to
+// billing: is a slip number used, may late charges still be posted, are
+// there unpaid assessments, what is the outstanding balance, and does the
+// patient's credit line cover what is about to be charged. All read only.
+//
+// Money: the credit line and the current bill are 32-bit whole numbers taken
+// to the nearest whole number, halves to the even neighbour; the pending
+// bill, the grid total and the credit-line sum are 8-byte numbers.
+//
+// Failures: RefNumExists and IsForReceivableUpdate raise db::DbError to the
+// caller; CashAssessmentRefNumExists answers false; the others report
+// through ShowError and answer their default (GetEntryGridTotal: the sum
+// added up before the failing row; IsWithinCreditLine: false, whichever of
+// its parts failed).
+
+#include <QString>
+
+namespace modStart {
+
+/// True when the charge-slip number is on a patient's bill, on a stock card,
+/// or (with FifteenCSlipFormat) on a cash assessment.
+bool RefNumExists(const QString &refNum);
+
+/// True when a cash assessment has the number.
+bool CashAssessmentRefNumExists(const QString &refNum);
+
+/// True while billing still takes late charges for a discharged patient.
+bool IsForReceivableUpdate(const QString &IDNum);
+
+/// True when the patient has unpaid cash assessments of the department.
+bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode);
+
+/// The patient's balance now, as "###,###,###.00" text ("1,234.50", ".00").
+QString GetOutstandingBalance(const QString &IDNum);
+
+/// The patient's credit line; 0 for a blank admission number or no row.
+qint32 GetCreditLine(const QString &IDNum);
+/// The sum of the patient's bill; 0 for a blank admission number.
+qint32 GetTotalCurrentBill(const QString &IDNum);
+/// The sum of the patient's requests still pending; 0 for a blank number.
+double GetTotalPendingBill(const QString &IDNum);
+
+/// Which entry grid is being saved.
+enum EntryGridSource : qint16 { ChargeEntryGrid = 1, RequestOrdersGrid = 2 };
+
+/// The sum of the amount column of the grid being saved: the charge form's
+/// entry grid for source 1, the workspace's orders grid for any other.
+/// Empty cells are skipped; a cell that is no number is a failure.
+double GetEntryGridTotal(qint16 gridSource);
+
+/// True when the current bill, the grid being saved and the pending requests
+/// together stay within the credit line (equal is within). Any failure of
+/// its parts is reported and refuses.
+bool IsWithinCreditLine(const QString &IDNum, qint16 gridSource);
+
+} // namespace modStart

@@ -1,0 +1,246 @@
+#include "lookups/modStartExamChecks.h"
+
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStart.h"
+
+#include <QRadioButton>
+
+namespace modStart {
+
+namespace {
+
+// One question for both repeat checks: only its wording differs.
+bool askRepeatPostedToday(const QString &IDNum, const QString &code, const QString &deptCode, const QString &before,
+                          const QString &after)
+{
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
+                                                          {IDNum.trimmed(), code.trimmed(), deptCode.trimmed()});
+    if (rows.eof())
+        return false;
+    const QString processed = lookups::dateText(rows.field(QStringLiteral("ProcessDate")));
+    return ui::MsgBox(before + processed + after, ui::vbCritical | ui::vbYesNo, QStringLiteral("Message ")) == ui::vbNo;
+}
+
+void notify(const QString &text)
+{
+    ui::MsgBox(text, ui::vbInformation, QStringLiteral("Notification"));
+}
+
+QString revokeDateText(const QVariant &value)
+{
+    const QDateTime when = lookups::toDateTime(value);
+    return when.isValid() ? when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : value.toString();
+}
+
+// The three catalogues answer the same question on their own table: the
+// table and key column are fixed here, never taken from input.
+double examMaxQty(const QString &table, const QString &keyColumn, const QString &examCode)
+{
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("SELECT Case "
+                       "When IsNull(Isprocedure,0) = 1 and IsNull(Openquantity,0) = 1 then isnull(MaxQty,1) "
+                       "Else 1 "
+                       "End As MaxQty "
+                       "FROM %1 WHERE %2 = ?;")
+            .arg(table, keyColumn),
+        {examCode.trimmed()});
+    if (rows.eof())
+        return 1;
+    return lookups::toDouble(rows.field(QStringLiteral("MaxQty")));
+}
+
+} // namespace
+
+bool CheckExamPending(const QString &IDNum, const QString &examCode, const QString &deptCode)
+{
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"),
+                                                          {IDNum.trimmed(), examCode.trimmed(), deptCode.trimmed()});
+    if (rows.eof())
+        return false;
+    // The box offers only OK: a pending exam is never requested twice.
+    ui::MsgBox(QStringLiteral("The same exam had been requested at ")
+                   + lookups::dateText(rows.field(QStringLiteral("Requestdate"))) + QStringLiteral(" and it is pending."),
+               ui::vbQuestion | ui::vbOKOnly, QStringLiteral("Confirmation"));
+    return true;
+}
+
+bool CheckExamPostedToday(const QString &IDNum, const QString &examCode, const QString &deptCode)
+{
+    return askRepeatPostedToday(IDNum, examCode, deptCode,
+                                QStringLiteral("A request for this item was processed today at "),
+                                QStringLiteral(". Do you wish to repeat it?"));
+}
+
+bool CheckChargePostedToday(const QString &IDNum, const QString &itemCode, const QString &deptCode)
+{
+    return askRepeatPostedToday(IDNum, itemCode, deptCode, QStringLiteral("This Item has been POSTED TODAY AT "),
+                                QStringLiteral(". Do you wish to REPEAT it ?"));
+}
+
+bool CheckClearedDepartment(const QString &IDNum, const QString &deptCode)
+{
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"),
+                                                          {IDNum.trimmed(), deptCode.trimmed()});
+    if (rows.eof())
+        return false;
+    const QVariant clearDate = rows.field(QStringLiteral("ClearDate"));
+    return !clearDate.isNull() && !clearDate.toString().isEmpty();
+}
+
+bool CheckRevokeRequest(const QString &requestNum)
+{
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNum.trimmed()});
+    if (rows.eof())
+        return false;
+
+    const QString requestStation = rows.text(QStringLiteral("StationID"));
+    if (requestStation.trimmed() == StationID) {
+        const QString status = rows.text(QStringLiteral("RecordStatus"));
+        if (status == QLatin1String("R")) {
+            notify(QStringLiteral("Revoke transaction can not proceed. Items requested has been revoked by: ")
+                   + rows.text(QStringLiteral("RevokeBy")) + QStringLiteral(" at ")
+                   + revokeDateText(rows.field(QStringLiteral("RevokeDate"))));
+            return true;
+        }
+        if (status == QLatin1String("X")) {
+            notify(QStringLiteral("Revoke transaction can not proceed. Items requested has been processed by: ")
+                   + rows.text(QStringLiteral("ProcessBy")) + QStringLiteral(" at ")
+                   + revokeDateText(rows.field(QStringLiteral("ProcessDate"))));
+            return true;
+        }
+        return false;
+    }
+
+    // Another station's request: whether it may be revoked here is a hospital
+    // setting, read afresh.
+    LoadHospitalSettings();
+    if (IsAllowRoomTransferWithPendingRequest)
+        return false;
+    notify(QStringLiteral("You can't revoke items requested from station: ") + requestStation);
+    return true;
+}
+
+bool IsCommunicationToInclude(const QString &requestNum)
+{
+    try {
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("select 1 from station..tbNurseCommunicationFile where requestnum = ? and isnull(toinclude,0) = 1 "),
+            {requestNum});
+        return !rows.eof();
+    } catch (...) {
+        // Only decides whether a STAT row is skipped: a failure prints it.
+        return false;
+    }
+}
+
+QString GetLabExamSpecimen(const QString &examCode, QString &specimenCode)
+{
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {examCode.trimmed()});
+    MultipleSpecimens = rows.recordCount() > 1;
+    if (rows.recordCount() > 1) {
+        RequestSpecimenID.clear();
+        specimenCode.clear();
+        return {};
+    }
+    if (rows.eof()) {
+        RequestSpecimenID = QStringLiteral("0");
+        specimenCode = RequestSpecimenID;
+        return QStringLiteral("None");
+    }
+    RequestSpecimenID = rows.text(QStringLiteral("Code"));
+    specimenCode = RequestSpecimenID;
+    return rows.text(QStringLiteral("Description"));
+}
+
+void SetLabStatOption(const QString &examCode, QRadioButton *routine, QRadioButton *stat)
+{
+    // The server's clock decides: the workstations' clocks are not to be
+    // trusted for the 17:00 cut-off of the routine runs.
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("Select isnull(stat,'') AS Stat, datepart(dw,GETDATE()) as DayofWeek, "
+                       "case "
+                       "When convert(varchar(10),getdate(),101) +' 17:00:00' >= GEtDATE() then 'F' "
+                       "When convert(varchar(10),getdate(),101) +' 17:00:00' < GEtDATE() then 'T' "
+                       "END AS 'AFter5' from BUILD_FILE..tbcoLabExam Where LabexamID = ?"),
+        {examCode});
+    if (rows.eof())
+        return;
+    const QString fixed = rows.text(QStringLiteral("Stat"));
+    if (fixed == QLatin1String("Y")) {
+        stat->setChecked(true);
+        stat->setEnabled(true);
+        return;
+    }
+    if (fixed == QLatin1String("N")) {
+        routine->setChecked(true);
+        routine->setEnabled(true);
+        return;
+    }
+    routine->setEnabled(true);
+    stat->setEnabled(true);
+    const bool saturday = lookups::toDouble(rows.field(QStringLiteral("DayofWeek"))) == 7;
+    const bool after5 = rows.text(QStringLiteral("AFter5")) == QLatin1String("T");
+    if (saturday || after5)
+        stat->setChecked(true);
+    else
+        routine->setChecked(true);
+}
+
+double GetLabExamMaxQty(const QString &examCode)
+{
+    return examMaxQty(QStringLiteral("BUILD_FILE..tbCoLabExam"), QStringLiteral("LabexamID"), examCode);
+}
+
+double GetXrayExamMaxQty(const QString &examCode)
+{
+    return examMaxQty(QStringLiteral("BUILD_FILE..tbCoXrayExam"), QStringLiteral("XrayexamID"), examCode);
+}
+
+double GetUltrasoundExamMaxQty(const QString &examCode)
+{
+    return examMaxQty(QStringLiteral("BUILD_FILE..tbCoultraExam"), QStringLiteral("UltraexamID"), examCode);
+}
+
+QString GetLabSectionID(const QString &examCode)
+{
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("Select isnull(LabSectionID,'') LabSectionID from Build_File..tbcoLabExam where LabExamID = ?"),
+        {examCode});
+    if (rows.eof())
+        return {};
+    return rows.text(QStringLiteral("LabSectionID")).trimmed();
+}
+
+QString GetHeartFormType(const QString &requestNum)
+{
+    try {
+        const db::Recordset rows =
+            db::shared().query(QStringLiteral("SELECT Formtype FROM CARDIO..TBHRTLOGBOOK WHERE REQUESTNUM = ?"), {requestNum});
+        if (rows.eof())
+            return {};
+        return rows.text(QStringLiteral("FormType"));
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return {};
+    }
+}
+
+QString GetStressProtocol(const QString &requestNum)
+{
+    try {
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("SELECT Protocol FROM Cardio..tbHrt_ExamStressTestResult where RequestNum = ?"), {requestNum});
+        if (rows.recordCount() == 0)
+            return {};
+        return rows.text(QStringLiteral("Protocol"));
+    } catch (const std::exception &error) {
+        ShowError(error, QStringLiteral("Get Stress Protocol"), ValidatedUserID);
+        return {};
+    }
+}
+
+} // namespace modStart

@@ -1,0 +1,82 @@
+#pragma once
+
+// The questions every form asks before it adds an exam or a chargeable item
+// to a patient's requests (is it still pending, was it processed today, has
+// the department cleared the patient), how a laboratory request is preset
+// (specimen, STAT), how many of an exam one request may carry, whether a
+// request may still be revoked, and which heart-station form and stress-test
+// protocol a request used. None of them writes to the database.
+//
+// Failures: the checks and presets raise db::DbError to the calling form,
+// which reports it and drops the action; GetHeartFormType and
+// GetStressProtocol report through ShowError and answer empty;
+// IsCommunicationToInclude answers false.
+
+#include <QString>
+
+class QRadioButton;
+
+namespace modStart {
+
+/// True (refuse the pick) when the same exam of the same department is
+/// still pending for the admission; the nurse is told when it was requested
+/// (one OK button). All arguments are trimmed.
+bool CheckExamPending(const QString &IDNum, const QString &examCode, const QString &deptCode);
+
+/// Asks whether to repeat an exam processed today; true when the nurse
+/// chose not to (No). No question and false when none was processed today.
+bool CheckExamPostedToday(const QString &IDNum, const QString &examCode, const QString &deptCode);
+
+/// The same for an item being charged: true when the nurse chose not to post
+/// it again.
+bool CheckChargePostedToday(const QString &IDNum, const QString &itemCode, const QString &deptCode);
+
+/// True when the department has cleared the patient for discharge (callers
+/// then refuse with their own message).
+bool CheckClearedDepartment(const QString &IDNum, const QString &deptCode);
+
+/// True (with the reason shown) when the request may not be revoked: it was
+/// revoked or processed already, or it belongs to another station while the
+/// hospital does not allow that. A pending request of this station: false.
+bool CheckRevokeRequest(const QString &requestNum);
+
+/// True when the laboratory request is tagged "TO INCLUDE" (a previous
+/// sample). Any failure answers false.
+bool IsCommunicationToInclude(const QString &requestNum);
+
+/// The specimen of a laboratory exam: its description, with its code in
+/// `specimenCode` and RequestSpecimenID. No specimen: "None" and code "0";
+/// several: empty text and code, and MultipleSpecimens set so that the
+/// remarks dialog offers the list.
+QString GetLabExamSpecimen(const QString &examCode, QString &specimenCode);
+
+/// Presets the routine and STAT options of a laboratory request: an exam
+/// that is always STAT or always routine gets that option selected and
+/// enabled; for any other exam both are enabled and STAT is selected on a
+/// Saturday or after 17:00:00 by the server's clock, routine otherwise. An
+/// unknown exam changes nothing.
+void SetLabStatOption(const QString &examCode, QRadioButton *routine, QRadioButton *stat);
+/// The same for a remarks form whose option array optStat has routine at
+/// index 0 and STAT at index 1.
+template <class RemarksForm>
+void SetLabStatOption(const QString &examCode, RemarksForm &form)
+{
+    SetLabStatOption(examCode, form.optStat[0], form.optStat[1]);
+}
+
+/// How many of an exam one request may carry: MaxQty for a procedure with an
+/// open quantity (1 when it has none), 1 for every other or unknown exam.
+double GetLabExamMaxQty(const QString &examCode);
+double GetXrayExamMaxQty(const QString &examCode);
+double GetUltrasoundExamMaxQty(const QString &examCode);
+
+/// The laboratory section of an exam, trimmed; empty for an unknown exam.
+QString GetLabSectionID(const QString &examCode);
+
+/// The report-form letter of a heart-station request; empty when none.
+QString GetHeartFormType(const QString &requestNum);
+
+/// The stress-test protocol code of a heart-station request; empty when none.
+QString GetStressProtocol(const QString &requestNum);
+
+} // namespace modStart

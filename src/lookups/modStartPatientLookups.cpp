@@ -1,0 +1,279 @@
+#include "lookups/modStartPatientLookups.h"
+
+#include "lookups/LookupValues.h"
+#include "lookups/StandInFunctions.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartBillingChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Controls.h"
+#include "startup/modStart.h"
+#include "workspace/frmFinal.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <limits>
+
+namespace modStart {
+
+namespace {
+
+// The lookups that report a failure and answer empty text.
+QString textOrReported(const QString &sql, const QString &IDNum, const QString &column)
+{
+    try {
+        const db::Recordset rows = db::shared().query(sql, {IDNum});
+        if (rows.eof())
+            return {};
+        return rows.text(column);
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return {};
+    }
+}
+
+// Digit text and numbers alike, as the server's flag columns come back.
+bool isNumber(const QVariant &value, int number)
+{
+    if (value.isNull())
+        return false;
+    bool ok = false;
+    const double read = value.toString().trimmed().toDouble(&ok);
+    return ok && read == number;
+}
+
+} // namespace
+
+void GetPatientBannerInfo(const QString &IDNum)
+{
+    PatientPackageID.clear();
+
+    const bool showAdmissionType = Parameters().ShowAdmType();
+    db::Sql sql(QStringLiteral("select isnull(A.TransplantID,'0') as TransplantID,isnull(A.DialysisID,'0') as DialysisID, "));
+    if (showAdmissionType)
+        sql.add(QStringLiteral(" isnull(B.Package,'') As Package, A.PackageID, IsNull(A.VIP,0) As VIP, T.AdmissionType  "));
+    else
+        sql.add(QStringLiteral(" isnull(B.Package,'') As Package, A.PackageID, IsNull(A.VIP,0) As VIP  "));
+    sql.add(QStringLiteral(" from PATIENT_DATA..tbPatient2 A "
+                           " LEFT OUTER JOIN Build_File..tbCoAdmPackage B On A.PackageId = B.PackageID "));
+    if (showAdmissionType)
+        sql.add(QStringLiteral(" LEFT OUTER JOIN Build_File..tbCoAdmissionType T On A.AdmissionTypeID = T.AdmissionTypeID "));
+    sql.add(QStringLiteral(" Where A.IDNum = ?"), {IDNum});
+
+    const db::Recordset rows = db::shared().query(sql);
+    if (rows.eof())
+        return;
+
+    RequestTransplant = rows.text(QStringLiteral("TransplantID"));
+    RequestDialysis = rows.text(QStringLiteral("DialysisID"));
+    PatientPackageID = rows.text(QStringLiteral("PackageID"));
+
+    frmFinal &workspace = ui::form<frmFinal>();
+    QString caption = QStringLiteral("Nursing Services ( ") + StationName + QStringLiteral(" )");
+    const QString package = rows.text(QStringLiteral("Package")).trimmed();
+    if (!package.isEmpty())
+        caption += QString(40, u' ') + QStringLiteral(" Executive Package Type : ") + package;
+    if (lookups::toBoolean(rows.field(QStringLiteral("VIP"))))
+        caption = caption.trimmed() + QString(10, u' ') + QStringLiteral("( Patient is Tagged As VIP PATIENT )");
+    if (showAdmissionType)
+        caption += QStringLiteral(" Admission Type: ") + rows.text(QStringLiteral("AdmissionType"));
+    workspace.setWindowTitle(caption);
+
+    if (Parameters().ShowOutstandingBalance()) {
+        QLabel *label = workspace.lblOutstanding;
+        label->move(label->x(), workspace.tabSSTab1->y() + workspace.tabSSTab1->height());
+        label->setText(QStringLiteral("Outstanding Balance: Php ") + GetOutstandingBalance(IDNum));
+        label->adjustSize();
+        label->show();
+    }
+
+    const QString transplant = RequestTransplant.trimmed();
+    if (transplant == QLatin1String("0"))
+        LabFormTransplantText = QStringLiteral("Non_Transplant");
+    else if (transplant == QLatin1String("1"))
+        LabFormTransplantText = QStringLiteral("Transplant");
+
+    const QString dialysis = RequestDialysis.trimmed();
+    if (dialysis == QLatin1String("0"))
+        LabFormDialysisText = QStringLiteral("None");
+    else if (dialysis == QLatin1String("1"))
+        LabFormDialysisText = QStringLiteral("Pre-Dialysis");
+    else if (dialysis == QLatin1String("2"))
+        LabFormDialysisText = QStringLiteral("Post-Dialysis");
+}
+
+QString GetRoomClassification(const QString &roomID)
+{
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RoomClassification"), {roomID.trimmed()});
+    if (rows.eof())
+        return {};
+    return rows.text(QStringLiteral("RoomClassID"));
+}
+
+QString GetPatientType(const QString &IDNum, const QString &inOutClass, const QString &roomID)
+{
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_PatientType"),
+                                                          {IDNum.trimmed(), inOutClass.trimmed()});
+    if (!rows.eof()) {
+        const QVariant special = rows.field(QStringLiteral("isSpecial"));
+        if (isNumber(special, 0) && inOutClass == QLatin1String("O"))
+            return QStringLiteral("A");
+        if (isNumber(special, 1) || isNumber(special, 9))
+            return QStringLiteral("F");
+    }
+    return GetRoomClassification(roomID);
+}
+
+QString GetRoomStation(const QString &roomID)
+{
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("SELECT top 1 STATIONID FROM BUILD_FILE..TBCOROOM WHERE ROOMID = ?"), {roomID.trimmed()});
+    if (rows.eof())
+        return {};
+    return rows.text(QStringLiteral("StationID"));
+}
+
+bool HasPendingRoomTransfer(const QString &IDNum)
+{
+    try {
+        return !db::shared()
+                    .query(QStringLiteral("SELECT 1 FROM STATION..tbRoomTransferRequest WHERE IDNUM = ? and recordstatus = 'P'"),
+                           {IDNum})
+                    .eof();
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return false;
+    }
+}
+
+bool HasAdmissionPackage(const QString &IDNum)
+{
+    try {
+        return !db::shared()
+                    .query(QStringLiteral("SELECT 1 FROM Patient_Data..tbPatient2 WHERE IDNum = ? and isnull(PackageId,'') <> ''"),
+                           {IDNum.trimmed()})
+                    .eof();
+    } catch (...) {
+        return false;
+    }
+}
+
+QString GetOldHospNum(const QString &hospNum)
+{
+    lookups::registerStandInFunctions();
+    return textOrReported(QStringLiteral("Select PATIENT_DATA.dbo.fn_GetOldHospNum(?) As OldHospNum"), hospNum.trimmed(),
+                          QStringLiteral("OldHospNum"));
+}
+
+QString GetAdmittingOPDNo(const QString &IDNum)
+{
+    return textOrReported(QStringLiteral("SELECT ISNULL(P.OPDIDNUM,'') AS OPDNo "
+                                         "FROM PATIENT_DATA..TBPATIENT P "
+                                         "LEFT OUTER JOIN PATIENT_DATA..TBOUTPATIENT OP ON OP.IDNUM = P.OPDIDNUM "
+                                         "WHERE P.IDNUM = ? AND OP.ERNUM IS NOT NULL"),
+                          IDNum, QStringLiteral("OPDNo"));
+}
+
+QString GetERAdmittingOPDNo(const QString &IDNum)
+{
+    return textOrReported(QStringLiteral("SELECT Isnull(OPDIDNum,'') AS OPDNo "
+                                         "FROM Patient_Data..tbER_Admitting_Communication "
+                                         "WHERE IDNum = ? and RecordStatus = 'S'"),
+                          IDNum, QStringLiteral("OPDNo"));
+}
+
+QString GetFinalDiagnosis(const QString &IDNum)
+{
+    return textOrReported(QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"),
+                          IDNum, QStringLiteral("FinalDiagnosis"));
+}
+
+QString GetAdmittingDiagnosis(const QString &IDNum)
+{
+    return textOrReported(QStringLiteral("SELECT AdmDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"),
+                          IDNum, QStringLiteral("AdmDiagnosis"));
+}
+
+QString GetPatientClass(const QString &IDNum)
+{
+    return textOrReported(
+        QStringLiteral("select isnull(PatientClass,'') as PatientClass from Patient_data..tbpatient2 where IDNUM = ?"),
+        IDNum, QStringLiteral("PatientClass"));
+}
+
+bool IsInternationalPatient(const QString &IDNum)
+{
+    try {
+        const db::Recordset rows =
+            db::shared().callProcedure(QStringLiteral("STATION..CheckIfInternational"), {IDNum});
+        return !rows.eof() && rows.text(QStringLiteral("isInternational")) == QLatin1String("Y");
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return false;
+    }
+}
+
+QString GetNBBFlag(const QString &IDNum)
+{
+    lookups::registerStandInFunctions();
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("Select Station.dbo.fn_NBBPatientFilter  (?) as isNBB"), {IDNum});
+    if (rows.eof() || rows.field(QStringLiteral("isNBB")).isNull())
+        return QStringLiteral("N");
+    return rows.text(QStringLiteral("isNBB"));
+}
+
+bool IsZPackagePatient(const QString &IDNum)
+{
+    bool found = false;
+    LastPDTransaction.clear();
+    try {
+        const db::Recordset rows = db::shared().callProcedure(QStringLiteral("Station..CheckZFirstPackagePx"), {IDNum});
+        if (!rows.eof()) {
+            found = true;
+            LastPDTransaction = rows.text(QStringLiteral("LastPDTransaction"));
+        }
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+    return found;
+}
+
+bool IsCF4Required(const QString &IDNum)
+{
+    bool required = false;
+    try {
+        const QString start = Parameters().RequireCF4Start().trimmed();
+        bool fromStart = start.isEmpty();
+        if (!fromStart) {
+            // Out-patient visits (numbers ending in "B") keep their own table;
+            // the table name comes from this fixed pair, never from input.
+            const QString table = IDNum.endsWith(u'B') ? QStringLiteral("tbOutPatient ") : QStringLiteral("tbPatient ");
+            fromStart = !db::shared()
+                             .query(QStringLiteral("SELECT 1 FROM Patient_Data..") + table
+                                        + QStringLiteral("WHERE IDNum = ? AND CONVERT(varchar(10),AdmDate,121) >= ?"),
+                                    {IDNum, Parameters().RequireCF4Start()})
+                             .eof();
+        }
+        if (fromStart)
+            required = IsValidPHICPatient(IDNum);
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+    return required;
+}
+
+void SetProgressBarRange(QProgressBar *bar, qint16 first, qint16 last)
+{
+    if (last == 0)
+        return;
+    const int maximum = int(last) - int(first) + 1;
+    if (maximum < std::numeric_limits<qint16>::min() || maximum > std::numeric_limits<qint16>::max())
+        throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("SetProgressBarRange"), 6);
+    bar->setMinimum(0);
+    bar->setMaximum(maximum);
+}
+
+} // namespace modStart

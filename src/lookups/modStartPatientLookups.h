@@ -1,0 +1,67 @@
+#pragma once
+
+// Small facts about a patient and an admission that the patient list, the
+// workspace and the entry forms need: the workspace title and its request
+// details, the room and rate class that price exams and items, a pending room
+// transfer, an admission package, the old hospital number, the emergency-room
+// visit behind an admission, the diagnoses, the patient class, and whether
+// the patient is international, no-balance-billing, on a Z package or needs
+// the insurer's claim form 4.
+//
+// Failures, by lookup: GetPatientBannerInfo, GetRoomClassification,
+// GetPatientType, GetRoomStation, GetNBBFlag and SetProgressBarRange raise
+// db::DbError to the caller; HasAdmissionPackage answers false silently; the
+// others report through ShowError and answer their default (IsZPackagePatient
+// and IsCF4Required: what they had found so far).
+
+#include <QString>
+
+class QProgressBar;
+
+namespace modStart {
+
+/// Sets the workspace title from the admission's package, VIP mark and (with
+/// ShowAdmType) admission type, shows the outstanding balance under the tabs
+/// (with ShowOutstandingBalance), and sets RequestTransplant,
+/// RequestDialysis, PatientPackageID and the laboratory form's texts. An
+/// admission without a row changes nothing but PatientPackageID (emptied).
+void GetPatientBannerInfo(const QString &IDNum);
+
+/// The room class of a room (the rate column letter); empty when unknown.
+QString GetRoomClassification(const QString &roomID);
+
+/// The rate class letter of a patient: "F" for special patients, "A" for an
+/// ordinary out-patient ("O"), else the class of the patient's room.
+QString GetPatientType(const QString &IDNum, const QString &inOutClass, const QString &roomID);
+
+/// The station of a room; empty when unknown.
+QString GetRoomStation(const QString &roomID);
+
+bool HasPendingRoomTransfer(const QString &IDNum);
+bool HasAdmissionPackage(const QString &IDNum);
+QString GetOldHospNum(const QString &hospNum);
+/// The emergency-room visit an admission came from.
+QString GetAdmittingOPDNo(const QString &IDNum);
+/// The visit named by the emergency room's admitting notice.
+QString GetERAdmittingOPDNo(const QString &IDNum);
+QString GetFinalDiagnosis(const QString &IDNum);
+QString GetAdmittingDiagnosis(const QString &IDNum);
+QString GetPatientClass(const QString &IDNum);
+/// True for an international patient (priced ten per cent higher by the
+/// callers).
+bool IsInternationalPatient(const QString &IDNum);
+/// "Y" for a no-balance-billing patient, else "N".
+QString GetNBBFlag(const QString &IDNum);
+/// True for a patient of the insurer's Z package; LastPDTransaction takes
+/// the patient's last dialysis transaction (empty otherwise).
+bool IsZPackagePatient(const QString &IDNum);
+/// True when the insurer's claim form 4 is required: a valid PhilHealth
+/// patient admitted on or after the CF4RequireStart setting (any admission
+/// when it is empty).
+bool IsCF4Required(const QString &IDNum);
+
+/// Prepares a progress bar for stepping from `first` to `last`: minimum 0,
+/// maximum last - first + 1. A last index of 0 leaves the bar alone.
+void SetProgressBarRange(QProgressBar *bar, qint16 first, qint16 last);
+
+} // namespace modStart

@@ -1,0 +1,228 @@
+// The account and insurer checks, the account text of the workspace header
+// and the chart prerequisites read from the workspace.
+
+#include "LookupsFixture.h"
+
+#include "components/clsPatientSearch.h"
+#include "lookups/modStartAccountChecks.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/MsgBox.h"
+#include "workspace/frmFinal.h"
+
+#include <QLineEdit>
+
+using namespace modStart;
+
+namespace {
+
+class AccountChecksTest : public LookupsTest
+{
+protected:
+    void admission(const QString &idNum, const QVariantMap &patient = {}, const QVariantMap &patient2 = {})
+    {
+        QVariantMap row{{QStringLiteral("IDNum"), idNum}, {QStringLiteral("HospNum"), QStringLiteral("H1")},
+                        {QStringLiteral("AccountNum"), QStringLiteral("H1")}};
+        row.insert(patient);
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatient"), row);
+        QVariantMap row2{{QStringLiteral("IDNum"), idNum}};
+        row2.insert(patient2);
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatient2"), row2);
+    }
+
+    void company(const QString &account, const QString &name, int hmo = 0)
+    {
+        db.insert(QStringLiteral("BUILD_FILE..tbCoCompany"), QVariantMap{{QStringLiteral("AccountNum"), account},
+                                                                         {QStringLiteral("Company"), name},
+                                                                         {QStringLiteral("IsHMO"), hmo}});
+    }
+
+    void chart(const QString &diagnosis, const QString &height, const QString &weight)
+    {
+        frmFinal &workspace = ui::form<frmFinal>();
+        workspace.txtADMDiagnosis->setText(diagnosis);
+        workspace.txtHt->setText(height);
+        workspace.txtWt->setText(weight);
+    }
+};
+
+TEST_F(AccountChecksTest, ClosedAccountIsSeenAfterTheAdmissionIsReadAgain)
+{
+    admission(QStringLiteral("1001"));
+    PatientSearch = std::make_shared<clsPatientSearch>();
+    ASSERT_TRUE(PatientSearch->InitConnection(db.connection(), QString()));
+    ASSERT_TRUE(PatientSearch->ValidateAdmission(QStringLiteral("1001")));
+
+    EXPECT_FALSE(IsAccountClosed());
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    // Billing closes the account while the workspace is open.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 09:30:00' WHERE IDNum = '1001'"));
+    script.answer(ui::vbOK);
+    EXPECT_TRUE(IsAccountClosed());
+    ASSERT_EQ(script.shown().size(), 1);
+    const ui::ShownDialog &box = script.shown()[0];
+    EXPECT_EQ(box.text, QStringLiteral("The patient's account has already been closed. \r\n\r\nIf you have transaction to make, "
+                                       "please notify the Billing staff immediately for further instructions."));
+    EXPECT_EQ(box.icon, ui::vbExclamation);
+    EXPECT_EQ(box.buttons, ui::vbOKOnly);
+    EXPECT_EQ(box.title, QStringLiteral("Notification"));
+    EXPECT_EQ(PatientSearch->Admission().IDNumber(), QStringLiteral("1001"));
+
+    // An admission that does not exist leaves the current one.
+    EXPECT_FALSE(PatientSearch->ValidateAdmission(QStringLiteral("9999")));
+    EXPECT_EQ(PatientSearch->Admission().IDNumber(), QStringLiteral("1001"));
+}
+
+TEST_F(AccountChecksTest, CashBasisCompanyAndPatientsMedicine)
+{
+    admission(QStringLiteral("1001"), {}, {{QStringLiteral("OkeyNS"), 0}, {QStringLiteral("PatientsMed"), 2}});
+    admission(QStringLiteral("1002"), {{QStringLiteral("AccountNum"), QString()}}, {{QStringLiteral("OkeyNS"), 1}});
+    admission(QStringLiteral("1003"), {{QStringLiteral("AccountNum"), QStringLiteral("h1")}},
+              {{QStringLiteral("OkeyNS"), QVariant()}, {QStringLiteral("PatientsMed"), QVariant()}});
+
+    EXPECT_TRUE(IsNursingCashBasis(QStringLiteral(" 1001 ")));
+    EXPECT_FALSE(IsNursingCashBasis(QStringLiteral("1002")));
+    EXPECT_FALSE(IsNursingCashBasis(QStringLiteral("1003")));
+    EXPECT_FALSE(IsNursingCashBasis(QStringLiteral("9999")));
+
+    EXPECT_FALSE(IsCompanyAccount(QStringLiteral("1001")));
+    EXPECT_TRUE(IsCompanyAccount(QStringLiteral("1002")));  // no account number at all
+    EXPECT_TRUE(IsCompanyAccount(QStringLiteral("1003")));  // texts compared exactly
+    EXPECT_FALSE(IsCompanyAccount(QStringLiteral("9999")));
+
+    EXPECT_TRUE(IsPatientsMed(QStringLiteral("1001 ")));
+    EXPECT_FALSE(IsPatientsMed(QStringLiteral("1003")));
+    EXPECT_FALSE(IsPatientsMed(QStringLiteral("9999")));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(AccountChecksTest, InsurerChecks)
+{
+    company(QStringLiteral("C1"), QStringLiteral("HARBORLINE HMO"), 1);
+    company(QStringLiteral("C2"), QStringLiteral("RIVERSIDE MANUFACTURING"));
+    admission(QStringLiteral("1001"), {{QStringLiteral("AccountNum"), QStringLiteral("C1")},
+                                       {QStringLiteral("AdmDate"), QStringLiteral("2026-12-11 09:59:59")}});
+    admission(QStringLiteral("1002"), {{QStringLiteral("AccountNum"), QStringLiteral("C2")},
+                                       {QStringLiteral("HospNum"), QStringLiteral("H2")},
+                                       {QStringLiteral("AdmDate"), QStringLiteral("2026-12-11 10:00:01")}});
+    db.insert(QStringLiteral("PATIENT_DATA..tbMaster2"),
+              QList<QVariantMap>{{{QStringLiteral("HospNum"), QStringLiteral("H1")}, {QStringLiteral("Philhealth"), QStringLiteral("1")}},
+                                 {{QStringLiteral("HospNum"), QStringLiteral("H2")}, {QStringLiteral("Philhealth"), QStringLiteral("0")}}});
+
+    EXPECT_TRUE(IsHMOPatient(QStringLiteral(" 1001 ")));
+    EXPECT_TRUE(CheckIfHMO(QStringLiteral("1001")));
+    EXPECT_FALSE(IsHMOPatient(QStringLiteral("1002")));
+    EXPECT_FALSE(CheckIfHMO(QStringLiteral("9999")));
+    EXPECT_TRUE(IsValidPHICPatient(QStringLiteral("1001")));
+    EXPECT_FALSE(IsValidPHICPatient(QStringLiteral("1002")));
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    // 24 hours by the server's clock (10:00 on the 12th).
+    EXPECT_TRUE(CheckStayedOneDay(QStringLiteral("1001")));
+    EXPECT_TRUE(script.shown().isEmpty());
+    script.answer(ui::vbOK);
+    EXPECT_FALSE(CheckStayedOneDay(QStringLiteral("1002")));
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].text,
+              QStringLiteral("PhilHealth requires a 24 hour hospital stay: you may not proceed until the time has expired."));
+    EXPECT_EQ(script.shown()[0].icon, ui::vbInformation);
+    EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
+
+    // The class letter is compared exactly.
+    db::registerStandInProcedureSql(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), QStringLiteral("SELECT 'p' AS Class WHERE ?1 IS NOT NULL"));
+    EXPECT_FALSE(IsHMOPatient(QStringLiteral("1001")));
+    db::unregisterStandInProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"));
+}
+
+TEST_F(AccountChecksTest, AccountTextOfTheHeader)
+{
+    company(QStringLiteral("C1"), QStringLiteral("NORTHFIELD MUTUAL"));
+    company(QStringLiteral("C2"), QStringLiteral("RIVERSIDE MANUFACTURING"));
+    struct Case
+    {
+        const char *idNum;
+        QVariant first, second;
+        const char *expected;
+    };
+    const QVariant none;
+    const QList<Case> cases{{"1", QStringLiteral("H1"), none, "PERSONAL"},
+                            {"2", QStringLiteral("C1"), QStringLiteral("H1"), "NORTHFIELD MUTUAL/PERSONAL"},
+                            {"3", QStringLiteral("H1"), QStringLiteral("C2"), "PERSONAL/RIVERSIDE MANUFACTURING"},
+                            {"4", QStringLiteral("C9"), QStringLiteral("  "), ""},
+                            {"5", QStringLiteral("C9"), QStringLiteral("C2"), "/RIVERSIDE MANUFACTURING"}};
+    for (const Case &c : cases)
+        admission(QString::fromLatin1(c.idNum), {{QStringLiteral("AccountNum"), c.first}, {QStringLiteral("AccountNumII"), c.second}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        EXPECT_EQ(GetPatientAccount(QString::fromLatin1(c.idNum)), QString::fromLatin1(c.expected));
+    }
+    EXPECT_EQ(GetPatientAccount(QStringLiteral("9999")), QString());
+
+    // A company table that cannot be read leaves the header empty, silently.
+    breakTable(QStringLiteral("BUILD_FILE.tbCoCompany"));
+    EXPECT_EQ(GetPatientAccount(QStringLiteral("2")), QString());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(AccountChecksTest, ChartPrerequisitesOfATransaction)
+{
+    struct Case
+    {
+        bool requireDiagnosis, requireMeasures;
+        const char *diagnosis, *height, *weight;
+        bool hasDiagnosis, hasMeasures;
+        const char *message;
+    };
+    const char *noDiagnosis = "Please provide patient's admitting diagnosis first before making any transaction.";
+    const char *noMeasures = "Please provide patient's height and weight before making any transaction.";
+    for (const Case &c : {Case{false, false, "", "", "", true, true, nullptr},
+                          Case{true, true, "  ", "", "", false, false, noDiagnosis},
+                          Case{true, true, "PNEUMONIA", " 0 ", "60", true, false, noMeasures},
+                          Case{true, true, "PNEUMONIA", "170", "", true, false, noMeasures},
+                          Case{true, true, "PNEUMONIA", "00", "0.0", true, true, nullptr},
+                          Case{false, true, "", "170", "60", true, true, nullptr},
+                          Case{true, false, "PNEUMONIA", "0", "0", true, true, nullptr}}) {
+        SCOPED_TRACE(std::string(c.diagnosis) + "|" + c.height + "|" + c.weight);
+        isRequireAdmittingDiagnosis = c.requireDiagnosis;
+        RequireHtWt = c.requireMeasures;
+        chart(QString::fromLatin1(c.diagnosis), QString::fromLatin1(c.height), QString::fromLatin1(c.weight));
+        EXPECT_EQ(HasAdmittingDiagnosis(), c.hasDiagnosis);
+        EXPECT_EQ(HasHeightWeight(), c.hasMeasures);
+        script.clearShown();
+        if (c.message)
+            script.answer(ui::vbOK);
+        EXPECT_EQ(CheckTransactionPrerequisites(), c.message == nullptr);
+        ASSERT_EQ(script.shown().size(), c.message ? 1 : 0);
+        if (c.message) {
+            EXPECT_EQ(script.shown()[0].text, QString::fromLatin1(c.message));
+            EXPECT_EQ(script.shown()[0].icon, ui::vbCritical);
+            EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
+        }
+    }
+}
+
+TEST_F(AccountChecksTest, FailuresAreReportedOrPassedOnByCheck)
+{
+    breakTable(QStringLiteral("PATIENT_DATA.tbPatient2"));
+    breakTable(QStringLiteral("PATIENT_DATA.tbPatient"));
+    for (int i = 0; i < 4; ++i)
+        script.answer(ui::vbOK);
+    EXPECT_FALSE(IsNursingCashBasis(QStringLiteral("1001")));
+    EXPECT_FALSE(IsHMOPatient(QStringLiteral("1001")));
+    EXPECT_FALSE(CheckIfHMO(QStringLiteral("1001")));
+    EXPECT_FALSE(IsValidPHICPatient(QStringLiteral("1001")));
+    ASSERT_EQ(script.shown().size(), 4);
+    for (const ui::ShownDialog &box : script.shown())
+        EXPECT_TRUE(box.text.endsWith(QStringLiteral("Please notify your IT department.")));
+
+    script.clearShown();
+    EXPECT_THROW(IsCompanyAccount(QStringLiteral("1001")), db::DbError);
+    EXPECT_THROW(CheckStayedOneDay(QStringLiteral("1001")), db::DbError);
+    EXPECT_THROW(IsPatientsMed(QStringLiteral("1001")), db::DbError);
+    // Without the patient-search component the account cannot be asked.
+    EXPECT_THROW(IsAccountClosed(), db::DbError);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The demo hospital makes every answer of the shared checks reachable: an
+// HMO patient, a closed account, company and cash-basis accounts, a patient
+// without height and weight, pending and processed requests, a credit line
+// near its limit.
+
+#include "LookupsFixture.h"
+
+#include "components/clsPatientSearch.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartBillingChecks.h"
+#include "lookups/modStartExamChecks.h"
+#include "lookups/modStartPatientLookups.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "workspace/frmFinal.h"
+
+#include <QLineEdit>
+
+using namespace modStart;
+
+namespace {
+
+class DemoHospitalTest : public LookupsTest
+{
+protected:
+    DemoHospitalTest() : LookupsTest(true) {}
+};
+
+TEST_F(DemoHospitalTest, AccountsAndInsurers)
+{
+    EXPECT_TRUE(IsHMOPatient(QStringLiteral("2610514")));
+    EXPECT_FALSE(IsHMOPatient(QStringLiteral("2610439")));
+    EXPECT_TRUE(IsCompanyAccount(QStringLiteral("2610439")));
+    EXPECT_FALSE(IsCompanyAccount(QStringLiteral("2610430")));
+    EXPECT_EQ(GetPatientAccount(QStringLiteral("2610536")),
+              QStringLiteral("RIVERSIDE MANUFACTURING CO./NORTHFIELD MUTUAL HEALTH PLAN"));
+    EXPECT_TRUE(IsNursingCashBasis(QStringLiteral("2610424")));
+    EXPECT_FALSE(IsNursingCashBasis(QStringLiteral("2610430")));
+    EXPECT_TRUE(IsValidPHICPatient(QStringLiteral("2610430")));
+    EXPECT_TRUE(IsCF4Required(QStringLiteral("2610430")));
+    EXPECT_EQ(GetNBBFlag(QStringLiteral("2610430")), QStringLiteral("Y"));
+    EXPECT_TRUE(IsInternationalPatient(QStringLiteral("2610504")));
+    EXPECT_EQ(GetPatientType(QStringLiteral("2610541"), QStringLiteral("I"), QStringLiteral("411")), QStringLiteral("F"));
+    EXPECT_EQ(GetOldHospNum(QStringLiteral("00243095")), QStringLiteral("N-88-01446"));
+    EXPECT_EQ(GetAdmittingOPDNo(QStringLiteral("2610447")), QStringLiteral("2600878B"));
+    EXPECT_EQ(GetERAdmittingOPDNo(QStringLiteral("2610447")), QStringLiteral("2600878B"));
+    EXPECT_TRUE(HasAdmissionPackage(QStringLiteral("2610525")));
+    EXPECT_TRUE(IsZPackagePatient(QStringLiteral("2610452")));
+    EXPECT_TRUE(IsForReceivableUpdate(QStringLiteral("2610420")));
+    EXPECT_TRUE(HasUnpaidAssessments(QStringLiteral("2610424"), QStringLiteral("NS")));
+    EXPECT_FALSE(HasUnpaidAssessments(QStringLiteral("2610462"), QStringLiteral("NS")));
+    EXPECT_TRUE(RefNumExists(QStringLiteral("CS0001008")));
+    EXPECT_TRUE(CashAssessmentRefNumExists(QStringLiteral("CA0000501")));
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    // Admitted at 03:48 today: the insurer's 24 hours have not passed.
+    script.answer(ui::vbOK);
+    EXPECT_FALSE(CheckStayedOneDay(QStringLiteral("2610594")));
+
+    // Billing closed this admitted patient's account.
+    PatientSearch = std::make_shared<clsPatientSearch>();
+    PatientSearch->InitConnection(db.connection(), QString());
+    ASSERT_TRUE(PatientSearch->ValidateAdmission(QStringLiteral("2610453")));
+    script.answer(ui::vbOK);
+    EXPECT_TRUE(IsAccountClosed());
+    ASSERT_TRUE(PatientSearch->ValidateAdmission(QStringLiteral("2610430")));
+    EXPECT_FALSE(IsAccountClosed());
+    EXPECT_EQ(script.shown().size(), 2);
+}
+
+TEST_F(DemoHospitalTest, ChartPrerequisitesOfThePatientWithoutHeightAndWeight)
+{
+    LoadHospitalSettings();
+    ASSERT_TRUE(RequireHtWt);
+    frmFinal &workspace = ui::form<frmFinal>();
+    workspace.txtADMDiagnosis->setText(GetAdmittingDiagnosis(QStringLiteral("2610462")));
+    EXPECT_TRUE(HasAdmittingDiagnosis());
+    EXPECT_FALSE(HasHeightWeight());
+    script.answer(ui::vbOK);
+    EXPECT_FALSE(CheckTransactionPrerequisites());
+    EXPECT_EQ(script.messages().value(0),
+              QStringLiteral("Please provide patient's height and weight before making any transaction."));
+}
+
+TEST_F(DemoHospitalTest, RequestsAndExams)
+{
+    StationID = QStringLiteral("3MW");
+    script.answer(ui::vbOK);
+    EXPECT_TRUE(CheckExamPending(QStringLiteral("2610424"), QStringLiteral("L001"), QStringLiteral("LB")));
+    script.answer(ui::vbOK);
+    EXPECT_TRUE(CheckRevokeRequest(QStringLiteral("LB26120038"))); // revoked already
+    EXPECT_FALSE(CheckRevokeRequest(QStringLiteral("LB26120045"))); // pending, made here
+    EXPECT_TRUE(CheckClearedDepartment(QStringLiteral("2610453"), QStringLiteral("LB")));
+    EXPECT_FALSE(CheckClearedDepartment(QStringLiteral("2610452"), QStringLiteral("LB")));
+    EXPECT_TRUE(IsCommunicationToInclude(QStringLiteral("LB26120041")));
+    QString specimen;
+    EXPECT_EQ(GetLabExamSpecimen(QStringLiteral("L008"), specimen), QString());
+    EXPECT_TRUE(MultipleSpecimens);
+    EXPECT_EQ(GetLabExamMaxQty(QStringLiteral("L006")), 3.0);
+    EXPECT_EQ(GetXrayExamMaxQty(QStringLiteral("X003")), 4.0);
+    EXPECT_EQ(GetUltrasoundExamMaxQty(QStringLiteral("U003")), 4.0);
+    EXPECT_EQ(GetLabSectionID(QStringLiteral("L006")), QStringLiteral("MICRO"));
+    EXPECT_EQ(GetHeartFormType(QStringLiteral("HS26120011")), QStringLiteral("A"));
+    EXPECT_EQ(GetStressProtocol(QStringLiteral("HS26120014")), QStringLiteral("1"));
+    EXPECT_EQ(GetRoomStation(QStringLiteral("411")), QStringLiteral("4SW"));
+    EXPECT_EQ(script.shown().size(), 2);
+
+    // The demo's processed request was processed on the day the demo was
+    // built, by the real clock.
+    clock.set(QDateTime::currentDateTime());
+    script.answer(ui::vbNo);
+    EXPECT_TRUE(CheckExamPostedToday(QStringLiteral("2610424"), QStringLiteral("L004"), QStringLiteral("LB")));
+}
+
+TEST_F(DemoHospitalTest, CreditLineNearItsLimit)
+{
+    // 47,850.00 billed and 1,200.00 pending against a credit line of 50,000.
+    EXPECT_EQ(GetOutstandingBalance(QStringLiteral("2610466")), QStringLiteral("47,850.00"));
+    frmFinal &workspace = ui::form<frmFinal>();
+    workspace.mshflexOrders->setTextMatrix(1, 5, QStringLiteral("950"));
+    EXPECT_TRUE(IsWithinCreditLine(QStringLiteral("2610466"), RequestOrdersGrid));
+    workspace.mshflexOrders->setTextMatrix(1, 5, QStringLiteral("950.01"));
+    EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("2610466"), RequestOrdersGrid));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+
+/// Sets the clock that the stand-in database reads for getdate(): the clock
+/// of "the server". Database connections opened while one lives read the
+/// time it was set to (the real clock until then); destroying it gives them
+/// the real clock back. Construct it before the test's database is opened.
+class ServerClock
+{
+public:
+    ServerClock();
+    ~ServerClock();
+    ServerClock(const ServerClock &) = delete;
+    ServerClock &operator=(const ServerClock &) = delete;
+
+    /// The server's local date and time from now on.
+    void set(const QDateTime &localTime);
+};
