@@ -50,20 +50,16 @@ QLayout *Layout::build() const
     QLayout *layout = nullptr;
     switch (m_kind) {
     case Kind::Row:
-        layout = new QHBoxLayout;
-        fillBox(layout);
+        layout = fillBox(new QHBoxLayout);
         break;
     case Kind::Column:
-        layout = new QVBoxLayout;
-        fillBox(layout);
+        layout = fillBox(new QVBoxLayout);
         break;
     case Kind::Grid:
-        layout = new QGridLayout;
-        fillGrid(layout);
+        layout = fillGrid(new QGridLayout);
         break;
     case Kind::Fields:
-        layout = new QFormLayout;
-        fillFields(layout);
+        layout = fillFields(new QFormLayout);
         break;
     }
     for (const Item &item : m_items) {
@@ -97,124 +93,91 @@ Layout::Placed Layout::place(const Item &item)
     return {new QLabel(item.m_text), nullptr};
 }
 
-void Layout::fillBox(QLayout *layout) const
+bool Layout::isPlaced(const Item &item)
 {
-    auto *box = static_cast<QBoxLayout *>(layout);
+    return item.m_kind == Item::Kind::Widget || item.m_kind == Item::Kind::QtLayout ||
+           item.m_kind == Item::Kind::Text || item.m_kind == Item::Kind::Nested;
+}
+
+QLayout *Layout::fillBox(QBoxLayout *box) const
+{
     for (const Item &item : m_items) {
-        switch (item.m_kind) {
-        case Item::Kind::Stretch:
+        if (item.m_kind == Item::Kind::Stretch) {
             box->addStretch(item.m_value);
-            break;
-        case Item::Kind::Space:
+        } else if (item.m_kind == Item::Kind::Space) {
             box->addSpacing(item.m_value);
-            break;
-        case Item::Kind::Widget:
-        case Item::Kind::QtLayout:
-        case Item::Kind::Text:
-        case Item::Kind::Nested: {
+        } else if (isPlaced(item)) {
             const Placed placed = place(item);
             if (placed.widget)
                 box->addWidget(placed.widget, item.m_stretch);
             else
                 box->addLayout(placed.layout, item.m_stretch);
-            break;
-        }
-        case Item::Kind::Break:
-        case Item::Kind::Margins:
-        case Item::Kind::Spacing:
-            break;
         }
     }
+    return box;
 }
 
-void Layout::fillGrid(QLayout *layout) const
+QLayout *Layout::fillGrid(QGridLayout *grid) const
 {
-    auto *grid = static_cast<QGridLayout *>(layout);
     int row = 0;
     int column = 0;
     for (const Item &item : m_items) {
-        switch (item.m_kind) {
-        case Item::Kind::Break:
+        if (item.m_kind == Item::Kind::Break) {
             ++row;
             column = 0;
-            break;
-        case Item::Kind::Stretch:
-        case Item::Kind::Space:
-            // An empty cell.
-            ++column;
-            break;
-        case Item::Kind::Widget:
-        case Item::Kind::QtLayout:
-        case Item::Kind::Text:
-        case Item::Kind::Nested: {
+        } else if (item.m_kind == Item::Kind::Stretch || item.m_kind == Item::Kind::Space) {
+            ++column; // an empty cell
+        } else if (isPlaced(item)) {
             const Placed placed = place(item);
             if (placed.widget)
                 grid->addWidget(placed.widget, row, column, 1, item.m_columnSpan);
             else
                 grid->addLayout(placed.layout, row, column, 1, item.m_columnSpan);
             column += item.m_columnSpan;
-            break;
-        }
-        case Item::Kind::Margins:
-        case Item::Kind::Spacing:
-            break;
         }
     }
+    return grid;
 }
 
-void Layout::fillFields(QLayout *layout) const
+QLayout *Layout::fillFields(QFormLayout *form) const
 {
-    auto *form = static_cast<QFormLayout *>(layout);
+    const auto addRow = [form](const auto &label, const Placed &field) {
+        if (field.widget)
+            form->addRow(label, field.widget);
+        else
+            form->addRow(label, field.layout);
+    };
     std::vector<const Item *> row;
     const auto endRow = [&] {
-        if (row.empty())
-            return;
         if (row.size() == 1) {
             const Placed field = place(*row[0]);
             if (field.widget)
                 form->addRow(field.widget);
             else
                 form->addRow(field.layout);
-        } else {
-            const Item &label = *row[0];
-            const Placed field = place(*row[1]);
+        } else if (row.size() == 2) {
             // A label text is made into its label by the form layout itself,
             // which then knows the label's field.
-            if (label.m_kind == Item::Kind::Text) {
-                if (field.widget)
-                    form->addRow(label.m_text, field.widget);
-                else
-                    form->addRow(label.m_text, field.layout);
-            } else {
-                Q_ASSERT_X(label.m_widget, "ui::layout::Fields", "a row's label is a text or a control");
-                if (field.widget)
-                    form->addRow(label.m_widget, field.widget);
-                else
-                    form->addRow(label.m_widget, field.layout);
-            }
+            const Item &label = *row[0];
+            Q_ASSERT_X(label.m_kind == Item::Kind::Text || label.m_widget, "ui::layout::Fields",
+                       "a row's label is a text or a control");
+            if (label.m_kind == Item::Kind::Text)
+                addRow(label.m_text, place(*row[1]));
+            else
+                addRow(label.m_widget, place(*row[1]));
         }
         row.clear();
     };
     for (const Item &item : m_items) {
-        switch (item.m_kind) {
-        case Item::Kind::Break:
+        if (item.m_kind == Item::Kind::Break) {
             endRow();
-            break;
-        case Item::Kind::Widget:
-        case Item::Kind::QtLayout:
-        case Item::Kind::Text:
-        case Item::Kind::Nested:
+        } else if (isPlaced(item)) {
             Q_ASSERT_X(row.size() < 2, "ui::layout::Fields", "a row holds a label and one field");
             row.push_back(&item);
-            break;
-        case Item::Kind::Stretch:
-        case Item::Kind::Space:
-        case Item::Kind::Margins:
-        case Item::Kind::Spacing:
-            break;
         }
     }
     endRow();
+    return form;
 }
 
 } // namespace ui::layout

@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+class QBoxLayout;
+class QFormLayout;
+class QGridLayout;
 class QLayout;
 class QWidget;
 
@@ -50,7 +53,7 @@ struct Break
 };
 inline constexpr Break br;
 
-/// Stretchable empty space in a Row or a Column.
+/// Stretchable empty space in a Row or a Column; an empty cell of a Grid.
 struct Stretch
 {
     int factor = 1;
@@ -154,10 +157,11 @@ private:
         QWidget *widget = nullptr;
         QLayout *layout = nullptr;
     };
+    static bool isPlaced(const Item &item);
     static Placed place(const Item &item);
-    void fillBox(QLayout *layout) const;
-    void fillGrid(QLayout *layout) const;
-    void fillFields(QLayout *layout) const;
+    QLayout *fillBox(QBoxLayout *box) const;
+    QLayout *fillGrid(QGridLayout *grid) const;
+    QLayout *fillFields(QFormLayout *form) const;
 
     Kind m_kind;
     std::vector<Item> m_items;
