@@ -153,6 +153,8 @@ private:
     bool m_loaded = false;
 };
 
+/// Raises `Activate`/`Deactivate` for any top-level window (the main
+/// window, which is no dialog) on the same rule as ui::Form.
 class ActivationWatcher : public QObject
 {
     Q_OBJECT
