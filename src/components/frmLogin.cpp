@@ -3,53 +3,44 @@
 #include "components/clscurrentuser.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 frmLogin::frmLogin(clscurrentuser &user, Mode mode, QWidget *parent)
-    : QDialog(parent), m_user(user), m_mode(mode)
+    : ui::Form(parent), m_user(user), m_mode(mode)
 {
     setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(mode == Mode::Login ? QStringLiteral("Nursing Station - Log In")
+    setWindowTitle(mode == Mode::Login ? ui::programName() + QStringLiteral(" - Log In")
                                        : QStringLiteral("Confirm Access Code"));
 
-    lblServer = new QLabel(this);
-    lblServer->setObjectName(QStringLiteral("lblServer"));
-    txtEmployeeCode = new QLineEdit(this);
-    txtEmployeeCode->setObjectName(QStringLiteral("txtEmployeeCode"));
-    txtAccessCode = new QLineEdit(this);
-    txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
+    lblServer = ui::make<QLabel>(this, "lblServer");
+    txtEmployeeCode = ui::make<QLineEdit>(this, "txtEmployeeCode");
+    txtAccessCode = ui::make<QLineEdit>(this, "txtAccessCode");
     txtAccessCode->setEchoMode(QLineEdit::Password);
-    lblServerPassword = new QLabel(QStringLiteral("Server Password"), this);
-    lblServerPassword->setObjectName(QStringLiteral("lblServerPassword"));
-    txtServerPassword = new QLineEdit(this);
-    txtServerPassword->setObjectName(QStringLiteral("txtServerPassword"));
+    lblServerPassword = ui::make<QLabel>(this, "lblServerPassword", "Server Password");
+    txtServerPassword = ui::make<QLineEdit>(this, "txtServerPassword");
     txtServerPassword->setEchoMode(QLineEdit::Password);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", "OK");
+    cmdCancel = ui::make<QPushButton>(this, "cmdCancel", "Cancel");
 
-    auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Employee Code"), txtEmployeeCode);
-    fields->addRow(QStringLiteral("Access Code"), txtAccessCode);
-    fields->addRow(lblServerPassword, txtServerPassword);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblServer);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
+    using namespace ui::layout;
+    Column {
+        lblServer,
+        Fields {
+            "Employee Code", txtEmployeeCode, br,
+            "Access Code", txtAccessCode, br,
+            lblServerPassword, txtServerPassword,
+        },
+        Row { st, cmdOK, cmdCancel },
+    }.attachTo(this);
+    // No default button: Enter in the employee code moves on to the access
+    // code (below). Escape cancels.
+    setCancelButton(cmdCancel);
 
     // A server password is asked only where the configured SQL Server login
     // needs one; the embedded database and trusted logins need none.
@@ -67,12 +58,15 @@ frmLogin::frmLogin(clscurrentuser &user, Mode mode, QWidget *parent)
         lblServer->setText(user.employeename());
     }
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
-    // Enter in the code box moves on to the access code, Enter in the access
-    // code logs in, as the nurses are used to.
-    connect(txtEmployeeCode, &QLineEdit::returnPressed, txtAccessCode, qOverload<>(&QWidget::setFocus));
-    connect(txtAccessCode, &QLineEdit::returnPressed, this, &frmLogin::cmdOK_Click);
+    ui::connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    ui::connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    // Enter in the code box moves on to the access code; Enter in the access
+    // code, or in the server password below it, logs in, as the nurses are
+    // used to.
+    ui::connect(txtEmployeeCode, &QLineEdit::returnPressed, this, [this] { txtAccessCode->setFocus(); },
+                "frmLogin.txtEmployeeCode_KeyPress");
+    ui::connect(txtAccessCode, &QLineEdit::returnPressed, this, &frmLogin::cmdOK_Click);
+    ui::connect(txtServerPassword, &QLineEdit::returnPressed, this, &frmLogin::cmdOK_Click);
 }
 
 void frmLogin::cmdOK_Click()

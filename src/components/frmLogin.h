@@ -2,7 +2,7 @@
 
 // The login dialog of the current-user component.
 
-#include <QDialog>
+#include "platform/ui/Forms.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +13,7 @@ class clscurrentuser;
 /// connection and logs the nurse in, allowing a few attempts; in Recheck mode
 /// it asks the logged-in nurse for the access code once more (one attempt,
 /// no message of its own: the caller words a refusal).
-class frmLogin : public QDialog
+class frmLogin : public ui::Form
 {
     Q_OBJECT
 

@@ -1,15 +1,17 @@
 #include "patient_list/frmPatientList.h"
 
 #include "components/clscurrentuser.h"
-#include "platform/ui/DialogScript.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
 
+#include <QAction>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -38,30 +40,29 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmPatientList"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuExit = mnuFile->addAction(QStringLiteral("Exit Station"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    connect(mnuExit, &QAction::triggered, this, &frmPatientList::mnuExit_Click);
+    mnuFile = ui::make<QMenu>(this, "mnuFile", "&File");
+    menuBar()->addMenu(mnuFile);
+    mnuExit = ui::make<QAction>(this, "mnuExit", "Exit Station");
+    mnuFile->addAction(mnuExit);
 
-    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1 = ui::make<QToolBar>(this, "Toolbar1", "Toolbar1");
     Toolbar1->setMovable(false);
-    QAction *exitButton = Toolbar1->addAction(QStringLiteral("Exit Station    "));
-    exitButton->setObjectName(QStringLiteral("Exit"));
+    addToolBar(Toolbar1);
+    auto *exitButton = ui::make<QAction>(this, "Exit", "Exit Station    ");
     exitButton->setToolTip(QStringLiteral("Exit Application"));
-    connect(exitButton, &QAction::triggered, this, &frmPatientList::mnuExit_Click);
+    Toolbar1->addAction(exitButton);
 
-    StatusBar1User = new QLabel(QStringLiteral("User"), this);
-    StatusBar1Name = new QLabel(this);
-    StatusBar1Name->setObjectName(QStringLiteral("StatusBar1Name"));
+    StatusBar1User = ui::make<QLabel>(this, "StatusBar1User", "User");
+    StatusBar1Name = ui::make<QLabel>(this, "StatusBar1Name");
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusBar1User);
     statusBar()->addWidget(StatusBar1Name, 1);
 
-    tmrIdle = new QTimer(this);
-    tmrIdle->setObjectName(QStringLiteral("tmrIdle"));
+    tmrIdle = ui::make<QTimer>(this, "tmrIdle");
     tmrIdle->setInterval(1000);
+
+    ui::connect(mnuExit, &QAction::triggered, this, &frmPatientList::mnuExit_Click);
+    ui::connect(exitButton, &QAction::triggered, this, &frmPatientList::mnuExit_Click);
 
     Form_Load();
 }
@@ -93,15 +94,9 @@ frmPatientList &frmPatientList::showForStation()
 
 void frmPatientList::showModalFromMenu()
 {
-    QPointer<frmPatientList> window = &ui::form<frmPatientList>();
-    window->setWindowModality(Qt::ApplicationModal);
-    window->showMaximized();
-    // Under a test's dialog script the test drives the window and closes it.
-    if (ui::DialogScript::active())
-        return;
-    QEventLoop loop;
-    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    loop.exec();
+    frmPatientList &window = ui::form<frmPatientList>();
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    ui::showModal(window);
 }
 
 frmPatientList *frmPatientList::loaded()

@@ -1,17 +1,16 @@
 #include "patient_list/frmReport.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
 
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 frmReport::frmReport(QWidget *parent) : ui::Form(parent)
 {
@@ -19,54 +18,39 @@ frmReport::frmReport(QWidget *parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("ENTER Report Date"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
-    auto *layout = new QVBoxLayout(this);
-    fraDates = new QGroupBox(this);
-    fraDates->setObjectName(QStringLiteral("fraDates"));
-    auto *grid = new QGridLayout(fraDates);
-    lblFrom = new QLabel(QStringLiteral("FROM"), fraDates);
-    lblFrom->setObjectName(QStringLiteral("lblFrom"));
-    lblTo = new QLabel(QStringLiteral("TO"), fraDates);
-    lblTo->setObjectName(QStringLiteral("lblTo"));
-    dtpFrom = new QDateEdit(fraDates);
-    dtpFrom->setObjectName(QStringLiteral("dtpFrom"));
-    dtpTo = new QDateEdit(fraDates);
-    dtpTo->setObjectName(QStringLiteral("dtpTo"));
+    fraDates = ui::make<QGroupBox>(this, "fraDates");
+    lblFrom = ui::make<QLabel>(this, "lblFrom", "FROM");
+    lblTo = ui::make<QLabel>(this, "lblTo", "TO");
+    dtpFrom = ui::make<QDateEdit>(this, "dtpFrom");
+    dtpTo = ui::make<QDateEdit>(this, "dtpTo");
     for (QDateEdit *picker : {dtpFrom, dtpTo}) {
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     }
     // Nothing before 1998 was kept for the station reports.
     dtpFrom->setMinimumDate(QDate(1998, 1, 1));
-    grid->addWidget(lblFrom, 0, 0);
-    grid->addWidget(dtpFrom, 0, 1);
-    grid->addWidget(lblTo, 1, 0);
-    grid->addWidget(dtpTo, 1, 1);
-    layout->addWidget(fraDates);
-
     ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("&View"), QStringLiteral("&Close")},
                           [this](int index) { cmdOption_Click(index); });
-    // Enter answers with the dates shown; Escape leaves without an answer.
-    layout->addLayout(answerButtonRow(cmdOption[0], cmdOption[1]));
+
+    using namespace ui::layout;
+    Column {
+        Group(fraDates, Grid { lblFrom, dtpFrom, br, lblTo, dtpTo }),
+        // Enter answers with the dates shown; Escape leaves without an answer.
+        answerButtonRow(cmdOption[0], cmdOption[1]),
+    }.attachTo(this);
     setFixedSize(sizeHint());
+
+    ui::connect(this, &ui::Form::Load, this, &frmReport::Form_Load);
 }
 
 void frmReport::setCaption(const QString &caption)
 {
-    if (!m_loaded)
-        Form_Load();
+    load();
     setWindowTitle(caption);
-}
-
-void frmReport::showEvent(QShowEvent *event)
-{
-    if (!m_loaded)
-        Form_Load();
-    ui::Form::showEvent(event);
 }
 
 void frmReport::Form_Load()
 {
-    m_loaded = true;
     modStart::ReportDateFrom.clear();
     modStart::ReportDateTo.clear();
     // The latest date is the server date as last read; the dialog does not

@@ -33,12 +33,7 @@ public:
     /// 0 "&View", 1 "&Close".
     std::array<QPushButton *, 2> cmdOption{};
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void Form_Load();
     void cmdOption_Click(int Index);
-
-    bool m_loaded = false;
 };

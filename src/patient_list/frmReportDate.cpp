@@ -1,14 +1,14 @@
 #include "patient_list/frmReportDate.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -18,29 +18,26 @@ frmReportDate::frmReportDate(QWidget *parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("Report Date"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
-    auto *layout = new QVBoxLayout(this);
-    lblDate = new QLabel(QStringLiteral("Report Date"), this);
-    lblDate->setObjectName(QStringLiteral("lblDate"));
-    dtpDate = new QDateEdit(this);
-    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    lblDate = ui::make<QLabel>(this, "lblDate", "Report Date");
+    dtpDate = ui::make<QDateEdit>(this, "dtpDate");
     dtpDate->setCalendarPopup(true);
     // The picker takes no date before 1 January 1901 and has no upper limit.
     dtpDate->setMinimumDate(QDate(1901, 1, 1));
     dtpDate->setMaximumDate(QDate(9999, 12, 31));
-    layout->addWidget(lblDate);
-    layout->addWidget(dtpDate);
-
     ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("OK"), QStringLiteral("Cancel")},
                           [this](int index) { cmdOption_Click(index); });
-    // Enter answers with the dates shown; Escape leaves without an answer.
-    layout->addLayout(answerButtonRow(cmdOption[0], cmdOption[1]));
-    setFixedSize(sizeHint());
-}
 
-void frmReportDate::showEvent(QShowEvent *event)
-{
-    Form_Load();
-    ui::Form::showEvent(event);
+    using namespace ui::layout;
+    Column {
+        lblDate,
+        dtpDate,
+        // Enter answers with the date shown; Escape leaves without an answer.
+        answerButtonRow(cmdOption[0], cmdOption[1]),
+    }.attachTo(this);
+    setFixedSize(sizeHint());
+
+    // Closing unloads the dialog, so every showing loads it afresh.
+    ui::connect(this, &ui::Form::Load, this, &frmReportDate::Form_Load);
 }
 
 void frmReportDate::Form_Load()

@@ -28,9 +28,6 @@ public:
     /// 0 "OK", 1 "Cancel".
     std::array<QPushButton *, 2> cmdOption{};
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void Form_Load();
     void cmdOption_Click(int Index);

@@ -3,69 +3,60 @@
 #include "platform/db/Connection.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
 
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <exception>
 
-frmReportViewer::frmReportViewer(QWidget *parent) : QDialog(parent)
+frmReportViewer::frmReportViewer(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmReportViewer"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
     setWindowState(Qt::WindowMaximized);
+    // The nurse leaves a report she has read with Escape.
+    setEscapeCloses(true);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    CRViewer1 = new report::ReportViewer(this);
-    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
-    layout->addWidget(CRViewer1);
-
-    tmrWatchPrinting = new QTimer(this);
-    tmrWatchPrinting->setObjectName(QStringLiteral("tmrWatchPrinting"));
+    CRViewer1 = ui::make<report::ReportViewer>(this, "CRViewer1");
+    tmrWatchPrinting = ui::make<QTimer>(this, "tmrWatchPrinting");
     tmrWatchPrinting->setInterval(10);
 
-    connect(CRViewer1, &report::ReportViewer::printButtonClicked, this, &frmReportViewer::CRViewer1_PrintButtonClicked);
-    connect(CRViewer1, &report::ReportViewer::printSubmitted, this, &frmReportViewer::CRViewer1_PrintSubmitted);
-    connect(CRViewer1, &report::ReportViewer::failed, this,
-            [](const QString &description) { modStart::ShowError(description); });
-    connect(tmrWatchPrinting, &QTimer::timeout, this, &frmReportViewer::tmrWatchPrinting_Timer);
+    using namespace ui::layout;
+    Column { noMargin, CRViewer1 }.attachTo(this);
+
+    ui::connect(this, &ui::Form::Load, this, &frmReportViewer::Form_Load);
+    ui::connect(CRViewer1, &report::ReportViewer::printButtonClicked, this,
+                &frmReportViewer::CRViewer1_PrintButtonClicked);
+    ui::connect(CRViewer1, &report::ReportViewer::printSubmitted, this, &frmReportViewer::CRViewer1_PrintSubmitted);
+    ui::connect(CRViewer1, &report::ReportViewer::failed, this, &frmReportViewer::CRViewer1_Failed);
+    ui::connect(tmrWatchPrinting, &QTimer::timeout, this, &frmReportViewer::tmrWatchPrinting_Timer);
 }
 
 frmReportViewer::~frmReportViewer()
 {
     // A viewer that was loaded but never closed still gives its report back.
-    if (m_loaded)
-        Form_Unload();
+    Form_Unload();
 }
 
 void frmReportViewer::setCaption(const QString &caption)
 {
-    if (!m_loaded)
-        Form_Load();
+    load();
     setWindowTitle(caption);
-}
-
-void frmReportViewer::showEvent(QShowEvent *event)
-{
-    if (!m_loaded)
-        Form_Load();
-    QDialog::showEvent(event);
 }
 
 void frmReportViewer::done(int result)
 {
-    QDialog::done(result);
+    ui::Form::done(result);
     Form_Unload();
 }
 
 void frmReportViewer::Form_Load()
 {
-    m_loaded = true;
     m_unloaded = false;
     CRViewer1->setReportSource(modStart::Report);
     CRViewer1->setDisplayGroupTree(ShowGroupTree);
@@ -108,6 +99,11 @@ void frmReportViewer::CRViewer1_PrintButtonClicked(bool &UseDefault)
         }
     }
     UseDefault = true;
+}
+
+void frmReportViewer::CRViewer1_Failed(const QString &description)
+{
+    modStart::ShowError(description);
 }
 
 void frmReportViewer::CRViewer1_PrintSubmitted()

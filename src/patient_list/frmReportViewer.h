@@ -5,7 +5,8 @@
 // its caption (which loads it), and shows it modally; it shows the current
 // modStart::Report and releases it when it closes.
 
-#include <QDialog>
+#include "platform/ui/Forms.h"
+
 #include <QString>
 
 class QTimer;
@@ -14,7 +15,7 @@ namespace report {
 class ReportViewer;
 }
 
-class frmReportViewer : public QDialog
+class frmReportViewer : public ui::Form
 {
     Q_OBJECT
 public:
@@ -36,7 +37,7 @@ public:
 
     /// Sets the window caption; the first call loads the form.
     void setCaption(const QString &caption);
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return isFormLoaded(); }
 
     /// True when the named printer's queue holds at least one job. A failure
     /// to ask is reported and counts as an empty queue.
@@ -47,19 +48,17 @@ public:
 
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void Form_Load();
     void Form_Unload();
     void CRViewer1_PrintButtonClicked(bool &UseDefault);
     void CRViewer1_PrintSubmitted();
+    void CRViewer1_Failed(const QString &description);
     void tmrWatchPrinting_Timer();
     void WritePrintLog();
 
-    bool m_loaded = false;
-    bool m_unloaded = false;
+    /// The report has been given back (or was never taken).
+    bool m_unloaded = true;
     // The print log's columns that no caller sets; they are written empty.
     QString m_idNum;
     QString m_refNum;

@@ -1,47 +1,39 @@
 #include "startup/frmCustomMessage.h"
 
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
+
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QHideEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 frmCustomMessage::frmCustomMessage(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmCustomMessage"));
     setWindowTitle(QStringLiteral("Message"));
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = ui::make<QLabel>(this, "Picture1");
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     Picture1->setAlignment(Qt::AlignTop);
     Picture1->setFocusPolicy(Qt::ClickFocus);
     Picture1->installEventFilter(this);
 
-    txtMessage = new QPlainTextEdit(this);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage = ui::make<QPlainTextEdit>(this, "txtMessage");
     txtMessage->setPlainText(QStringLiteral("Message here.\r\n"));
     txtMessage->setMinimumSize(360, 120);
     txtMessage->installEventFilter(this);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = ui::make<QPushButton>(this, "Command1", "OK");
     setDefaultButton(Command1);
-    connect(Command1, &QPushButton::clicked, this, &frmCustomMessage::Command1_Click);
+    ui::connect(Command1, &QPushButton::clicked, this, &frmCustomMessage::Command1_Click);
 
-    auto *message = new QHBoxLayout;
-    message->addWidget(Picture1);
-    message->addWidget(txtMessage, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(message);
-    layout->addLayout(buttons);
+    using namespace ui::layout;
+    Column {
+        Row { Picture1, grow(txtMessage) },
+        Row { st, Command1, st },
+    }.attachTo(this);
 
     Command1->setFocus();
 }
@@ -71,4 +63,3 @@ bool frmCustomMessage::eventFilter(QObject *watched, QEvent *event)
     }
     return ui::Form::eventFilter(watched, event);
 }
-

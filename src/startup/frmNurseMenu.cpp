@@ -7,7 +7,9 @@
 #include "components/clsResults.h"
 #include "patient_list/frmPatientList.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
 #include "startup/modStart.h"
 #include "startup/modStartMain.h"
 #include "startup/modStation.h"
@@ -15,11 +17,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QVersionNumber>
 
 namespace {
@@ -35,59 +35,48 @@ frmNurseMenu::frmNurseMenu(QWidget *parent) : ui::Form(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
 
-    auto *header = new QFrame(this);
-    header->setAutoFillBackground(true);
-    QPalette headerPalette = header->palette();
-    headerPalette.setColor(QPalette::Window, QColor(headerBand));
-    header->setPalette(headerPalette);
-    header->setMouseTracking(true);
-    header->installEventFilter(this);
+    // The caption band with its own close mark.
+    auto *fraCaption = ui::make<QFrame>(this, "fraCaption");
+    fraCaption->setAutoFillBackground(true);
+    QPalette captionPalette = fraCaption->palette();
+    captionPalette.setColor(QPalette::Window, QColor(headerBand));
+    fraCaption->setPalette(captionPalette);
+    fraCaption->setMouseTracking(true);
+    fraCaption->installEventFilter(this);
 
-    lblCaption = new QLabel(header);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption = ui::make<QLabel>(this, "lblCaption");
     lblCaption->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
 
-    Shape5 = new QFrame(header);
-    Shape5->setObjectName(QStringLiteral("Shape5"));
+    Shape5 = ui::make<QFrame>(this, "Shape5");
     Shape5->setFrameShape(QFrame::Box);
     Shape5->setFixedSize(24, 22);
-    Label2 = new QLabel(QStringLiteral("X"), Shape5);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = ui::make<QLabel>(this, "Label2", "X");
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setMouseTracking(true);
     Label2->installEventFilter(this);
     Label2->setCursor(Qt::PointingHandCursor);
-    auto *closeLayout = new QHBoxLayout(Shape5);
-    closeLayout->setContentsMargins(0, 0, 0, 0);
-    closeLayout->addWidget(Label2);
 
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->addWidget(lblCaption, 1);
-    headerLayout->addWidget(Shape5);
-
-    Label1 = new QLabel(QStringLiteral("Nursing Department"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = ui::make<QLabel>(this, "Label1", "Nursing Department");
     QFont departmentFont = Label1->font();
     departmentFont.setPointSizeF(departmentFont.pointSizeF() * 1.5);
     departmentFont.setBold(true);
     Label1->setFont(departmentFont);
 
-    mshStations = new ui::FlexGrid(this);
-    mshStations->setObjectName(QStringLiteral("mshStations"));
+    mshStations = ui::make<ui::FlexGrid>(this, "mshStations");
     mshStations->setMinimumSize(320, 280);
-    connect(mshStations, &ui::FlexGrid::MouseMove, this, &frmNurseMenu::mshStations_MouseMove);
-    connect(mshStations, &ui::FlexGrid::MouseDown, this, &frmNurseMenu::mshStations_MouseDown);
-    connect(mshStations, &ui::FlexGrid::DblClick, this, &frmNurseMenu::mshStations_DblClick);
-    connect(mshStations, &ui::FlexGrid::KeyPress, this, &frmNurseMenu::mshStations_KeyPress);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
-    layout->addWidget(header);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(12, 4, 12, 0);
-    body->addWidget(Label1);
-    body->addWidget(mshStations, 1);
-    layout->addLayout(body, 1);
+    using namespace ui::layout;
+    Column {
+        Margins{0, 0, 0, 8},
+        Group(fraCaption, Row { grow(lblCaption), Group(Shape5, Row { noMargin, Label2 }) }),
+        grow(Column { Margins{12, 4, 12, 0}, Label1, grow(mshStations) }),
+    }.attachTo(this);
+
+    ui::connect(this, &ui::Form::Load, this, &frmNurseMenu::Form_Load);
+    ui::connect(mshStations, &ui::FlexGrid::MouseMove, this, &frmNurseMenu::mshStations_MouseMove);
+    ui::connect(mshStations, &ui::FlexGrid::MouseDown, this, &frmNurseMenu::mshStations_MouseDown);
+    ui::connect(mshStations, &ui::FlexGrid::DblClick, this, &frmNurseMenu::mshStations_DblClick);
+    ui::connect(mshStations, &ui::FlexGrid::KeyPress, this, &frmNurseMenu::mshStations_KeyPress);
 
     paintCloseMark(QColor(closeMarkRest));
 }
@@ -101,15 +90,6 @@ QString frmNurseMenu::versionCaption()
         .arg(version.majorVersion())
         .arg(version.minorVersion())
         .arg(version.microVersion());
-}
-
-void frmNurseMenu::showEvent(QShowEvent *event)
-{
-    ui::Form::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
 }
 
 void frmNurseMenu::Form_Load()

@@ -45,7 +45,6 @@ public:
     static QString versionCaption();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +53,5 @@ private:
     void openChosenStation();
     void paintCloseMark(const QColor &color);
 
-    bool m_loaded = false;
     bool m_unloading = false;
 };

@@ -9,6 +9,7 @@
 #include "startup/frmNurseMenu.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QTableView>
 #include <QTest>
 
@@ -78,25 +79,32 @@ TEST_F(NurseMenuTest, PickOpensTheRowsStationButNotAfterAPressOnTheHeader)
     EXPECT_TRUE(menu.HeaderRowClicked);
     EXPECT_FALSE(frmPatientList::loaded());
 
+    // The station's list opens modally above the menu, through the seam.
+    script.onModal(QStringLiteral("frmPatientList"), [](QMainWindow &window) {
+        ASSERT_EQ(&window, frmPatientList::loaded());
+        EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(modStart::StationID, QStringLiteral("4SW"));
+        EXPECT_EQ(modStart::StationName, QStringLiteral("SURGICAL WARD - 4TH FLOOR"));
+        EXPECT_FALSE(modStart::StationSelected);
+        EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("( SURGICAL WARD - 4TH FLOOR )")));
+        // Leaving the station brings the nurse back to the menu.
+        static_cast<frmPatientList &>(window).mnuExit->trigger();
+    });
     pressAndDoubleClick(*menu.mshStations, 3, 1);
     EXPECT_FALSE(menu.HeaderRowClicked);
-    ASSERT_TRUE(frmPatientList::loaded());
     EXPECT_EQ(modStart::StationID, QStringLiteral("4SW"));
-    EXPECT_EQ(modStart::StationName, QStringLiteral("SURGICAL WARD - 4TH FLOOR"));
-    EXPECT_FALSE(modStart::StationSelected);
-    EXPECT_TRUE(frmPatientList::loaded()->windowTitle().contains(QStringLiteral("( SURGICAL WARD - 4TH FLOOR )")));
-
-    // Leaving the station brings the nurse back to the menu.
-    frmPatientList::loaded()->mnuExit->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frmPatientList::loaded());
     EXPECT_TRUE(ui::isLoaded<frmNurseMenu>());
     EXPECT_TRUE(menu.isVisible());
 
     // Enter picks the current row.
+    script.onModal(QStringLiteral("frmPatientList"), [](QMainWindow &window) {
+        ASSERT_EQ(&window, frmPatientList::loaded());
+        EXPECT_EQ(modStart::StationID, QStringLiteral("3MW"));
+    });
     menu.mshStations->setRow(1);
     QTest::keyClick(menu.mshStations->view(), Qt::Key_Return);
-    ASSERT_TRUE(frmPatientList::loaded());
     EXPECT_EQ(modStart::StationID, QStringLiteral("3MW"));
 }
 
@@ -127,10 +135,12 @@ TEST_F(NurseMenuTest, ClosingTheMenuReleasesTheComponentsAndUnloadsEveryForm)
     ASSERT_EQ(modStart::Main(), modStart::StartResult::StationMenuOpened);
     frmNurseMenu *menu = ui::loadedForm<frmNurseMenu>();
     ASSERT_TRUE(menu);
+    // The menu closed while a station's list is open over it.
+    script.onModal(QStringLiteral("frmPatientList"), [menu](QMainWindow &) {
+        ASSERT_TRUE(frmPatientList::loaded());
+        QTest::mouseClick(menu->Label2, Qt::LeftButton);
+    });
     pressAndDoubleClick(*menu->mshStations, 1, 1);
-    ASSERT_TRUE(frmPatientList::loaded());
-
-    QTest::mouseClick(menu->Label2, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(ui::Forms::loaded().isEmpty());

@@ -1,8 +1,11 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -103,9 +106,63 @@ void CheckListBox::setCheckBoxes(bool on)
     }
 }
 
+QString firstFixedPitchFamily(const QStringList &preferred, const QStringList &installed,
+                              const std::function<bool(const QString &)> &isFixedPitch)
+{
+    for (const QStringList *families : {&preferred, &installed}) {
+        for (const QString &family : *families) {
+            if (!family.isEmpty() && isFixedPitch(family))
+                return family;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+/// True when the font that `family` resolves to draws every character with
+/// one width. The desktop's "fixed" font may be a proportional one where no
+/// fixed-pitch font is configured, so the drawn widths decide.
+bool drawsFixedPitch(const QString &family)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::TypeWriter);
+    if (!QFontInfo(font).fixedPitch())
+        return false;
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(QLatin1Char('W'));
+    for (const QChar c : {QLatin1Char('i'), QLatin1Char('1'), QLatin1Char(' '), QLatin1Char('.')}) {
+        if (!qFuzzyCompare(metrics.horizontalAdvance(c), width))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QFont fixedPitchFont()
+{
+    // Families of the hospital's Windows computers and of the usual Linux
+    // desktops, after the desktop's own fixed font.
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QStringList preferred{system.family(),         QStringLiteral("Consolas"),
+                                QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
+                                QStringLiteral("Liberation Mono"), QStringLiteral("Noto Sans Mono"),
+                                QStringLiteral("Cousine"),       QStringLiteral("Nimbus Mono PS"),
+                                QStringLiteral("FreeMono"),      QStringLiteral("Courier")};
+    QStringList installed = QFontDatabase::families();
+    installed.removeIf([](const QString &family) { return !QFontDatabase::isFixedPitch(family); });
+    const QString family = firstFixedPitchFamily(preferred, installed, drawsFixedPitch);
+    // With no fixed-pitch family at all, the font still asks for one.
+    QFont font = family.isEmpty() || family == system.family() ? system : QFont(family);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
 void CheckListBox::setFixedPitch(bool on)
 {
-    setFont(on ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont());
+    setFont(on ? fixedPitchFont() : QFont());
 }
 
 int CheckListBox::AddItem(const QString &text, int index)
@@ -383,7 +440,10 @@ QPushButton *detail::createArrayButton(QWidget *form, const QString &name, int i
 {
     auto *button = new QPushButton(caption, form);
     button->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
-    QObject::connect(button, &QPushButton::clicked, form, [click, index] { click(index); });
+    // The form's handler runs inside the error boundary, as every handler does.
+    const QString where = QStringLiteral("%1.%2_Click").arg(QString::fromLatin1(form->metaObject()->className()), name);
+    QObject::connect(button, &QPushButton::clicked, form,
+                     [click, index, where] { guard(where, [&] { click(index); }); });
     return button;
 }
 

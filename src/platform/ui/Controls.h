@@ -6,6 +6,7 @@
 // panels and image-list pictures from 1.
 
 #include <QDateTimeEdit>
+#include <QFont>
 #include <QHash>
 #include <QListWidget>
 #include <QMap>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -76,6 +78,16 @@ signals:
 
 /// Converts a picker display format to Qt's.
 QString qtDateFormat(const QString &format);
+
+/// A font whose characters all have one width, so that codes kept at fixed
+/// character places line up in a list: the desktop's own fixed font when it
+/// truly is fixed-pitch, else the first installed of the common fixed-pitch
+/// families, else any fixed-pitch family installed.
+QFont fixedPitchFont();
+/// The first family of `preferred`, then of `installed`, that
+/// `isFixedPitch` confirms; "" when none does.
+QString firstFixedPitchFamily(const QStringList &preferred, const QStringList &installed,
+                              const std::function<bool(const QString &)> &isFixedPitch);
 
 /// A list box whose items may carry check marks, several at once, kept in
 /// sorted order when asked. The items of the exam lists carry codes at fixed

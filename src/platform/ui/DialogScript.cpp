@@ -1,5 +1,7 @@
 #include "platform/ui/DialogScript.h"
 
+#include <QDialog>
+#include <QMainWindow>
 #include <QtGlobal>
 
 namespace ui {
@@ -88,9 +90,34 @@ DialogScript &DialogScript::answerFile(const QString &path)
     return *this;
 }
 
+namespace {
+
+/// A handler for one kind of form, run on the form the seam shows.
+template <class Kind>
+std::function<void(QWidget &)> handlerFor(const QString &formName, std::function<void(Kind &)> handler)
+{
+    if (!handler)
+        return {};
+    return [formName, handler = std::move(handler)](QWidget &form) {
+        if (auto *shown = qobject_cast<Kind *>(&form))
+            handler(*shown);
+        else
+            DialogScript::reportFailure(QStringLiteral("The modal form %1 is not a %2")
+                                            .arg(formName, QString::fromLatin1(Kind::staticMetaObject.className())));
+    };
+}
+
+} // namespace
+
 DialogScript &DialogScript::onModal(const QString &formName, ModalHandler handler)
 {
-    m_queue.push_back({DialogKind::Modal, {}, false, formName, std::move(handler)});
+    m_queue.push_back({DialogKind::Modal, {}, false, formName, handlerFor(formName, std::move(handler))});
+    return *this;
+}
+
+DialogScript &DialogScript::onModal(const QString &formName, WindowHandler handler)
+{
+    m_queue.push_back({DialogKind::Modal, {}, false, formName, handlerFor(formName, std::move(handler))});
     return *this;
 }
 

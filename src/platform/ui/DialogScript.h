@@ -8,6 +8,8 @@
 #include <functional>
 
 class QDialog;
+class QMainWindow;
+class QWidget;
 
 namespace ui {
 
@@ -49,6 +51,10 @@ struct ShownDialog
 /// A modal handler runs while its form is shown; boxes and modal forms it
 /// causes take the next answers of the same queue, so nesting works. A
 /// handler may process events (QTest::qWait) to let the form's timers fire.
+/// A main window shown modally (the patient list over the station menu) is
+/// scripted the same way, with a handler that takes the window:
+///
+///     script.onModal("frmPatientList", [](QMainWindow &window) { ... });
 /// A form still open when its handler returns is closed as by its close
 /// button. A dialog that the queue does not expect, and answers left unused
 /// when the script ends, are reported through the failure handler (tests
@@ -59,6 +65,7 @@ class DialogScript
 {
 public:
     using ModalHandler = std::function<void(QDialog &)>;
+    using WindowHandler = std::function<void(QMainWindow &)>;
     using FailureHandler = std::function<void(const QString &)>;
 
     DialogScript();
@@ -77,6 +84,9 @@ public:
     /// The next modal form, which must have objectName `formName`, is handed
     /// to `handler` while shown. An empty handler just closes it.
     DialogScript &onModal(const QString &formName, ModalHandler handler = {});
+    /// The next modal form is the main window `formName`, handed to `handler`
+    /// while shown.
+    DialogScript &onModal(const QString &formName, WindowHandler handler);
     /// The next pop-up menu chooses the item whose objectName (or caption
     /// without '&') is `item`, in the menu or its sub-menus; "" dismisses it.
     DialogScript &chooseMenu(const QString &item);
@@ -104,7 +114,8 @@ public:
         QVariant value;      // button, text, path or menu item
         bool cancel = false; // input box cancelled
         QString formName;
-        ModalHandler handler;
+        /// Runs on the shown form; it reports a form of the wrong kind.
+        std::function<void(QWidget &)> handler;
     };
     /// Takes the next queued step if it is of `kind` (and, for a modal, for
     /// `formName`); otherwise reports `description` as unexpected.

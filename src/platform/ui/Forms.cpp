@@ -53,6 +53,11 @@ protected:
 
 } // namespace
 
+QString programName()
+{
+    return QStringLiteral("Nursing Station");
+}
+
 void markAsBox(QWidget *window)
 {
     if (window)
@@ -167,13 +172,40 @@ Form::Form(QWidget *parent) : QDialog(parent)
     Forms::add(this);
 }
 
+void Form::setDefaultButton(QAbstractButton *button)
+{
+    m_defaultButton = button;
+    // Drawn as the default button, as the nurse expects to see it.
+    if (auto *pushButton = qobject_cast<QPushButton *>(button))
+        pushButton->setDefault(true);
+}
+
+void Form::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    emit Load();
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    load();
+    QDialog::showEvent(event);
+}
+
 void Form::keyPressEvent(QKeyEvent *event)
 {
+    // A focused push button has taken its own Enter before the key comes
+    // here (the buttons of a dialog are auto-default); what comes here was
+    // typed into another control.
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         switch (event->key()) {
         case Qt::Key_Escape:
             if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
                 m_cancelButton->click();
+            else if (!m_cancelButton && m_escapeCloses)
+                close();
             event->accept();
             return;
         case Qt::Key_Return:
@@ -189,13 +221,11 @@ void Form::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-
 QHBoxLayout *Form::answerButtonRow(QPushButton *accept, QPushButton *cancel)
 {
     auto *row = new QHBoxLayout;
     row->addWidget(accept);
     row->addWidget(cancel);
-    accept->setDefault(true);
     setDefaultButton(accept);
     setCancelButton(cancel);
     return row;
@@ -204,6 +234,8 @@ QHBoxLayout *Form::answerButtonRow(QPushButton *accept, QPushButton *cancel)
 void Form::closeEvent(QCloseEvent *event)
 {
     QDialog::closeEvent(event);
+    if (event->isAccepted())
+        m_loaded = false;
     if (event->isAccepted() && property("ui_owned").toBool() && !Forms::isUnloading(this)) {
         registry().removeAll(QPointer<QWidget>(this));
         if (g_activeForm == this)

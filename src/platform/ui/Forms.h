@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <QAbstractButton>
+#include <QString>
 
-class QHBoxLayout;
 class QPushButton;
 
 namespace ui {
@@ -93,13 +94,18 @@ bool unload()
     return true;
 }
 
-/// Base of the program's dialogs. It joins the loaded forms, and gives the
-/// keyboard the forms' own rules instead of a dialog's: Escape closes only
-/// through a cancel button the form names, Enter presses only a default
-/// button the form names (a focused button still takes its own Enter), and
-/// `Activate` is raised whenever the form becomes the active window of the
-/// program again (also when a dialog opened from it closes), but not when
-/// the nurse merely comes back from another program.
+/// The program's name, as its captions and untitled message boxes show it.
+QString programName();
+
+/// Base of the program's dialogs. It joins the loaded forms, raises `Load`
+/// once as it loads, and gives the keyboard the rules the nurses know from
+/// Windows instead of a dialog's: a focused button takes its own Enter,
+/// Enter elsewhere presses only the default button the form names, Escape
+/// closes only through the cancel button the form names (or, where the form
+/// asks for it, closes a form without one). `Activate` is raised whenever
+/// the form becomes the active window of the program again (also when a
+/// dialog opened from it closes), but not when the nurse merely comes back
+/// from another program.
 class Form : public QDialog
 {
     Q_OBJECT
@@ -107,18 +113,34 @@ class Form : public QDialog
 public:
     explicit Form(QWidget *parent = nullptr);
 
-    void setDefaultButton(QAbstractButton *button) { m_defaultButton = button; }
+    /// The button that Enter presses when the focus is not on a button.
+    void setDefaultButton(QAbstractButton *button);
     void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
+    /// Escape closes the form as its close button would: for a window with
+    /// no cancel button that the nurse is used to leave with Escape.
+    void setEscapeCloses(bool on) { m_escapeCloses = on; }
     /// Lays a form's answer buttons in a row: Enter presses `accept`, Escape
     /// presses `cancel`, as the nurse's keyboard expects of a dialog.
     QHBoxLayout *answerButtonRow(QPushButton *accept, QPushButton *cancel);
 
+    /// Loads the form now, when a caller must reach what its load handler
+    /// sets before the form shows (a caption that loads the form). Raises
+    /// `Load` unless the form is loaded already.
+    void load();
+    /// Whether `Load` has run since the form was made or last closed.
+    bool isFormLoaded() const { return m_loaded; }
+
 signals:
+    /// The form is loading: raised once, as it first shows or when load()
+    /// is called before. A form that closes is unloaded, so its next showing
+    /// loads it again (a default instance is made afresh anyway).
+    void Load();
     /// The form became the active form of the program.
     void Activate();
     void Deactivate();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     /// A default instance closed by its window's close button is unloaded,
     /// as the nurse expects of a form she closed: the next use starts afresh.
@@ -127,6 +149,8 @@ protected:
 private:
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
+    bool m_escapeCloses = false;
+    bool m_loaded = false;
 };
 
 /// Raises `Activate`/`Deactivate` for any top-level window (the main

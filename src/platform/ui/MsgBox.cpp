@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,10 +30,7 @@ QWidget *dialogParent()
 QString boxTitle(const QString &title)
 {
     // The hospital's boxes without a title carried the program's name.
-    if (!title.isEmpty())
-        return title;
-    const QString name = QGuiApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Nursing Station") : name;
+    return title.isEmpty() ? programName() : title;
 }
 
 QMessageBox::StandardButton standardButton(int answer)
@@ -278,6 +277,69 @@ void reactivate(const QPointer<QWidget> &previous)
         activateForm(previous);
 }
 
+/// Ends an event loop when the window it watches closes or goes away.
+class ClosingWatcher : public QObject
+{
+public:
+    ClosingWatcher(QWidget *window, QEventLoop *loop) : m_loop(loop)
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, loop, &QEventLoop::quit);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A minimised window is hidden by the window system but not closed.
+        if (event->type() == QEvent::Hide && !static_cast<QWidget *>(watched)->isVisible())
+            m_loop->quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+
+/// Shows a form modally under a test's script: the handler queued for it
+/// drives it while it is shown, as the nurse would, and a form still open
+/// afterwards is closed as by its close button. Answers whether the script
+/// expected the form; `index` is its place among the shown dialogs.
+template <class Shown>
+bool showScripted(DialogScript &script, Shown &form, int &index)
+{
+    ShownDialog shown;
+    shown.kind = DialogKind::Modal;
+    shown.text = form.windowTitle();
+    shown.title = form.windowTitle();
+    shown.formName = form.objectName();
+    index = script.record(shown);
+
+    DialogScript::Step step;
+    const bool expected = script.take(DialogKind::Modal, form.objectName(),
+                                      form.objectName() + QStringLiteral(" \"") + form.windowTitle() +
+                                          QLatin1Char('"'),
+                                      step);
+
+    // Shown application-modal, as a real modal form is, so that nested boxes
+    // and forms stack above it.
+    QPointer<Shown> guard(&form);
+    form.show();
+    activateForm(&form);
+
+    if (expected && step.handler && guard && guard->isVisible())
+        step.handler(form);
+
+    if (guard && guard->isVisible()) {
+        guard->close();
+        if (guard && guard->isVisible()) {
+            DialogScript::reportFailure(
+                QStringLiteral("The modal form %1 refused to close after its script").arg(guard->objectName()));
+            guard->hide();
+        }
+    }
+    return expected;
+}
+
 } // namespace
 
 int showModal(QDialog &form)
@@ -294,39 +356,13 @@ int showModal(QDialog &form)
         return result;
     }
 
-    ShownDialog shown;
-    shown.kind = DialogKind::Modal;
-    shown.text = form.windowTitle();
-    shown.title = form.windowTitle();
-    shown.formName = form.objectName();
-    const int index = script->record(shown);
-
-    DialogScript::Step step;
-    const bool expected = script->take(DialogKind::Modal, form.objectName(),
-                                       form.objectName() + QStringLiteral(" \"") + form.windowTitle() +
-                                           QLatin1Char('"'),
-                                       step);
-
-    // As exec() does: a fresh result, shown application-modal, so that
-    // nested boxes and forms stack above it.
+    // As exec() does: a fresh result, shown application-modal.
     QPointer<QDialog> guard(&form);
     const bool wasShowModal = form.testAttribute(Qt::WA_ShowModal);
     form.setResult(0);
     form.setAttribute(Qt::WA_ShowModal, true);
-    form.show();
-    activateForm(&form);
-
-    if (expected && step.handler && guard && guard->isVisible())
-        step.handler(form);
-
-    if (guard && guard->isVisible()) {
-        guard->close();
-        if (guard && guard->isVisible()) {
-            DialogScript::reportFailure(
-                QStringLiteral("The modal form %1 refused to close after its script").arg(guard->objectName()));
-            guard->hide();
-        }
-    }
+    int index = -1;
+    const bool expected = showScripted(*script, form, index);
     int result = QDialog::Rejected;
     if (guard) {
         result = guard->result();
@@ -338,6 +374,37 @@ int showModal(QDialog &form)
         script->setAnswer(index, result, expected);
     reactivate(previous);
     return result;
+}
+
+void showModal(QMainWindow &window)
+{
+    Forms::add(&window);
+    const QPointer<QWidget> previous = activeForm();
+    QPointer<QMainWindow> guard(&window);
+    // Modality takes effect at the next showing.
+    if (window.isVisible())
+        window.hide();
+    const Qt::WindowModality modality = window.windowModality();
+    window.setWindowModality(Qt::ApplicationModal);
+
+    DialogScript *script = DialogScript::active();
+    if (!script) {
+        // The seam's own loop, as exec() has one for a dialog: the caller
+        // goes on when the nurse leaves the window.
+        QEventLoop loop;
+        const ClosingWatcher watcher(&window, &loop);
+        window.show();
+        activateForm(&window);
+        loop.exec();
+    } else {
+        int index = -1;
+        const bool expected = showScripted(*script, window, index);
+        if (DialogScript::active() == script)
+            script->setAnswer(index, QVariant(), expected);
+    }
+    if (guard)
+        guard->setWindowModality(modality);
+    reactivate(previous);
 }
 
 QAction *PopupMenu(QMenu &menu, const QPoint &at)

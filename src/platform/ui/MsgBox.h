@@ -8,6 +8,7 @@
 
 class QAction;
 class QDialog;
+class QMainWindow;
 class QMenu;
 class QWidget;
 
@@ -68,6 +69,11 @@ QString GetSaveFileName(const QString &filter, const QString &title = {});
 /// properties afterwards. In a test the active DialogScript hands the shown
 /// form to the handler queued for it instead of running an event loop.
 int showModal(QDialog &form);
+
+/// Shows a main window modally through the seam (the patient list that the
+/// station menu opens) and returns when the window closes; as a dialog, it
+/// is scripted by the active DialogScript in a test.
+void showModal(QMainWindow &window);
 
 /// Shows a menu as a pop-up at `at` (the pointer by default) and returns
 /// when it closes, after the chosen item's `triggered` handlers have run, so

@@ -1,32 +1,27 @@
 #include "frmSample.h"
 
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QGridLayout>
 #include <QHash>
-#include <QVBoxLayout>
 
 frmSampleRemarks::frmSampleRemarks()
 {
     setObjectName(QStringLiteral("frmSampleRemarks"));
     setWindowTitle(QStringLiteral("Remarks"));
-    txtRemarks = new QLineEdit(this);
-    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
-    txtStat = new QLineEdit(this);
-    txtStat->setObjectName(QStringLiteral("txtStat"));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(txtRemarks);
-    layout->addWidget(txtStat);
-    layout->addWidget(cmdOK);
-    layout->addWidget(cmdCancel);
+    txtRemarks = ui::make<QLineEdit>(this, "txtRemarks");
+    txtStat = ui::make<QLineEdit>(this, "txtStat");
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", "&OK");
+    cmdCancel = ui::make<QPushButton>(this, "cmdCancel", "&Cancel");
+
+    using namespace ui::layout;
+    Column { txtRemarks, txtStat, cmdOK, cmdCancel }.attachTo(this);
     setCancelButton(cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, &frmSampleRemarks::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    ui::connect(cmdOK, &QPushButton::clicked, this, &frmSampleRemarks::cmdOK_Click);
+    ui::connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmSampleRemarks::cmdOK_Click()
@@ -46,35 +41,28 @@ frmSample::frmSample()
     setWindowTitle(QStringLiteral("Sample Entry"));
     resize(700, 400);
 
-    mshflexEntry = new ui::FlexGrid(this);
-    mshflexEntry->setObjectName(QStringLiteral("mshflexEntry"));
-    txtEntry = new QLineEdit(this);
-    txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    txtNote = new QLineEdit(this);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdRemarks = new QPushButton(QStringLiteral("&Remarks"), this);
-    cmdRemarks->setObjectName(QStringLiteral("cmdRemarks"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(mshflexEntry, 0, 0, 1, 3);
-    layout->addWidget(txtNote, 1, 0, 1, 3);
-    layout->addWidget(cmdDelete, 2, 0);
-    layout->addWidget(cmdRemarks, 2, 1);
-    layout->addWidget(cmdClose, 2, 2);
+    mshflexEntry = ui::make<ui::FlexGrid>(this, "mshflexEntry");
+    txtEntry = ui::make<QLineEdit>(this, "txtEntry");
+    txtNote = ui::make<QLineEdit>(this, "txtNote");
+    cmdDelete = ui::make<QPushButton>(this, "cmdDelete", "&Delete");
+    cmdRemarks = ui::make<QPushButton>(this, "cmdRemarks", "&Remarks");
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
 
-    mnuPopup = new QMenu(QStringLiteral("Entry"), this);
-    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-    mnuCopyCode = mnuPopup->addAction(QStringLiteral("&Copy Code"));
-    mnuCopyCode->setObjectName(QStringLiteral("mnuCopyCode"));
-    mnuClearRow = mnuPopup->addAction(QStringLiteral("C&lear Row"));
-    mnuClearRow->setObjectName(QStringLiteral("mnuClearRow"));
-    connect(mnuCopyCode, &QAction::triggered, this,
-            [this] { CopiedCode = mshflexEntry->TextMatrix(mshflexEntry->Row(), colCode); });
-    connect(mnuClearRow, &QAction::triggered, this,
-            [this] { mshflexEntry->blankRow(mshflexEntry->Row(), colCode); });
+    using namespace ui::layout;
+    Grid {
+        span(3, mshflexEntry), br,
+        span(3, txtNote), br,
+        cmdDelete, cmdRemarks, cmdClose,
+    }.attachTo(this);
+
+    mnuPopup = ui::make<QMenu>(this, "mnuPopup", "Entry");
+    mnuCopyCode = ui::make<QAction>(mnuPopup, "mnuCopyCode", "&Copy Code");
+    mnuClearRow = ui::make<QAction>(mnuPopup, "mnuClearRow", "C&lear Row");
+    mnuPopup->addActions({mnuCopyCode, mnuClearRow});
+    ui::connect(mnuCopyCode, &QAction::triggered, this,
+                [this] { CopiedCode = mshflexEntry->TextMatrix(mshflexEntry->Row(), colCode); }, "frmSample.mnuCopyCode_Click");
+    ui::connect(mnuClearRow, &QAction::triggered, this,
+                [this] { mshflexEntry->blankRow(mshflexEntry->Row(), colCode); }, "frmSample.mnuClearRow_Click");
 
     mshflexEntry->setRows(2);
     mshflexEntry->setCols(5);
@@ -94,20 +82,20 @@ frmSample::frmSample()
     entry->setRowComplete([this](int row) {
         return !mshflexEntry->TextMatrix(row, colCode).isEmpty() && !mshflexEntry->TextMatrix(row, colQty).isEmpty();
     });
-    connect(entry, &ui::GridEntry::Validate, this, &frmSample::txtEntry_Validate);
+    ui::connect(entry, &ui::GridEntry::Validate, this, &frmSample::txtEntry_Validate);
 
     ui::KeyHook *preview = ui::KeyHook::preview(this);
-    connect(preview, &ui::KeyHook::KeyDown, this, &frmSample::Form_KeyDown);
-    connect(preview, &ui::KeyHook::KeyPress, this, &frmSample::Form_KeyPress);
-    connect(mshflexEntry, &ui::FlexGrid::MouseDown, this, &frmSample::mshflexEntry_MouseDown);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmSample::cmdDelete_Click);
-    connect(cmdRemarks, &QPushButton::clicked, this, &frmSample::cmdRemarks_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    ui::connect(preview, &ui::KeyHook::KeyDown, this, &frmSample::Form_KeyDown);
+    ui::connect(preview, &ui::KeyHook::KeyPress, this, &frmSample::Form_KeyPress);
+    ui::connect(mshflexEntry, &ui::FlexGrid::MouseDown, this, &frmSample::mshflexEntry_MouseDown);
+    ui::connect(cmdDelete, &QPushButton::clicked, this, &frmSample::cmdDelete_Click);
+    ui::connect(cmdRemarks, &QPushButton::clicked, this, &frmSample::cmdRemarks_Click);
+    ui::connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     // The entry box starts on the first code cell once the form is up.
-    connect(this, &ui::Form::Activate, this, [this] {
+    ui::connect(this, &ui::Form::Activate, this, [this] {
         if (!txtEntry->isVisible())
             entry->place(mshflexEntry->Row(), mshflexEntry->Col());
-    });
+    }, "frmSample.Form_Activate");
 }
 
 void frmSample::Form_KeyDown(int &key, int)

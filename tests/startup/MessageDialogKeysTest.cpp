@@ -1,0 +1,55 @@
+// The keyboard on the two-button question box: Enter answers with the button
+// that has the focus; the question has no default and no way around it.
+
+#include "support/StartupFixture.h"
+
+#include "startup/frmMessage.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using MessageDialogKeysTest = StartupTest;
+
+TEST_F(MessageDialogKeysTest, EnterOnTheFocusedButtonAnswersWithIt)
+{
+    struct Case
+    {
+        int index;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{0, Qt::Key_Return, Qt::NoModifier}, {1, Qt::Key_Return, Qt::NoModifier},
+                          {0, Qt::Key_Enter, Qt::KeypadModifier}, {1, Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const Case &c : cases) {
+        modStart::MessageAnswer = c.index != 0;
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmMessage"), [&c](QDialog &form) {
+            auto &message = static_cast<frmMessage &>(form);
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            message.cmdOption[c.index]->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), message.cmdOption[c.index]);
+            QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+            EXPECT_FALSE(message.isVisible());
+        });
+        ui::showModal(ui::form<frmMessage>());
+        EXPECT_EQ(modStart::MessageAnswer, c.index == 0) << c.index << " " << c.key;
+        EXPECT_FALSE(ui::isLoaded<frmMessage>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MessageDialogKeysTest, EscapeLeavesTheQuestionUnanswered)
+{
+    modStart::MessageAnswer = true;
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmMessage"), [](QDialog &form) {
+        auto &message = static_cast<frmMessage &>(form);
+        QTest::keyClick(message.cmdOption[1], Qt::Key_Escape);
+        EXPECT_TRUE(message.isVisible());
+        message.cmdOption[1]->click();
+    });
+    ui::showModal(ui::form<frmMessage>());
+    EXPECT_FALSE(modStart::MessageAnswer);
+}
