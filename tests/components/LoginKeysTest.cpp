@@ -47,8 +47,8 @@ TEST_F(LoginKeysTest, EnterInTheCodeMovesOnAndEnterOnTheFocusedOkLogsIn)
     script.onModal(QStringLiteral("frmLogin"), [](QDialog &form) {
         auto &login = static_cast<frmLogin &>(form);
         // The name the program's other captions and boxes carry.
-        EXPECT_EQ(ui::programName(), QStringLiteral("Nursing Station"));
-        EXPECT_EQ(login.windowTitle(), QStringLiteral("Nursing Station - Log In"));
+        EXPECT_EQ(ui::programName(), QStringLiteral("Corvella"));
+        EXPECT_EQ(login.windowTitle(), QStringLiteral("Corvella - Log In"));
 
         focus(form, login.txtEmployeeCode);
         QTest::keyClicks(login.txtEmployeeCode, QStringLiteral("N1001"));

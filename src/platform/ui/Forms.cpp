@@ -55,7 +55,7 @@ protected:
 
 QString programName()
 {
-    return QStringLiteral("Nursing Station");
+    return QStringLiteral("Corvella");
 }
 
 void markAsBox(QWidget *window)
