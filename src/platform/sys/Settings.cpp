@@ -62,12 +62,24 @@ QString demoFile()
 
 // The store is written through at once; one that cannot take the write (a
 // read-only or full disk, a folder that cannot be made) is said, never lost
-// without a word.
-void syncOrRaise(QSettings &store)
+// without a word. The values it could not keep are taken back, so that the
+// program goes on with what the store really holds.
+void writeThrough(QSettings &store, const QList<std::pair<QString, QString>> &values)
 {
+    QList<std::pair<QString, QVariant>> previous;
+    for (const auto &[key, value] : values) {
+        previous.append({key, store.value(key)});
+        store.setValue(key, value);
+    }
     store.sync();
     if (store.status() == QSettings::NoError)
         return;
+    for (const auto &[key, value] : previous) {
+        if (value.isValid())
+            store.setValue(key, value);
+        else
+            store.remove(key);
+    }
     throw SettingsError(QStringLiteral("The settings could not be saved to %1%2. Make room on that disk or make the "
                                        "file writable, then do it again.")
                             .arg(QDir::toNativeSeparators(store.fileName()),
@@ -86,9 +98,7 @@ QString GetSetting(const QString &key, const QString &defaultValue)
 void SaveSetting(const QString &key, const QString &value)
 {
     QMutexLocker lock(&storeMutex());
-    auto store = openStore();
-    store->setValue(key, value);
-    syncOrRaise(*store);
+    writeThrough(*openStore(), {{key, value}});
 }
 
 QString defaultSqliteFile()
@@ -115,11 +125,9 @@ db::ConnectionSettings connectionSettings()
 void setConnectionSettings(const db::ConnectionSettings &settings)
 {
     QMutexLocker lock(&storeMutex());
-    auto store = openStore();
-    store->setValue(kDriverKey, settings.driver);
-    store->setValue(kSqliteFileKey, settings.sqliteFile);
-    store->setValue(kOdbcKey, db::odbcWithoutPassword(settings.odbcConnectionString));
-    syncOrRaise(*store);
+    writeThrough(*openStore(), {{kDriverKey, settings.driver},
+                                {kSqliteFileKey, settings.sqliteFile},
+                                {kOdbcKey, db::odbcWithoutPassword(settings.odbcConnectionString)}});
 }
 
 void useSettingsFileForTests(const QString &iniPath)
