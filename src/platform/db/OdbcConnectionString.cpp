@@ -123,7 +123,27 @@ OdbcLogOn odbcLogOn(const ConnectionSettings &settings)
         leaveOut << kPasswordKeys;
         logOn.password = odbcQuoted(settings.password);
     }
-    logOn.connectionString = joined(parseOdbcConnectionString(settings.odbcConnectionString), leaveOut);
+    QList<OdbcAttribute> attributes = parseOdbcConnectionString(settings.odbcConnectionString);
+    logOn.connectionString = joined(attributes, leaveOut);
+    // Qt's ODBC driver puts "DSN=" before a string that names no DRIVER= or
+    // SERVER= (nor a file DSN), so "DSN=hospital;DATABASE=STATION" would go
+    // out as "DSN=DSN=hospital;...": it gets the data source's name first,
+    // without its key.
+    const QString &text = logOn.connectionString;
+    const bool takenAsIs = text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive)
+                           || text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive)
+                           || text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive);
+    if (!takenAsIs) {
+        for (qsizetype i = 0; i < attributes.size(); ++i) {
+            if (attributes.at(i).key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) != 0)
+                continue;
+            const QString name = attributes.at(i).text.mid(attributes.at(i).text.indexOf(u'=') + 1);
+            attributes.removeAt(i);
+            const QString rest = joined(attributes, leaveOut);
+            logOn.connectionString = rest.isEmpty() ? name : name + u';' + rest;
+            break;
+        }
+    }
     return logOn;
 }
 

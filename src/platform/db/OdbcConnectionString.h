@@ -32,7 +32,8 @@ QString odbcQuoted(const QString &value);
 QString odbcWithoutPassword(const QString &connectionString);
 
 /// What a log-on hands to Qt's ODBC driver: the connection string (without
-/// the login and password when they are given apart) and the login and
+/// the login and password when they are given apart; a data source's name
+/// first, as the driver expects it of a DSN string) and the login and
 /// password already quoted, which the driver appends as ";UID=" and ";PWD=".
 struct OdbcLogOn
 {

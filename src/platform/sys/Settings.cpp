@@ -112,7 +112,7 @@ db::ConnectionSettings connectionSettings()
     QMutexLocker lock(&storeMutex());
     auto store = openStore();
     db::ConnectionSettings settings =
-        db::ConnectionSettings::forDriver(store->value(kDriverKey, QStringLiteral("QSQLITE")).toString());
+        db::ConnectionSettings::forDriver(store->value(kDriverKey).toString());
     settings.sqliteFile = store->value(kSqliteFileKey).toString();
     if (settings.sqliteFile.isEmpty())
         settings.sqliteFile = demoFile();

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMultiMap>
 #include <QTemporaryDir>
@@ -364,4 +365,41 @@ TEST(OdbcLogOn, APasswordWithSemicolonAndBraceLogsInWhereTheStringSays)
     check.open(db::ConnectionSettings::sqlite(file));
     EXPECT_EQ(check.query(QStringLiteral("select IDNum from STATION..tbNote")).value(0, 0).toString(), QStringLiteral("here"));
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
+}
+
+// A "DSN=name;..." string reaches the data source it names (with the
+// login's password quoted after it).
+TEST(OdbcLogOn, ADataSourceStringReachesItsDataSource)
+{
+    const QString driver = sqliteOdbcDriver();
+    if (driver.isEmpty())
+        GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("station.sqlite"));
+    const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+    {
+        QFile sources(ini);
+        ASSERT_TRUE(sources.open(QIODevice::WriteOnly));
+        sources.write(QStringLiteral("[stationtest]\nDriver=%1\nDatabase=%2\n").arg(driver, file).toUtf8());
+    }
+    const QByteArray previous = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(ini));
+    db::ConnectionSettings settings = db::ConnectionSettings::odbc(QStringLiteral("DSN=stationtest;Timeout=1000"), db::Dialect::Sqlite);
+    settings.password = QStringLiteral("pw;x}");
+    db::Connection connection;
+    try {
+        connection.open(settings);
+    } catch (const db::DbError &error) {
+        ADD_FAILURE() << error.description().toStdString();
+    }
+    if (previous.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", previous);
+    ASSERT_TRUE(connection.isOpen());
+    connection.execute(QStringLiteral("CREATE TABLE \"STATION.tbNote\" (IDNum TEXT)"));
+    connection.close();
+    db::Connection check;
+    check.open(db::ConnectionSettings::sqlite(file));
+    EXPECT_EQ(check.query(QStringLiteral("select count(*) from STATION..tbNote")).value(0, 0).toInt(), 0);
 }
