@@ -6,8 +6,6 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QFileInfo>
-
 #include <array>
 
 namespace {
@@ -85,22 +83,6 @@ QString decipher(const QString &key, const QString &text)
     return out;
 }
 
-// One key=value part of an ODBC connection string ("SERVER=...;DATABASE=...").
-QString odbcPart(const QString &connectionString, const QStringList &keys)
-{
-    for (const QString &part : connectionString.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype equals = part.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            continue;
-        const QString key = part.left(equals).trimmed();
-        for (const QString &wanted : keys) {
-            if (key.compare(wanted, Qt::CaseInsensitive) == 0)
-                return part.mid(equals + 1).trimmed();
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 QString clscurrentuser::AccessCodeKey()
@@ -151,9 +133,9 @@ void clscurrentuser::adoptConnection(db::Connection &connection)
 void clscurrentuser::openFromSettings(const QString &serverPassword)
 {
     db::ConnectionSettings settings = sys::connectionSettings();
-    // A new computer, or a newer build, finds the demo hospital ready.
-    if (settings.driver == QLatin1String("QSQLITE") && settings.sqliteFile != QLatin1String(":memory:"))
-        db::ensureDemoDatabase(settings.sqliteFile);
+    // A new computer, or a newer build, finds the demo hospital ready; a
+    // configured file that is not there is said, not replaced by a demo.
+    db::prepareDatabaseFile(settings, sys::defaultSqliteFile());
     settings.password = serverPassword;
     try {
         m_connection->open(settings);
@@ -225,24 +207,15 @@ bool clscurrentuser::checkusersettings()
 
 QString clscurrentuser::serverNameOf(const db::ConnectionSettings &settings)
 {
-    if (settings.driver == QLatin1String("QODBC"))
-        return odbcPart(settings.odbcConnectionString, {QStringLiteral("SERVER"), QStringLiteral("Data Source"),
-                                                        QStringLiteral("DSN")});
-    return QFileInfo(settings.sqliteFile).fileName();
+    return settings.serverName();
 }
 
 QString clscurrentuser::Database() const
 {
-    const db::ConnectionSettings &settings = m_connection->settings();
-    if (settings.driver == QLatin1String("QODBC"))
-        return odbcPart(settings.odbcConnectionString, {QStringLiteral("DATABASE"), QStringLiteral("Initial Catalog")});
-    return QFileInfo(settings.sqliteFile).completeBaseName();
+    return m_connection->settings().databaseName();
 }
 
 QString clscurrentuser::UserID() const
 {
-    const db::ConnectionSettings &settings = m_connection->settings();
-    if (settings.driver == QLatin1String("QODBC"))
-        return odbcPart(settings.odbcConnectionString, {QStringLiteral("UID"), QStringLiteral("User ID")});
-    return {};
+    return m_connection->settings().loginName();
 }

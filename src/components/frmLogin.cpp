@@ -45,7 +45,7 @@ frmLogin::frmLogin(clscurrentuser &user, Mode mode, QWidget *parent)
     // A server password is asked only where the configured SQL Server login
     // needs one; the embedded database and trusted logins need none.
     const db::ConnectionSettings settings = sys::connectionSettings();
-    const bool odbc = settings.driver == QLatin1String("QODBC");
+    const bool odbc = settings.isOdbc();
     const bool needsServerPassword = mode == Mode::Login && odbc
         && settings.odbcConnectionString.contains(QLatin1String("UID="), Qt::CaseInsensitive);
     lblServerPassword->setVisible(needsServerPassword);

@@ -3,6 +3,7 @@
 #include "components/frmLogin.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -55,13 +56,13 @@ namespace {
 using SettingsStoreLogin = LoginTest;
 
 // Without a fixture connection the component opens what the settings store
-// names; on a computer that has no database yet that is the demo hospital.
+// names; on a computer that has no database yet that is the demo hospital,
+// built at the default demo path.
 TEST_F(SettingsStoreLogin, FirstLoginBuildsAndOpensTheDemoHospital)
 {
-    db::ConnectionSettings settings;
-    settings.driver = QStringLiteral("QSQLITE");
-    settings.sqliteFile = dir.filePath(QStringLiteral("station-demo.db"));
-    sys::setConnectionSettings(settings);
+    const db::ConnectionSettings settings = sys::connectionSettings();
+    ASSERT_EQ(settings.sqliteFile, sys::defaultSqliteFile());
+    ASSERT_FALSE(QFileInfo::exists(settings.sqliteFile));
 
     clscurrentuser user;
     user.PasswordDeptCode = QStringLiteral("16");
@@ -77,7 +78,7 @@ TEST_F(SettingsStoreLogin, FirstLoginBuildsAndOpensTheDemoHospital)
 
     ASSERT_TRUE(user.Connected());
     EXPECT_EQ(user.employeename(), QStringLiteral("HARPER, ELLEN GRACE"));
-    EXPECT_EQ(user.servername(), QStringLiteral("station-demo.db"));
+    EXPECT_EQ(user.servername(), QStringLiteral("station-demo.sqlite"));
     EXPECT_EQ(user.Database(), QStringLiteral("station-demo"));
     EXPECT_EQ(&db::shared(), &user.sqlconnection());
     EXPECT_TRUE(QFileInfo::exists(settings.sqliteFile));
@@ -121,6 +122,64 @@ TEST_F(SettingsStoreLogin, UnreachableDatabaseIsSaidAndTheDialogStays)
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_TRUE(script.shown()[1].text.startsWith(QStringLiteral("Cannot connect to the database.")));
     EXPECT_EQ(script.shown()[1].icon, ui::vbCritical);
+}
+
+// What the nurse is told when the database file cannot be used as it is: a
+// configured file that is missing (never a new demo hospital in its place),
+// or a damaged file at the demo path that the demo build did not make. The
+// message names the file and what to do; no file is made or changed.
+TEST_F(SettingsStoreLogin, UnusableDatabaseFileIsNamedAndLeftAlone)
+{
+    const struct
+    {
+        const char *name;
+        QString file;
+        QByteArray contents; ///< empty: the file does not exist
+        const char *advice;
+    } cases[] = {
+        {"configured file missing", dir.filePath(QStringLiteral("hospital.sqlite")), {}, "Correct DatabaseFile"},
+        {"damaged file at the demo path", sys::defaultSqliteFile(), QByteArray("not a database, but a nurse's notes"),
+         "move it elsewhere"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.contents.isEmpty()) {
+            QFile file(c.file);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        db::ConnectionSettings settings = db::ConnectionSettings::sqlite(c.file);
+        sys::setConnectionSettings(settings);
+
+        clscurrentuser user;
+        user.PasswordDeptCode = QStringLiteral("16");
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmLogin"), [](QDialog &form) {
+            auto &login = static_cast<frmLogin &>(form);
+            login.txtEmployeeCode->setText(QStringLiteral("10231"));
+            login.txtAccessCode->setText(QStringLiteral("482913"));
+            login.cmdOK->click();
+            login.cmdCancel->click();
+        });
+        script.answer(ui::vbOK);
+        user.ShowMain();
+
+        EXPECT_FALSE(user.Connected());
+        ASSERT_EQ(script.shown().size(), 2); // the login form, then the message
+        const QString text = script.shown()[1].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot connect to the database."))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(c.file))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.advice))) << text.toStdString();
+        if (c.contents.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.file));
+        } else {
+            QFile file(c.file);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.contents);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.building"), QStringLiteral("*.lock")}, QDir::Files),
+                  QStringList());
+    }
 }
 
 } // namespace

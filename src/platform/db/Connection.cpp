@@ -1,19 +1,14 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/SqlTranslator.h"
-#include "platform/db/SqliteFunctions.h"
-#include "platform/db/StandIn.h"
+#include "platform/db/OdbcConnectionString.h"
+#include "platform/db/SqlServerBackend.h"
+#include "platform/db/SqliteBackend.h"
 
 #include <QAtomicInteger>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-#include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcSql, "station.sql")
 
@@ -23,40 +18,10 @@ namespace {
 Connection *g_shared = nullptr;
 QAtomicInteger<int> g_connectionSerial = 0;
 
-const QString kTimeout = QStringLiteral("Query timeout expired");
-
-[[noreturn]] void raise(const QSqlError &error, const QString &what)
-{
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    if (numeric && code == SQLITE_INTERRUPT)
-        throw DbError(kTimeout, what, code);
-    throw DbError(text.isEmpty() ? what : text, what, numeric ? code : 0);
-}
-
-bool isSqlite(const ConnectionSettings &settings)
-{
-    return settings.driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0;
-}
-
-Recordset readRows(QSqlQuery &query)
-{
-    const QSqlRecord record = query.record();
-    QStringList names;
-    names.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-    QVector<QVector<QVariant>> rows;
-    while (query.next()) {
-        QVector<QVariant> row;
-        row.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i)
-            row << query.value(i);
-        rows << std::move(row);
-    }
-    return Recordset(std::move(names), std::move(rows));
-}
+const QString kNotOpen = QStringLiteral("The database connection is not open.");
+const QString kLostTransaction = QStringLiteral(
+    "The database ended this transaction after a statement of it failed; nothing of it is written. "
+    "It can only be rolled back.");
 
 /// Identifiers that nextCounterValue pastes into its text: names fixed in
 /// code, checked all the same so that no input can ever reach the SQL.
@@ -67,14 +32,44 @@ bool isPlainName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+QString savePointName(int level)
+{
+    return QStringLiteral("station_%1").arg(level);
+}
+
 } // namespace
 
-/// Interrupts a SQLite statement that runs longer than the command timeout.
-int sqliteProgress(void *data)
+ConnectionSettings ConnectionSettings::forDriver(const QString &driverName)
 {
-    const auto *connection = static_cast<const Connection *>(data);
-    return connection->m_commandTimeout > 0 && connection->m_statementTimer.isValid()
-           && connection->m_statementTimer.elapsed() > qint64(connection->m_commandTimeout) * 1000;
+    if (driverName.trimmed().compare(QLatin1String("QODBC"), Qt::CaseInsensitive) == 0)
+        return odbc(QString());
+    return sqlite(QString());
+}
+
+bool ConnectionSettings::isOdbc() const
+{
+    return driver.compare(QLatin1String("QODBC"), Qt::CaseInsensitive) == 0;
+}
+
+QString ConnectionSettings::serverName() const
+{
+    if (isOdbc())
+        return odbcAttribute(odbcConnectionString, {QStringLiteral("SERVER"), QStringLiteral("Data Source"), QStringLiteral("DSN")});
+    return QFileInfo(sqliteFile).fileName();
+}
+
+QString ConnectionSettings::databaseName() const
+{
+    if (isOdbc())
+        return odbcAttribute(odbcConnectionString, {QStringLiteral("DATABASE"), QStringLiteral("Initial Catalog")});
+    return QFileInfo(sqliteFile).completeBaseName();
+}
+
+QString ConnectionSettings::loginName() const
+{
+    if (!isOdbc())
+        return {};
+    return userName.isEmpty() ? odbcAttribute(odbcConnectionString, {QStringLiteral("UID"), QStringLiteral("User ID")}) : userName;
 }
 
 Connection::Connection()
@@ -92,94 +87,59 @@ Connection::~Connection()
 void Connection::open(const ConnectionSettings &settings)
 {
     close();
+    // The engine decides the backend; the driver is only the road to it.
+    std::unique_ptr<Backend> backend;
+    if (settings.dialect == Dialect::SqlServer)
+        backend = std::make_unique<SqlServerBackend>(*this, m_name);
+    else
+        backend = std::make_unique<SqliteBackend>(*this, m_name);
     m_settings = settings;
-    m_settings.password.clear(); // kept only as long as the log-on needs it
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(settings.driver, m_name);
-        if (!database.isValid()) {
-            database = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_name);
-            throw DbError(QStringLiteral("The database driver %1 is not available.").arg(settings.driver), QStringLiteral("open"));
-        }
-        if (isSqlite(settings)) {
-            database.setDatabaseName(settings.sqliteFile);
-            database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(m_commandTimeout, 1) * 1000));
-        } else {
-            database.setDatabaseName(settings.odbcConnectionString);
-            database.setUserName(settings.userName);
-            database.setPassword(settings.password);
-            QStringList options{QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_connectionTimeout)};
-            if (m_commandTimeout > 0)
-                options << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(m_commandTimeout);
-            database.setConnectOptions(options.join(u';'));
-        }
-        const bool opened = database.open();
-        database.setPassword(QString());
-        if (!opened) {
-            const QSqlError error = database.lastError();
-            database = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_name);
-            raise(error, QStringLiteral("open"));
-        }
-        if (isSqlite(settings)) {
-            const QVariant handle = database.driver()->handle();
-            if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-                m_sqliteHandle = *static_cast<sqlite3 *const *>(handle.data());
-        }
-    }
+    // Kept only as long as the log-on needs it.
+    m_settings.password.clear();
+    m_settings.odbcConnectionString = odbcWithoutPassword(settings.odbcConnectionString);
+    backend->setCommandTimeout(m_commandTimeout);
+    backend->open(settings, m_connectionTimeout, m_commandTimeout);
+    m_backend = std::move(backend);
     m_statementCount = 0;
     m_transactionDepth = 0;
-    m_currentDatabase.clear();
-    if (m_sqliteHandle) {
-        installSqliteFunctions(static_cast<sqlite3 *>(m_sqliteHandle));
-        applySqliteTimeouts();
-    }
+    m_transactionLost = false;
 }
 
 void Connection::close()
 {
-    if (m_sqliteHandle) {
-        sqlite3_progress_handler(static_cast<sqlite3 *>(m_sqliteHandle), 0, nullptr, nullptr);
-        forgetSqliteHandle(static_cast<sqlite3 *>(m_sqliteHandle));
-        m_sqliteHandle = nullptr;
-    }
-    if (QSqlDatabase::contains(m_name)) {
-        {
-            QSqlDatabase database = QSqlDatabase::database(m_name, false);
-            database.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
+    if (m_backend) {
+        m_backend->close();
+        m_backend.reset();
     }
     m_transactionDepth = 0;
+    m_transactionLost = false;
 }
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    return m_backend && m_backend->isOpen();
 }
 
 QString Connection::connectionString() const
 {
-    return isSqlite(m_settings) ? m_settings.sqliteFile : m_settings.odbcConnectionString;
+    return m_settings.isOdbc() ? m_settings.odbcConnectionString : m_settings.sqliteFile;
 }
 
 void Connection::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;
-    if (m_sqliteHandle)
-        applySqliteTimeouts();
-}
-
-void Connection::applySqliteTimeouts()
-{
-    auto *handle = static_cast<sqlite3 *>(m_sqliteHandle);
-    sqlite3_busy_timeout(handle, qMax(m_commandTimeout, 1) * 1000);
-    sqlite3_progress_handler(handle, m_commandTimeout > 0 ? 20000 : 0, m_commandTimeout > 0 ? sqliteProgress : nullptr, this);
+    if (m_backend)
+        m_backend->setCommandTimeout(seconds);
 }
 
 QSqlDatabase Connection::database() const
 {
-    return QSqlDatabase::database(m_name, false);
+    return m_backend ? m_backend->database() : QSqlDatabase();
+}
+
+QString Connection::currentDatabase() const
+{
+    return m_backend ? m_backend->currentDatabase() : QString();
 }
 
 void Connection::traceStatement(const QString &text, const QElapsedTimer &timer) const
@@ -189,153 +149,75 @@ void Connection::traceStatement(const QString &text, const QElapsedTimer &timer)
         qCInfo(lcSql).noquote() << timer.elapsed() << "ms" << text;
 }
 
-QVariantList Connection::bindable(const QVariantList &values) const
+void Connection::checkUsable(const QString &what) const
 {
-    if (m_settings.dialect != Dialect::Sqlite)
-        return values;
-    // The stand-in stores dates as text that sorts and compares as dates.
-    QVariantList result;
-    result.reserve(values.size());
-    for (const QVariant &value : values) {
-        if (value.isNull()) {
-            result << value;
-            continue;
-        }
-        switch (value.typeId()) {
-        case QMetaType::QDate:
-            result << formatSqlDateTime(value.toDate().startOfDay());
-            break;
-        case QMetaType::QDateTime:
-            result << formatSqlDateTime(value.toDateTime());
-            break;
-        case QMetaType::QTime:
-            result << value.toTime().toString(QStringLiteral("HH:mm:ss"));
-            break;
-        case QMetaType::Bool:
-            result << int(value.toBool());
-            break;
-        default:
-            result << value;
-        }
-    }
-    return result;
+    if (!isOpen())
+        throw DbError(kNotOpen, what);
+    if (m_transactionLost)
+        throw DbError(kLostTransaction, what);
+}
+
+void Connection::noteFailure()
+{
+    // A failure the engine answered by ending the transaction (or one after
+    // which it cannot tell) must not leave later statements to run, and
+    // commit, on their own. One it survived is the caller's to handle: a
+    // save point undone, or the whole save rolled back.
+    if (m_transactionDepth > 0 && !m_transactionLost && isOpen())
+        m_transactionLost = m_backend->engineTransaction() != EngineTransaction::Usable;
 }
 
 Recordset Connection::runNative(const QString &text, const QVariantList &values, int *rowsAffected)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("The database connection is not open."), text);
+    checkUsable(text);
     QElapsedTimer timer;
     timer.start();
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(text))
-        raise(query.lastError(), text);
-    for (const QVariant &value : bindable(values))
-        query.addBindValue(value);
     ++m_statementCount;
-    m_statementTimer.start();
-    const bool ok = query.exec();
-    if (!ok) {
-        m_statementTimer.invalidate();
-        raise(query.lastError(), text);
-    }
     Recordset rows;
-    if (query.isSelect())
-        rows = readRows(query);
-    if (m_settings.dialect == Dialect::SqlServer) {
-        // A procedure may send row counts and several results: its last
-        // result with columns is the answer.
-        while (query.nextResult()) {
-            if (query.isSelect())
-                rows = readRows(query);
-        }
+    try {
+        rows = m_backend->exec(text, values, rowsAffected);
+    } catch (const DbError &) {
+        noteFailure();
+        throw;
     }
-    m_statementTimer.invalidate();
-    if (rowsAffected)
-        *rowsAffected = query.numRowsAffected();
     traceStatement(text, timer);
     return rows;
 }
 
-Recordset Connection::runTranslated(const TranslatedStatement &statement, const QVariantList &values, int *rowsAffected)
-{
-    switch (statement.kind) {
-    case TranslatedStatement::NoOp:
-        if (!statement.useDatabase.isEmpty())
-            m_currentDatabase = statement.useDatabase.toUpper();
-        if (rowsAffected)
-            *rowsAffected = 0;
-        return {};
-    case TranslatedStatement::Procedure: {
-        QVariantList arguments;
-        for (const ProcedureArgument &argument : statement.arguments)
-            arguments << (argument.parameter >= 0 ? values.value(argument.parameter) : argument.literal);
-        Recordset rows = runStandInProcedure(*this, statement.procedure, arguments, m_currentDatabase);
-        if (rowsAffected)
-            *rowsAffected = -1;
-        return rows;
-    }
-    case TranslatedStatement::Sql:
-        break;
-    }
-    if (statement.readsCatalogue)
-        refreshStandInCatalogue(*this, m_currentDatabase);
-    return runNative(statement.text, statement.bind(values), rowsAffected);
-}
-
-Recordset Connection::run(const Sql &sql, int *rowsAffected)
-{
-    if (m_settings.dialect == Dialect::SqlServer)
-        return runNative(sql.text(), sql.values(), rowsAffected);
-    Recordset last;
-    bool haveRows = false;
-    int affected = 0;
-    for (const TranslatedStatement &statement : translateTsql(sql.text())) {
-        Recordset rows = runTranslated(statement, sql.values(), &affected);
-        if (rows.fieldCount() > 0 || !haveRows) {
-            haveRows = rows.fieldCount() > 0;
-            last = std::move(rows);
-        }
-    }
-    if (rowsAffected)
-        *rowsAffected = affected;
-    return last;
-}
-
 int Connection::execute(const Sql &sql)
 {
+    checkUsable(sql.text());
     int affected = 0;
-    run(sql, &affected);
+    m_backend->run(sql, &affected);
     return affected;
 }
 
 Recordset Connection::query(const Sql &sql)
 {
-    return run(sql, nullptr);
+    checkUsable(sql.text());
+    return m_backend->run(sql, nullptr);
 }
 
 Recordset Connection::callProcedure(const QString &fullName, const QVariantList &args)
 {
-    if (m_settings.dialect == Dialect::Sqlite)
-        return runStandInProcedure(*this, fullName, args, m_currentDatabase);
-    if (!isPlainName(fullName))
+    checkUsable(fullName);
+    if (m_settings.dialect == Dialect::SqlServer && !isPlainName(fullName))
         throw DbError(QStringLiteral("Not a procedure name: %1").arg(fullName), QStringLiteral("callProcedure"));
-    QStringList marks;
-    for (int i = 0; i < args.size(); ++i)
-        marks << QStringLiteral("?");
-    return runNative(QStringLiteral("EXEC %1 %2").arg(fullName, marks.join(QStringLiteral(", "))).trimmed(), args);
+    return m_backend->callProcedure(fullName, args);
 }
 
 void Connection::beginTrans()
 {
+    checkUsable(QStringLiteral("BeginTrans"));
     if (m_transactionDepth == 0) {
-        if (!database().transaction())
-            raise(database().lastError(), QStringLiteral("BeginTrans"));
+        m_backend->begin();
     } else {
-        const QString point = QStringLiteral("station_%1").arg(m_transactionDepth);
-        runNative(m_settings.dialect == Dialect::Sqlite ? QStringLiteral("SAVEPOINT ") + point
-                                                        : QStringLiteral("SAVE TRANSACTION ") + point);
+        try {
+            m_backend->savePoint(savePointName(m_transactionDepth));
+        } catch (const DbError &) {
+            noteFailure();
+            throw;
+        }
     }
     ++m_transactionDepth;
 }
@@ -344,11 +226,15 @@ void Connection::commitTrans()
 {
     if (m_transactionDepth == 0)
         throw DbError(QStringLiteral("No transaction is active."), QStringLiteral("CommitTrans"));
-    if (m_transactionDepth == 1) {
-        if (!database().commit())
-            raise(database().lastError(), QStringLiteral("CommitTrans"));
-    } else if (m_settings.dialect == Dialect::Sqlite) {
-        runNative(QStringLiteral("RELEASE station_%1").arg(m_transactionDepth - 1));
+    checkUsable(QStringLiteral("CommitTrans"));
+    try {
+        if (m_transactionDepth == 1)
+            m_backend->commit();
+        else
+            m_backend->releaseSavePoint(savePointName(m_transactionDepth - 1));
+    } catch (const DbError &) {
+        noteFailure();
+        throw;
     }
     --m_transactionDepth;
 }
@@ -357,18 +243,23 @@ void Connection::rollbackTrans()
 {
     if (m_transactionDepth == 0)
         throw DbError(QStringLiteral("No transaction is active."), QStringLiteral("RollbackTrans"));
-    const int depth = m_transactionDepth--;
-    if (depth == 1) {
-        if (!database().rollback())
-            raise(database().lastError(), QStringLiteral("RollbackTrans"));
+    if (!isOpen())
+        throw DbError(kNotOpen, QStringLiteral("RollbackTrans"));
+    const int level = m_transactionDepth--;
+    if (level == 1) {
+        m_transactionLost = false;
+        m_backend->rollback();
         return;
     }
-    const QString point = QStringLiteral("station_%1").arg(depth - 1);
-    if (m_settings.dialect == Dialect::Sqlite) {
-        runNative(QStringLiteral("ROLLBACK TO ") + point);
-        runNative(QStringLiteral("RELEASE ") + point);
-    } else {
-        runNative(QStringLiteral("ROLLBACK TRANSACTION ") + point);
+    // A lost transaction has no save point left to go back to: the
+    // outermost rollback ends it.
+    if (m_transactionLost)
+        return;
+    try {
+        m_backend->rollbackToSavePoint(savePointName(level - 1));
+    } catch (const DbError &) {
+        noteFailure();
+        throw;
     }
 }
 
@@ -376,15 +267,13 @@ qint64 Connection::nextCounterValue(const QString &table, const QString &column,
 {
     if (!isPlainName(table) || !isPlainName(column) || column.contains(u'.'))
         throw DbError(QStringLiteral("Not a counter name: %1.%2").arg(table, column), QStringLiteral("nextCounterValue"));
+    checkUsable(QStringLiteral("nextCounterValue"));
     const QString condition = where.text().trimmed();
     const bool hasWhere = condition.startsWith(QLatin1String("where"), Qt::CaseInsensitive);
     const QString whereText = condition.isEmpty() ? QString() : (hasWhere ? QString() : QStringLiteral("WHERE ")) + condition;
     // One statement that adds one and answers the new value: the row stays
     // locked from the read to the write on both engines.
-    const QString text = m_settings.dialect == Dialect::SqlServer
-        ? QStringLiteral("UPDATE %1 SET %2 = isnull(%2, 0) + 1 OUTPUT inserted.%2 %3").arg(table, column, whereText)
-        : QStringLiteral("UPDATE %1 SET %2 = isnull(%2, 0) + 1 %3 RETURNING %2").arg(table, column, whereText);
-    const Recordset rows = query(Sql(text, where.values()));
+    const Recordset rows = query(Sql(m_backend->counterStatement(table, column, whereText), where.values()));
     if (rows.isEmpty())
         throw DbError(QStringLiteral("The counter %1 of %2 has no row to take a number from.").arg(column, table),
                       QStringLiteral("nextCounterValue"));
@@ -394,7 +283,7 @@ qint64 Connection::nextCounterValue(const QString &table, const QString &column,
 Connection &shared()
 {
     if (!g_shared)
-        throw DbError(QStringLiteral("The database connection is not open."));
+        throw DbError(kNotOpen);
     return *g_shared;
 }
 

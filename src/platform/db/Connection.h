@@ -45,6 +45,21 @@ struct ConnectionSettings
         settings.dialect = dialect;
         return settings;
     }
+    /// The settings of a stored driver name: "QODBC" (any letter case) is the
+    /// hospital's SQL Server, anything else the embedded SQLite file.
+    static ConnectionSettings forDriver(const QString &driverName);
+
+    /// Whether the connection goes through ODBC (a server log-on, which may
+    /// need a password) rather than to the embedded file.
+    bool isOdbc() const;
+
+    /// Where the connection goes, for the status line and the report log-on:
+    /// the server (ODBC SERVER / Data Source / DSN) or the embedded file's
+    /// name; the database (DATABASE / Initial Catalog, or the file's base
+    /// name); the server login (UID / User ID, none for the file).
+    QString serverName() const;
+    QString databaseName() const;
+    QString loginName() const;
 };
 
 /// A statement text with its bound values. Where the hospital's programs
@@ -77,16 +92,24 @@ private:
     QVariantList m_values;
 };
 
-struct TranslatedStatement;
+class Backend;
 
 /// The one database connection of the program (see shared()). Every value
 /// goes as a bound parameter. Failures raise DbError.
 ///
-/// SQL text is T-SQL. On the SQLite stand-in each text is translated first
-/// (SqlTranslator.h), may hold several statements separated by ";", and a
-/// procedure call in it (EXEC DB..name ?, ?) runs the stand-in procedure.
-/// Date values (QDate, QDateTime) are bound as the stand-in stores dates,
-/// "yyyy-MM-dd hh:mm:ss".
+/// SQL text is T-SQL. What differs between the engines lives in one backend
+/// per engine (SqlServerBackend over ODBC, SqliteBackend for the stand-in);
+/// nothing outside platform/db asks which one it talks to. On the SQLite
+/// stand-in each text is translated first (SqlTranslator.h), may hold several
+/// statements separated by ";", and a procedure call in it (EXEC DB..name ?, ?)
+/// runs the stand-in procedure. Date values (QDate, QDateTime) are bound as
+/// the stand-in stores dates, "yyyy-MM-dd hh:mm:ss".
+///
+/// When a statement fails inside a transaction and the engine ends the
+/// transaction for it (SQLite does on a timeout, for example), the connection
+/// never goes on as if it were still open: every further statement and
+/// commit raises until the caller rolls back, so nothing of the save is
+/// written and nothing after the failure runs on its own (autocommitted).
 class Connection
 {
 public:
@@ -102,6 +125,7 @@ public:
     bool isOpen() const;
 
     Dialect dialect() const { return m_settings.dialect; }
+    /// The settings it was opened with; the password is never kept.
     const ConnectionSettings &settings() const { return m_settings; }
     /// A description of where the connection goes, without any password.
     QString connectionString() const;
@@ -133,11 +157,17 @@ public:
 
     /// Transactions. A BeginTrans inside another opens a save point, which its
     /// CommitTrans keeps and its RollbackTrans undoes; the outermost decides.
+    /// The outermost takes the engine's write lock at once (SQLite: BEGIN
+    /// IMMEDIATE), waiting for another program's save within the command
+    /// timeout, so that two saves never lock each other out half-way.
     void beginTrans();
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const { return m_transactionDepth > 0; }
     int transactionDepth() const { return m_transactionDepth; }
+    /// True when the engine ended the open transaction after a failed
+    /// statement: it can only be rolled back.
+    bool transactionLost() const { return m_transactionLost; }
 
     /// Takes the next number of a counter row atomically: adds one to
     /// `column` of the row of `table` that `where` selects ("WHERE ..." or
@@ -157,8 +187,8 @@ public:
 
     /// The Qt connection underneath, for the platform's own use.
     QSqlDatabase database() const;
-    /// The database a "USE db" statement chose last ("" before any).
-    QString currentDatabase() const { return m_currentDatabase; }
+    /// The database a "USE db" statement chose last on the stand-in ("" before any).
+    QString currentDatabase() const;
 
     /// Runs one statement exactly as given, in the engine's own SQL, with
     /// positional "?" values (the stand-in's own files use it). Answers its
@@ -166,23 +196,19 @@ public:
     Recordset runNative(const QString &text, const QVariantList &values = {}, int *rowsAffected = nullptr);
 
 private:
-    Recordset run(const Sql &sql, int *rowsAffected);
-    Recordset runTranslated(const TranslatedStatement &statement, const QVariantList &values, int *rowsAffected);
-    QVariantList bindable(const QVariantList &values) const;
+    void checkUsable(const QString &what) const;
+    void noteFailure();
     void traceStatement(const QString &text, const QElapsedTimer &timer) const;
-    void applySqliteTimeouts();
 
     ConnectionSettings m_settings;
     QString m_name;
-    QString m_currentDatabase;
+    std::unique_ptr<Backend> m_backend;
     int m_connectionTimeout = 15;
     int m_commandTimeout = 30;
     int m_transactionDepth = 0;
+    bool m_transactionLost = false; ///< the engine ended the open transaction after a failure
     quint64 m_statementCount = 0;
     bool m_trace = false;
-    void *m_sqliteHandle = nullptr;
-    QElapsedTimer m_statementTimer; ///< runs while a statement executes
-    friend int sqliteProgress(void *);
 };
 
 /// Commits only when told to; otherwise rolls back when it goes out of

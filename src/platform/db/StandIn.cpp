@@ -6,17 +6,21 @@
 
 #include "BuildInfo.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
 
 namespace db {
@@ -138,34 +142,6 @@ std::shared_ptr<Procedure> lookup(const QString &normalized)
     return {};
 }
 
-class SavePoint
-{
-public:
-    explicit SavePoint(Connection &connection) : m_connection(connection)
-    {
-        m_connection.runNative(QStringLiteral("SAVEPOINT station_procedure"));
-    }
-    ~SavePoint()
-    {
-        if (m_done)
-            return;
-        try {
-            m_connection.runNative(QStringLiteral("ROLLBACK TO station_procedure"));
-            m_connection.runNative(QStringLiteral("RELEASE station_procedure"));
-        } catch (...) {
-        }
-    }
-    void release()
-    {
-        m_connection.runNative(QStringLiteral("RELEASE station_procedure"));
-        m_done = true;
-    }
-
-private:
-    Connection &m_connection;
-    bool m_done = false;
-};
-
 sqlite3 *sqliteHandle(Connection &connection)
 {
     const QVariant handle = connection.database().driver() ? connection.database().driver()->handle() : QVariant();
@@ -200,10 +176,199 @@ QStringList scriptFiles(const QString &folder)
     return paths;
 }
 
-int pragma(Connection &connection, const char *name)
+/// What the first 100 bytes of a SQLite file tell without opening it.
+struct FileHeader
 {
-    const Recordset rows = connection.runNative(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
-    return rows.isEmpty() ? 0 : rows.value(0, 0).toInt();
+    bool exists = false;
+    bool isFile = false;
+    qint64 size = 0;
+    bool isSqlite = false;   ///< the SQLite magic and a whole header
+    bool demoMark = false;   ///< application_id: made by the demo build
+    bool truncated = false;  ///< shorter than the pages its header counts
+    int userVersion = 0;
+};
+
+quint32 bigEndian32(const QByteArray &bytes, int offset)
+{
+    return (quint32(quint8(bytes[offset])) << 24) | (quint32(quint8(bytes[offset + 1])) << 16)
+           | (quint32(quint8(bytes[offset + 2])) << 8) | quint32(quint8(bytes[offset + 3]));
+}
+
+FileHeader readHeader(const QString &path)
+{
+    FileHeader header;
+    const QFileInfo info(path);
+    header.exists = info.exists();
+    header.isFile = info.isFile();
+    header.size = info.size();
+    QFile file(path);
+    if (!header.isFile || !file.open(QIODevice::ReadOnly))
+        return header;
+    const QByteArray bytes = file.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (!bytes.startsWith(magic))
+        return header;
+    // A cut file may still show the mark (bytes 68..71) of the demo build.
+    header.demoMark = bytes.size() >= 72 && bigEndian32(bytes, 68) == quint32(kDemoMark);
+    if (bytes.size() < 100)
+        return header;
+    header.isSqlite = true;
+    header.userVersion = int(bigEndian32(bytes, 60));
+    const quint32 pageSize = (quint32(quint8(bytes[16])) << 8 | quint8(bytes[17])) == 1
+                                 ? 65536
+                                 : (quint32(quint8(bytes[16])) << 8 | quint8(bytes[17]));
+    const quint32 pages = bigEndian32(bytes, 28);
+    // The page count is valid when its change counter matches (bytes 24, 92).
+    if (bigEndian32(bytes, 24) == bigEndian32(bytes, 92) && pages > 0)
+        header.truncated = qint64(pages) * pageSize > header.size;
+    return header;
+}
+
+/// SQLite's own look at every page of the file.
+bool passesQuickCheck(const QString &path)
+{
+    try {
+        Connection connection;
+        connection.open(ConnectionSettings::sqlite(path));
+        const Recordset rows = connection.runNative(QStringLiteral("PRAGMA quick_check"));
+        return rows.recordCount() == 1 && rows.value(0, 0).toString() == QLatin1String("ok");
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+enum class DemoFileState { Missing, Empty, Current, Older, DamagedDemo, Foreign, DamagedForeign };
+
+DemoFileState inspectDemoFile(const QString &path)
+{
+    const FileHeader header = readHeader(path);
+    if (!header.exists)
+        return DemoFileState::Missing;
+    if (header.isFile && header.size == 0)
+        return DemoFileState::Empty;
+    if (!header.isSqlite || header.truncated)
+        return header.demoMark ? DemoFileState::DamagedDemo : DemoFileState::DamagedForeign;
+    // The hospital's own file is only looked at, never opened for a check.
+    if (!header.demoMark)
+        return DemoFileState::Foreign;
+    if (header.userVersion != standInSchemaVersion())
+        return DemoFileState::Older;
+    return passesQuickCheck(path) ? DemoFileState::Current : DemoFileState::DamagedDemo;
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+[[noreturn]] void refuseFile(const QString &path, DemoFileState state)
+{
+    switch (state) {
+    case DemoFileState::Missing:
+        throw DbError(QStringLiteral("The database file %1 does not exist. Correct DatabaseFile in the program's "
+                                     "settings, or remove that setting to work with the demo hospital.")
+                          .arg(nativePath(path)),
+                      kSource);
+    case DemoFileState::Empty:
+        throw DbError(QStringLiteral("The database file %1 is empty. Correct DatabaseFile in the program's settings, "
+                                     "or remove that setting to work with the demo hospital.")
+                          .arg(nativePath(path)),
+                      kSource);
+    default:
+        throw DbError(QStringLiteral("The database file %1 is damaged or is not a database, and it is not the "
+                                     "demo database this program builds, so it was left as it is. Restore it from "
+                                     "a backup, or move it elsewhere and start the program again.")
+                          .arg(nativePath(path)),
+                      kSource);
+    }
+}
+
+/// Removes a SQLite file with the journal files SQLite keeps beside it.
+void removeWithJournals(const QString &path)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+/// Builds the demo hospital into a file of this process's own and moves it
+/// over `path`, so that a failure, or another start building at the same
+/// time, never leaves a half-built file where the program opens it.
+void buildDemoFile(const QString &path)
+{
+    const QString building = QStringLiteral("%1.%2-%3.building")
+                                 .arg(path)
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    try {
+        Connection connection;
+        connection.setCommandTimeout(0);
+        connection.open(ConnectionSettings::sqlite(building));
+        buildStandInDatabase(connection, true);
+        connection.runNative(QStringLiteral("PRAGMA application_id = %1").arg(kDemoMark));
+        connection.runNative(QStringLiteral("PRAGMA user_version = %1").arg(standInSchemaVersion()));
+    } catch (...) {
+        removeWithJournals(building);
+        throw;
+    }
+    // A journal left by the file being replaced would be played onto the new one.
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(building).toStdString()),
+                            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    if (error) {
+        removeWithJournals(building);
+        throw DbError(QStringLiteral("Cannot move the demo database into %1: %2")
+                          .arg(nativePath(path), QString::fromStdString(error.message())),
+                      kSource);
+    }
+}
+
+/// How long a start waits for another that is building the demo database.
+constexpr int kBuildWaitMs = 120000;
+
+bool ensureDemoFile(const QString &path, bool isDemoPlace)
+{
+    auto needsBuild = [&](DemoFileState state) {
+        switch (state) {
+        case DemoFileState::Current:
+        case DemoFileState::Foreign:
+            return false; // a current demo, or the hospital's own file: left as it is
+        case DemoFileState::Older:
+        case DemoFileState::DamagedDemo:
+            return true;
+        case DemoFileState::Missing:
+        case DemoFileState::Empty:
+            // Only the demo's own place gets a new demo hospital.
+            if (!isDemoPlace)
+                refuseFile(path, state);
+            return true;
+        case DemoFileState::DamagedForeign:
+            refuseFile(path, state);
+        }
+        return false;
+    };
+    if (!needsBuild(inspectDemoFile(path)))
+        return false;
+
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
+        throw DbError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath())), kSource);
+    // Two starts at the same moment build one after the other; the second
+    // then finds the first one's database.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0); // stale only when its process is gone, however long a build takes
+    if (!lock.tryLock(kBuildWaitMs)) {
+        throw DbError(lock.error() == QLockFile::LockFailedError
+                          ? QStringLiteral("Another start of the program is still building the demo database %1. "
+                                           "Wait for it, then start again.").arg(nativePath(path))
+                          : QStringLiteral("Cannot build the demo database %1: its folder cannot be written.").arg(nativePath(path)),
+                      kSource);
+    }
+    if (!needsBuild(inspectDemoFile(path)))
+        return false;
+    buildDemoFile(path);
+    return true;
 }
 
 } // namespace
@@ -271,7 +436,9 @@ Recordset runStandInProcedure(Connection &connection, const QString &name, const
     if (!procedure)
         throw DbError(QStringLiteral("no stand-in for %1").arg(name), kSource);
 
-    SavePoint savePoint(connection);
+    // Outside a save the procedure is a transaction of its own (which takes
+    // the write lock at once); inside one, a save point.
+    Transaction transaction(connection);
     Recordset result;
     if (!procedure->isSql) {
         result = procedure->function(connection, arguments);
@@ -290,7 +457,7 @@ Recordset runStandInProcedure(Connection &connection, const QString &name, const
         if (!haveRows)
             result = Recordset();
     }
-    savePoint.release();
+    transaction.commit();
     return result;
 }
 
@@ -410,48 +577,21 @@ void buildStandInDatabase(Connection &connection, bool withDemoRows)
 
 bool isDemoDatabase(const QString &file)
 {
-    if (!QFileInfo(file).isFile())
-        return false;
-    Connection connection;
-    connection.open(ConnectionSettings::sqlite(file));
-    return pragma(connection, "application_id") == kDemoMark;
+    return readHeader(file).demoMark;
 }
 
 bool ensureDemoDatabase(const QString &file)
 {
-    const QFileInfo info(file);
-    if (info.exists()) {
-        Connection existing;
-        existing.open(ConnectionSettings::sqlite(file));
-        if (pragma(existing, "application_id") != kDemoMark)
-            return false; // the hospital's own file: never touched
-        if (pragma(existing, "user_version") == standInSchemaVersion())
-            return false;
-    }
-    if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
-        throw DbError(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()), kSource);
+    return ensureDemoFile(file, true);
+}
 
-    // Built aside and moved in place, so that a failure leaves no half-built file.
-    const QString building = file + QStringLiteral(".building");
-    QFile::remove(building);
-    try {
-        Connection connection;
-        connection.setCommandTimeout(0);
-        connection.open(ConnectionSettings::sqlite(building));
-        buildStandInDatabase(connection, true);
-        connection.runNative(QStringLiteral("PRAGMA application_id = %1").arg(kDemoMark));
-        connection.runNative(QStringLiteral("PRAGMA user_version = %1").arg(standInSchemaVersion()));
-    } catch (...) {
-        QFile::remove(building);
-        throw;
-    }
-    if (info.exists() && !QFile::remove(file)) {
-        QFile::remove(building);
-        throw DbError(QStringLiteral("Cannot replace the demo database %1").arg(file), kSource);
-    }
-    if (!QFile::rename(building, file))
-        throw DbError(QStringLiteral("Cannot move the demo database into %1").arg(file), kSource);
-    return true;
+void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile)
+{
+    if (settings.isOdbc() || settings.sqliteFile == QLatin1String(":memory:"))
+        return;
+    const bool isDemoPlace = !demoFile.isEmpty()
+        && QFileInfo(settings.sqliteFile).absoluteFilePath() == QFileInfo(demoFile).absoluteFilePath();
+    ensureDemoFile(settings.sqliteFile, isDemoPlace);
 }
 
 void copySqliteDatabase(Connection &from, Connection &to)

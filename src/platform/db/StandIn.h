@@ -11,6 +11,7 @@
 namespace db {
 
 class Connection;
+struct ConnectionSettings;
 
 /*
  * The embedded stand-in of the hospital's databases (SQLite).
@@ -78,14 +79,24 @@ int standInSchemaVersion();
 /// rows when asked. Missing files are no error (there is nothing to build).
 void buildStandInDatabase(Connection &connection, bool withDemoRows);
 
-/// Called by the program at start for a configured SQLite file: builds the
-/// demo database when the file does not exist, and rebuilds a demo database
-/// that an older build made (its schema version differs). A file that is not
-/// a demo database (no demo mark) is never touched. Answers true when it
-/// built the file. Raises DbError when building fails; the old file is then
-/// left as it was.
+/// Builds the demo database at `file`, the demo's own place: when the file
+/// does not exist or is empty, when an older build made it (its schema
+/// version differs), or when it is a demo database that is damaged (cut
+/// short, malformed). A file that is not a demo database (no demo mark) is
+/// never changed: a sound one is left as it is, a damaged one is refused
+/// with a DbError that names it and says what to do. Two starts at the same
+/// moment build one after the other (a lock file beside it), each into a
+/// build file of its own that is moved in place when whole. Answers true
+/// when it built the file. Raises DbError when building fails; the old file
+/// is then left as it was.
 bool ensureDemoDatabase(const QString &file);
-/// Whether the file is a demo database made by this program.
+/// Readies the SQLite file that `settings` name before the program opens it
+/// (nothing to do for a server). The default demo path `demoFile` is built
+/// on demand as ensureDemoDatabase() does; any other file must exist, else
+/// a DbError names the path (a mistyped setting never silently becomes a
+/// new demo hospital); an older or damaged demo database there is rebuilt.
+void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile);
+/// Whether the file is a demo database made by this program (its mark).
 bool isDemoDatabase(const QString &file);
 
 /// Copies the whole contents of one SQLite connection's database into

@@ -1,7 +1,10 @@
 #include "platform/sys/Settings.h"
 
+#include "platform/db/OdbcConnectionString.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QMutex>
 #include <QSettings>
@@ -44,20 +47,44 @@ std::unique_ptr<QSettings> openStore()
     return store;
 }
 
-// A connection string pasted by a technician may carry a password; the store
-// never keeps one in the clear, so it is dropped before the string is saved
-// (the password is asked at login).
-QString withoutPassword(const QString &connectionString)
+// Callers hold the store's mutex.
+QString demoFile()
 {
-    QStringList kept;
-    const QStringList parts = connectionString.split(u';', Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        const QString key = part.section(u'=', 0, 0).trimmed().toUpper();
-        if (key == u"PWD" || key == u"PASSWORD")
-            continue;
-        kept << part;
+    const QString name = QStringLiteral("station-demo.sqlite");
+    // A test's store keeps the demo database beside it, in the test's own folder.
+    if (!testIniPath().isEmpty())
+        return QFileInfo(testIniPath()).dir().filePath(name);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.station");
+    return QDir(folder).filePath(name);
+}
+
+// The store is written through at once; one that cannot take the write (a
+// read-only or full disk, a folder that cannot be made) is said, never lost
+// without a word. The values it could not keep are taken back, so that the
+// program goes on with what the store really holds.
+void writeThrough(QSettings &store, const QList<std::pair<QString, QString>> &values)
+{
+    QList<std::pair<QString, QVariant>> previous;
+    for (const auto &[key, value] : values) {
+        previous.append({key, store.value(key)});
+        store.setValue(key, value);
     }
-    return kept.join(u';');
+    store.sync();
+    if (store.status() == QSettings::NoError)
+        return;
+    for (const auto &[key, value] : previous) {
+        if (value.isValid())
+            store.setValue(key, value);
+        else
+            store.remove(key);
+    }
+    throw SettingsError(QStringLiteral("The settings could not be saved to %1%2. Make room on that disk or make the "
+                                       "file writable, then do it again.")
+                            .arg(QDir::toNativeSeparators(store.fileName()),
+                                 store.status() == QSettings::FormatError ? QStringLiteral(" (the file is not readable as settings)")
+                                                                          : QString()));
 }
 
 } // namespace
@@ -71,47 +98,36 @@ QString GetSetting(const QString &key, const QString &defaultValue)
 void SaveSetting(const QString &key, const QString &value)
 {
     QMutexLocker lock(&storeMutex());
-    auto store = openStore();
-    store->setValue(key, value);
-    store->sync();
+    writeThrough(*openStore(), {{key, value}});
 }
 
 QString defaultSqliteFile()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath() + QStringLiteral("/.station");
-    return QDir(folder).filePath(QStringLiteral("station-demo.sqlite"));
+    QMutexLocker lock(&storeMutex());
+    return demoFile();
 }
 
 db::ConnectionSettings connectionSettings()
 {
     QMutexLocker lock(&storeMutex());
     auto store = openStore();
-    db::ConnectionSettings settings;
-    const QString driver = store->value(kDriverKey, QStringLiteral("QSQLITE")).toString().trimmed().toUpper();
-    if (driver == u"QODBC") {
-        settings.driver = QStringLiteral("QODBC");
-        settings.dialect = db::Dialect::SqlServer;
-    } else {
-        settings.driver = QStringLiteral("QSQLITE");
-        settings.dialect = db::Dialect::Sqlite;
-    }
+    db::ConnectionSettings settings =
+        db::ConnectionSettings::forDriver(store->value(kDriverKey).toString());
     settings.sqliteFile = store->value(kSqliteFileKey).toString();
     if (settings.sqliteFile.isEmpty())
-        settings.sqliteFile = defaultSqliteFile();
-    settings.odbcConnectionString = withoutPassword(store->value(kOdbcKey).toString());
+        settings.sqliteFile = demoFile();
+    // A connection string pasted by a technician may carry a password; the
+    // store never keeps one in the clear (it is asked at login).
+    settings.odbcConnectionString = db::odbcWithoutPassword(store->value(kOdbcKey).toString());
     return settings;
 }
 
 void setConnectionSettings(const db::ConnectionSettings &settings)
 {
     QMutexLocker lock(&storeMutex());
-    auto store = openStore();
-    store->setValue(kDriverKey, settings.driver);
-    store->setValue(kSqliteFileKey, settings.sqliteFile);
-    store->setValue(kOdbcKey, withoutPassword(settings.odbcConnectionString));
-    store->sync();
+    writeThrough(*openStore(), {{kDriverKey, settings.driver},
+                                {kSqliteFileKey, settings.sqliteFile},
+                                {kOdbcKey, db::odbcWithoutPassword(settings.odbcConnectionString)}});
 }
 
 void useSettingsFileForTests(const QString &iniPath)

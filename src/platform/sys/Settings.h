@@ -9,25 +9,45 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 namespace sys {
+
+/// Raised when the settings store cannot be written (a read-only or full
+/// store): the value is not kept, and the user must be told.
+class SettingsError : public std::runtime_error
+{
+public:
+    explicit SettingsError(const QString &description)
+        : std::runtime_error(description.toStdString()), m_description(description)
+    {
+    }
+    const QString &description() const { return m_description; }
+
+private:
+    QString m_description;
+};
 
 /// Per-user settings: organisation/application "STATION", section "MainSettings" (QSettings).
 QString GetSetting(const QString &key, const QString &defaultValue = {}); // e.g. "DefaultStationID"
+/// Writes through at once; raises SettingsError when the store cannot be written.
 void SaveSetting(const QString &key, const QString &value);
 
 /// Where the database is: driver, SQLite file (default: the demo database
 /// under the user's app data folder), ODBC connection string. Never a
 /// password: the password field of the answer is always empty and is never
-/// written by setConnectionSettings().
+/// written by setConnectionSettings(), nor any PWD of the connection string.
+/// setConnectionSettings() raises SettingsError when the store cannot be written.
 db::ConnectionSettings connectionSettings();
 void setConnectionSettings(const db::ConnectionSettings &settings);
 
 /// The SQLite file used when none has been configured: the demo hospital
-/// under the user's application data folder.
+/// under the user's application data folder (beside the test's store when
+/// a test has set one). Only this file is built on demand.
 QString defaultSqliteFile();
 
 /// Tests point the store at a temporary file so they never touch the user's
-/// settings. An empty path returns to the user's own store.
+/// settings or demo database. An empty path returns to the user's own store.
 void useSettingsFileForTests(const QString &iniPath);
 
 /// Where Reports, sounds and the debugger lists are looked for: the folder

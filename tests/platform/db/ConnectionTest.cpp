@@ -4,11 +4,14 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/OdbcConnectionString.h"
 
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QMultiMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -149,4 +152,257 @@ TEST(Connection, RefusesToOpenWhatIsNotThere)
     }
     EXPECT_TRUE(connection.settings().password.isEmpty());
     EXPECT_THROW(connection.query(QStringLiteral("select 1")), db::DbError);
+}
+
+namespace {
+
+/// A stand-in file with the note table, the command timeout short (1 s) so
+/// that a statement can run out of time quickly.
+class FailingSave : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_connection.setCommandTimeout(1);
+        m_connection.open(db::ConnectionSettings::sqlite(file()));
+        m_connection.execute(QStringLiteral("CREATE TABLE \"STATION.tbNote\" (IDNum TEXT COLLATE NOCASE, Remarks TEXT)"));
+    }
+
+    QString file() const { return m_dir.filePath(QStringLiteral("station.sqlite")); }
+    int rowCount() { return m_connection.query(QStringLiteral("select count(*) from STATION..tbNote")).value(0, 0).toInt(); }
+    void insert(int k) { m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {k}); }
+    /// A write that runs out of time; SQLite then rolls the whole transaction back.
+    void timedOutWrite()
+    {
+        m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) select max(i) from "
+                                            "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n)"));
+    }
+
+    /// After the failed save the connection is as fresh: statements outside a
+    /// transaction are written, a new save commits, and the engine holds no
+    /// lock (another connection writes).
+    void expectUsableAfterwards()
+    {
+        EXPECT_FALSE(m_connection.inTransaction());
+        EXPECT_FALSE(m_connection.transactionLost());
+        insert(100);
+        {
+            db::Transaction transaction(m_connection);
+            insert(101);
+            transaction.commit();
+        }
+        db::Connection other;
+        other.setCommandTimeout(1);
+        other.open(db::ConnectionSettings::sqlite(file()));
+        other.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('other')"));
+        EXPECT_EQ(rowCount(), 3);
+    }
+
+    QTemporaryDir m_dir;
+    db::Connection m_connection;
+};
+
+} // namespace
+
+// Statement k of a save of three runs out of time, and the caller goes on
+// after the error (a handler that reports and carries on, or a failed inner
+// step the save meant to survive). SQLite has rolled everything back, so what
+// follows must not be written on its own: each later statement and the commit
+// raise, and nothing of the save stays.
+TEST_F(FailingSave, AStatementTheEngineEndsTheTransactionForLeavesNothingAndNoAutocommit)
+{
+    const struct
+    {
+        int failing;
+        bool inInnerStep; ///< the failing statement runs in a nested transaction (a save point)
+    } cases[] = {{1, false}, {2, false}, {3, false}, {2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "statement " << c.failing << (c.inInnerStep ? " in an inner step" : ""));
+        QStringList errors;
+        {
+            db::Transaction transaction(m_connection);
+            for (int k = 1; k <= 3; ++k) {
+                try {
+                    if (k != c.failing) {
+                        insert(k);
+                    } else if (!c.inInnerStep) {
+                        timedOutWrite();
+                    } else {
+                        db::Transaction inner(m_connection);
+                        timedOutWrite();
+                        inner.commit();
+                    }
+                } catch (const db::DbError &error) {
+                    errors << error.description();
+                }
+            }
+            try {
+                transaction.commit();
+                ADD_FAILURE() << "a save whose statement failed was committed";
+            } catch (const db::DbError &error) {
+                errors << error.description();
+            }
+            EXPECT_TRUE(m_connection.transactionLost());
+        }
+        ASSERT_FALSE(errors.isEmpty());
+        EXPECT_EQ(errors.first(), QStringLiteral("Query timeout expired"));
+        EXPECT_EQ(errors.size(), 1 + (3 - c.failing) + 1) << errors.join(u'\n').toStdString();
+        EXPECT_EQ(rowCount(), 0);
+        expectUsableAfterwards();
+        m_connection.execute(QStringLiteral("delete from STATION..tbNote"));
+    }
+}
+
+// The usual save, which lets the error go to its caller: whichever statement
+// fails, and however (out of time, a full disk, the commit kept waiting by
+// another program's read), the caller gets the error and nothing is written.
+TEST_F(FailingSave, StatementKOfNFailsTheSaveWhole)
+{
+    enum class Failure { Timeout, DiskFull, BusyAtCommit };
+    const struct
+    {
+        Failure failure;
+        int failing; ///< 4: the commit
+        const char *error;
+    } cases[] = {
+        {Failure::Timeout, 2, "Query timeout expired"},     {Failure::DiskFull, 1, "database or disk is full"},
+        {Failure::DiskFull, 2, "database or disk is full"}, {Failure::DiskFull, 3, "database or disk is full"},
+        {Failure::BusyAtCommit, 4, "database is locked"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "statement " << c.failing << " fails: " << c.error);
+        db::Connection reader;
+        if (c.failure == Failure::BusyAtCommit) {
+            // Another program reading in a transaction of its own.
+            reader.open(db::ConnectionSettings::sqlite(file()));
+            reader.runNative(QStringLiteral("BEGIN"));
+            reader.runNative(QStringLiteral("SELECT count(*) FROM \"STATION.tbNote\""));
+        }
+        if (c.failure == Failure::DiskFull) {
+            const int pages = m_connection.runNative(QStringLiteral("PRAGMA page_count")).value(0, 0).toInt();
+            m_connection.runNative(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        }
+        try {
+            db::Transaction transaction(m_connection);
+            for (int k = 1; k <= 3; ++k) {
+                if (k != c.failing)
+                    insert(k);
+                else if (c.failure == Failure::Timeout)
+                    timedOutWrite();
+                else
+                    m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum, Remarks) values (?, ?)"),
+                                         {k, QString(200000, u'x')});
+            }
+            transaction.commit();
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.description(), QString::fromLatin1(c.error));
+        }
+        if (c.failure == Failure::BusyAtCommit)
+            reader.runNative(QStringLiteral("ROLLBACK"));
+        m_connection.runNative(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        EXPECT_EQ(rowCount(), 0);
+        expectUsableAfterwards();
+        m_connection.execute(QStringLiteral("delete from STATION..tbNote"));
+    }
+}
+
+// The server password is handed to ODBC quoted, so that whatever it holds
+// (";", "=", "}") it cannot add an attribute that sends the connection
+// elsewhere; and the password given at login replaces any in the string.
+TEST(OdbcLogOn, APasswordStaysOnePasswordWhateverItHolds)
+{
+    const QStringList passwords = {QStringLiteral("pw;SERVER=other"), QStringLiteral("a}b;c"), QStringLiteral("}{;=}}{"),
+                                   QStringLiteral(" spaced "), QStringLiteral("Plain#1")};
+    for (const QString &password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        db::ConnectionSettings settings = db::ConnectionSettings::odbc(
+            QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=hisdb01;DATABASE=STATION;PWD=stale;Encrypt=yes"));
+        settings.userName = QStringLiteral("station;DATABASE=other");
+        settings.password = password;
+        const db::OdbcLogOn logOn = db::odbcLogOn(settings);
+        EXPECT_FALSE(logOn.connectionString.contains(QLatin1String("stale")));
+        // Qt's ODBC driver hands the driver manager the string with the login
+        // and password appended as given.
+        const QString sent = logOn.connectionString + QStringLiteral(";UID=") + logOn.userName + QStringLiteral(";PWD=") + logOn.password;
+        QMultiMap<QString, QString> attributes;
+        for (const db::OdbcAttribute &attribute : db::parseOdbcConnectionString(sent))
+            attributes.insert(attribute.key.toUpper(), attribute.value);
+        EXPECT_EQ(attributes.values(QStringLiteral("SERVER")), QStringList{QStringLiteral("hisdb01")});
+        EXPECT_EQ(attributes.values(QStringLiteral("DATABASE")), QStringList{QStringLiteral("STATION")});
+        EXPECT_EQ(attributes.values(QStringLiteral("DRIVER")), QStringList{QStringLiteral("ODBC Driver 18 for SQL Server")});
+        EXPECT_EQ(attributes.values(QStringLiteral("UID")), QStringList{settings.userName});
+        EXPECT_EQ(attributes.values(QStringLiteral("PWD")), QStringList{password});
+        EXPECT_EQ(attributes.size(), 6);
+    }
+}
+
+// Through a real ODBC driver manager and driver: a password with ";" and "}"
+// logs in, the connection goes where its string says, and the open
+// connection keeps no piece of the password.
+TEST(OdbcLogOn, APasswordWithSemicolonAndBraceLogsInWhereTheStringSays)
+{
+    const QString driver = sqliteOdbcDriver();
+    if (driver.isEmpty())
+        GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("station.sqlite"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.sqlite"));
+    db::ConnectionSettings settings =
+        db::ConnectionSettings::odbc(QStringLiteral("DRIVER=%1;Database=%2").arg(driver, file), db::Dialect::Sqlite);
+    settings.password = QStringLiteral("s3cr}t;Database=%1;x={").arg(elsewhere);
+    db::Connection connection;
+    connection.open(settings);
+    connection.execute(QStringLiteral("CREATE TABLE \"STATION.tbNote\" (IDNum TEXT)"));
+    connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('here')"));
+    EXPECT_FALSE(connection.connectionString().contains(QLatin1String("s3cr")));
+    EXPECT_TRUE(connection.settings().password.isEmpty());
+    EXPECT_FALSE(connection.database().password().contains(QLatin1String("s3cr")));
+    connection.close();
+
+    db::Connection check;
+    check.open(db::ConnectionSettings::sqlite(file));
+    EXPECT_EQ(check.query(QStringLiteral("select IDNum from STATION..tbNote")).value(0, 0).toString(), QStringLiteral("here"));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+}
+
+// A "DSN=name;..." string reaches the data source it names (with the
+// login's password quoted after it).
+TEST(OdbcLogOn, ADataSourceStringReachesItsDataSource)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the SQLite ODBC driver leaks what it reads of a data source (not this program's memory)";
+#endif
+    const QString driver = sqliteOdbcDriver();
+    if (driver.isEmpty())
+        GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("station.sqlite"));
+    const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+    {
+        QFile sources(ini);
+        ASSERT_TRUE(sources.open(QIODevice::WriteOnly));
+        sources.write(QStringLiteral("[stationtest]\nDriver=%1\nDatabase=%2\n").arg(driver, file).toUtf8());
+    }
+    const QByteArray previous = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(ini));
+    db::ConnectionSettings settings = db::ConnectionSettings::odbc(QStringLiteral("DSN=stationtest;Timeout=1000"), db::Dialect::Sqlite);
+    settings.password = QStringLiteral("pw;x}");
+    db::Connection connection;
+    try {
+        connection.open(settings);
+    } catch (const db::DbError &error) {
+        ADD_FAILURE() << error.description().toStdString();
+    }
+    if (previous.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", previous);
+    ASSERT_TRUE(connection.isOpen());
+    connection.execute(QStringLiteral("CREATE TABLE \"STATION.tbNote\" (IDNum TEXT)"));
+    connection.close();
+    db::Connection check;
+    check.open(db::ConnectionSettings::sqlite(file));
+    EXPECT_EQ(check.query(QStringLiteral("select count(*) from STATION..tbNote")).value(0, 0).toInt(), 0);
 }

@@ -1,5 +1,5 @@
-// The embedded stand-in: its procedures, its catalogue, its demo database and
-// the SQL Server behaviour it imitates (functions, comparisons, counters).
+// The embedded stand-in: its procedures, its catalogue and the SQL Server
+// behaviour it imitates (functions, comparisons, counters).
 
 #include "support/StandInDatabase.h"
 
@@ -317,40 +317,6 @@ TEST(StandInConnection, CountsStatementsTracesTextButNeverValuesAndTimesOut)
     }
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(c.query(QStringLiteral("select count(*) from STATION..tbX")).value(0, 0).toInt(), 2);
-}
-
-TEST(DemoDatabaseFile, BuiltWhenMissingRebuiltWhenOlderAndOtherFilesLeftAlone)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("sub/demo.sqlite"));
-    EXPECT_TRUE(db::ensureDemoDatabase(file));
-    EXPECT_TRUE(db::isDemoDatabase(file));
-    EXPECT_FALSE(db::ensureDemoDatabase(file)); // current: left as it is
-    {
-        db::Connection c;
-        c.open(db::ConnectionSettings::sqlite(file));
-        c.runNative(QStringLiteral("PRAGMA user_version = 1"));
-        c.runNative(QStringLiteral("CREATE TABLE \"STATION.tbLeftover\" (a)"));
-    }
-    EXPECT_TRUE(db::ensureDemoDatabase(file)); // an older demo: rebuilt
-    {
-        db::Connection c;
-        c.open(db::ConnectionSettings::sqlite(file));
-        EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'STATION.tbLeftover'")).value(0, 0).toInt(), 0);
-    }
-
-    // The hospital's own file (no demo mark) is never touched.
-    const QString own = dir.filePath(QStringLiteral("own.sqlite"));
-    {
-        db::Connection c;
-        c.open(db::ConnectionSettings::sqlite(own));
-        c.runNative(QStringLiteral("CREATE TABLE keep (a)"));
-    }
-    EXPECT_FALSE(db::ensureDemoDatabase(own));
-    EXPECT_FALSE(db::isDemoDatabase(own));
-    db::Connection c;
-    c.open(db::ConnectionSettings::sqlite(own));
-    EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM sqlite_master")).value(0, 0).toInt(), 1);
 }
 
 TEST(StandInFixture, IsSharedForTheTestAndReadsRowsBack)

@@ -3,10 +3,17 @@
 #include "platform/sys/Sound.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 class SettingsTest : public ::testing::Test
 {
@@ -58,6 +65,73 @@ TEST_F(SettingsTest, ConnectionSettingsRoundTripWithoutAnyPassword)
               QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=hisdb01;DATABASE=STATION;UID=station;Encrypt=yes"));
     EXPECT_TRUE(read.password.isEmpty());
     EXPECT_FALSE(stored().contains("Secret")) << stored().constData();
+}
+
+// A technician may paste a connection string with the password in it, in
+// braces as ODBC quotes a value with ";" or "}": no piece of it is stored.
+TEST_F(SettingsTest, NoPieceOfABracedPasswordIsStored)
+{
+    const struct
+    {
+        QString pasted;
+        QString stored;
+    } cases[] = {
+        {QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=hisdb01;UID=station;PWD={Se;cret}}PWD=x};DATABASE=STATION"),
+         QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=hisdb01;UID=station;DATABASE=STATION")},
+        {QStringLiteral("DSN=hospital;Pwd = {Se=cret;SERVER=elsewhere};Encrypt=yes"), QStringLiteral("DSN=hospital;Encrypt=yes")},
+        {QStringLiteral("SERVER=hisdb01;Password=Secret;"), QStringLiteral("SERVER=hisdb01")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        db::ConnectionSettings server = db::ConnectionSettings::odbc(c.pasted);
+        sys::setConnectionSettings(server);
+        EXPECT_EQ(sys::connectionSettings().odbcConnectionString, c.stored);
+        EXPECT_FALSE(stored().contains("cret")) << stored().constData();
+    }
+}
+
+// A store that cannot take the write is said (SettingsError naming where),
+// and what it held before is still there.
+TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsReported)
+{
+    sys::SaveSetting(QStringLiteral("DefaultStationID"), QStringLiteral("3MW"));
+
+#ifdef Q_OS_UNIX
+    {
+        // A full disk: no file may grow past a few bytes for the moment.
+        struct rlimit previous {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = previous;
+        tiny.rlim_cur = 16;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        bool raised = false;
+        try {
+            sys::SaveSetting(QStringLiteral("DefaultStationID"), QStringLiteral("4SW"));
+        } catch (const sys::SettingsError &error) {
+            raised = error.description().contains(QDir::toNativeSeparators(iniPath()));
+        }
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_TRUE(raised) << "a full store was not reported";
+        EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
+        EXPECT_TRUE(stored().contains("DefaultStationID=3MW")) << stored().constData();
+    }
+#endif
+
+    // A store whose folder cannot be made: a file stands where it would be.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString blocked = dir.filePath(QStringLiteral("blocker/station.ini"));
+    sys::useSettingsFileForTests(blocked);
+    try {
+        sys::setConnectionSettings(db::ConnectionSettings::sqlite(dir.filePath(QStringLiteral("hospital.sqlite"))));
+        ADD_FAILURE() << "an unwritable store was not reported";
+    } catch (const sys::SettingsError &error) {
+        EXPECT_TRUE(error.description().contains(QDir::toNativeSeparators(blocked))) << error.description().toStdString();
+    }
+    EXPECT_THROW(sys::SaveSetting(QStringLiteral("DefaultStationID"), QStringLiteral("4SW")), sys::SettingsError);
 }
 
 TEST(SystemServices, ProgramFolderAndHostName)

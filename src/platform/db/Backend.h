@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+class QSqlError;
+class QSqlQuery;
+
+namespace db {
+
+/// Whether the engine still holds the transaction the connection opened.
+enum class EngineTransaction {
+    Usable,  ///< open and able to commit
+    Lost,    ///< ended (or spoilt) by the engine after a failure
+    Unknown, ///< the engine cannot be asked
+};
+
+/// What one database engine behind db::Connection does its own way: how the
+/// program's T-SQL reaches it, how values are bound and results read, how
+/// transactions and save points are spoken, how a counter number is taken in
+/// one statement, how a stored procedure is called. One subclass per engine;
+/// the Connection keeps what the program sees (the transaction depth, a
+/// failed transaction, statement counts, the trace).
+///
+/// The Qt driver is the road to the engine: QSQLITE for the stand-in's file,
+/// QODBC for the hospital's server (and, in the tests, for the stand-in
+/// behind the SQLite ODBC driver).
+class Backend
+{
+public:
+    Backend(Connection &connection, QString connectionName);
+    virtual ~Backend();
+    Backend(const Backend &) = delete;
+    Backend &operator=(const Backend &) = delete;
+
+    /// Opens the Qt connection; raises DbError. No password outlives it.
+    void open(const ConnectionSettings &settings, int connectionTimeout, int commandTimeout);
+    void close();
+    bool isOpen() const;
+    QSqlDatabase database() const;
+
+    virtual void setCommandTimeout(int seconds);
+
+    /// Runs one statement in the engine's own SQL with positional values.
+    Recordset exec(const QString &text, const QVariantList &values, int *rowsAffected);
+
+    /// Runs the program's T-SQL text (translated where the engine needs it);
+    /// every statement goes through Connection::runNative.
+    virtual Recordset run(const Sql &sql, int *rowsAffected) = 0;
+    /// Calls a stored procedure by its full name with positional arguments.
+    virtual Recordset callProcedure(const QString &fullName, const QVariantList &args) = 0;
+    virtual QString currentDatabase() const { return {}; }
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    /// Rolls the whole transaction back; nothing to do when the engine has
+    /// already ended it.
+    virtual void rollback() = 0;
+    virtual void savePoint(const QString &name) = 0;
+    virtual void releaseSavePoint(const QString &name) = 0;
+    virtual void rollbackToSavePoint(const QString &name) = 0;
+    /// Asked after a statement of a transaction failed.
+    virtual EngineTransaction engineTransaction() = 0;
+
+    /// One statement that adds one to `column` of the rows `where` selects
+    /// (a "WHERE ..." text or empty) and answers the new value.
+    virtual QString counterStatement(const QString &table, const QString &column, const QString &where) const = 0;
+
+    /// Raises the DbError of a failed Qt call.
+    [[noreturn]] void raise(const QSqlError &error, const QString &what) const;
+
+protected:
+    /// Called once the Qt connection is open / before it closes.
+    virtual void opened(const ConnectionSettings &) {}
+    virtual void closing() {}
+    /// Values as the engine stores them.
+    virtual QVariantList bindable(const QVariantList &values) const { return values; }
+    /// The rows a statement answers, once it has run.
+    virtual Recordset results(QSqlQuery &query);
+    /// Around each statement's execution (the stand-in's timeout clock).
+    virtual void statementStarted() {}
+    virtual void statementFinished() {}
+    /// The error of an engine's own code (SQLite's interrupt is the command timeout).
+    virtual bool isTimeout(int nativeCode) const;
+
+    static Recordset readRows(QSqlQuery &query);
+
+    Connection &m_connection;
+    const QString m_name;
+};
+
+} // namespace db

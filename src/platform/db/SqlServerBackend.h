@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/db/Backend.h"
+
+namespace db {
+
+/// The hospital's SQL Server over ODBC: the program's T-SQL goes as it is,
+/// a procedure is called as "EXEC name ?, ?", save points are SAVE
+/// TRANSACTION, a counter answers through OUTPUT inserted, and a statement's
+/// answer is the last of the results it sends (a procedure may send row
+/// counts and several result sets).
+class SqlServerBackend final : public Backend
+{
+public:
+    using Backend::Backend;
+
+    Recordset run(const Sql &sql, int *rowsAffected) override;
+    Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
+
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    void savePoint(const QString &name) override;
+    void releaseSavePoint(const QString &name) override;
+    void rollbackToSavePoint(const QString &name) override;
+    EngineTransaction engineTransaction() override;
+
+    QString counterStatement(const QString &table, const QString &column, const QString &where) const override;
+
+protected:
+    Recordset results(QSqlQuery &query) override;
+};
+
+} // namespace db

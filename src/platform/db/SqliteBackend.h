@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/db/Backend.h"
+
+#include <QElapsedTimer>
+
+struct sqlite3;
+
+namespace db {
+
+struct TranslatedStatement;
+
+/// The embedded SQLite stand-in: translates the program's T-SQL, answers
+/// procedure calls with the stand-in procedures, installs the functions and
+/// collation that make it compare as the server does, speaks SAVEPOINT and
+/// RETURNING, and waits for another program's lock within the command
+/// timeout instead of failing at once. A transaction takes the write lock at
+/// its start (BEGIN IMMEDIATE): two saves that each read and then write would
+/// otherwise both hold a read lock and lock each other out.
+///
+/// Behind the SQLite ODBC driver (the tests' road) there is no native handle:
+/// no stand-in functions, and the driver's transactions.
+class SqliteBackend final : public Backend
+{
+public:
+    using Backend::Backend;
+
+    void setCommandTimeout(int seconds) override;
+
+    Recordset run(const Sql &sql, int *rowsAffected) override;
+    Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
+    QString currentDatabase() const override { return m_currentDatabase; }
+
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    void savePoint(const QString &name) override;
+    void releaseSavePoint(const QString &name) override;
+    void rollbackToSavePoint(const QString &name) override;
+    EngineTransaction engineTransaction() override;
+
+    QString counterStatement(const QString &table, const QString &column, const QString &where) const override;
+
+protected:
+    void opened(const ConnectionSettings &settings) override;
+    void closing() override;
+    QVariantList bindable(const QVariantList &values) const override;
+    void statementStarted() override;
+    void statementFinished() override;
+    bool isTimeout(int nativeCode) const override;
+
+private:
+    Recordset runTranslated(const TranslatedStatement &statement, const QVariantList &values, int *rowsAffected);
+    void applyTimeouts();
+    void control(const QString &text);
+    static int progress(void *backend);
+
+    sqlite3 *m_handle = nullptr;
+    int m_commandTimeout = 30;
+    QString m_currentDatabase;
+    QElapsedTimer m_statementTimer; ///< runs while a statement executes
+};
+
+} // namespace db

@@ -1,0 +1,251 @@
+// The demo database file at the demo path: built when missing, rebuilt when
+// an older build or damage calls for it, never a file that is not the demo's
+// own; and two first starts at the same moment end with one whole demo.
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char *const kDemoFileVariable = "STATION_TEST_DEMO_FILE";
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeContents(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+/// A whole demo database: its mark, SQLite's own check, and the rows a login reads.
+void expectSoundDemo(const QString &path)
+{
+    EXPECT_TRUE(db::isDemoDatabase(path));
+    db::Connection connection;
+    connection.open(db::ConnectionSettings::sqlite(path));
+    EXPECT_EQ(connection.runNative(QStringLiteral("PRAGMA quick_check")).value(0, 0).toString(), QStringLiteral("ok"));
+    EXPECT_GT(connection.query(QStringLiteral("select count(*) from PASSWORD..tbPassWordMain")).value(0, 0).toInt(), 0);
+}
+
+/// Build files and lock files left in a folder.
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.building"), QStringLiteral("*.lock"), QStringLiteral("*-journal")},
+                                  QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+TEST(DemoDatabaseFile, BuiltWhenMissingRebuiltWhenOlderAndOtherFilesLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sub/demo.sqlite"));
+    EXPECT_TRUE(db::ensureDemoDatabase(file));
+    EXPECT_TRUE(db::isDemoDatabase(file));
+    EXPECT_FALSE(db::ensureDemoDatabase(file)); // current: left as it is
+    {
+        db::Connection c;
+        c.open(db::ConnectionSettings::sqlite(file));
+        c.runNative(QStringLiteral("PRAGMA user_version = 1"));
+        c.runNative(QStringLiteral("CREATE TABLE \"STATION.tbLeftover\" (a)"));
+    }
+    EXPECT_TRUE(db::ensureDemoDatabase(file)); // an older demo: rebuilt
+    {
+        db::Connection c;
+        c.open(db::ConnectionSettings::sqlite(file));
+        EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'STATION.tbLeftover'")).value(0, 0).toInt(), 0);
+    }
+
+    // The hospital's own file (no demo mark) is never touched.
+    const QString own = dir.filePath(QStringLiteral("own.sqlite"));
+    {
+        db::Connection c;
+        c.open(db::ConnectionSettings::sqlite(own));
+        c.runNative(QStringLiteral("CREATE TABLE keep (a)"));
+    }
+    EXPECT_FALSE(db::ensureDemoDatabase(own));
+    EXPECT_FALSE(db::isDemoDatabase(own));
+    db::Connection c;
+    c.open(db::ConnectionSettings::sqlite(own));
+    EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM sqlite_master")).value(0, 0).toInt(), 1);
+}
+
+// A demo file that is damaged is rebuilt when it is the demo's own (its mark
+// is still readable, or nothing is left of it); a damaged file that is not
+// the demo's is refused with a message that names it and says what to do,
+// and is left exactly as it was.
+TEST(DemoDatabaseFile, DamagedDemoIsRebuiltDamagedForeignFileIsRefusedUnchanged)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
+    ASSERT_TRUE(db::ensureDemoDatabase(file));
+    const QByteArray demo = contents(file);
+    ASSERT_GT(demo.size(), 8192);
+
+    // A file of the hospital's own (no demo mark) of several pages.
+    const QString ownFile = dir.filePath(QStringLiteral("own.sqlite"));
+    {
+        db::Connection c;
+        c.open(db::ConnectionSettings::sqlite(ownFile));
+        c.runNative(QStringLiteral("CREATE TABLE keep (a)"));
+        c.runNative(QStringLiteral("INSERT INTO keep SELECT randomblob(500) FROM "
+                                   "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) SELECT i FROM n)"));
+    }
+    const QByteArray own = contents(ownFile);
+    QFile::remove(ownFile);
+
+    QByteArray malformed = demo;
+    for (qsizetype i = 4096; i < malformed.size(); i += 7)
+        malformed[i] = char(0xA5);
+
+    const struct
+    {
+        const char *damage;
+        QByteArray bytes;
+        bool ours;
+    } cases[] = {
+        {"empty", QByteArray(), true},
+        {"cut to half", demo.left(demo.size() / 2), true},
+        {"cut inside the header", demo.left(80), true},
+        {"malformed pages", malformed, true},
+        {"not a database", QByteArray("station notes\n"), false},
+        {"another program's file cut to half", own.left(own.size() / 2), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage);
+        writeContents(file, c.bytes);
+        if (c.ours) {
+            EXPECT_TRUE(db::ensureDemoDatabase(file));
+            expectSoundDemo(file);
+        } else {
+            try {
+                db::ensureDemoDatabase(file);
+                ADD_FAILURE() << "a damaged file that is not the demo's was taken";
+            } catch (const db::DbError &error) {
+                EXPECT_TRUE(error.description().contains(QDir::toNativeSeparators(file))) << error.description().toStdString();
+                EXPECT_TRUE(error.description().contains(QLatin1String("Restore it from a backup"))) << error.description().toStdString();
+            }
+            EXPECT_EQ(contents(file), c.bytes);
+        }
+        EXPECT_EQ(leftovers(dir.path()), QStringList());
+    }
+}
+
+// Only the default demo path gets a demo hospital on demand: a configured
+// file that is missing (or empty) is an error that names it, and stays so.
+TEST(DemoDatabaseFile, ConfiguredFileThatIsMissingIsNamedNeverBuilt)
+{
+    QTemporaryDir dir;
+    const QString demo = dir.filePath(QStringLiteral("station-demo.sqlite"));
+    const QString configured = dir.filePath(QStringLiteral("hospital.sqlite"));
+    for (const QByteArray &bytes : {QByteArray("-"), QByteArray()}) {
+        SCOPED_TRACE(bytes.isEmpty() ? "empty" : "missing");
+        if (bytes.isEmpty())
+            writeContents(configured, bytes);
+        try {
+            db::prepareDatabaseFile(db::ConnectionSettings::sqlite(configured), demo);
+            ADD_FAILURE() << "a configured file that is not there was accepted";
+        } catch (const db::DbError &error) {
+            EXPECT_TRUE(error.description().contains(QDir::toNativeSeparators(configured))) << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(QLatin1String("DatabaseFile"))) << error.description().toStdString();
+        }
+        EXPECT_EQ(QFileInfo(configured).exists(), bytes.isEmpty());
+        EXPECT_EQ(QFileInfo(configured).size(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(demo));
+
+    db::prepareDatabaseFile(db::ConnectionSettings::sqlite(demo), demo);
+    expectSoundDemo(demo);
+    // A server connection has no file to ready.
+    db::prepareDatabaseFile(db::ConnectionSettings::odbc(QStringLiteral("DSN=hospital")), demo);
+}
+
+// One first start: only runs as a child of the test below. Waits for the
+// start file, then readies the demo database and says whether it built it.
+TEST(DemoDatabaseFileChild, FirstStart)
+{
+    const QString file = qEnvironmentVariable(kDemoFileVariable);
+    if (file.isEmpty())
+        GTEST_SKIP() << "runs only as a first start of DemoDatabaseFile tests";
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (!QFile::exists(file + QStringLiteral(".go")))
+        QThread::msleep(1);
+    try {
+        std::printf(db::ensureDemoDatabase(file) ? "built\n" : "found\n");
+    } catch (const db::DbError &error) {
+        std::printf("error: %s\n", qPrintable(error.description()));
+    }
+    std::fflush(stdout);
+}
+
+// Three first starts at the same moment on one demo path: one builds, the
+// others wait for it and find its database; a build file that is not theirs
+// (another program's, or the name older builds used) is left alone.
+TEST(DemoDatabaseFile, FirstStartsAtTheSameMomentEndWithOneWholeDemo)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
+    const QStringList othersBuildFiles = {file + QStringLiteral(".building"), file + QStringLiteral(".1-0badcafe.building")};
+    for (const QString &path : othersBuildFiles)
+        writeContents(path, QByteArray("someone else's build"));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kDemoFileVariable), file);
+    struct Start
+    {
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QByteArray output;
+    };
+    std::vector<Start> starts(3);
+    for (Start &start : starts) {
+        start.process->setProcessEnvironment(environment);
+        start.process->setProcessChannelMode(QProcess::MergedChannels);
+        start.process->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DemoDatabaseFileChild.FirstStart")});
+        ASSERT_TRUE(start.process->waitForStarted());
+    }
+    for (Start &start : starts) {
+        while (!start.output.contains("ready\n") && start.process->waitForReadyRead(30000))
+            start.output += start.process->readAll();
+        ASSERT_TRUE(start.output.contains("ready\n")) << start.output.constData();
+    }
+    writeContents(file + QStringLiteral(".go"), QByteArray());
+    int built = 0;
+    for (Start &start : starts) {
+        EXPECT_TRUE(start.process->waitForFinished(60000));
+        start.output += start.process->readAll();
+        EXPECT_EQ(start.process->exitCode(), 0) << start.output.constData();
+        EXPECT_TRUE(start.output.contains("built\n") || start.output.contains("found\n")) << start.output.constData();
+        built += start.output.contains("built\n") ? 1 : 0;
+    }
+    EXPECT_EQ(built, 1);
+    expectSoundDemo(file);
+    for (const QString &path : othersBuildFiles)
+        EXPECT_EQ(contents(path), QByteArray("someone else's build")) << path.toStdString();
+    QFile::remove(file + QStringLiteral(".go"));
+    QStringList expected = {QFileInfo(othersBuildFiles[0]).fileName(), QFileInfo(othersBuildFiles[1]).fileName()};
+    expected.sort();
+    EXPECT_EQ(leftovers(dir.path()), expected);
+}
