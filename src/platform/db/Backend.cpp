@@ -109,6 +109,17 @@ Recordset Backend::readRows(QSqlQuery &query)
     return Recordset(std::move(names), std::move(rows));
 }
 
+QVariant Backend::textIsNeverNull(const QVariant &value)
+{
+    // Qt writes a null QString as NULL, but the text of an empty box is an
+    // empty text, as the hospital's other programs write it ("where
+    // RecordStatus = ''" must find it). NULL is written only for a null
+    // QVariant.
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QString(QLatin1String(""));
+    return value;
+}
+
 Recordset Backend::results(QSqlQuery &query)
 {
     return query.isSelect() ? readRows(query) : Recordset();
@@ -121,7 +132,7 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
     if (!query.prepare(text))
         raise(query.lastError(), text);
     for (const QVariant &value : bindable(values))
-        query.addBindValue(value);
+        query.addBindValue(textIsNeverNull(value));
     statementStarted();
     const bool ok = query.exec();
     if (!ok) {

@@ -78,6 +78,8 @@ protected:
     virtual void closing() {}
     /// Values as the engine stores them.
     virtual QVariantList bindable(const QVariantList &values) const { return values; }
+    /// An empty text for a null QString; every other value as it is.
+    static QVariant textIsNeverNull(const QVariant &value);
     /// The rows a statement answers, once it has run.
     virtual Recordset results(QSqlQuery &query);
     /// Around each statement's execution (the stand-in's timeout clock).

@@ -63,6 +63,9 @@ TEST_P(ConnectionTest, ValuesRoundTripUnchanged)
     const QList<QVariant> values = {
         QStringLiteral("it's O'Brien's"), QStringLiteral("a -- b /* c"), QStringLiteral("x'; DELETE FROM STATION..tbNote; --"),
         QStringLiteral("Ñiño José 患者 ✓ ?"), QString(10000, u'Z'), QString(""), QVariant(),
+        // The text of an empty box is an empty text, not NULL: only a null
+        // QVariant writes NULL.
+        QString(),
     };
     for (int i = 0; i < values.size(); ++i) {
         SCOPED_TRACE(i);
