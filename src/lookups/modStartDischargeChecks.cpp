@@ -1,6 +1,7 @@
 #include "lookups/modStartDischargeChecks.h"
 
 #include "lookups/LookupValues.h"
+#include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
@@ -38,12 +39,7 @@ bool HasDischargeNotice(const QString &IDNum)
 
 bool IsHBPSTimeLimitPassed(const QString &IDNum)
 {
-    try {
-        return !db::shared().callProcedure(QStringLiteral("Station..HBPSPassedTimeLimit"), {IDNum}).eof();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return false;
-    }
+    return lookups::procedureHasRowOrReported(QStringLiteral("Station..HBPSPassedTimeLimit"), {IDNum});
 }
 
 bool HasRemoteControlCharges()
@@ -89,21 +85,13 @@ bool HasPendingResults()
 
 bool HasPendingReturns()
 {
-    bool refused = false;
-    try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNUM =  ? "
-                           "AND ISNULL(RECORDSTATUS,'') = ''"),
-            {workspaceIDNum()});
-        if (rows.eof())
-            return false;
-        notify(QStringLiteral("You can't send discharge order at this time. "
-                              "There are still pending requests for returned items."));
-        refused = true;
-    } catch (const std::exception &error) {
-        ShowError(error);
-    }
-    return refused;
+    if (!lookups::hasRowOrReported({QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNUM =  ? "
+                                                   "AND ISNULL(RECORDSTATUS,'') = ''"),
+                                    {workspaceIDNum()}}))
+        return false;
+    notify(QStringLiteral("You can't send discharge order at this time. "
+                          "There are still pending requests for returned items."));
+    return true;
 }
 
 } // namespace modStart

@@ -1,6 +1,7 @@
 #include "lookups/modStartPatientProblems.h"
 
 #include "lookups/LookupValues.h"
+#include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
@@ -9,21 +10,16 @@ namespace modStart {
 
 QString GetPatientPrecautions(const QString &IDNum)
 {
-    try {
-        // Out-patient visits keep their own history table; the table comes
-        // from this fixed pair, never from input.
-        const QString table = IDNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
-                                                   : QStringLiteral("PATIENT_DATA..tbpatientHistory");
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral(" select CASE WHEN LEN(CAST(Precautions AS VARCHAR(MAX))) < 3 THEN '' ELSE Precautions END "
-                           "[Precautions] from %1 Where IDNum = ?")
-                .arg(table),
-            {IDNum.trimmed()});
-        return rows.eof() ? QString() : rows.text(QStringLiteral("Precautions"));
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return {};
-    }
+    // Out-patient visits keep their own history table; the table comes from
+    // this fixed pair, never from input.
+    const QString table = IDNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
+                                               : QStringLiteral("PATIENT_DATA..tbpatientHistory");
+    return lookups::textOrReported(
+        {QStringLiteral(" select CASE WHEN LEN(CAST(Precautions AS VARCHAR(MAX))) < 3 THEN '' ELSE Precautions END "
+                        "[Precautions] from %1 Where IDNum = ?")
+             .arg(table),
+         {IDNum.trimmed()}},
+        QStringLiteral("Precautions"));
 }
 
 qint32 GetPrecautionColor(const QString &precautionID)
@@ -42,14 +38,9 @@ qint32 GetPrecautionColor(const QString &precautionID)
 
 QString GetPrecautionText(const QString &precautionID)
 {
-    try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("Select Precaution From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID});
-        return rows.eof() ? QString() : rows.text(QStringLiteral("Precaution"));
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return {};
-    }
+    return lookups::textOrReported(
+        {QStringLiteral("Select Precaution From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID}},
+        QStringLiteral("Precaution"));
 }
 
 QString GetLatestPatientProblem(const QString &IDNum)
@@ -84,20 +75,13 @@ QString GetPatientProblemCode(const QString &description)
 
 bool HasSeparateClaimProblem(const QString &IDNum)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("SELECT 1 "
-                                          "FROM STATION..tbpatientProblem A "
-                                          "LEFT OUTER JOIN BUILD_FILE..tbpatientProblem B "
-                                          "on A.PPcode = B.PPCode "
-                                          "WHERE A.idnum = ? "
-                                          "AND B.AllowSeparateClaim = '1'"),
-                           {IDNum})
-                    .eof();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return false;
-    }
+    return lookups::hasRowOrReported({QStringLiteral("SELECT 1 "
+                                                     "FROM STATION..tbpatientProblem A "
+                                                     "LEFT OUTER JOIN BUILD_FILE..tbpatientProblem B "
+                                                     "on A.PPcode = B.PPCode "
+                                                     "WHERE A.idnum = ? "
+                                                     "AND B.AllowSeparateClaim = '1'"),
+                                      {IDNum}});
 }
 
 } // namespace modStart

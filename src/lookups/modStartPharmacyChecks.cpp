@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "lookups/ProcedureCommand.h"
+#include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "startup/modStart.h"
@@ -35,13 +36,6 @@ bool loggedCheck(const QString &source, bool onFailure, Check check)
         ShowError(description);
         return onFailure;
     }
-}
-
-/// A text column of the first row; empty without a row.
-QString firstText(const QString &sql, const QString &value, const QString &column)
-{
-    const db::Recordset rows = db::shared().query(sql, {value});
-    return rows.eof() ? QString() : rows.text(column);
 }
 
 /// The patient's pharmacy charges with pending pharmacy requests; nothing
@@ -150,26 +144,14 @@ bool CheckRegulatedDrug(const QString &itemID)
 
 bool IsDoctorUser(const QString &employeeCode)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("Select 1 FROM password..tbpasswordmain Where EmployeeID = ? "
-                                          "and isnull(DoctorID,'') <> ''"),
-                           {employeeCode})
-                    .eof();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return false;
-    }
+    return lookups::hasRowOrReported(
+        {QStringLiteral("Select 1 FROM password..tbpasswordmain Where EmployeeID = ? and isnull(DoctorID,'') <> ''"),
+         {employeeCode}});
 }
 
 bool IsAntibiotic(const QString &itemID)
 {
-    try {
-        return !db::shared().callProcedure(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID}).eof();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return false;
-    }
+    return lookups::procedureHasRowOrReported(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
 }
 
 bool CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,
@@ -195,34 +177,21 @@ bool CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, co
 
 QString GetGenericName(const QString &genericID)
 {
-    try {
-        return firstText(QStringLiteral("SELECT TOP 1 GenericName FROM INVENTORY..tbForGeneric WHERE GenericID = ?"),
-                         genericID, QStringLiteral("GenericName"));
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return {};
-    }
+    return lookups::textOrReported(
+        {QStringLiteral("SELECT TOP 1 GenericName FROM INVENTORY..tbForGeneric WHERE GenericID = ?"), {genericID}},
+        QStringLiteral("GenericName"));
 }
 
 QString GetItemGenericID(const QString &itemID)
 {
-    try {
-        return firstText(QStringLiteral("SELECT TOP 1 GenericID FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), itemID,
-                         QStringLiteral("GenericID"));
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return {};
-    }
+    return lookups::textOrReported(
+        {QStringLiteral("SELECT TOP 1 GenericID FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {itemID}},
+        QStringLiteral("GenericID"));
 }
 
 bool IsPNFItem(const QString &itemID)
 {
-    try {
-        return !db::shared().callProcedure(QStringLiteral("Station..CheckIfPNF"), {itemID}).eof();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return false;
-    }
+    return lookups::procedureHasRowOrReported(QStringLiteral("Station..CheckIfPNF"), {itemID});
 }
 
 bool GetItemPNF(const QString &itemID)

@@ -1,6 +1,7 @@
 #include "lookups/modStartPriceLookups.h"
 
 #include "lookups/LookupValues.h"
+#include "lookups/ReportedLookups.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
@@ -160,31 +161,17 @@ bool IsAdditionalMarkupOn()
 
 bool IsPharmacyRevenue(const QString &revenueCode)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("SELECT 1 "
-                                          "FROM BUILD_FILE..tbCoRevenueCode "
-                                          "WHERE RevenueID = ? AND StockCardRevenueID = 'PH'"),
-                           {revenueCode})
-                    .eof();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return false;
-    }
+    return lookups::hasRowOrReported({QStringLiteral("SELECT 1 "
+                                                     "FROM BUILD_FILE..tbCoRevenueCode "
+                                                     "WHERE RevenueID = ? AND StockCardRevenueID = 'PH'"),
+                                      {revenueCode}});
 }
 
 bool IsZPackageItem(const QString &itemCode)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("select 1 from capd..tbcapdware_Invent "
-                                          "where TransType = 'ZPACKAGE AND CASERATE' and ItemID = ?"),
-                           {itemCode})
-                    .eof();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return false;
-    }
+    return lookups::hasRowOrReported(
+        {QStringLiteral("select 1 from capd..tbcapdware_Invent where TransType = 'ZPACKAGE AND CASERATE' and ItemID = ?"),
+         {itemCode}});
 }
 
 } // namespace modStart
