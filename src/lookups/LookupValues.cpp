@@ -5,6 +5,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -129,6 +130,46 @@ QString formatAmount(double amount)
     return sign + digits + locale.decimalPoint() + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
 }
 
+double leadingNumber(const QString &text)
+{
+    QString digits = text;
+    digits.remove(u' ').remove(u'\t').remove(u'\n');
+    if (digits.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)
+        || digits.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+        const int base = digits.at(1).toUpper() == u'H' ? 16 : 8;
+        double value = 0;
+        for (qsizetype at = 2; at < digits.size(); ++at) {
+            bool ok = false;
+            const int digit = QString(digits.at(at)).toInt(&ok, base);
+            if (!ok)
+                break;
+            value = value * base + digit;
+        }
+        return value;
+    }
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
+    const QRegularExpressionMatch match = number.match(digits);
+    if (!match.hasMatch())
+        return 0;
+    QString found = match.captured(0);
+    found.replace(u'd', u'e').replace(u'D', u'e');
+    return found.toDouble();
+}
+
+QString numberText(double number)
+{
+    QString text = QString::number(number, 'g', 15).toUpper();
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+QString signedNumberText(double number)
+{
+    const QString text = numberText(number);
+    return text.startsWith(u'-') ? text : QStringLiteral(" ") + text;
+}
+
 QDateTime toDateTime(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
@@ -140,6 +181,16 @@ QDateTime toDateTime(const QVariant &value)
     if (const auto parsed = db::parseSqlDateTime(value.toString()))
         return *parsed;
     return {};
+}
+
+QDateTime dateValue(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        invalidUseOfNull();
+    const QDateTime when = toDateTime(value);
+    if (!when.isValid())
+        typeMismatch();
+    return when;
 }
 
 QString dateText(const QVariant &value)

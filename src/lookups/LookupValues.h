@@ -34,9 +34,28 @@ double typedNumber(const QString &text);
 /// (1234.5 -> "1,234.50", 0 -> ".00", -0.5 -> "-.50").
 QString formatAmount(double amount);
 
+/// The number at the start of a text, as the hospital's programs read a
+/// number out of a text: blanks are skipped, "&H" and "&O" lead hexadecimal
+/// and octal digits, anything after the number is ignored, and a text
+/// without a leading number reads as 0 ("12.5 mg" -> 12.5, "&HFF" -> 255).
+double leadingNumber(const QString &text);
+
+/// A number as the hospital's programs turn it into text: up to 15
+/// significant digits, a point before the decimals, no thousands separators
+/// and no trailing zeros (12.5 -> "12.5", 150 -> "150").
+QString numberText(double number);
+
+/// The same with the first character kept for the sign: a blank for zero
+/// and positive numbers, "-" for negative ones (150 -> " 150", -2 -> "-2").
+QString signedNumberText(double number);
+
 /// A date value of a row: the server sends dates, the embedded database
 /// their text. Invalid for null or what is no date.
 QDateTime toDateTime(const QVariant &value);
+
+/// A date value that must be there: raises "Invalid use of Null" for null
+/// and "Type mismatch" for what is no date.
+QDateTime dateValue(const QVariant &value);
 
 /// A date value as the workstation shows a date in a message ("12/11/2026
 /// 9:10:00 PM"; the time left out at midnight). A value that is no date is

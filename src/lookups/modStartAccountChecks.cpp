@@ -2,6 +2,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
+#include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
@@ -121,12 +122,7 @@ bool CheckIfHMO(const QString &IDNum)
 
 bool IsValidPHICPatient(const QString &IDNum)
 {
-    try {
-        return !db::shared().callProcedure(QStringLiteral("STATION..CheckIfValidPHICPatient"), {IDNum}).eof();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return false;
-    }
+    return lookups::procedureHasRowOrReported(QStringLiteral("STATION..CheckIfValidPHICPatient"), {IDNum});
 }
 
 bool CheckStayedOneDay(const QString &IDNum)

@@ -1,6 +1,7 @@
 #include "lookups/modStartPatientLookups.h"
 
 #include "lookups/LookupValues.h"
+#include "lookups/ReportedLookups.h"
 #include "lookups/StandInFunctions.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartBillingChecks.h"
@@ -18,20 +19,6 @@
 namespace modStart {
 
 namespace {
-
-// The lookups that report a failure and answer empty text.
-QString textOrReported(const QString &sql, const QString &IDNum, const QString &column)
-{
-    try {
-        const db::Recordset rows = db::shared().query(sql, {IDNum});
-        if (rows.eof())
-            return {};
-        return rows.text(column);
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return {};
-    }
-}
 
 // Digit text and numbers alike, as the server's flag columns come back.
 bool isNumber(const QVariant &value, int number)
@@ -137,15 +124,8 @@ QString GetRoomStation(const QString &roomID)
 
 bool HasPendingRoomTransfer(const QString &IDNum)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("SELECT 1 FROM STATION..tbRoomTransferRequest WHERE IDNUM = ? and recordstatus = 'P'"),
-                           {IDNum})
-                    .eof();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return false;
-    }
+    return lookups::hasRowOrReported(
+        {QStringLiteral("SELECT 1 FROM STATION..tbRoomTransferRequest WHERE IDNUM = ? and recordstatus = 'P'"), {IDNum}});
 }
 
 bool HasAdmissionPackage(const QString &IDNum)
@@ -163,44 +143,46 @@ bool HasAdmissionPackage(const QString &IDNum)
 QString GetOldHospNum(const QString &hospNum)
 {
     lookups::registerStandInFunctions();
-    return textOrReported(QStringLiteral("Select PATIENT_DATA.dbo.fn_GetOldHospNum(?) As OldHospNum"), hospNum.trimmed(),
-                          QStringLiteral("OldHospNum"));
+    return lookups::textOrReported({QStringLiteral("Select PATIENT_DATA.dbo.fn_GetOldHospNum(?) As OldHospNum"), {hospNum.trimmed()}},
+                                   QStringLiteral("OldHospNum"));
 }
 
 QString GetAdmittingOPDNo(const QString &IDNum)
 {
-    return textOrReported(QStringLiteral("SELECT ISNULL(P.OPDIDNUM,'') AS OPDNo "
-                                         "FROM PATIENT_DATA..TBPATIENT P "
-                                         "LEFT OUTER JOIN PATIENT_DATA..TBOUTPATIENT OP ON OP.IDNUM = P.OPDIDNUM "
-                                         "WHERE P.IDNUM = ? AND OP.ERNUM IS NOT NULL"),
-                          IDNum, QStringLiteral("OPDNo"));
+    return lookups::textOrReported({QStringLiteral("SELECT ISNULL(P.OPDIDNUM,'') AS OPDNo "
+                                                   "FROM PATIENT_DATA..TBPATIENT P "
+                                                   "LEFT OUTER JOIN PATIENT_DATA..TBOUTPATIENT OP ON OP.IDNUM = P.OPDIDNUM "
+                                                   "WHERE P.IDNUM = ? AND OP.ERNUM IS NOT NULL"),
+                                    {IDNum}},
+                                   QStringLiteral("OPDNo"));
 }
 
 QString GetERAdmittingOPDNo(const QString &IDNum)
 {
-    return textOrReported(QStringLiteral("SELECT Isnull(OPDIDNum,'') AS OPDNo "
-                                         "FROM Patient_Data..tbER_Admitting_Communication "
-                                         "WHERE IDNum = ? and RecordStatus = 'S'"),
-                          IDNum, QStringLiteral("OPDNo"));
+    return lookups::textOrReported({QStringLiteral("SELECT Isnull(OPDIDNum,'') AS OPDNo "
+                                                   "FROM Patient_Data..tbER_Admitting_Communication "
+                                                   "WHERE IDNum = ? and RecordStatus = 'S'"),
+                                    {IDNum}},
+                                   QStringLiteral("OPDNo"));
 }
 
 QString GetFinalDiagnosis(const QString &IDNum)
 {
-    return textOrReported(QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"),
-                          IDNum, QStringLiteral("FinalDiagnosis"));
+    return lookups::textOrReported({QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {IDNum}},
+                                   QStringLiteral("FinalDiagnosis"));
 }
 
 QString GetAdmittingDiagnosis(const QString &IDNum)
 {
-    return textOrReported(QStringLiteral("SELECT AdmDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"),
-                          IDNum, QStringLiteral("AdmDiagnosis"));
+    return lookups::textOrReported({QStringLiteral("SELECT AdmDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {IDNum}},
+                                   QStringLiteral("AdmDiagnosis"));
 }
 
 QString GetPatientClass(const QString &IDNum)
 {
-    return textOrReported(
-        QStringLiteral("select isnull(PatientClass,'') as PatientClass from Patient_data..tbpatient2 where IDNUM = ?"),
-        IDNum, QStringLiteral("PatientClass"));
+    return lookups::textOrReported(
+        {QStringLiteral("select isnull(PatientClass,'') as PatientClass from Patient_data..tbpatient2 where IDNUM = ?"), {IDNum}},
+        QStringLiteral("PatientClass"));
 }
 
 bool IsInternationalPatient(const QString &IDNum)

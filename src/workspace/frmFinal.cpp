@@ -41,7 +41,19 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
         " |<DEPT|<CODE|<DESCRIPTION                                      |QTY|<AMOUNT|<SECTION|STAT|<REMARKS"
         "|LIST|STRING|INDEX|SPECIMEN|TRANSPLANT|DIALYSIS"));
     mshflexOrders->setRows(2);
+    lstListLaboratory = new ui::CheckListBox(requests);
+    lstListLaboratory->setObjectName(QStringLiteral("lstListLaboratory"));
+    lstListLaboratory->setSorted(true);
+    lstListLaboratory->setFixedPitch(true);
+    // Bookkeeping of the orders grid, never shown to the nurse.
+    mshflexProfileList = new ui::FlexGrid(requests);
+    mshflexProfileList->setObjectName(QStringLiteral("mshflexProfileList"));
+    mshflexProfileList->setFormatString(QStringLiteral(
+        " |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "));
+    mshflexProfileList->setRows(2);
+    mshflexProfileList->hide();
     auto *requestsLayout = new QVBoxLayout(requests);
+    requestsLayout->addWidget(lstListLaboratory);
     requestsLayout->addWidget(mshflexOrders);
     tabSSTab1->addTab(requests, QStringLiteral("&Send Requests"));
 

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 
 namespace ui {
+class CheckListBox;
 class FlexGrid;
 class TabControl;
 } // namespace ui
@@ -36,4 +37,11 @@ public:
     /// The requests waiting to be saved, one a row from row 1; column 5
     /// (AMOUNT) holds the row's price.
     ui::FlexGrid *mshflexOrders = nullptr;
+    /// The laboratory exams that can be ticked as orders; each entry carries
+    /// the exam code at characters 56 to 59. An order picked from it keeps
+    /// the entry's text in column 10 and its index in column 11.
+    ui::CheckListBox *lstListLaboratory = nullptr;
+    /// The member exams of the laboratory profiles among the orders:
+    /// ExamID, ExamName, ProfileID, ProfileName in columns 1 to 4.
+    ui::FlexGrid *mshflexProfileList = nullptr;
 };

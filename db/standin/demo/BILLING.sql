@@ -14,3 +14,8 @@ INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID",
 INSERT INTO "BILLING.tbCashAssessment" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "ORNumber", "RecordStatus", "UserID") VALUES
     ('CA0000501', '2610424', 'NS', 'NS-DRESS', 1, 450.0, '2026-12-11 15:00:00', NULL, NULL, '10231'),
     ('CA0000502', '2610462', 'NS', 'NS-NEB', 2, 300.0, '2026-12-10 09:00:00', 'OR-771204', NULL, '10231');
+
+-- Pharmacy charges of the patient on a ceftriaxone course.
+INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "UserID") VALUES
+    ('PH0002211', '2610467', 'PH', 'PH-CEFT1G', 8, 10004.0, '2026-12-11 08:30:00', 'PHA0004'),
+    ('CM0000412', '2610467', 'PH', 'PH-CEFT1G', -2, -2501.0, '2026-12-11 20:00:00', 'PHA0004');

@@ -172,3 +172,84 @@ INSERT INTO "BUILD_FILE.tbCoLabExamSpecimen" ("LabExamID", "SpecimenID") VALUES
     ('L007', 'S01'),
     ('L008', 'S03'),
     ('L008', 'S04');
+
+-- Laboratory profiles: the chemistry panel stands for fasting blood sugar,
+-- electrolytes, creatinine and BUN; the lipid profile for cholesterol and
+-- triglycerides.
+INSERT INTO "BUILD_FILE.tbCoLabExam" ("LabExamID", "Description", "LabSectionID", "Stat", "IsProcedure", "OpenQuantity", "MaxQty", "Status") VALUES
+    ('L009', 'CHEMISTRY PANEL', 'CHEM', NULL, 0, 0, NULL, 'A'),
+    ('L010', 'CREATININE', 'CHEM', NULL, 0, 0, NULL, 'A'),
+    ('L011', 'BLOOD UREA NITROGEN', 'CHEM', NULL, 0, 0, NULL, 'A'),
+    ('L012', 'LIPID PROFILE', 'CHEM', 'N', 0, 0, NULL, 'A'),
+    ('L013', 'TOTAL CHOLESTEROL', 'CHEM', NULL, 0, 0, NULL, 'A'),
+    ('L014', 'TRIGLYCERIDES', 'CHEM', NULL, 0, 0, NULL, 'A');
+
+INSERT INTO "BUILD_FILE.tbCoLabExamSpecimen" ("LabExamID", "SpecimenID") VALUES
+    ('L009', 'S03'),
+    ('L010', 'S03'),
+    ('L011', 'S03'),
+    ('L012', 'S03'),
+    ('L013', 'S03'),
+    ('L014', 'S03');
+
+INSERT INTO "BUILD_FILE.tbCoLabProfile" ("ProfileID", "LabExamID", "SortOrder") VALUES
+    ('L009', 'L004', 1),
+    ('L009', 'L008', 2),
+    ('L009', 'L010', 3),
+    ('L009', 'L011', 4),
+    ('L012', 'L013', 1),
+    ('L012', 'L014', 2);
+
+-- Rates by room class (A private, B semi-private, C ward, D suite) and the HMO
+-- price list's rates.
+INSERT INTO "BUILD_FILE.tbCoRateByClass" ("RevenueID", "ItemID", "RoomClassID", "Rate", "HMORate") VALUES
+    ('LB', 'L001', 'A', 420.0, 380.0),
+    ('LB', 'L001', 'B', 385.0, 350.0),
+    ('LB', 'L001', 'C', 350.0, 320.0),
+    ('LB', 'L001', 'D', 480.0, 430.0),
+    ('LB', 'L009', 'A', 1650.0, 1480.0),
+    ('LB', 'L009', 'B', 1500.0, 1350.0),
+    ('LB', 'L009', 'C', 1350.0, 1210.0),
+    ('LB', 'L009', 'D', 1850.0, 1660.0),
+    ('LB', 'L012', 'A', 980.0, 880.0),
+    ('LB', 'L012', 'B', 900.0, 810.0),
+    ('LB', 'L012', 'C', 820.0, 740.0),
+    ('LB', 'L012', 'D', 1100.0, 990.0),
+    ('XR', 'X001', 'A', 780.0, 700.0),
+    ('XR', 'X001', 'B', 715.0, 640.0),
+    ('XR', 'X001', 'C', 650.0, 585.0),
+    ('XR', 'X001', 'D', 870.0, 780.0),
+    ('US', 'U001', 'A', 2450.0, 2200.0),
+    ('US', 'U001', 'B', 2250.0, 2030.0),
+    ('US', 'U001', 'C', 2050.0, 1850.0),
+    ('US', 'U001', 'D', 2700.0, 2430.0);
+
+-- Doctors' fees by rate class; Dr. Ashcroft also has a bill rate of her own.
+INSERT INTO "BUILD_FILE.tbCoDoctorRate" ("DoctorID", "RoomClassID", "Amount") VALUES
+    ('D0101', 'A', 1500.0),
+    ('D0101', 'B', 1200.0),
+    ('D0101', 'C', 800.0),
+    ('D0101', 'D', 2000.0),
+    ('D0104', 'A', 1400.0),
+    ('D0104', 'B', 1100.0),
+    ('D0104', 'C', 750.0),
+    ('D0104', 'D', 1900.0);
+
+INSERT INTO "BUILD_FILE.tbCoDoctorBill" ("DoctorID", "Amount", "Status") VALUES
+    ('D0101', 1800.0, 1),
+    ('D0103', 0.0, 1),
+    ('D0107', 1600.0, 0);
+
+INSERT INTO "BUILD_FILE.tbCoARCode" ("RevenueID", "DepartmentID", "TransType", "ARCode") VALUES
+    ('PH', 'NS', '1', '1120-PH'),
+    ('PH', 'NS', '2', '1120-PH-CR'),
+    ('CS', 'NS', '1', '1120-CS'),
+    ('CS', 'NS', '2', '1120-CS-CR'),
+    ('NS', 'ERM', '1', '1130-ER'),
+    ('PH', 'ICU', '3', '1140-LATE');
+
+INSERT INTO "BUILD_FILE.tbPatientProblem" ("PPCODE", "DESCRIPTION", "AllowSeparateClaim") VALUES
+    ('PP01', 'DIABETIC FOOT INFECTION', '1'),
+    ('PP02', 'ESSENTIAL HYPERTENSION', '0'),
+    ('PP03', 'CHRONIC KIDNEY DISEASE ON DIALYSIS', '1'),
+    ('PP04', 'COMMUNITY-ACQUIRED PNEUMONIA', '0');

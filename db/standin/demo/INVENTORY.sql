@@ -3,3 +3,60 @@
 INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "Quantity", "TransDate", "UserID") VALUES
     ('CS0001008', 'CS-GAUZE', 'L02', '2610424', -4, '2026-12-11 16:00:00', '10231'),
     ('CS0001001', 'CS-IVSET', 'L02', '2610466', -1, '2026-12-07 09:00:00', '10231');
+
+-- Pharmacy items. Ceftriaxone is an antibiotic (two strengths of one generic);
+-- morphine is a regulated drug (class 'REG', the class the setting names);
+-- omeprazole is not on the national formulary.
+INSERT INTO "INVENTORY.tbForGeneric" ("GenericID", "GenericName") VALUES
+    ('G001', 'CEFTRIAXONE'),
+    ('G002', 'MORPHINE SULFATE'),
+    ('G003', 'PARACETAMOL'),
+    ('G004', 'OMEPRAZOLE'),
+    ('G005', 'PIPERACILLIN + TAZOBACTAM'),
+    ('G006', 'DEXTROSE PERITONEAL DIALYSIS SOLUTION');
+
+INSERT INTO "INVENTORY.tbInvMaster" ("ItemID", "Description", "GenericID", "ItemClassificationID", "PNF", "IsAntibiotic", "Status") VALUES
+    ('PH-CEFT1G', 'CEFTRIAXONE 1 G VIAL', 'G001', 'ANTI', 1, 1, 'A'),
+    ('PH-CEFT2G', 'CEFTRIAXONE 2 G VIAL', 'G001', 'ANTI', 1, 1, 'A'),
+    ('PH-MORP10', 'MORPHINE SULFATE 10 MG/ML AMPULE', 'G002', 'REG', 1, 0, 'A'),
+    ('PH-PARA5', 'PARACETAMOL 500 MG TABLET', 'G003', 'ANALG', 1, 0, 'A'),
+    ('PH-OMEP40', 'OMEPRAZOLE 40 MG VIAL', 'G004', 'GI', 0, 0, 'A'),
+    ('PH-PIPT45', 'PIPERACILLIN + TAZOBACTAM 4.5 G VIAL', 'G005', 'ANTI', 1, 1, 'A'),
+    ('PH-PDS2L', 'PERITONEAL DIALYSIS SOLUTION 1.5% 2 L', 'G006', 'IVF', 1, 0, 'A');
+
+INSERT INTO "INVENTORY.tbInvSwitch" ("IDKey", "KeyValue", "Description") VALUES
+    ('89', 0, 'Typed item codes are looked up as bar codes');
+
+INSERT INTO "INVENTORY.tbInvLocation" ("LocationID", "Location", "InventoryType") VALUES
+    ('L01', 'MAIN PHARMACY', 'P'),
+    ('L02', 'CENTRAL SUPPLY ROOM', 'C'),
+    ('L05', 'NURSING SERVICES STOCK ROOM', 'N');
+
+INSERT INTO "INVENTORY.tbInvPackage" ("PackageID", "Package", "RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH") VALUES
+    ('PKG01', 'PRE-OPERATIVE LABORATORY PACKAGE', 2500.0, 2300.0, 2000.0, 2800.0, NULL, 1800.0, NULL, NULL),
+    ('PKG02', 'DENGUE MONITORING PACKAGE', 1850.5, 1700.0, 1500.0, 2050.0, NULL, 1350.0, NULL, NULL);
+
+INSERT INTO "INVENTORY.tbInvHMOInvent" ("LocationID", "ItemID", "HMOMarkUp") VALUES
+    ('L01', 'PH-CEFT1G', 1250.5),
+    ('L01', 'PH-PARA5', 4.75),
+    ('L01', 'PH-OMEP40', NULL);
+
+-- The main pharmacy's receipts and issues: stock on hand of ceftriaxone, morphine
+-- and paracetamol; none of piperacillin + tazobactam left.
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "Quantity", "TransDate", "UserID") VALUES
+    ('RR-260311', 'PH-CEFT1G', 'L01', NULL, 120, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260311', 'PH-MORP10', 'L01', NULL, 25, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260311', 'PH-PARA5', 'L01', NULL, 1000, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260311', 'PH-PIPT45', 'L01', NULL, 10, '2026-12-01 08:00:00', 'PHA0004'),
+    ('PH0002211', 'PH-CEFT1G', 'L01', '2610467', -8, '2026-12-11 08:30:00', 'PHA0004'),
+    ('PH0002214', 'PH-PIPT45', 'L01', '2610486', -10, '2026-12-10 14:00:00', 'PHA0004'),
+    ('PH0002219', 'PH-PARA5', 'L01', '2610424', -20, '2026-12-11 09:00:00', 'PHA0004');
+
+-- A credit memo for two unused vials, and returned items the pharmacy has not yet
+-- acted on (patient 2610439) beside a processed one.
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "Quantity", "TransDate", "UserID", "CreditMemoNum") VALUES
+    ('CM0000412', 'PH-CEFT1G', 'L01', '2610467', 2, '2026-12-11 20:00:00', 'PHA0004', 'CM0000412');
+
+INSERT INTO "INVENTORY.tbPharmaCommunication" ("RequestNum", "IDNum", "ItemID", "Quantity", "RequestDate", "RecordStatus", "UserID") VALUES
+    ('RT26120007', '2610439', 'PH-PARA5', 6, '2026-12-12 07:10:00', NULL, '10457'),
+    ('RT26120003', '2610424', 'PH-PARA5', 4, '2026-12-10 18:00:00', 'X', '10231');

@@ -126,3 +126,42 @@ INSERT INTO "STATION.tbNurseZPackagePatient" ("IDNum", "PackageCode", "LastPDTra
 -- The ward charts height and weight before any transaction (patients 2610462 and
 -- 2610576 have none yet).
 UPDATE "STATION.tbNursing_Settings" SET "RequireHtWt" = 1;
+
+-- Regulated drugs are the items of class 'REG'; their requesting doctor needs an S2
+-- licence number.
+INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") VALUES
+    ('RegulatedDrugsClassID', 'REG', 'Item class of regulated drugs', '1'),
+    ('CheckS2LicenseForRegulatedDrugs', '1', 'Regulated drugs need a doctor with an S2 licence', '1');
+
+-- Discharge notices: a final order sent yesterday afternoon, one billing has printed,
+-- and one only saved.
+INSERT INTO "STATION.tbNurseDischargeNotice" ("IDNum", "RecordStatus", "NoticeDate", "UserID") VALUES
+    ('2610453', 'F', '2026-12-11 15:00:00', '10457'),
+    ('2610420', 'P', '2026-11-12 10:30:00', '10231'),
+    ('2610554', 'S', '2026-12-11 16:00:00', '10231');
+
+-- Oxygen charged by the respiratory unit under the ward's name, not yet credited
+-- (patient 2610452), and a credited one.
+INSERT INTO "STATION.tbNurseRemoteControlCharges" ("RefNum", "IDNum", "RevenueID", "ItemID", "Amount", "TransDate", "CreditRefNum") VALUES
+    ('RC0000118', '2610452', 'OX', 'OX-CANNULA', 1250.0, '2026-12-11 22:00:00', NULL),
+    ('RC0000097', '2610439', 'OX', 'OX-CANNULA', 600.0, '2026-12-09 03:00:00', 'CM0000398');
+
+-- Medicines issued and administered: two doses of paracetamol still to give.
+INSERT INTO "STATION.tbNursePatientMedicines" ("IDNum", "RequestNum", "ItemID", "Quantity", "Administered") VALUES
+    ('2610424', 'PH26120031', 'PH-PARA5', 20, 18),
+    ('2610467', 'PH26120019', 'PH-CEFT1G', 8, 8);
+
+INSERT INTO "STATION.tbNurseMarkupSettings" ("AddMarkUp") VALUES ('0');
+
+INSERT INTO "STATION.tbPatientProblem" ("IDNum", "PPCODE", "StartDate", "UserID") VALUES
+    ('2610424', 'PP02', '2026-11-21 14:30:00', '10231'),
+    ('2610424', 'PP01', '2026-11-22 08:00:00', '10231'),
+    ('2610452', 'PP03', '2026-11-24 07:00:00', '10231'),
+    ('2610486', 'PP04', '2026-12-01 21:00:00', '10457');
+
+-- Pharmacy requests: a ceftriaxone course that started five days before the demo was
+-- built (its sixth day is the day of the build), and a request still pending.
+INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
+    ('PH26120019', '2610467', '00390432', 'PH', 'PH-CEFT1G', 'CEFTRIAXONE 1 G VIAL', 8, 10004.0, strftime('%Y-%m-%d 08:00:00', 'now', 'localtime', '-5 days'), '3MW', '10231', 'X', 'PHA0004', strftime('%Y-%m-%d 08:30:00', 'now', 'localtime', '-5 days')),
+    ('PH26120031', '2610424', '00383957', 'PH', 'PH-PARA5', 'PARACETAMOL 500 MG TABLET', 20, 95.0, '2026-12-11 08:40:00', '4SW', '10231', 'X', 'PHA0004', '2026-12-11 09:00:00'),
+    ('PH26120040', '2610467', '00390432', 'PH', 'PH-PARA5', 'PARACETAMOL 500 MG TABLET', 10, 47.5, '2026-12-12 07:30:00', '3MW', '10231', '', NULL, NULL);

@@ -164,3 +164,56 @@ CREATE TABLE "BUILD_FILE.tbCoLabExamSpecimen" (
     "SpecimenID" TEXT COLLATE NOCASE NOT NULL,
     PRIMARY KEY ("LabExamID", "SpecimenID")
 );
+
+-- Laboratory profiles: a profile is an orderable laboratory exam (of tbCoLabExam)
+-- that stands for its member exams, listed here in the laboratory's order.
+CREATE TABLE "BUILD_FILE.tbCoLabProfile" (
+    "ProfileID" TEXT COLLATE NOCASE NOT NULL,
+    "LabExamID" TEXT COLLATE NOCASE NOT NULL,
+    "SortOrder" INTEGER DEFAULT 0,
+    PRIMARY KEY ("ProfileID", "LabExamID")
+);
+
+-- Rates of exams and items by room class: RoomClassID names the rate class;
+-- HMORate is what an HMO patient is charged (empty when the HMO price list
+-- has none).
+CREATE TABLE "BUILD_FILE.tbCoRateByClass" (
+    "RevenueID"   TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"      TEXT COLLATE NOCASE NOT NULL,
+    "RoomClassID" TEXT COLLATE NOCASE NOT NULL,
+    "Rate"        REAL,
+    "HMORate"     REAL,
+    PRIMARY KEY ("RevenueID", "ItemID", "RoomClassID")
+);
+
+-- Doctors' fees by rate class, and the doctors' own bill rates (Status 1 = in force).
+CREATE TABLE "BUILD_FILE.tbCoDoctorRate" (
+    "DoctorID"    TEXT COLLATE NOCASE NOT NULL,
+    "RoomClassID" TEXT COLLATE NOCASE NOT NULL,
+    "Amount"      REAL,
+    PRIMARY KEY ("DoctorID", "RoomClassID")
+);
+
+CREATE TABLE "BUILD_FILE.tbCoDoctorBill" (
+    "DoctorID" TEXT COLLATE NOCASE NOT NULL,
+    "Amount"   REAL DEFAULT 0,
+    "Status"   INTEGER DEFAULT 1
+);
+
+-- Accounts-receivable codes of charges: by revenue code, the department posting
+-- and the kind of transaction ('1' posted, '2' revoked or cancelled, '3' late charge).
+CREATE TABLE "BUILD_FILE.tbCoARCode" (
+    "RevenueID"    TEXT COLLATE NOCASE NOT NULL,
+    "DepartmentID" TEXT COLLATE NOCASE NOT NULL,
+    "TransType"    TEXT COLLATE NOCASE NOT NULL,
+    "ARCode"       TEXT COLLATE NOCASE,
+    PRIMARY KEY ("RevenueID", "DepartmentID", "TransType")
+);
+
+-- Patient problems the insurer knows; AllowSeparateClaim '1' marks a problem whose
+-- charges may be claimed separately.
+CREATE TABLE "BUILD_FILE.tbPatientProblem" (
+    "PPCODE"             TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "DESCRIPTION"        TEXT COLLATE NOCASE,
+    "AllowSeparateClaim" TEXT COLLATE NOCASE DEFAULT '0'
+);

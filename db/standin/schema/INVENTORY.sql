@@ -13,3 +13,86 @@ CREATE TABLE "INVENTORY.tbInvStockcard" (
     "UserID"     TEXT COLLATE NOCASE
 );
 CREATE INDEX "INVENTORY.tbInvStockcard_RefNum" ON "INVENTORY.tbInvStockcard" ("RefNum");
+
+-- The credit memo a return was posted under.
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "CreditMemoNum" TEXT COLLATE NOCASE;
+CREATE INDEX "INVENTORY.tbInvStockcard_CreditMemoNum" ON "INVENTORY.tbInvStockcard" ("CreditMemoNum");
+
+-- Items. GenericID names the generic (tbForGeneric); ItemClassificationID the item's
+-- class (the class the setting RegulatedDrugsClassID names marks regulated drugs);
+-- PNF 1 for items of the national formulary; IsAntibiotic 1 for antibiotics.
+CREATE TABLE "INVENTORY.tbInvMaster" (
+    "ItemID"               TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description"          TEXT COLLATE NOCASE,
+    "GenericID"            TEXT COLLATE NOCASE,
+    "ItemClassificationID" TEXT COLLATE NOCASE,
+    "PNF"                  INTEGER,
+    "IsAntibiotic"         INTEGER DEFAULT 0,
+    "Status"               TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "INVENTORY.tbForGeneric" (
+    "GenericID"   TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "GenericName" TEXT COLLATE NOCASE
+);
+
+-- Switches of the inventory department, by key.
+CREATE TABLE "INVENTORY.tbInvSwitch" (
+    "IDKey"       TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "KeyValue"    INTEGER,
+    "Description" TEXT COLLATE NOCASE
+);
+
+-- Package prices by rate class.
+CREATE TABLE "INVENTORY.tbInvPackage" (
+    "PackageID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Package"   TEXT COLLATE NOCASE,
+    "RateA"     REAL,
+    "RateB"     REAL,
+    "RateC"     REAL,
+    "RateD"     REAL,
+    "RateE"     REAL,
+    "RateF"     REAL,
+    "RateG"     REAL,
+    "RateH"     REAL
+);
+
+-- Inventory locations; InventoryType 'C' marks a consignment location.
+CREATE TABLE "INVENTORY.tbInvLocation" (
+    "LocationID"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Location"      TEXT COLLATE NOCASE,
+    "InventoryType" TEXT COLLATE NOCASE
+);
+
+-- HMO prices of items at a location.
+CREATE TABLE "INVENTORY.tbInvHMOInvent" (
+    "LocationID" TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"     TEXT COLLATE NOCASE NOT NULL,
+    "HMOMarkUp"  REAL,
+    PRIMARY KEY ("LocationID", "ItemID")
+);
+
+-- Requests for returned items sent to the pharmacy; RecordStatus stays empty (or
+-- null) until the pharmacy acts on them.
+CREATE TABLE "INVENTORY.tbPharmaCommunication" (
+    "RequestNum"   TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"       TEXT COLLATE NOCASE,
+    "Quantity"     REAL DEFAULT 0,
+    "RequestDate"  DATETIME,
+    "RecordStatus" TEXT COLLATE NOCASE,
+    "UserID"       TEXT COLLATE NOCASE
+);
+CREATE INDEX "INVENTORY.tbPharmaCommunication_IDNum" ON "INVENTORY.tbPharmaCommunication" ("IDNum");
+
+-- Credit-memo lines staged for the credit-memo slip, by user, admission and memo.
+CREATE TABLE "INVENTORY.tbInvCMPrint" (
+    "UserID"      TEXT COLLATE NOCASE,
+    "RefNum"      TEXT COLLATE NOCASE,
+    "Description" TEXT COLLATE NOCASE,
+    "Quantity"    REAL,
+    "Amount"      REAL,
+    "ChargeSlip"  TEXT COLLATE NOCASE,
+    "QtyIssued"   INTEGER,
+    "IDNum"       TEXT COLLATE NOCASE
+);

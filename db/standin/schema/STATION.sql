@@ -168,3 +168,47 @@ CREATE TABLE "STATION.tbNurseZPackagePatient" (
     "PackageCode"       TEXT COLLATE NOCASE,
     "LastPDTransaction" TEXT COLLATE NOCASE
 );
+
+-- Discharge notices sent to billing: RecordStatus 'S' saved, 'F' final order sent,
+-- 'P' printed by billing. NoticeDate is when the notice was last sent.
+CREATE TABLE "STATION.tbNurseDischargeNotice" (
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "RecordStatus" TEXT COLLATE NOCASE,
+    "NoticeDate"   DATETIME,
+    "UserID"       TEXT COLLATE NOCASE
+);
+
+-- Charges posted by other departments under the station's name ("remote control");
+-- CreditRefNum stays empty until the charge is credited.
+CREATE TABLE "STATION.tbNurseRemoteControlCharges" (
+    "RefNum"       TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID"    TEXT COLLATE NOCASE,
+    "ItemID"       TEXT COLLATE NOCASE,
+    "Amount"       REAL,
+    "TransDate"    DATETIME,
+    "CreditRefNum" TEXT COLLATE NOCASE
+);
+
+-- Medicines issued to a patient, with how much of each has been administered.
+CREATE TABLE "STATION.tbNursePatientMedicines" (
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "RequestNum"   TEXT COLLATE NOCASE,
+    "ItemID"       TEXT COLLATE NOCASE,
+    "Quantity"     REAL DEFAULT 0,
+    "Administered" REAL DEFAULT 0
+);
+
+-- Mark-up settings of the charge form; AddMarkUp '1' switches the additional
+-- mark-up on.
+CREATE TABLE "STATION.tbNurseMarkupSettings" (
+    "AddMarkUp" TEXT COLLATE NOCASE
+);
+
+-- The patients' problems, with the day each started.
+CREATE TABLE "STATION.tbPatientProblem" (
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
+    "PPCODE"    TEXT COLLATE NOCASE NOT NULL,
+    "StartDate" DATETIME,
+    "UserID"    TEXT COLLATE NOCASE
+);

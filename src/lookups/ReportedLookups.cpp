@@ -1,0 +1,38 @@
+#include "lookups/ReportedLookups.h"
+
+#include "startup/modStart.h"
+
+namespace lookups {
+
+bool hasRowOrReported(const db::Sql &sql)
+{
+    try {
+        return !db::shared().query(sql).eof();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+bool procedureHasRowOrReported(const QString &procedure, const QVariantList &arguments)
+{
+    try {
+        return !db::shared().callProcedure(procedure, arguments).eof();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+QString textOrReported(const db::Sql &sql, const QString &column)
+{
+    try {
+        const db::Recordset rows = db::shared().query(sql);
+        return rows.eof() ? QString() : rows.text(column);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return {};
+    }
+}
+
+} // namespace lookups

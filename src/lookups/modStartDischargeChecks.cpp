@@ -1,0 +1,97 @@
+#include "lookups/modStartDischargeChecks.h"
+
+#include "lookups/LookupValues.h"
+#include "lookups/ReportedLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStart.h"
+#include "workspace/frmFinal.h"
+
+#include <QLineEdit>
+
+namespace modStart {
+
+namespace {
+
+const QString kNewLine = QStringLiteral("\r\n");
+
+/// The admission number of the patient in the workspace.
+QString workspaceIDNum()
+{
+    return ui::form<frmFinal>().txtId->text().trimmed();
+}
+
+void notify(const QString &text)
+{
+    ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, QStringLiteral("Notification"));
+}
+
+} // namespace
+
+bool HasDischargeNotice(const QString &IDNum)
+{
+    return !db::shared()
+                .query(QStringLiteral("SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ? "
+                                      "AND (RECORDSTATUS = 'F' OR RECORDSTATUS = 'P') "),
+                       {IDNum.trimmed()})
+                .eof();
+}
+
+bool IsHBPSTimeLimitPassed(const QString &IDNum)
+{
+    return lookups::procedureHasRowOrReported(QStringLiteral("Station..HBPSPassedTimeLimit"), {IDNum});
+}
+
+bool HasRemoteControlCharges()
+{
+    bool refused = false;
+    try {
+        const db::Recordset rows = db::shared().callProcedure(
+            QStringLiteral("STATION..sp_Check_RemoteControl_Charges"), {workspaceIDNum()});
+        if (rows.eof())
+            return false;
+        const QVariant amount = rows.field(QStringLiteral("Amount"));
+        if (amount.isNull() || lookups::toDouble(amount) <= 0)
+            return false;
+        notify(QStringLiteral("Records indicate that the patient has Remote Control charges. ") + kNewLine
+               + QStringLiteral("Please credit first the Remote Control charges before sending Discharge Order."));
+        refused = true;
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+    return refused;
+}
+
+bool HasPendingResults()
+{
+    bool refused = false;
+    try {
+        db::Recordset rows =
+            db::shared().callProcedure(QStringLiteral("STATION..CheckWithPendingResults"), {workspaceIDNum()});
+        QString departments;
+        for (; !rows.eof(); rows.moveNext()) {
+            refused = true;
+            departments += kNewLine + rows.text(QStringLiteral("Dept"));
+        }
+        if (refused)
+            notify(QStringLiteral("You can't send discharge order at this time. There are still pending results.")
+                   + kNewLine + kNewLine + QStringLiteral("Please notify the following departments: ") + kNewLine
+                   + departments.toUpper());
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+    return refused;
+}
+
+bool HasPendingReturns()
+{
+    if (!lookups::hasRowOrReported({QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNUM =  ? "
+                                                   "AND ISNULL(RECORDSTATUS,'') = ''"),
+                                    {workspaceIDNum()}}))
+        return false;
+    notify(QStringLiteral("You can't send discharge order at this time. "
+                          "There are still pending requests for returned items."));
+    return true;
+}
+
+} // namespace modStart

@@ -1,0 +1,42 @@
+#pragma once
+
+// What must be settled before the discharge order goes to billing, and what
+// follows once it has gone. The workspace's discharge-order command runs the
+// three prerequisite checks, each behind its named setting, in this order:
+// remote-control charges (CheckRemoteCharges), pending results
+// (CheckPendingResultDcrOrder), pending returns (CheckPendingReturnDcrOrder);
+// the first refusal ends the command. The three read the admission number
+// from the workspace header (frmFinal.txtId), so they run only while the
+// workspace holds the patient being discharged. None of them writes.
+//
+// A discharge notice counts as sent when its status is "F" (final order sent
+// to billing) or "P" (printed by billing).
+//
+// Failures: HasDischargeNotice raises db::DbError to the caller; the others
+// report through ShowError and answer their flag as it stood (a refusal
+// found before the failure stays a refusal).
+
+#include <QString>
+
+namespace modStart {
+
+/// True when the final discharge order of the admission has been sent.
+bool HasDischargeNotice(const QString &IDNum);
+
+/// True when the time allowed for editing the final case-rate order has
+/// passed (the hospital database keeps the limit).
+bool IsHBPSTimeLimitPassed(const QString &IDNum);
+
+/// True (refuse, after telling the nurse) while remote-control charges of
+/// the workspace's patient are still to be credited.
+bool HasRemoteControlCharges();
+
+/// True (refuse, after naming the departments) while ancillary departments
+/// still owe results for the workspace's patient.
+bool HasPendingResults();
+
+/// True (refuse, after telling the nurse) while returned items of the
+/// workspace's patient wait for the pharmacy.
+bool HasPendingReturns();
+
+} // namespace modStart

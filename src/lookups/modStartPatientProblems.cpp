@@ -1,0 +1,87 @@
+#include "lookups/modStartPatientProblems.h"
+
+#include "lookups/LookupValues.h"
+#include "lookups/ReportedLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStart.h"
+
+namespace modStart {
+
+QString GetPatientPrecautions(const QString &IDNum)
+{
+    // Out-patient visits keep their own history table; the table comes from
+    // this fixed pair, never from input.
+    const QString table = IDNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
+                                               : QStringLiteral("PATIENT_DATA..tbpatientHistory");
+    return lookups::textOrReported(
+        {QStringLiteral(" select CASE WHEN LEN(CAST(Precautions AS VARCHAR(MAX))) < 3 THEN '' ELSE Precautions END "
+                        "[Precautions] from %1 Where IDNum = ?")
+             .arg(table),
+         {IDNum.trimmed()}},
+        QStringLiteral("Precautions"));
+}
+
+qint32 GetPrecautionColor(const QString &precautionID)
+{
+    qint32 color = DefaultPrecautionColor;
+    try {
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("Select Color From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID});
+        if (!rows.eof())
+            color = lookups::toLong(lookups::leadingNumber(rows.text(QStringLiteral("Color"))));
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+    return color;
+}
+
+QString GetPrecautionText(const QString &precautionID)
+{
+    return lookups::textOrReported(
+        {QStringLiteral("Select Precaution From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID}},
+        QStringLiteral("Precaution"));
+}
+
+QString GetLatestPatientProblem(const QString &IDNum)
+{
+    const db::Recordset rows = db::shared().query(QStringLiteral("SELECT top 1 B.DESCRIPTION as Description "
+                                                                 "FROM STATION..tbPatientProblem A "
+                                                                 "LEFT OUTER JOIN Build_File..tbPatientProblem B "
+                                                                 "ON A.PPCODE = B.PPCODE "
+                                                                 "WHERE A.idnum = ? "
+                                                                 "ORDER BY StartDate DESC"),
+                                                  {IDNum});
+    return rows.eof() ? QString() : rows.text(QStringLiteral("Description"));
+}
+
+QString GetPatientProblemCode(const QString &description)
+{
+    try {
+        const db::Recordset rows = db::shared().query(QStringLiteral("SELECT PPCODE "
+                                                                     "FROM BUILD_FILE..tbPatientProblem "
+                                                                     "WHERE Description = ?"),
+                                                      {description});
+        if (!rows.eof())
+            return rows.text(QStringLiteral("PPCODE"));
+        ui::MsgBox(QStringLiteral("Invalid selection for Patient Problem."), ui::vbCritical | ui::vbOKOnly,
+                   QStringLiteral("Notification"));
+        return {};
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return {};
+    }
+}
+
+bool HasSeparateClaimProblem(const QString &IDNum)
+{
+    return lookups::hasRowOrReported({QStringLiteral("SELECT 1 "
+                                                     "FROM STATION..tbpatientProblem A "
+                                                     "LEFT OUTER JOIN BUILD_FILE..tbpatientProblem B "
+                                                     "on A.PPcode = B.PPCode "
+                                                     "WHERE A.idnum = ? "
+                                                     "AND B.AllowSeparateClaim = '1'"),
+                                      {IDNum}});
+}
+
+} // namespace modStart

@@ -1,0 +1,243 @@
+#include "lookups/modStartPharmacyChecks.h"
+
+#include "lookups/LookupValues.h"
+#include "lookups/ProcedureCommand.h"
+#include "lookups/ReportedLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "startup/modStart.h"
+
+#include <optional>
+
+namespace modStart {
+
+namespace {
+
+using lookups::ParameterType;
+
+QString describe(const std::exception &error)
+{
+    if (const auto *dbError = dynamic_cast<const db::DbError *>(&error))
+        return dbError->description();
+    return QString::fromUtf8(error.what());
+}
+
+/// The checks behind the regulated-drug rule keep a row of every failure in
+/// the error log, whatever SaveErrLog says, under the acting user; a failure
+/// of that row goes to the caller.
+template <class Check>
+bool loggedCheck(const QString &source, bool onFailure, Check check)
+{
+    try {
+        return check();
+    } catch (const std::exception &error) {
+        const QString description = describe(error);
+        InsertErrorLog(QStringLiteral("Corvella"), ValidatedUserID, description, source);
+        ShowError(description);
+        return onFailure;
+    }
+}
+
+/// The patient's pharmacy charges with pending pharmacy requests; nothing
+/// when the database has no total for the admission.
+std::optional<double> totalPharmacyCharges(const QString &IDNum)
+{
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("Station..GetTotalPHCharges_Requests"), {IDNum});
+    if (rows.eof())
+        return std::nullopt;
+    const QVariant total = rows.field(QStringLiteral("TotalPH"));
+    // A total that is no number reads as its leading digits (0 without any);
+    // an empty total is an error.
+    if (!total.isNull() && total.typeId() == QMetaType::QString)
+        return lookups::leadingNumber(total.toString());
+    return lookups::toDouble(total);
+}
+
+} // namespace
+
+void ErasePharmacyCreditMemo(const QString &userCode, const QString &IDNum, const QString &creditMemoNum)
+{
+    lookups::executeProcedure(QStringLiteral("Inventory.dbo.Pharma_EraseCM"),
+                              {{QStringLiteral("@strID"), ParameterType::VarChar, 10, userCode},
+                               {QStringLiteral("@strIdNum"), ParameterType::VarChar, 10, IDNum},
+                               {QStringLiteral("@strRefNum"), ParameterType::VarChar, 10, creditMemoNum}});
+}
+
+void AppendPharmacyCreditMemo(const QString &userCode, const QString &creditMemoNum, const QString &description,
+                              double quantity, double amount, const QString &chargeSlipNum, qint16 quantityIssued,
+                              const QString &IDNum)
+{
+    // The slip's procedure names its parameters as it does: "@intQuantity"
+    // carries the quantity as a double and "@monQuantity" the amount.
+    lookups::executeProcedure(QStringLiteral("Inventory.dbo.Pharma_AppendCM"),
+                              {{QStringLiteral("@strUserID"), ParameterType::VarChar, 10, userCode},
+                               {QStringLiteral("@strRefNum"), ParameterType::VarChar, 10, creditMemoNum},
+                               {QStringLiteral("@strDescription"), ParameterType::VarChar, 90, description.left(90)},
+                               {QStringLiteral("@intQuantity"), ParameterType::Double, 0, quantity},
+                               {QStringLiteral("@monQuantity"), ParameterType::Currency, 0, amount},
+                               {QStringLiteral("@strChargeSlip"), ParameterType::VarChar, 10, chargeSlipNum},
+                               {QStringLiteral("@intQtyIssued"), ParameterType::Integer, 0, int(quantityIssued)},
+                               {QStringLiteral("@strIdNum"), ParameterType::VarChar, 10, IDNum}});
+}
+
+bool CreditMemoExists(const QString &creditMemoNum)
+{
+    return db::shared()
+               .query(QStringLiteral("Select IdNum "
+                                     "from INVENTORY..tbInvStockCard "
+                                     "Where CreditMemoNum = ?"),
+                      {creditMemoNum.trimmed()})
+               .recordCount()
+           >= 1;
+}
+
+bool HasNotAdministeredMeds(const QString &IDNum, const QString &itemID, qint16 mode)
+{
+    try {
+        const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
+                                                              {IDNum, itemID, QString::number(mode)});
+        if (rows.eof())
+            return false;
+        const QVariant unused = rows.field(QStringLiteral("Unused"));
+        return !unused.isNull() && lookups::toDouble(unused) > 0;
+    } catch (const std::exception &error) {
+        ShowError(error);
+        // Unknown is not "all given": the request or discharge waits.
+        return true;
+    }
+}
+
+qint32 GetDrugOnHand(const QString &locationID, const QString &itemID)
+{
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("INVENTORY..Drug_Invent"), {locationID, itemID});
+    if (rows.eof())
+        return 0;
+    return lookups::toLong(rows.field(QStringLiteral("OnHand")));
+}
+
+bool CheckS2License(const QString &doctorCode)
+{
+    return loggedCheck(QStringLiteral("CheckS2License (fn)"), false, [&] {
+        return db::shared()
+                   .query(QStringLiteral("SELECT TOP 1 1 FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ? "
+                                         "AND ISNULL(S2Number,'') <> ''"),
+                          {doctorCode})
+                   .recordCount()
+               >= 1;
+    });
+}
+
+bool CheckRegulatedDrug(const QString &itemID)
+{
+    // Unknown counts as regulated, so that the S2 licence is still asked for.
+    return loggedCheck(QStringLiteral("CheckRegulatedDrug (fn)"), true, [&] {
+        return db::shared()
+                   .query(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBINVMASTER WHERE ItemID = ? "
+                                         "AND ISNULL(ItemClassificationID,'') <> '' "
+                                         "AND ISNULL(ItemClassificationID,'') = ?"),
+                          {itemID, Parameters().RegulatedDrugsClassID()})
+                   .recordCount()
+               >= 1;
+    });
+}
+
+bool IsDoctorUser(const QString &employeeCode)
+{
+    return lookups::hasRowOrReported(
+        {QStringLiteral("Select 1 FROM password..tbpasswordmain Where EmployeeID = ? and isnull(DoctorID,'') <> ''"),
+         {employeeCode}});
+}
+
+bool IsAntibiotic(const QString &itemID)
+{
+    return lookups::procedureHasRowOrReported(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
+}
+
+bool CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,
+                             const QString &mode)
+{
+    bool due = false;
+    try {
+        GetServerDate();
+        AntibioticGenericName.clear();
+        AntibioticDay1 = ServerDate;
+        const db::Recordset rows =
+            db::shared().callProcedure(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, requestNum, itemID});
+        if (!rows.eof()) {
+            due = true;
+            AntibioticGenericName = rows.text(QStringLiteral("GenericName"));
+            AntibioticDay1 = lookups::dateValue(rows.field(QStringLiteral("Day1")));
+        }
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+    return due;
+}
+
+QString GetGenericName(const QString &genericID)
+{
+    return lookups::textOrReported(
+        {QStringLiteral("SELECT TOP 1 GenericName FROM INVENTORY..tbForGeneric WHERE GenericID = ?"), {genericID}},
+        QStringLiteral("GenericName"));
+}
+
+QString GetItemGenericID(const QString &itemID)
+{
+    return lookups::textOrReported(
+        {QStringLiteral("SELECT TOP 1 GenericID FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {itemID}},
+        QStringLiteral("GenericID"));
+}
+
+bool IsPNFItem(const QString &itemID)
+{
+    return lookups::procedureHasRowOrReported(QStringLiteral("Station..CheckIfPNF"), {itemID});
+}
+
+bool GetItemPNF(const QString &itemID)
+{
+    try {
+        const db::Recordset rows =
+            db::shared().query(QStringLiteral("SELECT PNF FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {itemID});
+        if (rows.eof())
+            return false;
+        // Read as the flag's text: an empty flag is no truth value.
+        return lookups::toBoolean(rows.text(QStringLiteral("PNF")));
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return false;
+    }
+}
+
+bool IsPharmacyCreditLimitExceeded(const QString &IDNum)
+{
+    try {
+        const std::optional<double> total = totalPharmacyCharges(IDNum);
+        return total && *total > Parameters().PHCreditLimit();
+    } catch (const std::exception &error) {
+        ShowError(error);
+        // An unknown total may not pass the limit unseen.
+        return true;
+    }
+}
+
+double GetTotalPHCharges(const QString &IDNum)
+{
+    try {
+        return totalPharmacyCharges(IDNum).value_or(0);
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return 0;
+    }
+}
+
+bool GetInventorySwitch89()
+{
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("SELECT ISNULL(KeyValue, 0) AS KeyValue FROM INVENTORY..tbInvSwitch WHERE IDKey = '89'"));
+    if (rows.recordCount() < 1)
+        return false;
+    return lookups::toBoolean(rows.field(QStringLiteral("KeyValue")));
+}
+
+} // namespace modStart

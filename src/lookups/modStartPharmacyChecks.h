@@ -1,0 +1,85 @@
+#pragma once
+
+// The pharmacy and inventory questions of the pharmacy, supply, charge,
+// return and discharge forms: stock on hand, regulated drugs and the
+// requesting doctor's S2 licence, antibiotics and their sixth day, the
+// national formulary (PNF), medicines requested but not administered, the
+// pharmacy credit limit, inventory switch 89, whether an employee is a
+// doctor; and the staging of a credit memo's lines for the credit-memo slip.
+// None shows a message of its own.
+//
+// Failures, by check:
+// - ErasePharmacyCreditMemo, AppendPharmacyCreditMemo, CreditMemoExists,
+//   GetDrugOnHand and GetInventorySwitch89 raise db::DbError to the caller;
+// - CheckS2License and CheckRegulatedDrug first write an error-log row
+//   (whatever SaveErrLog says; a failure of that row reaches the caller),
+//   then report through ShowError;
+// - the others report through ShowError.
+// A check whose "no" lets a request or a discharge go on refuses when it
+// failed: CheckRegulatedDrug answers "regulated", HasNotAdministeredMeds
+// "not administered" and IsPharmacyCreditLimitExceeded "exceeded". The rest
+// answer false, empty text or 0 (CheckAntibioticSixthDay: true once its row
+// was found).
+
+#include <QString>
+
+namespace modStart {
+
+/// Removes the staged credit-memo lines of a user, admission and memo.
+void ErasePharmacyCreditMemo(const QString &userCode, const QString &IDNum, const QString &creditMemoNum);
+
+/// Stages one credit-memo line for the slip: the description is cut to its
+/// first 90 characters; the amount goes out as money.
+void AppendPharmacyCreditMemo(const QString &userCode, const QString &creditMemoNum, const QString &description,
+                              double quantity, double amount, const QString &chargeSlipNum, qint16 quantityIssued,
+                              const QString &IDNum);
+
+/// True when the credit-memo number is already on a stock card.
+bool CreditMemoExists(const QString &creditMemoNum);
+
+/// True when medicines requested for the patient are not yet administered:
+/// mode 1 any medicine (empty item code), mode 2 the item.
+bool HasNotAdministeredMeds(const QString &IDNum, const QString &itemID, qint16 mode);
+
+/// The quantity of an item on hand at a location, to the nearest whole
+/// number; 0 when the location has none on file.
+qint32 GetDrugOnHand(const QString &locationID, const QString &itemID);
+
+/// True when the doctor holds an S2 licence number.
+bool CheckS2License(const QString &doctorCode);
+
+/// True when the item is a regulated drug: its item classification is the
+/// one the setting RegulatedDrugsClassID names (none while that is empty).
+bool CheckRegulatedDrug(const QString &itemID);
+
+/// True when the employee is linked to a doctor.
+bool IsDoctorUser(const QString &employeeCode);
+
+bool IsAntibiotic(const QString &itemID);
+
+/// True when the antibiotic has reached the day of the sixth-day notice.
+/// Sets AntibioticGenericName and AntibioticDay1 (the course's first day;
+/// the server's date, freshly read, when the notice is not due).
+bool CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,
+                             const QString &mode);
+
+/// The name of a generic code; empty when unknown.
+QString GetGenericName(const QString &genericID);
+/// The generic code of an item; empty when unknown.
+QString GetItemGenericID(const QString &itemID);
+
+/// True when the item is on the formulary list.
+bool IsPNFItem(const QString &itemID);
+/// The item's own formulary flag.
+bool GetItemPNF(const QString &itemID);
+
+/// True when the patient's pharmacy charges and pending pharmacy requests
+/// together are above the setting PHCreditLimit (equal is not above).
+bool IsPharmacyCreditLimitExceeded(const QString &IDNum);
+/// The patient's pharmacy charges and pending pharmacy requests together.
+double GetTotalPHCharges(const QString &IDNum);
+
+/// True when inventory switch 89 is on.
+bool GetInventorySwitch89();
+
+} // namespace modStart

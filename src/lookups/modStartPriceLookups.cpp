@@ -1,0 +1,177 @@
+#include "lookups/modStartPriceLookups.h"
+
+#include "lookups/LookupValues.h"
+#include "lookups/ReportedLookups.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartPatientLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "startup/modStart.h"
+
+namespace modStart {
+
+namespace {
+
+/// The rate of an item in the room class of a room, from one of the two rate
+/// procedures. A failure, or an empty rate on file, is reported and gives no
+/// price: charging such a row at 0 would post a free item.
+Price rateByClass(const QString &procedure, const QString &column, const QString &roomID, const QString &revenueCode,
+                  const QString &itemCode)
+{
+    try {
+        const QString roomClass = GetRoomClassification(roomID);
+        if (roomClass.trimmed().isEmpty())
+            return 0.0;
+        const db::Recordset rows = db::shared().callProcedure(procedure, {revenueCode, itemCode, roomClass});
+        if (rows.eof())
+            return 0.0;
+        const QVariant rate = rows.field(column);
+        if (rate.isNull())
+            throw db::DbError(QStringLiteral("The rate of item %1 in room class %2 is empty.")
+                                  .arg(itemCode.trimmed(), roomClass.trimmed()),
+                              procedure);
+        return lookups::toDouble(rate);
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString GetARCode(const QString &revenueCode, const QString &deptCode, const QString &kind)
+{
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Get_ARCodes"),
+                                                          {revenueCode.trimmed(), deptCode.trimmed(), kind.trimmed()});
+    if (rows.eof())
+        return {};
+    return rows.text(QStringLiteral("ARCode"));
+}
+
+QString GetPackageRate(const QString &packageID, const QString &rateClass)
+{
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("Select * from INVENTORY..tbInvPackage where packageid = ?"), {packageID.trimmed()});
+    if (rows.eof())
+        return {};
+    // The classes a package is priced in; the column is chosen from this
+    // list, never from the argument.
+    static const QStringList classes{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                                     QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("H")};
+    const qsizetype picked = classes.indexOf(rateClass.trimmed());
+    if (picked < 0)
+        return {};
+    const QVariant rate = rows.field(QStringLiteral("Rate") + classes.at(picked));
+    if (rate.isNull())
+        return QStringLiteral("0");
+    return lookups::signedNumberText(lookups::toDouble(rate));
+}
+
+QString GetInventoryType(const QString &locationID)
+{
+    const db::Recordset rows = db::shared().query(QStringLiteral("Select Isnull(InventoryType,'') As InventoryType "
+                                                                 "From INVENTORY..tbInvLocation "
+                                                                 "Where LocationID = ?"),
+                                                  {locationID.trimmed()});
+    if (rows.eof())
+        return {};
+    return rows.text(QStringLiteral("InventoryType"));
+}
+
+double GetDoctorRate(const QString &doctorCode, const QString &rateClass)
+{
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Doctors_Rate"),
+                                                          {doctorCode.trimmed(), rateClass.trimmed()});
+    if (rows.eof())
+        return 0;
+    // An empty fee on file is an error for the caller, not a fee of 0.
+    return lookups::toDouble(rows.field(QStringLiteral("Amount")));
+}
+
+bool HasDoctorBillRate(const QString &doctorCode)
+{
+    return !db::shared()
+                .query(QStringLiteral("Select TOP 1 1 from BUILD_FILE..tbCoDoctorBill Where DoctorID = ? "
+                                      "and Status = 1 and Amount >0"),
+                       {doctorCode.trimmed()})
+                .eof();
+}
+
+QString GetOPDClassification(const QString &IDNum)
+{
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("PATIENT_DATA..sp_Get_OPD_Classification"), {IDNum.trimmed()});
+    if (rows.eof() || rows.bof())
+        return {};
+    return rows.text(QStringLiteral("RateType"));
+}
+
+bool GetRevenueLocation(const QString &revenueCode)
+{
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("Select isnull(locationid,'') AS LocationID from BUILD_FILE..tbCoRevenueCode where revenueid = ?"),
+        {revenueCode.trimmed()});
+    if (rows.eof())
+        return false;
+    RevenueLocationID = rows.text(QStringLiteral("LocationID"));
+    return !RevenueLocationID.isEmpty();
+}
+
+Price GetHMORateByClass(const QString &IDNum, const QString &roomID, const QString &revenueCode, const QString &itemCode)
+{
+    // CheckIfHMO reports its own failures and then answers false.
+    if (!CheckIfHMO(IDNum))
+        return 0.0;
+    return rateByClass(QStringLiteral("Station..Nurse_GetHMORateByClass"), QStringLiteral("HMORate"), roomID, revenueCode,
+                       itemCode);
+}
+
+Price GetRateByClass(const QString & /*IDNum*/, const QString &roomID, const QString &revenueCode,
+                     const QString &itemCode)
+{
+    return rateByClass(QStringLiteral("Station..Nurse_GetRateByClass"), QStringLiteral("Rate"), roomID, revenueCode,
+                       itemCode);
+}
+
+QString GetHMOMarkup(const QString &itemCode, const QString &locationID)
+{
+    try {
+        // The procedure takes the location first.
+        const db::Recordset rows =
+            db::shared().callProcedure(QStringLiteral("Inventory..sp_inv_HMOInvent"), {locationID, itemCode});
+        if (rows.eof())
+            return QStringLiteral("0");
+        const QVariant markup = rows.field(QStringLiteral("HMOMarkUp"));
+        if (markup.isNull() || markup.toString().isEmpty())
+            return QStringLiteral("0");
+        if (markup.typeId() == QMetaType::Double)
+            return lookups::numberText(markup.toDouble());
+        return markup.toString();
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return QStringLiteral("0");
+    }
+}
+
+bool IsAdditionalMarkupOn()
+{
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..AddAdditionalMarkUp"));
+    return !rows.eof() && rows.text(QStringLiteral("AddMarkUp")) == QLatin1String("1");
+}
+
+bool IsPharmacyRevenue(const QString &revenueCode)
+{
+    return lookups::hasRowOrReported({QStringLiteral("SELECT 1 "
+                                                     "FROM BUILD_FILE..tbCoRevenueCode "
+                                                     "WHERE RevenueID = ? AND StockCardRevenueID = 'PH'"),
+                                      {revenueCode}});
+}
+
+bool IsZPackageItem(const QString &itemCode)
+{
+    return lookups::hasRowOrReported(
+        {QStringLiteral("select 1 from capd..tbcapdware_Invent where TransType = 'ZPACKAGE AND CASERATE' and ItemID = ?"),
+         {itemCode}});
+}
+
+} // namespace modStart
