@@ -88,7 +88,7 @@ protected:
 
     static bool waitForLine(QProcess &process, const QByteArray &line)
     {
-        QByteArray out;
+        QByteArray out = process.readAllStandardOutput();
         while (!out.contains(line) && process.waitForReadyRead(20000))
             out += process.readAllStandardOutput();
         return out.contains(line);
