@@ -1,33 +1,76 @@
-#include "startup/modStartMain.h"
-
+#include "platform/sys/Log.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
+#include "startup/modStartMain.h"
+#include "startup/modStartScript.h"
 
 #include "BuildInfo.h"
 
-#include <QApplication>
+#include <QLoggingCategory>
+
+#include <exception>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcProgram, "station.program")
+
+/// The program's one name: the window captions, the message boxes without a
+/// title of their own and the user's data folder (demo database, log) use it.
+const QString ProgramName = QStringLiteral("Nursing Station");
+
+/// Whatever ends the run, what it holds on the database and the window
+/// system is released while both are still there.
+struct EndOfRun
+{
+    ~EndOfRun() { modStart::EndRun(); }
+};
+
+int run()
+{
+    if (!modStart::StartScriptFromEnvironment())
+        return 2;
+    EndOfRun endOfRun;
+    try {
+        switch (modStart::Main()) {
+        case modStart::StartResult::PatientListOpened:
+        case modStart::StartResult::StationMenuOpened:
+            break;
+        case modStart::StartResult::StationRefused:
+        case modStart::StartResult::LoginFailed:
+        case modStart::StartResult::UnderMaintenance:
+            return 0;
+        case modStart::StartResult::ComponentMissing:
+        case modStart::StartResult::Failed:
+            return 1;
+        }
+        // From here the program lives on its windows' events; it ends when
+        // the last one closes.
+        if (ui::Forms::loaded().isEmpty())
+            return 0;
+        return QApplication::exec();
+    } catch (...) {
+        // The last resort: the application catches what escapes a handler,
+        // so only a failure of the event loop itself gets here. It is
+        // reported and the program ends.
+        ui::reportException(QStringLiteral("main"), std::current_exception());
+        return 1;
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Nursing Station"));
-    QApplication::setApplicationVersion(QStringLiteral(STATION_VERSION));
-
-    const modStart::StartResult result = modStart::Main();
-    switch (result) {
-    case modStart::StartResult::PatientListOpened:
-    case modStart::StartResult::StationMenuOpened:
-        break;
-    case modStart::StartResult::StationRefused:
-    case modStart::StartResult::LoginFailed:
-    case modStart::StartResult::UnderMaintenance:
-        return 0;
-    case modStart::StartResult::ComponentMissing:
-    case modStart::StartResult::Failed:
-        return 1;
+    int status = 0;
+    {
+        ui::Application app(argc, argv);
+        QApplication::setApplicationName(ProgramName);
+        QApplication::setApplicationVersion(QStringLiteral(STATION_VERSION));
+        sys::startLog();
+        qCInfo(lcProgram).noquote() << ProgramName << QApplication::applicationVersion() << "started";
+        status = run();
+        qCInfo(lcProgram).noquote() << ProgramName << "ended with status" << status;
     }
-    // From here the program lives on its windows' events; it ends when the
-    // last one closes.
-    if (ui::Forms::loaded().isEmpty())
-        return 0;
-    return QApplication::exec();
+    sys::stopLog();
+    return status;
 }

@@ -1,7 +1,7 @@
 #include "startup/clsParameters.h"
 
 #include "platform/db/Connection.h"
-#include "startup/modStart.h"
+#include "startup/modStartSettings.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -175,9 +175,9 @@ void clsParameters::LoadParameters()
         if (!applyRow(rows)) {
             // One mistyped number must not cost the station every setting
             // after it: this row is left out and the IT staff find it here.
+            // The value itself stays out of the log: a setting may hold a code.
             qCWarning(lcSettings).noquote() << "Named setting" << rows.text(QStringLiteral("Field"))
-                                            << "skipped: its value is not a whole number that fits:"
-                                            << rows.text(QStringLiteral("value"));
+                                            << "skipped: its value is not a whole number that fits.";
         }
     }
 }

@@ -3,7 +3,8 @@
 #include "components/CompanionComponent.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "startup/modStart.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
 
 #include <QRegularExpression>
 

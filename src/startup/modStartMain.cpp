@@ -21,10 +21,12 @@
 #include "components/clscurrentuser.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmSplash.h"
 #include "startup/modStart.h"
+#include "startup/modStartReports.h"
 #include "startup/modStation.h"
 
 #include <QCoreApplication>
@@ -106,11 +108,10 @@ StartResult startStation()
 
 StartResult runStartup()
 {
-    // 1. Only one instance serves this computer.
-    if (sys::PreviousInstanceRunning())
-        KillPreviousInstance(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    else
-        sys::ClaimInstance();
+    // 1. Only one instance serves this computer. Asking whether an earlier
+    // one runs and taking its place is one step, so that two copies started
+    // together cannot both go on.
+    KillPreviousInstance(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 
     // 2-5. The login, through the current-user component.
     SetCurrentUser(CreateObjectChecked<clscurrentuser>(QStringLiteral("clscurrentuser")));
@@ -186,6 +187,7 @@ void SetCurrentUser(std::unique_ptr<clscurrentuser> user)
 
 StartResult Main()
 {
+    InstallErrorReporter();
     try {
         return runStartup();
     } catch (const ProgramEnd &) {
@@ -218,9 +220,9 @@ void cannotCreate(const QString &classId)
 
 void KillPreviousInstance(const QString &processName)
 {
-    // The lock file names the earlier instance by its process id, so the
-    // starting instance, which the process list shows under the same name,
-    // is never the one ended.
+    // The earlier instance is the owner of the instance lock running this
+    // same program file, so neither the starting instance nor another
+    // program of the same name is ever the one ended.
     sys::KillPreviousInstance(processName);
 }
 
@@ -275,6 +277,20 @@ bool IsNotBlank(const QVariant &value)
 bool IsBlank(const QVariant &value)
 {
     return !IsNotBlank(value);
+}
+
+void EndRun()
+{
+    // The forms first: a form's unload may still read or write through the
+    // connection.
+    UnloadAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Report.reset();
+    MODSTART_COMPONENT_GLOBALS(MODSTART_RESET_GLOBAL)
+    detail::dropParameters();
+    SetCurrentUser(nullptr);
+    IsConnected = false;
+    ui::setErrorReporter(nullptr);
 }
 
 void resetStartupForTests()

@@ -5,6 +5,7 @@
 // procedures and a few text helpers.
 
 #include "components/ComponentFactory.h"
+#include "startup/modStartUser.h"
 
 #include <QString>
 #include <QVariant>
@@ -12,16 +13,11 @@
 #include <exception>
 #include <memory>
 
-class clscurrentuser;
-
 namespace modStart {
 
 // The companion components (PatientSearch, Drug, DrugList, ...) are globals
-// of modStart.h; Main creates them and hands them the shared connection.
-
-/// Makes `user` the current user (modStart::CurrentUser), owned by the
-/// start-up module; the previous one is released. Null releases it.
-void SetCurrentUser(std::unique_ptr<clscurrentuser> user);
+// of modStartComponents.h; Main creates them and hands them the shared
+// connection.
 
 /// Raised where the program must end at once, after telling the nurse why
 /// (a companion component that cannot be created). Main stops there.
@@ -42,11 +38,20 @@ enum class StartResult {
     Failed,            ///< an error stopped the start-up; it was reported
 };
 
-/// The start-up: single instance, login, settings, maintenance stop,
-/// companion components and their connection chain, splash, station choice.
-/// Returns once the station's window is open (the program then runs on its
-/// events) or the start-up has ended with a message.
+/// The start-up: the error boundary's reporter (ShowError), single
+/// instance, login, settings, maintenance stop, companion components and
+/// their connection chain, splash, station choice. Returns once the
+/// station's window is open (the program then runs on its events) or the
+/// start-up has ended with a message.
 StartResult Main();
+
+/// The end of the run, however it ended: unloads the forms still loaded,
+/// releases the current report, the companion components, the named
+/// settings and, last, the current user with the shared connection, and
+/// puts the error boundary back to logging only. main calls it once the
+/// event loop is over and before the application object goes, because the
+/// SQL driver and the window system go with that object.
+void EndRun();
 
 /// Ends the earlier running instance of the program (never the starting one).
 /// `processName` names the program's file, as the process list shows it.

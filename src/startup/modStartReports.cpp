@@ -5,7 +5,8 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/modStart.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
 
 #include <QFileInfo>
 
@@ -85,11 +86,7 @@ bool ExportOrViewReport(const QString &reportTitle)
 
 void resetReportGlobalsForTests()
 {
-    Report.reset();
-    AllowReportPrint = true;
-    WatchReportPrinting = false;
-    ReportDateFrom.clear();
-    ReportDateTo.clear();
+    MODSTART_REPORT_GLOBALS(MODSTART_RESET_GLOBAL)
 }
 
 } // namespace modStart

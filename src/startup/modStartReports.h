@@ -9,27 +9,31 @@
 //     modStart::ShowReport(false, "Diet List", false, false);
 
 #include "platform/report/Report.h"
+#include "startup/modStartGlobals.h"
 
 #include <QString>
 #include <QVariantList>
 
 #include <memory>
 
+#define MODSTART_REPORT_GLOBALS(X) \
+    /* The one current report: set by OpenReport, released by a direct print, \
+       an export, or when the report viewer closes. */ \
+    X(std::shared_ptr<report::Report>, Report, nullptr) \
+    /* Whether the next report viewer enables its print button. Screens lower \
+       it for one report; the viewer's close puts it back to true. */ \
+    X(bool, AllowReportPrint, true) \
+    /* When true, the viewer's print button also writes the print log; the \
+       viewer's close clears it. */ \
+    X(bool, WatchReportPrinting, false) \
+    /* The answer of the report-date dialogs (frmReportDate, frmReport), as \
+       "MM/dd/yyyy" text; empty when cancelled. */ \
+    X(QString, ReportDateFrom, {}) \
+    X(QString, ReportDateTo, {})
+
 namespace modStart {
 
-/// The one current report: set by OpenReport, released by a direct print,
-/// an export, or when the report viewer closes.
-inline std::shared_ptr<report::Report> Report;
-/// Whether the next report viewer enables its print button. Screens lower
-/// it for one report; the viewer's close puts it back to true.
-inline bool AllowReportPrint = true;
-/// When true, the viewer's print button also writes the print log; the
-/// viewer's close clears it.
-inline bool WatchReportPrinting = false;
-/// The answer of the report-date dialogs (frmReportDate, frmReport), as
-/// "MM/dd/yyyy" text; empty when cancelled.
-inline QString ReportDateFrom;
-inline QString ReportDateTo;
+MODSTART_REPORT_GLOBALS(MODSTART_DECLARE_GLOBAL)
 
 /// Opens the report that `reportPath` names (the program folder +
 /// "\Reports\" + file name) as the current Report, with the hospital's name

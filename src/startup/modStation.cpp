@@ -4,10 +4,12 @@
 #include "patient_list/frmPatientList.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Forms.h"
+#include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmNurseMenu.h"
-#include "platform/sys/Settings.h"
-#include "startup/modStart.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 
 namespace modStart {
 

@@ -1,11 +1,14 @@
 #include "support/AppFixture.h"
 
+#include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "startup/modStart.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartReports.h"
 
-#include "platform/ui/DialogScript.h"
+#include <QFile>
 
 namespace testsupport {
 
@@ -16,6 +19,7 @@ void resetProgramGlobals()
     modStart::resetStartupForTests();
     modStart::resetGlobalsForTests();
     modStart::resetReportGlobalsForTests();
+    ui::setErrorReporter(nullptr);
 }
 
 } // namespace
@@ -29,13 +33,26 @@ AppTest::AppTest(StandInDatabase::Options options)
     : db(options)
 {
     sys::useSettingsFileForTests(dir.filePath(QStringLiteral("settings.ini")));
+    sys::startLog(logFile());
     resetProgramGlobals();
 }
 
 AppTest::~AppTest()
 {
     resetProgramGlobals();
+    sys::stopLog();
     sys::useSettingsFileForTests({});
+}
+
+QString AppTest::logFile() const
+{
+    return dir.filePath(QStringLiteral("station.log"));
+}
+
+QString AppTest::programLog() const
+{
+    QFile log(logFile());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 } // namespace testsupport

@@ -14,15 +14,21 @@ namespace testsupport {
 void routeScriptFailuresToGTest();
 
 /// What every test of the program's own code starts from: a folder of its
-/// own for the per-user settings store (and anything else a test writes),
-/// a fresh stand-in database registered as the shared connection, and the
-/// program's globals as a fresh start leaves them. All of it is put back
-/// when the test ends, so no test sees another's leftovers.
+/// own for the per-user settings store, the program log (and anything else
+/// a test writes), a fresh stand-in database registered as the shared
+/// connection, the program's globals as a fresh start leaves them and the
+/// error boundary without a reporter. All of it is put back when the test
+/// ends, so no test sees another's leftovers.
 class AppTest : public ::testing::Test
 {
 protected:
     explicit AppTest(StandInDatabase::Options options = {});
     ~AppTest() override;
+
+    /// The program log of the test: station.log in its folder.
+    QString logFile() const;
+    /// What the program log holds so far.
+    QString programLog() const;
 
     /// The test's own folder; the settings store is settings.ini in it.
     QTemporaryDir dir;

@@ -1,17 +1,17 @@
+#include "platform/ui/ErrorBoundary.h"
 #include "support/AppFixture.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
-// Every test executable runs real widgets headless (QT_QPA_PLATFORM=offscreen).
+// Every test executable runs real widgets headless (QT_QPA_PLATFORM=offscreen),
+// under the program's own application object and so its error boundary.
 // A message box or modal form that a test's script did not expect fails that
 // test with the box's text instead of stopping the whole run.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     testsupport::routeScriptFailuresToGTest();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #include "platform/ui/ErrorBoundary.h"
 
 #include <QLoggingCategory>
+#include <QWidget>
 
 Q_LOGGING_CATEGORY(lcBoundary, "station.errors")
 
@@ -19,13 +20,40 @@ QString describe(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        return QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("an unknown error");
     }
 }
 
+// "<window>.<object>" for an event's receiver: the form and the control
+// (or the form's timer) whose handler failed.
+QString receiverName(const QObject *receiver)
+{
+    if (!receiver)
+        return QStringLiteral("the program");
+    const QString own = receiver->objectName().isEmpty() ? QString::fromLatin1(receiver->metaObject()->className())
+                                                         : receiver->objectName();
+    const QObject *holder = receiver->isWidgetType() ? receiver : receiver->parent();
+    if (holder && holder->isWidgetType()) {
+        const QWidget *window = static_cast<const QWidget *>(holder)->window();
+        if (window != receiver && !window->objectName().isEmpty())
+            return window->objectName() + QLatin1Char('.') + own;
+    }
+    return own;
+}
+
 } // namespace
+
+namespace detail {
+QString handlerName(const char *receiverClass, const QObject *sender)
+{
+    const QString form = QString::fromLatin1(receiverClass);
+    if (!sender || sender->objectName().isEmpty())
+        return form;
+    return form + QLatin1Char('.') + sender->objectName();
+}
+} // namespace detail
 
 void setErrorReporter(ErrorReporter reporter)
 {
@@ -35,11 +63,11 @@ void setErrorReporter(ErrorReporter reporter)
 void reportException(const QString &where, std::exception_ptr error) noexcept
 {
     try {
-        if (reporterSlot()) {
+        // The IT staff find every escaped error in the program log, also
+        // those the nurse was shown.
+        qCWarning(lcBoundary).noquote() << "Error escaped from" << where << "-" << describe(error);
+        if (reporterSlot())
             reporterSlot()(where, error);
-            return;
-        }
-        qCWarning(lcBoundary).noquote() << "Unhandled error in" << where << ":" << describe(error);
     } catch (...) {
         // The reporter itself failed (a box that could not show, a log that
         // could not be written): the program still goes on.
@@ -57,8 +85,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        const char *name = receiver ? receiver->metaObject()->className() : "the program";
-        reportException(QString::fromLatin1(name), std::current_exception());
+        reportException(receiverName(receiver), std::current_exception());
         return false;
     }
 }

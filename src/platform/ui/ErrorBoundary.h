@@ -22,12 +22,20 @@ namespace ui {
 /// - everything else that Qt delivers as an event (key and mouse handlers,
 ///   timers, close events) passes ui::Application::notify, which catches.
 /// main() keeps a last-resort catch around the event loop.
+///
+/// Qt's GUI libraries are built without exception support: an exception
+/// that unwinds through their frames (out of a widget's key, mouse, paint
+/// or close handler) skips their clean-ups, leaking a little and possibly
+/// leaving the widget's state half-done. notify's catch keeps the program
+/// alive; a form's own event overrides run their code inside ui::guard(),
+/// and its handlers are connected with ui::connect(), so that the error is
+/// caught before it reaches Qt.
 
-/// Reports one escaped exception; `where` names the handler ("frmLogin.cmdOK_Click").
+/// Reports one escaped exception; `where` names the handler ("frmLogin.cmdOK").
 using ErrorReporter = std::function<void(const QString &where, std::exception_ptr error)>;
 
 /// Installs the program's reporter (nullptr restores the default, which
-/// writes the error to the log).
+/// only logs). Every escaped error is also written to the program log.
 void setErrorReporter(ErrorReporter reporter);
 
 /// Hands an escaped exception to the reporter. Never throws: a reporter
@@ -46,39 +54,88 @@ void guard(const QString &where, Handler &&handler) noexcept
 }
 
 namespace detail {
+
+/// "<receiver class>.<sender's object name>", the handler as the error
+/// log names it ("frmLogin.cmdOK"); asked only when an error is reported,
+/// so a name set after the connection counts.
+QString handlerName(const char *receiverClass, const QObject *sender);
+
 /// A functor taking exactly the handler's own arguments, so that Qt drops a
 /// signal's extra arguments as it does for a plain slot.
-template <class Receiver, class Result, class Class, class... Args>
-auto guardedSlot(const QString &where, Receiver *receiver, Result (Class::*slot)(Args...))
+template <class Receiver, class Method, class... Args>
+auto guardedMember(const QObject *sender, Receiver *receiver, Method slot)
 {
-    return [where, receiver, slot](Args... args) { guard(where, [&] { (receiver->*slot)(args...); }); };
+    return [sender, receiver, slot](Args... args) {
+        try {
+            (receiver->*slot)(args...);
+        } catch (...) {
+            reportException(handlerName(Receiver::staticMetaObject.className(), sender), std::current_exception());
+        }
+    };
 }
 template <class Receiver, class Result, class Class, class... Args>
-auto guardedSlot(const QString &where, Receiver *receiver, Result (Class::*slot)(Args...) const)
+auto guardedSlot(const QObject *sender, Receiver *receiver, Result (Class::*slot)(Args...))
 {
-    return [where, receiver, slot](Args... args) { guard(where, [&] { (receiver->*slot)(args...); }); };
+    return guardedMember<Receiver, decltype(slot), Args...>(sender, receiver, slot);
 }
+template <class Receiver, class Result, class Class, class... Args>
+auto guardedSlot(const QObject *sender, Receiver *receiver, Result (Class::*slot)(Args...) const)
+{
+    return guardedMember<Receiver, decltype(slot), Args...>(sender, receiver, slot);
+}
+
+/// The same for a lambda or function handler: its call operator's own
+/// arguments (a generic lambda has none to take, so it is refused).
+template <class Call>
+struct GuardedCall;
+template <class Class, class Result, class... Args>
+struct GuardedCall<Result (Class::*)(Args...) const>
+{
+    template <class Handler>
+    static auto wrap(QString where, Handler handler)
+    {
+        return [where, handler](Args... args) { guard(where, [&] { handler(args...); }); };
+    }
+};
+template <class Class, class Result, class... Args>
+struct GuardedCall<Result (Class::*)(Args...)>
+{
+    template <class Handler>
+    static auto wrap(QString where, Handler handler)
+    {
+        return [where, handler](Args... args) mutable { guard(where, [&] { handler(args...); }); };
+    }
+};
+
+template <class Handler>
+auto guardedCall(QString where, Handler handler)
+{
+    return GuardedCall<decltype(&Handler::operator())>::wrap(std::move(where), std::move(handler));
+}
+
 } // namespace detail
 
-/// connect() for event handlers: the handler runs inside the error boundary.
+/// connect() for event handlers: the handler runs inside the error boundary
+/// and an error it raises is reported as the error of "<form>.<control>".
 ///
 ///     ui::connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
 template <class Sender, class Signal, class Receiver, class Slot>
 QMetaObject::Connection connect(Sender *sender, Signal signal, Receiver *receiver, Slot slot)
+    requires std::is_member_function_pointer_v<Slot>
 {
-    const QString where = QString::fromLatin1(Receiver::staticMetaObject.className());
-    return QObject::connect(sender, signal, receiver, detail::guardedSlot(where, receiver, slot));
+    return QObject::connect(sender, signal, receiver, detail::guardedSlot(sender, receiver, slot));
 }
 
 /// connect() of a lambda handler, inside the error boundary; `context` ends
-/// the connection when it is destroyed.
+/// the connection when it is destroyed; `where` names the handler for the
+/// error report. The lambda takes the signal's arguments it needs.
 ///
 ///     ui::connect(timer, &QTimer::timeout, this, [this] { tmrPoll_Timer(); }, "frmPatientList.tmrPoll");
 template <class Sender, class Signal, class Handler>
-QMetaObject::Connection connect(Sender *sender, Signal signal, QObject *context, Handler handler, const char *where)
+QMetaObject::Connection connect(Sender *sender, Signal signal, const QObject *context, Handler handler,
+                                const QString &where)
 {
-    return QObject::connect(sender, signal, context,
-                            [handler, name = QString::fromLatin1(where)]() mutable { guard(name, handler); });
+    return QObject::connect(sender, signal, context, detail::guardedCall(where, std::move(handler)));
 }
 
 /// The program's QApplication: an exception that escapes an event handler
@@ -89,6 +146,9 @@ class Application : public QApplication
 
 public:
     Application(int &argc, char **argv);
+    /// Delivers the event; an exception that escapes its handler is
+    /// reported as the error of "<window>.<receiver>" and the event counts
+    /// as not handled.
     bool notify(QObject *receiver, QEvent *event) override;
 };
 

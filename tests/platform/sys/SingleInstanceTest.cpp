@@ -1,6 +1,8 @@
 #include "platform/sys/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +17,7 @@
 namespace {
 
 const char *const kLockVariable = "STATION_TEST_INSTANCE_LOCK";
+const char *const kStartVariable = "STATION_TEST_START_SIGNAL";
 
 bool running(const QProcess &process)
 {
@@ -37,6 +40,25 @@ TEST(SingleInstanceChild, HoldsTheLock)
     QThread::sleep(60);
 }
 
+// A copy of the program started at the same instant as another: it waits
+// for the start signal (a file appearing), then starts as the program does.
+TEST(SingleInstanceChild, StartsAtTheSignal)
+{
+    const QByteArray lock = qgetenv(kLockVariable);
+    const QByteArray start = qgetenv(kStartVariable);
+    if (lock.isEmpty() || start.isEmpty())
+        GTEST_SKIP() << "runs only as a copy started by the race test";
+    sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
+    std::printf("waiting\n");
+    std::fflush(stdout);
+    while (!QFile::exists(QString::fromLocal8Bit(start)))
+        QThread::usleep(200);
+    sys::KillPreviousInstance(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    std::printf("running\n");
+    std::fflush(stdout);
+    QThread::sleep(60);
+}
+
 class SingleInstance : public ::testing::Test
 {
 protected:
@@ -52,18 +74,24 @@ protected:
 
     QString lockPath() const { return dir.filePath(QStringLiteral("station.instance")); }
 
-    void startEarlierInstance()
+    /// Starts `program` (this test program, or a copy of it elsewhere) as
+    /// the earlier instance holding the lock.
+    void startEarlierInstance(const QString &program = QCoreApplication::applicationFilePath())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kLockVariable), lockPath());
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=SingleInstanceChild.HoldsTheLock")});
+        child.start(program, {QStringLiteral("--gtest_filter=SingleInstanceChild.HoldsTheLock")});
         ASSERT_TRUE(child.waitForStarted());
-        QByteArray out;
-        while (!out.contains("ready") && child.waitForReadyRead(20000))
-            out += child.readAllStandardOutput();
-        ASSERT_TRUE(out.contains("ready")) << out.constData();
+        ASSERT_TRUE(waitForLine(child, "ready"));
+    }
+
+    static bool waitForLine(QProcess &process, const QByteArray &line)
+    {
+        QByteArray out = process.readAllStandardOutput();
+        while (!out.contains(line) && process.waitForReadyRead(20000))
+            out += process.readAllStandardOutput();
+        return out.contains(line);
     }
 
     QTemporaryDir dir;
@@ -102,6 +130,61 @@ TEST_F(SingleInstance, LockOfAnotherProgramEndsNothing)
     EXPECT_EQ(sys::KillPreviousInstance(self), 0);
     EXPECT_FALSE(child.waitForFinished(300));
     EXPECT_TRUE(running(child));
+}
+
+TEST_F(SingleInstance, SameNameElsewhereHoldingTheLockIsNeverEnded)
+{
+    // Another program file of the same name (here: a copy of this program
+    // in another folder) holds the lock.
+    const QString copy = dir.filePath(QStringLiteral("elsewhere/")
+                                      + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    startEarlierInstance(copy);
+
+    EXPECT_EQ(sys::PreviousInstanceId(), 0);
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    EXPECT_EQ(sys::KillPreviousInstance(self), 0);
+    EXPECT_FALSE(child.waitForFinished(300));
+    EXPECT_TRUE(running(child));
+}
+
+TEST_F(SingleInstance, TwoCopiesStartedAtTheSameInstantEndWithOneRunning)
+{
+    const QString startSignal = dir.filePath(QStringLiteral("start"));
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(startSignal);
+        QProcess copies[2];
+        for (QProcess &copy : copies) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(kLockVariable), lockPath());
+            environment.insert(QString::fromLatin1(kStartVariable), startSignal);
+            copy.setProcessEnvironment(environment);
+            copy.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=SingleInstanceChild.StartsAtTheSignal")});
+            ASSERT_TRUE(copy.waitForStarted());
+            ASSERT_TRUE(waitForLine(copy, "waiting"));
+        }
+        QFile signal(startSignal);
+        ASSERT_TRUE(signal.open(QIODevice::WriteOnly));
+        signal.close();
+
+        // One copy ends the other and runs on, holding the lock.
+        QDeadlineTimer deadline(20000);
+        while (!copies[0].waitForFinished(10) && !copies[1].waitForFinished(10) && !deadline.hasExpired()) {
+        }
+        const int ended = running(copies[0]) ? 1 : 0;
+        QProcess &survivor = copies[1 - ended];
+        ASSERT_FALSE(running(copies[ended])) << "both copies still run";
+        EXPECT_EQ(copies[ended].exitStatus(), QProcess::CrashExit) << "it was ended, it did not give up";
+        ASSERT_TRUE(waitForLine(survivor, "running"));
+        EXPECT_TRUE(running(survivor));
+        EXPECT_EQ(sys::PreviousInstanceId(), survivor.processId());
+
+        survivor.kill();
+        survivor.waitForFinished();
+    }
 }
 
 TEST_F(SingleInstance, NoLockMeansNoEarlierInstance)

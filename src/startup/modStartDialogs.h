@@ -1,0 +1,79 @@
+#pragma once
+
+// The globals through which the shared dialogs, lookups and request forms
+// hand their answers back to the form that opened them.
+
+#include "platform/db/Recordset.h"
+#include "startup/modStartGlobals.h"
+
+#include <QDateTime>
+#include <QString>
+
+// Answers of validation and of the shared dialogs.
+#define MODSTART_DIALOG_GLOBALS(X) \
+    X(QString, ValidatedUserID, {}) \
+    X(QString, ValidatedUserName, {}) \
+    X(QString, SupervisorID, {}) \
+    X(QString, TransactionReason, {}) \
+    X(bool, CashBasisBypassApproved, false) \
+    X(QString, SelectedUserCode, {}) \
+    X(QString, SelectedUserName, {}) \
+    X(bool, MessageAnswer, false) \
+    X(QString, ConfirmAnswer, {}) \
+    X(QString, SelectedShift, {}) \
+    X(QString, RequestingDoctorCode, {}) \
+    X(QString, RequestingDoctorName, {}) \
+    X(QString, SelectedSpecimen, {}) \
+    X(double, MarkUpRate, 0) \
+    /* 0 none, 1 and 2 for the two operators offered ("*" and "+"). */ \
+    X(qint16, MarkUpMode, 0) \
+    X(qint16, ConsumedPSI, 0) \
+    X(QString, VitalSignsRemarks, {}) \
+    X(bool, DuplicateDoctor, false)
+
+// Request details handed from the request dialogs to the request tab.
+#define MODSTART_REQUEST_GLOBALS(X) \
+    X(QString, RequestRemarks, {}) \
+    /* "Y" for a STAT request, else "N". */ \
+    X(QString, RequestStat, {}) \
+    X(QString, RequestReason, {}) \
+    /* Specimen code; "0" means none. */ \
+    X(QString, RequestSpecimenID, {}) \
+    /* "0" non-transplant, "1" transplant. */ \
+    X(QString, RequestTransplant, {}) \
+    /* "0" none, "1" pre-dialysis, "2" post-dialysis. */ \
+    X(QString, RequestDialysis, {}) \
+    X(bool, RequestAMPickUp, false) \
+    X(bool, RequestPortable, false) \
+    X(bool, RequestToInclude, false) \
+    X(QString, RequestSchedule, {}) \
+    X(QString, RemarksRequestingDoctor, {}) \
+    X(QString, RemarksOnCallDoctor, {}) \
+    X(QString, RequestDeptCode, {}) \
+    /* The remarks dialog was left without Enter: the exam is discarded. */ \
+    X(bool, RemarksCancelled, false) \
+    X(db::Recordset, ExamRecordset, {}) \
+    X(QString, ExamAmount, {}) \
+    X(QString, RequestReferenceNum, {}) \
+    X(bool, MultipleSpecimens, false) \
+    X(QString, LabFormTransplantText, {}) \
+    X(QString, LabFormDialysisText, {})
+
+// Values handed on by the shared lookups, and other shared flags.
+#define MODSTART_LOOKUP_GLOBALS(X) \
+    X(QString, RevenueLocationID, {}) \
+    X(QString, PatientPackageID, {}) \
+    X(QString, LastPDTransaction, {}) \
+    X(QString, AntibioticGenericName, {}) \
+    X(QDateTime, AntibioticDay1, {}) \
+    X(bool, ChargeSlipNumberTaken, false) \
+    X(bool, DcrFromDischargeOrder, false) \
+    X(bool, OfferExcelExport, false)
+
+namespace modStart {
+
+MODSTART_DIALOG_GLOBALS(MODSTART_DECLARE_GLOBAL)
+MODSTART_REQUEST_GLOBALS(MODSTART_DECLARE_GLOBAL)
+MODSTART_LOOKUP_GLOBALS(MODSTART_DECLARE_GLOBAL)
+
+} // namespace modStart

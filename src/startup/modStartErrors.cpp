@@ -1,0 +1,85 @@
+#include "startup/modStartErrors.h"
+
+#include "components/clscurrentuser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartMain.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+namespace modStart {
+
+namespace {
+Q_LOGGING_CATEGORY(lcLogs, "station.log")
+} // namespace
+
+void ShowError(const QString &description, const QString &source, const QString &userId)
+{
+    ui::MsgBox(description + QStringLiteral("\r\n\r\nPlease notify your IT department."), ui::vbInformation,
+               QStringLiteral("Notification"));
+
+    if (!Parameters().SaveErrLog())
+        return;
+    QString user = userId;
+    if (user.trimmed().isEmpty() && CurrentUser)
+        user = CurrentUser->EmployeeCode();
+    try {
+        InsertErrorLog(QStringLiteral("Corvella"), user, description, source);
+    } catch (const std::exception &error) {
+        // The nurse has already been told; a lost log row (often the very
+        // connection that failed) must not raise a second error over it.
+        qCWarning(lcLogs).noquote() << "Error log row not written:" << QString::fromUtf8(error.what());
+    }
+}
+
+void ShowError(const std::exception &error, const QString &source, const QString &userId)
+{
+    if (const auto *dbError = dynamic_cast<const db::DbError *>(&error))
+        ShowError(dbError->description(), source, userId);
+    else
+        ShowError(QString::fromUtf8(error.what()), source, userId);
+}
+
+void InstallErrorReporter()
+{
+    ui::setErrorReporter([](const QString &where, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const ProgramEnd &) {
+            // A component that cannot be created ends the program at once;
+            // the nurse has been told why.
+            QCoreApplication::exit(1);
+        } catch (const std::exception &escaped) {
+            ShowError(escaped, where);
+        } catch (...) {
+            ShowError(QStringLiteral("An unexpected error occurred."), where);
+        }
+    });
+}
+
+void InsertErrorLog(const QString &moduleName, const QString &userId, const QString &message, const QString &source)
+{
+    db::shared().execute(
+        QStringLiteral("Insert Into STATION..tbNurseErrLog(ModuleName,HostName,UserID,ErrMessage,Transdate,ErrSource) "
+                       "Values(?,Host_Name(),?,?,getdate(),?)"),
+        {moduleName, userId, message, source});
+}
+
+void WriteStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId)
+{
+    try {
+        db::shared().execute(
+            QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
+                           "Values(?,GetDate(),?,?,Host_Name(),?)"),
+            {idNum, remarks, userId, stationId});
+    } catch (const std::exception &error) {
+        qCWarning(lcLogs).noquote() << "Station log row not written:" << QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace modStart

@@ -1,0 +1,36 @@
+#pragma once
+
+// The common error handler and the two logs of the station's database: the
+// error log and the station log.
+
+#include <QString>
+
+#include <exception>
+
+namespace modStart {
+
+/// The common error handler: shows the description, a blank line and
+/// "Please notify your IT department." (information icon, title
+/// "Notification") and, when the named setting SaveErrLog is on, writes the
+/// error log under `userId` (the logged-in nurse when blank). A failure of
+/// that log row is written to the program log only, never shown.
+void ShowError(const QString &description, const QString &source = {}, const QString &userId = {});
+void ShowError(const std::exception &error, const QString &source = {}, const QString &userId = {});
+
+/// Makes ShowError the reporter of the program's error boundary: an error
+/// that escapes an event handler, a slot or a timer is shown and logged as
+/// a handler's own trapped error would be, with the handler as its source,
+/// and the program goes on.
+void InstallErrorReporter();
+
+/// Writes one row of STATION..tbNurseErrLog on the shared connection, with
+/// the server's host name and clock. Raises db::DbError when it cannot.
+void InsertErrorLog(const QString &moduleName, const QString &userId, const QString &message, const QString &source);
+
+/// Writes one row of STATION..tbStationLogs (what was done to a patient, by
+/// whom, at which station) with the server's host name and clock. Best
+/// effort: a failure leaves the action without its log row, shows nothing
+/// and is written to the program log.
+void WriteStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId);
+
+} // namespace modStart

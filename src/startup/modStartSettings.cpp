@@ -1,0 +1,198 @@
+#include "startup/modStartSettings.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "startup/modStartUser.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+#include <limits>
+
+namespace modStart {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "station.settings")
+
+std::unique_ptr<clsParameters> &parametersInstance()
+{
+    static std::unique_ptr<clsParameters> instance;
+    return instance;
+}
+
+// Dates come back as date values from SQL Server and as ISO text from the
+// embedded database; a time of day alone is taken on the day the hospital's
+// programs use for bare times.
+QDateTime toDateTime(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString().trimmed();
+    for (const auto &format : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                               QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+                               QStringLiteral("yyyy-MM-dd")}) {
+        const QDateTime parsed = QDateTime::fromString(text, format);
+        if (parsed.isValid())
+            return parsed;
+    }
+    for (const auto &format : {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm")}) {
+        const QTime time = QTime::fromString(text, format);
+        if (time.isValid())
+            return QDateTime(QDate(1899, 12, 30), time);
+    }
+    return {};
+}
+
+// A settings flag holds 0/1 (a bit on the server). Anything that is not a
+// number or a yes/no word cannot be converted and leaves the flag as it was.
+void readFlag(const db::Recordset &rows, const char *column, bool &flag)
+{
+    const QString name = QLatin1String(column);
+    if (!rows.hasField(name))
+        return;
+    const QVariant value = rows.field(name);
+    if (value.isNull())
+        return;
+    if (value.typeId() == QMetaType::Bool) {
+        flag = value.toBool();
+        return;
+    }
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (ok) {
+        flag = number != 0;
+        return;
+    }
+    const QString word = value.toString().trimmed();
+    if (word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        flag = true;
+    else if (word.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        flag = false;
+}
+
+void readText(const db::Recordset &rows, const char *column, QString &text)
+{
+    if (rows.hasField(QLatin1String(column)))
+        text = rows.text(QLatin1String(column));
+}
+
+void readSmallNumber(const db::Recordset &rows, const char *column, qint16 &number)
+{
+    const QString name = QLatin1String(column);
+    if (!rows.hasField(name) || rows.field(name).isNull())
+        return;
+    bool ok = false;
+    const double value = rows.field(name).toString().trimmed().toDouble(&ok);
+    if (ok && value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max())
+        number = qint16(std::nearbyint(value));
+}
+
+void readHospitalInfo(const db::Recordset &rows)
+{
+    readText(rows, "Company", CompanyName);
+    readText(rows, "Address1", CompanyAddress);
+    readFlag(rows, "Bygeneric", Bygeneric);
+    readText(rows, "MTSServerName", MTSServerName);
+    readText(rows, "PhoneNum", PhoneNum);
+    if (rows.hasField(QStringLiteral("Clientname")))
+        ClientName = rows.text(QStringLiteral("Clientname")).toUpper();
+    if (rows.hasField(QStringLiteral("CutoffClearanceTime"))) {
+        const QDateTime cutoff = toDateTime(rows.field(QStringLiteral("CutoffClearanceTime")));
+        if (cutoff.isValid())
+            CutoffClearanceTime = cutoff;
+    }
+    // A null rate is not a rate: the reset "A" stands.
+    if (rows.hasField(QStringLiteral("RateForClinicalAssessment"))
+        && !rows.field(QStringLiteral("RateForClinicalAssessment")).isNull())
+        RateForClinicalAssessment = rows.text(QStringLiteral("RateForClinicalAssessment"));
+    readSmallNumber(rows, "PSIOxygenComputationType", PSIOxygenComputationType);
+    if (rows.hasField(QStringLiteral("CashStatRate"))) {
+        bool ok = false;
+        const double rate = rows.field(QStringLiteral("CashStatRate")).toString().trimmed().toDouble(&ok);
+        if (ok)
+            CashStatRate = rate;
+    }
+#define X(global, column) readFlag(rows, column, global);
+    MODSTART_HOSPITALINFO_FLAGS(X)
+#undef X
+}
+
+void readNursingSettings(const db::Recordset &rows)
+{
+#define X(global, column) readFlag(rows, column, global);
+    MODSTART_NURSING_FLAGS(X)
+#undef X
+    readSmallNumber(rows, "AssessmentMaxItems", AssessmentMaxItems);
+}
+
+// The settings loader never stops the station: a table that cannot be read
+// leaves its settings at their reset or previous values.
+template <typename Step> void ignoringFailures(const char *what, Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        qCWarning(lcSettings).noquote() << what << "not loaded:" << QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace
+
+clsParameters &Parameters()
+{
+    auto &instance = parametersInstance();
+    if (!instance)
+        instance = std::make_unique<clsParameters>();
+    return *instance;
+}
+
+void GetServerDate()
+{
+    const db::Recordset rows = db::shared().query(QStringLiteral("select GETDATE() AS Tdate"));
+    const QDateTime now = toDateTime(rows.field(QStringLiteral("Tdate")));
+    if (!now.isValid())
+        throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
+    ServerDate = now;
+}
+
+void LoadHospitalSettings()
+{
+#define X(global, column) global = false;
+    MODSTART_HOSPITALINFO_FLAGS(X)
+    MODSTART_NURSING_FLAGS(X)
+#undef X
+    PSIOxygenComputationType = 0;
+    AssessmentMaxItems = 0;
+    RateForClinicalAssessment = QStringLiteral("A");
+    HalcretClient = false;
+
+    ignoringFailures("Hospital information", [] {
+        const db::Recordset rows = db::shared().query(QStringLiteral("Select * from patient_data..tbHospitalInfo"));
+        if (!rows.eof())
+            readHospitalInfo(rows);
+    });
+    if (ClientName == QLatin1String("HALCRET"))
+        HalcretClient = true;
+
+    ignoringFailures("Nursing settings", [] {
+        const db::Recordset rows = db::shared().query(QStringLiteral("Select * from STATION..tbNursing_Settings"));
+        if (!rows.eof())
+            readNursingSettings(rows);
+    });
+
+    ignoringFailures("Named settings", [] { Parameters().LoadParameters(); });
+}
+
+namespace detail {
+void dropParameters()
+{
+    parametersInstance().reset();
+}
+} // namespace detail
+
+} // namespace modStart

@@ -1,0 +1,137 @@
+// The real program, started as a new user starts it (a fresh home folder,
+// the demo hospital built on the first login), driven through its real
+// login by a script (STATION_SCRIPT) and ended each way a nurse can end
+// it. Every way out ends with status 0, without a crash or a sanitizer
+// report, after the script went the whole way.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct WayOut
+{
+    const char *name;
+    const char *defaultStation; ///< the computer's default station, or ""
+    const char *script;
+    const char *codesTyped;     ///< access codes the log must not hold
+};
+
+#define LOGIN(code, accessCode) \
+    "type frmLogin/txtEmployeeCode " code "\n" \
+    "type frmLogin/txtAccessCode " accessCode "\n" \
+    "press frmLogin/txtAccessCode Return\n"
+
+const WayOut waysOut[] = {
+    {"ExitStation", "", LOGIN("10231", "482913") "click frmPatientList/mnuExit\n", "482913"},
+    {"CloseBox", "", LOGIN("10231", "482913") "close frmPatientList\n", "482913"},
+    // A staff nurse of 3MW on a computer set up for 4SW is refused.
+    {"StationRefused", "4SW", LOGIN("10231", "482913") "box OK\n", "482913"},
+    {"ThreeWrongCodes", "",
+     LOGIN("10231", "111111") "box OK\n" LOGIN("10231", "222222") "box OK\n" LOGIN("10231", "333333") "box OK\n"
+                                                                                                        "box OK\n",
+     "111111 222222 333333"},
+    {"CancelledLogin", "", "click frmLogin/cmdCancel\nbox OK\n", ""},
+    {"StationMenuClosed", "", LOGIN("10019", "260418") "click frmNurseMenu/Label2\n", "260418"},
+    // A station opened from the menu, left again, then the menu closed.
+    {"StationMenuAfterAStation", "",
+     LOGIN("10019", "260418") "press frmNurseMenu/mshStations Return\n"
+                              "click frmPatientList/mnuExit\n"
+                              "click frmNurseMenu/Label2\n",
+     "260418"},
+};
+
+#undef LOGIN
+
+void PrintTo(const WayOut &way, std::ostream *out)
+{
+    *out << way.name;
+}
+
+class ProgramExit : public ::testing::TestWithParam<WayOut>
+{
+protected:
+    void SetUp() override
+    {
+        program = qEnvironmentVariable("STATION_PROGRAM");
+        if (program.isEmpty())
+            GTEST_SKIP() << "STATION_PROGRAM names no program (ctest sets it)";
+        ASSERT_TRUE(home.isValid());
+        for (const char *folder : {"config/STATION", "data", "run"})
+            ASSERT_TRUE(QDir(home.path()).mkpath(QString::fromLatin1(folder)));
+        QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void writeSettings(const QString &defaultStation)
+    {
+        QFile settings(home.filePath(QStringLiteral("config/STATION/STATION.conf")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[MainSettings]\n");
+        if (!defaultStation.isEmpty())
+            settings.write("DefaultStationID=" + defaultStation.toUtf8() + "\n");
+    }
+
+    /// Runs the program with `script`; answers its stderr.
+    QString run(const QByteArray &script)
+    {
+        QFile file(home.filePath(QStringLiteral("script.txt")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("STATION_SCRIPT"), file.fileName());
+        process.setProcessEnvironment(environment);
+        process.start(program, {});
+        EXPECT_TRUE(process.waitForStarted(10000));
+        EXPECT_TRUE(process.waitForFinished(120000)) << "the program did not end";
+        return QString::fromLocal8Bit(process.readAllStandardError());
+    }
+
+    QString programLog() const
+    {
+        QFile log(home.filePath(QStringLiteral("data/Nursing Station/station.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    QString program;
+    QTemporaryDir home;
+    QProcess process;
+};
+
+} // namespace
+
+TEST_P(ProgramExit, EndsWithStatusZeroAndNothingReported)
+{
+    const WayOut &way = GetParam();
+    writeSettings(QString::fromLatin1(way.defaultStation));
+
+    const QString errors = run(way.script);
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QLatin1String("station script: finished"))) << errors.toStdString();
+    for (const char *report : {"Sanitizer", "runtime error:", "LeakSanitizer"})
+        EXPECT_FALSE(errors.contains(QLatin1String(report))) << errors.toStdString();
+
+    // The log for IT is in the user's data folder, without a typed code.
+    const QString log = programLog();
+    EXPECT_TRUE(log.contains(QLatin1String("ended with status 0"))) << log.toStdString();
+    for (const QString &code : QString::fromLatin1(way.codesTyped).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        EXPECT_FALSE(log.contains(code)) << code.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramExit, ::testing::ValuesIn(waysOut),
+                         [](const ::testing::TestParamInfo<WayOut> &info) { return std::string(info.param.name); });
