@@ -14,10 +14,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcProgram, "station.program")
 
-/// The program's one name: the window captions, the message boxes without a
-/// title of their own and the user's data folder (demo database, log) use it.
-const QString ProgramName = QStringLiteral("Nursing Station");
-
 /// Whatever ends the run, what it holds on the database and the window
 /// system is released while both are still there.
 struct EndOfRun
@@ -64,12 +60,14 @@ int main(int argc, char *argv[])
     int status = 0;
     {
         ui::Application app(argc, argv);
-        QApplication::setApplicationName(ProgramName);
+        // The program's one name: the captions, the boxes without a title of
+        // their own and the user's data folder (demo database, log) carry it.
+        QApplication::setApplicationName(ui::programName());
         QApplication::setApplicationVersion(QStringLiteral(STATION_VERSION));
         sys::startLog();
-        qCInfo(lcProgram).noquote() << ProgramName << QApplication::applicationVersion() << "started";
+        qCInfo(lcProgram).noquote() << ui::programName() << QApplication::applicationVersion() << "started";
         status = run();
-        qCInfo(lcProgram).noquote() << ProgramName << "ended with status" << status;
+        qCInfo(lcProgram).noquote() << ui::programName() << "ended with status" << status;
     }
     sys::stopLog();
     return status;

@@ -1,6 +1,10 @@
 #include "lookups/ReportedLookups.h"
 
-#include "startup/modStart.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 
 namespace lookups {
 

@@ -4,7 +4,11 @@
 #include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/modStart.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 #include "workspace/frmFinal.h"
 
 #include <QLineEdit>

@@ -3,7 +3,11 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/modStart.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 
 #include <QRadioButton>
 

@@ -4,7 +4,8 @@
 #include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartErrors.h"
 
 namespace modStart {
 

@@ -5,7 +5,11 @@
 #include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "startup/modStart.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 
 #include <optional>
 

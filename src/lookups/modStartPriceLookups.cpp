@@ -6,7 +6,11 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "startup/modStart.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 
 namespace modStart {
 

@@ -4,7 +4,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/modStart.h"
+#include "startup/modStartUser.h"
 #include "startup/modStartReports.h"
 
 #include <QDateEdit>

@@ -3,7 +3,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStart.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartUser.h"
 #include "startup/modStartReports.h"
 
 #include <QDateEdit>

@@ -5,7 +5,11 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStart.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 #include "startup/modStartReports.h"
 
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStart.h"
+#include "startup/modStartDialogs.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -10,7 +10,12 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 #include "startup/modStartMain.h"
 #include "startup/modStation.h"
 

@@ -102,7 +102,7 @@ protected:
 
     QString programLog() const
     {
-        QFile log(home.filePath(QStringLiteral("data/Nursing Station/station.log")));
+        QFile log(home.filePath(QStringLiteral("data/Corvella/station.log")));
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 

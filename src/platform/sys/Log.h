@@ -20,7 +20,7 @@
 namespace sys {
 
 /// station.log in the user's application data folder (for the program
-/// named "Nursing Station": ~/.local/share/Nursing Station/station.log).
+/// named "Corvella": ~/.local/share/Corvella/station.log).
 QString defaultLogFile();
 
 /// Starts writing the log to `file` (defaultLogFile() when empty); the
