@@ -125,8 +125,17 @@ struct TranslatedStatement
 };
 
 /// Translates T-SQL to SQLite (see the list above). Raises DbError for a
-/// construct outside the list. Results are cached by text.
+/// construct outside the list. Results are cached by text, in a cache
+/// bounded in bytes (about 8 MB).
 QList<TranslatedStatement> translateTsql(const QString &tsql);
+
+/// What the translation cache holds now.
+struct TranslationCacheStats
+{
+    qint64 bytes = 0;
+    qsizetype entries = 0;
+};
+TranslationCacheStats translationCacheStats();
 
 /// Prepares SQLite-native text (the stand-in's own procedure files): splits
 /// it into statements and turns ?N placeholders into positional ones.
