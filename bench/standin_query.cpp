@@ -24,7 +24,7 @@ const QString kTypical = QStringLiteral(
 const QString kList = QStringLiteral(
     "select T.IDNum, T.TransDate, isnull(T.UserID, '') + ' / ' + T.OriginalRoomID as Who "
     "from PATIENT_DATA..tbRoom_Transfer_Communication T "
-    "where T.TransDate >= ? and isnull(T.RecordStatus, '') = '' order by T.TransDate");
+    "where T.TransDate >= ? and isnull(T.RecordStatus, '') = ? order by T.TransDate");
 
 /// A stand-in with 2,000 room transfers: a third confirmed, the rest pending
 /// (NULL or blank status), spread over 40 days.
@@ -75,18 +75,22 @@ void typicalRun(benchmark::State &state)
 }
 BENCHMARK(typicalRun)->Unit(benchmark::kMicrosecond);
 
-void listOf2000Rows(benchmark::State &state)
+/// The pending transfers (status NULL or blank: 1,333 rows; the same
+/// statement answered 667 before the stand-in ignored trailing blanks), and
+/// the confirmed ones (status 'C': 667 rows either way).
+void listOf2000Rows(benchmark::State &state, const char *status)
 {
     db::Connection &connection = database();
     qint64 rows = 0;
     for (auto _ : state) {
-        const db::Recordset result = connection.query(kList, {QStringLiteral("07/01/2024")});
+        const db::Recordset result = connection.query(kList, {QStringLiteral("07/01/2024"), QString::fromLatin1(status)});
         rows = result.recordCount();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(listOf2000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(listOf2000Rows, pending, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(listOf2000Rows, confirmed, "C")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

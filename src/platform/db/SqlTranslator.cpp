@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSysInfo>
 
@@ -136,36 +137,53 @@ SqlToken dateUnit(const Tokens &argument, const QString &function)
     refuse(QStringLiteral("the date unit \"%1\" of %2()").arg(joinSqlTokens(argument), function));
 }
 
+/// Whether a word is in `words` (lower case), without regard to its case and
+/// without allocating: the translator asks this of most tokens.
+bool isWordIn(const SqlToken &token, const QSet<QByteArray> &words)
+{
+    if (token.kind != SqlToken::Word || token.text.size() > 15)
+        return false;
+    char lower[16];
+    const qsizetype n = token.text.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = token.text[k].unicode();
+        if (c > 127)
+            return false;
+        lower[k] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return words.contains(QByteArray::fromRawData(lower, n));
+}
+
 /// Keywords: never a column, an alias or the start of an operand.
 bool isClauseWord(const SqlToken &token)
 {
-    static const QSet<QString> words = {
-        QStringLiteral("select"), QStringLiteral("from"),   QStringLiteral("where"),  QStringLiteral("and"),
-        QStringLiteral("or"),     QStringLiteral("not"),    QStringLiteral("as"),     QStringLiteral("then"),
-        QStringLiteral("else"),   QStringLiteral("when"),   QStringLiteral("end"),    QStringLiteral("on"),
-        QStringLiteral("set"),    QStringLiteral("values"), QStringLiteral("is"),     QStringLiteral("like"),
-        QStringLiteral("in"),     QStringLiteral("between"), QStringLiteral("order"), QStringLiteral("by"),
-        QStringLiteral("group"),  QStringLiteral("having"), QStringLiteral("union"),  QStringLiteral("all"),
-        QStringLiteral("join"),   QStringLiteral("inner"),  QStringLiteral("left"),   QStringLiteral("right"),
-        QStringLiteral("outer"),  QStringLiteral("cross"),  QStringLiteral("into"),   QStringLiteral("update"),
-        QStringLiteral("delete"), QStringLiteral("insert"), QStringLiteral("distinct"), QStringLiteral("top"),
-        QStringLiteral("limit"),  QStringLiteral("asc"),    QStringLiteral("desc"),   QStringLiteral("exists"),
-        QStringLiteral("escape"), QStringLiteral("collate"), QStringLiteral("with"),  QStringLiteral("returning"),
-        QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("case"),
+    static const QSet<QByteArray> words = {
+        QByteArrayLiteral("select"), QByteArrayLiteral("from"),   QByteArrayLiteral("where"),  QByteArrayLiteral("and"),
+        QByteArrayLiteral("or"),     QByteArrayLiteral("not"),    QByteArrayLiteral("as"),     QByteArrayLiteral("then"),
+        QByteArrayLiteral("else"),   QByteArrayLiteral("when"),   QByteArrayLiteral("end"),    QByteArrayLiteral("on"),
+        QByteArrayLiteral("set"),    QByteArrayLiteral("values"), QByteArrayLiteral("is"),     QByteArrayLiteral("like"),
+        QByteArrayLiteral("in"),     QByteArrayLiteral("between"), QByteArrayLiteral("order"), QByteArrayLiteral("by"),
+        QByteArrayLiteral("group"),  QByteArrayLiteral("having"), QByteArrayLiteral("union"),  QByteArrayLiteral("all"),
+        QByteArrayLiteral("join"),   QByteArrayLiteral("inner"),  QByteArrayLiteral("left"),   QByteArrayLiteral("right"),
+        QByteArrayLiteral("outer"),  QByteArrayLiteral("cross"),  QByteArrayLiteral("into"),   QByteArrayLiteral("update"),
+        QByteArrayLiteral("delete"), QByteArrayLiteral("insert"), QByteArrayLiteral("distinct"), QByteArrayLiteral("top"),
+        QByteArrayLiteral("limit"),  QByteArrayLiteral("asc"),    QByteArrayLiteral("desc"),   QByteArrayLiteral("exists"),
+        QByteArrayLiteral("escape"), QByteArrayLiteral("collate"), QByteArrayLiteral("with"),  QByteArrayLiteral("returning"),
+        QByteArrayLiteral("except"), QByteArrayLiteral("intersect"), QByteArrayLiteral("case"),
     };
-    return token.kind == SqlToken::Word && words.contains(token.text.toLower());
+    return isWordIn(token, words);
 }
 
 bool isTableHint(const SqlToken &token)
 {
-    static const QSet<QString> hints = {
-        QStringLiteral("nolock"),   QStringLiteral("readuncommitted"), QStringLiteral("rowlock"),
-        QStringLiteral("updlock"),  QStringLiteral("holdlock"),        QStringLiteral("readpast"),
-        QStringLiteral("tablock"),  QStringLiteral("tablockx"),        QStringLiteral("paglock"),
-        QStringLiteral("readcommitted"), QStringLiteral("repeatableread"), QStringLiteral("serializable"),
-        QStringLiteral("xlock"),    QStringLiteral("nowait"),
+    static const QSet<QByteArray> hints = {
+        QByteArrayLiteral("nolock"),   QByteArrayLiteral("readuncommitted"), QByteArrayLiteral("rowlock"),
+        QByteArrayLiteral("updlock"),  QByteArrayLiteral("holdlock"),        QByteArrayLiteral("readpast"),
+        QByteArrayLiteral("tablock"),  QByteArrayLiteral("tablockx"),        QByteArrayLiteral("paglock"),
+        QByteArrayLiteral("readcommitted"), QByteArrayLiteral("repeatableread"), QByteArrayLiteral("serializable"),
+        QByteArrayLiteral("xlock"),    QByteArrayLiteral("nowait"),
     };
-    return token.kind == SqlToken::Word && hints.contains(token.text.toLower());
+    return isWordIn(token, hints);
 }
 
 /// How deep parentheses and CASE expressions may nest in one statement.
@@ -198,11 +216,12 @@ bool isNumeric(SqlType type)
     return type == SqlType::Integer || type == SqlType::Real;
 }
 
+/// The type of a - b, a * b, a / b, a % b. SQLite answers a number for these
+/// whatever its operands hold; without both types known, which kind of
+/// number shows only at run time (Real stands for either).
 SqlType numericResult(SqlType a, SqlType b)
 {
-    if (!isNumeric(a) || !isNumeric(b))
-        return SqlType::Unknown;
-    return a == SqlType::Real || b == SqlType::Real ? SqlType::Real : SqlType::Integer;
+    return a == SqlType::Integer && b == SqlType::Integer ? SqlType::Integer : SqlType::Real;
 }
 
 /// A table of a FROM list (or the target of an UPDATE / DELETE), for
@@ -235,12 +254,12 @@ bool isComparison(const SqlToken &token)
 /// Words after which a FROM list, a select list or a clause's expression ends.
 bool endsClause(const SqlToken &token)
 {
-    static const QSet<QString> words = {
-        QStringLiteral("from"),  QStringLiteral("where"),  QStringLiteral("group"),   QStringLiteral("having"),
-        QStringLiteral("order"), QStringLiteral("union"),  QStringLiteral("except"),  QStringLiteral("intersect"),
-        QStringLiteral("limit"), QStringLiteral("offset"), QStringLiteral("returning"), QStringLiteral("into"),
+    static const QSet<QByteArray> words = {
+        QByteArrayLiteral("from"),  QByteArrayLiteral("where"),  QByteArrayLiteral("group"),   QByteArrayLiteral("having"),
+        QByteArrayLiteral("order"), QByteArrayLiteral("union"),  QByteArrayLiteral("except"),  QByteArrayLiteral("intersect"),
+        QByteArrayLiteral("limit"), QByteArrayLiteral("offset"), QByteArrayLiteral("returning"), QByteArrayLiteral("into"),
     };
-    return token.kind == SqlToken::Word && words.contains(token.text.toLower());
+    return isWordIn(token, words);
 }
 
 class Translator
@@ -690,13 +709,15 @@ private:
             e.column = false;
         }
         if (!signs.isEmpty()) {
+            // A minus makes a number of anything; a plus leaves a text a text.
+            const bool negated = std::any_of(signs.cbegin(), signs.cend(), [](const SqlToken &s) { return !s.isSymbol("+"); });
+            if (negated && !isNumeric(e.type))
+                e.type = SqlType::Real;
             signs += e.out;
             e.out = std::move(signs);
             e.level = Unary;
             e.column = e.collated = e.nullLiteral = false;
             e.name.clear();
-            if (!isNumeric(e.type))
-                e.type = SqlType::Unknown;
             e.from = from;
         }
         return e;
@@ -1084,7 +1105,7 @@ private:
             if (first)
                 type = result.type;
             else if (type != result.type)
-                type = numericResult(type, result.type);
+                type = isNumeric(type) && isNumeric(result.type) ? SqlType::Real : SqlType::Unknown;
             first = false;
         }
         e.type = type;
@@ -1484,6 +1505,8 @@ private:
     /// of the first SELECT are.
     QList<ItemInfo> query(qsizetype &i, qsizetype end, Tokens &out)
     {
+        ++m_queries;
+        const auto leave = qScopeGuard([this] { --m_queries; });
         if (tok(i).is("with")) {
             // WITH name [(columns)] AS (query), ... then the statement.
             out << m_t[i++];
@@ -1570,8 +1593,9 @@ private:
             } else {
                 e = orExpr(i, end);
             }
-            // DISTINCT and UNION tell rows apart as the server does.
-            if ((distinct || inCompound) && e.valid && !e.column && !e.collated && !e.nullLiteral && !e.numberLiteral
+            // DISTINCT and UNION tell rows apart as the server does, and a
+            // sub-select's text items compare outside it as the server's do.
+            if ((distinct || inCompound || m_queries > 1) && e.valid && !e.column && !e.collated && !e.nullLiteral && !e.numberLiteral
                 && (e.type == SqlType::Text || e.type == SqlType::Unknown) && !(e.out.size() == 1 && e.out[0].isSymbol("*")))
                 e = collate(std::move(e), "NOCASE");
             core += e.out;
@@ -1812,6 +1836,7 @@ private:
         matchParentheses();
         m_scopes.clear();
         m_depth = 0;
+        m_queries = 0;
         const Tokens out = body();
 
         result.kind = TranslatedStatement::Sql;
@@ -1937,6 +1962,7 @@ private:
     QList<qsizetype> m_match; ///< for each parenthesis, the index of its partner
     QList<QList<ScopeTable>> m_scopes; ///< the tables of each SELECT level, innermost last
     int m_depth = 0;
+    int m_queries = 0; ///< SELECTs open around the current token (1 at the top)
     QVariantList m_extraValues;
     bool m_readsCatalogue = false;
 };
@@ -2039,7 +2065,7 @@ TranslationCache &translationCache()
 QList<TranslatedStatement> translateTsql(const QString &tsql)
 {
     if (auto cached = translationCache().find(tsql))
-        return *cached;
+        return std::move(*cached);
     QList<TranslatedStatement> statements = Translator().run(tsql);
     translationCache().insert(tsql, statements);
     return statements;

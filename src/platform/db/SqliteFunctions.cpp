@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -281,7 +282,7 @@ std::optional<QDateTime> dateArgument(sqlite3_context *context, sqlite3_value *v
         return std::nullopt;
     const QString text = textOf(value);
     if (text.trimmed().isEmpty())
-        return QDateTime(QDate(1900, 1, 1), QTime(0, 0)); // the server reads '' as its day zero
+        return QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC); // the server reads '' as its day zero
     const auto parsed = parseSqlDateTime(text, style);
     if (!parsed)
         sqlite3_result_error(context, kConversionFailed, -1);
@@ -587,7 +588,7 @@ qint64 textToInteger(const QByteArray &text, const IntegerType &type)
             overflow = true;
     }
     if (qstrcmp(type.name, "bit") == 0)
-        return value != 0 && !overflow ? 1 : overflow ? 1 : 0;
+        return value != 0 || overflow ? 1 : 0;
     if (overflow || value < type.min || value > type.max)
         throw ConversionError{QStringLiteral("The conversion of the varchar value '%1' overflowed %2.")
                                   .arg(QString::fromUtf8(text), QLatin1String(type.overflowColumn)).toUtf8()};
@@ -648,7 +649,6 @@ double textToFloat(const QByteArray &text, const char *typeName, bool exponent, 
 /// must hold an integer.
 qint64 toInteger(const ServerValue &v, const IntegerType &type)
 {
-    qint64 value = 0;
     if (v.kind == ServerValue::Text)
         return textToInteger(v.text, type);
     if (v.kind == ServerValue::Float) {
@@ -659,7 +659,7 @@ qint64 toInteger(const ServerValue &v, const IntegerType &type)
             throw ConversionError{QByteArray("Arithmetic overflow error converting float to data type ") + type.name + '.'};
         return qint64(truncated);
     }
-    value = v.integer;
+    const qint64 value = v.integer;
     if (qstrcmp(type.name, "bit") == 0)
         return value != 0 ? 1 : 0;
     if (value < type.min || value > type.max)
@@ -721,12 +721,28 @@ void tsNumber(sqlite3_context *context, int, sqlite3_value **argv)
     }
 }
 
+/// The operand `v` of "+" or a comparison whose other operand is `number`:
+/// a text converts to the number's type (int or float), as on the server.
+ServerValue asNumberLike(const ServerValue &v, const ServerValue &number)
+{
+    if (v.kind != ServerValue::Text)
+        return v;
+    ServerValue converted;
+    if (number.kind == ServerValue::Integer) {
+        converted.kind = ServerValue::Integer;
+        converted.integer = textToInteger(v.text, *integerType("int"));
+    } else {
+        converted.kind = ServerValue::Float;
+        converted.real = textToFloat(v.text, "float", true, true);
+    }
+    return converted;
+}
+
 /// One "+" as the server reads it from its operands' types: two numbers add
 /// (int if both are), two texts join, a number and a text convert the text
 /// to the number's type; NULL gives NULL.
 ServerValue add(const ServerValue &a, const ServerValue &b)
 {
-    static const IntegerType &intType = *integerType("bigint");
     if (a.kind == ServerValue::Null || b.kind == ServerValue::Null)
         return {};
     ServerValue r;
@@ -736,25 +752,12 @@ ServerValue add(const ServerValue &a, const ServerValue &b)
         return r;
     }
     const ServerValue &number = a.kind == ServerValue::Text ? b : a;
-    auto operand = [&](const ServerValue &v) -> ServerValue {
-        if (v.kind != ServerValue::Text)
-            return v;
-        ServerValue converted;
-        if (number.kind == ServerValue::Integer) {
-            converted.kind = ServerValue::Integer;
-            converted.integer = textToInteger(v.text, *integerType("int"));
-        } else {
-            converted.kind = ServerValue::Float;
-            converted.real = textToFloat(v.text, "float", true, true);
-        }
-        return converted;
-    };
-    const ServerValue x = operand(a);
-    const ServerValue y = operand(b);
+    const ServerValue x = asNumberLike(a, number);
+    const ServerValue y = asNumberLike(b, number);
     if (x.kind == ServerValue::Integer && y.kind == ServerValue::Integer) {
         r.kind = ServerValue::Integer;
         if (__builtin_add_overflow(x.integer, y.integer, &r.integer))
-            throw ConversionError{QByteArray("Arithmetic overflow error converting expression to data type ") + intType.name + '.'};
+            throw ConversionError{QByteArray("Arithmetic overflow error converting expression to data type bigint.")};
         return r;
     }
     r.kind = ServerValue::Float;
@@ -782,6 +785,15 @@ void tsAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
 /// blanks. NULL when either is NULL.
 void tsCmp(sqlite3_context *context, int, sqlite3_value **argv)
 {
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        // The common case, without copying the texts.
+        const unsigned char *left = sqlite3_value_text(argv[0]);
+        const int leftLength = sqlite3_value_bytes(argv[0]);
+        const unsigned char *right = sqlite3_value_text(argv[1]);
+        const int order = compareNoCase(nullptr, leftLength, left, sqlite3_value_bytes(argv[1]), right);
+        sqlite3_result_int(context, order < 0 ? -1 : order > 0 ? 1 : 0);
+        return;
+    }
     const ServerValue a = ServerValue::of(argv[0]);
     const ServerValue b = ServerValue::of(argv[1]);
     if (a.kind == ServerValue::Null || b.kind == ServerValue::Null) {
@@ -794,21 +806,8 @@ void tsCmp(sqlite3_context *context, int, sqlite3_value **argv)
             order = compareNoCase(nullptr, int(a.text.size()), a.text.constData(), int(b.text.size()), b.text.constData());
         } else {
             const ServerValue &number = a.kind == ServerValue::Text ? b : a;
-            auto operand = [&](const ServerValue &v) -> ServerValue {
-                if (v.kind != ServerValue::Text)
-                    return v;
-                ServerValue converted;
-                if (number.kind == ServerValue::Integer) {
-                    converted.kind = ServerValue::Integer;
-                    converted.integer = textToInteger(v.text, *integerType("int"));
-                } else {
-                    converted.kind = ServerValue::Float;
-                    converted.real = textToFloat(v.text, "float", true, true);
-                }
-                return converted;
-            };
-            const ServerValue x = operand(a);
-            const ServerValue y = operand(b);
+            const ServerValue x = asNumberLike(a, number);
+            const ServerValue y = asNumberLike(b, number);
             if (x.kind == ServerValue::Integer && y.kind == ServerValue::Integer)
                 order = x.integer < y.integer ? -1 : x.integer > y.integer ? 1 : 0;
             else
@@ -1230,11 +1229,105 @@ void registerStandInFunction(const QString &name, int argumentCount, StandInFunc
 
 // ---- dates -----------------------------------------------------------------------
 
+namespace {
+
+/// The forms the program sends most, read without regular expressions:
+/// yyyy-mm-dd[( |T)hh:mm[:ss[.fff]]] and mm/dd/yyyy[ hh:mm[:ss] [AM|PM]].
+/// Empty for any other text (parseSqlDateTime then tries every form).
+std::optional<QDateTime> quickDateTime(QStringView t, bool dayFirst)
+{
+    qsizetype at = 0;
+    const qsizetype n = t.size();
+    auto number = [&](int minDigits, int maxDigits, int &out) {
+        const qsizetype from = at;
+        out = 0;
+        while (at < n && at - from < maxDigits && t[at] >= u'0' && t[at] <= u'9')
+            out = out * 10 + (t[at++].unicode() - u'0');
+        return at - from >= minDigits && !(at < n && t[at] >= u'0' && t[at] <= u'9');
+    };
+    int a = 0, b = 0, c = 0;
+    if (!number(1, 4, a) || at >= n)
+        return std::nullopt;
+    const QChar separator = t[at];
+    const qsizetype firstDigits = at;
+    if (separator != u'-' && separator != u'/')
+        return std::nullopt;
+    ++at;
+    if (!number(1, 2, b) || at >= n || t[at] != separator)
+        return std::nullopt;
+    ++at;
+    const qsizetype thirdFrom = at;
+    if (!number(1, 4, c))
+        return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    if (separator == u'-' && firstDigits == 4 && at - thirdFrom <= 2) {
+        year = a;
+        month = b;
+        day = c;
+    } else if (separator == u'/' && firstDigits <= 2 && at - thirdFrom == 4) {
+        year = c;
+        month = dayFirst ? b : a;
+        day = dayFirst ? a : b;
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    if (at == n)
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    if (t[at] != u' ' && t[at] != u'T')
+        return std::nullopt;
+    while (at < n && (t[at] == u' ' || t[at] == u'T'))
+        ++at;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (!number(1, 2, hour) || at >= n || t[at] != u':')
+        return std::nullopt;
+    ++at;
+    if (!number(2, 2, minute))
+        return std::nullopt;
+    if (at < n && t[at] == u':') {
+        ++at;
+        if (!number(2, 2, second))
+            return std::nullopt;
+        if (at < n && t[at] == u'.') {
+            ++at;
+            const qsizetype from = at;
+            int fraction = 0;
+            if (!number(1, 7, fraction))
+                return std::nullopt;
+            const QString digits = (t.mid(from, at - from).toString() + QStringLiteral("00")).left(3);
+            msec = digits.toInt();
+        }
+    }
+    while (at < n && t[at] == u' ')
+        ++at;
+    if (at + 2 == n && (t[at] == u'A' || t[at] == u'a' || t[at] == u'P' || t[at] == u'p') && (t[at + 1] == u'M' || t[at + 1] == u'm')) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (t[at] == u'P' || t[at] == u'p' ? 12 : 0);
+        at = n;
+    }
+    if (at != n)
+        return std::nullopt;
+    const QTime time(hour, minute, second, msec);
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
+// Dates are the server's: a day and a time of day, no zone. They are made in
+// UTC, which has no daylight-saving gaps to move them and costs no zone look-up.
 std::optional<QDateTime> parseSqlDateTime(const QString &input, int style)
 {
     const QString text = input.trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    const bool dayFirst = style == 103 || style == 3 || style == 104 || style == 4 || style == 105 || style == 5;
+    if (auto quick = quickDateTime(text, dayFirst))
+        return quick;
 
     static const QString timePart = QStringLiteral(
         "(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.:](\\d{1,7}))?)?\\s*([AaPp][Mm])?)?$");
@@ -1257,7 +1350,6 @@ std::optional<QDateTime> parseSqlDateTime(const QString &input, int style)
         month = m.captured(2).toInt();
         day = m.captured(3).toInt();
     } else if ((m = slashForm.match(text)).hasMatch()) {
-        const bool dayFirst = style == 103 || style == 3 || style == 104 || style == 4 || style == 105 || style == 5;
         month = m.captured(dayFirst ? 2 : 1).toInt();
         day = m.captured(dayFirst ? 1 : 2).toInt();
         year = m.captured(3).toInt();
@@ -1296,13 +1388,19 @@ std::optional<QDateTime> parseSqlDateTime(const QString &input, int style)
     const QTime time(hour, minute, second, msec);
     if (!time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString formatSqlDateTime(const QDateTime &value)
 {
-    return value.toString(value.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                              : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char text[40];
+    int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                               t.minute(), t.second());
+    if (t.msec())
+        length += std::snprintf(text + length, sizeof text - size_t(length), ".%03d", t.msec());
+    return QString::fromLatin1(text, length);
 }
 
 QString formatSqlDateStyle(const QDateTime &v, int style)

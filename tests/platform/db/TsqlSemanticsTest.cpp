@@ -133,6 +133,7 @@ TEST_F(TsqlSemantics, TextExpressionsCompareAsColumnsDo)
         {"select HospNum from PATIENT_DATA..tbMaster where case isnull(FirstName, '') when 'MARIA' then 1 else 0 end = 1", {}, "002"},
         {"select HospNum from PATIENT_DATA..tbMaster order by isnull(FirstName, ''), HospNum", {}, "004;005;001;002;003"},
         {"select count(*) from (select distinct isnull(PatientClass, '') C from PATIENT_DATA..tbPatient2) x", {}, "3"},
+        {"select x.N from (select isnull(LastName, '') N from PATIENT_DATA..tbMaster) x where x.N = 'santos'", {}, "SANTOS "},
         // A number and a text compare as numbers, the text converted.
         {"select IDNum from PATIENT_DATA..tbPatient2 where isnull(VIP, 0) = ? order by 1", {"3"}, "A3"},
         {"select IDNum from PATIENT_DATA..tbPatient2 where isnull(PatientClass, '') = 1", {},
