@@ -574,7 +574,7 @@ private:
         if (tok(at).is("like"))
             return likePredicate(std::move(left), i, at, end);
         if (tok(at).is("in") && tok(at + 1).isSymbol("("))
-            return inPredicate(std::move(left), i, at, end);
+            return inPredicate(std::move(left), i, at);
         if (tok(at).is("between"))
             return betweenPredicate(std::move(left), i, at, end);
         if (tok(i).is("is")) {
@@ -991,9 +991,8 @@ private:
         return e;
     }
 
-    Expr inPredicate(Expr left, qsizetype &i, qsizetype at, qsizetype end)
+    Expr inPredicate(Expr left, qsizetype &i, qsizetype at)
     {
-        Q_UNUSED(end);
         Tokens words;
         while (i <= at)
             words << m_t[i++];
@@ -1123,7 +1122,7 @@ private:
         const QString lower = name.text.toLower();
         Expr result;
         if (!name.objectName && lower == QLatin1String("cast")) {
-            result = castCall(name, open, close);
+            result = castCall(open, close);
         } else if (!name.objectName && lower == QLatin1String("convert")) {
             result = convertCall(name, open, close);
         } else if (!name.objectName
@@ -1329,9 +1328,8 @@ private:
     }
 
     /// cast(x AS type)
-    Expr castCall(const SqlToken &function, qsizetype open, qsizetype close)
+    Expr castCall(qsizetype open, qsizetype close)
     {
-        Q_UNUSED(function);
         qsizetype i = open + 1;
         Expr value = orExpr(i, close);
         if (!tok(i).is("as"))

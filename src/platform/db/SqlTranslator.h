@@ -56,8 +56,8 @@ namespace db {
  *   several statements separated by ";"
  *                                  -> run one after another
  *  Expressions
- *   getdate(), current_timestamp, getutcdate()
- *                                  -> datetime('now','localtime'), datetime('now')
+ *   getdate(), current_timestamp   -> datetime('now','localtime')
+ *   getutcdate()                   -> datetime('now')
  *   host_name()                    -> this computer's name, as a bound value
  *   isnull(a, b)                   -> ifnull(a, b), b converted to the type of a
  *                                     (isnull(int_column, '') is 0)

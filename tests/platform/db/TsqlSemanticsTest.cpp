@@ -241,7 +241,7 @@ TEST(TsqlTranslation, DeepOrLongTextStaysCheap)
     // turns, so that a busy machine slows both alike.
     auto milliseconds = [](const QString &quarter, const QString &whole) {
         double best[2] = {1e9, 1e9};
-        for (int run = 0; run < 5; ++run) {
+        for (int run = 0; run < 3; ++run) {
             for (int k = 0; k < 2; ++k) {
                 QElapsedTimer timer;
                 timer.start();
