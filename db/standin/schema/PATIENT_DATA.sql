@@ -1,5 +1,6 @@
 -- PATIENT_DATA: hospital information, patients, admissions and their histories.
--- Text columns compare without regard to case, as on the hospital's server.
+-- Text columns compare without regard to case, as on the hospital's server; date
+-- columns (TSDATE) compare as dates whatever form of date text they meet.
 
 -- Hospital-wide information and switches, read from the first row.
 CREATE TABLE "PATIENT_DATA.tbHospitalInfo" (
@@ -19,7 +20,7 @@ CREATE TABLE "PATIENT_DATA.tbHospitalInfo" (
     "IsShowAmount"                                INTEGER DEFAULT 0,
     "IsPrintChargeSlip"                           INTEGER DEFAULT 0,
     "IsCutoffClearance"                           INTEGER DEFAULT 0,
-    "CutoffClearanceTime"                         DATETIME,
+    "CutoffClearanceTime"                         DATETIME COLLATE TSDATE,
     "IsValidateRoomTransfer"                      INTEGER DEFAULT 0,
     "IsShowBillClaimSlip"                         INTEGER DEFAULT 0,
     "IsAllowRoomTransferWithPendingRequest"       INTEGER DEFAULT 0,
@@ -68,7 +69,7 @@ CREATE TABLE "PATIENT_DATA.tbMaster" (
     "FirstName"   TEXT COLLATE NOCASE,
     "MiddleName"  TEXT COLLATE NOCASE,
     "Sex"         TEXT COLLATE NOCASE,
-    "BirthDate"   DATETIME,
+    "BirthDate"   DATETIME COLLATE TSDATE,
     "CivilStatus" TEXT COLLATE NOCASE,
     "BloodType"   TEXT COLLATE NOCASE,
     "Address"     TEXT COLLATE NOCASE,
@@ -115,11 +116,11 @@ CREATE TABLE "PATIENT_DATA.tbMasterAllergies" (
 CREATE TABLE "PATIENT_DATA.tbPatient" (
     "IDNum"            TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "HospNum"          TEXT COLLATE NOCASE NOT NULL,
-    "AdmDate"          DATETIME,
-    "DcrDate"          DATETIME,
+    "AdmDate"          DATETIME COLLATE TSDATE,
+    "DcrDate"          DATETIME COLLATE TSDATE,
     "RoomID"           TEXT COLLATE NOCASE,
     "HowAdmittedID"    TEXT COLLATE NOCASE,
-    "BillingDate"      DATETIME,
+    "BillingDate"      DATETIME COLLATE TSDATE,
     "AccountNum"       TEXT COLLATE NOCASE,
     "AccountNumII"     TEXT COLLATE NOCASE,
     "OPDIDNUM"         TEXT COLLATE NOCASE,
@@ -209,7 +210,7 @@ CREATE TABLE "PATIENT_DATA.tbPatientHistory" (
     "Precautions"         TEXT COLLATE NOCASE,
     "HAMAReason"          TEXT COLLATE NOCASE,
     "HBPSMedicalFees"     TEXT COLLATE NOCASE,
-    "HBPSOperationDate"   DATETIME
+    "HBPSOperationDate"   DATETIME COLLATE TSDATE
 );
 
 -- Out-patient and emergency-room visits. Their numbers end in "B".
@@ -217,14 +218,14 @@ CREATE TABLE "PATIENT_DATA.tbPatientHistory" (
 CREATE TABLE "PATIENT_DATA.tbOutPatient" (
     "IDNum"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "HospNum"      TEXT COLLATE NOCASE NOT NULL,
-    "AdmDate"      DATETIME,
-    "DcrDate"      DATETIME,
+    "AdmDate"      DATETIME COLLATE TSDATE,
+    "DcrDate"      DATETIME COLLATE TSDATE,
     "ERNUM"        TEXT COLLATE NOCASE,
     "OPDClass"     TEXT COLLATE NOCASE,
     "AccountNum"   TEXT COLLATE NOCASE,
     "AttendingDr1" TEXT COLLATE NOCASE,
     "PrecautionID" TEXT COLLATE NOCASE,
-    "BillingDate"  DATETIME
+    "BillingDate"  DATETIME COLLATE TSDATE
 );
 CREATE INDEX "PATIENT_DATA.tbOutPatient_HospNum" ON "PATIENT_DATA.tbOutPatient" ("HospNum");
 
@@ -258,11 +259,11 @@ CREATE TABLE "PATIENT_DATA.tbRoom_Transfer_Communication" (
     "HospNum"           TEXT COLLATE NOCASE,
     "OriginalRoomID"    TEXT COLLATE NOCASE,
     "DestinationRoomID" TEXT COLLATE NOCASE,
-    "TransDate"         DATETIME,
+    "TransDate"         DATETIME COLLATE TSDATE,
     "RecordStatus"      TEXT COLLATE NOCASE,
     "UserID"            TEXT COLLATE NOCASE,
     "ConfirmedBy"       TEXT COLLATE NOCASE,
-    "ConfirmedDate"     DATETIME
+    "ConfirmedDate"     DATETIME COLLATE TSDATE
 );
 CREATE INDEX "PATIENT_DATA.tbRoom_Transfer_Communication_IDNum"
     ON "PATIENT_DATA.tbRoom_Transfer_Communication" ("IDNum");

@@ -1,5 +1,6 @@
 -- STATION: the nursing stations' own tables (settings, rights, logs).
--- Text columns compare without regard to case, as on the hospital's server.
+-- Text columns compare without regard to case, as on the hospital's server; date
+-- columns (TSDATE) compare as dates whatever form of date text they meet.
 
 -- Named settings: one row per key, only rows whose status is '1' are read.
 -- Maintained outside the program, never written by it.
@@ -43,7 +44,7 @@ CREATE TABLE "STATION.tbNurseUserRights" (
     "EmployeeID"     TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "EmployeeRights" TEXT COLLATE NOCASE,
     "UpdatedBy"      TEXT COLLATE NOCASE,
-    "DateUpdated"    DATETIME
+    "DateUpdated"    DATETIME COLLATE TSDATE
 );
 
 -- Catalogue of the right codes offered in the user-rights editor (Status 'A' = offered).
@@ -69,7 +70,7 @@ CREATE TABLE "STATION.tbNurseErrLog" (
     "HostName"   TEXT COLLATE NOCASE,
     "UserID"     TEXT COLLATE NOCASE,
     "ErrMessage" TEXT COLLATE NOCASE,
-    "Transdate"  DATETIME,
+    "Transdate"  DATETIME COLLATE TSDATE,
     "ErrSource"  TEXT COLLATE NOCASE
 );
 
@@ -77,7 +78,7 @@ CREATE TABLE "STATION.tbNurseErrLog" (
 CREATE TABLE "STATION.tbStationLogs" (
     "LogID"     INTEGER PRIMARY KEY AUTOINCREMENT,
     "Idnum"     TEXT COLLATE NOCASE,
-    "Transdate" DATETIME,
+    "Transdate" DATETIME COLLATE TSDATE,
     "Remarks"   TEXT COLLATE NOCASE,
     "UserID"    TEXT COLLATE NOCASE,
     "Hostname"  TEXT COLLATE NOCASE,
@@ -95,7 +96,7 @@ CREATE TABLE "STATION.tbRoomTransferRequest" (
     "DestinationRoomID" TEXT COLLATE NOCASE,
     "StationID"         TEXT COLLATE NOCASE,
     "Reason"            TEXT COLLATE NOCASE,
-    "RequestDate"       DATETIME,
+    "RequestDate"       DATETIME COLLATE TSDATE,
     "UserID"            TEXT COLLATE NOCASE,
     "RecordStatus"      TEXT COLLATE NOCASE
 );

@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace db {
@@ -62,12 +64,16 @@ QString SqlToken::nameValue() const
 
 QList<SqlToken> tokenizeSql(const QString &text)
 {
+    // A NUL would end the text where SQLite reads it: what follows would be
+    // dropped without a word.
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
+        throw DbError(QStringLiteral("The SQL text holds a NUL character at position %1.").arg(nul + 1),
+                      QStringLiteral("SQL tokenizer"));
     QList<SqlToken> tokens;
     const qsizetype n = text.size();
     qsizetype i = 0;
     int parameters = 0; // highest placeholder number given so far
-    QStringList named;
-    QList<int> namedNumbers;
+    QHash<QString, int> namedNumbers;
     auto push = [&](SqlToken::Kind kind, qsizetype from, qsizetype to) {
         SqlToken token;
         token.kind = kind;
@@ -188,12 +194,11 @@ QList<SqlToken> tokenizeSql(const QString &text)
                 ++j;
             push(SqlToken::Placeholder, i, j);
             const QString name = tokens.last().text;
-            const qsizetype known = named.indexOf(name);
-            if (known >= 0) {
-                tokens.last().parameter = int(namedNumbers.at(known)) - 1;
+            const auto known = namedNumbers.constFind(name);
+            if (known != namedNumbers.constEnd()) {
+                tokens.last().parameter = *known - 1;
             } else {
-                named << name;
-                namedNumbers << ++parameters;
+                namedNumbers.insert(name, ++parameters);
                 tokens.last().parameter = parameters - 1;
             }
             i = j;

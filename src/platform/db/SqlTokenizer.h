@@ -46,6 +46,14 @@ struct SqlToken
     QString nameValue() const;
 };
 
+} // namespace db
+
+// A token moves as its bytes do (its text is a QString): lists of tokens grow
+// without copying each one.
+Q_DECLARE_TYPEINFO(db::SqlToken, Q_RELOCATABLE_TYPE);
+
+namespace db {
+
 /// Splits an SQL text into tokens. An unterminated literal, quoted name or
 /// comment raises DbError naming it.
 QList<SqlToken> tokenizeSql(const QString &text);

@@ -1,13 +1,16 @@
 #include "platform/db/SqlTranslator.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SchemaTypes.h"
 
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSysInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace db {
 
@@ -24,9 +27,20 @@ const QString kSource = QStringLiteral("SQL translator");
 
 SqlToken symbol(const char *text, bool space = false)
 {
+    // The symbols the translator writes share one text each: a long statement
+    // makes many of them.
+    static const QString common[] = {QStringLiteral("("), QStringLiteral(")"), QStringLiteral(","), QStringLiteral("*"),
+                                     QStringLiteral("-"), QStringLiteral("+")};
     SqlToken token;
     token.kind = SqlToken::Symbol;
-    token.text = QString::fromLatin1(text);
+    for (const QString &known : common) {
+        if (known == QLatin1String(text)) {
+            token.text = known;
+            break;
+        }
+    }
+    if (token.text.isNull())
+        token.text = QString::fromLatin1(text);
     token.spaceBefore = space;
     return token;
 }
@@ -53,7 +67,8 @@ SqlToken number(int value, bool space = false)
 {
     SqlToken token;
     token.kind = SqlToken::Number;
-    token.text = QString::number(value);
+    static const QString small[] = {QStringLiteral("0"), QStringLiteral("1")};
+    token.text = value == 0 || value == 1 ? small[value] : QString::number(value);
     token.spaceBefore = space;
     return token;
 }
@@ -61,19 +76,6 @@ SqlToken number(int value, bool space = false)
 bool isName(const SqlToken &token)
 {
     return token.kind == SqlToken::Word || token.kind == SqlToken::QuotedName;
-}
-
-/// Index of the ")" that closes the "(" at `open`; raises for unbalanced text.
-qsizetype closingParen(const Tokens &tokens, qsizetype open)
-{
-    int depth = 0;
-    for (qsizetype i = open; i < tokens.size(); ++i) {
-        if (tokens[i].isSymbol("("))
-            ++depth;
-        else if (tokens[i].isSymbol(")") && --depth == 0)
-            return i;
-    }
-    throw DbError(QStringLiteral("Unbalanced parentheses in SQL text"), kSource);
 }
 
 /// The arguments between the parentheses at `open` .. `close`, split at the
@@ -99,29 +101,6 @@ QList<Tokens> splitArguments(const Tokens &tokens, qsizetype open, qsizetype clo
     if (!current.isEmpty() || !arguments.isEmpty())
         arguments << current;
     return arguments;
-}
-
-Tokens parenthesized(const Tokens &inner)
-{
-    Tokens result{symbol("(")};
-    result += inner;
-    result << symbol(")");
-    return result;
-}
-
-Tokens call(const QString &function, const QList<Tokens> &arguments)
-{
-    Tokens result{word(function), symbol("(")};
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (i > 0)
-            result << symbol(",");
-        qsizetype first = result.size();
-        result += arguments[i];
-        if (first < result.size())
-            result[first].spaceBefore = i > 0;
-    }
-    result << symbol(")");
-    return result;
 }
 
 const QHash<QString, QString> &dateUnits()
@@ -158,36 +137,129 @@ SqlToken dateUnit(const Tokens &argument, const QString &function)
     refuse(QStringLiteral("the date unit \"%1\" of %2()").arg(joinSqlTokens(argument), function));
 }
 
-/// Words that end an operand of an additive chain.
+/// Whether a word is in `words` (lower case), without regard to its case and
+/// without allocating: the translator asks this of most tokens.
+bool isWordIn(const SqlToken &token, const QSet<QByteArray> &words)
+{
+    if (token.kind != SqlToken::Word || token.text.size() > 15)
+        return false;
+    char lower[16];
+    const qsizetype n = token.text.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = token.text[k].unicode();
+        if (c > 127)
+            return false;
+        lower[k] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return words.contains(QByteArray::fromRawData(lower, n));
+}
+
+/// Keywords: never a column, an alias or the start of an operand.
 bool isClauseWord(const SqlToken &token)
 {
-    static const QSet<QString> words = {
-        QStringLiteral("select"), QStringLiteral("from"),   QStringLiteral("where"),  QStringLiteral("and"),
-        QStringLiteral("or"),     QStringLiteral("not"),    QStringLiteral("as"),     QStringLiteral("then"),
-        QStringLiteral("else"),   QStringLiteral("when"),   QStringLiteral("end"),    QStringLiteral("on"),
-        QStringLiteral("set"),    QStringLiteral("values"), QStringLiteral("is"),     QStringLiteral("like"),
-        QStringLiteral("in"),     QStringLiteral("between"), QStringLiteral("order"), QStringLiteral("by"),
-        QStringLiteral("group"),  QStringLiteral("having"), QStringLiteral("union"),  QStringLiteral("all"),
-        QStringLiteral("join"),   QStringLiteral("inner"),  QStringLiteral("left"),   QStringLiteral("right"),
-        QStringLiteral("outer"),  QStringLiteral("cross"),  QStringLiteral("into"),   QStringLiteral("update"),
-        QStringLiteral("delete"), QStringLiteral("insert"), QStringLiteral("distinct"), QStringLiteral("top"),
-        QStringLiteral("limit"),  QStringLiteral("asc"),    QStringLiteral("desc"),   QStringLiteral("exists"),
-        QStringLiteral("escape"), QStringLiteral("collate"), QStringLiteral("with"),  QStringLiteral("returning"),
-        QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("case"),
+    static const QSet<QByteArray> words = {
+        QByteArrayLiteral("select"), QByteArrayLiteral("from"),   QByteArrayLiteral("where"),  QByteArrayLiteral("and"),
+        QByteArrayLiteral("or"),     QByteArrayLiteral("not"),    QByteArrayLiteral("as"),     QByteArrayLiteral("then"),
+        QByteArrayLiteral("else"),   QByteArrayLiteral("when"),   QByteArrayLiteral("end"),    QByteArrayLiteral("on"),
+        QByteArrayLiteral("set"),    QByteArrayLiteral("values"), QByteArrayLiteral("is"),     QByteArrayLiteral("like"),
+        QByteArrayLiteral("in"),     QByteArrayLiteral("between"), QByteArrayLiteral("order"), QByteArrayLiteral("by"),
+        QByteArrayLiteral("group"),  QByteArrayLiteral("having"), QByteArrayLiteral("union"),  QByteArrayLiteral("all"),
+        QByteArrayLiteral("join"),   QByteArrayLiteral("inner"),  QByteArrayLiteral("left"),   QByteArrayLiteral("right"),
+        QByteArrayLiteral("outer"),  QByteArrayLiteral("cross"),  QByteArrayLiteral("into"),   QByteArrayLiteral("update"),
+        QByteArrayLiteral("delete"), QByteArrayLiteral("insert"), QByteArrayLiteral("distinct"), QByteArrayLiteral("top"),
+        QByteArrayLiteral("limit"),  QByteArrayLiteral("asc"),    QByteArrayLiteral("desc"),   QByteArrayLiteral("exists"),
+        QByteArrayLiteral("escape"), QByteArrayLiteral("collate"), QByteArrayLiteral("with"),  QByteArrayLiteral("returning"),
+        QByteArrayLiteral("except"), QByteArrayLiteral("intersect"), QByteArrayLiteral("case"),
     };
-    return token.kind == SqlToken::Word && words.contains(token.text.toLower());
+    return isWordIn(token, words);
 }
 
 bool isTableHint(const SqlToken &token)
 {
-    static const QSet<QString> hints = {
-        QStringLiteral("nolock"),   QStringLiteral("readuncommitted"), QStringLiteral("rowlock"),
-        QStringLiteral("updlock"),  QStringLiteral("holdlock"),        QStringLiteral("readpast"),
-        QStringLiteral("tablock"),  QStringLiteral("tablockx"),        QStringLiteral("paglock"),
-        QStringLiteral("readcommitted"), QStringLiteral("repeatableread"), QStringLiteral("serializable"),
-        QStringLiteral("xlock"),    QStringLiteral("nowait"),
+    static const QSet<QByteArray> hints = {
+        QByteArrayLiteral("nolock"),   QByteArrayLiteral("readuncommitted"), QByteArrayLiteral("rowlock"),
+        QByteArrayLiteral("updlock"),  QByteArrayLiteral("holdlock"),        QByteArrayLiteral("readpast"),
+        QByteArrayLiteral("tablock"),  QByteArrayLiteral("tablockx"),        QByteArrayLiteral("paglock"),
+        QByteArrayLiteral("readcommitted"), QByteArrayLiteral("repeatableread"), QByteArrayLiteral("serializable"),
+        QByteArrayLiteral("xlock"),    QByteArrayLiteral("nowait"),
     };
-    return token.kind == SqlToken::Word && hints.contains(token.text.toLower());
+    return isWordIn(token, hints);
+}
+
+/// How deep parentheses and CASE expressions may nest in one statement.
+/// The server's own limits and SQLite's parser stop far sooner; a limit
+/// keeps the translation's time and stack bounded for any text.
+constexpr int kMaxDepth = 100;
+
+/// How loosely an expression binds, as SQLite reads the text written for it:
+/// an operand looser than its place allows goes in parentheses.
+enum Level { Primary, Unary, Concat, Multiplicative, Additive, Bitwise, Comparison, Negation, Conjunction, Disjunction };
+
+/// One translated expression with what the translator knows of its value.
+struct Expr
+{
+    Tokens out;
+    SqlType type = SqlType::Unknown;
+    Level level = Primary;
+    bool valid = true;        ///< read as an expression (else copied as written)
+    bool column = false;      ///< a column reference
+    bool collated = false;    ///< carries an explicit COLLATE
+    bool nullLiteral = false;
+    bool numberLiteral = false;
+    QString name;             ///< a bare one-part name, lower case (ORDER BY may mean an alias)
+    qsizetype from = 0;       ///< the statement tokens it was read from
+    qsizetype to = 0;
+};
+
+bool isNumeric(SqlType type)
+{
+    return type == SqlType::Integer || type == SqlType::Real;
+}
+
+/// The type of a - b, a * b, a / b, a % b. SQLite answers a number for these
+/// whatever its operands hold; without both types known, which kind of
+/// number shows only at run time (Real stands for either).
+SqlType numericResult(SqlType a, SqlType b)
+{
+    return a == SqlType::Integer && b == SqlType::Integer ? SqlType::Integer : SqlType::Real;
+}
+
+/// A table of a FROM list (or the target of an UPDATE / DELETE), for
+/// reading the types of its columns.
+struct ScopeTable
+{
+    QString name;
+    QString alias;
+    const SchemaTable *schema = nullptr;
+};
+
+/// What a select-list item answers (for ORDER BY by alias, and the type of
+/// a sub-select).
+struct ItemInfo
+{
+    SqlType type = SqlType::Unknown;
+    bool column = false;
+    bool collated = false;
+};
+
+bool isComparison(const SqlToken &token)
+{
+    static const QSet<QString> operators = {QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
+                                            QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
+                                            QStringLiteral("!="), QStringLiteral("!<"), QStringLiteral("!>"),
+                                            QStringLiteral("==")};
+    return token.kind == SqlToken::Symbol && operators.contains(token.text);
+}
+
+/// Words after which a FROM list, a select list or a clause's expression ends.
+bool endsClause(const SqlToken &token)
+{
+    static const QSet<QByteArray> words = {
+        QByteArrayLiteral("from"),  QByteArrayLiteral("where"),  QByteArrayLiteral("group"),   QByteArrayLiteral("having"),
+        QByteArrayLiteral("order"), QByteArrayLiteral("union"),  QByteArrayLiteral("except"),  QByteArrayLiteral("intersect"),
+        QByteArrayLiteral("limit"), QByteArrayLiteral("offset"), QByteArrayLiteral("returning"), QByteArrayLiteral("into"),
+    };
+    return isWordIn(token, words);
 }
 
 class Translator
@@ -294,13 +366,11 @@ private:
                 refuse(QStringLiteral("the temporary table %1").arg(token.text));
             if (token.kind == SqlToken::Variable) {
                 if (token.text.compare(QLatin1String("@@identity"), Qt::CaseInsensitive) == 0) {
-                    out += call(QStringLiteral("last_insert_rowid"), {});
-                    out[out.size() - 3].spaceBefore = token.spaceBefore;
+                    out << word(QStringLiteral("last_insert_rowid"), token.spaceBefore) << symbol("(") << symbol(")");
                     continue;
                 }
                 if (token.text.compare(QLatin1String("@@rowcount"), Qt::CaseInsensitive) == 0) {
-                    out += call(QStringLiteral("changes"), {});
-                    out[out.size() - 3].spaceBefore = token.spaceBefore;
+                    out << word(QStringLiteral("changes"), token.spaceBefore) << symbol("(") << symbol(")");
                     continue;
                 }
                 refuse(QStringLiteral("the T-SQL variable %1").arg(token.text));
@@ -310,64 +380,837 @@ private:
         return out;
     }
 
-    /// Rewrites the function calls of the list, their arguments first.
-    Tokens functions(const Tokens &in)
+    // ---- the statement's tokens ------------------------------------------------
+
+    const SqlToken &tok(qsizetype i) const
     {
-        Tokens out;
-        for (qsizetype i = 0; i < in.size(); ++i) {
-            const SqlToken &token = in[i];
-            const bool isCall = (token.kind == SqlToken::Word || token.objectName) && i + 1 < in.size()
-                                && in[i + 1].isSymbol("(") && !(i > 0 && in[i - 1].isSymbol("."));
-            if (!isCall) {
-                out << token;
-                continue;
-            }
-            const qsizetype close = closingParen(in, i + 1);
-            QList<Tokens> arguments = splitArguments(in, i + 1, close);
-            Tokens replacement;
-            const QString name = token.text.toLower();
-            if ((name == QLatin1String("getdate") || name == QLatin1String("getutcdate")) && close + 1 < in.size()
-                && (in[close + 1].isSymbol("+") || in[close + 1].isSymbol("-")))
-                refuse(QStringLiteral("date arithmetic %1() %2 n (write dateadd)").arg(token.text, in[close + 1].text));
-            if (name == QLatin1String("cast")) {
-                replacement = castCall(in, i + 1, close);
-            } else {
-                for (Tokens &argument : arguments)
-                    argument = functions(argument);
-                replacement = rewriteCall(token, arguments);
-            }
-            if (replacement.isEmpty()) {
-                // Not ours: keep the call, with its arguments translated.
-                out << token;
-                Tokens rebuilt = call(QString(), arguments).mid(1);
-                rebuilt.first().spaceBefore = in[i + 1].spaceBefore;
-                out += rebuilt;
-            } else {
-                replacement.first().spaceBefore = token.spaceBefore;
-                if (token.objectName && replacement.size() > 1)
-                    replacement[1].spaceBefore = in[i + 1].spaceBefore;
-                out += replacement;
-            }
-            i = close;
-        }
-        return out;
+        static const SqlToken none;
+        return i >= 0 && i < m_t.size() ? m_t[i] : none;
     }
 
-    void expectArguments(const SqlToken &function, const QList<Tokens> &arguments, int min, int max)
+    /// Pairs every "(" with its ")" in one pass, so that skipping a group
+    /// costs nothing; refuses text nested past kMaxDepth.
+    void matchParentheses()
+    {
+        m_match.fill(-1, m_t.size());
+        QList<qsizetype> open;
+        for (qsizetype i = 0; i < m_t.size(); ++i) {
+            if (m_t[i].isSymbol("(")) {
+                open << i;
+                if (open.size() > kMaxDepth)
+                    refuse(QStringLiteral("text nested more than %1 levels deep").arg(kMaxDepth));
+            } else if (m_t[i].isSymbol(")")) {
+                if (open.isEmpty())
+                    throw DbError(QStringLiteral("Unbalanced parentheses in SQL text"), kSource);
+                m_match[open.last()] = i;
+                m_match[i] = open.takeLast();
+            }
+        }
+        if (!open.isEmpty())
+            throw DbError(QStringLiteral("Unbalanced parentheses in SQL text"), kSource);
+    }
+
+    struct Nesting
+    {
+        explicit Nesting(int &depth) : m_depth(depth)
+        {
+            if (++m_depth > kMaxDepth)
+                refuse(QStringLiteral("text nested more than %1 levels deep").arg(kMaxDepth));
+        }
+        ~Nesting() { --m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+        int &m_depth;
+    };
+
+    /// A function name and its "(": a word that is no keyword (left( and
+    /// right( are calls), or a hospital database's function "DB.fn".
+    bool isCall(qsizetype i) const
+    {
+        const SqlToken &t = tok(i);
+        if (!tok(i + 1).isSymbol("(") || tok(i - 1).isSymbol("."))
+            return false;
+        if (t.objectName)
+            return true;
+        return t.kind == SqlToken::Word && (!isClauseWord(t) || t.is("left") || t.is("right"));
+    }
+
+    bool startsQuery(qsizetype i) const { return tok(i).is("select") || tok(i).is("with"); }
+
+    QString written(qsizetype from, qsizetype to) const { return joinSqlTokens(m_t.mid(from, to - from)); }
+
+    // ---- building expressions ---------------------------------------------------
+
+    static Expr single(const SqlToken &token, SqlType type = SqlType::Unknown)
+    {
+        Expr e;
+        e.out << token;
+        e.type = type;
+        return e;
+    }
+
+    static Expr literal(const QString &text)
+    {
+        return single(stringToken(text), SqlType::Text);
+    }
+
+    /// The expression in parentheses when it binds more loosely than `level`.
+    static Expr operand(Expr e, Level level)
+    {
+        if (e.level <= level || e.out.isEmpty())
+            return e;
+        Tokens wrapped{symbol("(", e.out.first().spaceBefore)};
+        e.out.first().spaceBefore = false;
+        wrapped += e.out;
+        wrapped << symbol(")");
+        e.out = std::move(wrapped);
+        e.level = Primary;
+        return e;
+    }
+
+    static Expr collate(Expr e, const char *collation)
+    {
+        e = operand(std::move(e), Primary);
+        static const QString names[] = {QStringLiteral("NOCASE")};
+        e.out << word(QStringLiteral("COLLATE")) << word(qstrcmp(collation, "NOCASE") == 0 ? names[0] : QString::fromLatin1(collation));
+        e.collated = true;
+        e.column = false;
+        return e;
+    }
+
+    /// name(arg, arg, ...) in place of the first argument's text.
+    static Expr function(const QString &name, QList<Expr> args, SqlType type)
+    {
+        Expr e;
+        const bool space = args.isEmpty() || args[0].out.isEmpty() || args[0].out.first().spaceBefore;
+        e.out << word(name, space) << symbol("(");
+        for (qsizetype k = 0; k < args.size(); ++k) {
+            if (k > 0)
+                e.out << symbol(",");
+            if (!args[k].out.isEmpty())
+                args[k].out.first().spaceBefore = k > 0;
+            e.out += args[k].out;
+        }
+        e.out << symbol(")");
+        e.type = type;
+        if (!args.isEmpty()) {
+            e.from = args[0].from;
+            e.to = args.last().to;
+        }
+        return e;
+    }
+
+    static Expr binary(Expr left, const SqlToken &op, const Expr &right, SqlType type, Level level)
+    {
+        if (!op.text.isEmpty())
+            left.out << op;
+        left.out += right.out;
+        left.type = type;
+        left.level = level;
+        left.valid = left.valid && right.valid;
+        left.column = left.collated = left.nullLiteral = left.numberLiteral = false;
+        left.name.clear();
+        left.to = right.to;
+        return left;
+    }
+
+    // ---- expressions, by precedence ---------------------------------------------
+
+    Expr orExpr(qsizetype &i, qsizetype end)
+    {
+        Expr e = andExpr(i, end);
+        while (e.valid && i < end && tok(i).is("or")) {
+            const SqlToken op = m_t[i++];
+            e = binary(std::move(e), op, andExpr(i, end), SqlType::Unknown, Disjunction);
+        }
+        return e;
+    }
+
+    Expr andExpr(qsizetype &i, qsizetype end)
+    {
+        Expr e = notExpr(i, end);
+        while (e.valid && i < end && tok(i).is("and")) {
+            const SqlToken op = m_t[i++];
+            e = binary(std::move(e), op, notExpr(i, end), SqlType::Unknown, Conjunction);
+        }
+        return e;
+    }
+
+    Expr notExpr(qsizetype &i, qsizetype end)
+    {
+        Tokens nots;
+        const qsizetype from = i;
+        while (i < end && tok(i).is("not"))
+            nots << m_t[i++];
+        Expr e = predicate(i, end);
+        if (!nots.isEmpty()) {
+            nots += e.out;
+            e.out = std::move(nots);
+            e.type = SqlType::Unknown;
+            e.level = Negation;
+            e.column = e.collated = false;
+            e.from = from;
+        }
+        return e;
+    }
+
+    Expr predicate(qsizetype &i, qsizetype end)
+    {
+        if (tok(i).is("exists") && tok(i + 1).isSymbol("(")) {
+            Expr e = single(m_t[i++]);
+            Expr group = parenthesized(i);
+            e.out += group.out;
+            return e;
+        }
+        Expr left = additive(i, end);
+        if (!left.valid || i >= end)
+            return left;
+        if (isComparison(tok(i))) {
+            const SqlToken op = m_t[i++];
+            return comparison(std::move(left), op, additive(i, end));
+        }
+        const bool negated = tok(i).is("not");
+        const qsizetype at = negated ? i + 1 : i;
+        if (tok(at).is("like"))
+            return likePredicate(std::move(left), i, at, end);
+        if (tok(at).is("in") && tok(at + 1).isSymbol("("))
+            return inPredicate(std::move(left), i, at);
+        if (tok(at).is("between"))
+            return betweenPredicate(std::move(left), i, at, end);
+        if (tok(i).is("is")) {
+            Expr e = std::move(left);
+            e.out << m_t[i++];
+            if (tok(i).is("not"))
+                e.out << m_t[i++];
+            const Expr right = additive(i, end);
+            return binary(std::move(e), SqlToken(), right, SqlType::Unknown, Comparison);
+        }
+        return left;
+    }
+
+    /// a + b + c: the server decides what each "+" does from its operands'
+    /// types; where the translator knows them all it writes "+" or "||",
+    /// otherwise ts_add() decides at run time. A date with + or - is refused
+    /// (dateadd says what it means).
+    Expr additive(qsizetype &i, qsizetype end)
+    {
+        Expr acc = multiplicative(i, end);
+        while (acc.valid && i < end) {
+            const SqlToken &t = tok(i);
+            if (t.isSymbol("+")) {
+                QList<Expr> run{std::move(acc)};
+                QList<SqlToken> pluses;
+                while (i < end && tok(i).isSymbol("+") && run.last().valid) {
+                    pluses << m_t[i++];
+                    run << multiplicative(i, end);
+                }
+                acc = plusRun(std::move(run), pluses);
+            } else if (t.isSymbol("-")) {
+                const SqlToken op = m_t[i++];
+                Expr right = multiplicative(i, end);
+                refuseDateArithmetic(acc, op);
+                refuseDateArithmetic(right, op);
+                const SqlType type = numericResult(acc.type, right.type);
+                acc = binary(operand(std::move(acc), Additive), op, operand(std::move(right), Multiplicative), type, Additive);
+            } else if (t.isSymbol("&") || t.isSymbol("|") || t.isSymbol("^")) {
+                const SqlToken op = m_t[i++];
+                Expr right = multiplicative(i, end);
+                acc = binary(operand(std::move(acc), Bitwise), op, operand(std::move(right), Additive), SqlType::Integer, Bitwise);
+            } else if (t.isSymbol("||")) {
+                // SQLite's own concatenation, as the stand-in's SQLite text writes it.
+                const SqlToken op = m_t[i++];
+                Expr right = multiplicative(i, end);
+                acc = binary(operand(std::move(acc), Concat), op, operand(std::move(right), Concat), SqlType::Text, Concat);
+            } else {
+                break;
+            }
+        }
+        return acc;
+    }
+
+    void refuseDateArithmetic(const Expr &e, const SqlToken &op) const
+    {
+        if (e.type == SqlType::DateTime)
+            refuse(QStringLiteral("date arithmetic %1 %2 n (write dateadd)").arg(written(e.from, e.to), op.text));
+    }
+
+    Expr plusRun(QList<Expr> run, const QList<SqlToken> &pluses)
+    {
+        bool allNumbers = true;
+        bool allTexts = true;
+        bool valid = true;
+        for (const Expr &e : run) {
+            refuseDateArithmetic(e, pluses.first());
+            allNumbers = allNumbers && (isNumeric(e.type) || e.nullLiteral);
+            allTexts = allTexts && (e.type == SqlType::Text || e.nullLiteral);
+            valid = valid && e.valid;
+        }
+        if (allNumbers || allTexts || !valid) {
+            Expr acc = operand(std::move(run[0]), allTexts ? Concat : Additive);
+            SqlType type = allTexts ? SqlType::Text : acc.type;
+            for (qsizetype k = 1; k < run.size(); ++k) {
+                SqlToken op = pluses[k - 1];
+                if (allTexts)
+                    op.text = QStringLiteral("||");
+                type = allTexts ? SqlType::Text : numericResult(type, run[k].type);
+                acc = binary(std::move(acc), op, operand(std::move(run[k]), allTexts ? Concat : Multiplicative), type,
+                             allTexts ? Concat : Additive);
+            }
+            return acc;
+        }
+        // SQLite takes at most 127 arguments: a longer run adds in pieces,
+        // ts_add(ts_add(a1, ..., a100), a101, ..., a199) ..., written in one
+        // pass so that a long run costs no more than its length.
+        constexpr qsizetype kArguments = 100;
+        const qsizetype calls = run.size() <= kArguments ? 1 : 1 + (run.size() - kArguments + kArguments - 2) / (kArguments - 1);
+        Expr acc;
+        acc.from = run.first().from;
+        acc.to = run.last().to;
+        const bool space = run.first().out.isEmpty() || run.first().out.first().spaceBefore;
+        for (qsizetype c = 0; c < calls; ++c)
+            acc.out << word(QStringLiteral("ts_add"), c == 0 && space) << symbol("(");
+        for (qsizetype k = 0; k < run.size(); ++k) {
+            if (k > 0)
+                acc.out << symbol(",");
+            Tokens &tokens = run[k].out;
+            if (!tokens.isEmpty())
+                tokens.first().spaceBefore = k > 0;
+            acc.out += tokens;
+            const bool endOfCall = k + 1 == run.size() || (k + 1 >= kArguments && (k + 1 - kArguments) % (kArguments - 1) == 0);
+            if (endOfCall)
+                acc.out << symbol(")");
+        }
+        return acc;
+    }
+
+    Expr multiplicative(qsizetype &i, qsizetype end)
+    {
+        Expr acc = unary(i, end);
+        while (acc.valid && i < end && (tok(i).isSymbol("*") || tok(i).isSymbol("/") || tok(i).isSymbol("%"))) {
+            const SqlToken op = m_t[i++];
+            Expr right = unary(i, end);
+            const SqlType type = numericResult(acc.type, right.type);
+            acc = binary(operand(std::move(acc), Multiplicative), op, operand(std::move(right), Unary), type, Multiplicative);
+        }
+        return acc;
+    }
+
+    Expr unary(qsizetype &i, qsizetype end)
+    {
+        Tokens signs;
+        const qsizetype from = i;
+        while (i < end && (tok(i).isSymbol("-") || tok(i).isSymbol("+") || tok(i).isSymbol("~")))
+            signs << m_t[i++];
+        Expr e = primary(i, end);
+        while (e.valid && tok(i).is("collate") && i + 1 < end) {
+            e.out << m_t[i] << m_t[i + 1];
+            i += 2;
+            e.collated = true;
+            e.column = false;
+        }
+        if (!signs.isEmpty()) {
+            // A minus makes a number of anything; a plus leaves a text a text.
+            const bool negated = std::any_of(signs.cbegin(), signs.cend(), [](const SqlToken &s) { return !s.isSymbol("+"); });
+            if (negated && !isNumeric(e.type))
+                e.type = SqlType::Real;
+            signs += e.out;
+            e.out = std::move(signs);
+            e.level = Unary;
+            e.column = e.collated = e.nullLiteral = false;
+            e.name.clear();
+            e.from = from;
+        }
+        return e;
+    }
+
+    Expr primary(qsizetype &i, qsizetype end)
+    {
+        const qsizetype from = i;
+        Expr e = primaryValue(i, end);
+        e.from = from;
+        e.to = i;
+        return e;
+    }
+
+    Expr primaryValue(qsizetype &i, qsizetype end)
+    {
+        Expr invalid;
+        invalid.valid = false;
+        if (i >= end)
+            return invalid;
+        const SqlToken &t = m_t[i];
+        switch (t.kind) {
+        case SqlToken::String: {
+            Expr e = single(m_t[i++], SqlType::Text);
+            return e;
+        }
+        case SqlToken::Number: {
+            const bool whole = !t.text.contains(u'.') && !t.text.contains(u'e', Qt::CaseInsensitive);
+            Expr e = single(m_t[i++], whole ? SqlType::Integer : SqlType::Real);
+            e.numberLiteral = true;
+            return e;
+        }
+        case SqlToken::Placeholder:
+            return single(m_t[i++]);
+        case SqlToken::Symbol:
+            if (t.isSymbol("("))
+                return parenthesized(i);
+            if (t.isSymbol("*"))
+                return single(m_t[i++]);
+            return invalid;
+        case SqlToken::Word:
+        case SqlToken::QuotedName:
+            break;
+        default:
+            return invalid;
+        }
+        if (isCall(i))
+            return functionCall(i);
+        if (t.kind == SqlToken::Word) {
+            if (t.is("null")) {
+                Expr e = single(m_t[i++]);
+                e.nullLiteral = true;
+                return e;
+            }
+            if (t.is("case"))
+                return caseExpression(i, end);
+            if (t.is("current_timestamp")) {
+                ++i;
+                Expr e = function(QStringLiteral("datetime"), {literal(QStringLiteral("now")), literal(QStringLiteral("localtime"))},
+                                  SqlType::DateTime);
+                e.out.first().spaceBefore = t.spaceBefore;
+                return e;
+            }
+            if (isClauseWord(t))
+                return invalid;
+        }
+        // A column: name, alias.name, "DB.table".name, alias.*
+        Expr e = single(m_t[i++]);
+        QStringList parts{t.nameValue()};
+        while (i + 1 < end && tok(i).isSymbol(".") && (isName(tok(i + 1)) || tok(i + 1).isSymbol("*"))) {
+            e.out << m_t[i] << m_t[i + 1];
+            parts << tok(i + 1).nameValue();
+            i += 2;
+        }
+        e.column = true;
+        if (parts.size() == 1)
+            e.name = parts[0].toLower();
+        e.type = columnType(parts.size() > 1 ? parts[parts.size() - 2] : QString(), parts.last());
+        return e;
+    }
+
+    /// ( expression ) or ( SELECT ... ); a list in parentheses is copied with
+    /// its items translated.
+    Expr parenthesized(qsizetype &i)
+    {
+        const qsizetype open = i;
+        const qsizetype close = m_match[open];
+        Nesting nesting(m_depth);
+        Expr e;
+        e.out << m_t[open];
+        if (startsQuery(open + 1)) {
+            qsizetype k = open + 1;
+            const QList<ItemInfo> items = query(k, close, e.out);
+            copyRest(k, close, e.out);
+            if (!items.isEmpty())
+                e.type = items.first().type;
+        } else {
+            const QList<Expr> items = expressionList(open + 1, close);
+            appendList(e.out, items);
+            if (items.size() == 1) {
+                e.type = items[0].type;
+                e.valid = items[0].valid;
+            }
+        }
+        e.out << m_t[close];
+        i = close + 1;
+        return e;
+    }
+
+    /// Items separated by commas up to `end`; what does not read as an
+    /// expression is copied as written (its groups translated).
+    QList<Expr> expressionList(qsizetype begin, qsizetype end)
+    {
+        QList<Expr> items;
+        qsizetype i = begin;
+        while (i < end) {
+            Expr e = orExpr(i, end);
+            while (i < end && !tok(i).isSymbol(",")) {
+                e.valid = false;
+                copyOne(i, e.out);
+            }
+            items << std::move(e);
+            if (i < end)
+                ++i; // the comma
+        }
+        return items;
+    }
+
+    static void appendList(Tokens &out, const QList<Expr> &items)
+    {
+        for (qsizetype k = 0; k < items.size(); ++k) {
+            if (k > 0)
+                out << symbol(",");
+            out += items[k].out;
+        }
+    }
+
+    /// Copies one token, or a whole group translated.
+    void copyOne(qsizetype &i, Tokens &out)
+    {
+        if (tok(i).isSymbol("(") && m_match[i] > i) {
+            out += parenthesized(i).out;
+            return;
+        }
+        if (isCall(i)) {
+            out += functionCall(i).out;
+            return;
+        }
+        out << m_t[i++];
+    }
+
+    void copyRest(qsizetype &i, qsizetype end, Tokens &out)
+    {
+        while (i < end)
+            copyOne(i, out);
+    }
+
+    SqlType columnType(const QString &qualifier, const QString &column) const
+    {
+        for (qsizetype s = m_scopes.size() - 1; s >= 0; --s) {
+            for (const ScopeTable &table : m_scopes[s]) {
+                if (qualifier.isEmpty()) {
+                    if (table.schema && table.schema->hasColumn(column))
+                        return table.schema->type(column);
+                    continue;
+                }
+                const bool named = table.alias.isEmpty()
+                                       ? table.name.compare(qualifier, Qt::CaseInsensitive) == 0
+                                             || table.name.section(u'.', 1).compare(qualifier, Qt::CaseInsensitive) == 0
+                                       : table.alias.compare(qualifier, Qt::CaseInsensitive) == 0;
+                if (named)
+                    return table.schema ? table.schema->type(column) : SqlType::Unknown;
+            }
+        }
+        return SqlType::Unknown;
+    }
+
+    // ---- comparisons: as the server compares --------------------------------------
+
+    /// The server compares a datetime with a text as dates, a number with a
+    /// text as numbers, and two texts without regard to case or trailing
+    /// blanks. A column already compares so (its collation and affinity, and
+    /// its index stays in use); for other operands the translator converts
+    /// the side the server would convert, adds the collation, or - where
+    /// the types show only at run time - compares with ts_cmp().
+    Expr comparison(Expr left, SqlToken op, Expr right)
+    {
+        if (op.text == QLatin1String("!<"))
+            op.text = QStringLiteral(">=");
+        else if (op.text == QLatin1String("!>"))
+            op.text = QStringLiteral("<=");
+        if (!left.valid || !right.valid || left.collated || right.collated || left.nullLiteral || right.nullLiteral)
+            return binary(std::move(left), op, right, SqlType::Unknown, Comparison);
+        const bool leftDate = left.type == SqlType::DateTime;
+        const bool rightDate = right.type == SqlType::DateTime;
+        if (leftDate != rightDate) {
+            Expr &other = leftDate ? right : left;
+            if (!isNumeric(other.type))
+                other = function(QStringLiteral("ts_datetime"), {other}, SqlType::DateTime);
+            return binary(std::move(left), op, right, SqlType::Unknown, Comparison);
+        }
+        if (leftDate || left.column || right.column)
+            return binary(std::move(left), op, right, SqlType::Unknown, Comparison);
+        if (isNumeric(left.type) || isNumeric(right.type)) {
+            if (!isNumeric(left.type))
+                left = toNumber(std::move(left), right.type);
+            else if (!isNumeric(right.type))
+                right = toNumber(std::move(right), left.type);
+            return binary(std::move(left), op, right, SqlType::Unknown, Comparison);
+        }
+        if (left.type == SqlType::Text && right.type == SqlType::Text)
+            return binary(collate(std::move(left), "NOCASE"), op, right, SqlType::Unknown, Comparison);
+        Expr compared = function(QStringLiteral("ts_cmp"), {std::move(left), std::move(right)}, SqlType::Unknown);
+        op.spaceBefore = true;
+        return binary(std::move(compared), op, single(number(0, true)), SqlType::Unknown, Comparison);
+    }
+
+    static Expr toNumber(Expr e, SqlType target)
+    {
+        return function(QStringLiteral("ts_number"),
+                        {std::move(e), literal(target == SqlType::Real ? QStringLiteral("float") : QStringLiteral("int"))},
+                        target);
+    }
+
+    /// The left operand of IN / BETWEEN, with the right ones, made to compare
+    /// as the server compares (see comparison()).
+    void compareAsServer(Expr &left, QList<Expr *> right)
+    {
+        if (!left.valid || left.collated)
+            return;
+        if (left.type == SqlType::DateTime) {
+            for (Expr *e : right) {
+                if (e->valid && !e->nullLiteral && !isNumeric(e->type) && e->type != SqlType::DateTime)
+                    *e = function(QStringLiteral("ts_datetime"), {*e}, SqlType::DateTime);
+            }
+            return;
+        }
+        if (left.column)
+            return;
+        if (isNumeric(left.type)) {
+            for (Expr *e : right) {
+                if (e->valid && !e->nullLiteral && !isNumeric(e->type))
+                    *e = toNumber(*e, left.type);
+            }
+            return;
+        }
+        const bool numbers = !right.isEmpty() && std::all_of(right.cbegin(), right.cend(), [](const Expr *e) {
+            return isNumeric(e->type);
+        });
+        if (numbers)
+            left = toNumber(std::move(left), right.first()->type);
+        else if (!left.nullLiteral)
+            left = collate(std::move(left), "NOCASE");
+    }
+
+    Expr likePredicate(Expr left, qsizetype &i, qsizetype at, qsizetype end)
+    {
+        // LIKE itself is the server's (SqliteFunctions.h); a date is matched
+        // as the text the server makes of it.
+        if (left.type == SqlType::DateTime)
+            left = function(QStringLiteral("ts_convert"), {left, single(number(0, true))}, SqlType::Text);
+        Expr e = operand(std::move(left), Additive);
+        while (i <= at)
+            e.out << m_t[i++];
+        const Expr pattern = additive(i, end);
+        e = binary(std::move(e), SqlToken(), pattern, SqlType::Unknown, Comparison);
+        if (tok(i).is("escape")) {
+            const SqlToken escape = m_t[i++];
+            e = binary(std::move(e), escape, additive(i, end), SqlType::Unknown, Comparison);
+        }
+        return e;
+    }
+
+    Expr inPredicate(Expr left, qsizetype &i, qsizetype at)
+    {
+        Tokens words;
+        while (i <= at)
+            words << m_t[i++];
+        const qsizetype open = i;
+        const qsizetype close = m_match[open];
+        Nesting nesting(m_depth);
+        Tokens list{m_t[open]};
+        if (startsQuery(open + 1)) {
+            qsizetype k = open + 1;
+            query(k, close, list);
+            copyRest(k, close, list);
+            compareAsServer(left, {});
+        } else {
+            QList<Expr> items = expressionList(open + 1, close);
+            QList<Expr *> pointers;
+            for (Expr &item : items)
+                pointers << &item;
+            compareAsServer(left, pointers);
+            appendList(list, items);
+        }
+        list << m_t[close];
+        i = close + 1;
+        Expr e = operand(std::move(left), Additive);
+        e.out += words;
+        Expr right;
+        right.out = std::move(list);
+        return binary(std::move(e), SqlToken(), right, SqlType::Unknown, Comparison);
+    }
+
+    Expr betweenPredicate(Expr left, qsizetype &i, qsizetype at, qsizetype end)
+    {
+        Tokens words;
+        while (i <= at)
+            words << m_t[i++];
+        Expr low = additive(i, end);
+        if (!tok(i).is("and")) {
+            Expr e = std::move(left);
+            e.out += words;
+            return binary(std::move(e), SqlToken(), low, SqlType::Unknown, Comparison);
+        }
+        const SqlToken andWord = m_t[i++];
+        Expr high = additive(i, end);
+        compareAsServer(left, {&low, &high});
+        Expr e = operand(std::move(left), Additive);
+        e.out += words;
+        e = binary(std::move(e), SqlToken(), low, SqlType::Unknown, Comparison);
+        return binary(std::move(e), andWord, high, SqlType::Unknown, Comparison);
+    }
+
+    Expr caseExpression(qsizetype &i, qsizetype end)
+    {
+        Nesting nesting(m_depth);
+        Expr e = single(m_t[i++]);
+        e.level = Primary;
+        Expr base;
+        bool hasBase = false;
+        if (!tok(i).is("when")) {
+            base = orExpr(i, end);
+            hasBase = true;
+        }
+        QList<Expr> conditions;
+        QList<Expr> results;
+        QList<SqlToken> whens;
+        QList<SqlToken> thens;
+        while (tok(i).is("when") && i < end) {
+            whens << m_t[i++];
+            conditions << orExpr(i, end);
+            if (!tok(i).is("then"))
+                break;
+            thens << m_t[i++];
+            results << orExpr(i, end);
+        }
+        std::optional<SqlToken> elseWord;
+        if (tok(i).is("else")) {
+            elseWord = m_t[i++];
+            results << orExpr(i, end);
+        }
+        if (hasBase) {
+            // CASE x WHEN a: x = a, as the server compares.
+            QList<Expr *> pointers;
+            for (Expr &condition : conditions)
+                pointers << &condition;
+            compareAsServer(base, pointers);
+            e.out += base.out;
+        }
+        for (qsizetype k = 0; k < whens.size(); ++k) {
+            e.out << whens[k];
+            if (k < conditions.size())
+                e.out += conditions[k].out;
+            if (k < thens.size()) {
+                e.out << thens[k];
+                e.out += results[k].out;
+            }
+        }
+        if (elseWord) {
+            e.out << *elseWord;
+            e.out += results.last().out;
+        }
+        while (i < end && !tok(i).is("end"))
+            copyOne(i, e.out); // what the translator could not read, as written
+        if (i < end)
+            e.out << m_t[i++];
+        // The type of the result, where every branch agrees.
+        SqlType type = SqlType::Unknown;
+        bool first = true;
+        for (const Expr &result : std::as_const(results)) {
+            if (result.nullLiteral)
+                continue;
+            if (first)
+                type = result.type;
+            else if (type != result.type)
+                type = isNumeric(type) && isNumeric(result.type) ? SqlType::Real : SqlType::Unknown;
+            first = false;
+        }
+        e.type = type;
+        return e;
+    }
+
+    // ---- function calls -------------------------------------------------------
+
+    Expr functionCall(qsizetype &i)
+    {
+        const SqlToken name = m_t[i];
+        const qsizetype open = i + 1;
+        const qsizetype close = m_match[open];
+        Nesting nesting(m_depth);
+        const QString lower = name.text.toLower();
+        Expr result;
+        if (!name.objectName && lower == QLatin1String("cast")) {
+            result = castCall(open, close);
+        } else if (!name.objectName && lower == QLatin1String("convert")) {
+            result = convertCall(name, open, close);
+        } else if (!name.objectName
+                   && (lower == QLatin1String("datepart") || lower == QLatin1String("datediff") || lower == QLatin1String("dateadd"))) {
+            qsizetype comma = open + 1;
+            while (comma < close && !tok(comma).isSymbol(","))
+                comma = tok(comma).isSymbol("(") ? m_match[comma] + 1 : comma + 1;
+            QList<Expr> args{single(dateUnit(m_t.mid(open + 1, comma - open - 1), name.text))};
+            args += expressionList(comma + 1, close);
+            result = rewriteCall(name, args);
+        } else {
+            // count(*), count(DISTINCT x), sum(ALL x)
+            qsizetype first = open + 1;
+            Tokens prefix;
+            if (tok(first).is("distinct") || tok(first).is("all"))
+                prefix << m_t[first++];
+            QList<Expr> args = expressionList(first, close);
+            if (!prefix.isEmpty() && !args.isEmpty()) {
+                prefix += args[0].out;
+                args[0].out = prefix;
+            }
+            result = rewriteCall(name, args);
+            if (result.out.isEmpty()) {
+                // Not ours: the call as written, with its arguments translated.
+                result.out << name << m_t[open];
+                appendList(result.out, args);
+                result.out << m_t[close];
+                result.type = resultType(lower, args);
+            }
+        }
+        if (!result.out.isEmpty())
+            result.out.first().spaceBefore = name.spaceBefore;
+        if (name.objectName && result.out.size() > 1)
+            result.out[1].spaceBefore = m_t[open].spaceBefore;
+        result.level = Primary;
+        result.column = false;
+        result.from = i;
+        i = close + 1;
+        result.to = i;
+        return result;
+    }
+
+    /// The type of a call the translator keeps as written.
+    static SqlType resultType(const QString &name, const QList<Expr> &args)
+    {
+        static const QSet<QString> integers = {QStringLiteral("count"), QStringLiteral("length"), QStringLiteral("instr"),
+                                               QStringLiteral("last_insert_rowid"), QStringLiteral("changes")};
+        static const QSet<QString> texts = {QStringLiteral("upper"), QStringLiteral("lower"), QStringLiteral("ltrim"),
+                                            QStringLiteral("rtrim"), QStringLiteral("trim"), QStringLiteral("substr"),
+                                            QStringLiteral("space"), QStringLiteral("replicate"), QStringLiteral("str"),
+                                            QStringLiteral("char"), QStringLiteral("nchar"), QStringLiteral("stuff")};
+        static const QSet<QString> sameAsArgument = {QStringLiteral("sum"), QStringLiteral("min"), QStringLiteral("max"),
+                                                     QStringLiteral("avg"), QStringLiteral("abs"), QStringLiteral("round"),
+                                                     QStringLiteral("floor"), QStringLiteral("ceiling")};
+        if (integers.contains(name))
+            return SqlType::Integer;
+        if (texts.contains(name))
+            return SqlType::Text;
+        if (sameAsArgument.contains(name) && !args.isEmpty())
+            return args[0].type == SqlType::Text ? SqlType::Unknown : args[0].type;
+        return SqlType::Unknown;
+    }
+
+    void expectArguments(const SqlToken &function, const QList<Expr> &arguments, int min, int max)
     {
         if (arguments.size() < min || arguments.size() > max)
             refuse(QStringLiteral("%1() with %2 arguments").arg(function.text).arg(arguments.size()));
     }
 
-    Tokens rewriteCall(const SqlToken &function, const QList<Tokens> &a)
+    Expr rewriteCall(const SqlToken &function, const QList<Expr> &a)
     {
         const QString name = function.text.toLower();
+        if (function.objectName) {
+            // A user function of a hospital database: "DB.fn"(...)
+            Expr e = single(function);
+            e.out << symbol("(");
+            appendList(e.out, a);
+            if (!a.isEmpty() && !a[0].out.isEmpty())
+                e.out[2].spaceBefore = false;
+            e.out << symbol(")");
+            return e;
+        }
         if (name == QLatin1String("getdate") || name == QLatin1String("getutcdate")) {
             expectArguments(function, a, 0, 0);
-            QList<Tokens> arguments{{stringToken(QStringLiteral("now"))}};
+            QList<Expr> arguments{literal(QStringLiteral("now"))};
             if (name == QLatin1String("getdate"))
-                arguments << Tokens{stringToken(QStringLiteral("localtime"))};
-            return call(QStringLiteral("datetime"), arguments);
+                arguments << literal(QStringLiteral("localtime"));
+            return Translator::function(QStringLiteral("datetime"), arguments, SqlType::DateTime);
         }
         if (name == QLatin1String("host_name")) {
             expectArguments(function, a, 0, 0);
@@ -376,93 +1219,138 @@ private:
             value.text = QStringLiteral("?");
             m_extraValues << QSysInfo::machineHostName();
             value.parameter = -int(m_extraValues.size());
-            return {value};
+            return single(value, SqlType::Text);
         }
         if (name == QLatin1String("scope_identity")) {
             expectArguments(function, a, 0, 0);
-            return call(QStringLiteral("last_insert_rowid"), {});
+            return Translator::function(QStringLiteral("last_insert_rowid"), {}, SqlType::Integer);
         }
         if (name == QLatin1String("isnull")) {
             expectArguments(function, a, 2, 2);
-            return call(QStringLiteral("ifnull"), a);
+            return isnullCall(a[0], a[1]);
         }
         if (name == QLatin1String("len")) {
             expectArguments(function, a, 1, 1);
-            return call(QStringLiteral("length"), {call(QStringLiteral("rtrim"), a)});
+            return Translator::function(QStringLiteral("length"), {Translator::function(QStringLiteral("rtrim"), a, SqlType::Text)},
+                                        SqlType::Integer);
         }
         if (name == QLatin1String("left")) {
             expectArguments(function, a, 2, 2);
-            return call(QStringLiteral("substr"), {a[0], {number(1)}, a[1]});
+            return Translator::function(QStringLiteral("substr"), {a[0], single(number(1)), a[1]}, SqlType::Text);
         }
         if (name == QLatin1String("right")) {
             // substr(x, max(length(x) - (n) + 1, 1)): n = 0 gives '', n past the length all of x.
             expectArguments(function, a, 2, 2);
-            Tokens start = call(QStringLiteral("length"), {a[0]});
-            start << symbol("-") ;
-            start += parenthesized(a[1]);
-            start << symbol("+") << number(1);
-            return call(QStringLiteral("substr"), {a[0], call(QStringLiteral("max"), {start, {number(1)}})});
+            Expr start = Translator::function(QStringLiteral("length"), {a[0]}, SqlType::Integer);
+            Tokens n = a[1].out;
+            if (!n.isEmpty())
+                n.first().spaceBefore = false;
+            start.out << symbol("-", true) << symbol("(", true);
+            start.out += n;
+            start.out << symbol(")") << symbol("+", true) << number(1, true);
+            return Translator::function(
+                QStringLiteral("substr"),
+                {a[0], Translator::function(QStringLiteral("max"), {start, single(number(1))}, SqlType::Integer)}, SqlType::Text);
         }
         if (name == QLatin1String("substring")) {
             expectArguments(function, a, 3, 3);
-            return call(QStringLiteral("substr"), a);
+            return Translator::function(QStringLiteral("substr"), a, SqlType::Text);
         }
         if (name == QLatin1String("charindex")) {
-            expectArguments(function, a, 2, 2);
-            return call(QStringLiteral("instr"), {a[1], a[0]});
-        }
-        if (name == QLatin1String("convert")) {
             expectArguments(function, a, 2, 3);
-            return conversion(a[0], a[1], a.size() == 3 ? a[2] : Tokens{});
+            return Translator::function(QStringLiteral("ts_charindex"), a, SqlType::Integer);
+        }
+        if (name == QLatin1String("replace")) {
+            expectArguments(function, a, 3, 3);
+            return Translator::function(QStringLiteral("ts_replace"), a, SqlType::Text);
         }
         if (name == QLatin1String("datepart")) {
             expectArguments(function, a, 2, 2);
-            return call(QStringLiteral("ts_datepart"), {{dateUnit(a[0], function.text)}, a[1]});
+            return Translator::function(QStringLiteral("ts_datepart"), a, SqlType::Integer);
         }
         if (name == QLatin1String("year") || name == QLatin1String("month") || name == QLatin1String("day")) {
             expectArguments(function, a, 1, 1);
-            return call(QStringLiteral("ts_datepart"), {{stringToken(name)}, a[0]});
+            return Translator::function(QStringLiteral("ts_datepart"), {literal(name), a[0]}, SqlType::Integer);
         }
         if (name == QLatin1String("datediff")) {
             expectArguments(function, a, 3, 3);
-            return call(QStringLiteral("ts_datediff"), {{dateUnit(a[0], function.text)}, a[1], a[2]});
+            return Translator::function(QStringLiteral("ts_datediff"), a, SqlType::Integer);
         }
         if (name == QLatin1String("dateadd")) {
             expectArguments(function, a, 3, 3);
-            return call(QStringLiteral("ts_dateadd"), {{dateUnit(a[0], function.text)}, a[1], a[2]});
+            return Translator::function(QStringLiteral("ts_dateadd"), a, SqlType::DateTime);
         }
         if (name == QLatin1String("format"))
             refuse(QStringLiteral("format()"));
         if (name == QLatin1String("round") && a.size() > 2)
             refuse(QStringLiteral("round() with a truncation argument"));
-        if (function.objectName) {
-            // A user function of a hospital database: "DB.fn"(...)
-            Tokens result{function};
-            result += call(QString(), a).mid(1);
-            return result;
-        }
         return {};
     }
 
-    /// cast(x AS type)
-    Tokens castCall(const Tokens &in, qsizetype open, qsizetype close)
+    /// isnull(a, b) answers the type of a: b converts to it, as on the server
+    /// (isnull(int_column, '') is 0).
+    Expr isnullCall(Expr a, Expr b)
     {
-        int depth = 0;
-        for (qsizetype k = open + 1; k < close; ++k) {
-            if (in[k].isSymbol("("))
-                ++depth;
-            else if (in[k].isSymbol(")"))
-                --depth;
-            else if (depth == 0 && in[k].is("as")) {
-                const Tokens value = functions(in.mid(open + 1, k - open - 1));
-                const Tokens type = in.mid(k + 1, close - k - 1);
-                return conversion(type, value, {});
+        const SqlType type = a.nullLiteral ? b.type : a.type;
+        if (!b.nullLiteral && b.valid && b.type != a.type) {
+            switch (a.type) {
+            case SqlType::Integer:
+            case SqlType::Real:
+                b = toNumber(std::move(b), a.type);
+                break;
+            case SqlType::Text:
+                if (isNumeric(b.type))
+                    b = castTo(std::move(b), "TEXT", SqlType::Text);
+                else if (b.type == SqlType::DateTime)
+                    b = function(QStringLiteral("ts_convert"), {std::move(b), single(number(0, true))}, SqlType::Text);
+                break;
+            case SqlType::DateTime:
+                b = function(QStringLiteral("ts_datetime"), {std::move(b)}, SqlType::DateTime);
+                break;
+            case SqlType::Unknown:
+                break;
             }
         }
-        refuse(QStringLiteral("cast() without AS"));
+        return function(QStringLiteral("ifnull"), {std::move(a), std::move(b)}, type);
     }
 
-    Tokens conversion(const Tokens &type, const Tokens &value, const Tokens &style)
+    static Expr castTo(Expr value, const char *sqliteType, SqlType type)
+    {
+        Expr e;
+        const bool space = value.out.isEmpty() || value.out.first().spaceBefore;
+        e.out << word(QStringLiteral("CAST"), space) << symbol("(");
+        if (!value.out.isEmpty())
+            value.out.first().spaceBefore = false;
+        e.out += value.out;
+        e.out << word(QStringLiteral("AS")) << word(QString::fromLatin1(sqliteType)) << symbol(")");
+        e.type = type;
+        return e;
+    }
+
+    /// cast(x AS type)
+    Expr castCall(qsizetype open, qsizetype close)
+    {
+        qsizetype i = open + 1;
+        Expr value = orExpr(i, close);
+        if (!tok(i).is("as"))
+            refuse(QStringLiteral("cast() without AS"));
+        return conversion(m_t.mid(i + 1, close - i - 1), value, std::nullopt);
+    }
+
+    /// convert(type, x [, style])
+    Expr convertCall(const SqlToken &function, qsizetype open, qsizetype close)
+    {
+        qsizetype comma = open + 1;
+        while (comma < close && !tok(comma).isSymbol(","))
+            comma = tok(comma).isSymbol("(") ? m_match[comma] + 1 : comma + 1;
+        const QList<Expr> rest = expressionList(comma + 1, close);
+        if (comma >= close || rest.isEmpty() || rest.size() > 2)
+            refuse(QStringLiteral("%1() with %2 arguments").arg(function.text).arg(rest.size() + 1));
+        return conversion(m_t.mid(open + 1, comma - open - 1), rest[0],
+                          rest.size() == 2 ? std::optional<Expr>(rest[1]) : std::nullopt);
+    }
+
+    Expr conversion(const Tokens &type, const Expr &value, const std::optional<Expr> &style)
     {
         if (type.isEmpty() || type[0].kind != SqlToken::Word)
             refuse(QStringLiteral("the conversion to \"%1\"").arg(joinSqlTokens(type)));
@@ -474,327 +1362,434 @@ private:
                 refuse(QStringLiteral("the conversion to \"%1\"").arg(joinSqlTokens(type)));
             sizes = splitArguments(type, 1, type.size() - 1);
         }
-        auto castTo = [&](const char *sqliteType) {
-            Tokens result{word(QStringLiteral("CAST")), symbol("(")};
-            result += value;
-            if (!value.isEmpty())
-                result[2].spaceBefore = false;
-            result << word(QStringLiteral("AS")) << word(QString::fromLatin1(sqliteType)) << symbol(")");
-            return result;
+        static const QHash<QString, QString> numbers = {
+            {QStringLiteral("int"), QStringLiteral("int")},           {QStringLiteral("integer"), QStringLiteral("int")},
+            {QStringLiteral("bigint"), QStringLiteral("bigint")},     {QStringLiteral("smallint"), QStringLiteral("smallint")},
+            {QStringLiteral("tinyint"), QStringLiteral("tinyint")},   {QStringLiteral("bit"), QStringLiteral("bit")},
+            {QStringLiteral("money"), QStringLiteral("money")},       {QStringLiteral("smallmoney"), QStringLiteral("smallmoney")},
+            {QStringLiteral("float"), QStringLiteral("float")},       {QStringLiteral("real"), QStringLiteral("real")},
+            {QStringLiteral("decimal"), QStringLiteral("numeric")},   {QStringLiteral("numeric"), QStringLiteral("numeric")},
         };
-        static const QSet<QString> integers = {QStringLiteral("int"), QStringLiteral("integer"), QStringLiteral("bigint"),
-                                               QStringLiteral("smallint"), QStringLiteral("tinyint"), QStringLiteral("bit")};
-        static const QSet<QString> reals = {QStringLiteral("money"), QStringLiteral("smallmoney"), QStringLiteral("float"),
-                                            QStringLiteral("real")};
         static const QSet<QString> texts = {QStringLiteral("varchar"), QStringLiteral("nvarchar"), QStringLiteral("char"),
                                             QStringLiteral("nchar"), QStringLiteral("text"), QStringLiteral("ntext")};
         static const QSet<QString> dates = {QStringLiteral("datetime"), QStringLiteral("smalldatetime"),
                                             QStringLiteral("datetime2")};
-        if (integers.contains(base))
-            return castTo("INTEGER");
-        if (reals.contains(base))
-            return castTo("REAL");
-        if (base == QLatin1String("decimal") || base == QLatin1String("numeric")) {
-            if (sizes.size() == 2)
-                return call(QStringLiteral("round"), {castTo("REAL"), sizes[1]});
-            return call(QStringLiteral("round"), {castTo("REAL"), {number(0)}});
+        if (const auto found = numbers.constFind(base); found != numbers.constEnd()) {
+            const bool integer = found.key() == QLatin1String("int") || found.key() == QLatin1String("integer")
+                                 || found.key() == QLatin1String("bigint") || found.key() == QLatin1String("smallint")
+                                 || found.key() == QLatin1String("tinyint") || found.key() == QLatin1String("bit");
+            Expr converted = function(QStringLiteral("ts_number"), {value, literal(*found)},
+                                      integer ? SqlType::Integer : SqlType::Real);
+            if (*found == QLatin1String("numeric")) {
+                Expr scale = sizes.size() == 2 ? Expr{} : single(number(0, true));
+                if (sizes.size() == 2)
+                    scale.out = sizes[1];
+                converted = function(QStringLiteral("round"), {converted, scale}, SqlType::Real);
+            }
+            return converted;
         }
         if (texts.contains(base)) {
-            const bool hasLength = sizes.size() == 1 && sizes[0].size() == 1 && sizes[0][0].kind == SqlToken::Number;
-            if (!style.isEmpty()) {
-                QList<Tokens> arguments{value, style};
-                if (hasLength)
-                    arguments << sizes[0];
-                return call(QStringLiteral("ts_convert"), arguments);
+            // Without a length, a conversion to varchar keeps 30 characters.
+            const bool isMax = sizes.size() == 1 && sizes[0].size() == 1 && sizes[0][0].is("max");
+            std::optional<Tokens> length;
+            if (sizes.size() == 1 && sizes[0].size() == 1 && sizes[0][0].kind == SqlToken::Number)
+                length = sizes[0];
+            else if (sizes.isEmpty() && base != QLatin1String("text") && base != QLatin1String("ntext"))
+                length = Tokens{number(30)};
+            else if (!isMax && !sizes.isEmpty())
+                refuse(QStringLiteral("the conversion to \"%1\"").arg(joinSqlTokens(type)));
+            if (style || value.type == SqlType::DateTime) {
+                // A date without a style converts as style 0: "Aug  5 2024  2:03PM".
+                QList<Expr> arguments{value, style ? *style : single(number(0, true))};
+                if (length) {
+                    Expr n;
+                    n.out = *length;
+                    arguments << n;
+                }
+                return function(QStringLiteral("ts_convert"), arguments, SqlType::Text);
             }
-            if (hasLength)
-                return call(QStringLiteral("substr"), {castTo("TEXT"), {number(1)}, sizes[0]});
-            return castTo("TEXT");
+            Expr text = castTo(value, "TEXT", SqlType::Text);
+            if (!length)
+                return text;
+            Expr n;
+            n.out = *length;
+            return function(QStringLiteral("substr"), {text, single(number(1)), n}, SqlType::Text);
         }
         if (dates.contains(base)) {
-            QList<Tokens> arguments{value};
-            if (!style.isEmpty())
-                arguments << style;
-            return call(QStringLiteral("ts_datetime"), arguments);
+            QList<Expr> arguments{value};
+            if (style)
+                arguments << *style;
+            return function(QStringLiteral("ts_datetime"), arguments, SqlType::DateTime);
         }
         if (base == QLatin1String("date"))
-            return call(QStringLiteral("ts_date"), {value});
+            return function(QStringLiteral("ts_date"), {value}, SqlType::DateTime);
         refuse(QStringLiteral("the conversion to %1").arg(type[0].text));
     }
 
-    /// An additive chain (operands joined by + or -) with a string literal
-    /// among its operands is a concatenation: its "+" become "||".
-    void concatenations(Tokens &tokens, qsizetype begin, qsizetype end)
+    // ---- statements ------------------------------------------------------------------
+
+    /// The whole statement, by its first word.
+    Tokens body()
     {
-        QList<qsizetype> pluses;
-        bool literal = false;
-        bool afterOperand = false;
-        auto finish = [&] {
-            if (literal) {
-                for (qsizetype at : pluses)
-                    tokens[at].text = QStringLiteral("||");
-            }
-            pluses.clear();
-            literal = false;
-            afterOperand = false;
-        };
-        for (qsizetype i = begin; i < end; ++i) {
-            SqlToken &token = tokens[i];
-            if (token.isSymbol("(")) {
-                const qsizetype close = closingParen(tokens, i);
-                const bool isCall = afterOperand && i > begin && tokens[i - 1].kind == SqlToken::Word;
-                if (isCall) {
-                    if (isTextCall(tokens, i - 1, close))
-                        literal = true;
-                } else if (close == i + 2 && tokens[i + 1].kind == SqlToken::String) {
-                    literal = true; // a parenthesised literal
-                }
-                concatenations(tokens, i + 1, close);
-                i = close;
-                afterOperand = true;
-                continue;
-            }
-            if (token.is("case")) {
-                // CASE ... END is one operand; its own parts are chains of their own.
-                int depth = 0;
-                qsizetype k = i;
-                for (; k < end; ++k) {
-                    if (tokens[k].isSymbol("("))
-                        k = closingParen(tokens, k);
-                    else if (tokens[k].is("case"))
-                        ++depth;
-                    else if (tokens[k].is("end") && --depth == 0)
-                        break;
-                }
-                if (k >= end)
-                    refuse(QStringLiteral("CASE without END"));
-                const bool wasOperand = afterOperand;
-                if (wasOperand)
-                    finish();
-                concatenations(tokens, i + 1, k);
-                i = k;
-                afterOperand = true;
-                continue;
-            }
-            if (token.isSymbol("+")) {
-                pluses << i;
-                afterOperand = false;
-                continue;
-            }
-            if (token.isSymbol("-") || token.isSymbol("*") || token.isSymbol("/") || token.isSymbol("%")
-                || token.isSymbol(".")) {
-                afterOperand = false;
-                continue;
-            }
-            const bool operand = !isClauseWord(token)
-                                 && (token.kind == SqlToken::Word || token.kind == SqlToken::QuotedName
-                                     || token.kind == SqlToken::String || token.kind == SqlToken::Number
-                                     || token.kind == SqlToken::Placeholder);
-            if (!operand) {
-                finish();
-                continue;
-            }
-            // Two operands in a row: the second is an alias, which ends the chain.
-            if (afterOperand)
-                finish();
-            if (token.kind == SqlToken::String)
-                literal = true;
-            afterOperand = true;
-        }
-        finish();
+        Tokens out;
+        qsizetype i = 0;
+        const qsizetype end = m_t.size();
+        const SqlToken &first = tok(0);
+        if (startsQuery(0))
+            query(i, end, out);
+        else if (first.is("insert"))
+            insertStatement(i, end, out);
+        else if (first.is("update") || first.is("delete"))
+            updateOrDelete(i, end, out);
+        copyRest(i, end, out);
+        return out;
     }
 
-    /// A call whose result is text whatever its arguments: such an operand
-    /// makes its chain a concatenation, as a string literal does.
-    static bool isTextCall(const Tokens &tokens, qsizetype nameAt, qsizetype close)
+    /// The tables of the FROM list of the SELECT whose list starts at `at`.
+    QList<ScopeTable> fromTables(qsizetype at, qsizetype end) const
     {
-        static const QSet<QString> textFunctions = {QStringLiteral("rtrim"), QStringLiteral("ltrim"), QStringLiteral("trim"),
-                                                    QStringLiteral("upper"), QStringLiteral("lower"), QStringLiteral("replace"),
-                                                    QStringLiteral("substr"), QStringLiteral("ts_convert")};
-        const QString name = tokens[nameAt].text.toLower();
-        if (textFunctions.contains(name))
-            return true;
-        // CAST(x AS TEXT), and ifnull(x, 'text') (isnull with a text default).
-        int depth = 0;
-        for (qsizetype k = nameAt + 2; k < close; ++k) {
-            if (tokens[k].isSymbol("("))
-                ++depth;
-            else if (tokens[k].isSymbol(")"))
-                --depth;
-            else if (depth == 0 && name == QLatin1String("cast") && tokens[k].is("as"))
-                return k + 1 < close && tokens[k + 1].is("text");
-            else if (depth == 0 && name == QLatin1String("ifnull") && tokens[k].kind == SqlToken::String)
-                return true;
-        }
-        return false;
-    }
-
-    static bool isComparison(const SqlToken &token)
-    {
-        static const QSet<QString> operators = {QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
-                                                QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
-                                                QStringLiteral("!="), QStringLiteral("!<"), QStringLiteral("!>")};
-        return token.kind == SqlToken::Symbol && operators.contains(token.text);
-    }
-
-    static bool endsOperand(const SqlToken &token)
-    {
-        return isClauseWord(token) || token.isSymbol(",") || token.isSymbol(";") || isComparison(token);
-    }
-
-    /// First token of the operand that ends just before `at`.
-    static qsizetype operandBefore(const Tokens &tokens, qsizetype at)
-    {
-        int depth = 0;
+        QList<ScopeTable> tables;
         qsizetype k = at;
-        for (; k > 0; --k) {
-            const SqlToken &token = tokens[k - 1];
-            if (token.isSymbol(")"))
-                ++depth;
-            else if (token.isSymbol("(") && depth-- == 0)
+        for (; k < end; ++k) {
+            const SqlToken &t = tok(k);
+            if (t.isSymbol("("))
+                k = m_match[k];
+            else if (t.is("from"))
                 break;
-            else if (depth == 0 && endsOperand(token))
-                break;
+            else if (t.is("union") || t.is("except") || t.is("intersect"))
+                return tables;
         }
-        return k;
-    }
-
-    /// One past the last token of the operand that starts at `at`.
-    static qsizetype operandAfter(const Tokens &tokens, qsizetype at)
-    {
-        int depth = 0;
-        qsizetype k = at;
-        for (; k < tokens.size(); ++k) {
-            const SqlToken &token = tokens[k];
-            if (token.isSymbol("("))
-                ++depth;
-            else if (token.isSymbol(")") && depth-- == 0)
+        bool expectTable = true;
+        for (++k; k < end;) {
+            const SqlToken &t = tok(k);
+            if (endsClause(t))
                 break;
-            else if (depth == 0 && endsOperand(token))
-                break;
-        }
-        return k;
-    }
-
-    /// The operand is one date value: getdate(), or a conversion to a date.
-    static bool isDateOperand(const Tokens &tokens, qsizetype begin, qsizetype end)
-    {
-        if (end - begin < 3 || tokens[begin].kind != SqlToken::Word || !tokens[begin + 1].isSymbol("("))
-            return false;
-        const QString name = tokens[begin].text.toLower();
-        if (name != QLatin1String("datetime") && name != QLatin1String("ts_datetime") && name != QLatin1String("ts_date")
-            && name != QLatin1String("ts_dateadd"))
-            return false;
-        return closingParen(tokens, begin + 1) == end - 1;
-    }
-
-    /// The operand may be text: a literal, a bound value, a concatenation or
-    /// a date written as text.
-    static bool isTextOperand(const Tokens &tokens, qsizetype begin, qsizetype end)
-    {
-        for (qsizetype k = begin; k < end; ++k) {
-            const SqlToken &token = tokens[k];
-            if (token.kind == SqlToken::String || token.kind == SqlToken::Placeholder || token.isSymbol("||")
-                || token.is("ts_convert"))
-                return true;
-        }
-        return false;
-    }
-
-    /// The server compares a text with a date as a date (the text converts);
-    /// SQLite would compare the two texts, and "08/14/2024 17:00:00" sorts
-    /// before every stored "2024-..." date. Where one side of a comparison is
-    /// a date value and the other may be text, the text side is read as a
-    /// date: ts_datetime(...).
-    void dateComparisons(Tokens &tokens)
-    {
-        for (qsizetype i = 1; i + 1 < tokens.size(); ++i) {
-            if (!isComparison(tokens[i]))
+            if (t.isSymbol(",") || t.is("join")) {
+                expectTable = true;
+                ++k;
                 continue;
-            const qsizetype leftBegin = operandBefore(tokens, i);
-            const qsizetype rightEnd = operandAfter(tokens, i + 1);
-            const bool leftDate = isDateOperand(tokens, leftBegin, i);
-            const bool rightDate = isDateOperand(tokens, i + 1, rightEnd);
-            qsizetype begin = -1;
-            qsizetype end = -1;
-            if (leftDate && !rightDate && isTextOperand(tokens, i + 1, rightEnd)) {
-                begin = i + 1;
-                end = rightEnd;
-            } else if (rightDate && !leftDate && isTextOperand(tokens, leftBegin, i)) {
-                begin = leftBegin;
-                end = i;
             }
-            if (begin < 0 || begin == end)
+            if (!expectTable || !(isName(t) || t.isSymbol("("))) {
+                k = t.isSymbol("(") ? m_match[k] + 1 : k + 1;
                 continue;
-            Tokens wrapped = call(QStringLiteral("ts_datetime"), {tokens.mid(begin, end - begin)});
-            wrapped.first().spaceBefore = tokens[begin].spaceBefore;
-            tokens = tokens.mid(0, begin) + wrapped + tokens.mid(end);
-            if (begin > i)
-                i = begin + wrapped.size() - 1;
-            else
-                i += wrapped.size() - (end - begin);
-        }
-    }
-
-    /// SELECT TOP n -> ... LIMIT n, for every SELECT of the list.
-    void tops(Tokens &tokens)
-    {
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
-            if (!tokens[i].is("select"))
-                continue;
-            qsizetype topAt = i + 1;
-            if (topAt < tokens.size() && (tokens[topAt].is("distinct") || tokens[topAt].is("all")))
-                ++topAt;
-            if (topAt >= tokens.size() || !tokens[topAt].is("top"))
-                continue;
-            qsizetype countEnd = topAt + 2;
-            Tokens count;
-            if (countEnd > tokens.size())
-                refuse(QStringLiteral("TOP without a number"));
-            if (tokens[topAt + 1].isSymbol("(")) {
-                const qsizetype close = closingParen(tokens, topAt + 1);
-                count = tokens.mid(topAt + 1, close - topAt);
-                countEnd = close + 1;
-            } else if (tokens[topAt + 1].kind == SqlToken::Number || tokens[topAt + 1].kind == SqlToken::Placeholder) {
-                count = {tokens[topAt + 1]};
+            }
+            ScopeTable table;
+            if (t.isSymbol("(")) {
+                k = m_match[k] + 1;
             } else {
-                refuse(QStringLiteral("TOP %1").arg(tokens[topAt + 1].text));
+                table.name = t.nameValue();
+                table.schema = schemaTable(table.name);
+                ++k;
             }
-            if (countEnd < tokens.size() && (tokens[countEnd].is("percent") || tokens[countEnd].is("with")))
-                refuse(QStringLiteral("TOP ... %1").arg(tokens[countEnd].text.toUpper()));
-            // Where this SELECT ends: the ")" that closes its level, the end,
-            // or a UNION / EXCEPT / INTERSECT of its level.
-            qsizetype end = countEnd;
-            bool compound = false;
-            for (int depth = 0; end < tokens.size(); ++end) {
-                const SqlToken &token = tokens[end];
-                if (token.isSymbol("(")) {
-                    ++depth;
-                } else if (token.isSymbol(")")) {
-                    if (depth-- == 0)
-                        break;
-                } else if (depth == 0 && (token.is("union") || token.is("except") || token.is("intersect"))) {
-                    compound = true;
-                    break;
-                }
+            if (tok(k).is("as"))
+                ++k;
+            if (tok(k).kind == SqlToken::QuotedName || (tok(k).kind == SqlToken::Word && !isClauseWord(tok(k)) && !isJoinWord(tok(k)))) {
+                table.alias = tok(k).nameValue();
+                ++k;
             }
-            Tokens limited = tokens.mid(i, topAt - i);
-            limited += tokens.mid(countEnd, end - countEnd);
-            limited << word(QStringLiteral("LIMIT"));
-            count.first().spaceBefore = true;
-            limited += count;
-            if (compound) {
-                // SQLite allows LIMIT only on the whole compound: keep the TOP on
-                // this one SELECT through a sub-select.
-                Tokens wrapped{word(QStringLiteral("SELECT")), symbol("*", true), word(QStringLiteral("FROM")),
-                               symbol("(", true)};
-                wrapped += limited;
-                wrapped << symbol(")");
-                limited = wrapped;
-            }
-            limited.first().spaceBefore = tokens[i].spaceBefore;
-            tokens = tokens.mid(0, i) + limited + tokens.mid(end);
+            tables << table;
+            expectTable = false;
         }
+        return tables;
+    }
+
+    static bool isJoinWord(const SqlToken &t)
+    {
+        return t.is("join") || t.is("inner") || t.is("left") || t.is("right") || t.is("full") || t.is("outer") || t.is("cross")
+               || t.is("natural") || t.is("on") || t.is("using");
+    }
+
+    /// SELECT ... [UNION SELECT ...] [ORDER BY ...]: answers what the items
+    /// of the first SELECT are.
+    QList<ItemInfo> query(qsizetype &i, qsizetype end, Tokens &out)
+    {
+        ++m_queries;
+        const auto leave = qScopeGuard([this] { --m_queries; });
+        if (tok(i).is("with")) {
+            // WITH name [(columns)] AS (query), ... then the statement.
+            out << m_t[i++];
+            while (i < end && !tok(i).is("select") && !tok(i).is("insert") && !tok(i).is("update") && !tok(i).is("delete"))
+                copyOne(i, out);
+            if (tok(i).is("insert")) {
+                insertStatement(i, end, out);
+                return {};
+            }
+            if (tok(i).is("update") || tok(i).is("delete")) {
+                updateOrDelete(i, end, out);
+                return {};
+            }
+        }
+        bool compound = false;
+        for (qsizetype k = i; k < end; ++k) {
+            if (tok(k).isSymbol("("))
+                k = m_match[k];
+            else if (tok(k).is("union") || tok(k).is("except") || tok(k).is("intersect"))
+                compound = true;
+        }
+        QList<ItemInfo> first;
+        QHash<QString, ItemInfo> aliases;
+        bool isFirst = true;
+        while (i < end && tok(i).is("select")) {
+            QHash<QString, ItemInfo> coreAliases;
+            const QList<ItemInfo> items = selectCore(i, end, out, compound, coreAliases);
+            if (isFirst) {
+                first = items;
+                aliases = coreAliases;
+                isFirst = false;
+            }
+            if (!(tok(i).is("union") || tok(i).is("except") || tok(i).is("intersect")))
+                break;
+            out << m_t[i++];
+            if (tok(i).is("all"))
+                out << m_t[i++];
+        }
+        if (compound && tok(i).is("order") && tok(i + 1).is("by")) {
+            out << m_t[i] << m_t[i + 1];
+            i += 2;
+            orderTerms(i, end, out, true, aliases);
+        }
+        return first;
+    }
+
+    QList<ItemInfo> selectCore(qsizetype &i, qsizetype end, Tokens &out, bool inCompound, QHash<QString, ItemInfo> &aliases)
+    {
+        const bool space = m_t[i].spaceBefore;
+        Tokens core{m_t[i++]};
+        bool distinct = false;
+        if (tok(i).is("distinct") || tok(i).is("all")) {
+            distinct = tok(i).is("distinct");
+            core << m_t[i++];
+        }
+        Tokens limit;
+        if (tok(i).is("top")) {
+            ++i;
+            if (tok(i).isSymbol("("))
+                limit = parenthesized(i).out;
+            else if (tok(i).kind == SqlToken::Number || tok(i).kind == SqlToken::Placeholder)
+                limit << m_t[i++];
+            else if (i < end)
+                refuse(QStringLiteral("TOP %1").arg(tok(i).text));
+            else
+                refuse(QStringLiteral("TOP without a number"));
+            if (tok(i).is("percent") || tok(i).is("with"))
+                refuse(QStringLiteral("TOP ... %1").arg(tok(i).text.toUpper()));
+        }
+        m_scopes << fromTables(i, end);
+        QList<ItemInfo> items;
+        while (i < end && !endsClause(tok(i)) && !tok(i).isSymbol(";")) {
+            Expr e;
+            SqlToken alias;
+            bool hasAlias = false;
+            if ((isName(tok(i)) || tok(i).kind == SqlToken::String) && !isClauseWord(tok(i)) && tok(i + 1).isSymbol("=")) {
+                // T-SQL's "alias = expression"
+                alias = m_t[i];
+                i += 2;
+                e = orExpr(i, end);
+                if (!e.out.isEmpty())
+                    e.out.first().spaceBefore = alias.spaceBefore;
+                hasAlias = true;
+            } else {
+                e = orExpr(i, end);
+            }
+            // DISTINCT and UNION tell rows apart as the server does, and a
+            // sub-select's text items compare outside it as the server's do.
+            if ((distinct || inCompound || m_queries > 1) && e.valid && !e.column && !e.collated && !e.nullLiteral && !e.numberLiteral
+                && (e.type == SqlType::Text || e.type == SqlType::Unknown) && !(e.out.size() == 1 && e.out[0].isSymbol("*")))
+                e = collate(std::move(e), "NOCASE");
+            core += e.out;
+            if (hasAlias) {
+                core << word(QStringLiteral("AS"));
+                alias.spaceBefore = true;
+                core << alias;
+            } else if (tok(i).is("as") && i + 1 < end) {
+                core << m_t[i] << m_t[i + 1];
+                alias = m_t[i + 1];
+                hasAlias = true;
+                i += 2;
+            } else if (tok(i).kind == SqlToken::QuotedName || tok(i).kind == SqlToken::String
+                       || (tok(i).kind == SqlToken::Word && !isClauseWord(tok(i)))) {
+                alias = m_t[i++];
+                hasAlias = true;
+                core << alias;
+            }
+            const ItemInfo info{e.type, e.column, e.collated};
+            items << info;
+            if (hasAlias)
+                aliases.insert((alias.kind == SqlToken::String ? alias.stringValue() : alias.nameValue()).toLower(), info);
+            else if (!e.name.isEmpty())
+                aliases.insert(e.name, info);
+            while (i < end && !tok(i).isSymbol(",") && !endsClause(tok(i)) && !tok(i).isSymbol(";"))
+                copyOne(i, core); // what the translator could not read, as written
+            if (tok(i).isSymbol(","))
+                core << m_t[i++];
+        }
+        while (i < end) {
+            const SqlToken &t = tok(i);
+            if (t.is("union") || t.is("except") || t.is("intersect") || t.isSymbol(";"))
+                break;
+            if (inCompound && (t.is("order") || t.is("limit")))
+                break;
+            if (t.is("where") || t.is("having") || t.is("on")) {
+                core << m_t[i++];
+                core += orExpr(i, end).out;
+            } else if ((t.is("group") || t.is("order")) && tok(i + 1).is("by")) {
+                core << m_t[i] << m_t[i + 1];
+                i += 2;
+                orderTerms(i, end, core, t.is("order"), aliases);
+            } else {
+                copyOne(i, core);
+            }
+        }
+        m_scopes.removeLast();
+        if (!limit.isEmpty()) {
+            core << word(QStringLiteral("LIMIT"));
+            limit.first().spaceBefore = true;
+            core += limit;
+            if (inCompound) {
+                // SQLite takes LIMIT only on a whole compound: the TOP stays on
+                // this one SELECT through a sub-select.
+                Tokens wrapped{word(QStringLiteral("SELECT")), symbol("*", true), word(QStringLiteral("FROM")), symbol("(", true)};
+                core.first().spaceBefore = false;
+                wrapped += core;
+                wrapped << symbol(")");
+                core = std::move(wrapped);
+            }
+        }
+        core.first().spaceBefore = space;
+        out += core;
+        return items;
+    }
+
+    /// ORDER BY / GROUP BY terms: a text that is no column sorts and groups
+    /// without regard to case or trailing blanks, as a column does.
+    void orderTerms(qsizetype &i, qsizetype end, Tokens &out, bool orderBy, const QHash<QString, ItemInfo> &aliases)
+    {
+        while (i < end) {
+            Expr e = orExpr(i, end);
+            bool textual = e.valid && !e.collated && !e.nullLiteral && !e.numberLiteral
+                           && (e.type == SqlType::Text || e.type == SqlType::Unknown) && !e.column;
+            if (e.valid && !e.name.isEmpty() && orderBy) {
+                const auto item = aliases.constFind(e.name);
+                if (item != aliases.constEnd())
+                    textual = !item->column && !item->collated && (item->type == SqlType::Text || item->type == SqlType::Unknown);
+            }
+            if (textual)
+                e = collate(std::move(e), "NOCASE");
+            out += e.out;
+            while (i < end && !tok(i).isSymbol(",") && !endsClause(tok(i)) && !tok(i).isSymbol(";"))
+                copyOne(i, out); // ASC, DESC
+            if (!tok(i).isSymbol(",") || i >= end)
+                break;
+            out << m_t[i++];
+        }
+    }
+
+    /// INSERT INTO t [(columns)] VALUES (...), ... | SELECT ...: a text
+    /// written to a datetime column is stored as the date it stands for.
+    void insertStatement(qsizetype &i, qsizetype end, Tokens &out)
+    {
+        out << m_t[i++];
+        while (i < end && (tok(i).is("into") || tok(i).is("or") || tok(i).is("replace") || tok(i).is("ignore")))
+            out << m_t[i++];
+        if (i >= end)
+            return;
+        const SchemaTable *schema = schemaTable(tok(i).nameValue());
+        out << m_t[i++];
+        QStringList columns;
+        if (tok(i).isSymbol("(") && !startsQuery(i + 1)) {
+            const qsizetype close = m_match[i];
+            for (qsizetype k = i; k <= close; ++k) {
+                if (isName(m_t[k]))
+                    columns << m_t[k].nameValue();
+                out << m_t[k];
+            }
+            i = close + 1;
+        } else if (schema) {
+            columns = schema->columns;
+        }
+        if (tok(i).is("values")) {
+            out << m_t[i++];
+            while (tok(i).isSymbol("(") && i < end) {
+                const qsizetype open = i;
+                const qsizetype close = m_match[open];
+                Nesting nesting(m_depth);
+                QList<Expr> items = expressionList(open + 1, close);
+                for (qsizetype k = 0; k < items.size() && k < columns.size(); ++k) {
+                    Expr &item = items[k];
+                    if (schema && schema->type(columns[k]) == SqlType::DateTime && item.valid && !item.nullLiteral
+                        && item.type != SqlType::DateTime)
+                        item = function(QStringLiteral("ts_datetime"), {item}, SqlType::DateTime);
+                }
+                out << m_t[open];
+                appendList(out, items);
+                out << m_t[close];
+                i = close + 1;
+                if (!tok(i).isSymbol(","))
+                    break;
+                out << m_t[i++];
+            }
+        } else if (startsQuery(i)) {
+            query(i, end, out);
+        }
+        returning(i, end, out);
+    }
+
+    /// UPDATE t SET c = x, ... WHERE ... / DELETE FROM t WHERE ...
+    void updateOrDelete(qsizetype &i, qsizetype end, Tokens &out)
+    {
+        out << m_t[i++];
+        if (tok(i).is("from"))
+            out << m_t[i++];
+        QList<ScopeTable> tables;
+        if (isName(tok(i))) {
+            ScopeTable table;
+            table.name = tok(i).nameValue();
+            table.schema = schemaTable(table.name);
+            tables << table;
+        }
+        m_scopes << tables;
+        const SchemaTable *schema = tables.isEmpty() ? nullptr : tables.first().schema;
+        while (i < end && !tok(i).is("set") && !tok(i).is("where") && !tok(i).is("returning"))
+            copyOne(i, out);
+        if (tok(i).is("set")) {
+            out << m_t[i++];
+            while (i < end) {
+                QString column;
+                while (i < end && !tok(i).isSymbol("=") && !tok(i).is("where")) {
+                    if (isName(tok(i)))
+                        column = tok(i).nameValue();
+                    out << m_t[i++];
+                }
+                if (!tok(i).isSymbol("="))
+                    break;
+                out << m_t[i++];
+                Expr value = orExpr(i, end);
+                if (schema && schema->type(column) == SqlType::DateTime && value.valid && !value.nullLiteral
+                    && value.type != SqlType::DateTime)
+                    value = function(QStringLiteral("ts_datetime"), {value}, SqlType::DateTime);
+                out += value.out;
+                while (i < end && !tok(i).isSymbol(",") && !tok(i).is("where") && !tok(i).is("returning"))
+                    copyOne(i, out);
+                if (!tok(i).isSymbol(","))
+                    break;
+                out << m_t[i++];
+            }
+        }
+        if (tok(i).is("where")) {
+            out << m_t[i++];
+            out += orExpr(i, end).out;
+        }
+        returning(i, end, out);
+        m_scopes.removeLast();
+    }
+
+    void returning(qsizetype &i, qsizetype end, Tokens &out)
+    {
+        if (!tok(i).is("returning"))
+            return;
+        out << m_t[i++];
+        appendList(out, expressionList(i, end));
+        i = end;
     }
 
     TranslatedStatement statement(Tokens tokens)
@@ -835,16 +1830,18 @@ private:
             tokens.insert(1, word(QStringLiteral("INTO")));
 
         checkClauses(tokens);
-        tokens = functions(tokens);
-        concatenations(tokens, 0, tokens.size());
-        dateComparisons(tokens);
-        tops(tokens);
+        m_t = std::move(tokens);
+        matchParentheses();
+        m_scopes.clear();
+        m_depth = 0;
+        m_queries = 0;
+        const Tokens out = body();
 
         result.kind = TranslatedStatement::Sql;
-        result.readsCatalogue = m_readsCatalogue || readsCatalogue(tokens);
+        result.readsCatalogue = m_readsCatalogue || readsCatalogue(out);
         result.returnsRows = first.is("select") || first.is("with") || first.is("values") || first.is("pragma")
-                             || std::any_of(tokens.cbegin(), tokens.cend(), [](const SqlToken &t) { return t.is("returning"); });
-        emitText(tokens, result);
+                             || std::any_of(m_t.cbegin(), m_t.cend(), [](const SqlToken &t) { return t.is("returning"); });
+        emitText(out, result);
         return result;
     }
 
@@ -959,6 +1956,11 @@ public:
     }
 
 private:
+    Tokens m_t;               ///< the statement being translated
+    QList<qsizetype> m_match; ///< for each parenthesis, the index of its partner
+    QList<QList<ScopeTable>> m_scopes; ///< the tables of each SELECT level, innermost last
+    int m_depth = 0;
+    int m_queries = 0; ///< SELECTs open around the current token (1 at the top)
     QVariantList m_extraValues;
     bool m_readsCatalogue = false;
 };
@@ -978,22 +1980,98 @@ QVariantList TranslatedStatement::bind(const QVariantList &values) const
     return bound;
 }
 
+namespace {
+
+/// Translations by text, bounded in bytes: two generations, the older
+/// dropped whole when the newer fills half the budget; a text found in the
+/// older one moves to the newer. A statement too large to be worth keeping
+/// is translated each time.
+class TranslationCache
+{
+public:
+    static constexpr qint64 kBudget = 8 * 1024 * 1024;
+
+    std::optional<QList<TranslatedStatement>> find(const QString &tsql)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (const auto found = m_current.constFind(tsql); found != m_current.constEnd())
+            return found->statements;
+        const auto old = m_previous.find(tsql);
+        if (old == m_previous.end())
+            return std::nullopt;
+        Entry entry = *old;
+        m_previous.erase(old);
+        m_previousBytes -= entry.bytes;
+        insertLocked(tsql, entry);
+        return entry.statements;
+    }
+
+    void insert(const QString &tsql, const QList<TranslatedStatement> &statements)
+    {
+        qint64 bytes = 64 + tsql.size() * 2;
+        for (const TranslatedStatement &statement : statements)
+            bytes += 128 + statement.text.size() * 2 + statement.parameters.size() * 4 + statement.procedure.size() * 2
+                     + statement.arguments.size() * 32 + statement.extraValues.size() * 32;
+        if (bytes > kBudget / 8)
+            return;
+        QMutexLocker lock(&m_mutex);
+        insertLocked(tsql, Entry{statements, bytes});
+    }
+
+    TranslationCacheStats stats()
+    {
+        QMutexLocker lock(&m_mutex);
+        return {m_currentBytes + m_previousBytes, m_current.size() + m_previous.size()};
+    }
+
+private:
+    struct Entry
+    {
+        QList<TranslatedStatement> statements;
+        qint64 bytes = 0;
+    };
+
+    void insertLocked(const QString &tsql, const Entry &entry)
+    {
+        if (m_current.contains(tsql))
+            return;
+        if (m_currentBytes + entry.bytes > kBudget / 2) {
+            m_previous = std::move(m_current);
+            m_previousBytes = m_currentBytes;
+            m_current.clear();
+            m_currentBytes = 0;
+        }
+        m_current.insert(tsql, entry);
+        m_currentBytes += entry.bytes;
+    }
+
+    QMutex m_mutex;
+    QHash<QString, Entry> m_current;
+    QHash<QString, Entry> m_previous;
+    qint64 m_currentBytes = 0;
+    qint64 m_previousBytes = 0;
+};
+
+TranslationCache &translationCache()
+{
+    static TranslationCache cache;
+    return cache;
+}
+
+} // namespace
+
 QList<TranslatedStatement> translateTsql(const QString &tsql)
 {
-    static QMutex mutex;
-    static QHash<QString, QList<TranslatedStatement>> cache;
-    {
-        QMutexLocker lock(&mutex);
-        const auto found = cache.constFind(tsql);
-        if (found != cache.constEnd())
-            return *found;
-    }
+    if (auto cached = translationCache().find(tsql))
+        return std::move(*cached);
     QList<TranslatedStatement> statements = Translator().run(tsql);
-    QMutexLocker lock(&mutex);
-    if (cache.size() > 4000)
-        cache.clear();
-    cache.insert(tsql, statements);
+    translationCache().insert(tsql, statements);
     return statements;
+}
+
+TranslationCacheStats translationCacheStats()
+{
+    return translationCache().stats();
 }
 
 QList<TranslatedStatement> prepareSqlite(const QString &sqliteText)

@@ -13,9 +13,22 @@ namespace db {
  *
  * The program writes T-SQL, as the hospital's SQL Server speaks it. On the
  * stand-in, every statement passes through this translator first. It works on
- * tokens (never inside string literals, quoted names or comments) and knows
- * this fixed list of constructs; anything T-SQL-only outside it raises DbError
- * naming the construct, never a silent wrong result.
+ * tokens (never inside string literals, quoted names or comments), reads
+ * expressions with the server's operator precedence, and knows this fixed
+ * list of constructs; anything T-SQL-only outside it raises DbError naming the
+ * construct, never a silent wrong result. The stand-in answers what the server
+ * answers with its settings: a collation that ignores case and trailing
+ * blanks, us_english dates, DATEFIRST 7, CONCAT_NULL_YIELDS_NULL on.
+ *
+ *  Types
+ *   The translator knows the type of a column of a table of the stand-in
+ *   schema (db/standin/schema, SchemaTypes.h), resolving alias.col and a bare
+ *   col through the FROM / JOIN list of each SELECT level (outer levels for a
+ *   correlated sub-select) and the table of an INSERT / UPDATE / DELETE; the
+ *   type of a literal ('a' text, 12 int, 1.5 real, NULL); and the type of a
+ *   function's result. What it cannot know (a bound value, a column of a
+ *   table the schema lacks) is decided at run time by a ts_* function
+ *   (SqliteFunctions.h).
  *
  *  Names
  *   DB..obj, DB.dbo.obj (any letter case, [bracketed] parts too)
@@ -29,8 +42,11 @@ namespace db {
  *                                     and tables; see StandIn.h)
  *  Statements
  *   SELECT [DISTINCT] TOP n | TOP (n) | TOP ? ...
- *                                  -> ... LIMIT n at the end of that SELECT
- *                                     (a TOP before UNION becomes a sub-select)
+ *                                  -> ... LIMIT n at the end of that SELECT; a
+ *                                     SELECT of a UNION / EXCEPT / INTERSECT
+ *                                     (first or later) becomes a sub-select, so
+ *                                     that its TOP limits it alone
+ *   SELECT alias = expression      -> SELECT expression AS alias
  *   DELETE t                       -> DELETE FROM t
  *   INSERT t (...)                 -> INSERT INTO t (...)
  *   EXEC / EXECUTE DB..proc a, ?, ...; a bare "DB..proc a, ?, ..."
@@ -40,20 +56,31 @@ namespace db {
  *   several statements separated by ";"
  *                                  -> run one after another
  *  Expressions
- *   getdate(), getutcdate()        -> datetime('now','localtime'), datetime('now')
+ *   getdate(), current_timestamp   -> datetime('now','localtime')
+ *   getutcdate()                   -> datetime('now')
  *   host_name()                    -> this computer's name, as a bound value
- *   isnull(a, b)                   -> ifnull(a, b)
+ *   isnull(a, b)                   -> ifnull(a, b), b converted to the type of a
+ *                                     (isnull(int_column, '') is 0)
  *   len(x)                         -> length(rtrim(x))  (trailing blanks do not count)
  *   left(x, n), right(x, n)        -> substr(...)
  *   substring(x, a, b)             -> substr(x, a, b)
- *   charindex(a, b)                -> instr(b, a)
+ *   charindex(a, b [, start])      -> ts_charindex(a, b [, start])  (letters without case)
+ *   replace(x, a, b)               -> ts_replace(x, a, b)  (a found without case)
+ *   upper(x), lower(x), avg(x), x LIKE p [ESCAPE e]
+ *                                  -> as written: the stand-in's own functions
+ *                                     give the server's answers (every letter,
+ *                                     avg of integers an integer, [a-c] [^a] in
+ *                                     patterns, trailing blanks of x ignored)
  *   convert(type, x [, style]), cast(x as type):
- *     int, bigint, smallint, tinyint, bit        -> CAST(x AS INTEGER)
- *     money, float, real                         -> CAST(x AS REAL)
- *     decimal(p, s), numeric(p, s)               -> round(CAST(x AS REAL), s)
+ *     int, bigint, smallint, tinyint, bit        -> ts_number(x, 'int') ... ('12.5' fails)
+ *     money, smallmoney, float, real             -> ts_number(x, 'money') ...
+ *     decimal(p, s), numeric(p, s)               -> round(ts_number(x, 'numeric'), s)
  *     varchar, nvarchar, char, nchar [(n|max)], text
- *                                                -> CAST(x AS TEXT), cut to n;
- *                                                   with a style: ts_convert(x, style, n)
+ *                                                -> CAST(x AS TEXT), cut to n (30
+ *                                                   without a length); a datetime,
+ *                                                   or any x with a style:
+ *                                                   ts_convert(x, style [, n]), style
+ *                                                   0 for a datetime without one
  *     datetime, smalldatetime [, style]          -> ts_datetime(x [, style])
  *     date                                       -> ts_date(x)
  *     styles: 0/100, 1/101, 3/103, 102, 104-107, 108/8, 110, 111, 112,
@@ -66,28 +93,43 @@ namespace db {
  *            week wk ww, weekday dw w, hour hh, minute mi n, second ss s
  *   @@identity, scope_identity()   -> last_insert_rowid()
  *   @@rowcount                     -> changes()
- *   text <op> date, date <op> text -> ts_datetime(text) <op> date: where one side of
- *                                     a comparison is getdate() or a conversion to
- *                                     a date and the other a literal, a bound value
- *                                     or a text expression, the text is read as a
- *                                     date, as the server converts it
- *   a + 'text' + b                 -> a || 'text' || b: an additive chain with
- *                                     a string literal among its operands is a
- *                                     concatenation. (Two columns joined without
- *                                     a literal stay "+": write col1 + '' + col2.)
+ *   a + b + c                      -> a + b + c where all are numbers, a || b || c
+ *                                     where all are texts, otherwise
+ *                                     ts_add(a, b, c): the server's "+" decided
+ *                                     at run time from the values' types
+ *                                     ('a' + 'b' joins, 1 + '2' is 3, 1 + 'x'
+ *                                     fails); * / % bind tighter, as on the server
+ *   comparisons (= <> != < > <= >= !< !>, BETWEEN, IN, CASE x WHEN):
+ *     a column on either side          -> as written: the column's collation
+ *                                         (and index) and affinity serve
+ *     a datetime and a text            -> the text side wrapped in ts_datetime()
+ *                                         ('08/01/2024' = '2024-08-01 00:00:00')
+ *     a number and a text              -> the text side wrapped in ts_number()
+ *     two texts                        -> the left side COLLATE NOCASE
+ *     types known only at run time     -> ts_cmp(a, b) <op> 0
+ *   ORDER BY / GROUP BY a text that is no column, the text items of a
+ *   DISTINCT, a UNION member or a sub-select
+ *                                  -> COLLATE NOCASE appended
+ *   a text written to a datetime column (INSERT ... VALUES, UPDATE ... SET)
+ *                                  -> ts_datetime(text): stored as the date
  *   DB.dbo.fn(...)                 -> "DB.fn"(...), a function the stand-in
  *                                     registers (registerStandInFunction)
  *  Refused with an error naming them: #temp tables, @variables, IF / BEGIN /
  *  WHILE / DECLARE batches, TOP ... PERCENT / WITH TIES, UPDATE ... FROM,
- *  DELETE t FROM ..., SELECT ... INTO, named EXEC arguments, format().
+ *  DELETE t FROM ..., SELECT ... INTO, named EXEC arguments, format(),
+ *  date arithmetic (a datetime with + or -: write dateadd), a NUL character in
+ *  the text, and text nested more than 100 levels deep (parentheses and CASE;
+ *  SQLite itself reads about 30). Any text within that depth translates in
+ *  time and memory that grow linearly with its length.
  *
- * The ts_* functions are registered on the SQLite connection (SqliteFunctions.h);
- * they accept the date texts the program sends (yyyy-mm-dd[ hh:mm:ss],
- * mm/dd/yyyy[ hh:mm[:ss] [AM|PM]], yyyymmdd). Dates are stored as text
- * "yyyy-mm-dd hh:mm:ss".
+ * The ts_* functions, the server's LIKE, upper, lower and avg, and the NOCASE
+ * and TSDATE collations are registered on the SQLite connection
+ * (SqliteFunctions.h); dates are read from the texts the program sends
+ * (yyyy-mm-dd[ hh:mm:ss], mm/dd/yyyy[ hh:mm[:ss] [AM|PM]], yyyymmdd, '' the
+ * server's day zero) and stored as text "yyyy-mm-dd hh:mm:ss".
  *
- * SQLite-native text (quoted "DB.obj" names, ?N placeholders, ||) passes
- * through unchanged.
+ * SQLite-native text (quoted "DB.obj" names, ?N placeholders, ||, COLLATE)
+ * passes through unchanged.
  */
 
 /// One argument of a procedure call: a bound value, or a literal written in
@@ -125,8 +167,17 @@ struct TranslatedStatement
 };
 
 /// Translates T-SQL to SQLite (see the list above). Raises DbError for a
-/// construct outside the list. Results are cached by text.
+/// construct outside the list. Results are cached by text, in a cache
+/// bounded in bytes (about 8 MB).
 QList<TranslatedStatement> translateTsql(const QString &tsql);
+
+/// What the translation cache holds now.
+struct TranslationCacheStats
+{
+    qint64 bytes = 0;
+    qsizetype entries = 0;
+};
+TranslationCacheStats translationCacheStats();
 
 /// Prepares SQLite-native text (the stand-in's own procedure files): splits
 /// it into statements and turns ?N placeholders into positional ones.

@@ -5,10 +5,14 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 
 namespace db {
 
@@ -27,7 +31,48 @@ QList<std::shared_ptr<UserFunction>> g_functions;
 
 const char kConversionFailed[] = "Conversion failed when converting date and/or time from character string.";
 
-// ---- the collation -------------------------------------------------------
+// ---- text as the server compares it ------------------------------------------
+
+/// The next code point of UTF-8 text at `at` (advanced past it). A byte that
+/// does not start a valid sequence stands for itself.
+char32_t nextCodePoint(const unsigned char *text, int length, int &at)
+{
+    const unsigned char c = text[at];
+    int extra = 0;
+    char32_t value = 0;
+    if (c >= 0xC0 && c < 0xE0) {
+        extra = 1;
+        value = c & 0x1F;
+    } else if (c >= 0xE0 && c < 0xF0) {
+        extra = 2;
+        value = c & 0x0F;
+    } else if (c >= 0xF0 && c < 0xF8) {
+        extra = 3;
+        value = c & 0x07;
+    }
+    if (extra == 0 || at + extra >= length) {
+        ++at;
+        return c;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if ((text[at + k] & 0xC0) != 0x80) {
+            ++at;
+            return c;
+        }
+        value = (value << 6) | (text[at + k] & 0x3F);
+    }
+    at += extra + 1;
+    return value;
+}
+
+/// A letter without its case, as the server's case-insensitive collation
+/// sees it: ASCII inline, other letters by Unicode case folding ('Ñ' is 'ñ').
+char32_t foldCase(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
 
 int trimmedLength(const unsigned char *text, int length)
 {
@@ -36,23 +81,139 @@ int trimmedLength(const unsigned char *text, int length)
     return length;
 }
 
-/// Letter case and trailing blanks do not count, as on the server. Letters are
-/// folded as the built-in NOCASE folds them (ASCII), so that indexes written
-/// by the sqlite3 shell keep their order.
+/// Letter case and trailing blanks do not count, as on the server. ASCII
+/// letters fold as the built-in NOCASE folds them, so that an index written
+/// by the sqlite3 shell keeps its order for them; other letters fold too.
 int compareNoCase(void *, int leftLength, const void *left, int rightLength, const void *right)
 {
     const auto *a = static_cast<const unsigned char *>(left);
     const auto *b = static_cast<const unsigned char *>(right);
     const int n1 = trimmedLength(a, leftLength);
     const int n2 = trimmedLength(b, rightLength);
-    const int n = std::min(n1, n2);
-    for (int i = 0; i < n; ++i) {
-        const int c1 = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-        const int c2 = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
+    int i = 0;
+    int j = 0;
+    while (i < n1 && j < n2) {
+        if (a[i] < 0x80 && b[j] < 0x80) {
+            const int c1 = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
+            const int c2 = (b[j] >= 'A' && b[j] <= 'Z') ? b[j] + 32 : b[j];
+            if (c1 != c2)
+                return c1 - c2;
+            ++i;
+            ++j;
+            continue;
+        }
+        const char32_t c1 = foldCase(nextCodePoint(a, n1, i));
+        const char32_t c2 = foldCase(nextCodePoint(b, n2, j));
         if (c1 != c2)
-            return c1 - c2;
+            return c1 < c2 ? -1 : 1;
     }
-    return n1 - n2;
+    return (i < n1) - (j < n2);
+}
+
+// ---- dates held as text --------------------------------------------------------
+
+/// A date and time read from text without allocating: the forms the program
+/// stores and sends most (yyyy-mm-dd[ hh:mm[:ss[.fff]]], mm/dd/yyyy[ hh:mm[:ss]
+/// [AM|PM]]); anything else goes through parseSqlDateTime.
+struct DateKey
+{
+    qint64 value = 0; ///< orders as the date and time do
+};
+
+bool digits(const unsigned char *t, int at, int count, int length, int &out)
+{
+    if (at + count > length)
+        return false;
+    out = 0;
+    for (int k = 0; k < count; ++k) {
+        if (t[at + k] < '0' || t[at + k] > '9')
+            return false;
+        out = out * 10 + (t[at + k] - '0');
+    }
+    return true;
+}
+
+qint64 dateKeyOf(int y, int mo, int d, int h, int mi, int s, int ms)
+{
+    return ((((((qint64(y) * 13 + mo) * 32 + d) * 24 + h) * 60 + mi) * 60 + s) * 1000) + ms;
+}
+
+std::optional<DateKey> dateKey(const unsigned char *t, int length)
+{
+    int begin = 0;
+    while (begin < length && t[begin] == ' ')
+        ++begin;
+    length = trimmedLength(t, length);
+    if (begin >= length)
+        return DateKey{dateKeyOf(1900, 1, 1, 0, 0, 0, 0)}; // '' is the server's day zero
+    const unsigned char *p = t + begin;
+    const int n = length - begin;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    // The stored form, and the ISO date the forms send.
+    if (n >= 10 && p[4] == '-' && p[7] == '-' && digits(p, 0, 4, n, y) && digits(p, 5, 2, n, mo) && digits(p, 8, 2, n, d)) {
+        bool ok = n == 10;
+        if (n == 19 || n == 23) {
+            ok = (p[10] == ' ' || p[10] == 'T') && p[13] == ':' && p[16] == ':' && digits(p, 11, 2, n, h) && digits(p, 14, 2, n, mi)
+                 && digits(p, 17, 2, n, s) && (n == 19 || (p[19] == '.' && digits(p, 20, 3, n, ms)));
+        }
+        if (ok && mo >= 1 && mo <= 12 && d >= 1 && d <= QDate(y, mo, 1).daysInMonth() && h < 24 && mi < 60 && s < 60)
+            return DateKey{dateKeyOf(y, mo, d, h, mi, s, ms)};
+    }
+    const auto parsed = parseSqlDateTime(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
+    if (!parsed)
+        return std::nullopt;
+    const QDate date = parsed->date();
+    const QTime time = parsed->time();
+    return DateKey{dateKeyOf(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec())};
+}
+
+/// The stored form of a date key, for ordering it against a text that is no date.
+QByteArray storedForm(qint64 key)
+{
+    const int ms = int(key % 1000);
+    key /= 1000;
+    const int s = int(key % 60);
+    key /= 60;
+    const int mi = int(key % 60);
+    key /= 60;
+    const int h = int(key % 24);
+    key /= 24;
+    const int d = int(key % 32);
+    key /= 32;
+    const int mo = int(key % 13);
+    const int y = int(key / 13);
+    return QStringLiteral("%1-%2-%3 %4:%5:%6.%7")
+        .arg(y, 4, 10, QLatin1Char('0')).arg(mo, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'))
+        .arg(h, 2, 10, QLatin1Char('0')).arg(mi, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'))
+        .arg(ms, 3, 10, QLatin1Char('0')).toLatin1();
+}
+
+bool isStoredForm(const unsigned char *t, int n)
+{
+    return n == 19 && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':';
+}
+
+/// The TSDATE collation of the schema's DATETIME columns: two texts that
+/// both read as dates compare as the dates they stand for, whatever their
+/// forms ('08/01/2024' equals '2024-08-01 00:00:00'), as the server converts
+/// a text compared with a datetime column. Two stored dates compare byte by
+/// byte (the stored form sorts as the dates do), which keeps sorting fast.
+/// A text that is no date orders by its bytes against the stored form of
+/// the other side, so that the order stays total.
+int compareDates(void *, int leftLength, const void *left, int rightLength, const void *right)
+{
+    const auto *a = static_cast<const unsigned char *>(left);
+    const auto *b = static_cast<const unsigned char *>(right);
+    if (isStoredForm(a, leftLength) && isStoredForm(b, rightLength))
+        return std::memcmp(a, b, 19);
+    const auto keyA = dateKey(a, leftLength);
+    const auto keyB = dateKey(b, rightLength);
+    if (keyA && keyB)
+        return keyA->value < keyB->value ? -1 : keyA->value > keyB->value ? 1 : 0;
+    const QByteArray textA = keyA ? storedForm(keyA->value) : QByteArray(reinterpret_cast<const char *>(a), leftLength);
+    const QByteArray textB = keyB ? storedForm(keyB->value) : QByteArray(reinterpret_cast<const char *>(b), rightLength);
+    const int order = std::memcmp(textA.constData(), textB.constData(), size_t(std::min(textA.size(), textB.size())));
+    return order != 0 ? order : int(textA.size() - textB.size());
 }
 
 // ---- values between SQLite and Qt ------------------------------------------
@@ -119,7 +280,10 @@ std::optional<QDateTime> dateArgument(sqlite3_context *context, sqlite3_value *v
     isNull = sqlite3_value_type(value) == SQLITE_NULL;
     if (isNull)
         return std::nullopt;
-    const auto parsed = parseSqlDateTime(textOf(value), style);
+    const QString text = textOf(value);
+    if (text.trimmed().isEmpty())
+        return QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC); // the server reads '' as its day zero
+    const auto parsed = parseSqlDateTime(text, style);
     if (!parsed)
         sqlite3_result_error(context, kConversionFailed, -1);
     return parsed;
@@ -312,6 +476,677 @@ void tsDateadd(sqlite3_context *context, int, sqlite3_value **argv)
     resultText(context, formatSqlDateTime(r));
 }
 
+// ---- values by the server's types: conversions, "+", comparisons ----------------
+
+/// A value as the server types it: a number (int or float) or a text.
+struct ServerValue
+{
+    enum Kind { Null, Integer, Float, Text };
+    Kind kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray text; ///< UTF-8
+
+    static ServerValue of(sqlite3_value *value)
+    {
+        ServerValue v;
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            v.kind = Integer;
+            v.integer = sqlite3_value_int64(value);
+            break;
+        case SQLITE_FLOAT:
+            v.kind = Float;
+            v.real = sqlite3_value_double(value);
+            break;
+        default:
+            v.kind = Text;
+            v.text = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        }
+        return v;
+    }
+    double asDouble() const { return kind == Integer ? double(integer) : real; }
+};
+
+/// A conversion the server refuses, with the server's words.
+struct ConversionError
+{
+    QByteArray message;
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+QByteArray trimmedText(const QByteArray &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+struct IntegerType
+{
+    const char *name;
+    qint64 min;
+    qint64 max;
+    const char *overflowColumn; ///< how the server names the column that overflowed
+};
+
+const IntegerType *integerType(const QByteArray &name)
+{
+    static const IntegerType types[] = {
+        {"int", std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), "an int column"},
+        {"bigint", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), "a bigint column"},
+        {"smallint", -32768, 32767, "an INT2 column. Use a larger integer column"},
+        {"tinyint", 0, 255, "an INT1 column. Use a larger integer column"},
+        {"bit", 0, 1, "a bit column"},
+    };
+    for (const IntegerType &type : types) {
+        if (name == type.name)
+            return &type;
+    }
+    return nullptr;
+}
+
+/// A text read as an integer the way the server converts varchar to int:
+/// blanks around, an optional sign, digits; a blank text is 0.
+qint64 textToInteger(const QByteArray &text, const IntegerType &type)
+{
+    const QByteArray t = trimmedText(text);
+    auto failed = [&] {
+        return ConversionError{QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                                   .arg(QString::fromUtf8(text), QLatin1String(type.name)).toUtf8()};
+    };
+    if (t.isEmpty())
+        return 0;
+    if (qstrcmp(type.name, "bit") == 0) {
+        if (t.compare("true", Qt::CaseInsensitive) == 0)
+            return 1;
+        if (t.compare("false", Qt::CaseInsensitive) == 0)
+            return 0;
+    }
+    qsizetype at = 0;
+    const bool negative = t[0] == '-';
+    if (t[0] == '-' || t[0] == '+')
+        ++at;
+    if (at >= t.size())
+        throw failed();
+    qint64 value = 0;
+    bool overflow = false;
+    for (; at < t.size(); ++at) {
+        if (t[at] < '0' || t[at] > '9')
+            throw failed();
+        if (__builtin_mul_overflow(value, 10, &value) || __builtin_add_overflow(value, negative ? -(t[at] - '0') : t[at] - '0', &value))
+            overflow = true;
+    }
+    if (qstrcmp(type.name, "bit") == 0)
+        return value != 0 || overflow ? 1 : 0;
+    if (overflow || value < type.min || value > type.max)
+        throw ConversionError{QStringLiteral("The conversion of the varchar value '%1' overflowed %2.")
+                                  .arg(QString::fromUtf8(text), QLatin1String(type.overflowColumn)).toUtf8()};
+    return value;
+}
+
+/// A text read as a float the way the server converts varchar to float
+/// (decimal or exponent form, blanks around; a blank text is 0). `exponent`
+/// false reads it as numeric / money, which takes no exponent.
+double textToFloat(const QByteArray &text, const char *typeName, bool exponent, bool blankIsZero)
+{
+    const QByteArray t = trimmedText(text);
+    auto failed = [&] {
+        if (qstrcmp(typeName, "money") == 0 || qstrcmp(typeName, "smallmoney") == 0)
+            return ConversionError{QByteArray("Cannot convert a char value to money. The char value has incorrect syntax.")};
+        return ConversionError{QByteArray("Error converting data type varchar to ") + typeName + '.'};
+    };
+    if (t.isEmpty()) {
+        if (blankIsZero)
+            return 0;
+        throw failed();
+    }
+    qsizetype at = 0;
+    if (t[at] == '-' || t[at] == '+')
+        ++at;
+    int mantissaDigits = 0;
+    while (at < t.size() && t[at] >= '0' && t[at] <= '9') {
+        ++at;
+        ++mantissaDigits;
+    }
+    if (at < t.size() && t[at] == '.') {
+        ++at;
+        while (at < t.size() && t[at] >= '0' && t[at] <= '9') {
+            ++at;
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        throw failed();
+    if (exponent && at < t.size() && (t[at] == 'e' || t[at] == 'E')) {
+        ++at;
+        if (at < t.size() && (t[at] == '-' || t[at] == '+'))
+            ++at;
+        int exponentDigits = 0;
+        while (at < t.size() && t[at] >= '0' && t[at] <= '9') {
+            ++at;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            throw failed();
+    }
+    if (at != t.size())
+        throw failed();
+    return std::strtod(t.constData(), nullptr);
+}
+
+/// convert(int, x) and the other integer types: a float truncates, a text
+/// must hold an integer.
+qint64 toInteger(const ServerValue &v, const IntegerType &type)
+{
+    if (v.kind == ServerValue::Text)
+        return textToInteger(v.text, type);
+    if (v.kind == ServerValue::Float) {
+        const double truncated = std::trunc(v.real);
+        if (qstrcmp(type.name, "bit") == 0)
+            return v.real != 0 ? 1 : 0;
+        if (!(truncated >= double(type.min) && truncated <= double(type.max)))
+            throw ConversionError{QByteArray("Arithmetic overflow error converting float to data type ") + type.name + '.'};
+        return qint64(truncated);
+    }
+    const qint64 value = v.integer;
+    if (qstrcmp(type.name, "bit") == 0)
+        return value != 0 ? 1 : 0;
+    if (value < type.min || value > type.max)
+        throw ConversionError{QByteArray("Arithmetic overflow error converting expression to data type ") + type.name + '.'};
+    return value;
+}
+
+double toFloat(const ServerValue &v, const char *typeName)
+{
+    if (v.kind == ServerValue::Text) {
+        const bool decimal = qstrcmp(typeName, "numeric") == 0 || qstrcmp(typeName, "decimal") == 0;
+        const bool money = qstrcmp(typeName, "money") == 0 || qstrcmp(typeName, "smallmoney") == 0;
+        return textToFloat(v.text, decimal ? "numeric" : typeName, !decimal && !money, !decimal);
+    }
+    return v.asDouble();
+}
+
+void resultError(sqlite3_context *context, const ConversionError &error)
+{
+    sqlite3_result_error(context, error.message.constData(), int(error.message.size()));
+}
+
+void resultValue(sqlite3_context *context, const ServerValue &v)
+{
+    switch (v.kind) {
+    case ServerValue::Null:
+        sqlite3_result_null(context);
+        break;
+    case ServerValue::Integer:
+        sqlite3_result_int64(context, v.integer);
+        break;
+    case ServerValue::Float:
+        sqlite3_result_double(context, v.real);
+        break;
+    case ServerValue::Text:
+        sqlite3_result_text(context, v.text.constData(), int(v.text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+/// ts_number(x, 'type'): convert(type, x) to a number type as the server
+/// converts: int, bigint, smallint, tinyint, bit, float, real, money,
+/// smallmoney, numeric, decimal. NULL stays NULL.
+void tsNumber(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const ServerValue v = ServerValue::of(argv[0]);
+    if (v.kind == ServerValue::Null) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray type(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])));
+    try {
+        if (const IntegerType *integer = integerType(type))
+            sqlite3_result_int64(context, toInteger(v, *integer));
+        else
+            sqlite3_result_double(context, toFloat(v, type.constData()));
+    } catch (const ConversionError &error) {
+        resultError(context, error);
+    }
+}
+
+/// The operand `v` of "+" or a comparison whose other operand is `number`:
+/// a text converts to the number's type (int or float), as on the server.
+ServerValue asNumberLike(const ServerValue &v, const ServerValue &number)
+{
+    if (v.kind != ServerValue::Text)
+        return v;
+    ServerValue converted;
+    if (number.kind == ServerValue::Integer) {
+        converted.kind = ServerValue::Integer;
+        converted.integer = textToInteger(v.text, *integerType("int"));
+    } else {
+        converted.kind = ServerValue::Float;
+        converted.real = textToFloat(v.text, "float", true, true);
+    }
+    return converted;
+}
+
+/// One "+" as the server reads it from its operands' types: two numbers add
+/// (int if both are), two texts join, a number and a text convert the text
+/// to the number's type; NULL gives NULL.
+ServerValue add(const ServerValue &a, const ServerValue &b)
+{
+    if (a.kind == ServerValue::Null || b.kind == ServerValue::Null)
+        return {};
+    ServerValue r;
+    if (a.kind == ServerValue::Text && b.kind == ServerValue::Text) {
+        r.kind = ServerValue::Text;
+        r.text = a.text + b.text;
+        return r;
+    }
+    const ServerValue &number = a.kind == ServerValue::Text ? b : a;
+    const ServerValue x = asNumberLike(a, number);
+    const ServerValue y = asNumberLike(b, number);
+    if (x.kind == ServerValue::Integer && y.kind == ServerValue::Integer) {
+        r.kind = ServerValue::Integer;
+        if (__builtin_add_overflow(x.integer, y.integer, &r.integer))
+            throw ConversionError{QByteArray("Arithmetic overflow error converting expression to data type bigint.")};
+        return r;
+    }
+    r.kind = ServerValue::Float;
+    r.real = x.asDouble() + y.asDouble();
+    return r;
+}
+
+/// ts_add(a, b, ...): a chain of "+" whose operand types show only at run
+/// time, added left to right: ((a + b) + c) ...
+void tsAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    try {
+        ServerValue sum = ServerValue::of(argv[0]);
+        for (int i = 1; i < argc; ++i)
+            sum = add(sum, ServerValue::of(argv[i]));
+        resultValue(context, sum);
+    } catch (const ConversionError &error) {
+        resultError(context, error);
+    }
+}
+
+/// ts_cmp(a, b): -1, 0 or 1 as the server orders two values whose types show
+/// only at run time: numbers by value, a number and a text by converting the
+/// text to the number's type, two texts without regard to case or trailing
+/// blanks. NULL when either is NULL.
+void tsCmp(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        // The common case, without copying the texts.
+        const unsigned char *left = sqlite3_value_text(argv[0]);
+        const int leftLength = sqlite3_value_bytes(argv[0]);
+        const unsigned char *right = sqlite3_value_text(argv[1]);
+        const int order = compareNoCase(nullptr, leftLength, left, sqlite3_value_bytes(argv[1]), right);
+        sqlite3_result_int(context, order < 0 ? -1 : order > 0 ? 1 : 0);
+        return;
+    }
+    const ServerValue a = ServerValue::of(argv[0]);
+    const ServerValue b = ServerValue::of(argv[1]);
+    if (a.kind == ServerValue::Null || b.kind == ServerValue::Null) {
+        sqlite3_result_null(context);
+        return;
+    }
+    int order = 0;
+    try {
+        if (a.kind == ServerValue::Text && b.kind == ServerValue::Text) {
+            order = compareNoCase(nullptr, int(a.text.size()), a.text.constData(), int(b.text.size()), b.text.constData());
+        } else {
+            const ServerValue &number = a.kind == ServerValue::Text ? b : a;
+            const ServerValue x = asNumberLike(a, number);
+            const ServerValue y = asNumberLike(b, number);
+            if (x.kind == ServerValue::Integer && y.kind == ServerValue::Integer)
+                order = x.integer < y.integer ? -1 : x.integer > y.integer ? 1 : 0;
+            else
+                order = x.asDouble() < y.asDouble() ? -1 : x.asDouble() > y.asDouble() ? 1 : 0;
+        }
+    } catch (const ConversionError &error) {
+        resultError(context, error);
+        return;
+    }
+    sqlite3_result_int(context, order < 0 ? -1 : order > 0 ? 1 : 0);
+}
+
+// ---- avg: an average of integers is an integer ---------------------------------
+
+struct Average
+{
+    qint64 count = 0;
+    qint64 floats = 0; ///< values among them that are not integers
+    qint64 integerSum = 0;
+    bool integerOverflow = false;
+    double sum = 0;
+};
+
+bool averageOperand(sqlite3_context *context, sqlite3_value *value, ServerValue &out)
+{
+    out = ServerValue::of(value);
+    if (out.kind != ServerValue::Text)
+        return true;
+    // A number held as text (a column the stand-in keeps as text) counts as
+    // the number; any other text is no operand of avg, as on the server.
+    try {
+        out.integer = textToInteger(out.text, *integerType("bigint"));
+        out.kind = ServerValue::Integer;
+        return true;
+    } catch (const ConversionError &) {
+    }
+    try {
+        out.real = textToFloat(out.text, "float", true, false);
+        out.kind = ServerValue::Float;
+        return true;
+    } catch (const ConversionError &) {
+    }
+    sqlite3_result_error(context, "Operand data type varchar is invalid for avg operator.", -1);
+    return false;
+}
+
+void averageStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    ServerValue v;
+    if (!averageOperand(context, argv[0], v) || v.kind == ServerValue::Null)
+        return;
+    auto *a = static_cast<Average *>(sqlite3_aggregate_context(context, sizeof(Average)));
+    if (!a)
+        return;
+    ++a->count;
+    a->sum += v.asDouble();
+    if (v.kind == ServerValue::Float)
+        ++a->floats;
+    else if (__builtin_add_overflow(a->integerSum, v.integer, &a->integerSum))
+        a->integerOverflow = true;
+}
+
+void averageInverse(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    ServerValue v;
+    if (!averageOperand(context, argv[0], v) || v.kind == ServerValue::Null)
+        return;
+    auto *a = static_cast<Average *>(sqlite3_aggregate_context(context, sizeof(Average)));
+    if (!a)
+        return;
+    --a->count;
+    a->sum -= v.asDouble();
+    if (v.kind == ServerValue::Float)
+        --a->floats;
+    else if (__builtin_sub_overflow(a->integerSum, v.integer, &a->integerSum))
+        a->integerOverflow = true;
+}
+
+void averageValue(sqlite3_context *context)
+{
+    auto *a = static_cast<Average *>(sqlite3_aggregate_context(context, 0));
+    if (!a || a->count == 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (a->floats == 0 && !a->integerOverflow)
+        sqlite3_result_int64(context, a->integerSum / a->count); // truncates toward zero, as the server does
+    else if (a->floats == 0)
+        sqlite3_result_int64(context, qint64(std::trunc(a->sum / double(a->count))));
+    else
+        sqlite3_result_double(context, a->sum / double(a->count));
+}
+
+// ---- LIKE as the server matches -----------------------------------------------------
+
+/// One element of a LIKE pattern.
+struct PatternItem
+{
+    enum Kind { Literal, AnyOne, AnyRun, Class };
+    Kind kind = Literal;
+    char32_t c = 0;                       ///< Literal (folded)
+    bool negated = false;                 ///< Class: [^...]
+    QList<std::pair<char32_t, char32_t>> ranges; ///< Class: folded ranges (a single letter is a range of one)
+};
+
+using FoldedText = QVarLengthArray<char32_t, 256>;
+
+void foldText(const unsigned char *text, int length, FoldedText &out)
+{
+    out.clear();
+    for (int at = 0; at < length;)
+        out.append(foldCase(nextCodePoint(text, length, at)));
+}
+
+struct LikePattern
+{
+    QList<PatternItem> items;
+
+    static LikePattern compile(const FoldedText &pattern, std::optional<char32_t> escape)
+    {
+        LikePattern result;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const char32_t c = pattern[i];
+            PatternItem item;
+            if (escape && c == *escape && i + 1 < pattern.size()) {
+                item.c = pattern[++i];
+            } else if (c == U'%') {
+                if (!result.items.isEmpty() && result.items.last().kind == PatternItem::AnyRun)
+                    continue;
+                item.kind = PatternItem::AnyRun;
+            } else if (c == U'_') {
+                item.kind = PatternItem::AnyOne;
+            } else if (c == U'[') {
+                // [abc], [a-c], [^a]; a "[" that no "]" closes is itself.
+                qsizetype close = i + 1;
+                if (close < pattern.size() && pattern[close] == U'^')
+                    ++close;
+                if (close < pattern.size() && pattern[close] == U']')
+                    ++close; // "[]...]": the first "]" is a member
+                while (close < pattern.size() && pattern[close] != U']')
+                    ++close;
+                if (close >= pattern.size()) {
+                    item.c = c;
+                } else {
+                    item.kind = PatternItem::Class;
+                    qsizetype k = i + 1;
+                    if (pattern[k] == U'^') {
+                        item.negated = true;
+                        ++k;
+                    }
+                    while (k < close) {
+                        char32_t first = pattern[k];
+                        if (escape && first == *escape && k + 1 < close)
+                            first = pattern[++k];
+                        if (k + 2 < close && pattern[k + 1] == U'-') {
+                            item.ranges.append({first, pattern[k + 2]});
+                            k += 3;
+                        } else {
+                            item.ranges.append({first, first});
+                            ++k;
+                        }
+                    }
+                    i = close;
+                }
+            } else {
+                item.c = c;
+            }
+            result.items.append(item);
+        }
+        return result;
+    }
+
+    static bool matchesOne(const PatternItem &item, char32_t c)
+    {
+        switch (item.kind) {
+        case PatternItem::Literal:
+            return item.c == c;
+        case PatternItem::AnyOne:
+            return true;
+        case PatternItem::Class: {
+            bool inside = false;
+            for (const auto &[from, to] : item.ranges) {
+                if (c >= from && c <= to) {
+                    inside = true;
+                    break;
+                }
+            }
+            return inside != item.negated;
+        }
+        case PatternItem::AnyRun:
+            break;
+        }
+        return false;
+    }
+
+    /// The classic match with one backtracking point per "%". Trailing
+    /// blanks of the value are ignored (the pattern may end before them);
+    /// those of the pattern count, as on the server.
+    bool matches(const FoldedText &value) const
+    {
+        qsizetype v = 0;
+        qsizetype p = 0;
+        qsizetype starP = -1;
+        qsizetype starV = 0;
+        const qsizetype n = value.size();
+        const qsizetype m = items.size();
+        auto onlyBlanksFrom = [&](qsizetype at) {
+            for (; at < n; ++at) {
+                if (value[at] != U' ')
+                    return false;
+            }
+            return true;
+        };
+        while (v < n) {
+            if (p < m && items[p].kind == PatternItem::AnyRun) {
+                starP = p++;
+                starV = v;
+            } else if (p < m && matchesOne(items[p], value[v])) {
+                ++p;
+                ++v;
+            } else if (p == m && onlyBlanksFrom(v)) {
+                return true;
+            } else if (starP >= 0) {
+                p = starP + 1;
+                v = ++starV;
+            } else {
+                return false;
+            }
+        }
+        while (p < m && items[p].kind == PatternItem::AnyRun)
+            ++p;
+        return p == m;
+    }
+};
+
+void deletePattern(void *pattern)
+{
+    delete static_cast<LikePattern *>(pattern);
+}
+
+/// like(pattern, value [, escape]): SQLite's LIKE operator, replaced by the
+/// server's: character classes [a-c] [^a], case folded for every letter,
+/// trailing blanks of the value ignored.
+void tsLike(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+    }
+    std::optional<char32_t> escape;
+    if (argc > 2) {
+        FoldedText escapeText;
+        foldText(sqlite3_value_text(argv[2]), sqlite3_value_bytes(argv[2]), escapeText);
+        if (escapeText.size() != 1) {
+            sqlite3_result_error(context, "The invalid escape character is specified in a LIKE predicate.", -1);
+            return;
+        }
+        escape = escapeText[0];
+    }
+    // The pattern is compiled once per statement while it stays the same.
+    auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        FoldedText patternText;
+        foldText(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), patternText);
+        pattern = new LikePattern(LikePattern::compile(patternText, escape));
+        sqlite3_set_auxdata(context, 0, pattern, deletePattern);
+        pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, 0));
+        if (!pattern) { // SQLite could not keep it (out of memory): compile for this row
+            FoldedText again;
+            foldText(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), again);
+            FoldedText value;
+            foldText(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), value);
+            sqlite3_result_int(context, LikePattern::compile(again, escape).matches(value));
+            return;
+        }
+    }
+    FoldedText value;
+    foldText(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), value);
+    sqlite3_result_int(context, pattern->matches(value));
+}
+
+// ---- text functions that compare: charindex, replace; upper, lower ---------------
+
+/// ts_charindex(find, text [, start]): 1-based position, 0 when absent;
+/// letters match without regard to case.
+void tsCharindex(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+    }
+    const QString find = textOf(argv[0]);
+    const QString text = textOf(argv[1]);
+    const qsizetype start = argc > 2 ? std::max<qsizetype>(sqlite3_value_int64(argv[2]), 1) : 1;
+    if (find.isEmpty()) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    sqlite3_result_int64(context, text.indexOf(find, start - 1, Qt::CaseInsensitive) + 1);
+}
+
+/// ts_replace(text, find, with): every occurrence, found without regard to case.
+void tsReplace(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+    }
+    QString text = textOf(argv[0]);
+    const QString find = textOf(argv[1]);
+    if (!find.isEmpty())
+        text.replace(find, textOf(argv[2]), Qt::CaseInsensitive);
+    resultText(context, text);
+}
+
+/// upper(x), lower(x) for every letter, not only ASCII ones.
+void tsUpper(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(context);
+    else
+        resultText(context, textOf(argv[0]).toUpper());
+}
+
+void tsLower(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(context);
+    else
+        resultText(context, textOf(argv[0]).toLower());
+}
+
+
 // ---- user functions ----------------------------------------------------------
 
 void callUserFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -339,7 +1174,20 @@ void installUserFunction(sqlite3 *handle, const std::shared_ptr<UserFunction> &f
 void installSqliteFunctions(sqlite3 *handle)
 {
     sqlite3_create_collation_v2(handle, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
+    sqlite3_create_collation_v2(handle, "TSDATE", SQLITE_UTF8, nullptr, compareDates, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(handle, "like", 2, flags, nullptr, tsLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "like", 3, flags, nullptr, tsLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "upper", 1, flags, nullptr, tsUpper, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "lower", 1, flags, nullptr, tsLower, nullptr, nullptr, nullptr);
+    sqlite3_create_window_function(handle, "avg", 1, flags, nullptr, averageStep, averageValue, averageValue, averageInverse,
+                                   nullptr);
+    sqlite3_create_function_v2(handle, "ts_add", -1, flags, nullptr, tsAdd, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_cmp", 2, flags, nullptr, tsCmp, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_number", 2, flags, nullptr, tsNumber, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_charindex", 2, flags, nullptr, tsCharindex, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_charindex", 3, flags, nullptr, tsCharindex, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_replace", 3, flags, nullptr, tsReplace, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datetime", 1, flags, nullptr, tsDatetime, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datetime", 2, flags, nullptr, tsDatetime, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_date", 1, flags, nullptr, tsDate, nullptr, nullptr, nullptr);
@@ -381,11 +1229,105 @@ void registerStandInFunction(const QString &name, int argumentCount, StandInFunc
 
 // ---- dates -----------------------------------------------------------------------
 
+namespace {
+
+/// The forms the program sends most, read without regular expressions:
+/// yyyy-mm-dd[( |T)hh:mm[:ss[.fff]]] and mm/dd/yyyy[ hh:mm[:ss] [AM|PM]].
+/// Empty for any other text (parseSqlDateTime then tries every form).
+std::optional<QDateTime> quickDateTime(QStringView t, bool dayFirst)
+{
+    qsizetype at = 0;
+    const qsizetype n = t.size();
+    auto number = [&](int minDigits, int maxDigits, int &out) {
+        const qsizetype from = at;
+        out = 0;
+        while (at < n && at - from < maxDigits && t[at] >= u'0' && t[at] <= u'9')
+            out = out * 10 + (t[at++].unicode() - u'0');
+        return at - from >= minDigits && !(at < n && t[at] >= u'0' && t[at] <= u'9');
+    };
+    int a = 0, b = 0, c = 0;
+    if (!number(1, 4, a) || at >= n)
+        return std::nullopt;
+    const QChar separator = t[at];
+    const qsizetype firstDigits = at;
+    if (separator != u'-' && separator != u'/')
+        return std::nullopt;
+    ++at;
+    if (!number(1, 2, b) || at >= n || t[at] != separator)
+        return std::nullopt;
+    ++at;
+    const qsizetype thirdFrom = at;
+    if (!number(1, 4, c))
+        return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    if (separator == u'-' && firstDigits == 4 && at - thirdFrom <= 2) {
+        year = a;
+        month = b;
+        day = c;
+    } else if (separator == u'/' && firstDigits <= 2 && at - thirdFrom == 4) {
+        year = c;
+        month = dayFirst ? b : a;
+        day = dayFirst ? a : b;
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    if (at == n)
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    if (t[at] != u' ' && t[at] != u'T')
+        return std::nullopt;
+    while (at < n && (t[at] == u' ' || t[at] == u'T'))
+        ++at;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (!number(1, 2, hour) || at >= n || t[at] != u':')
+        return std::nullopt;
+    ++at;
+    if (!number(2, 2, minute))
+        return std::nullopt;
+    if (at < n && t[at] == u':') {
+        ++at;
+        if (!number(2, 2, second))
+            return std::nullopt;
+        if (at < n && t[at] == u'.') {
+            ++at;
+            const qsizetype from = at;
+            int fraction = 0;
+            if (!number(1, 7, fraction))
+                return std::nullopt;
+            const QString digits = (t.mid(from, at - from).toString() + QStringLiteral("00")).left(3);
+            msec = digits.toInt();
+        }
+    }
+    while (at < n && t[at] == u' ')
+        ++at;
+    if (at + 2 == n && (t[at] == u'A' || t[at] == u'a' || t[at] == u'P' || t[at] == u'p') && (t[at + 1] == u'M' || t[at + 1] == u'm')) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (t[at] == u'P' || t[at] == u'p' ? 12 : 0);
+        at = n;
+    }
+    if (at != n)
+        return std::nullopt;
+    const QTime time(hour, minute, second, msec);
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
+// Dates are the server's: a day and a time of day, no zone. They are made in
+// UTC, which has no daylight-saving gaps to move them and costs no zone look-up.
 std::optional<QDateTime> parseSqlDateTime(const QString &input, int style)
 {
     const QString text = input.trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    const bool dayFirst = style == 103 || style == 3 || style == 104 || style == 4 || style == 105 || style == 5;
+    if (auto quick = quickDateTime(text, dayFirst))
+        return quick;
 
     static const QString timePart = QStringLiteral(
         "(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.:](\\d{1,7}))?)?\\s*([AaPp][Mm])?)?$");
@@ -408,7 +1350,6 @@ std::optional<QDateTime> parseSqlDateTime(const QString &input, int style)
         month = m.captured(2).toInt();
         day = m.captured(3).toInt();
     } else if ((m = slashForm.match(text)).hasMatch()) {
-        const bool dayFirst = style == 103 || style == 3 || style == 104 || style == 4 || style == 105 || style == 5;
         month = m.captured(dayFirst ? 2 : 1).toInt();
         day = m.captured(dayFirst ? 1 : 2).toInt();
         year = m.captured(3).toInt();
@@ -447,13 +1388,19 @@ std::optional<QDateTime> parseSqlDateTime(const QString &input, int style)
     const QTime time(hour, minute, second, msec);
     if (!time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString formatSqlDateTime(const QDateTime &value)
 {
-    return value.toString(value.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                              : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char text[40];
+    int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                               t.minute(), t.second());
+    if (t.msec())
+        length += std::snprintf(text + length, sizeof text - size_t(length), ".%03d", t.msec());
+    return QString::fromLatin1(text, length);
 }
 
 QString formatSqlDateStyle(const QDateTime &v, int style)

@@ -15,9 +15,25 @@ namespace db {
 /// Prepares a SQLite connection of the stand-in so that it compares and
 /// computes as the hospital's SQL Server does:
 /// - the NOCASE collation (which the schema gives every text column) is
-///   replaced by one that also ignores trailing blanks; the sqlite3 shell,
-///   which has only the built-in NOCASE, still opens the file;
-/// - the ts_* date functions of the translator (SqlTranslator.h);
+///   replaced by one that also ignores trailing blanks and folds the case of
+///   every letter ('Ñandu' = 'ñANDU'); the sqlite3 shell, which has only the
+///   built-in NOCASE, still opens the file;
+/// - TSDATE, the collation of the schema's DATETIME columns: two texts that
+///   both read as dates compare as those dates ('08/01/2024' equals
+///   '2024-08-01 00:00:00'; '' is 1900-01-01), stored dates byte by byte;
+/// - like(pattern, x [, escape]), the LIKE operator, replaced by the server's:
+///   [a-c] and [^a] classes, every letter without case, trailing blanks of x
+///   ignored (those of the pattern count);
+/// - upper(x) and lower(x) for every letter; avg(x) that answers an integer
+///   (truncated) for integers;
+/// - the ts_* functions of the translator (SqlTranslator.h): the date
+///   functions; ts_add(a, b, ...) the server's "+" by the values' types;
+///   ts_cmp(a, b) -1 / 0 / 1 (NULL with a NULL) by the server's rules;
+///   ts_number(x, 'int' | 'bigint' | 'smallint' | 'tinyint' | 'bit' | 'float'
+///   | 'real' | 'money' | 'smallmoney' | 'numeric') the server's conversion;
+///   ts_charindex, ts_replace finding text without regard to case. What the
+///   server refuses fails with the server's words ("Conversion failed when
+///   converting the varchar value '12.5' to data type int.");
 /// - the user functions registered with registerStandInFunction.
 void installSqliteFunctions(sqlite3 *handle);
 /// Forgets a handle that is about to close.

@@ -43,46 +43,69 @@ TEST(SqlTranslator, RewritesTheListedConstructs)
          "select a from t where x in (select y from u order by z LIMIT 1) and b = 1"},
         {"select top 2 a from t where a = ? union all select a from u",
          "SELECT * FROM (select a from t where a = ? LIMIT 2) union all select a from u", {0}},
+        {"select a from t union all select top 1 b from u order by 1",
+         "select a from t union all SELECT * FROM (select b from u LIMIT 1) order by 1"},
         // functions
         {"select isnull(Remarks, ''), len(Name), left(Code, 2), right(Code, ?) from t",
-         "select ifnull(Remarks, ''), length(rtrim(Name)), substr(Code, 1, 2), substr(Code, max(length(Code)-( ?)+1, 1)) from t",
+         "select ifnull(Remarks, ''), length(rtrim(Name)), substr(Code, 1, 2), substr(Code, max(length(Code) - (?) + 1, 1)) from t",
          {0}},
-        {"select substring(a, 2, 3), charindex('x', a) from t", "select substr(a, 2, 3), instr(a, 'x') from t"},
-        {"select GETDATE() AS Tdate", "select datetime('now', 'localtime') AS Tdate"},
+        {"select substring(a, 2, 3), charindex('x', a), replace(a, 'x', 'y') from t",
+         "select substr(a, 2, 3), ts_charindex('x', a), ts_replace(a, 'x', 'y') from t"},
+        {"select GETDATE() AS Tdate, current_timestamp", "select datetime('now', 'localtime') AS Tdate, datetime('now', 'localtime')"},
+        {"select Total = VIP + 1, 'Name' = LastName from PATIENT_DATA..tbMaster, PATIENT_DATA..tbPatient2",
+         R"(select VIP + 1 AS Total, LastName AS 'Name' from "PATIENT_DATA.tbMaster", "PATIENT_DATA.tbPatient2")"},
         {"insert into STATION..tbLog(Host, UserID, Transdate) values (host_name(), ?, getdate())",
          R"(insert into "STATION.tbLog"(Host, UserID, Transdate) values (?, ?, datetime('now', 'localtime')))", {-1, 0}},
         {"select convert(varchar(10), AdmDate, 101), convert(varchar, AdmDate, 121), convert(int, ?), convert(money, p)",
-         "select ts_convert(AdmDate, 101, 10), ts_convert(AdmDate, 121), CAST(? AS INTEGER), CAST(p AS REAL)", {0}},
+         "select ts_convert(AdmDate, 101, 10), ts_convert(AdmDate, 121, 30), ts_number(?, 'int'), ts_number(p, 'money')", {0}},
         {"select cast(x as datetime), cast(y as varchar(max)), cast(z as numeric(10,2)), convert(datetime, ?, 103), cast(d as date)",
-         "select ts_datetime(x), CAST(y AS TEXT), round(CAST(z AS REAL), 2), ts_datetime(?, 103), ts_date(d)", {0}},
-        {"select cast(AccessID as int), convert(varchar(5), Amount)",
-         "select CAST(AccessID AS INTEGER), substr(CAST(Amount AS TEXT), 1, 5)"},
+         "select ts_datetime(x), CAST(y AS TEXT), round(ts_number(z, 'numeric'), 2), ts_datetime(?, 103), ts_date(d)", {0}},
+        {"select cast(AccessID as int), convert(varchar(5), Amount), cast(Amount as varchar)",
+         "select ts_number(AccessID, 'int'), substr(CAST(Amount AS TEXT), 1, 5), substr(CAST(Amount AS TEXT), 1, 30)"},
+        // a datetime (known from the stand-in schema) converts to text as style 0
+        {"select convert(varchar(20), BirthDate), cast(getdate() as varchar) from PATIENT_DATA..tbMaster",
+         R"(select ts_convert(BirthDate, 0, 20), ts_convert(datetime('now', 'localtime'), 0, 30) from "PATIENT_DATA.tbMaster")"},
         {"select datepart(dw, GETDATE()), datediff(d, a, b), dateadd(MONTH, -1, a), year(a)",
          "select ts_datepart('weekday', datetime('now', 'localtime')), ts_datediff('day', a, b), ts_dateadd('month', -1, a), "
          "ts_datepart('year', a)"},
         {"select STATION.DBO.fn_LabComputeAge(convert(varchar(10), BirthDate, 101), ?) AS Age",
          R"(select "STATION.fn_LabComputeAge"(ts_convert(BirthDate, 101, 10), ?) AS Age)", {0}},
         {"select @@IDENTITY, scope_identity()", "select last_insert_rowid(), last_insert_rowid()"},
-        // string concatenation
-        {"select LastName + ', ' + FirstName + ' ' + MiddleName as Name, Amount + Tax Total from t",
-         "select LastName || ', ' || FirstName || ' ' || MiddleName as Name, Amount + Tax Total from t"},
-        {"select * from t where a like '%' + ? + '%' and b = c + 1", "select * from t where a like '%' || ? || '%' and b = c + 1",
+        // "+": by the operand types the stand-in schema gives, else at run time
+        {"select M.LastName + ', ' + M.FirstName as Name, P.VIP + P.CreditLine, P.VIP + ?, Amount + Tax Total "
+         "from PATIENT_DATA..tbMaster M join PATIENT_DATA..tbPatient2 P on P.HospNum = M.HospNum",
+         R"(select M.LastName || ', ' || M.FirstName as Name, P.VIP + P.CreditLine, ts_add(P.VIP, ?), ts_add(Amount, Tax) Total )"
+         R"(from "PATIENT_DATA.tbMaster" M join "PATIENT_DATA.tbPatient2" P on P.HospNum = M.HospNum)",
          {0}},
-        {"select 'Room ' + isnull(Room, '') + (' / ') + case when x = 1 then 'A' + b else c + d end from t",
-         "select 'Room ' || ifnull(Room, '') || (' / ') || case when x = 1 then 'A' || b else c + d end from t"},
-        {"select rtrim(LastName) + upper(FirstName), isnull(a, '') + b, cast(n as varchar) + c, len('abc') + 1, count(x) + 1 from t",
-         "select rtrim(LastName) || upper(FirstName), ifnull(a, '') || b, CAST(n AS TEXT) || c, length(rtrim('abc')) + 1, "
-         "count(x) + 1 from t"},
+        {"select * from t where a like '%' + ? + '%' and b = c + 1 * d", "select * from t where a like ts_add('%', ?, '%') and b = ts_add(c, 1 * d)",
+         {0}},
+        {"select 'Room ' + isnull(Room, '') + (' / ') + case when x = 1 then 'A' + 'b' else c end from t",
+         "select ts_add('Room ', ifnull(Room, ''), (' / '), case when x = 1 then 'A' || 'b' else c end) from t"},
+        {"select rtrim(LastName) + upper(FirstName), len('abc') + 1, count(x) + 1 - 2, 10 - 2 + '3', -1 + ? from t",
+         "select rtrim(LastName) || upper(FirstName), length(rtrim('abc')) + 1, count(x) + 1 - 2, ts_add(10 - 2, '3'), ts_add(-1, ?) from t",
+         {0}},
         {"update STATION..tbCounter set Last = Last + 1, Note = 'n' + ? where Id = ?",
-         R"(update "STATION.tbCounter" set Last = Last + 1, Note = 'n' || ? where Id = ?)", {0, 1}},
-        // a text compared with a date is read as a date
+         R"(update "STATION.tbCounter" set Last = ts_add(Last, 1), Note = ts_add('n', ?) where Id = ?)", {0, 1}},
+        // comparisons as the server compares: dates as dates, numbers as numbers, texts without case
         {"select case when convert(varchar(10), getdate(), 101) + ' 17:00:00' >= getdate() then 'F' end, a from t where ? < getdate()",
          "select case when ts_datetime(ts_convert(datetime('now', 'localtime'), 101, 10) || ' 17:00:00') >= datetime('now', "
          "'localtime') then 'F' end, a from t where ts_datetime(?) < datetime('now', 'localtime')",
          {0}},
         {"update t set Stamp = getdate(), Due = convert(datetime, ?) where Due < getdate() and Note = 'x'",
-         "update t set Stamp = datetime('now', 'localtime'), Due = ts_datetime(?) where Due < datetime('now', 'localtime') and Note = 'x'",
+         "update t set Stamp = datetime('now', 'localtime'), Due = ts_datetime(?) where ts_datetime(Due) < datetime('now', "
+         "'localtime') and Note = 'x'",
          {0}},
+        {"select HospNum from PATIENT_DATA..tbMaster where isnull(MiddleName, '') = '' and BirthDate >= ? and LastName = ? "
+         "and ltrim(LastName) = ? and isnull(x, 0) = ? and isnull(y, '') in ('a', 'b') and 1 = '1' order by isnull(FirstName, ''), 1",
+         R"(select HospNum from "PATIENT_DATA.tbMaster" where ifnull(MiddleName, '') COLLATE NOCASE = '' and BirthDate >= )"
+         R"(ts_datetime(?) and LastName = ? and ts_cmp(ltrim(LastName), ?) = 0 and ts_cmp(ifnull(x, 0), ?) = 0 and ifnull(y, '') )"
+         R"(COLLATE NOCASE in ('a', 'b') and 1 = ts_number('1', 'int') order by ifnull(FirstName, '') COLLATE NOCASE, 1)",
+         {0, 1, 2, 3}},
+        {"insert into PATIENT_DATA..tbMaster (HospNum, BirthDate) values (?, ?)",
+         R"(insert into "PATIENT_DATA.tbMaster" (HospNum, BirthDate) values (?, ts_datetime(?)))", {0, 1}},
+        {"select distinct isnull(a, '') as x from t order by x", "select distinct ifnull(a, '') COLLATE NOCASE as x from t order by x"},
+        {"select isnull(VIP, ''), isnull(PatientClass, 0) from PATIENT_DATA..tbPatient2 where a !< b",
+         R"(select ifnull(VIP, ts_number('', 'int')), ifnull(PatientClass, CAST(0 AS TEXT)) from "PATIENT_DATA.tbPatient2" where a >= b)"},
         // statement shapes
         {"delete STATION..tbTemp where UserID = ?", R"(delete FROM "STATION.tbTemp" where UserID = ?)", {0}},
         {"DELETE FROM STATION..tbTemp", R"(DELETE FROM "STATION.tbTemp")"},
@@ -103,7 +126,7 @@ TEST(SqlTranslator, NeverChangesTextInsideLiteralsOrComments)
     const QString literal = QStringLiteral(
         "'isnull(a,b) + TOP 5 STATION..tbX getdate() -- ; /* [x] */ '' \"q\" ? :name @v #t'");
     const QString translated = only(db::translateTsql(QStringLiteral("select %1 + x from t -- top 1 ; getdate()").arg(literal)));
-    EXPECT_EQ(translated, QStringLiteral("select %1 || x from t").arg(literal));
+    EXPECT_EQ(translated, QStringLiteral("select ts_add(%1, x) from t").arg(literal));
     EXPECT_TRUE(db::translateTsql(QStringLiteral("select 'a' /* select top 1 ; */ from t"))[0].parameters.isEmpty());
 }
 
