@@ -10,7 +10,7 @@ CREATE TABLE "BILLING.tbBillDailyBill" (
     "ItemID"    TEXT COLLATE NOCASE,
     "Quantity"  REAL DEFAULT 1,
     "Amount"    REAL DEFAULT 0,
-    "TransDate" DATETIME,
+    "TransDate" DATETIME COLLATE TSDATE,
     "UserID"    TEXT COLLATE NOCASE
 );
 CREATE INDEX "BILLING.tbBillDailyBill_IDNum" ON "BILLING.tbBillDailyBill" ("IDNum");
@@ -26,7 +26,7 @@ CREATE TABLE "BILLING.tbCashAssessment" (
     "ItemID"       TEXT COLLATE NOCASE,
     "Quantity"     REAL DEFAULT 1,
     "Amount"       REAL DEFAULT 0,
-    "TransDate"    DATETIME,
+    "TransDate"    DATETIME COLLATE TSDATE,
     "ORNumber"     TEXT COLLATE NOCASE,
     "RecordStatus" TEXT COLLATE NOCASE,
     "UserID"       TEXT COLLATE NOCASE

@@ -8,7 +8,7 @@ CREATE TABLE "CARDIO.tbHrtLogBook" (
     "IDNum"       TEXT COLLATE NOCASE,
     "ExamID"      TEXT COLLATE NOCASE,
     "FormType"    TEXT COLLATE NOCASE,
-    "RequestDate" DATETIME
+    "RequestDate" DATETIME COLLATE TSDATE
 );
 CREATE INDEX "CARDIO.tbHrtLogBook_RequestNum" ON "CARDIO.tbHrtLogBook" ("RequestNum");
 

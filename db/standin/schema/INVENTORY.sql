@@ -9,7 +9,7 @@ CREATE TABLE "INVENTORY.tbInvStockcard" (
     "LocationID" TEXT COLLATE NOCASE,
     "IDNum"      TEXT COLLATE NOCASE,
     "Quantity"   REAL DEFAULT 0,
-    "TransDate"  DATETIME,
+    "TransDate"  DATETIME COLLATE TSDATE,
     "UserID"     TEXT COLLATE NOCASE
 );
 CREATE INDEX "INVENTORY.tbInvStockcard_RefNum" ON "INVENTORY.tbInvStockcard" ("RefNum");
@@ -79,7 +79,7 @@ CREATE TABLE "INVENTORY.tbPharmaCommunication" (
     "IDNum"        TEXT COLLATE NOCASE NOT NULL,
     "ItemID"       TEXT COLLATE NOCASE,
     "Quantity"     REAL DEFAULT 0,
-    "RequestDate"  DATETIME,
+    "RequestDate"  DATETIME COLLATE TSDATE,
     "RecordStatus" TEXT COLLATE NOCASE,
     "UserID"       TEXT COLLATE NOCASE
 );

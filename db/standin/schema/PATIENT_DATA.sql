@@ -280,7 +280,7 @@ CREATE TABLE "PATIENT_DATA.tbER_Admitting_Communication" (
     "IDNum"        TEXT COLLATE NOCASE NOT NULL,
     "OPDIDNum"     TEXT COLLATE NOCASE,
     "HospNum"      TEXT COLLATE NOCASE,
-    "TransDate"    DATETIME,
+    "TransDate"    DATETIME COLLATE TSDATE,
     "RecordStatus" TEXT COLLATE NOCASE,
     "UserID"       TEXT COLLATE NOCASE
 );

@@ -123,15 +123,15 @@ CREATE TABLE "STATION.tbNurseLogBook" (
     "Description"  TEXT COLLATE NOCASE,
     "Quantity"     REAL DEFAULT 1,
     "Amount"       REAL DEFAULT 0,
-    "RequestDate"  DATETIME,
+    "RequestDate"  DATETIME COLLATE TSDATE,
     "StationID"    TEXT COLLATE NOCASE,
     "UserID"       TEXT COLLATE NOCASE,
     "RecordStatus" TEXT COLLATE NOCASE DEFAULT '',
     "ProcessBy"    TEXT COLLATE NOCASE,
-    "ProcessDate"  DATETIME,
+    "ProcessDate"  DATETIME COLLATE TSDATE,
     "RevokeBy"     TEXT COLLATE NOCASE,
-    "RevokeDate"   DATETIME,
-    "ABPrintDate"  DATETIME,
+    "RevokeDate"   DATETIME COLLATE TSDATE,
+    "ABPrintDate"  DATETIME COLLATE TSDATE,
     "ABPrintedBy"  TEXT COLLATE NOCASE
 );
 CREATE INDEX "STATION.tbNurseLogBook_IDNum" ON "STATION.tbNurseLogBook" ("IDNum");
@@ -147,7 +147,7 @@ CREATE TABLE "STATION.tbNurseCommunicationFile" (
     "Remarks"     TEXT COLLATE NOCASE,
     "Stat"        TEXT COLLATE NOCASE,
     "SpecimenID"  TEXT COLLATE NOCASE,
-    "RequestDate" DATETIME,
+    "RequestDate" DATETIME COLLATE TSDATE,
     "ToInclude"   INTEGER
 );
 CREATE INDEX "STATION.tbNurseCommunicationFile_RequestNum" ON "STATION.tbNurseCommunicationFile" ("RequestNum");
@@ -157,7 +157,7 @@ CREATE INDEX "STATION.tbNurseCommunicationFile_RequestNum" ON "STATION.tbNurseCo
 CREATE TABLE "STATION.tbNurseClearance" (
     "IDNum"     TEXT COLLATE NOCASE NOT NULL,
     "RevenueID" TEXT COLLATE NOCASE NOT NULL,
-    "ClearDate" DATETIME,
+    "ClearDate" DATETIME COLLATE TSDATE,
     "ClearedBy" TEXT COLLATE NOCASE,
     PRIMARY KEY ("IDNum", "RevenueID")
 );
@@ -175,7 +175,7 @@ CREATE TABLE "STATION.tbNurseZPackagePatient" (
 CREATE TABLE "STATION.tbNurseDischargeNotice" (
     "IDNum"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "RecordStatus" TEXT COLLATE NOCASE,
-    "NoticeDate"   DATETIME,
+    "NoticeDate"   DATETIME COLLATE TSDATE,
     "UserID"       TEXT COLLATE NOCASE
 );
 
@@ -187,7 +187,7 @@ CREATE TABLE "STATION.tbNurseRemoteControlCharges" (
     "RevenueID"    TEXT COLLATE NOCASE,
     "ItemID"       TEXT COLLATE NOCASE,
     "Amount"       REAL,
-    "TransDate"    DATETIME,
+    "TransDate"    DATETIME COLLATE TSDATE,
     "CreditRefNum" TEXT COLLATE NOCASE
 );
 
@@ -210,6 +210,6 @@ CREATE TABLE "STATION.tbNurseMarkupSettings" (
 CREATE TABLE "STATION.tbPatientProblem" (
     "IDNum"     TEXT COLLATE NOCASE NOT NULL,
     "PPCODE"    TEXT COLLATE NOCASE NOT NULL,
-    "StartDate" DATETIME,
+    "StartDate" DATETIME COLLATE TSDATE,
     "UserID"    TEXT COLLATE NOCASE
 );

@@ -335,3 +335,22 @@ TEST(StandInFixture, IsSharedForTheTestAndReadsRowsBack)
     testsupport::StandInDatabase fresh;
     EXPECT_THROW(fresh.count(QStringLiteral("STATION..tbX")), db::DbError);
 }
+
+// A date column without the stand-in's date collation compares a date given
+// as text ('08/01/2024') as text, silently unlike the server: every date
+// column of the schema must carry it.
+TEST(StandInSchema, EveryDateColumnComparesAsADate)
+{
+    testsupport::StandInDatabase database;
+    const db::Recordset tables = database.connection().runNative(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql LIKE '%DATETIME%'"));
+    ASSERT_GT(tables.recordCount(), 0);
+    static const QRegularExpression column(QStringLiteral("\"(\\w+)\"\\s+DATETIME\\b(?!\\s+COLLATE\\s+TSDATE)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (int row = 0; row < tables.recordCount(); ++row) {
+        const QString sql = tables.value(row, 1).toString();
+        for (auto match = column.globalMatch(sql); match.hasNext();)
+            ADD_FAILURE() << tables.value(row, 0).toString().toStdString() << "." << match.next().captured(1).toStdString()
+                          << " is a DATETIME without COLLATE TSDATE";
+    }
+}

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 struct Case
@@ -237,19 +239,25 @@ TEST(TsqlTranslation, DeepOrLongTextStaysCheap)
         {"many sub-selects", [&](int n) { return QStringLiteral("select 1 where 2 in (") + repeat("(select 3) + ", n) + QStringLiteral("4)"); },
          false},
     };
-    // The best of a few runs, a quarter of the text and all of it taking
-    // turns, so that a busy machine slows both alike.
-    auto milliseconds = [](const QString &quarter, const QString &whole) {
+    // The processor time of this thread (a busy machine's other work does not
+    // count), the best of a few runs, a quarter of the text and all of it
+    // taking turns. Linear work takes about 4 times as long for all of it,
+    // quadratic work 16 times.
+    auto milliseconds = [](const QString &part, const QString &whole) {
         double best[2] = {1e9, 1e9};
-        for (int run = 0; run < 3; ++run) {
+        auto threadMilliseconds = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+        };
+        for (int run = 0; run < 5; ++run) {
             for (int k = 0; k < 2; ++k) {
-                QElapsedTimer timer;
-                timer.start();
+                const double start = threadMilliseconds();
                 try {
-                    db::translateTsql((k == 0 ? quarter : whole) + QStringLiteral(" -- %1").arg(run)); // past the cache
+                    db::translateTsql((k == 0 ? part : whole) + QStringLiteral(" -- %1").arg(run)); // past the cache
                 } catch (const db::DbError &) {
                 }
-                best[k] = std::min(best[k], timer.nsecsElapsed() / 1e6);
+                best[k] = std::min(best[k], threadMilliseconds() - start);
             }
         }
         return std::make_pair(best[0], best[1]);
