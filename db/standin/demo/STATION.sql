@@ -126,3 +126,13 @@ INSERT INTO "STATION.tbNurseZPackagePatient" ("IDNum", "PackageCode", "LastPDTra
 -- The ward charts height and weight before any transaction (patients 2610462 and
 -- 2610576 have none yet).
 UPDATE "STATION.tbNursing_Settings" SET "RequireHtWt" = 1;
+
+-- The doctors' roles on the insurer's claims, each in its colour (blue, red, green,
+-- purple, orange); the sonologist's role is no longer in use.
+INSERT INTO "STATION.tbPHICDxRole" ("RoleID", "Role", "RoleColor", "Status") VALUES
+    ('1', 'PHYSICIAN', '16711680', 'Y'),
+    ('2', 'SURGEON', '255', 'Y'),
+    ('3', 'ANESTHESIOLOGIST', '32768', 'Y'),
+    ('4', 'CARDIOLOGIST', '8388736', 'Y'),
+    ('5', 'REFERRAL', '33023', 'Y'),
+    ('6', 'SONOLOGIST', '8421376', 'N');

@@ -164,3 +164,16 @@ CREATE TABLE "BUILD_FILE.tbCoLabExamSpecimen" (
     "SpecimenID" TEXT COLLATE NOCASE NOT NULL,
     PRIMARY KEY ("LabExamID", "SpecimenID")
 );
+
+-- Vessels (ships) that seafarer patients come from.
+CREATE TABLE "BUILD_FILE.tbCoVessel" (
+    "VesselCode" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "VesselName" TEXT COLLATE NOCASE
+);
+
+-- Remarks a diet order may carry ("LOW SALT", "NO PORK", ...).
+CREATE TABLE "BUILD_FILE.tbCoDietRemarks" (
+    "Code"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Remarks" TEXT COLLATE NOCASE,
+    "Status"  TEXT COLLATE NOCASE DEFAULT 'A'
+);
