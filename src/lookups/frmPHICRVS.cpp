@@ -75,7 +75,7 @@ frmPHICRVS::frmPHICRVS(QWidget *parent) : ui::Form(parent)
     cmdSearch->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdSearch->setToolTip(QStringLiteral("Search"));
     mshflexEntry = ui::make<ui::FlexGrid>(this, "mshflexEntry");
-    mshflexEntry->setMinimumSize(720, 300);
+    mshflexEntry->setMinimumSize(770, 300);
     cmdSelect = ui::make<QPushButton>(this, "cmdSelect", QStringLiteral("&Select"));
     cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
 

@@ -68,7 +68,7 @@ frmSearcher::frmSearcher(QWidget *parent) : ui::Form(parent)
     txtSearchStr = ui::make<QLineEdit>(this, "txtSearchStr");
     fraDispWinFrame = ui::make<QGroupBox>(this, "fraDispWinFrame", QStringLiteral("Records List"));
     grdDispWindow = ui::make<ui::FlexGrid>(this, "grdDispWindow");
-    grdDispWindow->setMinimumSize(420, 260);
+    grdDispWindow->setMinimumSize(460, 260);
     cmdSelect = ui::make<QPushButton>(this, "cmdSelect", QStringLiteral("SELECT"));
     cmdCancel = ui::make<QPushButton>(this, "cmdCancel", QStringLiteral("CANCEL"));
     setCancelButton(cmdCancel);
@@ -82,8 +82,9 @@ frmSearcher::frmSearcher(QWidget *parent) : ui::Form(parent)
         Row { st, cmdSelect, cmdCancel },
     }.attachTo(this);
 
-    // The typed text is searched as a value, but the apostrophe stays kept
-    // out of the search box, as the nurses know the search windows.
+    // The apostrophe never reaches the search box, as in the hospital's
+    // other search windows (the text would be searched safely as a bound
+    // value either way).
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);
     ui::KeyHook *searchKeys = ui::KeyHook::on(txtSearchStr);
     txtSearchStr->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include "SearchFixture.h"
 
 #include "discharge/frmHBPSCaseRate.h"
+#include "lookups/DoctorRoles.h"
 #include "lookups/frmSearchDx.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
@@ -62,6 +63,21 @@ protected:
         return colors;
     }
 };
+
+TEST(RoleColourTest, ColourIsTheNumberTheTextBeginsWith)
+{
+    const struct
+    {
+        const char *text;
+        double number;
+    } cases[] = {
+        {"255", 255},         {" 16 711 680 ", 16711680}, {"255 BLUE", 255}, {"&HFF0000", 16711680},
+        {"&h00ff&", 255},     {"RED", 0},                 {"", 0},           {"1.5E3", 1500},
+        {"-7.25x", -7.25},    {"+.5", 0.5},               {"2E", 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lookups::leadingNumber(QString::fromLatin1(c.text)), c.number) << c.text;
+}
 
 TEST_F(SearchDxTest, OpensForEveryRoleWithTheSearchKeyNotShown)
 {
