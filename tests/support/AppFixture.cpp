@@ -7,6 +7,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartReports.h"
+#include "lookups/modStartSearch.h"
 
 #include <QFile>
 
@@ -19,6 +20,7 @@ void resetProgramGlobals()
     modStart::resetStartupForTests();
     modStart::resetGlobalsForTests();
     modStart::resetReportGlobalsForTests();
+    modStart::resetSearchGlobalsForTests();
     ui::setErrorReporter(nullptr);
 }
 

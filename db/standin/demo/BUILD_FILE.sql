@@ -253,3 +253,27 @@ INSERT INTO "BUILD_FILE.tbPatientProblem" ("PPCODE", "DESCRIPTION", "AllowSepara
     ('PP02', 'ESSENTIAL HYPERTENSION', '0'),
     ('PP03', 'CHRONIC KIDNEY DISEASE ON DIALYSIS', '1'),
     ('PP04', 'COMMUNITY-ACQUIRED PNEUMONIA', '0');
+
+-- More receiving hospitals for transfers: two begin with NORTHFIELD, one name
+-- carries an apostrophe.
+INSERT INTO "BUILD_FILE.tbCoHospital" ("HospitalID", "HospitalName", "Address") VALUES
+    ('H003', 'NORTHFIELD CHILDREN''S HOSPITAL', '12 Elm Street, Northfield'),
+    ('H004', 'ST. BRIGID''S PROVINCIAL HOSPITAL', 'Provincial Road, San Isidro'),
+    ('H005', 'RIVERBEND DISTRICT HOSPITAL', '3 Mill Lane, Riverbend'),
+    ('H006', 'EASTGATE ORTHOPEDIC CENTER', '210 Eastgate Avenue, Lakeside');
+
+INSERT INTO "BUILD_FILE.tbCoVessel" ("VesselCode", "VesselName") VALUES
+    ('V001', 'MV OCEAN PEARL'),
+    ('V002', 'MV OCEAN STAR'),
+    ('V003', 'MT NORTHERN SPIRIT'),
+    ('V004', 'MV CORAL BAY');
+
+INSERT INTO "BUILD_FILE.tbCoDietRemarks" ("Code", "Remarks", "Status") VALUES
+    ('R01', 'LOW SALT', 'A'),
+    ('R02', 'LOW FAT', 'A'),
+    ('R03', 'LOW PURINE', 'A'),
+    ('R04', 'NO PORK', 'A'),
+    ('R05', 'SOFT FOODS ONLY', 'A'),
+    ('R06', 'NOTHING BY MOUTH AFTER MIDNIGHT', 'A'),
+    ('R07', 'PATIENT''S OWN FOOD ALLOWED', 'A'),
+    ('R08', 'SMALL FREQUENT FEEDINGS', 'I');

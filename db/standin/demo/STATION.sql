@@ -165,3 +165,13 @@ INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "Revenue
     ('PH26120019', '2610467', '00390432', 'PH', 'PH-CEFT1G', 'CEFTRIAXONE 1 G VIAL', 8, 10004.0, strftime('%Y-%m-%d 08:00:00', 'now', 'localtime', '-5 days'), '3MW', '10231', 'X', 'PHA0004', strftime('%Y-%m-%d 08:30:00', 'now', 'localtime', '-5 days')),
     ('PH26120031', '2610424', '00383957', 'PH', 'PH-PARA5', 'PARACETAMOL 500 MG TABLET', 20, 95.0, '2026-12-11 08:40:00', '4SW', '10231', 'X', 'PHA0004', '2026-12-11 09:00:00'),
     ('PH26120040', '2610467', '00390432', 'PH', 'PH-PARA5', 'PARACETAMOL 500 MG TABLET', 10, 47.5, '2026-12-12 07:30:00', '3MW', '10231', '', NULL, NULL);
+
+-- The doctors' roles on the insurer's claims, each in its colour (blue, red, green,
+-- purple, orange); the sonologist's role is no longer in use.
+INSERT INTO "STATION.tbPHICDxRole" ("RoleID", "Role", "RoleColor", "Status") VALUES
+    ('1', 'PHYSICIAN', '16711680', 'Y'),
+    ('2', 'SURGEON', '255', 'Y'),
+    ('3', 'ANESTHESIOLOGIST', '32768', 'Y'),
+    ('4', 'CARDIOLOGIST', '8388736', 'Y'),
+    ('5', 'REFERRAL', '33023', 'Y'),
+    ('6', 'SONOLOGIST', '8421376', 'N');

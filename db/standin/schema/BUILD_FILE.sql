@@ -217,3 +217,16 @@ CREATE TABLE "BUILD_FILE.tbPatientProblem" (
     "DESCRIPTION"        TEXT COLLATE NOCASE,
     "AllowSeparateClaim" TEXT COLLATE NOCASE DEFAULT '0'
 );
+
+-- Vessels (ships) that seafarer patients come from.
+CREATE TABLE "BUILD_FILE.tbCoVessel" (
+    "VesselCode" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "VesselName" TEXT COLLATE NOCASE
+);
+
+-- Remarks a diet order may carry ("LOW SALT", "NO PORK", ...).
+CREATE TABLE "BUILD_FILE.tbCoDietRemarks" (
+    "Code"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Remarks" TEXT COLLATE NOCASE,
+    "Status"  TEXT COLLATE NOCASE DEFAULT 'A'
+);

@@ -213,3 +213,13 @@ CREATE TABLE "STATION.tbPatientProblem" (
     "StartDate" DATETIME COLLATE TSDATE,
     "UserID"    TEXT COLLATE NOCASE
 );
+
+-- The doctors' roles on the insurer's claims. RoleColor holds the colour that marks a
+-- doctor of the role, as text (a colour number, blue-green-red byte order); Status 'Y'
+-- marks a role in use. BUILD_FILE..tbCoDoctor.PHICRole names a doctor's own RoleID.
+CREATE TABLE "STATION.tbPHICDxRole" (
+    "RoleID"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Role"      TEXT COLLATE NOCASE,
+    "RoleColor" TEXT COLLATE NOCASE,
+    "Status"    TEXT COLLATE NOCASE DEFAULT 'Y'
+);

@@ -1,0 +1,32 @@
+-- Demo rows of MEDICARE: procedures the insurer pays by case rate, their unit values
+-- and packages. Hemodialysis has no RVS row (no unit), debridement no package (no fees),
+-- the appendectomy of a ruptured appendix is no longer in force, and one description
+-- is kept in small letters as the insurer sent it.
+
+INSERT INTO "MEDICARE.tbMedPackage" ("PackageID", "Package", "Amount", "PF") VALUES
+    ('CR10060', 'INCISION AND DRAINAGE OF ABSCESS', 5000, 1500),
+    ('CR27345', 'EXCISION OF POPLITEAL CYST', 12800, 3840),
+    ('CR44950', 'APPENDECTOMY', 24000, 7200),
+    ('CR44960', 'APPENDECTOMY FOR RUPTURED APPENDIX', 29500, 8850),
+    ('CR47562', 'LAPAROSCOPIC CHOLECYSTECTOMY', 31000, 9600),
+    ('CR59514', 'CESAREAN DELIVERY', 19000, 5700),
+    ('CR90935', 'HEMODIALYSIS', 2600, 350);
+
+INSERT INTO "MEDICARE.tbMedRVS" ("NODE_KEY", "UNIT") VALUES
+    ('10060', 10),
+    ('11012', 30),
+    ('27345', 42.5),
+    ('44950', 90),
+    ('44960', 110),
+    ('47562', 120),
+    ('59514', 100);
+
+INSERT INTO "MEDICARE.tbMed_Procedures" ("RVSCODE", "DESCRIPTION", "PACKAGEID", "Status") VALUES
+    ('10060', 'Incision and drainage of abscess; simple or single', 'CR10060', '1'),
+    ('11012', 'DEBRIDEMENT INCLUDING REMOVAL OF FOREIGN MATERIAL', NULL, '1'),
+    ('27345', 'EXCISION OF SYNOVIAL CYST OF POPLITEAL SPACE (BAKER''S CYST)', 'CR27345', '1'),
+    ('44950', 'APPENDECTOMY', 'CR44950', '1'),
+    ('44960', 'APPENDECTOMY; FOR RUPTURED APPENDIX WITH ABSCESS', 'CR44960', '0'),
+    ('47562', 'LAPAROSCOPIC CHOLECYSTECTOMY', 'CR47562', '1'),
+    ('59514', 'CESAREAN DELIVERY ONLY', 'CR59514', '1'),
+    ('90935', 'HEMODIALYSIS PROCEDURE WITH SINGLE EVALUATION', 'CR90935', '1');
