@@ -126,3 +126,15 @@ INSERT INTO "STATION.tbNurseZPackagePatient" ("IDNum", "PackageCode", "LastPDTra
 -- The ward charts height and weight before any transaction (patients 2610462 and
 -- 2610576 have none yet).
 UPDATE "STATION.tbNursing_Settings" SET "RequireHtWt" = 1;
+
+-- Credit-memo and cancellation remarks of the nursing stations (type 7) and,
+-- not offered here, of the pharmacy (type 3).
+INSERT INTO "STATION.tbNurseCMRemarks" ("RemarkType", "Remarks", "Status") VALUES
+    (7, 'WRONG ENTRY', 'A'),
+    (7, 'DOUBLE ENTRY', 'A'),
+    (7, 'PATIENT REFUSED', 'A'),
+    (7, 'CANCELLED BY THE ATTENDING PHYSICIAN', 'A'),
+    (7, 'ITEM NOT USED', 'A'),
+    (7, 'PATIENT DISCHARGED BEFORE THE PROCEDURE', 'A'),
+    (7, 'WRONG PATIENT', 'I'),
+    (3, 'EXPIRED ITEM RETURNED TO SUPPLIER', 'A');
