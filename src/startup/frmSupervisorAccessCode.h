@@ -1,11 +1,7 @@
 #pragma once
 
-#include "platform/ui/Forms.h"
+#include "startup/SignInForm.h"
 
-#include <array>
-
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 /// A supervisor's consent to an exception: a second person signs with user
@@ -18,22 +14,22 @@ class QPushButton;
 ///
 /// An approval leaves the supervisor's code in modStart::SupervisorID, the
 /// name in ValidatedUserName and "Allowed " in TransactionReason.
-class frmSupervisorAccessCode : public ui::Form
+class frmSupervisorAccessCode : public SignInForm
 {
     Q_OBJECT
 
 public:
     explicit frmSupervisorAccessCode(QWidget *parent = nullptr);
 
-    std::array<QLabel *, 4> lblHeading{};
-    QLineEdit *txtUserID = nullptr;
-    QLineEdit *txtAccessCode = nullptr;
     /// "OK" and "Close".
     std::array<QPushButton *, 2> cmdOption{};
 
     void Form_Load();
-    void Form_KeyDown(int &key, int shift);
     void cmdOption_Click(int Index);
+
+protected:
+    void signIn() override { check(); }
+    void abandon() override { cmdOption_Click(1); }
 
 private:
     void check();

@@ -1,7 +1,6 @@
 #include "startup/frmTransaction_UserValidation.h"
 
 #include "platform/ui/ErrorBoundary.h"
-#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmCMRemarks.h"
@@ -16,24 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent) : ui::Form(parent)
+frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent)
+    : SignInForm(QStringLiteral("frmTransaction_UserValidation"),
+                 {QStringLiteral("Access Code Entry"), QStringLiteral("Please sign in to validate user..."),
+                  QStringLiteral("User Code / ID"), QStringLiteral("User Password")},
+                 parent)
 {
-    setObjectName(QStringLiteral("frmTransaction_UserValidation"));
-    setWindowTitle(QStringLiteral("Access Code Entry"));
-
-    const std::array<QString, 4> headings{QStringLiteral("Access Code Entry"),
-                                          QStringLiteral("Please sign in to validate user..."),
-                                          QStringLiteral("User Code / ID"), QStringLiteral("User Password")};
-    for (std::size_t i = 0; i < headings.size(); ++i)
-        lblHeading[i] = ui::make<QLabel>(this, QStringLiteral("lblHeading(%1)").arg(i), headings[i]);
-    QFont headingFont = lblHeading[0]->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    lblHeading[0]->setFont(headingFont);
-
-    txtUserID = ui::make<QLineEdit>(this, "txtUserID");
-    txtAccessCode = ui::make<QLineEdit>(this, "txtAccessCode");
-    txtAccessCode->setEchoMode(QLineEdit::Password);
     fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", "Reason for this transaction");
     txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
     txtRemarks->setMinimumHeight(70);
@@ -53,15 +40,6 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent) : 
     // is asked.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Keys work for the whole dialog: Escape abandons, the apostrophe is
-    // never typed. Enter moves from the user code to the access code, and
-    // in the access code signs.
-    ui::KeyHook *keys = ui::KeyHook::preview(this);
-    keys->setSwallowApostrophe(true);
-    ui::connect(keys, &ui::KeyHook::KeyDown, this, &frmTransaction_UserValidation::Form_KeyDown);
-    ui::connect(txtUserID, &QLineEdit::returnPressed, this, [this] { txtAccessCode->setFocus(); },
-                "frmTransaction_UserValidation.txtUserID_KeyPress");
-    ui::connect(txtAccessCode, &QLineEdit::returnPressed, this, &frmTransaction_UserValidation::cmdOK_Click);
     ui::connect(cmdOK, &QPushButton::clicked, this, &frmTransaction_UserValidation::cmdOK_Click);
     ui::connect(Command1, &QPushButton::clicked, this, &frmTransaction_UserValidation::Command1_Click);
     ui::connect(this, &ui::Form::Load, this, &frmTransaction_UserValidation::Form_Load);
@@ -78,12 +56,8 @@ void frmTransaction_UserValidation::Form_Load()
     txtUserID->setFocus();
 }
 
-void frmTransaction_UserValidation::Form_KeyDown(int &key, int shift)
+void frmTransaction_UserValidation::abandon()
 {
-    Q_UNUSED(shift);
-    if (key != Qt::Key_Escape)
-        return;
-    key = 0;
     modStart::ValidatedUserID.clear();
     closeDialog();
 }

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "platform/ui/Forms.h"
-
-#include <array>
+#include "startup/SignInForm.h"
 
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -22,7 +18,7 @@ class QPushButton;
 ///
 /// The answer is in modStart::ValidatedUserID, ValidatedUserName and, for a
 /// cancellation, TransactionReason.
-class frmTransaction_UserValidation : public ui::Form
+class frmTransaction_UserValidation : public SignInForm
 {
     Q_OBJECT
 
@@ -33,20 +29,18 @@ public:
     /// closes, so a caller that cancels sets it before every showing.
     qint16 PostOrCancel = 0;
 
-    std::array<QLabel *, 4> lblHeading{};
-    QLineEdit *txtUserID = nullptr;
-    QLineEdit *txtAccessCode = nullptr;
     QGroupBox *fraRemarks = nullptr;
     QPlainTextEdit *txtRemarks = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *cmdOK = nullptr;
 
     void Form_Load();
-    void Form_KeyDown(int &key, int shift);
     void cmdOK_Click();
     void Command1_Click();
 
 protected:
+    void signIn() override { cmdOK_Click(); }
+    void abandon() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

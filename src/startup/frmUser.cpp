@@ -2,7 +2,6 @@
 
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "startup/modRights.h"
 #include "startup/modStart.h"
@@ -12,24 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmUser::frmUser(QWidget *parent) : ui::Form(parent)
+frmUser::frmUser(QWidget *parent) : NurseUserSearchForm(QStringLiteral("frmUser"), QStringLiteral("List Of Users"), parent)
 {
-    setObjectName(QStringLiteral("frmUser"));
-    setWindowTitle(QStringLiteral("List Of Users"));
-
-    lblHeading = ui::make<QLabel>(this, "lblHeading", "List Of Users");
-    QFont headingFont = lblHeading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    lblHeading->setFont(headingFont);
-    txtEmployeeID = ui::make<QLineEdit>(this, "txtEmployeeID");
-    cmdSearch = ui::make<QPushButton>(this, "cmdSearch", "Search");
-    txtEmployee = ui::make<QLineEdit>(this, "txtEmployee");
-    txtEmployee->setReadOnly(true);
-    fmeUsers = ui::make<QFrame>(this, "fmeUsers");
-    fmeUsers->setFrameShape(QFrame::StyledPanel);
-    grdUsers = ui::make<ui::FlexGrid>(this, "grdUsers");
-    grdUsers->setMinimumSize(420, 200);
     cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
 
     using namespace ui::layout;
@@ -39,10 +22,7 @@ frmUser::frmUser(QWidget *parent) : ui::Form(parent)
         grow(Group(fmeUsers, Column { grow(grdUsers) })),
         Row { st, cmdClose },
     }.attachTo(this);
-    fmeUsers->setVisible(false);
 
-    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
-    ui::connect(ui::KeyHook::on(txtEmployeeID), &ui::KeyHook::KeyDown, this, &frmUser::txtEmployeeID_KeyDown);
     ui::connect(txtEmployeeID, &QLineEdit::returnPressed, this, &frmUser::txtEmployeeID_KeyPress);
     ui::connect(cmdSearch, &QPushButton::clicked, this, &frmUser::cmdSearch_Click);
     ui::connect(grdUsers, &ui::FlexGrid::DblClick, this, &frmUser::grdUsers_DblClick);
@@ -67,13 +47,6 @@ void frmUser::txtEmployeeID_KeyPress()
 void frmUser::cmdSearch_Click()
 {
     SearchUsers();
-}
-
-void frmUser::txtEmployeeID_KeyDown(int &key, int shift)
-{
-    Q_UNUSED(shift);
-    if (key == Qt::Key_Down && !grdUsers->TextMatrix(1, 1).isEmpty())
-        grdUsers->setFocus();
 }
 
 void frmUser::SearchUsers()

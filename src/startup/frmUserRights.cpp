@@ -4,7 +4,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmTransaction_UserValidation.h"
@@ -25,28 +24,10 @@ constexpr int keyEnter = 13;
 constexpr int codeOffset = 120;
 } // namespace
 
-frmUserRights::frmUserRights(QWidget *parent) : ui::Form(parent)
+frmUserRights::frmUserRights(QWidget *parent)
+    : NurseUserSearchForm(QStringLiteral("frmUserRights"), QStringLiteral("Add / Edit User Rights "), parent)
 {
-    setObjectName(QStringLiteral("frmUserRights"));
-    setWindowTitle(QStringLiteral("Add / Edit User Rights "));
-
-    lblHeading = ui::make<QLabel>(this, "lblHeading", "Add / Edit User Rights ");
-    QFont headingFont = lblHeading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    lblHeading->setFont(headingFont);
-
     fraSearch = ui::make<QGroupBox>(this, "fraSearch", "1. Search User");
-    txtEmployeeID = ui::make<QLineEdit>(this, "txtEmployeeID");
-    cmdSearch = ui::make<QPushButton>(this, "cmdSearch", "Search");
-    txtEmployee = ui::make<QLineEdit>(this, "txtEmployee");
-    txtEmployee->setReadOnly(true);
-
-    fmeUsers = ui::make<QFrame>(this, "fmeUsers");
-    fmeUsers->setFrameShape(QFrame::StyledPanel);
-    grdUsers = ui::make<ui::FlexGrid>(this, "grdUsers");
-    grdUsers->setMinimumHeight(160);
-
     fraRights = ui::make<QGroupBox>(this, "fraRights", "2. Select User Rights");
     lstRights = ui::make<ui::CheckListBox>(this, "lstRights");
     lstRights->setFixedPitch(true);
@@ -66,10 +47,7 @@ frmUserRights::frmUserRights(QWidget *parent) : ui::Form(parent)
         grow(Group(fraRights, Column { grow(lstRights), chkSelectAll })),
         Row { st, cmdSave, cmdClose },
     }.attachTo(this);
-    fmeUsers->setVisible(false);
 
-    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
-    ui::connect(ui::KeyHook::on(txtEmployeeID), &ui::KeyHook::KeyDown, this, &frmUserRights::txtEmployeeID_KeyDown);
     ui::connect(txtEmployeeID, &QLineEdit::returnPressed, this, &frmUserRights::cmdSearch_Click);
     ui::connect(cmdSearch, &QPushButton::clicked, this, &frmUserRights::cmdSearch_Click);
     ui::connect(grdUsers, &ui::FlexGrid::DblClick, this, &frmUserRights::grdUsers_DblClick);
@@ -111,13 +89,6 @@ void frmUserRights::cmdSearch_Click()
 {
     fmeUsers->setVisible(true);
     SearchUsers();
-}
-
-void frmUserRights::txtEmployeeID_KeyDown(int &key, int shift)
-{
-    Q_UNUSED(shift);
-    if (key == Qt::Key_Down && !grdUsers->TextMatrix(1, 1).isEmpty())
-        grdUsers->setFocus();
 }
 
 void frmUserRights::SearchUsers()

@@ -1,38 +1,25 @@
 #pragma once
 
-#include "platform/ui/Forms.h"
+#include "startup/NurseUserSearchForm.h"
 
 class QCheckBox;
-class QFrame;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace ui {
 class CheckListBox;
-class FlexGrid;
-} // namespace ui
+}
 
 /// The user-rights editor ("Add / Edit User Rights "): search a nurse user,
 /// pick one, tick the rights from the catalogue and save them under a
 /// re-validated user. The editor stays open for the next user.
-class frmUserRights : public ui::Form
+class frmUserRights : public NurseUserSearchForm
 {
     Q_OBJECT
 
 public:
     explicit frmUserRights(QWidget *parent = nullptr);
 
-    QLabel *lblHeading = nullptr;
     QGroupBox *fraSearch = nullptr;
-    /// The search text, and the picked user's code.
-    QLineEdit *txtEmployeeID = nullptr;
-    QPushButton *cmdSearch = nullptr;
-    /// The picked user's name.
-    QLineEdit *txtEmployee = nullptr;
-    QFrame *fmeUsers = nullptr;
-    ui::FlexGrid *grdUsers = nullptr;
     QGroupBox *fraRights = nullptr;
     /// One item per right of the catalogue: the description, 120 blanks and
     /// the code, so that the code lies beyond what the list shows.
@@ -43,7 +30,6 @@ public:
 
     void Form_Load();
     void cmdSearch_Click();
-    void txtEmployeeID_KeyDown(int &key, int shift);
     void grdUsers_DblClick();
     void grdUsers_KeyPress(int &keyAscii);
     void chkSelectAll_Click(bool ticked);
