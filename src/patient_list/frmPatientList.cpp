@@ -5,17 +5,22 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/ElapseTimer.h"
+#include "startup/frmStandBy.h"
+#include "startup/modAutoLock.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "workspace/frmFinal.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -46,6 +51,9 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
 
     mnuFile = ui::make<QMenu>(this, "mnuFile", "&File");
     menuBar()->addMenu(mnuFile);
+    mnuLock = ui::make<QAction>(this, "mnuLock", "Lock");
+    mnuLock->setCheckable(true);
+    mnuFile->addAction(mnuLock);
     mnuExit = ui::make<QAction>(this, "mnuExit", "Exit Station");
     mnuFile->addAction(mnuExit);
 
@@ -65,6 +73,16 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     tmrIdle = ui::make<QTimer>(this, "tmrIdle");
     tmrIdle->setInterval(1000);
 
+    // The nurse's keys and mouse moves in the main window and in the
+    // workspace keep the station from locking.
+    new modStart::ActivityWatcher(this, [this](const QWidget *window) {
+        return window == this || qobject_cast<const frmFinal *>(window);
+    });
+    auto *activation = new ui::ActivationWatcher(this);
+    ui::connect(activation, &ui::ActivationWatcher::Activate, this, &frmPatientList::Form_Activate);
+    ui::connect(activation, &ui::ActivationWatcher::Deactivate, this, &frmPatientList::Form_Deactivate);
+    ui::connect(tmrIdle, &QTimer::timeout, this, &frmPatientList::tmrIdle_Timer);
+    ui::connect(mnuLock, &QAction::triggered, this, &frmPatientList::mnuLock_Click);
     ui::connect(mnuExit, &QAction::triggered, this, &frmPatientList::mnuExit_Click);
     ui::connect(exitButton, &QAction::triggered, this, &frmPatientList::mnuExit_Click);
 
@@ -72,6 +90,40 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
 }
 
 frmPatientList::~frmPatientList() = default;
+
+void frmPatientList::Form_Activate()
+{
+    if (modStart::Parameters().NurseAutoLock())
+        tmrIdle->start();
+    modStart::TouchAutoLock();
+}
+
+void frmPatientList::Form_Deactivate()
+{
+    tmrIdle->stop();
+}
+
+void frmPatientList::tmrIdle_Timer()
+{
+    if (!m_elapseTimer)
+        m_elapseTimer = std::make_unique<ElapseTimer>();
+    if (m_elapseTimer->Elapsed(modStart::LastActivityTime, 2).toInt() < 1)
+        return;
+    tmrIdle->stop();
+    mnuLock->setChecked(true);
+    mnuLock_Click();
+}
+
+void frmPatientList::mnuLock_Click()
+{
+    const QPointer<frmPatientList> self(this);
+    ui::showModal(ui::form<frmStandBy>());
+    // A nurse without access to the station may have left it: the window
+    // is gone then.
+    if (!self || ui::Forms::isUnloading(this))
+        return;
+    StatusBar1Name->setText(modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString());
+}
 
 QString frmPatientList::caption(const QString &stationName)
 {

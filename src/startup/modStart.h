@@ -18,6 +18,9 @@
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "startup/modAutoLock.h"
+#include "startup/modRights.h"
+#include "startup/modValidation.h"
 
 namespace modStart {
 

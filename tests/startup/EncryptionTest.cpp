@@ -25,6 +25,11 @@ TEST(AccessCodeCipher, EnciphersAsTheStoredCodesAre)
         {QStringLiteral("A"), QStringLiteral("5BCD")},                 // 65+91=156, ^'Q'(81)=0xCD
         {QStringLiteral("AB"), QStringLiteral("5BCD45")},              // (66+205)%255=16, ^'U'(85)=0x45
         {QString(QChar(0x00F4)), QStringLiteral("5B 1")},              // (244+91)%255=80, ^81=1: blank-padded
+        {QStringLiteral("1"), QStringLiteral("5BDD")},                 // a one-character code: 140^81=221
+        {QString(QChar(0x00A4)), QStringLiteral("5B51")},              // 164+91=255 wraps to 0, ^81=0x51
+        {QString(QChar(0x00FF)), QStringLiteral("5B A")},              // (255+91)%255=91, ^81=10: modulo 255, not 256
+        {QStringLiteral("482913"), QStringLiteral("5BDE423D3A2717")},  // a demo nurse's code as the table keeps it
+        {QStringLiteral("307755"), QStringLiteral("5BDF45352019 3")},  // a blank inside a stored code
     };
     for (const Case &c : cases)
         EXPECT_EQ(EncryptDecrypt(QStringLiteral("E"), kKey, c.text), c.stored) << c.text.toStdString();

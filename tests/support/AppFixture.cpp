@@ -8,6 +8,7 @@
 #include "startup/modStartMain.h"
 #include "startup/modStartReports.h"
 #include "lookups/modStartSearch.h"
+#include "startup/modAutoLock.h"
 
 #include <QFile>
 
@@ -21,6 +22,7 @@ void resetProgramGlobals()
     modStart::resetGlobalsForTests();
     modStart::resetReportGlobalsForTests();
     modStart::resetSearchGlobalsForTests();
+    modStart::resetAutoLockForTests();
     ui::setErrorReporter(nullptr);
 }
 

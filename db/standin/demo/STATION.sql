@@ -175,3 +175,15 @@ INSERT INTO "STATION.tbPHICDxRole" ("RoleID", "Role", "RoleColor", "Status") VAL
     ('4', 'CARDIOLOGIST', '8388736', 'Y'),
     ('5', 'REFERRAL', '33023', 'Y'),
     ('6', 'SONOLOGIST', '8421376', 'N');
+
+-- Credit-memo and cancellation remarks of the nursing stations (type 7) and,
+-- not offered here, of the pharmacy (type 3).
+INSERT INTO "STATION.tbNurseCMRemarks" ("RemarkType", "Remarks", "Status") VALUES
+    (7, 'WRONG ENTRY', 'A'),
+    (7, 'DOUBLE ENTRY', 'A'),
+    (7, 'PATIENT REFUSED', 'A'),
+    (7, 'CANCELLED BY THE ATTENDING PHYSICIAN', 'A'),
+    (7, 'ITEM NOT USED', 'A'),
+    (7, 'PATIENT DISCHARGED BEFORE THE PROCEDURE', 'A'),
+    (7, 'WRONG PATIENT', 'I'),
+    (3, 'EXPIRED ITEM RETURNED TO SUPPLIER', 'A');

@@ -223,3 +223,13 @@ CREATE TABLE "STATION.tbPHICDxRole" (
     "RoleColor" TEXT COLLATE NOCASE,
     "Status"    TEXT COLLATE NOCASE DEFAULT 'Y'
 );
+
+-- Remarks offered when a credit memo is made or a charge or request is
+-- cancelled, by the program that offers them (RemarkType 7: the nursing
+-- stations). Status 'A' = offered.
+CREATE TABLE "STATION.tbNurseCMRemarks" (
+    "RemarkID"   INTEGER PRIMARY KEY AUTOINCREMENT,
+    "RemarkType" INTEGER NOT NULL,
+    "Remarks"    TEXT COLLATE NOCASE,
+    "Status"     TEXT COLLATE NOCASE DEFAULT 'A'
+);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/Forms.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+
+/// The administrator gate: asks for the administrator access code, then
+/// opens the user-rights editor (Mode 0) or the station control panel
+/// (Mode 1) modally and closes when it returns. A wrong code may be retried.
+///
+///     auto &gate = ui::form<frmAccessCode>();
+///     gate.Mode = 1;
+///     ui::showModal(gate);
+class frmAccessCode : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmAccessCode(QWidget *parent = nullptr);
+
+    /// 0 the user-rights editor, 1 the station control panel; any other
+    /// value opens nothing.
+    qint16 Mode = 0;
+
+    std::array<QLabel *, 2> lblHeading{};
+    QLineEdit *txtAccessCode = nullptr;
+
+    void Form_KeyDown(int &key, int shift);
+    void txtAccessCode_KeyPress();
+};

@@ -1,0 +1,85 @@
+#include "startup/frmCMRemarks.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QStyle>
+
+namespace {
+// The remarks of credit memos and cancellations at the nursing stations.
+constexpr int NursingRemarksType = 7;
+constexpr int keyEnter = 13;
+} // namespace
+
+frmCMRemarks::frmCMRemarks(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmCMRemarks"));
+    setWindowTitle(QStringLiteral("List of CM Remarks"));
+
+    lblHeading = ui::make<QLabel>(this, "lblHeading", "List of CM Remarks");
+    QFont headingFont = lblHeading->font();
+    headingFont.setBold(true);
+    lblHeading->setFont(headingFont);
+    imgLegend = ui::make<QLabel>(this, "imgLegend");
+    imgLegend->setPixmap(style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(20, 20));
+    imgLegend->setToolTip(QStringLiteral("Close"));
+    imgLegend->setCursor(Qt::PointingHandCursor);
+    imgLegend->installEventFilter(this);
+    mshFlexCMRemarks = ui::make<ui::FlexGrid>(this, "mshFlexCMRemarks");
+    mshFlexCMRemarks->setMinimumSize(420, 260);
+
+    using namespace ui::layout;
+    Column {
+        Row { grow(lblHeading), imgLegend },
+        grow(mshFlexCMRemarks),
+    }.attachTo(this);
+
+    ui::connect(this, &ui::Form::Load, this, &frmCMRemarks::Form_Load);
+    ui::connect(mshFlexCMRemarks, &ui::FlexGrid::DblClick, this, &frmCMRemarks::mshFlexCMRemarks_DblClick);
+    ui::connect(mshFlexCMRemarks, &ui::FlexGrid::KeyPress, this, &frmCMRemarks::mshFlexCMRemarks_KeyPress);
+}
+
+void frmCMRemarks::Form_Load()
+{
+    // A showing closed without a choice must not hand back an earlier pick.
+    SelectedRemarks.clear();
+    mshFlexCMRemarks->setCols(3);
+    mshFlexCMRemarks->setDataSource(
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_CMRemarks"), {NursingRemarksType}));
+    mshFlexCMRemarks->setColWidth(0, 0);
+    mshFlexCMRemarks->setColWidth(1, 800);
+    mshFlexCMRemarks->setColWidth(2, 5000);
+}
+
+void frmCMRemarks::pickCurrentRow()
+{
+    SelectedRemarks = mshFlexCMRemarks->TextMatrix(mshFlexCMRemarks->Row(), 2);
+    ui::unload<frmCMRemarks>();
+}
+
+void frmCMRemarks::mshFlexCMRemarks_DblClick()
+{
+    pickCurrentRow();
+}
+
+void frmCMRemarks::mshFlexCMRemarks_KeyPress(int &keyAscii)
+{
+    if (keyAscii == keyEnter)
+        pickCurrentRow();
+}
+
+void frmCMRemarks::imgLegend_Click()
+{
+    ui::unload<frmCMRemarks>();
+}
+
+bool frmCMRemarks::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == imgLegend && event->type() == QEvent::MouseButtonRelease)
+        ui::guard(QStringLiteral("frmCMRemarks.imgLegend_Click"), [this] { imgLegend_Click(); });
+    return ui::Form::eventFilter(watched, event);
+}

@@ -1,0 +1,96 @@
+#include "startup/frmStandBy.h"
+
+#include "components/clscurrentuser.h"
+#include "patient_list/frmPatientList.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modAutoLock.h"
+#include "startup/modStart.h"
+#include "workspace/frmFinal.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+frmStandBy::frmStandBy(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmStandBy"));
+    setWindowTitle(ui::programName());
+    // No close button: the screen goes only through its unlock.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowState(Qt::WindowMaximized);
+
+    Frame1 = ui::make<QFrame>(this, "Frame1");
+    Frame1->setFrameShape(QFrame::Box);
+    lblHeading = ui::make<QLabel>(this, "lblHeading", "STAND BY");
+    QFont headingFont = lblHeading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 3);
+    lblHeading->setFont(headingFont);
+    lblHeading->setAlignment(Qt::AlignCenter);
+    Line1 = ui::make<QFrame>(this, "Line1");
+    Line1->setFrameShape(QFrame::HLine);
+    Label1 = ui::make<QLabel>(this, "Label1");
+    Label2 = ui::make<QLabel>(this, "Label2");
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", "&UNLOCK");
+
+    using namespace ui::layout;
+    Column {
+        st,
+        Row { st, Group(Frame1, Column { lblHeading, Line1, Label1, Label2, Row { st, cmdOK, st } }), st },
+        st,
+    }.attachTo(this);
+
+    ui::connect(cmdOK, &QPushButton::clicked, this, &frmStandBy::cmdOK_Click);
+}
+
+void frmStandBy::cmdOK_Click()
+{
+    using namespace modStart;
+    std::unique_ptr<clscurrentuser> user = LogInAgain();
+    if (!user)
+        return; // no login: the station stays locked under the present one
+
+    if (!HasStationAccess(*user)) {
+        ui::MsgBox(QStringLiteral("Sorry, you don't have access to station ") + StationID + QLatin1Char('.'),
+                   ui::vbInformation, QStringLiteral("Notification"));
+        if (ui::MsgBox(QStringLiteral("Would you like to exit from the station?"), ui::vbQuestion | ui::vbYesNo,
+                       QStringLiteral("Confirmation"))
+            == ui::vbYes) {
+            // The nurse at the keyboard goes on as herself, never under the
+            // login of the nurse who left the station.
+            TakeOverLogin(std::move(user));
+            leaveStation();
+        }
+        return;
+    }
+
+    TakeOverLogin(std::move(user));
+    if (Parameters().NurseAutoLock()) {
+        if (frmPatientList *window = frmPatientList::loaded())
+            window->tmrIdle->start();
+        LastActivityTime = LocalNow();
+    }
+    m_mayClose = true;
+    ui::Forms::Unload(this);
+}
+
+void frmStandBy::leaveStation()
+{
+    m_mayClose = true;
+    ui::Forms::Unload(this);
+    ui::unload<frmFinal>();
+    ui::unload<frmPatientList>();
+}
+
+void frmStandBy::closeEvent(QCloseEvent *event)
+{
+    if (!m_mayClose) {
+        event->ignore();
+        return;
+    }
+    ui::Form::closeEvent(event);
+}

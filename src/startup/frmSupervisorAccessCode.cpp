@@ -1,0 +1,81 @@
+#include "startup/frmSupervisorAccessCode.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modRights.h"
+#include "startup/modStart.h"
+#include "startup/modValidation.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmSupervisorAccessCode::frmSupervisorAccessCode(QWidget *parent)
+    : SignInForm(QStringLiteral("frmSupervisorAccessCode"),
+                 {QStringLiteral("Supervisor Access"), QStringLiteral("Please sign in to validate user."),
+                  QStringLiteral("User ID/Code"), QStringLiteral("User Password")},
+                 parent)
+{
+    ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("OK"), QStringLiteral("Close")},
+                          [this](int index) { cmdOption_Click(index); });
+
+    using namespace ui::layout;
+    Column {
+        lblHeading[0],
+        lblHeading[1],
+        Fields { lblHeading[2], txtUserID, br, lblHeading[3], txtAccessCode },
+        Row { st, cmdOption[0], cmdOption[1] },
+    }.attachTo(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    ui::connect(this, &ui::Form::Load, this, &frmSupervisorAccessCode::Form_Load);
+}
+
+void frmSupervisorAccessCode::Form_Load()
+{
+    modStart::SupervisorID.clear();
+    modStart::TransactionReason.clear();
+    txtUserID->setFocus();
+}
+
+void frmSupervisorAccessCode::cmdOption_Click(int Index)
+{
+    if (Index == 0) {
+        check();
+        return;
+    }
+    modStart::SupervisorID.clear();
+    modStart::TransactionReason.clear();
+    ui::Forms::Unload(this);
+}
+
+void frmSupervisorAccessCode::check()
+{
+    using namespace modStart;
+    try {
+        QString name;
+        const bool valid = ValidateUserForStation(txtUserID->text(), txtAccessCode->text(), name);
+        ValidatedUserName = valid ? name : QString();
+        if (!valid) {
+            ui::MsgBox(QStringLiteral("Unauthorized user for this department(") + StationID + QLatin1Char('-')
+                           + StationName.trimmed() + QLatin1Char(')'),
+                       ui::vbInformation, QStringLiteral("Notification"));
+            SupervisorID.clear();
+        } else if (!HasNurseRight(SupervisoryRight, txtUserID->text())) {
+            ui::MsgBox(QStringLiteral("Sorry, you don't have supervisory rights."), ui::vbInformation,
+                       QStringLiteral("Notification"));
+        } else {
+            SupervisorID = txtUserID->text().trimmed();
+            TransactionReason = QStringLiteral("Allowed ");
+        }
+    } catch (const std::exception &error) {
+        // The check itself failed: reported, and no approval.
+        ShowError(error);
+        SupervisorID.clear();
+        TransactionReason.clear();
+    }
+    ui::Forms::Unload(this);
+}

@@ -1,0 +1,139 @@
+#include "startup/frmTransaction_UserValidation.h"
+
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmCMRemarks.h"
+#include "startup/modStart.h"
+#include "startup/modValidation.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent)
+    : SignInForm(QStringLiteral("frmTransaction_UserValidation"),
+                 {QStringLiteral("Access Code Entry"), QStringLiteral("Please sign in to validate user..."),
+                  QStringLiteral("User Code / ID"), QStringLiteral("User Password")},
+                 parent)
+{
+    fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", "Reason for this transaction");
+    txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
+    txtRemarks->setMinimumHeight(70);
+    Command1 = ui::make<QPushButton>(this, "Command1", "...");
+    Command1->setToolTip(QStringLiteral("Search CM Remarks"));
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", "OK");
+
+    using namespace ui::layout;
+    Column {
+        lblHeading[0],
+        lblHeading[1],
+        Fields { lblHeading[2], txtUserID, br, lblHeading[3], txtAccessCode },
+        Group(fraRemarks, Row { grow(txtRemarks), Column { Command1, st } }),
+        Row { st, cmdOK },
+    }.attachTo(this);
+    // The dialog takes the height of what it shows: the reason only when it
+    // is asked.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    ui::connect(cmdOK, &QPushButton::clicked, this, &frmTransaction_UserValidation::cmdOK_Click);
+    ui::connect(Command1, &QPushButton::clicked, this, &frmTransaction_UserValidation::Command1_Click);
+    ui::connect(this, &ui::Form::Load, this, &frmTransaction_UserValidation::Form_Load);
+}
+
+void frmTransaction_UserValidation::Form_Load()
+{
+    modStart::ValidatedUserID.clear();
+    modStart::ValidatedUserName.clear();
+    m_signed = false;
+    const bool cancellation = PostOrCancel != 0;
+    fraRemarks->setEnabled(cancellation);
+    fraRemarks->setVisible(cancellation);
+    txtUserID->setFocus();
+}
+
+void frmTransaction_UserValidation::abandon()
+{
+    modStart::ValidatedUserID.clear();
+    closeDialog();
+}
+
+bool frmTransaction_UserValidation::ValidateUser()
+{
+    modStart::ValidatedUserName.clear();
+    return modStart::ValidateUserForStation(txtUserID->text(), txtAccessCode->text(), modStart::ValidatedUserName);
+}
+
+void frmTransaction_UserValidation::cmdOK_Click()
+{
+    using namespace modStart;
+    bool valid = false;
+    try {
+        valid = ValidateUser();
+    } catch (const std::exception &error) {
+        // The check itself failed (no connection, no procedure): reported,
+        // and the caller finds no validated user.
+        ShowError(error);
+        ValidatedUserID.clear();
+        closeDialog();
+        return;
+    }
+    if (!valid) {
+        ui::MsgBox(QStringLiteral("Unauthorized user for this department(") + StationID + QLatin1Char('-')
+                       + StationName.trimmed() + QLatin1Char(')'),
+                   ui::vbInformation, QStringLiteral("Notification"));
+        ValidatedUserID.clear();
+        closeDialog();
+        return;
+    }
+    ValidatedUserID = txtUserID->text().trimmed();
+    if (PostOrCancel != 1) {
+        m_signed = true;
+        closeDialog();
+        return;
+    }
+    if (IsAllowEntryOfReasonForCancellation) {
+        TransactionReason.clear();
+        if (!IsReasonLongEnough(txtRemarks->toPlainText())) {
+            ui::MsgBox(QStringLiteral("Please enter more than 5 letters."), ui::vbCritical,
+                       QStringLiteral("Notification"));
+            txtRemarks->setFocus();
+            return;
+        }
+    }
+    TransactionReason = ReasonAsRecorded(txtRemarks->toPlainText());
+    m_signed = true;
+    closeDialog();
+}
+
+void frmTransaction_UserValidation::Command1_Click()
+{
+    ui::showModal(ui::form<frmCMRemarks>());
+    const QString remark = frmCMRemarks::SelectedRemarks.trimmed();
+    const QString text = txtRemarks->toPlainText();
+    if (text.contains(remark, Qt::CaseSensitive))
+        return; // also an empty remark
+    txtRemarks->setPlainText(text.trimmed().isEmpty() ? text + remark : text + QStringLiteral(", ") + remark);
+}
+
+void frmTransaction_UserValidation::closeDialog()
+{
+    ui::Forms::Unload(this);
+}
+
+void frmTransaction_UserValidation::closeEvent(QCloseEvent *event)
+{
+    ui::Form::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // Closed by its window before a completed signing (after a reason found
+    // too short, say): abandoned, as Escape is.
+    if (!m_signed)
+        modStart::ValidatedUserID.clear();
+    m_signed = false;
+    PostOrCancel = 0;
+}

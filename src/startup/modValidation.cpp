@@ -1,0 +1,51 @@
+#include "startup/modValidation.h"
+
+#include "platform/db/Connection.h"
+#include "startup/modEncryption.h"
+#include "startup/modStart.h"
+
+namespace modStart {
+
+bool ValidateUserForStation(const QString &userCode, const QString &accessCode, QString &userName)
+{
+    const db::Recordset rows = db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Check_User_Department_Access"),
+        {userCode.trimmed(), modEncryption::EncipherAccessCode(accessCode), StationID});
+    if (rows.eof())
+        return false;
+    userName = rows.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rows.text(QStringLiteral("FirstName"))
+        + QLatin1Char(' ') + rows.text(QStringLiteral("MiddleName"));
+    return true;
+}
+
+QString LettersOnly(const QString &text)
+{
+    QString letters;
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))
+            letters += ch;
+    }
+    return letters;
+}
+
+bool IsReasonLongEnough(const QString &reason)
+{
+    if (reason.trimmed().isEmpty())
+        return false;
+    return LettersOnly(reason).size() >= 6;
+}
+
+QString ReasonAsRecorded(const QString &typed)
+{
+    // A text box here ends a line with a line feed alone; the reasons the
+    // stations recorded carry a carriage return and a line feed there.
+    QString text = typed;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.trimmed();
+}
+
+} // namespace modStart

@@ -1,0 +1,282 @@
+// The idle lock: the elapsed-time text, the main window's idle timer on a
+// clock of the test's own, and the stand-by screen's unlock, which keeps the
+// present login until a nurse with access to the station has logged in.
+
+#include "support/AppFixture.h"
+
+#include "components/ComponentFactory.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsPatientSearch.h"
+#include "components/clscurrentuser.h"
+#include "components/frmLogin.h"
+#include "patient_list/frmPatientList.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/ElapseTimer.h"
+#include "startup/frmStandBy.h"
+#include "startup/modAutoLock.h"
+#include "startup/modStart.h"
+#include "startup/modStartMain.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QDateTime startOfShift(QDate(2026, 12, 12), QTime(7, 0));
+
+TEST(ElapseTimerTest, FormatsTheTimeGoneBy)
+{
+    struct Case
+    {
+        qint32 seconds;
+        qint32 mode;
+        const char *text;
+    } cases[] = {
+        {5, 1, "05"},      {125, 1, "05"},
+        {59, 2, "0"},      {60, 2, "1"},    {3599, 2, "59"}, {3600, 2, "00"}, {3660, 2, "61"},
+        {7199, 3, "1"},
+        {45, 4, "45"},     {125, 4, "2 min 05"}, {3725, 4, "1 hr 2 min 05"},
+        {125, 0, ""},      {125, 5, ""},
+    };
+    modStart::setLocalClockForTests([] { return startOfShift; });
+    const ElapseTimer timer;
+    for (const Case &c : cases)
+        EXPECT_EQ(timer.Elapsed(startOfShift.addSecs(-c.seconds), c.mode), QString::fromLatin1(c.text))
+            << c.seconds << " s, mode " << c.mode;
+    modStart::resetAutoLockForTests();
+}
+
+/// The demo hospital on disk, HARPER (10231) logged in at the 3rd-floor ward
+/// with two companion components, and the main window. A nurse who unlocks
+/// logs in on a second connection to the same database, so the test sees
+/// which connection everything works on.
+class IdleLockTest : public testsupport::AppTest
+{
+protected:
+    IdleLockTest() : AppTest(testsupport::StandInDatabase::Options{true, true})
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.7.41"));
+        second.open(db::ConnectionSettings::sqlite(db.filePath()));
+        ComponentFactory::instance().restoreDefaults();
+        db::Connection *connection = &second;
+        ComponentFactory::instance().registerClass(QStringLiteral("clscurrentuser"), [connection] {
+            auto holder = std::make_unique<ForeignComponent<clscurrentuser>>(QStringLiteral("clscurrentuser"));
+            holder->object->adoptConnection(*connection);
+            return holder;
+        });
+        modStart::setLocalClockForTests([this] { return now; });
+    }
+
+    ~IdleLockTest() override
+    {
+        ui::Forms::unloadAll();
+        modStart::resetStartupForTests();
+        modStart::resetAutoLockForTests();
+        ComponentFactory::instance().restoreDefaults();
+        db::setShared(&db.connection());
+    }
+
+    void SetUp() override
+    {
+        auto user = std::make_unique<clscurrentuser>();
+        user->adoptConnection(db.connection());
+        user->PasswordDeptCode = QStringLiteral("16");
+        ASSERT_TRUE(user->login(QStringLiteral("10231"), QStringLiteral("482913")));
+        modStart::SetCurrentUser(std::move(user));
+        modStart::IsConnected = true;
+        modStart::StationID = QStringLiteral("3MW");
+        modStart::StationName = QStringLiteral("MEDICAL WARD - 3RD FLOOR");
+
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(db.connection(), QString());
+        ASSERT_TRUE(modStart::PatientSearch->ValidateAdmission(QStringLiteral("2610424")));
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+    }
+
+    void setAutoLock(bool on)
+    {
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = ? WHERE Field = 'NurseAutoLock' AND status = '1'"),
+                {on ? QStringLiteral("1") : QStringLiteral("0")});
+        modStart::LoadHospitalSettings();
+    }
+
+    frmPatientList &openMainWindow()
+    {
+        frmPatientList &window = frmPatientList::showForStation();
+        ui::activateForm(&window);
+        return window;
+    }
+
+    void advance(int seconds) { now = now.addSecs(seconds); }
+
+    /// Everything works on this connection: the program's, the login's and
+    /// the components'.
+    void expectWorkingOn(db::Connection &connection, const QString &employeeCode)
+    {
+        EXPECT_EQ(&db::shared(), &connection);
+        ASSERT_NE(modStart::CurrentUser, nullptr);
+        EXPECT_EQ(&modStart::CurrentUser->sqlconnection(), &connection);
+        EXPECT_EQ(modStart::CurrentUser->EmployeeCode(), employeeCode);
+        EXPECT_EQ(modStart::PatientSearch->connection(), &connection);
+        EXPECT_EQ(modStart::CodeSearch->connection(), &connection);
+        EXPECT_TRUE(modStart::IsConnected);
+    }
+
+    static void scriptLogin(ui::DialogScript &script, const QString &code, const QString &accessCode)
+    {
+        script.onModal(QStringLiteral("frmLogin"), [code, accessCode](QDialog &form) {
+            auto &login = static_cast<frmLogin &>(form);
+            login.txtEmployeeCode->setText(code);
+            login.txtAccessCode->setText(accessCode);
+            login.cmdOK->click();
+        });
+    }
+
+    db::Connection second;
+    QDateTime now = startOfShift;
+};
+
+TEST_F(IdleLockTest, WithoutTheSettingNothingIsStampedAndTheTimerStaysOff)
+{
+    setAutoLock(false);
+    frmPatientList &window = openMainWindow();
+    QTest::keyClick(&window, Qt::Key_Down);
+    modStart::TouchAutoLock();
+    EXPECT_FALSE(window.tmrIdle->isActive());
+    EXPECT_FALSE(modStart::LastActivityTime.isValid());
+}
+
+TEST_F(IdleLockTest, LocksAMinuteAfterTheLastActivityAndTheSameNurseUnlocks)
+{
+    setAutoLock(true);
+    frmPatientList &window = openMainWindow();
+    ASSERT_TRUE(window.tmrIdle->isActive());
+    EXPECT_EQ(window.tmrIdle->interval(), 1000);
+    EXPECT_EQ(modStart::LastActivityTime, startOfShift);
+
+    ui::DialogScript script;
+    advance(30);
+    QTest::keyClick(&window, Qt::Key_Down); // the nurse is still there
+    EXPECT_EQ(modStart::LastActivityTime, now);
+    advance(59);
+    window.tmrIdle_Timer();
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_TRUE(window.tmrIdle->isActive());
+
+    advance(1);
+    script.onModal(QStringLiteral("frmStandBy"), [&](QDialog &form) {
+        auto &standBy = static_cast<frmStandBy &>(form);
+        EXPECT_FALSE(window.tmrIdle->isActive());
+        EXPECT_TRUE(window.mnuLock->isChecked());
+        // Neither Escape nor the window closes the screen.
+        QTest::keyClick(&standBy, Qt::Key_Escape);
+        standBy.close();
+        EXPECT_TRUE(standBy.isVisible());
+        advance(15);
+        standBy.cmdOK->click();
+        EXPECT_FALSE(standBy.isVisible());
+    });
+    scriptLogin(script, QStringLiteral("10231"), QStringLiteral("482913"));
+    window.tmrIdle_Timer();
+
+    EXPECT_TRUE(window.tmrIdle->isActive());
+    EXPECT_EQ(modStart::LastActivityTime, now);
+    EXPECT_EQ(window.StatusBar1Name->text(), QStringLiteral("HARPER, ELLEN GRACE"));
+    expectWorkingOn(second, QStringLiteral("10231"));
+}
+
+TEST_F(IdleLockTest, AnotherNurseWhoUnlocksBecomesTheCurrentUserEverywhere)
+{
+    setAutoLock(true);
+    frmPatientList &window = openMainWindow();
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmStandBy"), [](QDialog &form) { static_cast<frmStandBy &>(form).cmdOK->click(); });
+    scriptLogin(script, QStringLiteral("10562"), QStringLiteral("918273")); // WALSH, also of 3MW
+    window.mnuLock->trigger();
+
+    EXPECT_EQ(window.StatusBar1Name->text(), QStringLiteral("WALSH, NORA JEAN"));
+    expectWorkingOn(second, QStringLiteral("10562"));
+    EXPECT_EQ(modStart::PatientSearch->Admission().IDNumber(), QStringLiteral("2610424"));
+    EXPECT_EQ(modStart::StationID, QStringLiteral("3MW"));
+}
+
+TEST_F(IdleLockTest, ANurseOfEveryStationUnlocksAnyStation)
+{
+    modStart::StationID = QStringLiteral("4SW");
+    frmPatientList &window = openMainWindow();
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmStandBy"), [](QDialog &form) { static_cast<frmStandBy &>(form).cmdOK->click(); });
+    scriptLogin(script, QStringLiteral("10019"), QStringLiteral("260418")); // BENNETT, ALL
+    window.mnuLock->trigger();
+    expectWorkingOn(second, QStringLiteral("10019"));
+}
+
+TEST_F(IdleLockTest, NoLoginOrNoAccessKeepsTheStationLockedUnderThePresentLogin)
+{
+    setAutoLock(true);
+    frmPatientList &window = openMainWindow();
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmStandBy"), [&](QDialog &form) {
+        auto &standBy = static_cast<frmStandBy &>(form);
+        standBy.cmdOK->click(); // the login dialog is left
+        EXPECT_TRUE(standBy.isVisible());
+        expectWorkingOn(db.connection(), QStringLiteral("10231"));
+
+        standBy.cmdOK->click(); // FINCH of the 4th floor, who stays
+        EXPECT_TRUE(standBy.isVisible());
+        expectWorkingOn(db.connection(), QStringLiteral("10231"));
+        EXPECT_FALSE(window.tmrIdle->isActive());
+
+        standBy.cmdOK->click(); // HARPER again
+        EXPECT_FALSE(standBy.isVisible());
+    });
+    script.onModal(QStringLiteral("frmLogin"),
+                   [](QDialog &form) { static_cast<frmLogin &>(form).cmdCancel->click(); });
+    scriptLogin(script, QStringLiteral("10678"), QStringLiteral("554201"));
+    script.answer(ui::vbOK).answer(ui::vbNo);
+    scriptLogin(script, QStringLiteral("10231"), QStringLiteral("482913"));
+    window.mnuLock->trigger();
+
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Sorry, you don't have access to station 3MW."),
+                                              QStringLiteral("Would you like to exit from the station?")}));
+    EXPECT_EQ(script.shown()[3].icon, ui::vbInformation);
+    EXPECT_EQ(script.shown()[3].title, QStringLiteral("Notification"));
+    EXPECT_EQ(script.shown()[4].buttons, ui::vbYesNo);
+    EXPECT_EQ(script.shown()[4].icon, ui::vbQuestion);
+    EXPECT_EQ(script.shown()[4].title, QStringLiteral("Confirmation"));
+    expectWorkingOn(second, QStringLiteral("10231"));
+    EXPECT_TRUE(window.tmrIdle->isActive());
+}
+
+TEST_F(IdleLockTest, ANurseWithoutAccessMayLeaveTheStation)
+{
+    frmPatientList &window = openMainWindow();
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmStandBy"), [](QDialog &form) {
+        static_cast<frmStandBy &>(form).cmdOK->click();
+        EXPECT_FALSE(form.isVisible());
+    });
+    scriptLogin(script, QStringLiteral("10678"), QStringLiteral("554201"));
+    script.answer(ui::vbOK).answer(ui::vbYes);
+    const QPointer<frmPatientList> guard(&window);
+    window.mnuLock->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(guard);
+    EXPECT_FALSE(frmPatientList::loaded());
+    EXPECT_FALSE(ui::isLoaded<frmStandBy>());
+    // The nurse at the keyboard goes on as herself.
+    ASSERT_NE(modStart::CurrentUser, nullptr);
+    EXPECT_EQ(modStart::CurrentUser->EmployeeCode(), QStringLiteral("10678"));
+    EXPECT_EQ(&db::shared(), &second);
+}
+
+} // namespace

@@ -1,0 +1,346 @@
+// Re-validation of the acting nurse (posting and cancelling with a reason),
+// the credit-memo remark picker, and the supervisor's consent.
+
+#include "startup/ValidationFixture.h"
+
+#include "platform/db/StandIn.h"
+#include "platform/ui/FlexGrid.h"
+#include "startup/frmSupervisorAccessCode.h"
+#include "startup/modValidation.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString unauthorizedAt3MW = QStringLiteral("Unauthorized user for this department(3MW-MEDICAL WARD - 3RD FLOOR)");
+
+using UserValidationTest = ValidationTest;
+
+TEST_F(UserValidationTest, PostingSignsTheNurseAtTheKeyboardAndLeavesTheReasonAlone)
+{
+    modStart::ValidatedUserID = QStringLiteral("STALE");
+    modStart::TransactionReason = QStringLiteral("FROM AN EARLIER CANCELLATION");
+    ui::DialogScript script;
+    scriptSignIn(script, QStringLiteral(" 10019 "), QStringLiteral("260418"), [](frmTransaction_UserValidation &form) {
+        // Loading forgets the last signing; a posting asks no reason.
+        EXPECT_EQ(modStart::ValidatedUserID, QString());
+        EXPECT_FALSE(form.fraRemarks->isVisible());
+        EXPECT_FALSE(form.fraRemarks->isEnabled());
+        EXPECT_EQ(form.txtAccessCode->echoMode(), QLineEdit::Password);
+    });
+    showValidation();
+
+    EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10019"));
+    EXPECT_EQ(modStart::ValidatedUserName, QStringLiteral("BENNETT, CLAIRE ANN"));
+    EXPECT_EQ(modStart::TransactionReason, QStringLiteral("FROM AN EARLIER CANCELLATION"));
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
+TEST_F(UserValidationTest, WhoMayActForTheStation)
+{
+    struct Case
+    {
+        const char *code;
+        const char *accessCode;
+        const char *station;
+        bool accepted;
+    } cases[] = {
+        {"10231", "482913", "3MW", true},  // the ward's own nurse
+        {"10231", "482914", "3MW", false}, // wrong access code
+        {"10231", "", "3MW", false},       // no access code at all
+        {"10457", "735140", "3MW", false}, // a nurse of the 4th floor
+        {"10562", "918273", "4SW", true},  // granted the 4th floor besides her own
+        {"10005", "604592", "4SW", true},  // a nurse of every station
+        {"30120", "112358", "3MW", false}, // no nursing login
+        {"10231' --", "482913", "3MW", false}, // a pasted quote is part of the code, never of the statement
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " at " + c.station);
+        modStart::StationID = QString::fromLatin1(c.station);
+        modStart::ValidatedUserID = QStringLiteral("STALE");
+        ui::DialogScript script;
+        scriptSignIn(script, QString::fromLatin1(c.code), QString::fromLatin1(c.accessCode));
+        if (!c.accepted)
+            script.answer(ui::vbOK);
+        showValidation();
+        EXPECT_EQ(modStart::ValidatedUserID, c.accepted ? QString::fromLatin1(c.code) : QString());
+        EXPECT_EQ(modStart::ValidatedUserName.isEmpty(), !c.accepted);
+        EXPECT_EQ(script.messages().size(), c.accepted ? 0 : 1);
+    }
+}
+
+TEST_F(UserValidationTest, RefusalNamesTheStationAndEndsTheShowing)
+{
+    ui::DialogScript script;
+    bool stillOpen = true;
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog &form) {
+        auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+        validation.txtUserID->setText(QStringLiteral("10231"));
+        validation.txtAccessCode->setText(QStringLiteral("000000"));
+        // Enter in the access code signs, as OK does.
+        QTest::keyClick(validation.txtAccessCode, Qt::Key_Return);
+        stillOpen = validation.isVisible();
+    });
+    script.answer(ui::vbOK);
+    showValidation();
+
+    ASSERT_EQ(script.messages(), QStringList{unauthorizedAt3MW});
+    EXPECT_EQ(script.shown()[1].icon, ui::vbInformation);
+    EXPECT_EQ(script.shown()[1].title, QStringLiteral("Notification"));
+    EXPECT_FALSE(stillOpen); // one attempt per showing
+    EXPECT_EQ(modStart::ValidatedUserID, QString());
+}
+
+TEST_F(UserValidationTest, ApostropheIsNeverTypedAndEnterMovesToTheAccessCode)
+{
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
+        auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+        validation.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&validation));
+        validation.txtUserID->setFocus();
+        QTest::keyClicks(validation.txtUserID, QStringLiteral("10'231"));
+        EXPECT_EQ(validation.txtUserID->text(), QStringLiteral("10231"));
+        QTest::keyClick(validation.txtUserID, Qt::Key_Return);
+        EXPECT_TRUE(validation.txtAccessCode->hasFocus());
+        QTest::keyClicks(validation.txtRemarks, QStringLiteral("patient's"));
+        EXPECT_EQ(validation.txtRemarks->toPlainText(), QStringLiteral("patients"));
+        QTest::keyClick(validation.txtAccessCode, Qt::Key_Escape);
+    });
+    showValidation(1);
+    EXPECT_EQ(modStart::ValidatedUserID, QString());
+}
+
+TEST_F(UserValidationTest, ReasonNeedsSixUnaccentedLetters)
+{
+    struct Case
+    {
+        QString reason;
+        bool longEnough;
+    } cases[] = {
+        {QStringLiteral("ab-12 cd-34 ef"), true},  // six letters among digits, blanks and hyphens
+        {QStringLiteral("abcdef"), true},
+        {QStringLiteral("ab 1 c-d 2 e 345678"), false}, // five letters, however much else
+        {QStringLiteral("1234567890"), false},
+        {QStringLiteral("\u00e9\u00e8\u00f1\u00fc\u00e7abcde"), false}, // accented letters do not count
+        {QStringLiteral("      "), false},
+        {QString(), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(modStart::IsReasonLongEnough(c.reason), c.longEnough) << c.reason.toStdString();
+    EXPECT_EQ(modStart::LettersOnly(QStringLiteral("Ab-1 \u00c9z!")), QStringLiteral("Abz"));
+}
+
+TEST_F(UserValidationTest, CancellationWithTheReasonRequiredWaitsForALongEnoughReason)
+{
+    modStart::IsAllowEntryOfReasonForCancellation = true;
+    modStart::TransactionReason = QStringLiteral("OLD");
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog &form) {
+        auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+        EXPECT_TRUE(validation.fraRemarks->isVisible());
+        validation.txtUserID->setText(QStringLiteral("10231"));
+        validation.txtAccessCode->setText(QStringLiteral("482913"));
+        validation.txtRemarks->setPlainText(QStringLiteral("x-ray 2"));
+        validation.cmdOK->click();
+        // Signed, but the reason is short: the dialog waits.
+        EXPECT_TRUE(validation.isVisible());
+        EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
+        EXPECT_EQ(modStart::TransactionReason, QString());
+        validation.txtRemarks->setPlainText(QStringLiteral(" Wrong exam,\nre-order #2 "));
+        validation.cmdOK->click();
+        EXPECT_FALSE(validation.isVisible());
+    });
+    script.answer(ui::vbOK);
+    showValidation(1);
+
+    ASSERT_EQ(script.messages(), QStringList{QStringLiteral("Please enter more than 5 letters.")});
+    EXPECT_EQ(script.shown()[1].icon, ui::vbCritical);
+    EXPECT_EQ(script.shown()[1].title, QStringLiteral("Notification"));
+    EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
+    // The line break is stored as two blanks; digits and punctuation stay.
+    EXPECT_EQ(modStart::TransactionReason, QStringLiteral("Wrong exam,  re-order #2"));
+}
+
+TEST_F(UserValidationTest, LeavingAfterAShortReasonIsAbandoning)
+{
+    modStart::IsAllowEntryOfReasonForCancellation = true;
+    for (const bool byEscape : {true, false}) {
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [byEscape](QDialog &form) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+            validation.txtUserID->setText(QStringLiteral("10231"));
+            validation.txtAccessCode->setText(QStringLiteral("482913"));
+            validation.cmdOK->click();
+            if (byEscape)
+                QTest::keyClick(validation.txtRemarks, Qt::Key_Escape);
+            else
+                validation.close();
+            EXPECT_FALSE(validation.isVisible());
+        });
+        script.answer(ui::vbOK);
+        showValidation(1);
+        EXPECT_EQ(modStart::ValidatedUserID, QString()) << (byEscape ? "Escape" : "window closed");
+    }
+}
+
+TEST_F(UserValidationTest, CancellationWithoutTheReasonSettingTakesAnyReason)
+{
+    modStart::IsAllowEntryOfReasonForCancellation = false;
+    modStart::TransactionReason = QStringLiteral("OLD");
+    ui::DialogScript script;
+    scriptSignIn(script, QStringLiteral("10231"), QStringLiteral("482913"));
+    showValidation(1);
+    EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
+    EXPECT_EQ(modStart::TransactionReason, QString());
+
+    // Cancellation mode lasts one showing.
+    EXPECT_EQ(ui::form<frmTransaction_UserValidation>().PostOrCancel, 0);
+}
+
+TEST_F(UserValidationTest, RemarkPickerAppendsEachRemarkOnce)
+{
+    ui::DialogScript script;
+    QStringList remarksShown;
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog &form) {
+        auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+        EXPECT_EQ(validation.Command1->toolTip(), QStringLiteral("Search CM Remarks"));
+        validation.txtRemarks->setPlainText(QStringLiteral("Patient asked"));
+        validation.Command1->click(); // DOUBLE ENTRY by Enter
+        EXPECT_EQ(validation.txtRemarks->toPlainText(), QStringLiteral("Patient asked, DOUBLE ENTRY"));
+        validation.Command1->click(); // the same again
+        EXPECT_EQ(validation.txtRemarks->toPlainText(), QStringLiteral("Patient asked, DOUBLE ENTRY"));
+        validation.txtRemarks->setPlainText(QStringLiteral("  "));
+        validation.Command1->click(); // ITEM NOT USED into a blank reason
+        EXPECT_EQ(validation.txtRemarks->toPlainText(), QStringLiteral("  ITEM NOT USED"));
+        validation.txtRemarks->setPlainText(QStringLiteral("Refused"));
+        validation.Command1->click(); // closed without a choice: the last pick is not offered again
+        EXPECT_EQ(validation.txtRemarks->toPlainText(), QStringLiteral("Refused"));
+        QTest::keyClick(validation.txtUserID, Qt::Key_Escape);
+    });
+    auto pickByEnter = [&](int row) {
+        return [&, row](QDialog &form) {
+            auto &picker = static_cast<frmCMRemarks &>(form);
+            remarksShown.clear();
+            for (int r = 1; r < picker.mshFlexCMRemarks->Rows(); ++r)
+                remarksShown << picker.mshFlexCMRemarks->TextMatrix(r, 2);
+            picker.mshFlexCMRemarks->setRow(row);
+            QTest::keyClick(picker.mshFlexCMRemarks->view(), Qt::Key_Return);
+        };
+    };
+    script.onModal(QStringLiteral("frmCMRemarks"), pickByEnter(2));
+    script.onModal(QStringLiteral("frmCMRemarks"), pickByEnter(2));
+    script.onModal(QStringLiteral("frmCMRemarks"), [](QDialog &form) {
+        auto &picker = static_cast<frmCMRemarks &>(form);
+        picker.mshFlexCMRemarks->setRow(5);
+        const QPoint point = picker.mshFlexCMRemarks->cellPoint(5, 2);
+        QTest::mouseDClick(picker.mshFlexCMRemarks->inputWidget(5), Qt::LeftButton, Qt::NoModifier, point);
+    });
+    script.onModal(QStringLiteral("frmCMRemarks"), [](QDialog &form) {
+        auto &picker = static_cast<frmCMRemarks &>(form);
+        EXPECT_EQ(picker.lblHeading->text(), QStringLiteral("List of CM Remarks"));
+        QTest::mouseClick(picker.imgLegend, Qt::LeftButton);
+        EXPECT_FALSE(picker.isVisible());
+    });
+    showValidation(1);
+
+    // The nursing stations' active remarks, in their order.
+    EXPECT_EQ(remarksShown, (QStringList{QStringLiteral("WRONG ENTRY"), QStringLiteral("DOUBLE ENTRY"),
+                                         QStringLiteral("PATIENT REFUSED"),
+                                         QStringLiteral("CANCELLED BY THE ATTENDING PHYSICIAN"),
+                                         QStringLiteral("ITEM NOT USED"),
+                                         QStringLiteral("PATIENT DISCHARGED BEFORE THE PROCEDURE")}));
+}
+
+TEST_F(UserValidationTest, FailingCheckIsReportedAndSignsNobody)
+{
+    db::registerStandInProcedure(QStringLiteral("STATION..sp_Check_User_Department_Access"),
+                                 [](db::Connection &, const QVariantList &) -> db::Recordset {
+                                     throw db::DbError(QStringLiteral("Connection lost"));
+                                 });
+    ui::DialogScript script;
+    scriptSignIn(script, QStringLiteral("10231"), QStringLiteral("482913"));
+    script.answer(ui::vbOK);
+    showValidation();
+    db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Check_User_Department_Access"));
+
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("Connection lost")));
+    EXPECT_EQ(modStart::ValidatedUserID, QString());
+}
+
+// ---- Supervisor's consent ------------------------------------------------------
+
+class SupervisorAccessTest : public ValidationTest
+{
+protected:
+    static void scriptSupervisor(ui::DialogScript &script, const QString &code, const QString &accessCode)
+    {
+        script.onModal(QStringLiteral("frmSupervisorAccessCode"), [=](QDialog &form) {
+            auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
+            EXPECT_EQ(supervisor.cmdOption[1]->text(), QStringLiteral("Close"));
+            supervisor.txtUserID->setText(code);
+            supervisor.txtAccessCode->setText(accessCode);
+            supervisor.cmdOption[0]->click();
+        });
+    }
+};
+
+TEST_F(SupervisorAccessTest, OnlyAHolderOfTheSupervisoryRightApproves)
+{
+    struct Case
+    {
+        const char *code;
+        const char *accessCode;
+        const char *message;
+        const char *supervisorId;
+        const char *reason;
+        const char *signedName;
+    } cases[] = {
+        {"10005", "604592", nullptr, "10005", "Allowed ", "PRESCOTT, HELEN MARIE"},
+        {"10231", "482913", "Sorry, you don't have supervisory rights.", "", "", "HARPER, ELLEN GRACE"},
+        {"10005", "000000", "Unauthorized user for this department(3MW-MEDICAL WARD - 3RD FLOOR)", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        modStart::ValidatedUserID = QStringLiteral("10231"); // the nurse who asks
+        modStart::SupervisorID = QStringLiteral("STALE");
+        modStart::TransactionReason = QStringLiteral("STALE");
+        ui::DialogScript script;
+        scriptSupervisor(script, QString::fromLatin1(c.code), QString::fromLatin1(c.accessCode));
+        if (c.message)
+            script.answer(ui::vbOK);
+        ui::showModal(ui::form<frmSupervisorAccessCode>());
+
+        EXPECT_EQ(script.messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
+        EXPECT_EQ(modStart::SupervisorID, QString::fromLatin1(c.supervisorId));
+        EXPECT_EQ(modStart::TransactionReason, QString::fromLatin1(c.reason));
+        EXPECT_EQ(modStart::ValidatedUserName, QString::fromLatin1(c.signedName));
+        EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
+    }
+}
+
+TEST_F(SupervisorAccessTest, CloseAndEscapeGiveNoApproval)
+{
+    for (const bool byEscape : {true, false}) {
+        modStart::SupervisorID = QStringLiteral("STALE");
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmSupervisorAccessCode"), [byEscape](QDialog &form) {
+            auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
+            supervisor.txtUserID->setText(QStringLiteral("10005"));
+            if (byEscape)
+                QTest::keyClick(supervisor.txtUserID, Qt::Key_Escape);
+            else
+                supervisor.cmdOption[1]->click();
+            EXPECT_FALSE(supervisor.isVisible());
+        });
+        ui::showModal(ui::form<frmSupervisorAccessCode>());
+        EXPECT_EQ(modStart::SupervisorID, QString());
+        EXPECT_EQ(modStart::TransactionReason, QString());
+    }
+}
+
+} // namespace
