@@ -85,6 +85,11 @@ QString doctorColumns(const char *alias, const char *prefix)
     return kDoctorColumns.arg(QLatin1String(alias), QLatin1String(prefix));
 }
 
+QString noDoctorColumns(const char *prefix)
+{
+    return QStringLiteral("NULL AS %1Code, NULL AS %1Last, NULL AS %1First, NULL AS %1Middle").arg(QLatin1String(prefix));
+}
+
 const QString kMasterColumns = QStringLiteral(
     "M.LastName, M.FirstName, M.MiddleName, M.Sex, M.CivilStatus, M.BirthDate, M.HospNum AS MasterHospNum, "
     "M.BloodType, M.Address, M.City, M.Province, M.ZipCode");
@@ -116,15 +121,18 @@ QString inPatientQuery()
 QString outPatientQuery()
 {
     return QStringLiteral(
-               "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, P.AccountNum, C.Company AS AccountCompany, "
-               "%1, %2, H.ADMDiagnosis, H.ChiefComplaint "
+               "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, NULL AS RoomID, NULL AS RoomClassID, "
+               "NULL AS RoomRate, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
+               "%1, %2, %3, %4, %5, H.ADMDiagnosis, H.ChiefComplaint, NULL AS AdmittingImpression, NULL AS Height, "
+               "NULL AS Weight "
                "FROM PATIENT_DATA..tbOutPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbOutPatientHistory H ON H.IDNum = P.IDNum "
                "LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNum "
                "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D1 ON D1.DoctorID = P.AttendingDr1 "
                "WHERE P.IDNum = ?")
-        .arg(kMasterColumns, doctorColumns("D1", "Attending1"));
+        .arg(kMasterColumns, doctorColumns("D1", "Attending1"), noDoctorColumns("Attending2"),
+             noDoctorColumns("Admitting"), noDoctorColumns("Referring"));
 }
 
 QString ageInYears(const QDateTime &birth, const QDateTime &on)
