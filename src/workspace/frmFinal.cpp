@@ -9,6 +9,7 @@
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPharmacyChecks.h"
+#include "lookups/StandInFunctions.h"
 #include "patient_list/frmPatientList.h"
 #include "patient_list/modOpenPatient.h"
 #include "platform/db/Connection.h"
@@ -369,6 +370,7 @@ void frmFinal::LoadPatientInfo()
     modStart::PHICMembership.clear();
     modStart::AdmissionType.clear();
     QString membership;
+    QString nbbFlag;
     lblPhilhealth[1]->setText(QStringLiteral(" "));
 
     // The validation reads the admission afresh.
@@ -427,13 +429,19 @@ void frmFinal::LoadPatientInfo()
             txtBloodType->setText(master.BloodType());
         }
 
+        // The diet order, and with it the no-balance-billing mark of the
+        // admission: one read where the admission has its ward row.
+        lookups::registerStandInFunctions();
         const db::Recordset diet = db::shared().query(
-            QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
+            QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB "
+                           "FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
                            "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
                            "where tbpatient2.Idnum = ?"),
-            {txtId->text()});
+            {txtId->text(), txtId->text()});
         txtAdiet->setText(diet.eof() ? QString() : diet.text(QStringLiteral("Diet")));
         modStart::PatientDietID = diet.eof() ? QString() : diet.text(QStringLiteral("DietID"));
+        if (!diet.eof())
+            nbbFlag = diet.text(QStringLiteral("isNBB"));
 
         const QString idNum = txtId->text().trimmed();
         const db::Recordset type =
@@ -464,7 +472,9 @@ void frmFinal::LoadPatientInfo()
         modStart::GetPatientBannerInfo(txtId->text());
     }
 
-    if (modStart::GetNBBFlag(txtId->text()) == QLatin1String("Y"))
+    if (nbbFlag.isNull())
+        nbbFlag = modStart::GetNBBFlag(txtId->text());
+    if (nbbFlag == QLatin1String("Y"))
         lblPhilhealth[1]->setText(lblPhilhealth[1]->text() + QStringLiteral(" (NO BALANCE BILLING PATIENT)"));
     ctrMenu1->cmdMenuEnable(12, true);
     ctrMenu1->cmdMenuEnable(13, true);
