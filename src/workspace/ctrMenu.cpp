@@ -64,8 +64,6 @@ ctrMenu::ctrMenu(QWidget *parent) : QWidget(parent)
                                              QString::fromLatin1(place.caption));
         button->setGeometry(ui::twipsToPixelsX(place.left), ui::twipsToPixelsY(place.top),
                             ui::twipsToPixelsX(place.width), ui::twipsToPixelsY(place.height));
-        // The captions wrap in the button's width, as two lines at most.
-        button->setStyleSheet(QStringLiteral("text-align: center;"));
         button->setVisible(place.visible);
         button->setEnabled(place.enabled);
         m_buttons.insert(place.index, button);

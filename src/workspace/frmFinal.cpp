@@ -273,8 +273,7 @@ void frmFinal::Form_Load()
         tabSSTab2->setTabVisible(8, settings.EnableNeuroResult());
         tabSSTab2->setTabVisible(10, settings.EnableWCResult());
 
-        MonthView1->setSelectedDate(
-            QLocale::c().toDateTime(dateTimeText(modStart::ServerDate), QStringLiteral("MM/dd/yyyy hh:mm:ss AP")).date());
+        MonthView1->setSelectedDate(modStart::ServerDate.date());
 
         Timer1->start();
 
