@@ -8,6 +8,7 @@
 #include "startup/modStartSettings.h"
 #include "workspace/frmFinal.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -60,10 +61,17 @@ ctrMenu::ctrMenu(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(ui::twipsToPixelsX(2865), ui::twipsToPixelsY(9735));
     for (const ButtonPlace &place : kButtons) {
-        auto *button = ui::make<QPushButton>(this, QStringLiteral("cmdMenu(%1)").arg(place.index),
-                                             QString::fromLatin1(place.caption));
+        auto *button = ui::make<QPushButton>(this, QStringLiteral("cmdMenu(%1)").arg(place.index));
         button->setGeometry(ui::twipsToPixelsX(place.left), ui::twipsToPixelsY(place.top),
                             ui::twipsToPixelsX(place.width), ui::twipsToPixelsY(place.height));
+        // A button's own text does not wrap; the captions are two lines in
+        // the button's width.
+        auto *caption = new QLabel(QString::fromLatin1(place.caption).simplified(), button);
+        caption->setWordWrap(true);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        caption->setGeometry(button->rect().adjusted(3, 3, -3, -3));
+        m_captions.insert(place.index, caption);
         button->setVisible(place.visible);
         button->setEnabled(place.enabled);
         m_buttons.insert(place.index, button);
@@ -116,7 +124,14 @@ void ctrMenu::cmdMenuBackColor(int index, const QVariant &value)
 
 void ctrMenu::cmdMenuCaption(int index, const QString &value)
 {
-    cmdMenu(index)->setText(value);
+    cmdMenu(index);
+    m_captions.value(index)->setText(value);
+}
+
+QString ctrMenu::Caption(int index) const
+{
+    cmdMenu(index);
+    return m_captions.value(index)->text();
 }
 
 void ctrMenu::cmdMenu_Click(int index)

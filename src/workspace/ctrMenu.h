@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 /// The workspace's side menu: a column of buttons (`cmdMenu`, indexes 0 to
@@ -29,7 +30,10 @@ public:
 
     /// The button of an index (std::out_of_range for one that does not exist).
     QPushButton *cmdMenu(int index) const;
+    /// The caption a button shows, wrapped in its width.
+    QString Caption(int index) const;
 
 private:
     QMap<int, QPushButton *> m_buttons;
+    QMap<int, QLabel *> m_captions;
 };

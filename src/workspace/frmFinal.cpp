@@ -143,7 +143,13 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     QFont bold = lblPhilhealth[1]->font();
     bold.setBold(true);
     lblPhilhealth[1]->setFont(bold);
+    // Dates and doctors' names are read whole.
+    for (QLineEdit *box : {txtDateAdmitted, txtDateDischarged})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("12/12/2026 12:00:00 PM")) + 12);
+    for (QLineEdit *box : {txtDoctor1, txtDoctor2, txtDoctor3})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("CASTELLANO, MIRIAM LOUISE")) + 12);
     cmdShowdoctor = ui::make<QPushButton>(this, "cmdShowdoctor", "...");
+    cmdShowdoctor->setFixedWidth(cmdShowdoctor->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
     cmdShowdoctor->setToolTip(QStringLiteral("Show All Doctors"));
     Shape2 = ui::make<QFrame>(this, "Shape2");
     Shape2->setFrameShape(QFrame::Box);
@@ -194,20 +200,21 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     tmrRefresh->setInterval(60000);
 
     using namespace ui::layout;
-    Group(fraPatientInfo,
-          Grid { "ADM #", txtId, "Hospital #", txtPno, "Patient Name", span(3, txtPatient), "Sex", txtSex, br,
-                 "Status", txtStatus, "Birthdate", txtDob, "Age", txtAge, "Room #", txtRoom, "B.T.", txtBloodType, br,
-                 "ADM. Date", txtDateAdmitted, "DCR. Date", txtDateDischarged, "Admitting Diagnosis",
-                 span(5, txtDiagnosis), br,
-                 "Ht.            cm.", txtHt, "Wt.           kg.", txtWt, "Diet", span(5, txtAdiet), br,
-                 "Attending Dr.", txtDoctor2, "Attending Dr.:", txtDoctor3, "Admitting Dr.:", txtDoctor1,
-                 cmdShowdoctor, st, br,
-                 "Patient Account", span(3, txtPxAccount), lblPhilhealth[0], span(3, lblPhilhealth[1]), Shape2,
-                 Label2 });
+    const Group header(fraPatientInfo,
+                       Grid { "ADM #", txtId, "Hospital #", txtPno, "Patient Name", span(3, txtPatient), "Sex", txtSex, br,
+                              "Status", txtStatus, "Birthdate", txtDob, "Age", txtAge, "Room #", txtRoom, "B.T.",
+                              txtBloodType, br,
+                              "ADM. Date", txtDateAdmitted, "DCR. Date", txtDateDischarged, "Admitting Diagnosis",
+                              span(5, txtDiagnosis), br,
+                              "Ht.            cm.", txtHt, "Wt.           kg.", txtWt, "Diet", span(5, txtAdiet), br,
+                              "Attending Dr.", txtDoctor2, "Attending Dr.:", txtDoctor3, "Admitting Dr.:", txtDoctor1,
+                              cmdShowdoctor, st, br,
+                              "Patient Account", span(3, txtPxAccount), lblPhilhealth[0], span(3, lblPhilhealth[1]),
+                              Shape2, Label2 });
     Column {
         Row {
             grow(Column {
-                fraPatientInfo,
+                header,
                 Group(pctMeter, Row { lblLabel8[35], grow(prgMeter) }),
                 grow(tabSSTab1),
                 Space{lblOutstanding->sizeHint().height()},

@@ -186,7 +186,7 @@ TEST_F(WorkspaceShellTest, SettingsShapeTheWorkspaceAtItsLoad)
         // "Patient List" and "Exit Station" move up into the places left.
         EXPECT_EQ(w.ctrMenu1->cmdMenu(12)->y(), w.ctrMenu1->cmdMenu(17)->y());
         EXPECT_EQ(w.ctrMenu1->cmdMenu(13)->y(), w.ctrMenu1->cmdMenu(16)->y());
-        EXPECT_EQ(w.ctrMenu1->cmdMenu(8)->text(), QStringLiteral("Diagnosis and Chief Complaint"));
+        EXPECT_EQ(w.ctrMenu1->Caption(8), QStringLiteral("Diagnosis and Chief Complaint"));
         EXPECT_EQ(w.StatusBar1->Panel(8), QStringLiteral("UNKNOWN SERVER"));
         EXPECT_EQ(w.lblPendingRequest.value(1)->text(), QStringLiteral("Print Pending Requests."));
         EXPECT_TRUE(w.PrintPendingEnabled);
