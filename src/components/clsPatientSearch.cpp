@@ -4,12 +4,18 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteFunctions.h"
 
+#include <QStringList>
+
 namespace {
 constexpr ComponentMember kMembers[] = {
     {"InitConnection", InvokeMethod},
     {"ValidateAdmission", InvokeMethod},
     {"Admission", InvokePropertyGet},
+    {"PatientMaster", InvokePropertyGet},
 };
+
+// What the forms take for "no date": the zero date of the hospital's programs.
+const QDateTime kZeroDate(QDate(1899, 12, 30), QTime(0, 0));
 
 // The server sends date values; the embedded database sends their text.
 QVariant dateValue(const QVariant &value)
@@ -21,6 +27,123 @@ QVariant dateValue(const QVariant &value)
     if (const auto parsed = db::parseSqlDateTime(value.toString()))
         return *parsed;
     return {};
+}
+
+QDateTime dateOrZero(const QVariant &value)
+{
+    const QVariant date = dateValue(value);
+    return date.isNull() ? kZeroDate : date.toDateTime();
+}
+
+// A measure as charted: 176.0 reads "176", 69.6 "69.6"; nothing charted reads "".
+QString measureText(const QVariant &value)
+{
+    if (value.isNull() || value.toString().trimmed().isEmpty())
+        return {};
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    return isNumber ? QString::number(number, 'g', 10) : value.toString().trimmed();
+}
+
+QString joinedName(const QString &last, const QString &first, const QString &middle)
+{
+    const QString given = QStringList{first.trimmed(), middle.trimmed()}.join(u' ').trimmed();
+    if (last.trimmed().isEmpty())
+        return given;
+    return given.isEmpty() ? last.trimmed() : last.trimmed() + QStringLiteral(", ") + given;
+}
+
+clsDoctorName doctor(const db::Recordset &row, const QString &prefix)
+{
+    clsDoctorName name;
+    name.Code = row.text(prefix + QStringLiteral("Code")).trimmed();
+    if (!row.field(prefix + QStringLiteral("Last")).isNull())
+        name.CompleteName = joinedName(row.text(prefix + QStringLiteral("Last")), row.text(prefix + QStringLiteral("First")),
+                                       row.text(prefix + QStringLiteral("Middle")));
+    return name;
+}
+
+QString completeAddress(const db::Recordset &row)
+{
+    QStringList parts;
+    for (const char *column : {"Address", "City", "Province", "ZipCode"}) {
+        const QString part = row.text(QLatin1String(column)).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// One statement reads all that the workspace header shows of an admission: the
+// admission, the person, the history, the room, the doctors' names, the first
+// account's company and the master's blood type and address.
+const QString kDoctorColumns = QStringLiteral(
+    "%1.DoctorID AS %2Code, %1.LastName AS %2Last, %1.FirstName AS %2First, %1.MiddleName AS %2Middle");
+
+QString doctorColumns(const char *alias, const char *prefix)
+{
+    return kDoctorColumns.arg(QLatin1String(alias), QLatin1String(prefix));
+}
+
+QString noDoctorColumns(const char *prefix)
+{
+    return QStringLiteral("NULL AS %1Code, NULL AS %1Last, NULL AS %1First, NULL AS %1Middle").arg(QLatin1String(prefix));
+}
+
+const QString kMasterColumns = QStringLiteral(
+    "M.LastName, M.FirstName, M.MiddleName, M.Sex, M.CivilStatus, M.BirthDate, M.HospNum AS MasterHospNum, "
+    "M.BloodType, M.Address, M.City, M.Province, M.ZipCode");
+
+QString inPatientQuery()
+{
+    return QStringLiteral(
+               "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, P.RoomID, R.RoomClassID, R.RoomRate, "
+               "P.HowAdmittedID, HA.Description AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
+               "%1, %2, %3, %4, %5, "
+               "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.Height, H.Weight "
+               "FROM PATIENT_DATA..tbPatient P "
+               "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+               "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IDNum "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoHowAdmitted HA ON HA.HowAdmittedID = P.HowAdmittedID "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNum "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D1 ON D1.DoctorID = P.AttendingDr1 "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D2 ON D2.DoctorID = P.AttendingDr2 "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor DA ON DA.DoctorID = P.AdmittingDr "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor DR ON DR.DoctorID = P.ReferringDr "
+               "WHERE P.IDNum = ?")
+        .arg(kMasterColumns, doctorColumns("D1", "Attending1"), doctorColumns("D2", "Attending2"),
+             doctorColumns("DA", "Admitting"), doctorColumns("DR", "Referring"));
+}
+
+// An out-patient visit has no room, no second doctor and no admitting or
+// referring doctor; its history keeps the diagnosis and the complaint only.
+QString outPatientQuery()
+{
+    return QStringLiteral(
+               "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, NULL AS RoomID, NULL AS RoomClassID, "
+               "NULL AS RoomRate, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
+               "%1, %2, %3, %4, %5, H.ADMDiagnosis, H.ChiefComplaint, NULL AS AdmittingImpression, NULL AS Height, "
+               "NULL AS Weight "
+               "FROM PATIENT_DATA..tbOutPatient P "
+               "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+               "LEFT OUTER JOIN PATIENT_DATA..tbOutPatientHistory H ON H.IDNum = P.IDNum "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNum "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D1 ON D1.DoctorID = P.AttendingDr1 "
+               "WHERE P.IDNum = ?")
+        .arg(kMasterColumns, doctorColumns("D1", "Attending1"), noDoctorColumns("Attending2"),
+             noDoctorColumns("Admitting"), noDoctorColumns("Referring"));
+}
+
+QString ageInYears(const QDateTime &birth, const QDateTime &on)
+{
+    if (birth == kZeroDate || !birth.isValid())
+        return {};
+    const QDate day = (on == kZeroDate || !on.isValid()) ? QDate::currentDate() : on.date();
+    int years = day.year() - birth.date().year();
+    if (day < birth.date().addYears(years))
+        --years;
+    return QString::number(qMax(years, 0));
 }
 } // namespace
 
@@ -37,15 +160,75 @@ bool clsAdmission::load(db::Connection *connection, const QString &idNum)
         throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
                           QStringLiteral("clsPatientSearch"));
     // Out-patient visits keep their own table; their numbers end in "B".
-    const QString text = idNum.endsWith(u'B')
-        ? QStringLiteral("SELECT IDNum, BillingDate FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?")
-        : QStringLiteral("SELECT IDNum, BillingDate FROM PATIENT_DATA..tbPatient WHERE IDNum = ?");
-    const db::Recordset rows = connection->query(text, {idNum});
+    const bool outPatient = idNum.endsWith(u'B', Qt::CaseInsensitive);
+    const db::Recordset rows = connection->query(outPatient ? outPatientQuery() : inPatientQuery(), {idNum});
     if (rows.eof())
         return false;
     m_connection = connection;
-    m_idNumber = rows.text(QStringLiteral("IDNum"));
-    m_billingDate = dateValue(rows.field(QStringLiteral("BillingDate")));
+    take(rows);
+    return true;
+}
+
+void clsAdmission::take(const db::Recordset &row)
+{
+    m_idNumber = row.text(QStringLiteral("IDNum"));
+    m_hospitalNumber = row.text(QStringLiteral("HospNum"));
+    m_billingDate = dateValue(row.field(QStringLiteral("BillingDate")));
+    m_admissionDate = dateOrZero(row.field(QStringLiteral("AdmDate")));
+    m_dischargeDate = dateOrZero(row.field(QStringLiteral("DcrDate")));
+
+    m_patient.LastName = row.text(QStringLiteral("LastName"));
+    m_patient.FirstName = row.text(QStringLiteral("FirstName"));
+    m_patient.MiddleName = row.text(QStringLiteral("MiddleName"));
+    m_patient.Sex = row.text(QStringLiteral("Sex"));
+    m_patient.CivilStatus.Code = row.text(QStringLiteral("CivilStatus"));
+    m_patient.CivilStatus.Description = m_patient.CivilStatus.Code;
+    m_patient.BirthDate = dateOrZero(row.field(QStringLiteral("BirthDate")));
+    m_age = ageInYears(m_patient.BirthDate, m_admissionDate);
+
+    m_history.admittingdiagnosis = row.text(QStringLiteral("ADMDiagnosis"));
+    m_history.chiefcomplaint = row.text(QStringLiteral("ChiefComplaint"));
+    m_history.AdmittingImpression = row.text(QStringLiteral("AdmittingImpression"));
+    m_history.Height = measureText(row.field(QStringLiteral("Height")));
+    m_history.Weight = measureText(row.field(QStringLiteral("Weight")));
+
+    m_room.RoomID = row.text(QStringLiteral("RoomID"));
+    m_room.RoomClassID = row.text(QStringLiteral("RoomClassID"));
+    m_room.RoomRate = row.field(QStringLiteral("RoomRate")).toDouble();
+    m_howAdmitted.Code = row.text(QStringLiteral("HowAdmittedID"));
+    m_howAdmitted.Description = row.text(QStringLiteral("HowAdmitted"));
+    m_account.AccountNumber = row.text(QStringLiteral("AccountNum"));
+    m_account.Company = row.text(QStringLiteral("AccountCompany"));
+
+    m_attendingDoctor1 = doctor(row, QStringLiteral("Attending1"));
+    m_attendingDoctor2 = doctor(row, QStringLiteral("Attending2"));
+    m_admittingDoctor = doctor(row, QStringLiteral("Admitting"));
+    m_referringDoctor = doctor(row, QStringLiteral("Referring"));
+
+    m_hasMaster = !row.field(QStringLiteral("MasterHospNum")).isNull();
+    m_bloodType = row.text(QStringLiteral("BloodType"));
+    m_completeAddress = completeAddress(row);
+}
+
+bool clsPatientMaster::LoadPatient(const QString &hospNum)
+{
+    const QString number = hospNum.trimmed();
+    if (m_prefetched && number.compare(m_hospitalNumber.trimmed(), Qt::CaseInsensitive) == 0) {
+        m_prefetched = false;
+        return true;
+    }
+    m_prefetched = false;
+    if (!m_connection)
+        throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
+                          QStringLiteral("clsPatientSearch"));
+    const db::Recordset rows = m_connection->query(
+        QStringLiteral("SELECT HospNum, BloodType, Address, City, Province, ZipCode FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+        {number});
+    if (rows.eof())
+        return false;
+    m_hospitalNumber = rows.text(QStringLiteral("HospNum"));
+    m_bloodType = rows.text(QStringLiteral("BloodType"));
+    m_address.CompleteAddress = completeAddress(rows);
     return true;
 }
 
@@ -69,5 +252,19 @@ bool clsPatientSearch::ValidateAdmission(const QString &idNum)
     if (!admission.load(connection(), number))
         return false;
     m_admission = admission;
+    // The master row came with the admission; the load that follows asks
+    // for it at once.
+    m_patientMaster.m_prefetched = admission.m_hasMaster;
+    if (admission.m_hasMaster) {
+        m_patientMaster.m_hospitalNumber = admission.m_hospitalNumber;
+        m_patientMaster.m_bloodType = admission.m_bloodType;
+        m_patientMaster.m_address.CompleteAddress = admission.m_completeAddress;
+    }
     return true;
+}
+
+clsPatientMaster &clsPatientSearch::PatientMaster()
+{
+    m_patientMaster.m_connection = connection();
+    return m_patientMaster;
 }

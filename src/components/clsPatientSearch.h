@@ -2,8 +2,67 @@
 
 #include "components/CompanionComponent.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+namespace db {
+class Recordset;
+}
+
+/// A code with its description (how the patient was admitted, civil status).
+struct clsCodeDescription
+{
+    QString Code;
+    QString Description;
+};
+
+/// A doctor named on an admission: the code is empty when none is named.
+struct clsDoctorName
+{
+    QString Code;
+    /// "LASTNAME, FIRSTNAME MIDDLENAME"; empty when the code names no doctor.
+    QString CompleteName;
+};
+
+/// The person behind an admission, from the patient master.
+struct clsPatientRecord
+{
+    QString LastName;
+    QString FirstName;
+    QString MiddleName;
+    QString Sex;
+    clsCodeDescription CivilStatus;
+    /// The zero date when the master holds none.
+    QDateTime BirthDate;
+};
+
+/// The clinical history of an admission.
+struct clsHistoryRecord
+{
+    QString admittingdiagnosis;
+    QString chiefcomplaint;
+    QString AdmittingImpression;
+    /// Centimetres and kilograms as charted; empty when not charted.
+    QString Height;
+    QString Weight;
+};
+
+struct clsRoomRecord
+{
+    QString RoomID;
+    /// The rate class letter of the room (RateA .. RateH prices).
+    QString RoomClassID;
+    double RoomRate = 0;
+};
+
+/// The first account charged for an admission.
+struct clsAccountRecord
+{
+    QString AccountNumber;
+    /// The company carrying the account; empty for the patient's own account.
+    QString Company;
+};
 
 /// One admission (or out-patient visit, whose number ends in "B") as the
 /// patient-search component holds it: the values the forms read, as they
@@ -12,12 +71,30 @@ class clsAdmission
 {
 public:
     QString IDNumber() const { return m_idNumber; }
+    QString HospitalNumber() const { return m_hospitalNumber; }
     /// The date on which billing closed the account; null while it is open.
     QVariant BillingDate() const { return m_billingDate; }
+    /// The zero date when absent (a discharge date of an admitted patient).
+    QDateTime AdmissionDate() const { return m_admissionDate; }
+    QDateTime DischargeDate() const { return m_dischargeDate; }
+    /// The patient's age in whole years on the day of admission; empty when
+    /// the birth date is unknown.
+    QString Age() const { return m_age; }
 
-    /// Reads the admission again, so that what billing changed since the
-    /// patient was opened is seen. Does nothing before an admission was
-    /// validated. Raises db::DbError when the database cannot be read.
+    const clsPatientRecord &Patient() const { return m_patient; }
+    const clsHistoryRecord &History() const { return m_history; }
+    const clsRoomRecord &Room() const { return m_room; }
+    const clsAccountRecord &Account() const { return m_account; }
+    const clsCodeDescription &HowAdmitted() const { return m_howAdmitted; }
+    const clsDoctorName &AttendingDoctor1() const { return m_attendingDoctor1; }
+    const clsDoctorName &AttendingDoctor2() const { return m_attendingDoctor2; }
+    const clsDoctorName &AdmittingDoctor() const { return m_admittingDoctor; }
+    const clsDoctorName &ReferringDoctor() const { return m_referringDoctor; }
+
+    /// Reads the admission again, so that what billing or another station
+    /// changed since the patient was opened is seen. Does nothing before an
+    /// admission was validated. Raises db::DbError when the database cannot
+    /// be read.
     void Refresh();
 
 private:
@@ -25,10 +102,58 @@ private:
     /// Reads `idNum`; answers false (keeping nothing of it) when there is no
     /// such admission.
     bool load(db::Connection *connection, const QString &idNum);
+    void take(const db::Recordset &row);
 
     db::Connection *m_connection = nullptr;
     QString m_idNumber;
+    QString m_hospitalNumber;
     QVariant m_billingDate;
+    QDateTime m_admissionDate;
+    QDateTime m_dischargeDate;
+    QString m_age;
+    clsPatientRecord m_patient;
+    clsHistoryRecord m_history;
+    clsRoomRecord m_room;
+    clsAccountRecord m_account;
+    clsCodeDescription m_howAdmitted;
+    clsDoctorName m_attendingDoctor1;
+    clsDoctorName m_attendingDoctor2;
+    clsDoctorName m_admittingDoctor;
+    clsDoctorName m_referringDoctor;
+    /// The master's blood type and address, read with the admission.
+    QString m_bloodType;
+    QString m_completeAddress;
+    bool m_hasMaster = false;
+};
+
+/// The patient master record of one hospital number.
+class clsPatientMaster
+{
+public:
+    /// True when the patient master record was found; BloodType and Address
+    /// then describe it. False leaves the previous record. Raises
+    /// db::DbError when the database cannot be read.
+    bool LoadPatient(const QString &hospNum);
+
+    QString HospitalNumber() const { return m_hospitalNumber; }
+    QString BloodType() const { return m_bloodType; }
+    struct AddressRecord
+    {
+        /// Street, city, province and zip code in one line.
+        QString CompleteAddress;
+    };
+    const AddressRecord &Address() const { return m_address; }
+
+private:
+    friend class clsPatientSearch;
+
+    db::Connection *m_connection = nullptr;
+    QString m_hospitalNumber;
+    QString m_bloodType;
+    AddressRecord m_address;
+    /// The record the last admission validation read along with it: the
+    /// workspace asks for it right after, and need not ask the server twice.
+    bool m_prefetched = false;
 };
 
 /// The patient-search component: finds admissions, patients and rooms for the
@@ -52,8 +177,10 @@ public:
     bool ValidateAdmission(const QString &idNum);
     /// The current admission (empty before the first validation).
     clsAdmission &Admission() { return m_admission; }
+    clsPatientMaster &PatientMaster();
 
 private:
     QString m_mtsServerName;
     clsAdmission m_admission;
+    clsPatientMaster m_patientMaster;
 };

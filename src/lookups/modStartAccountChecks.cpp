@@ -20,33 +20,40 @@ namespace modStart {
 
 namespace {
 
-// One result shape for both accounts of an admission: the table says which
-// account column and which join; both are fixed here.
+// Both accounts of an admission, each with the company that carries it, in
+// one read: the workspace header asks for them at every patient it opens.
 struct AccountPart
 {
-    bool found = false;
-    QString hospNum;
     QString accountNum;
     QString companyName;
 };
+struct Accounts
+{
+    bool found = false;
+    QString hospNum;
+    AccountPart first;
+    AccountPart second;
+};
 
-AccountPart readAccount(const QString &accountColumn, const QString &IDNum)
+Accounts readAccounts(const QString &IDNum)
 {
     const db::Recordset rows = db::shared().query(
-        QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(P.%1,'') as AccountNum, ISNULL(C.COMPANY,'') as CompanyName "
+        QStringLiteral("Select isnull(P.HospNum,'') as HospNum, "
+                       "isnull(P.AccountNum,'') as AccountNum, ISNULL(C.COMPANY,'') as CompanyName, "
+                       "isnull(P.AccountNumII,'') as AccountNumII, ISNULL(C2.COMPANY,'') as CompanyNameII "
                        " From PATIENT_DATA..tbpatient P "
-                       " LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = P.%1 "
-                       " Where Idnum = ?")
-            .arg(accountColumn),
+                       " LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = P.AccountNum "
+                       " LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C2 ON C2.ACCOUNTNUM = P.AccountNumII "
+                       " Where Idnum = ?"),
         {IDNum});
-    AccountPart part;
+    Accounts accounts;
     if (rows.eof())
-        return part;
-    part.found = true;
-    part.hospNum = rows.text(QStringLiteral("HospNum"));
-    part.accountNum = rows.text(QStringLiteral("AccountNum"));
-    part.companyName = rows.text(QStringLiteral("CompanyName"));
-    return part;
+        return accounts;
+    accounts.found = true;
+    accounts.hospNum = rows.text(QStringLiteral("HospNum"));
+    accounts.first = {rows.text(QStringLiteral("AccountNum")), rows.text(QStringLiteral("CompanyName"))};
+    accounts.second = {rows.text(QStringLiteral("AccountNumII")), rows.text(QStringLiteral("CompanyNameII"))};
+    return accounts;
 }
 
 bool hmoClass(const QString &IDNum)
@@ -141,24 +148,20 @@ bool CheckStayedOneDay(const QString &IDNum)
 
 QString GetPatientAccount(const QString &IDNum)
 {
-    QString account;
+    Accounts accounts;
     try {
-        const AccountPart first = readAccount(QStringLiteral("AccountNum"), IDNum);
-        if (first.found)
-            account = first.accountNum != first.hospNum ? first.companyName : QStringLiteral("PERSONAL");
+        accounts = readAccounts(IDNum);
     } catch (const std::exception &) {
-        // The header shows what could be read.
+        // The header shows no account rather than an error.
     }
-    try {
-        const AccountPart second = readAccount(QStringLiteral("AccountNumII"), IDNum);
-        if (second.found) {
-            if (second.accountNum == second.hospNum)
-                account += QStringLiteral("/PERSONAL");
-            else if (!second.accountNum.trimmed().isEmpty())
-                account += QStringLiteral("/") + second.companyName;
-        }
-    } catch (const std::exception &) {
-    }
+    if (!accounts.found)
+        return {};
+    QString account = accounts.first.accountNum != accounts.hospNum ? accounts.first.companyName
+                                                                    : QStringLiteral("PERSONAL");
+    if (accounts.second.accountNum == accounts.hospNum)
+        account += QStringLiteral("/PERSONAL");
+    else if (!accounts.second.accountNum.trimmed().isEmpty())
+        account += QStringLiteral("/") + accounts.second.companyName;
     return account;
 }
 

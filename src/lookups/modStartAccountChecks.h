@@ -11,8 +11,8 @@
 // IsValidPHICPatient report through ShowError and answer false;
 // IsAccountClosed, IsCompanyAccount, CheckStayedOneDay, IsPatientsMed and
 // CheckTransactionPrerequisites raise db::DbError to the caller; the chart
-// checks count a failure as a missing value; GetPatientAccount leaves out
-// the part it could not read.
+// checks count a failure as a missing value; GetPatientAccount answers no
+// account when it cannot read them.
 
 #include <QString>
 

@@ -16,12 +16,18 @@
     X(QString, PatientAccountName, {}) \
     X(QString, PatientFullName, {}) \
     X(QString, PHICMembership, {}) \
+    /* The room's daily rate, the diet order's code, and at hospital ZORV the \
+       patient's class in words for the charge slips. */ \
+    X(double, PatientRoomRate, 0) \
+    X(QString, PatientDietID, {}) \
+    X(QString, PatientClassText, {}) \
     X(QString, AdmissionType, {}) \
     /* "I" in-patient or "O" out-patient. */ \
     X(QString, PatientClass, {})
 
 // A tab whose flag is set reloads when the nurse next opens it.
 #define MODSTART_TAB_RELOAD_GLOBALS(X) \
+    X(bool, NeedLoadVitalSigns, false) \
     X(bool, NeedLoadXray, false) \
     X(bool, NeedLoadClinicalSummary, false) \
     X(bool, NeedLoadORSchedule, false) \

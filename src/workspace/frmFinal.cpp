@@ -1,22 +1,112 @@
 #include "workspace/frmFinal.h"
 
+#include "components/clsConfinement.h"
+#include "components/clsConfinementResults.h"
+#include "components/clsPatientSearch.h"
+#include "components/clsRequest.h"
+#include "components/clsResults.h"
+#include "components/clscurrentuser.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartPatientLookups.h"
+#include "lookups/modStartPharmacyChecks.h"
+#include "lookups/StandInFunctions.h"
+#include "patient_list/frmPatientList.h"
+#include "patient_list/modOpenPatient.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmMessage.h"
+#include "startup/modMouseWheel.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+#include "workspace/ctrMenu.h"
+#include "workspace/frmDoctors.h"
+#include "workspace/modUserChecks.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
+const QString kNotification = QStringLiteral("Notification");
+const QDateTime kZeroDate(QDate(1899, 12, 30), QTime(0, 0));
+
+// "mm/dd/yyyy hh:mm:ss AM/PM", as the header and the pickers show dates.
+QString dateTimeText(const QDateTime &value)
+{
+    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+QString dateTextOrEmpty(const QDateTime &value)
+{
+    return (!value.isValid() || value == kZeroDate) ? QString() : dateTimeText(value);
+}
+
 QLineEdit *headerBox(QWidget *form, const char *name)
 {
-    auto *box = new QLineEdit(form);
-    box->setObjectName(QLatin1String(name));
+    auto *box = ui::make<QLineEdit>(form, QLatin1String(name));
     box->setReadOnly(true);
     return box;
+}
+
+QString doctorBox(const clsDoctorName &doctor)
+{
+    return doctor.Code.trimmed().isEmpty() ? QString() : doctor.CompleteName;
+}
+
+clsPatientSearch &patientSearch()
+{
+    if (!modStart::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("frmFinal"));
+    return *modStart::PatientSearch;
+}
+
+// The right that guards a tab, with the refusal the nurse reads.
+struct TabRight
+{
+    int tab;
+    const char *right;
+    const char *refusal;
+};
+constexpr TabRight kTabRights[] = {
+    {frmFinal::TabResults, "10", "Sorry, you don't have access right to View Results."},
+    {frmFinal::TabProfile, "11", "Sorry, you don't have access right for Patient Profile."},
+    {frmFinal::TabSchedule, "12", "Sorry, you don't have access right to Schedule Operation."},
+};
+
+// Refuses a tab the nurse has no right to: the message, then the first tab.
+bool refusedTab(frmFinal &form, int tab)
+{
+    for (const TabRight &gate : kTabRights) {
+        if (gate.tab != tab)
+            continue;
+        if (modUserChecks::HasNurseRight(QLatin1String(gate.right)))
+            return false;
+        ui::MsgBox(QLatin1String(gate.refusal), ui::vbInformation, kNotification);
+        form.tabSSTab1->setTab(frmFinal::TabSendRequests);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -25,57 +115,650 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmFinal"));
     setWindowTitle(QStringLiteral("Nursing Services"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
+    // The patient header.
+    fraPatientInfo = ui::make<QGroupBox>(this, "fraPatientInfo");
     txtId = headerBox(this, "txtId");
-    txtADMDiagnosis = headerBox(this, "txtADMDiagnosis");
+    txtPno = headerBox(this, "txtPno");
+    txtPatient = headerBox(this, "txtPatient");
+    txtSex = headerBox(this, "txtSex");
+    txtStatus = headerBox(this, "txtStatus");
+    txtDob = headerBox(this, "txtDob");
+    txtAge = headerBox(this, "txtAge");
+    txtRoom = headerBox(this, "txtRoom");
+    txtDateAdmitted = headerBox(this, "txtDateAdmitted");
+    txtDateDischarged = headerBox(this, "txtDateDischarged");
+    txtDiagnosis = headerBox(this, "txtDiagnosis");
     txtHt = headerBox(this, "txtHt");
     txtWt = headerBox(this, "txtWt");
+    txtBloodType = headerBox(this, "txtBloodType");
+    txtAdiet = headerBox(this, "txtAdiet");
+    txtDoctor1 = headerBox(this, "txtDoctor1");
+    txtDoctor2 = headerBox(this, "txtDoctor2");
+    txtDoctor3 = headerBox(this, "txtDoctor3");
+    txtPxAccount = headerBox(this, "txtPxAccount");
+    lblPhilhealth[0] = ui::make<QLabel>(this, "lblPhilhealth(0)", "PHIC TYPE ");
+    lblPhilhealth[1] = ui::make<QLabel>(this, "lblPhilhealth(1)", " ");
+    QFont bold = lblPhilhealth[1]->font();
+    bold.setBold(true);
+    lblPhilhealth[1]->setFont(bold);
+    // Dates and doctors' names are read whole.
+    for (QLineEdit *box : {txtDateAdmitted, txtDateDischarged})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("12/12/2026 12:00:00 PM")) + 12);
+    for (QLineEdit *box : {txtDoctor1, txtDoctor2, txtDoctor3})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("CASTELLANO, MIRIAM LOUISE")) + 12);
+    cmdShowdoctor = ui::make<QPushButton>(this, "cmdShowdoctor", "...");
+    cmdShowdoctor->setFixedWidth(cmdShowdoctor->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+    cmdShowdoctor->setToolTip(QStringLiteral("Show All Doctors"));
+    Shape2 = ui::make<QFrame>(this, "Shape2");
+    Shape2->setFrameShape(QFrame::Box);
+    Shape2->setFixedSize(16, 16);
+    Shape2->setStyleSheet(QStringLiteral("background-color: red;"));
+    Shape2->hide();
+    Label2 = ui::make<QLabel>(this, "Label2");
+    Label2->hide();
+    cmdPrecautions = ui::make<QPushButton>(this, "cmdPrecautions", "Precautions");
+    cmdPrecautions->hide();
+    cmdNewPrecautions = ui::make<QPushButton>(this, "cmdNewPrecautions");
+    cmdNewPrecautions->hide();
 
-    tabSSTab1 = new ui::TabControl(this);
-    tabSSTab1->setObjectName(QStringLiteral("tabSSTab1"));
-    auto *requests = new QWidget(tabSSTab1);
-    mshflexOrders = new ui::FlexGrid(requests);
-    mshflexOrders->setObjectName(QStringLiteral("mshflexOrders"));
-    mshflexOrders->setCols(21);
-    mshflexOrders->setFormatString(QStringLiteral(
-        " |<DEPT|<CODE|<DESCRIPTION                                      |QTY|<AMOUNT|<SECTION|STAT|<REMARKS"
-        "|LIST|STRING|INDEX|SPECIMEN|TRANSPLANT|DIALYSIS"));
-    mshflexOrders->setRows(2);
-    lstListLaboratory = new ui::CheckListBox(requests);
-    lstListLaboratory->setObjectName(QStringLiteral("lstListLaboratory"));
-    lstListLaboratory->setSorted(true);
-    lstListLaboratory->setFixedPitch(true);
-    // Bookkeeping of the orders grid, never shown to the nurse.
-    mshflexProfileList = new ui::FlexGrid(requests);
-    mshflexProfileList->setObjectName(QStringLiteral("mshflexProfileList"));
-    mshflexProfileList->setFormatString(QStringLiteral(
-        " |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "));
-    mshflexProfileList->setRows(2);
-    mshflexProfileList->hide();
-    auto *requestsLayout = new QVBoxLayout(requests);
-    requestsLayout->addWidget(lstListLaboratory);
-    requestsLayout->addWidget(mshflexOrders);
-    tabSSTab1->addTab(requests, QStringLiteral("&Send Requests"));
+    pctMeter = ui::make<QFrame>(this, "pctMeter");
+    pctMeter->setFrameShape(QFrame::Panel);
+    lblLabel8[35] = ui::make<QLabel>(this, "lblLabel8(35)", "Loading Patient Records");
+    prgMeter = ui::make<QProgressBar>(this, "prgMeter");
+    prgMeter->setRange(0, 0);
+
+    tabSSTab1 = ui::make<ui::TabControl>(this, "tabSSTab1");
+    tabSSTab1->addTab(makeRequestsPage(), QStringLiteral("&Send Requests"));
+    tabSSTab1->addTab(makeActivityPage(), QStringLiteral("Nurses Activity Request"));
+    tabSSTab1->addTab(makeResultsPage(), QStringLiteral("&View  Results"));
+    tabSSTab1->addTab(makeVitalSignsPage(), QStringLiteral("Vita&l Signs"));
+    tabSSTab1->addTab(makeNotesPage(), QStringLiteral("&Nurses Notes"));
+    tabSSTab1->addTab(makeProfilePage(), QStringLiteral("Patient Pro&file"));
+    tabSSTab1->addTab(makeClinicalSummaryPage(), QStringLiteral("&Clinical Summary"));
+    tabSSTab1->addTab(makeSchedulePage(), QStringLiteral("Schedule Operation"));
 
     // The label is placed by hand: the banner puts it right under the tabs
     // when the outstanding balance is shown, and leaves it hidden otherwise.
-    lblOutstanding = new QLabel(QStringLiteral("Outstanding Balance: "), this);
-    lblOutstanding->setObjectName(QStringLiteral("lblOutstanding"));
+    lblOutstanding = ui::make<QLabel>(this, "lblOutstanding", "Outstanding Balance: ");
     lblOutstanding->hide();
 
-    auto *header = new QFormLayout;
-    header->addRow(QStringLiteral("Admission No.:"), txtId);
-    header->addRow(QStringLiteral("Admitting Diagnosis:"), txtADMDiagnosis);
-    auto *measures = new QHBoxLayout;
-    measures->addWidget(new QLabel(QStringLiteral("Ht:"), this));
-    measures->addWidget(txtHt);
-    measures->addWidget(new QLabel(QStringLiteral("Wt:"), this));
-    measures->addWidget(txtWt);
-    header->addRow(measures);
+    ctrMenu1 = ui::make<ctrMenu>(this, "ctrMenu1");
+    StatusBar1 = ui::make<ui::StatusBar>(this, "StatusBar1");
+    StatusBar1->setPanelCount(8);
+    StatusBar1->setSizeGripEnabled(false);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(header);
-    layout->addWidget(tabSSTab1, 1);
-    // Room under the tabs for the outstanding balance.
-    layout->addSpacing(lblOutstanding->sizeHint().height());
+    Timer1 = ui::make<QTimer>(this, "Timer1");
+    Timer1->setInterval(1);
+    Timer2 = ui::make<QTimer>(this, "Timer2");
+    tmrPrecautions = ui::make<QTimer>(this, "tmrPrecautions");
+    tmrPrecautions->setInterval(60000);
+    tmrBlinkPrecautions = ui::make<QTimer>(this, "tmrBlinkPrecautions");
+    tmrBlinkPrecautions->setInterval(50);
+    tmrRefresh = ui::make<QTimer>(this, "tmrRefresh");
+    tmrRefresh->setInterval(60000);
+
+    using namespace ui::layout;
+    const Group header(fraPatientInfo,
+                       Grid { "ADM #", txtId, "Hospital #", txtPno, "Patient Name", span(3, txtPatient), "Sex", txtSex, br,
+                              "Status", txtStatus, "Birthdate", txtDob, "Age", txtAge, "Room #", txtRoom, "B.T.",
+                              txtBloodType, br,
+                              "ADM. Date", txtDateAdmitted, "DCR. Date", txtDateDischarged, "Admitting Diagnosis",
+                              span(5, txtDiagnosis), br,
+                              "Ht.            cm.", txtHt, "Wt.           kg.", txtWt, "Diet", span(5, txtAdiet), br,
+                              "Attending Dr.", txtDoctor2, "Attending Dr.:", txtDoctor3, "Admitting Dr.:", txtDoctor1,
+                              cmdShowdoctor, st, br,
+                              "Patient Account", span(3, txtPxAccount), lblPhilhealth[0], span(3, lblPhilhealth[1]),
+                              Shape2, Label2 });
+    Column {
+        Row {
+            grow(Column {
+                header,
+                Group(pctMeter, Row { lblLabel8[35], grow(prgMeter) }),
+                grow(tabSSTab1),
+                Space{lblOutstanding->sizeHint().height()},
+            }),
+            Column { Row { cmdPrecautions, cmdNewPrecautions, st }, ctrMenu1, st },
+        },
+        StatusBar1,
+    }.attachTo(this);
+    fraPatientInfo->setTitle(QString());
+
+    // A typed apostrophe never reaches a box of the workspace.
+    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+    ui::connect(ui::KeyHook::on(txtPatient), &ui::KeyHook::KeyPress, this, &frmFinal::txtPatient_KeyPress);
+
+    ui::connect(this, &ui::Form::Load, this, &frmFinal::Form_Load);
+    ui::connect(this, &ui::Form::Activate, this, &frmFinal::Form_Activate);
+    ui::connect(this, &ui::Form::Deactivate, this, &frmFinal::Form_Deactivate);
+    ui::connect(Timer1, &QTimer::timeout, this, &frmFinal::Timer1_Timer);
+    ui::connect(Timer2, &QTimer::timeout, this, &frmFinal::Timer2_Timer);
+    ui::connect(tmrPrecautions, &QTimer::timeout, this, &frmFinal::tmrPrecautions_Timer);
+    ui::connect(tabSSTab1, &ui::TabControl::Click, this, &frmFinal::tabSSTab1_Click);
+    ui::connect(cmdShowdoctor, &QPushButton::clicked, this, &frmFinal::cmdShowdoctor_Click);
 }
+
+frmFinal::~frmFinal() = default;
+
+// ---- Load and the deferred patient load
+
+void frmFinal::Form_Load()
+{
+    try {
+        pctMeter->setEnabled(true);
+        pctMeter->setVisible(true);
+        PatientLoaded = false;
+        tabSSTab1->setEnabled(false);
+        tabSSTab1->setTab(TabSendRequests);
+        tabPatientProfile->setTab(0);
+
+        LoadExams();
+
+        modStart::AllowReportPrint = true;
+        if (!modWorkspace::WheelHookInstalled) {
+            MouseWheelSetup();
+            modWorkspace::WheelHookInstalled = true;
+        }
+
+        clsParameters &settings = modStart::Parameters();
+        const QString serverName = modStart::CurrentUser ? modStart::CurrentUser->servername() : QString();
+        if (!settings.HideServerIP())
+            StatusBar1->setPanel(8, QStringLiteral("Server Name : ") + serverName);
+        else if (serverName == settings.LiveServer())
+            StatusBar1->setPanel(8, QStringLiteral("LIVE SERVER"));
+        else if (serverName == settings.TestServer())
+            StatusBar1->setPanel(8, QStringLiteral("TEST SERVER"));
+        else
+            StatusBar1->setPanel(8, QStringLiteral("UNKNOWN SERVER"));
+
+        tabSSTab1->setTab(TabSendRequests);
+
+        // Result sub-tabs the hospital does not use are hidden, not disabled.
+        tabSSTab2->setTabVisible(5, settings.EnablePTResult());
+        tabSSTab2->setTabVisible(6, settings.EnableNuclearResult());
+        tabSSTab2->setTabVisible(8, settings.EnableNeuroResult());
+        tabSSTab2->setTabVisible(10, settings.EnableWCResult());
+
+        MonthView1->setSelectedDate(modStart::ServerDate.date());
+
+        Timer1->start();
+
+        cmdResultX.value(2)->setVisible(modStart::IsNursePrint);
+        cmdResultU.value(2)->setVisible(modStart::IsNursePrint);
+        cmdCTexit.value(2)->setVisible(modStart::IsNursePrint);
+        if (settings.ORScheduleProcedureFreeTyping())
+            cmdProcedure->setVisible(false);
+        if (!settings.ShowLevelOfCare())
+            ctrMenu1->SetButtonVisible(16, false);
+        if (settings.NurseMoveFinalDiagnosisMenu())
+            ctrMenu1->cmdMenuCaption(8, QStringLiteral("Diagnosis and Chief Complaint"));
+        if (!settings.ShowCodeBlue())
+            ctrMenu1->SetButtonVisible(17, false);
+        if (modStart::ClientName == QLatin1String("ZORV")) {
+            ctrMenu1->SetButtonVisible(14, true);
+            ctrMenu1->SetButtonVisible(18, true);
+            ctrMenu1->SetButtonVisible(19, true);
+        }
+        chkClearance->setVisible(!settings.HideORSchedClearanceDetails());
+        if (settings.HBPSDoctorAccess() && modStart::CurrentUser &&
+            modStart::IsDoctorUser(modStart::CurrentUser->EmployeeCode()))
+            ctrMenu1->cmdMenuCaption(6, QStringLiteral("ICD/RVS"));
+        if (settings.ShowInOutFluid())
+            tabSSTab1->setTabCaption(TabVitalSigns, QStringLiteral("Vita&l Signs / Fluid (In & Out)"));
+        if (settings.ShowCovidPatients()) {
+            Shape2->setVisible(true);
+            Label2->setVisible(true);
+        }
+        if (modStart::ClientName == QLatin1String("BELQ") || modStart::ClientName == QLatin1String("ZQ")) {
+            ctrMenu1->SetButtonVisible(20, true);
+            ctrMenu1->SetButtonVisible(21, true);
+        }
+        SetNotesFormat(settings.NursesNotes_FDARFormat());
+        modStart::RequestSchedule.clear();
+        PrintPendingEnabled = false;
+        if (settings.NurseEnablePrintRequested()) {
+            QLabel *label = lblPendingRequest.value(1);
+            label->setText(QStringLiteral("Print Pending Requests."));
+            QFont font = label->font();
+            font.setBold(true);
+            label->setFont(font);
+            PrintPendingEnabled = true;
+        }
+        if (settings.EnableVitalRemarks3()) {
+            lblLabel8.value(29)->setVisible(true);
+            lblBp.value(2)->setVisible(true);
+        }
+    } catch (const std::exception &error) {
+        // The patient still loads: the nurse sees the header and can leave.
+        modStart::ShowError(error, QStringLiteral("frmFinal.Form_Load"), QString());
+        if (!Timer1->isActive())
+            Timer1->start();
+    }
+}
+
+void frmFinal::Timer1_Timer()
+{
+    try {
+        modStart::LoadHospitalSettings();
+        Timer1->stop();
+        tmrRefresh->start();
+        LoadPatientInfo();
+        Get_VitalSigns();
+        if (modStart::ClientName != QLatin1String("ZORV") && !modStart::Parameters().DisableRoomTransferNotice() &&
+            !CheckRoomTransfer())
+            return;
+        if (modStart::ShowPrecautions) {
+            cmdPrecautions->setVisible(true);
+            tmrPrecautions->start();
+            tmrPrecautions_Timer();
+        }
+        if (modStart::Parameters().EnableNewPrecaution()) {
+            cmdNewPrecautions->setVisible(true);
+            LoadPrecaution();
+        }
+        PatientLoaded = true;
+    } catch (const std::exception &error) {
+        Timer1->stop();
+        modStart::ShowError(error, QStringLiteral("frmFinal.Timer1"), QString());
+        // A workspace whose patient did not load can still be left.
+        ctrMenu1->cmdMenuEnable(12, true);
+        ctrMenu1->cmdMenuEnable(13, true);
+    }
+}
+
+void frmFinal::LoadPatientInfo()
+{
+    clsParameters &settings = modStart::Parameters();
+    ctrMenu1->cmdMenuEnable(9, !modStart::NoRoomTransfer);
+    LoadCashBasisFlags();
+
+    modStart::PHICMembership.clear();
+    modStart::AdmissionType.clear();
+    QString membership;
+    QString nbbFlag;
+    lblPhilhealth[1]->setText(QStringLiteral(" "));
+
+    // The validation reads the admission afresh.
+    clsPatientSearch &search = patientSearch();
+    if (search.ValidateAdmission(txtId->text())) {
+        const clsAdmission &admission = search.Admission();
+        const clsPatientRecord &patient = admission.Patient();
+        txtPatient->setText(patient.LastName.trimmed() + QStringLiteral(", ") + patient.FirstName.trimmed() +
+                            QStringLiteral(" ") + patient.MiddleName.trimmed());
+        modStart::PatientFullName = patient.FirstName.trimmed() + QStringLiteral(" ") + patient.MiddleName.trimmed() +
+                                    QStringLiteral(" ") + patient.LastName.trimmed();
+        txtSex->setText(patient.Sex);
+        txtStatus->setText(patient.CivilStatus.Description);
+        txtDob->setText(patient.BirthDate == kZeroDate ? QString()
+                                                       : QLocale().toString(patient.BirthDate.date(), QLocale::ShortFormat));
+
+        const clsHistoryRecord &history = admission.History();
+        txtDiagnosis->setText(history.admittingdiagnosis);
+        txtADMDiagnosis->setText(history.admittingdiagnosis);
+        txtChiefComplaints->setText(history.chiefcomplaint);
+        txtImpression->setText(history.AdmittingImpression);
+        txtHt->setText(history.Height);
+        txtWt->setText(history.Weight);
+
+        txtAge->setText(admission.Age());
+        txtPno->setText(admission.HospitalNumber());
+        txtRoom->setText(admission.Room().RoomID);
+        modStart::RoomClassID = admission.Room().RoomClassID;
+        modStart::RequestRoomClassID = modStart::RoomClassID;
+        if (settings.EnableHMORate() && modStart::IsHMOPatient(txtId->text())) {
+            modStart::RequestRoomClassID = settings.HMORateByRoomClass() ? modStart::RoomClassID + QStringLiteral("S")
+                                                                         : QStringLiteral("H");
+            modStart::RoomClassID = QStringLiteral("H");
+        }
+
+        modStart::PatientRoomRate = admission.Room().RoomRate;
+        txtDateAdmitted->setText(dateTextOrEmpty(admission.AdmissionDate()));
+        txtDateDischarged->setText(dateTextOrEmpty(admission.DischargeDate()));
+        txtMannerOfAdmission->setText(admission.HowAdmitted().Description);
+        modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
+        txtDoctor2->setText(doctorBox(admission.AttendingDoctor1()));
+        txtDoctor3->setText(doctorBox(admission.AttendingDoctor2()));
+        txtDoctor1->setText(doctorBox(admission.AdmittingDoctor()));
+
+        QString accountNumber = admission.Account().AccountNumber.trimmed();
+        if (accountNumber.isEmpty())
+            accountNumber = txtPno->text().trimmed();
+        modStart::PatientAccountName = accountNumber == modStart::CompanyName.trimmed() ? QStringLiteral("PERSONAL")
+                                                                                         : admission.Account().Company;
+        txtPxAccount->setText(modStart::GetPatientAccount(txtId->text()));
+
+        clsPatientMaster &master = search.PatientMaster();
+        if (master.LoadPatient(txtPno->text())) {
+            modStart::PatientAddress = master.Address().CompleteAddress;
+            modStart::PatientCompleteAddress = master.Address().CompleteAddress;
+            txtBloodType->setText(master.BloodType());
+        }
+
+        // The diet order, and with it the no-balance-billing mark of the
+        // admission: one read where the admission has its ward row.
+        lookups::registerStandInFunctions();
+        const db::Recordset diet = db::shared().query(
+            QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB "
+                           "FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
+                           "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
+                           "where tbpatient2.Idnum = ?"),
+            {txtId->text(), txtId->text()});
+        txtAdiet->setText(diet.eof() ? QString() : diet.text(QStringLiteral("Diet")));
+        modStart::PatientDietID = diet.eof() ? QString() : diet.text(QStringLiteral("DietID"));
+        if (!diet.eof())
+            nbbFlag = diet.text(QStringLiteral("isNBB"));
+
+        const QString idNum = txtId->text().trimmed();
+        const db::Recordset type =
+            db::shared().callProcedure(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum});
+        if (!type.eof()) {
+            modStart::PHICMembership = type.text(QStringLiteral("Membership"));
+            modStart::AdmissionType = type.text(QStringLiteral("ADMType"));
+            membership = modStart::PHICMembership;
+        }
+
+        // An out-patient's insurer membership is the patient master's.
+        if (!idNum.endsWith(u'B', Qt::CaseInsensitive)) {
+            lblPhilhealth[1]->setText(QStringLiteral(" ") +
+                                      (membership.trimmed().isEmpty() ? QStringLiteral("NON-PHIC") : membership.trimmed()));
+        } else {
+            const db::Recordset member = db::shared().query(
+                QStringLiteral("Select Isnull(Philhealth,'0') As Philhealth From PATIENT_DATA..tbMaster2 Where Hospnum = ?"),
+                {txtPno->text().trimmed()});
+            if (!member.eof())
+                membership = member.text(QStringLiteral("Philhealth"));
+            lblPhilhealth[1]->setText(membership.trimmed() == QLatin1String("0") ? QStringLiteral(" NON-PHIC")
+                                                                                 : QStringLiteral(" WITH-PHIC"));
+        }
+
+        Get_CanPenProc();
+        pctMeter->setVisible(false);
+        RefreshDiagnosis(false);
+        modStart::GetPatientBannerInfo(txtId->text());
+    }
+
+    if (nbbFlag.isNull())
+        nbbFlag = modStart::GetNBBFlag(txtId->text());
+    if (nbbFlag == QLatin1String("Y"))
+        lblPhilhealth[1]->setText(lblPhilhealth[1]->text() + QStringLiteral(" (NO BALANCE BILLING PATIENT)"));
+    ctrMenu1->cmdMenuEnable(12, true);
+    ctrMenu1->cmdMenuEnable(13, true);
+}
+
+void frmFinal::RefreshDiagnosis(bool readAgain)
+{
+    modWorkspace::DiagnosisBlinkOn = false;
+    clsAdmission &admission = patientSearch().Admission();
+    // The patient load has just read the admission; later callers read it again.
+    if (readAgain)
+        admission.Refresh();
+    if (admission.History().admittingdiagnosis.isEmpty() || admission.History().chiefcomplaint.isEmpty()) {
+        Timer2->setInterval(500);
+        Timer2->start();
+    } else {
+        Timer2->stop();
+        ctrMenu1->cmdMenuBackColor(8, ui::vbButtonFace);
+    }
+}
+
+void frmFinal::Timer2_Timer()
+{
+    if (modWorkspace::DiagnosisBlinkOn) {
+        ctrMenu1->cmdMenuBackColor(8, ui::vbMenuBar);
+        modWorkspace::DiagnosisBlinkOn = false;
+    } else {
+        ctrMenu1->cmdMenuBackColor(8, 0xC0FFFF);
+        modWorkspace::DiagnosisBlinkOn = true;
+    }
+}
+
+// ---- Activation, keys, unloading
+
+void frmFinal::Form_Activate()
+{
+    clsParameters &settings = modStart::Parameters();
+    if (settings.EnablePulmoResultPrint()) {
+        cmdPulmo.value(1)->setVisible(true);
+        imgRequest.value(12)->setVisible(false);
+        txtPulmoInterpretation->setVisible(false);
+    }
+    if (settings.NurseAutoLock()) {
+        if (frmPatientList *list = frmPatientList::loaded())
+            list->tmrIdle->start();
+        modStart::LastActivityTime = QDateTime::currentDateTime();
+    }
+    if (ActivatedOnce) {
+        if (settings.ShowOutstandingBalance())
+            modStart::GetPatientBannerInfo(txtId->text());
+    } else {
+        ActivatedOnce = true;
+    }
+}
+
+void frmFinal::Form_Deactivate()
+{
+    // The idle lock counts only while the list or the workspace is in front.
+    if (modStart::Parameters().NurseAutoLock()) {
+        if (frmPatientList *list = frmPatientList::loaded())
+            list->tmrIdle->stop();
+    }
+}
+
+void frmFinal::Form_Unload()
+{
+    RequestGridMaximised = false;
+}
+
+void frmFinal::closeEvent(QCloseEvent *event)
+{
+    ui::Form::closeEvent(event);
+    if (event->isAccepted())
+        ui::guard(QStringLiteral("frmFinal.Form_Unload"), [this] { Form_Unload(); });
+}
+
+void frmFinal::txtPatient_KeyPress(int &keyAscii)
+{
+    keyAscii = QChar(keyAscii).toUpper().unicode();
+}
+
+void frmFinal::cmdShowdoctor_Click()
+{
+    if (!modStart::CheckTransactionPrerequisites())
+        return;
+    frmDoctors &doctors = ui::form<frmDoctors>();
+    doctors.SMSMode = false;
+    doctors.IdNum = txtId->text();
+    doctors.PName = txtPatient->text();
+    ui::showModal(doctors);
+
+    clsAdmission &admission = patientSearch().Admission();
+    admission.Refresh();
+    modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
+    txtDoctor2->setText(admission.AttendingDoctor1().CompleteName);
+    txtDoctor3->setText(admission.AttendingDoctor2().CompleteName);
+    txtDoctor1->setText(admission.AdmittingDoctor().CompleteName);
+}
+
+// ---- Leaving
+
+bool frmFinal::HasUnsentOrders() const
+{
+    return mshflexOrders->Rows() > 2 ||
+           (mshflexOrders->Rows() == 2 && !mshflexOrders->TextMatrix(1, 1).isEmpty());
+}
+
+void frmFinal::OfferToSendOrders()
+{
+    if (!HasUnsentOrders())
+        return;
+    ui::showModal(ui::form<frmMessage>());
+    if (modStart::MessageAnswer) {
+        tabSSTab1->setTab(TabSendRequests);
+        cmdSave_Click();
+    }
+}
+
+void frmFinal::cmdExit_Click()
+{
+    OfferToSendOrders();
+    if (ui::MsgBox(QStringLiteral("Do you want to exit the station?"), ui::vbQuestion | ui::vbYesNo,
+                   QStringLiteral("Confirmation")) == ui::vbNo)
+        return;
+    UnloadRequestForms();
+    ui::unload<frmFinal>();
+    if (modStart::RequestActivity)
+        modStart::RequestActivity->Class_Terminate();
+    if (modStart::ResultsActivity)
+        modStart::ResultsActivity->Class_Terminate();
+    if (modStart::ConfinementActivity)
+        modStart::ConfinementActivity->Class_Terminate();
+    if (modStart::ConfinementResultsActivity)
+        modStart::ConfinementResultsActivity->Class_Terminate();
+    modOpenPatient::CLICKEDExit = true;
+    modWorkspace::WheelHookInstalled = false;
+}
+
+void frmFinal::ReloadWorkspace()
+{
+    OfferToSendOrders();
+    Timer1->start();
+    Form_Load();
+    tabSSTab1->setTab(TabSendRequests);
+}
+
+void frmFinal::AutoSave(const QVariant &value, qint32 ltTime)
+{
+    Q_UNUSED(value);
+    ui::MsgBox(QStringLiteral("Saving after ") + QString::number(ltTime) + QStringLiteral(" minute/s."), ui::vbInformation,
+               kNotification);
+}
+
+// ---- The tabs
+
+void frmFinal::tabSSTab1_Click(int previousTab)
+{
+    Q_UNUSED(previousTab);
+    try {
+        const int tab = tabSSTab1->Tab();
+        if (tab != TabSendRequests && !modStart::CheckTransactionPrerequisites()) {
+            tabSSTab1->setTab(TabSendRequests);
+            return;
+        }
+        switch (tab) {
+        case TabActivity:
+            ArrangeRequestGrids();
+            break;
+        case TabResults:
+            if (refusedTab(*this, tab))
+                return;
+            if (modStart::ResultsOnePlace) {
+                ShowCombinedResults();
+            } else {
+                modStart::AllowReportPrint = modUserChecks::HasNurseRight(QStringLiteral("16"));
+                if (modStart::NeedLoadXray) {
+                    LoadXrayResults();
+                    modStart::NeedLoadXray = false;
+                }
+            }
+            break;
+        case TabVitalSigns: {
+            Get_VitalSigns();
+            const QDate today = modStart::ServerDate.date();
+            ui::DatePicker *picker = dtpVitalSigns.value(0);
+            picker->setMaxDate(today);
+            picker->setValue(today);
+            break;
+        }
+        default:
+            break;
+        }
+        modStart::NeedLoadVitalSigns = false;
+        switch (tab) {
+        case TabNotes:
+            LoadShifts();
+            LoadNurseNotes();
+            break;
+        case TabProfile:
+            if (refusedTab(*this, tab))
+                return;
+            LoadPatientProfile();
+            break;
+        case TabClinicalSummary:
+            if (modStart::NeedLoadClinicalSummary) {
+                LoadConfinements();
+                modStart::NeedLoadClinicalSummary = false;
+            }
+            break;
+        case TabSchedule:
+            if (refusedTab(*this, tab))
+                return;
+            if (modStart::NeedLoadORSchedule) {
+                LoadORRooms();
+                ShowORSchedule();
+                modStart::NeedLoadORSchedule = false;
+            }
+            break;
+        default:
+            break;
+        }
+        tabSSTab2->setTab(0);
+    } catch (const std::exception &error) {
+        // A tab that could not be checked or loaded is not shown.
+        modStart::ShowError(error, QStringLiteral("frmFinal.tabSSTab1_Click"), QString());
+        tabSSTab1->setTab(TabSendRequests);
+    }
+}
+
+void frmFinal::ShowCombinedResults()
+{
+    tabSSTab2->setVisible(false);
+    fraResults->setVisible(true);
+    mshResults->Clear();
+    mshResults->setCols(9);
+    mshResults->setRows(2);
+    mshResults->setFormatString(QStringLiteral(
+        " |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<DR. Lastname |<DR. Firstname "
+        "|<DR. Middlename |Revenued ID"));
+    const int base = mshResults->ColWidth(0);
+    const int widths[] = {1000, 3000, 2000, 2000, 1500, 1500, 1500, 1500};
+    for (int col = 1; col <= 8; ++col)
+        mshResults->setColWidth(col, base + widths[col - 1]);
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetResults"), {txtId->text()});
+    if (!rows.eof())
+        mshResults->setDataSource(rows);
+}
+
+// ---- The mouse wheel
+
+void frmFinal::MouseWheel(int mouseKeys, int rotation, int xpos, int ypos)
+{
+    for (ui::FlexGrid *grid : findChildren<ui::FlexGrid *>()) {
+        if (modMouseWheel::IsPointInWindow(grid, xpos, ypos))
+            modMouseWheel::ScrollGridByWheel(grid, mouseKeys, rotation, xpos, ypos);
+    }
+}
+
+void frmFinal::MouseWheelSetup()
+{
+    modMouseWheel::InstallWheelHook(this);
+}
+
+void frmFinal::MousewheelUnload()
+{
+    modMouseWheel::RemoveWheelHook(this);
+}
+
+// ---- The room-transfer notice, the precautions and the cash-basis flags
+// come with their own work; until then the patient load passes them.
+
+void frmFinal::LoadCashBasisFlags() {}
+
+bool frmFinal::CheckRoomTransfer()
+{
+    return true;
+}
+
+void frmFinal::LoadPrecaution() {}
+
+void frmFinal::tmrPrecautions_Timer() {}

@@ -1,47 +1,272 @@
 #pragma once
 
 // The patient workspace ("Nursing Services"): the header of the patient in
-// work and the tabs of the nurse's work for that patient. For now it holds
-// the controls the shared checks and lookups read and write; the workspace
-// grows around them.
+// work, which every per-patient form reads as the current patient, and the
+// tabs of the nurse's work for that patient. The patient list writes the
+// admission number into txtId and the hospital number into txtPno and shows
+// the form modally; the patient loads from a one-shot timer once the window
+// is on screen.
+//
+// The shell (header, patient load, tab switch, leaving) is workspace/
+// frmFinal.cpp. Each tab's page and its own members live with the area of
+// the nurses' work that owns it: requests/ (the request tab, the activity
+// tab and the operation schedule), results/ (the result tabs), records/
+// (vital signs, notes, profile and clinical summary).
 
 #include "platform/ui/Forms.h"
 
+#include <QMap>
+#include <QVariant>
+
+#include <array>
+
+class QCalendarWidget;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class ctrMenu;
 
 namespace ui {
 class CheckListBox;
+class DatePicker;
 class FlexGrid;
+class StatusBar;
 class TabControl;
 } // namespace ui
+
+/// The global flags of the workspace.
+namespace modWorkspace {
+/// The current phase of the diagnosis reminder's blink.
+inline bool DiagnosisBlinkOn = false;
+/// True once a workspace handed its window to the wheel-hook installer;
+/// every way of leaving the workspace clears it, so the next one installs
+/// it again.
+inline bool WheelHookInstalled = false;
+} // namespace modWorkspace
 
 class frmFinal : public ui::Form
 {
     Q_OBJECT
+
 public:
     explicit frmFinal(QWidget *parent = nullptr);
+    ~frmFinal() override;
 
-    // Header of the patient in work.
+    // Tabs of tabSSTab1, as the tab switch numbers them.
+    enum Tab : int {
+        TabSendRequests = 0,
+        TabActivity = 1,
+        TabResults = 2,
+        TabVitalSigns = 3,
+        TabNotes = 4,
+        TabProfile = 5,
+        TabClinicalSummary = 6,
+        TabSchedule = 7,
+    };
+
+    // Members other forms call, in the form's interface order.
+    void Reload_PendingRequests();
+    void CSR();
+    /// Leaves the workspace and the station (side-menu "Exit Station").
+    void cmdExit_Click();
+    void PostCharges();
+    void cmdSave_Click();
+    void LoadExams();
+    void MouseWheel(int mouseKeys, int rotation, int xpos, int ypos);
+    void MouseWheelSetup();
+    void MousewheelUnload();
+    /// The form's load; the discharge forms call it again to re-initialise
+    /// the workspace for the same admission (a new deferred load).
+    void Form_Load();
+    void CountRequests();
+    /// The patient list's auto-save timer: tells the nurse and saves nothing.
+    void AutoSave(const QVariant &value, qint32 ltTime);
+    /// True when the orders grid holds requests not yet sent.
+    bool HasUnsentOrders() const;
+    /// When requests are not yet sent, asks (frmMessage) and sends them on
+    /// YES from the first tab.
+    void OfferToSendOrders();
+    void Get_CanPenProc();
+    void Get_VitalSigns();
+    void Get_HeartResults();
+    void Get_PTResults();
+    void Get_NuclearResults();
+    void Post_Assessment();
+
+    // Event handlers.
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_Unload();
+    void txtPatient_KeyPress(int &keyAscii);
+    void cmdShowdoctor_Click();
+    void tabSSTab1_Click(int previousTab);
+
+    // Form-level state.
+    /// False from the start of the load until the deferred patient load has
+    /// finished; the function keys wait for it.
+    bool PatientLoaded = false;
+    /// NurseEnablePrintRequested was on at the last load: pending requests
+    /// print after a save or on a click.
+    bool PrintPendingEnabled = false;
+    /// One request grid of the activity tab is shown maximised.
+    bool RequestGridMaximised = false;
+    /// Set at the first activation of the workspace in the run; it outlives
+    /// the form's unloading, as the hospital's workspace did.
+    inline static bool ActivatedOnce = false;
+
+    // The patient header.
+    QGroupBox *fraPatientInfo = nullptr;
     /// The admission number (a number ending in "B" is an out-patient visit).
     QLineEdit *txtId = nullptr;
-    QLineEdit *txtADMDiagnosis = nullptr;
+    QLineEdit *txtPno = nullptr;
+    QLineEdit *txtPatient = nullptr;
+    QLineEdit *txtSex = nullptr;
+    QLineEdit *txtStatus = nullptr;
+    QLineEdit *txtDob = nullptr;
+    QLineEdit *txtAge = nullptr;
+    QLineEdit *txtRoom = nullptr;
+    QLineEdit *txtDateAdmitted = nullptr;
+    QLineEdit *txtDateDischarged = nullptr;
+    QLineEdit *txtDiagnosis = nullptr;
     QLineEdit *txtHt = nullptr;
     QLineEdit *txtWt = nullptr;
-
-    ui::TabControl *tabSSTab1 = nullptr;
+    QLineEdit *txtBloodType = nullptr;
+    QLineEdit *txtAdiet = nullptr;
+    /// Admitting doctor; txtDoctor2 and txtDoctor3 the two attending doctors.
+    QLineEdit *txtDoctor1 = nullptr;
+    QLineEdit *txtDoctor2 = nullptr;
+    QLineEdit *txtDoctor3 = nullptr;
+    QLineEdit *txtPxAccount = nullptr;
+    /// 0 the caption "PHIC TYPE ", 1 the insurer line.
+    std::array<QLabel *, 2> lblPhilhealth{};
+    QPushButton *cmdShowdoctor = nullptr;
+    /// The marker and the label of the patient's latest patient problem.
+    QFrame *Shape2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QPushButton *cmdPrecautions = nullptr;
+    QPushButton *cmdNewPrecautions = nullptr;
     /// Shown just below the tabs when the outstanding balance is to be seen.
     QLabel *lblOutstanding = nullptr;
 
+    /// The loading panel ("Loading Patient Records").
+    QFrame *pctMeter = nullptr;
+    QProgressBar *prgMeter = nullptr;
+
+    ui::TabControl *tabSSTab1 = nullptr;
+    ui::StatusBar *StatusBar1 = nullptr;
+    ctrMenu *ctrMenu1 = nullptr;
+
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    QTimer *tmrPrecautions = nullptr;
+    QTimer *tmrBlinkPrecautions = nullptr;
+    QTimer *tmrRefresh = nullptr;
+
+    // Labels known by their index in the form's label arrays.
+    QMap<int, QLabel *> lblLabel8;
+    QMap<int, QLabel *> lblInfo;
+    QMap<int, QLabel *> lblBp;
+    QMap<int, QLabel *> lblPendingRequest;
+
     // "&Send Requests" tab.
-    /// The requests waiting to be saved, one a row from row 1; column 5
-    /// (AMOUNT) holds the row's price.
-    ui::FlexGrid *mshflexOrders = nullptr;
+    QGroupBox *fraCommonExams = nullptr;
     /// The laboratory exams that can be ticked as orders; each entry carries
     /// the exam code at characters 56 to 59. An order picked from it keeps
     /// the entry's text in column 10 and its index in column 11.
     ui::CheckListBox *lstListLaboratory = nullptr;
+    ui::CheckListBox *lstListXray = nullptr;
+    ui::CheckListBox *lstListUltra = nullptr;
+    ui::CheckListBox *lstListOthers = nullptr;
+    QPushButton *cmdLabMore = nullptr;
+    QPushButton *cmdXrayMore = nullptr;
+    QPushButton *cmdUltraMore = nullptr;
+    /// The requests waiting to be saved, one a row from row 1; column 5
+    /// (AMOUNT) holds the row's price.
+    ui::FlexGrid *mshflexOrders = nullptr;
     /// The member exams of the laboratory profiles among the orders:
     /// ExamID, ExamName, ProfileID, ProfileName in columns 1 to 4.
     ui::FlexGrid *mshflexProfileList = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdDelete = nullptr;
+
+    // "Nurses Activity Request" tab: the request-status grids by kind
+    // (0 processed, 1 pending, 2 cancelled; 3 is the vital-signs grid).
+    QMap<int, ui::FlexGrid *> mshflexProcessed;
+
+    // "&View  Results" tab.
+    ui::TabControl *tabSSTab2 = nullptr;
+    /// The combined results list, used instead of the result sub-tabs when
+    /// the hospital keeps all results in one place.
+    QGroupBox *fraResults = nullptr;
+    ui::FlexGrid *mshResults = nullptr;
+    /// The "View" print buttons of the x-ray, ultrasound and CT results.
+    QMap<int, QPushButton *> cmdResultX;
+    QMap<int, QPushButton *> cmdResultU;
+    QMap<int, QPushButton *> cmdCTexit;
+    QMap<int, QPushButton *> cmdPulmo;
+    QMap<int, QLabel *> imgRequest;
+    QLineEdit *txtPulmoInterpretation = nullptr;
+    ui::FlexGrid *mshflexPulmo = nullptr;
+
+    // "Vita&l Signs" tab.
+    QMap<int, ui::DatePicker *> dtpVitalSigns;
+
+    // "Patient Pro&file" tab.
+    ui::TabControl *tabPatientProfile = nullptr;
+    QLineEdit *txtADMDiagnosis = nullptr;
+    QLineEdit *txtChiefComplaints = nullptr;
+    QLineEdit *txtImpression = nullptr;
+    QLineEdit *txtMannerOfAdmission = nullptr;
+
+    // "Schedule Operation" tab.
+    QGroupBox *fraSchedule = nullptr;
+    QCalendarWidget *MonthView1 = nullptr;
+    QCheckBox *chkClearance = nullptr;
+    QPushButton *cmdProcedure = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void LoadPatientInfo();
+    void RefreshDiagnosis(bool readAgain = true);
+    void ReloadWorkspace();
+    void ShowCombinedResults();
+
+    // The pages of the tabs, made by the areas that own them.
+    QWidget *makeRequestsPage();
+    QWidget *makeActivityPage();
+    QWidget *makeResultsPage();
+    QWidget *makeVitalSignsPage();
+    QWidget *makeNotesPage();
+    QWidget *makeProfilePage();
+    QWidget *makeClinicalSummaryPage();
+    QWidget *makeSchedulePage();
+
+    // What the tabs' owners do for the shell; each comes with its tab's work.
+    void UnloadRequestForms();
+    void ArrangeRequestGrids();
+    void LoadORRooms();
+    void ShowORSchedule();
+    void LoadXrayResults();
+    void LoadShifts();
+    void LoadNurseNotes();
+    void LoadPatientProfile();
+    void LoadConfinements();
+    void SetNotesFormat(bool FDAR);
+
+    // The room-transfer notice, the precaution indicators and the cash-basis
+    // flags of the patient load.
+    void LoadCashBasisFlags();
+    /// Answers false when the notice closed the workspace.
+    bool CheckRoomTransfer();
+    void LoadPrecaution();
+    void tmrPrecautions_Timer();
 };

@@ -265,3 +265,13 @@ INSERT INTO "PATIENT_DATA.tbER_Admitting_Communication" ("IDNum", "OPDIDNum", "H
     ('2610447', '2600878B', '00192316', '2026-11-23 12:50:00', 'S', 'ER0012'),
     ('2610561', '2600882B', '00274127', '2026-12-08 04:35:00', 'S', 'ER0012'),
     ('2610590', '2600884B', '00289817', '2026-12-11 17:35:00', 'S', 'ER0019');
+
+-- Insurer membership of the stays of members: employed members, senior citizens
+-- (born before 1962) and the service patients sponsored as indigent members.
+UPDATE "PATIENT_DATA.tbPatient2" SET "PHICMembership" = 'EMPLOYED - PRIVATE'
+WHERE "HospNum" IN (SELECT "HospNum" FROM "PATIENT_DATA.tbMaster2" WHERE "Philhealth" = '1');
+UPDATE "PATIENT_DATA.tbPatient2" SET "PHICMembership" = 'SENIOR CITIZEN'
+WHERE "PHICMembership" IS NOT NULL
+  AND "HospNum" IN (SELECT "HospNum" FROM "PATIENT_DATA.tbMaster" WHERE "BirthDate" < '1962-01-01');
+UPDATE "PATIENT_DATA.tbPatient2" SET "PHICMembership" = 'SPONSORED - INDIGENT'
+WHERE "PHICMembership" IS NOT NULL AND "PatientClass" = 'S';

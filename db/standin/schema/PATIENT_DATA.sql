@@ -285,3 +285,7 @@ CREATE TABLE "PATIENT_DATA.tbER_Admitting_Communication" (
     "UserID"       TEXT COLLATE NOCASE
 );
 CREATE INDEX "PATIENT_DATA.tbER_Admitting_Communication_IDNum" ON "PATIENT_DATA.tbER_Admitting_Communication" ("IDNum");
+
+-- The insurer membership the billing section recorded for the stay (empty for a
+-- patient who is no member).
+ALTER TABLE "PATIENT_DATA.tbPatient2" ADD COLUMN "PHICMembership" TEXT COLLATE NOCASE;

@@ -1,0 +1,126 @@
+#include "BenchHospital.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+namespace {
+
+const char *const kLastNames[] = {"ABBOTT", "BARLOW", "CHANDLER", "DUNMORE", "ELLWOOD", "FARRELL", "GODWIN",
+                                  "HARGREAVES", "INGRAM", "JEFFERSON", "KIRKLAND", "LOCKHART", "MONROE", "NEWTON",
+                                  "OSBORNE", "PRESCOTT", "QUIGLEY", "RUTHERFORD", "SINCLAIR", "TALBOT"};
+const char *const kFirstNames[] = {"ADA", "BRUNO", "CELIA", "DORIAN", "EDNA", "FELIX", "GRETA", "HENRY",
+                                   "IVY", "JASPER", "KLARA", "LEON", "MAVIS", "NIGEL", "OLIVE", "PERCY"};
+const char *const kDiagnoses[] = {"COMMUNITY-ACQUIRED PNEUMONIA", "ACUTE GASTROENTERITIS", "URINARY TRACT INFECTION",
+                                  "HYPERTENSIVE URGENCY", "DENGUE FEVER", "ACUTE APPENDICITIS", "CELLULITIS, LEFT LEG",
+                                  "TYPE 2 DIABETES MELLITUS, UNCONTROLLED"};
+const char *const kDoctors[] = {"D0101", "D0102", "D0103", "D0104", "D0105", "D0106",
+                                "D0107", "D0108", "D0109", "D0110", "D0111", "D0112"};
+const char *const kDiets[] = {"D01", "D02", "D03", "D04", "D06"};
+
+template <class Array>
+QString pick(const Array &values, int i)
+{
+    return QString::fromLatin1(values[i % int(std::size(values))]);
+}
+
+} // namespace
+
+void BenchHospital::ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_patient_list";
+    static char *argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+}
+
+BenchHospital::BenchHospital(int admissions, int stationPatients) : m_connection(std::make_unique<db::Connection>())
+{
+    ensureApplication();
+    if (!m_dir.isValid())
+        throw db::DbError(QStringLiteral("Cannot create a folder for the benchmark hospital"));
+    m_connection->open(db::ConnectionSettings::sqlite(m_dir.filePath(QStringLiteral("bench.sqlite"))));
+    db::buildStandInDatabase(*m_connection, true);
+    fill(admissions, stationPatients);
+    m_previousShared = db::hasShared() ? &db::shared() : nullptr;
+    db::setShared(m_connection.get());
+}
+
+BenchHospital::~BenchHospital()
+{
+    if (db::hasShared() && &db::shared() == m_connection.get())
+        db::setShared(m_previousShared);
+}
+
+void BenchHospital::fill(int admissions, int stationPatients)
+{
+    db::Connection &c = *m_connection;
+    db::Transaction transaction(c);
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, STATUS) VALUES (?, ?, 'A')"),
+              {stationID(), stationName()});
+    const int rooms = (stationPatients + 1) / 2;
+    for (int r = 0; r < rooms; ++r) {
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, StationID, RoomClassID, RoomRate, Capacity, Status) "
+                                 "VALUES (?, ?, ?, ?, 2, 'A')"),
+                  {QStringLiteral("B%1").arg(r + 1, 3, 10, QLatin1Char('0')), stationID(),
+                   r % 3 == 0 ? QStringLiteral("A") : QStringLiteral("B"), r % 3 == 0 ? 3500.0 : 2200.0});
+    }
+
+    const QDateTime today(QDate(2026, 12, 12), QTime(8, 0));
+    for (int i = 0; i < admissions; ++i) {
+        // Admissions number from 3000001; the last `stationPatients` are
+        // still admitted at the benchmark station, the others discharged.
+        const QString idNum = QString::number(3000001 + i);
+        const QString hospNum = QStringLiteral("9%1").arg(i % 1500, 7, 10, QLatin1Char('0'));
+        const bool admitted = i >= admissions - stationPatients;
+        const int bed = i - (admissions - stationPatients);
+        const QString room = admitted ? QStringLiteral("B%1").arg(bed / 2 + 1, 3, 10, QLatin1Char('0'))
+                                      : QStringLiteral("%1").arg(301 + i % 12);
+        const QDateTime admittedOn = admitted ? today.addSecs(-3600LL * (6 + i % 240))
+                                              : today.addDays(-30 - (admissions - i) / 10);
+        if (i < 1500) {
+            c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
+                                     "BirthDate, CivilStatus, BloodType, Address, City, Province, ZipCode) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, 'MARRIED', 'O+', ?, 'NORTHFIELD', 'EASTERN PROVINCE', '4100')"),
+                      {hospNum, pick(kLastNames, i), pick(kFirstNames, i / 3), pick(kFirstNames, i / 7),
+                       i % 2 ? QStringLiteral("M") : QStringLiteral("F"), QDate(1940 + i % 60, 1 + i % 12, 1 + i % 28),
+                       QStringLiteral("%1 Maple Street").arg(1 + i % 300)});
+            c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster2 (HospNum, Philhealth) VALUES (?, ?)"),
+                      {hospNum, i % 3 ? QStringLiteral("1") : QStringLiteral("0")});
+        }
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, DcrDate, RoomID, HowAdmittedID, "
+                                 "AccountNum, AdmittingDr, AttendingDr1, AttendingDr2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {idNum, hospNum, admittedOn, admitted ? QVariant() : QVariant(admittedOn.addDays(5)), room,
+                   QString::number(1 + i % 4), i % 10 == 0 ? QStringLiteral("C0001") : hospNum, pick(kDoctors, i),
+                   pick(kDoctors, i + 1), i % 4 == 0 ? QVariant(pick(kDoctors, i + 5)) : QVariant()});
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, HospNum, AdmissionTypeID, PatientClass, VIP, "
+                                 "TransplantID, DialysisID, DietID, PHICMembership, OkeyNS, OkeyLab, OkeyPH) "
+                                 "VALUES (?, ?, ?, ?, ?, '0', '0', ?, ?, 1, 1, 1)"),
+                  {idNum, hospNum, QString::number(1 + i % 4), i % 9 == 0 ? QStringLiteral("S") : QStringLiteral("P"),
+                   i % 50 == 0 ? 1 : 0, pick(kDiets, i), i % 3 ? QVariant(QStringLiteral("EMPLOYED - PRIVATE")) : QVariant()});
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, HospNum, ADMDiagnosis, ChiefComplaint, "
+                                 "AdmittingImpression, Height, Weight) VALUES (?, ?, ?, 'FEVER', ?, ?, ?)"),
+                  {idNum, hospNum, pick(kDiagnoses, i), pick(kDiagnoses, i), 150 + i % 35, 50 + i % 40});
+        for (int r = 0; r < 5; ++r) {
+            c.execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (RequestNum, IDNum, HospNum, RevenueID, ItemID, "
+                                     "Description, Amount, RequestDate, StationID, UserID, RecordStatus) "
+                                     "VALUES (?, ?, ?, 'LB', 'L001', 'COMPLETE BLOOD COUNT', 350, ?, ?, '10231', ?)"),
+                      {QStringLiteral("LB%1%2").arg(idNum).arg(r), idNum, hospNum, admittedOn.addSecs(3600 * r),
+                       admitted ? stationID() : QStringLiteral("3MW"), r < 3 ? QStringLiteral("X") : QString()});
+        }
+        if (i % 10 == 5) {
+            c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbRoom_Transfer_Communication (IDNum, HospNum, OriginalRoomID, "
+                                     "DestinationRoomID, TransDate, RecordStatus, UserID) VALUES (?, ?, '310', ?, ?, 'C', 'ADM0031')"),
+                      {idNum, hospNum, room, admittedOn.addDays(1)});
+        }
+        if (admitted)
+            m_stationPatients.push_back({idNum, hospNum});
+    }
+    transaction.commit();
+}

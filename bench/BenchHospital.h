@@ -1,0 +1,46 @@
+#pragma once
+
+// A hospital of benchmark size on the embedded stand-in: the demo hospital's
+// code tables and settings, plus 2,000 admissions of which 200 are the
+// admitted patients of one station ("BMW", a hundred rooms of two beds),
+// each with its history, its billing row, a few requests in the logbook,
+// and some settled room transfers behind it. The database is a file of its
+// own, registered as the shared connection for the benchmark's lifetime.
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+class BenchHospital
+{
+public:
+    struct Admission
+    {
+        QString idNum;
+        QString hospNum;
+    };
+
+    explicit BenchHospital(int admissions = 2000, int stationPatients = 200);
+    ~BenchHospital();
+
+    db::Connection &connection() { return *m_connection; }
+    QString stationID() const { return QStringLiteral("BMW"); }
+    QString stationName() const { return QStringLiteral("BENCHMARK WARD"); }
+    /// The station's admitted patients, in room order.
+    const std::vector<Admission> &stationPatients() const { return m_stationPatients; }
+
+    /// A Qt application for the forms (offscreen unless a platform is set).
+    static void ensureApplication();
+
+private:
+    void fill(int admissions, int stationPatients);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<db::Connection> m_connection;
+    db::Connection *m_previousShared = nullptr;
+    std::vector<Admission> m_stationPatients;
+};

@@ -1,0 +1,201 @@
+#include "patient_list/modOpenPatient.h"
+
+#include "lookups/modStartPatientLookups.h"
+#include "lookups/modStartPatientProblems.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+#include "workspace/frmFinal.h"
+#include "workspace/modUserChecks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+namespace modOpenPatient {
+
+namespace {
+
+const QString kConfirmation = QStringLiteral("Confirmation");
+const QString kNotification = QStringLiteral("Notification");
+
+enum class TransferAction { Confirm = 1, Revoke = 2 };
+
+// The transfer number goes to the procedure as a number, as the admitting
+// office's procedure expects it.
+QVariant bareNumber(const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    bool isNumber = false;
+    const qlonglong number = text.toLongLong(&isNumber);
+    return isNumber ? QVariant(number) : QVariant(text);
+}
+
+void settleTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer, TransferAction action)
+{
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                               {hospNum, idNum, modStart::ValidatedUserID,
+                                transfer.text(QStringLiteral("OldRoomID")).trimmed(),
+                                transfer.text(QStringLiteral("NewRoomID")).trimmed(),
+                                bareNumber(transfer.field(QStringLiteral("TransNum"))), int(action)});
+}
+
+bool validated()
+{
+    modUserChecks::ShowUserValidation();
+    return !modStart::ValidatedUserID.isEmpty();
+}
+
+void setTabReloadFlags()
+{
+    modStart::NeedLoadVitalSigns = true;
+    modStart::NeedLoadXray = true;
+    modStart::NeedLoadUltrasound = true;
+    modStart::NeedLoadCT = true;
+    modStart::NeedLoadClinicalSummary = true;
+    modStart::NeedLoadLab = true;
+    modStart::NeedLoadHeart = true;
+    modStart::NeedLoadPT = true;
+    modStart::NeedLoadNuclear = true;
+    modStart::NeedLoadPulmo = true;
+    modStart::NeedLoadORSchedule = true;
+    modStart::NeedLoadNeuro = true;
+    modStart::NeedLoadMRI = true;
+    modStart::NeedLoadWC = true;
+    modStart::NeedLoadCBG = true;
+}
+
+// At hospital ZORV the charge slips print the patient's class in words.
+void readPatientClassText(const QString &idNum)
+{
+    modStart::PatientClassText.clear();
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("Select PatientClass from PATIENT_DATA..tbPatient2 where idnum = ?"), {idNum});
+    if (rows.eof())
+        return;
+    const QString patientClass = rows.text(QStringLiteral("PatientClass"));
+    if (patientClass == QLatin1String("P"))
+        modStart::PatientClassText = QStringLiteral("PAY PATIENT");
+    else if (patientClass == QLatin1String("S"))
+        modStart::PatientClassText = QStringLiteral("SERVICE PATIENT");
+}
+
+bool isZorv()
+{
+    return modStart::ClientName == QLatin1String("ZORV");
+}
+
+} // namespace
+
+Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHeader, const ListActions &list)
+{
+    if (clickOnHeader)
+        return Outcome::NotOpened;
+    try {
+        bool cancel = false;
+        ConfirmRoomTransfer(idNum, hospNum, cancel, list);
+        if (cancel)
+            return Outcome::NotOpened;
+
+        if (!isZorv() && modStart::Parameters().DisableRoomTransferNotice() && modStart::HasPendingRoomTransfer(idNum)) {
+            ui::MsgBox(QStringLiteral("Patient has a pending request for room transfer.\r\n\r\n"
+                                      "Please call Admitting department to process or cancel it."),
+                       ui::vbInformation, kNotification);
+            return Outcome::NotOpened;
+        }
+
+        setTabReloadFlags();
+        if (isZorv())
+            readPatientClassText(idNum);
+
+        frmFinal &workspace = ui::form<frmFinal>();
+        workspace.txtId->setText(idNum);
+        workspace.txtPno->setText(hospNum);
+        if (modStart::Parameters().ShowCovidPatients())
+            workspace.Label2->setText(modStart::GetLatestPatientProblem(idNum));
+
+        CLICKEDExit = false;
+        ui::showModal(workspace);
+        return CLICKEDExit ? Outcome::ExitStation : Outcome::Closed;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QStringLiteral("Double-click patient"), QString());
+        return Outcome::NotOpened;
+    }
+}
+
+void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &cancel, const ListActions &list)
+{
+    cancel = false;
+    if (isZorv() || modStart::Parameters().DisableRoomTransferNotice())
+        return;
+    try {
+        const db::Recordset transfer = db::shared().query(
+            QStringLiteral("SELECT Isnull(RecordStatus,'') As Status,OriginalRoomID As OldRoomID,"
+                           "DestinationRoomID As NewRoomID,TransNum "
+                           "FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                           "WHERE IDNum = ? and Isnull(RecordStatus,'')=''"),
+            {idNum.trimmed()});
+        if (!transfer.eof()) {
+            const int answer = ui::MsgBox(
+                QStringLiteral("Record(s) indicate that this patient was transfered from Room:") +
+                    transfer.text(QStringLiteral("OldRoomID")).trimmed() + QStringLiteral(" To:") +
+                    transfer.text(QStringLiteral("NewRoomID")).trimmed() +
+                    QStringLiteral("\n\rPlease confirm first the transfer before doing any transactions.\n\r"
+                                   "Do you want to confirm the room transfer?"),
+                ui::vbCritical | ui::vbYesNo, kConfirmation);
+            if (answer == ui::vbYes) {
+                if (!validated()) {
+                    cancel = true;
+                } else if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"),
+                                      ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo) {
+                    cancel = true;
+                } else {
+                    // A failing update leaves the transfer unconfirmed: the
+                    // error below cancels the opening.
+                    settleTransfer(hospNum, idNum, transfer, TransferAction::Confirm);
+                    ui::MsgBox(QStringLiteral("Room transfer successfully confirmed."), ui::vbInformation, kNotification);
+                }
+            } else {
+                cancel = true;
+                if (ui::MsgBox(QStringLiteral("Do you want to revoke the room transfer request?"),
+                               ui::vbCritical | ui::vbYesNo, kConfirmation) == ui::vbYes &&
+                    validated()) {
+                    settleTransfer(hospNum, idNum, transfer, TransferAction::Revoke);
+                    ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, kNotification);
+                    if (list.reloadList)
+                        list.reloadList();
+                }
+            }
+        }
+        if (list.roomTransferTimer)
+            list.roomTransferTimer();
+    } catch (const std::exception &error) {
+        // The transfer is unsettled (or its state unknown): the patient is
+        // not opened; the nurse double-clicks again once the fault is mended.
+        cancel = true;
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void CheckRoomTransferNotices(QWidget *cmdRoomTransferNotification, QTimer *tmrButton)
+{
+    try {
+        const db::Recordset rows = db::shared().callProcedure(
+            QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer"), {modStart::StationID});
+        if (rows.eof()) {
+            cmdRoomTransferNotification->setVisible(false);
+        } else {
+            cmdRoomTransferNotification->setVisible(true);
+            tmrButton->start();
+        }
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+} // namespace modOpenPatient

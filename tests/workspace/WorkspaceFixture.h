@@ -1,0 +1,100 @@
+#pragma once
+
+#include "components/clsPatientSearch.h"
+#include "patient_list/modOpenPatient.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "startup/modStart.h"
+#include "support/AppFixture.h"
+#include "workspace/ctrMenu.h"
+#include "workspace/frmFinal.h"
+#include "workspace/modUserChecks.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include <functional>
+
+/// The demo hospital at the surgical ward (4SW) on a fixed morning, with the
+/// patient-search component on the test's database, a nurse holding the
+/// rights the test grants, a user validation that answers with the nurse the
+/// test names (empty: abandoned), and a script that answers every box.
+class WorkspaceTest : public testsupport::AppTest
+{
+protected:
+    WorkspaceTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        modStart::StationID = QStringLiteral("4SW");
+        modStart::StationName = QStringLiteral("SURGICAL WARD - 4TH FLOOR");
+        modStart::ServerDate = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+        modStart::LoadHospitalSettings();
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(db.connection(), QString());
+        modOpenPatient::CLICKEDExit = false;
+        modWorkspace::WheelHookInstalled = false;
+        frmFinal::ActivatedOnce = false;
+        modUserChecks::setRightCheck([this](const QString &right, const QString &employee) {
+            Q_UNUSED(employee);
+            return rights.contains(right);
+        });
+        modUserChecks::setUserValidation([this] {
+            ++validations;
+            modStart::ValidatedUserID = validatingNurse;
+        });
+    }
+
+    ~WorkspaceTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modUserChecks::setRightCheck({});
+        modUserChecks::setUserValidation({});
+        modStart::PatientSearch.reset();
+    }
+
+    /// Turns a named setting on or off (the workspace reads them at its load).
+    void setting(const QString &key, const QString &value)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {key});
+        db.insert(QStringLiteral("STATION..tbNurseSetup"), QVariantMap{{QStringLiteral("Field"), key},
+                                                                       {QStringLiteral("value"), value},
+                                                                       {QStringLiteral("status"), QStringLiteral("1")}});
+        modStart::Parameters().LoadParameters();
+    }
+
+    /// Waits inside the shown workspace until its patient has loaded (or
+    /// the load gave up, leaving the way out open).
+    static void waitForPatient(frmFinal &workspace)
+    {
+        if (!QTest::qWaitFor([&] { return workspace.PatientLoaded || workspace.ctrMenu1->cmdMenu(13)->isEnabled(); }, 5000))
+            ADD_FAILURE() << "The workspace did not load its patient";
+    }
+
+    /// The next modal form is the workspace: `inside` runs once the patient
+    /// has loaded; the workspace then closes.
+    void expectWorkspace(std::function<void(frmFinal &)> inside = {})
+    {
+        script.onModal(QStringLiteral("frmFinal"), [inside](QDialog &form) {
+            auto &workspace = static_cast<frmFinal &>(form);
+            waitForPatient(workspace);
+            if (inside)
+                inside(workspace);
+        });
+    }
+
+    /// Opens a patient as the patient list's double-click does.
+    modOpenPatient::Outcome open(const QString &idNum, const QString &hospNum)
+    {
+        return modOpenPatient::OpenPatient(idNum, hospNum, false,
+                                           {[this] { ++listReloads; }, [this] { ++transferTimerTicks; }});
+    }
+
+    QSet<QString> rights{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("16")};
+    QString validatingNurse = QStringLiteral("10457");
+    int validations = 0;
+    int listReloads = 0;
+    int transferTimerTicks = 0;
+    ui::DialogScript script;
+};

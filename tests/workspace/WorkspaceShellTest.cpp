@@ -1,0 +1,341 @@
+// The workspace shell: the patient header its load fills, the tabs under
+// their prerequisites and rights, and leaving the station.
+
+#include "workspace/WorkspaceFixture.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmMessage.h"
+#include "startup/modStartReports.h"
+
+#include <QCalendarWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
+
+using modOpenPatient::Outcome;
+
+namespace {
+
+class WorkspaceShellTest : public WorkspaceTest
+{
+protected:
+    /// Opens an admission that has no room transfer to settle, runs `inside`
+    /// in the loaded workspace.
+    void inWorkspace(const QString &idNum, const QString &hospNum, std::function<void(frmFinal &)> inside)
+    {
+        expectWorkspace(std::move(inside));
+        ASSERT_EQ(open(idNum, hospNum), Outcome::Closed);
+    }
+};
+
+struct HeaderCase
+{
+    const char *idNum;
+    const char *hospNum; // as the list shows it
+    const char *patient;
+    const char *sexStatusAgeRoom;
+    const char *admitted;
+    const char *doctors; // admitting | attending 1 | attending 2
+    const char *heightWeightBloodDiet;
+    const char *account;
+    const char *insurer;
+    const char *caption; // after "Nursing Services "
+    const char *fullName;
+    const char *roomClasses; // RoomClassID / RequestRoomClassID
+};
+
+TEST_F(WorkspaceShellTest, HeaderDescribesTheAdmission)
+{
+    setting(QStringLiteral("EnableNurseHMORate"), QStringLiteral("1"));
+    // The banner names the station after the form's caption.
+    const QString caption = QStringLiteral("Nursing Services ");
+    const QList<HeaderCase> cases{
+        // A company account, an insurer member; no second attending doctor.
+        {"2610439", "00334801", "DRUMMOND, ALASTAIR IAN", "M|MARRIED|48|409", "11/23/2026 12:36:00 PM",
+         "JESSOP, ROBERT NEIL|JESSOP, ROBERT NEIL|", "154|91.3|A-|REGULAR DIET", "CITY TRANSIT AUTHORITY",
+         " EMPLOYED - PRIVATE", "( SURGICAL WARD - 4TH FLOOR )", "ALASTAIR IAN DRUMMOND", "B/B"},
+        // An HMO account: the HMO room class prices the requests.
+        {"2610514", "00259495", "MERRIWEATHER, AUGUST LEE", "M|MARRIED|56|310", "12/03/2026 02:41:00 PM",
+         "CASTELLANO, RUTH ELENA|CASTELLANO, RUTH ELENA|ASHCROFT, MIRIAM LOUISE", "150|71.1|A+|LOW SALT, LOW FAT DIET",
+         "HARBORLINE HMO", " NON-PHIC", "( SURGICAL WARD - 4TH FLOOR )", "AUGUST LEE MERRIWEATHER", "H/H"},
+        // A package patient.
+        {"2610525", "00323817", "ASHWORTH, PENELOPE DAWN", "F|MARRIED|39|407", "12/04/2026 01:34:00 PM",
+         "BRANDT, OLIVER KEITH|BRANDT, OLIVER KEITH|IBARRA, LUCIA MARIE", "173|76.8|B-|NOTHING PER ORAL (NPO)",
+         "PERSONAL", " EMPLOYED - PRIVATE",
+         "( SURGICAL WARD - 4TH FLOOR )                                         Executive Package Type : "
+         "LAPAROSCOPIC CHOLECYSTECTOMY PACKAGE",
+         "PENELOPE DAWN ASHWORTH", "B/B"},
+        // A VIP senior citizen.
+        {"2610481", "00218185", "BALDWIN, ROSALIND MAE", "F|WIDOWED|65|302", "12/01/2026 03:42:00 AM",
+         "ASHCROFT, MIRIAM LOUISE|ASHCROFT, MIRIAM LOUISE|", "150|57.6|A+|DIABETIC DIET 1800 KCAL", "PERSONAL",
+         " SENIOR CITIZEN",
+         "( SURGICAL WARD - 4TH FLOOR )          ( Patient is Tagged As VIP PATIENT )", "ROSALIND MAE BALDWIN", "A/A"},
+        // A service patient sponsored by the insurer: no balance billing.
+        {"2610430", "00253645", "PEMBERTON, LYDIA CLAIRE", "F|SEPARATED|63|311", "11/23/2026 04:27:00 AM",
+         "KOVAC, DANA LYNN|ASHCROFT, MIRIAM LOUISE|", "152|62.4|B+|REGULAR DIET", "PERSONAL",
+         " SPONSORED - INDIGENT (NO BALANCE BILLING PATIENT)",
+         "( SURGICAL WARD - 4TH FLOOR )", "LYDIA CLAIRE PEMBERTON", "C/C"},
+        // An out-patient visit: the insurer line comes from the patient
+        // master; the visit has no admission details, account or banner.
+        {"2600887B", "00392126", "OAKLEY, FLORENCE BETH", "F|SINGLE|35|", "12/12/2026 08:10:00 AM",
+         "|KOVAC, DANA LYNN|", "||O+|", "", " WITH-PHIC", "", "FLORENCE BETH OAKLEY", "/"},
+    };
+    for (const HeaderCase &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        QStringList seen;
+        inWorkspace(QLatin1String(c.idNum), QLatin1String(c.hospNum), [&](frmFinal &w) {
+            EXPECT_TRUE(w.PatientLoaded);
+            EXPECT_TRUE(w.pctMeter->isHidden());
+            EXPECT_TRUE(w.tabSSTab1->isEnabled());
+            seen << w.txtPatient->text()
+                 << QStringList{w.txtSex->text(), w.txtStatus->text(), w.txtAge->text(), w.txtRoom->text()}.join(u'|')
+                 << w.txtDateAdmitted->text()
+                 << QStringList{w.txtDoctor1->text(), w.txtDoctor2->text(), w.txtDoctor3->text()}.join(u'|')
+                 << QStringList{w.txtHt->text(), w.txtWt->text(), w.txtBloodType->text(), w.txtAdiet->text()}.join(u'|')
+                 << w.txtPxAccount->text() << w.lblPhilhealth[1]->text() << w.windowTitle() << w.txtPno->text()
+                 << w.txtDateDischarged->text();
+        });
+        ASSERT_EQ(seen.size(), 10);
+        EXPECT_EQ(seen[0], QLatin1String(c.patient));
+        EXPECT_EQ(seen[1], QLatin1String(c.sexStatusAgeRoom));
+        EXPECT_EQ(seen[2], QLatin1String(c.admitted));
+        EXPECT_EQ(seen[3], QLatin1String(c.doctors));
+        EXPECT_EQ(seen[4], QLatin1String(c.heightWeightBloodDiet));
+        EXPECT_EQ(seen[5], QLatin1String(c.account));
+        EXPECT_EQ(seen[6], QLatin1String(c.insurer));
+        EXPECT_EQ(seen[7], QString(caption + QLatin1String(c.caption)).trimmed());
+        EXPECT_EQ(seen[8], QLatin1String(c.hospNum));
+        EXPECT_EQ(seen[9], QString());
+        EXPECT_EQ(modStart::PatientFullName, QLatin1String(c.fullName));
+        EXPECT_EQ(modStart::RoomClassID + u'/' + modStart::RequestRoomClassID, QLatin1String(c.roomClasses));
+    }
+}
+
+TEST_F(WorkspaceShellTest, LoadFillsTheProfileAndThePatientGlobals)
+{
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [](frmFinal &w) {
+        EXPECT_EQ(w.txtADMDiagnosis->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
+        EXPECT_EQ(w.txtDiagnosis->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
+        EXPECT_EQ(w.txtChiefComplaints->text(), QStringLiteral("COLICKY FLANK PAIN"));
+        EXPECT_EQ(w.txtImpression->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
+        EXPECT_EQ(w.txtMannerOfAdmission->text(), QStringLiteral("REFERRED BY PHYSICIAN"));
+        EXPECT_EQ(w.txtDob->text(), QLocale().toString(QDate(1978, 4, 14), QLocale::ShortFormat));
+        // Diagnosis and complaint are charted: the reminder does not blink.
+        EXPECT_FALSE(w.Timer2->isActive());
+        EXPECT_TRUE(w.ctrMenu1->cmdMenu(12)->isEnabled());
+        EXPECT_TRUE(w.ctrMenu1->cmdMenu(13)->isEnabled());
+    });
+    EXPECT_EQ(modStart::PatientRoomRate, 2200.0);
+    EXPECT_EQ(modStart::AttendingDoctorCode, QStringLiteral("D0110"));
+    EXPECT_EQ(modStart::PatientAccountName, QStringLiteral("CITY TRANSIT AUTHORITY"));
+    EXPECT_EQ(modStart::PatientDietID, QStringLiteral("D01"));
+    EXPECT_EQ(modStart::PHICMembership, QStringLiteral("EMPLOYED - PRIVATE"));
+    EXPECT_EQ(modStart::AdmissionType, QStringLiteral("REGULAR"));
+    EXPECT_EQ(modStart::PatientCompleteAddress, QStringLiteral("9 Station Road, BRIDGEWATER, LAKE PROVINCE, 4310"));
+}
+
+TEST_F(WorkspaceShellTest, MissingDiagnosisMakesTheReminderBlink)
+{
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ChiefComplaint = NULL WHERE IDNum = '2610439'"));
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [](frmFinal &w) {
+        EXPECT_TRUE(w.Timer2->isActive());
+        EXPECT_EQ(w.Timer2->interval(), 500);
+        const QColor before = w.ctrMenu1->cmdMenu(8)->palette().color(QPalette::Button);
+        w.Timer2_Timer();
+        const QColor after = w.ctrMenu1->cmdMenu(8)->palette().color(QPalette::Button);
+        EXPECT_NE(before, after);
+    });
+}
+
+TEST_F(WorkspaceShellTest, AdmissionThatDoesNotValidateLeavesOnlyTheWayOut)
+{
+    inWorkspace(QStringLiteral("2619999"), QStringLiteral("00999999"), [](frmFinal &w) {
+        EXPECT_FALSE(w.tabSSTab1->isEnabled());
+        EXPECT_FALSE(w.pctMeter->isHidden());
+        EXPECT_TRUE(w.txtPatient->text().isEmpty());
+        EXPECT_EQ(w.lblPhilhealth[1]->text(), QStringLiteral(" "));
+        EXPECT_TRUE(w.ctrMenu1->cmdMenu(12)->isEnabled());
+        EXPECT_TRUE(w.ctrMenu1->cmdMenu(13)->isEnabled());
+    });
+}
+
+TEST_F(WorkspaceShellTest, SettingsShapeTheWorkspaceAtItsLoad)
+{
+    setting(QStringLiteral("EnablePTResult"), QStringLiteral("1"));
+    setting(QStringLiteral("EnableNeuroResult"), QStringLiteral("0"));
+    setting(QStringLiteral("ShowInOutFluid"), QStringLiteral("1"));
+    setting(QStringLiteral("ShowLevelOfCare"), QStringLiteral("0"));
+    setting(QStringLiteral("ShowCodeBlue"), QStringLiteral("0"));
+    setting(QStringLiteral("NurseMoveFinalDiagnosisMenu"), QStringLiteral("1"));
+    setting(QStringLiteral("HideServerIP"), QStringLiteral("1"));
+    setting(QStringLiteral("LiveServerIP"), QStringLiteral("10.1.1.5"));
+    setting(QStringLiteral("TestServerIP"), QStringLiteral("10.1.1.9"));
+    setting(QStringLiteral("NurseEnablePrintRequested"), QStringLiteral("1"));
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [](frmFinal &w) {
+        EXPECT_TRUE(w.tabSSTab2->isTabVisible(5));
+        EXPECT_FALSE(w.tabSSTab2->isTabVisible(6));
+        EXPECT_FALSE(w.tabSSTab2->isTabVisible(8));
+        EXPECT_TRUE(w.tabSSTab2->isTabVisible(7));
+        EXPECT_EQ(w.tabSSTab1->TabCaption(frmFinal::TabVitalSigns), QStringLiteral("Vita&l Signs / Fluid (In & Out)"));
+        EXPECT_TRUE(w.ctrMenu1->cmdMenu(16)->isHidden());
+        EXPECT_TRUE(w.ctrMenu1->cmdMenu(17)->isHidden());
+        // "Patient List" and "Exit Station" move up into the places left.
+        EXPECT_EQ(w.ctrMenu1->cmdMenu(12)->y(), w.ctrMenu1->cmdMenu(17)->y());
+        EXPECT_EQ(w.ctrMenu1->cmdMenu(13)->y(), w.ctrMenu1->cmdMenu(16)->y());
+        EXPECT_EQ(w.ctrMenu1->Caption(8), QStringLiteral("Diagnosis and Chief Complaint"));
+        EXPECT_EQ(w.StatusBar1->Panel(8), QStringLiteral("UNKNOWN SERVER"));
+        EXPECT_EQ(w.lblPendingRequest.value(1)->text(), QStringLiteral("Print Pending Requests."));
+        EXPECT_TRUE(w.PrintPendingEnabled);
+        EXPECT_FALSE(w.cmdResultX.value(2)->isHidden()); // the demo hospital prints results
+    });
+}
+
+struct GateCase
+{
+    int tab;
+    const char *missingRight;
+    const char *refusal;
+};
+
+TEST_F(WorkspaceShellTest, TabsOpenOnlyWithTheirRights)
+{
+    const QList<GateCase> gates{
+        {frmFinal::TabResults, "10", "Sorry, you don't have access right to View Results."},
+        {frmFinal::TabProfile, "11", "Sorry, you don't have access right for Patient Profile."},
+        {frmFinal::TabSchedule, "12", "Sorry, you don't have access right to Schedule Operation."},
+    };
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [&](frmFinal &w) {
+        for (const GateCase &gate : gates) {
+            SCOPED_TRACE(gate.missingRight);
+            // Without the right: the message, then back to the first tab.
+            rights.remove(QLatin1String(gate.missingRight));
+            modStart::AllowReportPrint = true;
+            modStart::NeedLoadXray = true;
+            script.clearShown();
+            script.answer(ui::vbOK);
+            w.tabSSTab1->setTab(gate.tab);
+            EXPECT_EQ(w.tabSSTab1->Tab(), frmFinal::TabSendRequests);
+            ASSERT_EQ(script.shown().size(), 1);
+            EXPECT_EQ(script.shown()[0].text, QLatin1String(gate.refusal));
+            EXPECT_EQ(script.shown()[0].icon, ui::vbInformation);
+            EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
+            EXPECT_TRUE(modStart::NeedLoadXray);
+            EXPECT_TRUE(modStart::AllowReportPrint);
+
+            // With it: the tab stays.
+            rights.insert(QLatin1String(gate.missingRight));
+            script.clearShown();
+            w.tabSSTab1->setTab(gate.tab);
+            EXPECT_EQ(w.tabSSTab1->Tab(), gate.tab);
+            EXPECT_TRUE(script.shown().isEmpty());
+            w.tabSSTab1->setTab(frmFinal::TabSendRequests);
+        }
+        // The open tabs need no right.
+        rights.clear();
+        for (int tab : {frmFinal::TabActivity, frmFinal::TabVitalSigns, frmFinal::TabNotes, frmFinal::TabClinicalSummary}) {
+            w.tabSSTab1->setTab(tab);
+            EXPECT_EQ(w.tabSSTab1->Tab(), tab);
+        }
+        EXPECT_TRUE(script.shown().isEmpty());
+    });
+}
+
+TEST_F(WorkspaceShellTest, ResultsTabLoadsOncePerPatientAndSetsThePrintRight)
+{
+    rights.remove(QStringLiteral("16"));
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [&](frmFinal &w) {
+        w.tabSSTab2->setTab(3);
+        w.tabSSTab1->setTab(frmFinal::TabResults);
+        EXPECT_FALSE(modStart::NeedLoadXray);
+        EXPECT_FALSE(modStart::NeedLoadVitalSigns);
+        EXPECT_FALSE(modStart::AllowReportPrint);
+        EXPECT_TRUE(modStart::NeedLoadClinicalSummary);
+        EXPECT_EQ(w.tabSSTab2->Tab(), 0); // every completed selection shows the x-ray results
+        w.tabSSTab1->setTab(frmFinal::TabClinicalSummary);
+        EXPECT_FALSE(modStart::NeedLoadClinicalSummary);
+        w.tabSSTab1->setTab(frmFinal::TabSchedule);
+        EXPECT_FALSE(modStart::NeedLoadORSchedule);
+        w.tabSSTab1->setTab(frmFinal::TabVitalSigns);
+        EXPECT_EQ(w.dtpVitalSigns.value(0)->MaxDate(), QDate(2026, 12, 12));
+    });
+}
+
+TEST_F(WorkspaceShellTest, CombinedResultsListTheProcessedRequests)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ResultsOnePlace = 1"));
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [&](frmFinal &w) {
+        w.tabSSTab1->setTab(frmFinal::TabResults);
+        EXPECT_TRUE(w.tabSSTab2->isHidden());
+        EXPECT_FALSE(w.fraResults->isHidden());
+        EXPECT_EQ(w.mshResults->Cols(), 9);
+        EXPECT_EQ(w.mshResults->TextMatrix(0, 1), QStringLiteral("Trans. No "));
+        EXPECT_EQ(w.mshResults->TextMatrix(1, 1), QStringLiteral("US26120009"));
+        EXPECT_EQ(w.mshResults->TextMatrix(1, 2), QStringLiteral("KIDNEYS, URETERS AND BLADDER ULTRASOUND"));
+        EXPECT_EQ(w.mshResults->TextMatrix(1, 5), QStringLiteral("JESSOP"));
+        EXPECT_EQ(w.mshResults->TextMatrix(1, 8), QStringLiteral("US"));
+        EXPECT_EQ(w.mshResults->ColWidth(2), w.mshResults->ColWidth(0) + 3000);
+        // The combined list is read at every selection; the x-ray flag stays.
+        EXPECT_TRUE(modStart::NeedLoadXray);
+    });
+}
+
+TEST_F(WorkspaceShellTest, TabsWaitForTheChartPrerequisites)
+{
+    // The ward charts height and weight before any transaction; this patient
+    // has none yet.
+    inWorkspace(QStringLiteral("2610462"), QStringLiteral("00405836"), [&](frmFinal &w) {
+        for (int tab : {frmFinal::TabActivity, frmFinal::TabResults, frmFinal::TabClinicalSummary}) {
+            SCOPED_TRACE(tab);
+            script.clearShown();
+            script.answer(ui::vbOK);
+            w.tabSSTab1->setTab(tab);
+            EXPECT_EQ(w.tabSSTab1->Tab(), frmFinal::TabSendRequests);
+            EXPECT_EQ(script.messages(),
+                      QStringList{QStringLiteral("Please provide patient's height and weight before making any transaction.")});
+        }
+        EXPECT_TRUE(modStart::NeedLoadClinicalSummary);
+    });
+}
+
+TEST_F(WorkspaceShellTest, ExitAsksBeforeLeavingTheStation)
+{
+    expectWorkspace([&](frmFinal &w) {
+        // No: the workspace stays open.
+        script.answer(ui::vbNo);
+        w.cmdExit_Click();
+        EXPECT_TRUE(ui::isLoaded<frmFinal>());
+        EXPECT_FALSE(modOpenPatient::CLICKEDExit);
+        const ui::ShownDialog &question = script.shown().last();
+        EXPECT_EQ(question.text, QStringLiteral("Do you want to exit the station?"));
+        EXPECT_EQ(question.icon, ui::vbQuestion);
+        EXPECT_EQ(question.buttons, ui::vbYesNo);
+        EXPECT_EQ(question.title, QStringLiteral("Confirmation"));
+
+        // Unsent requests: the send question comes first.
+        w.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+        script.onModal(QStringLiteral("frmMessage"), [](QDialog &form) {
+            static_cast<frmMessage &>(form).cmdOption[1]->click();
+        });
+        script.answer(ui::vbYes);
+        w.cmdExit_Click();
+        EXPECT_FALSE(ui::isLoaded<frmFinal>());
+        EXPECT_FALSE(modWorkspace::WheelHookInstalled);
+    });
+    EXPECT_EQ(open(QStringLiteral("2610439"), QStringLiteral("00334801")), Outcome::ExitStation);
+    EXPECT_TRUE(modOpenPatient::CLICKEDExit);
+}
+
+TEST_F(WorkspaceShellTest, AutoSaveOnlyTellsTheNurse)
+{
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [&](frmFinal &w) {
+        script.answer(ui::vbOK);
+        w.AutoSave(QVariant(), 5);
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Saving after 5 minute/s."));
+    });
+}
+
+} // namespace
