@@ -107,7 +107,7 @@ void giveBack(ui::CheckListBox &list, const QString &indexText, const QString &i
 class OrdersWidthWatcher : public QObject
 {
 public:
-    OrdersWidthWatcher(frmFinal &form) : QObject(form.mshflexOrders), m_form(form)
+    explicit OrdersWidthWatcher(frmFinal &form) : QObject(form.mshflexOrders), m_form(form)
     {
         form.mshflexOrders->installEventFilter(this);
     }

@@ -104,8 +104,9 @@ TEST(ExamListItemTest, FieldsStandAtTheirPlaces)
             continue;
         const bool laboratory = QLatin1String(c.department) == QLatin1String("LB");
         EXPECT_EQ(field(c.item, laboratory ? 56 : 54, laboratory ? 59 : 57).trimmed(), QLatin1String(c.code));
-        if (QLatin1String(c.code).size() == 4)
+        if (QLatin1String(c.code).size() == 4) {
             EXPECT_EQ(c.item.right(4), QLatin1String(c.code));
+        }
     }
 }
 
