@@ -6,8 +6,10 @@
 #include "workspace/frmFinal.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "requests/RequestTab.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -15,37 +17,54 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+/// The common lists of the tab: a light green sorted check list whose items
+/// keep their fields at fixed character places. The codes lie beyond the
+/// description, out of sight unless the list is wide: no horizontal scroll
+/// bar, and the text is cut, not shortened with an ellipsis.
+ui::CheckListBox *examList(QWidget *page, const QString &name, bool fixedPitch)
+{
+    auto *list = ui::make<ui::CheckListBox>(page, name);
+    list->setSorted(true);
+    list->setFixedPitch(fixedPitch);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideNone);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, QColor(192, 255, 208));
+    list->setPalette(palette);
+    return list;
+}
+
+} // namespace
+
 QWidget *frmFinal::makeRequestsPage()
 {
     auto *page = new QWidget(this);
     fraCommonExams = ui::make<QGroupBox>(page, "fraCommonExams", "Common Diagnostic Exams");
-    lstListLaboratory = ui::make<ui::CheckListBox>(page, "lstListLaboratory");
-    lstListLaboratory->setSorted(true);
-    lstListLaboratory->setFixedPitch(true);
-    lstListXray = ui::make<ui::CheckListBox>(page, "lstListXray");
-    lstListUltra = ui::make<ui::CheckListBox>(page, "lstListUltra");
-    lstListOthers = ui::make<ui::CheckListBox>(page, "lstListOthers");
-    cmdLabMore = ui::make<QPushButton>(page, "cmdLabMore", "Laboratory");
-    cmdXrayMore = ui::make<QPushButton>(page, "cmdXrayMore", "X-Ray");
-    cmdUltraMore = ui::make<QPushButton>(page, "cmdUltraMore", "Ultrasound");
+    lstListLaboratory = examList(page, QStringLiteral("lstListLaboratory"), true);
+    lstListXray = examList(page, QStringLiteral("lstListXray"), true);
+    lstListUltra = examList(page, QStringLiteral("lstListUltra"), true);
+    lstListOthers = examList(page, QStringLiteral("lstListOthers"), false);
+    cmdLabMore = ui::make<QPushButton>(page, "cmdLabMore", "Search Laboratory Exams");
+    cmdXrayMore = ui::make<QPushButton>(page, "cmdXrayMore", "Search Xray Exams");
+    cmdUltraMore = ui::make<QPushButton>(page, "cmdUltraMore", "Search Ultrasound Exams");
+    lblInfo[11] = ui::make<QLabel>(page, "lblInfo(11)", "Laboratory");
+    lblInfo[12] = ui::make<QLabel>(page, "lblInfo(12)", "Xray");
+    lblInfo[13] = ui::make<QLabel>(page, "lblInfo(13)", "Ultrasound");
     lblInfo[0] = ui::make<QLabel>(page, "lblInfo(0)", "Other Departments");
     lblInfo[14] = ui::make<QLabel>(page, "lblInfo(14)", "Orders:");
 
     mshflexOrders = ui::make<ui::FlexGrid>(page, "mshflexOrders");
-    mshflexOrders->setCols(21);
-    mshflexOrders->setFormatString(QStringLiteral(
-        " |<DEPT|<CODE|<DESCRIPTION                                      |QTY|<AMOUNT|<SECTION|STAT|<REMARKS"
-        "|LIST|STRING|INDEX|SPECIMEN|TRANSPLANT|DIALYSIS"));
-    mshflexOrders->setRows(2);
     // Bookkeeping of the orders grid, never shown to the nurse.
     mshflexProfileList = ui::make<ui::FlexGrid>(page, "mshflexProfileList");
-    mshflexProfileList->setFormatString(QStringLiteral(
-        " |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "));
-    mshflexProfileList->setRows(2);
     mshflexProfileList->hide();
+    requestTab::ResetOrders(*this);
+    requestTab::ResetProfileList(*this);
 
     lblLabel8[33] = ui::make<QLabel>(page, "lblLabel8(33)", "Total Requests:");
     lblLabel8[36] = ui::make<QLabel>(page, "lblLabel8(36)", "0");
+    lblLabel8[36]->setStyleSheet(QStringLiteral("color: red;"));
     cmdSave = ui::make<QPushButton>(page, "cmdSave", "&Save");
     cmdDelete = ui::make<QPushButton>(page, "cmdDelete", "&Delete");
 
@@ -53,15 +72,20 @@ QWidget *frmFinal::makeRequestsPage()
     Column {
         Group(fraCommonExams,
               Row {
-                  grow(Column { cmdLabMore, grow(lstListLaboratory) }),
-                  grow(Column { cmdXrayMore, grow(lstListXray) }),
-                  grow(Column { cmdUltraMore, grow(lstListUltra) }),
-                  grow(Column {
-                      lblInfo[0], grow(lstListOthers), lblInfo[14], grow(mshflexOrders),
-                      Row { lblLabel8[33], lblLabel8[36], st, cmdSave, cmdDelete },
-                  }),
+                  grow(Column { lblInfo[11], grow(lstListLaboratory), cmdLabMore }),
+                  grow(Column { lblInfo[12], grow(lstListXray), cmdXrayMore }),
+                  grow(Column { lblInfo[13], grow(lstListUltra), cmdUltraMore }),
+                  grow(Column { lblInfo[0], grow(lstListOthers) }),
               }),
+        lblInfo[14],
+        grow(mshflexOrders),
+        Row { lblLabel8[33], lblLabel8[36], st, cmdSave, cmdDelete },
     }.attachTo(page);
+
+    ui::connect(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);
+    ui::connect(mshflexOrders, &ui::FlexGrid::DblClick, this, &frmFinal::mshflexOrders_DblClick);
+    ui::connect(mshflexOrders, &ui::FlexGrid::MouseMove, this, &frmFinal::mshflexOrders_MouseMove);
+    requestTab::WatchOrdersWidth(*this);
     return page;
 }
 
@@ -72,10 +96,15 @@ QWidget *frmFinal::makeActivityPage()
         mshflexProcessed[kind] = ui::make<ui::FlexGrid>(page, QStringLiteral("mshflexProcessed(%1)").arg(kind));
     lblPendingRequest[0] = ui::make<QLabel>(page, "lblPendingRequest(0)", "Pending Requests");
     lblPendingRequest[1] = ui::make<QLabel>(page, "lblPendingRequest(1)");
+    mshflexReports = ui::make<ui::FlexGrid>(page, "mshflexReports");
+    mshflexReports->setRowSelection(true);
+    imgListReports = requestTab::ReportPictures();
+    cmdViewSOP = ui::make<QPushButton>(page, "cmdViewSOP", "View SOP");
     using namespace ui::layout;
     Grid {
         grow(mshflexProcessed[0]), grow(mshflexProcessed[1]), br,
-        grow(mshflexProcessed[2]), Row { lblPendingRequest[0], lblPendingRequest[1], st },
+        grow(mshflexProcessed[2]), Column { Row { lblPendingRequest[0], lblPendingRequest[1], st },
+                                            grow(mshflexReports), Row { st, cmdViewSOP } },
     }.attachTo(page);
     return page;
 }
@@ -95,19 +124,13 @@ QWidget *frmFinal::makeSchedulePage()
     return page;
 }
 
-void frmFinal::LoadExams() {}
-
 void frmFinal::cmdSave_Click() {}
 
 void frmFinal::CSR() {}
 
 void frmFinal::PostCharges() {}
 
-void frmFinal::CountRequests() {}
-
 void frmFinal::Post_Assessment() {}
-
-void frmFinal::UnloadRequestForms() {}
 
 void frmFinal::LoadORRooms() {}
 

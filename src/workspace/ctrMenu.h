@@ -1,17 +1,24 @@
 #pragma once
 
 #include <QMap>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
-/// The workspace's side menu: a column of buttons (`cmdMenu`, indexes 0 to
-/// 21 without 15) through which the nurse opens the other per-patient forms
-/// and goes back to the patient list or out of the station. The workspace
-/// shows, hides, enables, colours and renames buttons by index; an index
-/// that names no button raises std::out_of_range and changes nothing.
+/// The workspace's side menu: a column of picture buttons (`cmdMenu`,
+/// indexes 0 to 21 without 15) through which the nurse opens the other
+/// per-patient forms and goes back to the patient list or out of the
+/// station. The indexes are the menu's vocabulary: the workspace shows,
+/// hides, enables, colours and renames buttons by index only. An index that
+/// names no button raises std::out_of_range and changes nothing.
+///
+/// Every opening of the workspace makes a new menu in its design state:
+/// "Patient List" and "Exit Station" stay disabled until the patient has
+/// loaded, so the workspace cannot be left half-loaded through the menu.
 class ctrMenu : public QWidget
 {
     Q_OBJECT
@@ -19,21 +26,43 @@ class ctrMenu : public QWidget
 public:
     explicit ctrMenu(QWidget *parent = nullptr);
 
+    /// Shows or hides a button. Hiding "Code Blue Log" (17) or "Level of
+    /// Care" (16) moves the button of the last row below it up into its
+    /// place ("Hemo Notice" and "Reprint Lab Request Form" at hospital ZORV,
+    /// else "Patient List" and "Exit Station"); showing "Medication Record"
+    /// (20) or "Parenteral Record" (21) moves it up under the pathology
+    /// button, so that both fit in the menu. Nothing moves back.
     void SetButtonVisible(int index, bool value);
     void cmdMenuEnable(int index, bool value);
-    /// A colour number (0x00BBGGRR, or a system colour 0x800000nn).
+    /// A colour number as a 32-bit value: 0x00BBGGRR, or a system colour
+    /// 0x800000nn (either as the unsigned number or its signed 32-bit form).
+    /// A value that is no number raises std::invalid_argument, one beyond 32
+    /// bits std::overflow_error.
     void cmdMenuBackColor(int index, const QVariant &value);
     void cmdMenuCaption(int index, const QString &value);
     /// The command of a button; other forms call it too (12, back to the
     /// patient list).
     void cmdMenu_Click(int index);
+    /// The pointer moved over a button: counts as the nurse's activity for
+    /// the idle lock. `x` and `y` are twips within the button.
+    void cmdMenu_MouseMove(int index, int button, int shift, int x, int y);
 
     /// The button of an index (std::out_of_range for one that does not exist).
     QPushButton *cmdMenu(int index) const;
-    /// The caption a button shows, wrapped in its width.
+    /// The caption of a button as it was set (blanks included); the button
+    /// shows it wrapped in its width.
     QString Caption(int index) const;
+    /// The indexes of the buttons, in ascending order.
+    QList<int> indexes() const { return m_buttons.keys(); }
+
+    /// The frame that holds every button but 20 and 21.
+    QFrame *frmMenu = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QMap<int, QPushButton *> m_buttons;
-    QMap<int, QLabel *> m_captions;
+    QMap<int, QLabel *> m_captionLabels;
+    QMap<int, QString> m_captions;
 };

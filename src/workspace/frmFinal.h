@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 
 class QCalendarWidget;
 class QCheckBox;
@@ -35,6 +36,7 @@ namespace ui {
 class CheckListBox;
 class DatePicker;
 class FlexGrid;
+class ImageList;
 class StatusBar;
 class TabControl;
 } // namespace ui
@@ -177,9 +179,11 @@ public:
 
     // "&Send Requests" tab.
     QGroupBox *fraCommonExams = nullptr;
-    /// The laboratory exams that can be ticked as orders; each entry carries
-    /// the exam code at characters 56 to 59. An order picked from it keeps
-    /// the entry's text in column 10 and its index in column 11.
+    /// The common exams of the laboratory, x-ray and ultrasound, which can be
+    /// ticked as orders, and the other departments that take requests. The
+    /// item layout is modExamLists': the laboratory entries carry the exam
+    /// code at characters 56 to 59. An order picked from a list keeps the
+    /// entry's text in column 10 and its index in column 11.
     ui::CheckListBox *lstListLaboratory = nullptr;
     ui::CheckListBox *lstListXray = nullptr;
     ui::CheckListBox *lstListUltra = nullptr;
@@ -187,18 +191,55 @@ public:
     QPushButton *cmdLabMore = nullptr;
     QPushButton *cmdXrayMore = nullptr;
     QPushButton *cmdUltraMore = nullptr;
-    /// The requests waiting to be saved, one a row from row 1; column 5
-    /// (AMOUNT) holds the row's price.
+    /// The requests waiting to be sent, one a row from row 1, in 21 columns:
+    ///  1 DEPT, 2 CODE, 3 DESCRIPTION, 4 QTY, 5 AMOUNT, 6 SECTION, 7 STAT
+    ///  ("Y"/"N"), 8 REMARKS, 9 LIST (the list the exam was ticked in),
+    ///  10 STRING (that list entry's text), 11 INDEX (its position),
+    ///  12 SPECIMEN, 13 TRANSPLANT, 14 DIALYSIS, 15 morning pick-up ("1"/"0"),
+    ///  16 portable machine ("1"/"0"), 17 reason, 18 requesting doctor,
+    ///  19 on-call doctor, 20 to include with a previous sample ("1"/"0").
+    /// It always keeps one data row: a blank row 1 with no other row means
+    /// no orders.
     ui::FlexGrid *mshflexOrders = nullptr;
     /// The member exams of the laboratory profiles among the orders:
     /// ExamID, ExamName, ProfileID, ProfileName in columns 1 to 4.
     ui::FlexGrid *mshflexProfileList = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdDelete = nullptr;
+    /// The exam code of the list entry a click of a common list is working
+    /// on, and that entry's whole text, to give it back.
+    QString CurrentExamCode;
+    QString CurrentItemText;
+
+    // The orders grid's rules, which every way of picking an exam follows.
+    /// The row a new order is written into: row 1 while it is blank (made
+    /// wholly blank first), else a new last row.
+    int NewOrderRow();
+    /// True when an order of the department has CurrentExamCode.
+    bool IsInOrders(const QString &deptCode) const;
+    /// Removes the first order of the department with CurrentExamCode (the
+    /// only order is blanked instead). The list entry and the profile
+    /// members are the caller's.
+    void RemoveOrderRow(const QString &deptCode);
+    void cmdDelete_Click();
+    /// Removes the current order after the nurse confirms, giving its entry
+    /// back, unticked, to the list it was ticked in.
+    void mshflexOrders_DblClick();
+    void mshflexOrders_MouseMove(int button, int shift, int x, int y);
+    /// Discards the department pickers and the schedule-request list before
+    /// the exam lists are built again or the workspace closes.
+    void UnloadRequestForms();
 
     // "Nurses Activity Request" tab: the request-status grids by kind
     // (0 processed, 1 pending, 2 cancelled; 3 is the vital-signs grid).
     QMap<int, ui::FlexGrid *> mshflexProcessed;
+    /// The station's reports: column 1 the report type (hidden), 2 its
+    /// picture, 3 its name.
+    ui::FlexGrid *mshflexReports = nullptr;
+    /// The pictures of the report list, in order: Census, Diet, Home, Run,
+    /// Cash, Document, Medicine, Orders, Supplies, Notice, View.
+    std::unique_ptr<ui::ImageList> imgListReports;
+    QPushButton *cmdViewSOP = nullptr;
 
     // "&View  Results" tab.
     ui::TabControl *tabSSTab2 = nullptr;
@@ -251,7 +292,6 @@ private:
     QWidget *makeSchedulePage();
 
     // What the tabs' owners do for the shell; each comes with its tab's work.
-    void UnloadRequestForms();
     void ArrangeRequestGrids();
     void LoadORRooms();
     void ShowORSchedule();

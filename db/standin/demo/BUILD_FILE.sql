@@ -277,3 +277,229 @@ INSERT INTO "BUILD_FILE.tbCoDietRemarks" ("Code", "Remarks", "Status") VALUES
     ('R06', 'NOTHING BY MOUTH AFTER MIDNIGHT', 'A'),
     ('R07', 'PATIENT''S OWN FOOD ALLOWED', 'A'),
     ('R08', 'SMALL FREQUENT FEEDINGS', 'I');
+
+-- The laboratory's section codes are three letters at most, as the request tab's
+-- exam lists place them (the exam code follows the section).
+UPDATE "BUILD_FILE.tbCoLabExam" SET "LabSectionID" = 'CHE' WHERE "LabSectionID" = 'CHEM';
+
+-- The rest of the laboratory's catalogue: hematology (HEM), clinical microscopy (CM),
+-- chemistry (CHE), immunology and serology (IMM, SER), microbiology (MICRO) and the
+-- blood bank (BB). Three more profiles: liver function tests, thyroid panel and the
+-- coagulation profile. Bleeding and clotting times and the VDRL are no longer done.
+INSERT INTO "BUILD_FILE.tbCoLabExam" ("LabExamID", "Description", "LabSectionID", "Stat", "IsProcedure", "OpenQuantity", "MaxQty", "Status") VALUES
+    ('L015', 'PROTHROMBIN TIME', 'HEM', NULL, 0, 0, NULL, 'A'),
+    ('L016', 'ACTIVATED PARTIAL THROMBOPLASTIN TIME', 'HEM', NULL, 0, 0, NULL, 'A'),
+    ('L017', 'PLATELET COUNT', 'HEM', NULL, 0, 0, NULL, 'A'),
+    ('L018', 'ERYTHROCYTE SEDIMENTATION RATE', 'HEM', NULL, 0, 0, NULL, 'A'),
+    ('L019', 'PERIPHERAL BLOOD SMEAR', 'HEM', NULL, 0, 0, NULL, 'A'),
+    ('L020', 'STOOL EXAMINATION', 'CM', NULL, 0, 0, NULL, 'A'),
+    ('L021', 'RETICULOCYTE COUNT', 'HEM', NULL, 0, 0, NULL, 'A'),
+    ('L022', 'HEMOGLOBIN AND HEMATOCRIT', 'HEM', NULL, 1, 1, 4, 'A'),
+    ('L023', 'FECAL OCCULT BLOOD TEST', 'CM', NULL, 0, 0, NULL, 'A'),
+    ('L024', 'PREGNANCY TEST, URINE', 'CM', NULL, 0, 0, NULL, 'A'),
+    ('L025', 'SGOT (AST)', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L026', 'SGPT (ALT)', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L027', 'ALKALINE PHOSPHATASE', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L028', 'TOTAL AND DIRECT BILIRUBIN', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L029', 'URIC ACID', 'CHE', 'N', 0, 0, NULL, 'A'),
+    ('L030', 'GLYCOSYLATED HEMOGLOBIN (HBA1C)', 'CHE', 'N', 0, 0, NULL, 'A'),
+    ('L031', 'SERUM MAGNESIUM', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L032', 'IONIZED CALCIUM', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L033', 'SERUM AMYLASE', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L034', 'SERUM LIPASE', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L035', 'ARTERIAL BLOOD GAS ANALYSIS', 'CHE', 'Y', 1, 1, 6, 'A'),
+    ('L036', 'LIVER FUNCTION TESTS', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L037', 'SERUM ALBUMIN', 'CHE', NULL, 0, 0, NULL, 'A'),
+    ('L038', 'THYROID STIMULATING HORMONE (TSH)', 'IMM', NULL, 0, 0, NULL, 'A'),
+    ('L039', 'FREE T4', 'IMM', NULL, 0, 0, NULL, 'A'),
+    ('L040', 'FREE T3', 'IMM', NULL, 0, 0, NULL, 'A'),
+    ('L041', 'THYROID PANEL', 'IMM', NULL, 0, 0, NULL, 'A'),
+    ('L042', 'HEPATITIS B SURFACE ANTIGEN (HBSAG)', 'SER', NULL, 0, 0, NULL, 'A'),
+    ('L043', 'DENGUE NS1 ANTIGEN', 'SER', NULL, 0, 0, NULL, 'A'),
+    ('L044', 'C-REACTIVE PROTEIN, QUANTITATIVE', 'SER', NULL, 0, 0, NULL, 'A'),
+    ('L045', 'PROCALCITONIN', 'IMM', NULL, 0, 0, NULL, 'A'),
+    ('L046', 'URINE CULTURE AND SENSITIVITY', 'MICRO', NULL, 0, 0, NULL, 'A'),
+    ('L047', 'GRAM STAIN', 'MICRO', NULL, 0, 0, NULL, 'A'),
+    ('L048', 'SPUTUM AFB SMEAR, THREE SPECIMENS', 'MICRO', NULL, 0, 0, NULL, 'A'),
+    ('L049', 'CROSSMATCHING, PER UNIT', 'BB', NULL, 1, 1, 4, 'A'),
+    ('L050', 'DIRECT ANTIGLOBULIN (COOMBS) TEST', 'BB', NULL, 0, 0, NULL, 'A'),
+    ('L051', 'COAGULATION PROFILE', 'HEM', NULL, 0, 0, NULL, 'A'),
+    ('L052', 'BLEEDING TIME', 'HEM', NULL, 0, 0, NULL, 'I'),
+    ('L053', 'CLOTTING TIME', 'HEM', NULL, 0, 0, NULL, 'I'),
+    ('L054', 'VDRL', 'SER', NULL, 0, 0, NULL, 'I'),
+    ('L055', 'ANTINUCLEAR ANTIBODY BY INDIRECT IMMUNOFLUORESCENCE ASSAY', 'IMM', NULL, 0, 0, NULL, 'A');
+
+INSERT INTO "BUILD_FILE.tbCoLabExamSpecimen" ("LabExamID", "SpecimenID")
+    SELECT "LabExamID", CASE "LabSectionID" WHEN 'HEM' THEN 'S01' WHEN 'BB' THEN 'S01' WHEN 'CM' THEN 'S02'
+                                            WHEN 'MICRO' THEN 'S02' ELSE 'S03' END
+    FROM "BUILD_FILE.tbCoLabExam" WHERE "LabExamID" BETWEEN 'L015' AND 'L055';
+
+INSERT INTO "BUILD_FILE.tbCoLabProfile" ("ProfileID", "LabExamID", "SortOrder") VALUES
+    ('L036', 'L025', 1),
+    ('L036', 'L026', 2),
+    ('L036', 'L027', 3),
+    ('L036', 'L028', 4),
+    ('L036', 'L037', 5),
+    ('L041', 'L038', 1),
+    ('L041', 'L039', 2),
+    ('L041', 'L040', 3),
+    ('L051', 'L015', 1),
+    ('L051', 'L016', 2),
+    ('L051', 'L017', 3);
+
+-- The rest of the x-ray catalogue; the babygram and the plain tomography are no
+-- longer done.
+INSERT INTO "BUILD_FILE.tbCoXrayExam" ("XrayExamID", "Description", "IsProcedure", "OpenQuantity", "MaxQty", "Status") VALUES
+    ('X004', 'CHEST LATERAL', 0, 0, NULL, 'A'),
+    ('X005', 'CHEST APICOLORDOTIC VIEW', 0, 0, NULL, 'A'),
+    ('X006', 'KIDNEYS, URETERS AND BLADDER (KUB)', 0, 0, NULL, 'A'),
+    ('X007', 'SKULL AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X008', 'PARANASAL SINUSES SERIES', 0, 0, NULL, 'A'),
+    ('X009', 'CERVICAL SPINE AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X010', 'THORACIC SPINE AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X011', 'LUMBOSACRAL SPINE AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X012', 'PELVIS AP', 0, 0, NULL, 'A'),
+    ('X013', 'HIP AP AND FROG LEG', 0, 0, NULL, 'A'),
+    ('X014', 'SHOULDER AP AND AXIAL', 0, 0, NULL, 'A'),
+    ('X015', 'HUMERUS AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X016', 'ELBOW AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X017', 'FOREARM AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X018', 'WRIST AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X019', 'HAND AP AND OBLIQUE', 0, 0, NULL, 'A'),
+    ('X020', 'FEMUR AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X021', 'KNEE AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X022', 'LEG (TIBIA AND FIBULA) AP AND LATERAL', 0, 0, NULL, 'A'),
+    ('X023', 'ANKLE AP, LATERAL AND MORTISE', 0, 0, NULL, 'A'),
+    ('X024', 'FOOT AP AND OBLIQUE', 0, 0, NULL, 'A'),
+    ('X025', 'ESOPHAGOGRAM (BARIUM SWALLOW)', 0, 0, NULL, 'A'),
+    ('X026', 'INTRAVENOUS PYELOGRAPHY', 0, 0, NULL, 'A'),
+    ('X027', 'MANDIBLE SERIES', 0, 0, NULL, 'A'),
+    ('X028', 'NASAL BONE LATERAL', 0, 0, NULL, 'A'),
+    ('X029', 'BABYGRAM', 0, 0, NULL, 'I'),
+    ('X030', 'PLAIN TOMOGRAPHY', 0, 0, NULL, 'I');
+
+-- The rest of the ultrasound catalogue; the cranial ultrasound is no longer done.
+INSERT INTO "BUILD_FILE.tbCoUltraExam" ("UltraExamID", "Description", "IsProcedure", "OpenQuantity", "MaxQty", "Status") VALUES
+    ('U004', 'UPPER ABDOMEN ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U005', 'HEPATOBILIARY TREE ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U006', 'PELVIC ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U007', 'TRANSVAGINAL ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U008', 'OBSTETRIC ULTRASOUND WITH BIOPHYSICAL PROFILE', 0, 0, NULL, 'A'),
+    ('U009', 'THYROID ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U010', 'NECK ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U011', 'BREAST ULTRASOUND, BOTH', 0, 0, NULL, 'A'),
+    ('U012', 'SCROTAL ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U013', 'PROSTATE ULTRASOUND, TRANSRECTAL', 0, 0, NULL, 'A'),
+    ('U014', 'APPENDIX ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U015', 'CHEST ULTRASOUND WITH PLEURAL MARKING', 0, 0, NULL, 'A'),
+    ('U016', 'SOFT TISSUE ULTRASOUND', 0, 0, NULL, 'A'),
+    ('U017', 'CAROTID DUPLEX SCAN', 0, 0, NULL, 'A'),
+    ('U018', 'VENOUS DUPLEX SCAN, LOWER EXTREMITY', 1, 1, 2, 'A'),
+    ('U019', 'ARTERIAL DUPLEX SCAN, LOWER EXTREMITY', 1, 1, 2, 'A'),
+    ('U020', 'RENAL ARTERY DUPLEX SCAN', 0, 0, NULL, 'A'),
+    ('U021', 'ULTRASOUND-GUIDED THORACENTESIS', 0, 0, NULL, 'A'),
+    ('U022', 'CRANIAL ULTRASOUND', 0, 0, NULL, 'I');
+
+-- The catalogues of the other departments that take requests.
+INSERT INTO "BUILD_FILE.tbCoCTExam" ("CTExamID", "Description", "Status") VALUES
+    ('C001', 'CT SCAN OF THE HEAD, PLAIN', 'A'),
+    ('C002', 'CT SCAN OF THE HEAD, WITH CONTRAST', 'A'),
+    ('C003', 'CT SCAN OF THE HEAD, PLAIN AND WITH CONTRAST', 'A'),
+    ('C004', 'CT SCAN OF THE CHEST, PLAIN', 'A'),
+    ('C005', 'CT SCAN OF THE CHEST, WITH CONTRAST', 'A'),
+    ('C006', 'CT PULMONARY ANGIOGRAPHY', 'A'),
+    ('C007', 'CT SCAN OF THE WHOLE ABDOMEN, PLAIN', 'A'),
+    ('C008', 'CT SCAN OF THE WHOLE ABDOMEN, TRIPLE PHASE', 'A'),
+    ('C009', 'CT STONOGRAM', 'A'),
+    ('C010', 'CT UROGRAPHY', 'A'),
+    ('C011', 'CT SCAN OF THE PARANASAL SINUSES', 'A'),
+    ('C012', 'CT SCAN OF THE TEMPORAL BONES', 'A'),
+    ('C013', 'CT SCAN OF THE NECK, WITH CONTRAST', 'A'),
+    ('C014', 'CT SCAN OF THE CERVICAL SPINE', 'A'),
+    ('C015', 'CT SCAN OF THE LUMBOSACRAL SPINE', 'A'),
+    ('C016', 'CT SCAN OF THE PELVIS, WITH CONTRAST', 'A'),
+    ('C017', 'CT ANGIOGRAPHY OF THE LOWER EXTREMITIES', 'A'),
+    ('C018', 'CT CORONARY CALCIUM SCORING', 'A'),
+    ('C019', 'CT-GUIDED BIOPSY', 'A'),
+    ('C020', 'CT SCAN OF THE ORBITS', 'I');
+
+INSERT INTO "BUILD_FILE.tbCoHSExam" ("HSExamID", "Description", "Status") VALUES
+    ('H001', 'ELECTROCARDIOGRAM, 12 LEADS', 'A'),
+    ('H002', '2D ECHOCARDIOGRAPHY WITH DOPPLER', 'A'),
+    ('H003', 'TREADMILL STRESS TEST', 'A'),
+    ('H004', 'STRESS ECHOCARDIOGRAPHY', 'A'),
+    ('H005', 'TRANSESOPHAGEAL ECHOCARDIOGRAPHY', 'A'),
+    ('H006', '24-HOUR HOLTER MONITORING', 'A'),
+    ('H007', 'AMBULATORY BLOOD PRESSURE MONITORING', 'A'),
+    ('H008', 'RHYTHM STRIP', 'A'),
+    ('H009', 'PEDIATRIC 2D ECHOCARDIOGRAPHY', 'A'),
+    ('H010', 'DOBUTAMINE STRESS ECHOCARDIOGRAPHY', 'A'),
+    ('H011', 'TILT TABLE TEST', 'A'),
+    ('H012', 'PACEMAKER INTERROGATION', 'A'),
+    ('H013', 'VECTORCARDIOGRAPHY', 'I');
+
+INSERT INTO "BUILD_FILE.tbCoNucExam" ("NucExamID", "Description", "Status") VALUES
+    ('N001', 'WHOLE BODY BONE SCAN', 'A'),
+    ('N002', 'THYROID SCAN', 'A'),
+    ('N003', 'THYROID UPTAKE, 24 HOURS', 'A'),
+    ('N004', 'RENAL SCAN (DTPA)', 'A'),
+    ('N005', 'RENAL CORTICAL SCAN (DMSA)', 'A'),
+    ('N006', 'HEPATOBILIARY SCAN (HIDA)', 'A'),
+    ('N007', 'MYOCARDIAL PERFUSION SCAN', 'A'),
+    ('N008', 'LUNG PERFUSION SCAN', 'A'),
+    ('N009', 'GASTROINTESTINAL BLEEDING SCAN', 'A'),
+    ('N010', 'PARATHYROID SCAN', 'A'),
+    ('N011', 'RADIOACTIVE IODINE THERAPY', 'A'),
+    ('N012', 'GALLIUM SCAN', 'I');
+
+INSERT INTO "BUILD_FILE.tbCoPTExam" ("PTExamID", "Description", "Status") VALUES
+    ('P001', 'PHYSICAL THERAPY EVALUATION', 'A'),
+    ('P002', 'THERAPEUTIC ULTRASOUND', 'A'),
+    ('P003', 'TRANSCUTANEOUS ELECTRICAL NERVE STIMULATION', 'A'),
+    ('P004', 'HOT MOIST PACK', 'A'),
+    ('P005', 'CRYOTHERAPY', 'A'),
+    ('P006', 'CHEST PHYSIOTHERAPY', 'A'),
+    ('P007', 'THERAPEUTIC EXERCISES', 'A'),
+    ('P008', 'GAIT TRAINING', 'A'),
+    ('P009', 'BED MOBILITY AND TRANSFER TRAINING', 'A'),
+    ('P010', 'CERVICAL TRACTION', 'A'),
+    ('P011', 'LUMBAR TRACTION', 'A'),
+    ('P012', 'OCCUPATIONAL THERAPY SESSION', 'A'),
+    ('P013', 'SPEECH THERAPY SESSION', 'A'),
+    ('P014', 'SHORTWAVE DIATHERMY', 'I'),
+    ('P015', 'PARAFFIN BATH', 'I');
+
+INSERT INTO "BUILD_FILE.tbCoRTSExam" ("RTSExamID", "Description", "Status") VALUES
+    ('R001', 'NEBULIZATION', 'A'),
+    ('R002', 'SPIROMETRY, PRE AND POST BRONCHODILATOR', 'A'),
+    ('R003', 'PULSE OXIMETRY MONITORING, PER DAY', 'A'),
+    ('R004', 'INCENTIVE SPIROMETRY TEACHING', 'A'),
+    ('R005', 'ARTERIAL BLOOD GAS SAMPLING', 'A'),
+    ('R006', 'NON-INVASIVE VENTILATION SET-UP', 'A'),
+    ('R007', 'MECHANICAL VENTILATOR, PER DAY', 'A'),
+    ('R008', 'OXYGEN THERAPY SET-UP', 'A'),
+    ('R009', 'CHEST PERCUSSION AND POSTURAL DRAINAGE', 'A'),
+    ('R010', 'TRACHEOSTOMY CARE', 'A'),
+    ('R011', 'SPUTUM INDUCTION', 'A'),
+    ('R012', 'PEAK FLOW MEASUREMENT', 'I');
+
+INSERT INTO "BUILD_FILE.tbCoAudioExam" ("AudioExamID", "Description", "Status") VALUES
+    ('A001', 'PURE TONE AUDIOMETRY', 'A'),
+    ('A002', 'SPEECH AUDIOMETRY', 'A'),
+    ('A003', 'TYMPANOMETRY', 'A'),
+    ('A004', 'OTOACOUSTIC EMISSIONS (NEWBORN HEARING SCREENING)', 'A'),
+    ('A005', 'BRAINSTEM EVOKED RESPONSE AUDIOMETRY', 'A'),
+    ('A006', 'ACOUSTIC REFLEX TEST', 'A'),
+    ('A007', 'HEARING AID EVALUATION', 'A'),
+    ('A008', 'ELECTRONYSTAGMOGRAPHY', 'I');
+
+INSERT INTO "BUILD_FILE.tbCoNeuroExam" ("NeuroExamID", "Description", "Status") VALUES
+    ('E001', 'ELECTROENCEPHALOGRAPHY, ROUTINE', 'A'),
+    ('E002', 'ELECTROENCEPHALOGRAPHY, SLEEP DEPRIVED', 'A'),
+    ('E003', 'VIDEO EEG MONITORING, PER DAY', 'A'),
+    ('E004', 'NERVE CONDUCTION VELOCITY, UPPER EXTREMITIES', 'A'),
+    ('E005', 'NERVE CONDUCTION VELOCITY, LOWER EXTREMITIES', 'A'),
+    ('E006', 'ELECTROMYOGRAPHY', 'A'),
+    ('E007', 'VISUAL EVOKED POTENTIALS', 'A'),
+    ('E008', 'SOMATOSENSORY EVOKED POTENTIALS', 'A'),
+    ('E009', 'TRANSCRANIAL DOPPLER', 'I');

@@ -187,3 +187,28 @@ INSERT INTO "STATION.tbNurseCMRemarks" ("RemarkType", "Remarks", "Status") VALUE
     (7, 'PATIENT DISCHARGED BEFORE THE PROCEDURE', 'A'),
     (7, 'WRONG PATIENT', 'I'),
     (3, 'EXPIRED ITEM RETURNED TO SUPPLIER', 'A');
+
+-- The common lists of the request tab: the laboratory exams, x-rays and ultrasounds
+-- the wards request most, profiles among them.
+INSERT INTO "STATION.tbNurseCommonExams" ("RevenueID", "ExamID") VALUES
+    ('LB', 'L001'), ('LB', 'L002'), ('LB', 'L003'), ('LB', 'L004'), ('LB', 'L005'), ('LB', 'L008'),
+    ('LB', 'L009'), ('LB', 'L010'), ('LB', 'L011'), ('LB', 'L012'), ('LB', 'L015'), ('LB', 'L016'),
+    ('LB', 'L017'), ('LB', 'L020'), ('LB', 'L022'), ('LB', 'L030'), ('LB', 'L035'), ('LB', 'L036'),
+    ('LB', 'L041'), ('LB', 'L044'), ('LB', 'L051'),
+    ('XR', 'X001'), ('XR', 'X002'), ('XR', 'X003'), ('XR', 'X004'), ('XR', 'X006'), ('XR', 'X009'),
+    ('XR', 'X011'), ('XR', 'X012'), ('XR', 'X021'),
+    ('US', 'U001'), ('US', 'U002'), ('US', 'U004'), ('US', 'U005'), ('US', 'U006'), ('US', 'U008'),
+    ('US', 'U009'), ('US', 'U018');
+
+-- The station reports of the nurses' lists; the HAMA summary is not used here.
+INSERT INTO "STATION.tbNurse_ReportList" ("ReportType", "ReportName", "RecordStatus") VALUES
+    (0, 'DIET LIST', 1),
+    (1, 'CENSUS REPORT BY STATION', 1),
+    (2, 'DISCHARGE LIST', 1),
+    (3, 'LIST OF REQUESTS AND ORDERS', 1),
+    (6, 'LIST OF PROCESSED REQUESTS', 1),
+    (7, 'DISCHARGE NOTICE STATUS', 1),
+    (10, 'LEVEL OF CARE', 1),
+    (18, '24 HOUR CENSUS REPORT', 1),
+    (26, 'SUMMARY OF HAMA', 0),
+    (31, 'LABORATORY AM PICK-UP REQUESTS', 1);

@@ -230,3 +230,48 @@ CREATE TABLE "BUILD_FILE.tbCoDietRemarks" (
     "Remarks" TEXT COLLATE NOCASE,
     "Status"  TEXT COLLATE NOCASE DEFAULT 'A'
 );
+
+-- Examination catalogues of the other departments that take requests: CT scan,
+-- heart station, nuclear medicine, physical therapy (rehabilitation), pulmonary,
+-- audiometry and neurology. Status 'A' = an exam that can be requested.
+CREATE TABLE "BUILD_FILE.tbCoCTExam" (
+    "CTExamID"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "BUILD_FILE.tbCoHSExam" (
+    "HSExamID"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "BUILD_FILE.tbCoNucExam" (
+    "NucExamID"   TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "BUILD_FILE.tbCoPTExam" (
+    "PTExamID"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "BUILD_FILE.tbCoRTSExam" (
+    "RTSExamID"   TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "BUILD_FILE.tbCoAudioExam" (
+    "AudioExamID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+CREATE TABLE "BUILD_FILE.tbCoNeuroExam" (
+    "NeuroExamID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);

@@ -233,3 +233,60 @@ CREATE TABLE "STATION.tbNurseCMRemarks" (
     "Remarks"    TEXT COLLATE NOCASE,
     "Status"     TEXT COLLATE NOCASE DEFAULT 'A'
 );
+
+-- The exams of the laboratory, x-ray and ultrasound that the request tab offers in
+-- its common lists, by department ('LB', 'XR', 'US'); kept by the nursing office.
+CREATE TABLE "STATION.tbNurseCommonExams" (
+    "RevenueID" TEXT COLLATE NOCASE NOT NULL,
+    "ExamID"    TEXT COLLATE NOCASE NOT NULL,
+    PRIMARY KEY ("RevenueID", "ExamID")
+);
+
+-- The exam catalogues as the request tab reads them, one row source per department
+-- (read whole, in the order the rows come): Status 'A' marks an exam that can be
+-- requested, Common 'Y' one of the common lists. The laboratory's also carries the
+-- exam's section.
+CREATE VIEW "STATION.LaboratoryExams" AS
+    SELECT e."Status", e."Description", e."LabExamID" AS "Code", e."LabSectionID" AS "sectioncode",
+           CASE WHEN c."ExamID" IS NULL THEN 'N' ELSE 'Y' END AS "Common"
+    FROM "BUILD_FILE.tbCoLabExam" e
+    LEFT JOIN "STATION.tbNurseCommonExams" c ON c."RevenueID" = 'LB' AND c."ExamID" = e."LabExamID";
+
+CREATE VIEW "STATION.XrayExams" AS
+    SELECT e."Status", e."Description", e."XrayExamID" AS "Code",
+           CASE WHEN c."ExamID" IS NULL THEN 'N' ELSE 'Y' END AS "Common"
+    FROM "BUILD_FILE.tbCoXrayExam" e
+    LEFT JOIN "STATION.tbNurseCommonExams" c ON c."RevenueID" = 'XR' AND c."ExamID" = e."XrayExamID";
+
+CREATE VIEW "STATION.UltraExams" AS
+    SELECT e."Status", e."Description", e."UltraExamID" AS "Code",
+           CASE WHEN c."ExamID" IS NULL THEN 'N' ELSE 'Y' END AS "Common"
+    FROM "BUILD_FILE.tbCoUltraExam" e
+    LEFT JOIN "STATION.tbNurseCommonExams" c ON c."RevenueID" = 'US' AND c."ExamID" = e."UltraExamID";
+
+CREATE VIEW "STATION.CTExams" AS
+    SELECT "Status", "Description", "CTExamID" AS "Code" FROM "BUILD_FILE.tbCoCTExam";
+
+CREATE VIEW "STATION.HSExams" AS
+    SELECT "Status", "Description", "HSExamID" AS "Code" FROM "BUILD_FILE.tbCoHSExam";
+
+CREATE VIEW "STATION.NuclearExams" AS
+    SELECT "Status", "Description", "NucExamID" AS "Code" FROM "BUILD_FILE.tbCoNucExam";
+
+CREATE VIEW "STATION.PTExams" AS
+    SELECT "Status", "Description", "PTExamID" AS "Code" FROM "BUILD_FILE.tbCoPTExam";
+
+CREATE VIEW "STATION.RTSExams" AS
+    SELECT "Status", "Description", "RTSExamID" AS "Code" FROM "BUILD_FILE.tbCoRTSExam";
+
+CREATE VIEW "STATION.AudioExams" AS
+    SELECT "Status", "Description", "AudioExamID" AS "Code" FROM "BUILD_FILE.tbCoAudioExam";
+
+CREATE VIEW "STATION.NeuroExams" AS
+    SELECT "Status", "Description", "NeuroExamID" AS "Code" FROM "BUILD_FILE.tbCoNeuroExam";
+
+-- The departments of the request tab's other-departments list, each a revenue code
+-- with the name the nurse reads.
+CREATE VIEW "STATION.OtherExams" AS
+    SELECT "ItemName", "RevenueID" FROM "BUILD_FILE.tbCoRevenueCode"
+    WHERE "RevenueID" IN ('PT', 'CT', 'NU', 'NE', 'HS', 'AU', 'PA', 'MI', 'WC');

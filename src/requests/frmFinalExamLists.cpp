@@ -1,0 +1,266 @@
+// The exam lists of the request tab and of the department pickers, rebuilt
+// from the catalogues for every new batch of requests: when the workspace
+// loads and after every send. The station report list of the activity tab
+// is read again at the same moment.
+
+#include "workspace/frmFinal.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "requests/RequestTab.h"
+#include "requests/frmAudio.h"
+#include "requests/frmCTfile.h"
+#include "requests/frmHeart.h"
+#include "requests/frmNeuRoExams.h"
+#include "requests/frmNuclear.h"
+#include "requests/frmPTFile.h"
+#include "requests/frmRTfile.h"
+#include "requests/modExamLists.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+#include <functional>
+
+Q_LOGGING_CATEGORY(lcRequests, "station.requests")
+
+namespace {
+
+/// The form that holds a department's picker list, loaded (hidden) when its
+/// list is first reached, as the workspace fills it.
+template <class Picker>
+ui::CheckListBox *pickerList(ui::CheckListBox *Picker::*list)
+{
+    Picker &picker = ui::form<Picker>();
+    picker.load();
+    return picker.*list;
+}
+
+/// One catalogue of the shared database and the list it fills. The request
+/// tab's laboratory, x-ray and ultrasound lists hold the common exams only;
+/// a picker holds every active exam of its department (the others are
+/// reached through the department entry buttons).
+struct Catalogue
+{
+    const char *source;
+    /// "LB" for the laboratory (whose items carry the section), "" for the
+    /// other-departments list, else the department field ("XR ", ...).
+    const char *department;
+    bool commonOnly;
+    std::function<ui::CheckListBox *(frmFinal &)> list;
+};
+
+const Catalogue kCatalogues[] = {
+    {"STATION..LaboratoryExams", "LB", true, [](frmFinal &f) { return f.lstListLaboratory; }},
+    {"STATION..XrayExams", "XR ", true, [](frmFinal &f) { return f.lstListXray; }},
+    {"STATION..UltraExams", "US ", true, [](frmFinal &f) { return f.lstListUltra; }},
+    {"STATION..OtherExams", "", false, [](frmFinal &f) { return f.lstListOthers; }},
+    {"STATION..PTExams", "PT ", false, [](frmFinal &) { return pickerList(&frmPTFile::lstListPT); }},
+    {"STATION..CTExams", "CT ", false, [](frmFinal &) { return pickerList(&frmCTfile::lstListCT); }},
+    {"STATION..RTSExams", "PA ", false, [](frmFinal &) { return pickerList(&frmRTfile::lstListRTS); }},
+    {"STATION..AudioExams", "AU ", false, [](frmFinal &) { return pickerList(&frmAudio::lstListAudio); }},
+    {"STATION..HSExams", "HS ", false, [](frmFinal &) { return pickerList(&frmHeart::lstListHS); }},
+    {"STATION..NuclearExams", "NU ", false, [](frmFinal &) { return pickerList(&frmNuclear::lstListNuclear); }},
+    {"STATION..NeuroExams", "NE ", false, [](frmFinal &) { return pickerList(&frmNeuRoExams::lstListNeuro); }},
+};
+
+/// The catalogue's items, in the order its rows come. The tests compare
+/// exactly: only "A" is an active exam and only "Y" a common one.
+QStringList catalogueItems(const Catalogue &catalogue)
+{
+    QStringList items;
+    const QString department = QString::fromLatin1(catalogue.department);
+    db::Recordset rows = db::shared().query(QStringLiteral("SELECT * FROM ") + QLatin1String(catalogue.source));
+    for (; !rows.eof(); rows.moveNext()) {
+        if (department.isEmpty()) {
+            // Every department is listed, whatever its status; one without a
+            // name has no item.
+            if (!rows.field(QStringLiteral("ItemName")).isNull())
+                items << modExamLists::OtherDepartmentItem(rows[QStringLiteral("ItemName")], rows[QStringLiteral("RevenueID")]);
+            continue;
+        }
+        if (rows.field(QStringLiteral("Status")).toString() != QLatin1String("A"))
+            continue;
+        if (catalogue.commonOnly && rows.field(QStringLiteral("Common")).toString() != QLatin1String("Y"))
+            continue;
+        if (department == QLatin1String("LB"))
+            items << modExamLists::LabExamItem(rows[QStringLiteral("Description")], rows[QStringLiteral("sectioncode")],
+                                               rows[QStringLiteral("Code")]);
+        else
+            items << modExamLists::ExamItem(rows[QStringLiteral("Description")], department, rows[QStringLiteral("Code")]);
+    }
+    return items;
+}
+
+/// Runs one step of the lists' rebuilding; a step that fails is left out
+/// and the next one runs, so a catalogue the database cannot give leaves
+/// its list empty without keeping the workspace from loading. The failure
+/// goes to the program log for IT.
+void tolerate(const char *step, const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const std::exception &error) {
+        qCWarning(lcRequests) << "Exam lists:" << step << "was skipped:" << error.what();
+    }
+}
+
+/// A picture of the report list drawn over another one: the white of the
+/// upper picture lets the lower one show through.
+QPixmap drawnOver(const QPixmap &upper, const QPixmap &lower)
+{
+    QPixmap result = lower;
+    QPixmap top = upper;
+    top.setMask(top.createMaskFromColor(Qt::white));
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, top);
+    return result;
+}
+
+/// The picture of a row of the report list. The pictures follow the rows'
+/// places in the name-sorted list, not the reports: the hospital keeps its
+/// station reports in this order.
+QPixmap reportPicture(const ui::ImageList &pictures, int row)
+{
+    switch (row) {
+    case 1:
+    case 2:
+    case 5:
+        return pictures.ListImage(row);
+    case 3:
+        return drawnOver(pictures.ListImage(4), pictures.ListImage(3));
+    case 4:
+        return drawnOver(pictures.ListImage(5), pictures.ListImage(6));
+    default:
+        return row >= 6 && row <= 10 ? pictures.ListImage(row + 1) : QPixmap();
+    }
+}
+
+/// Reads the station report list into the activity tab's grid. A failure
+/// reaches the caller: the exam lists are then not rebuilt.
+void loadReportList(frmFinal &form)
+{
+    ui::FlexGrid &grid = *form.mshflexReports;
+    grid.hide();
+    grid.Clear();
+    grid.setCols(4);
+    grid.setRows(2);
+    grid.setTextMatrix(0, 1, QString());
+    grid.setTextMatrix(0, 2, QStringLiteral("Report Name"));
+    const int widths[] = {0, 0, 350, 4800};
+    for (int col = 0; col < 4; ++col)
+        grid.setColWidth(col, widths[col]);
+    const db::Recordset reports = db::shared().query(
+        QStringLiteral("Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList "
+                       "Where RecordStatus=1 Order By ReportName"));
+    if (reports.eof()) {
+        grid.setEnabled(false);
+        return;
+    }
+    grid.setDataSource(reports);
+    // Bound to the list, the header shows the list's column names.
+    for (int field = 0; field < reports.fieldCount(); ++field)
+        grid.setTextMatrix(0, field + 1, reports.fieldName(field));
+    grid.setEnabled(true);
+}
+
+void showReportPictures(frmFinal &form)
+{
+    ui::FlexGrid &grid = *form.mshflexReports;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        grid.setRowHeight(row, 280);
+        grid.setCellPicture(row, 2, reportPicture(*form.imgListReports, row));
+    }
+    grid.show();
+}
+
+} // namespace
+
+namespace requestTab {
+
+void ResetProfileList(frmFinal &form)
+{
+    ui::FlexGrid &grid = *form.mshflexProfileList;
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(5);
+    grid.setFormatString(
+        QStringLiteral(" |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "));
+    const int widths[] = {1, 700, 2000, 700, 2000};
+    for (int col = 0; col < 5; ++col)
+        grid.setColWidth(col, widths[col]);
+}
+
+std::unique_ptr<ui::ImageList> ReportPictures()
+{
+    const std::pair<const char *, QStyle::StandardPixmap> pictures[] = {
+        {"Census", QStyle::SP_FileDialogListView},  {"Diet", QStyle::SP_FileDialogContentsView},
+        {"Home", QStyle::SP_DirHomeIcon},           {"Run", QStyle::SP_MediaPlay},
+        {"Cash", QStyle::SP_DialogSaveButton},      {"Document", QStyle::SP_FileIcon},
+        {"Medicine", QStyle::SP_DialogApplyButton}, {"Orders", QStyle::SP_FileDialogDetailedView},
+        {"Supplies", QStyle::SP_DirIcon},           {"Notice", QStyle::SP_MessageBoxInformation},
+        {"View", QStyle::SP_FileDialogInfoView},
+    };
+    auto list = std::make_unique<ui::ImageList>();
+    for (const auto &[key, icon] : pictures)
+        list->add(QApplication::style()->standardIcon(icon).pixmap(16, 16), QLatin1String(key));
+    return list;
+}
+
+} // namespace requestTab
+
+void frmFinal::LoadExams()
+{
+    modStart::LoadHospitalSettings();
+    modStart::CashBasisBypassApproved = false;
+    lblPhilhealth[1]->setText(QStringLiteral(" "));
+    loadReportList(*this);
+
+    tolerate("the report pictures", [this] { showReportPictures(*this); });
+    modStart::RequestSpecimenID = QStringLiteral("0");
+    modStart::RequestTransplant = QStringLiteral("0");
+    modStart::RequestDialysis = QStringLiteral("0");
+    tolerate("the orders grid", [this] { requestTab::ResetOrders(*this); });
+    cmdViewSOP->setVisible(modStart::isshowSOP);
+    if (modStart::ClientName == QLatin1String("PELNO")) {
+        tabSSTab1->setTabCaption(TabProfile, QStringLiteral("Patient Assessment"));
+        tabPatientProfile->setTabVisible(2, false);
+    }
+    tolerate("the profile list", [this] { requestTab::ResetProfileList(*this); });
+
+    // The pickers' lists first (audiometry, heart station, nuclear medicine,
+    // rehabilitation, pulmonary, CT, neurology), then the tab's own, before
+    // any is filled.
+    tolerate("clearing the lists", [this] {
+        for (int catalogue : {7, 8, 9, 4, 6, 5, 10, 0, 1, 2, 3})
+            kCatalogues[catalogue].list(*this)->Clear();
+    });
+    for (const Catalogue &catalogue : kCatalogues) {
+        tolerate(catalogue.source, [&] {
+            ui::CheckListBox *list = catalogue.list(*this);
+            for (const QString &item : catalogueItems(catalogue))
+                list->AddItem(item);
+        });
+    }
+}
+
+void frmFinal::UnloadRequestForms()
+{
+    // By name: the schedule-request list is a form of its own area, and a
+    // form that is not loaded is left so.
+    for (const char *name : {"frmPTFile", "frmCTfile", "frmRTfile", "frmAudio", "frmHeart", "frmNuclear",
+                             "frmScheduleRequestStatus", "frmNeuRoExams"}) {
+        for (QWidget *form : ui::Forms::loaded()) {
+            if (form->objectName() == QLatin1String(name) && !ui::Forms::isUnloading(form))
+                ui::Forms::Unload(form);
+        }
+    }
+}

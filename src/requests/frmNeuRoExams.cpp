@@ -1,0 +1,9 @@
+#include "requests/frmNeuRoExams.h"
+
+frmNeuRoExams::frmNeuRoExams(QWidget *parent)
+    : ExamPicker(QStringLiteral("frmNeuRoExams"), QStringLiteral("Neurology Examinations"),
+                  QStringLiteral("lstListNeuro"), QStringLiteral("txtNEDept"), parent)
+{
+    lstListNeuro = m_list;
+    txtNEDept = m_departmentBox;
+}
