@@ -25,7 +25,6 @@ constexpr int kProfileName = 4;
 constexpr int kWorkspaceExamCol = 2;
 constexpr int kListEntryText = 10;
 constexpr int kListEntryIndex = 11;
-constexpr int kLastOrderDetailColumn = 15;
 
 /// A grid of two rows whose row 1 has an empty column 1 holds nothing.
 bool holdsNothing(const ui::FlexGrid &grid)
@@ -121,11 +120,10 @@ void RemoveOrdersInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, 
                     ordersGrid.RemoveItem(order);
                     rescan = true;
                 } else {
-                    // The grid keeps its one data row: the covered order's
-                    // cells up to its details (column 15, as far as the grid
-                    // has them) are blanked, and the scan goes on over an
-                    // empty grid.
-                    ordersGrid.blankRow(1, 1, kLastOrderDetailColumn);
+                    // The grid keeps its one data row: every cell of the
+                    // covered order is blanked (none of it may be read as an
+                    // order later), and the scan goes on over an empty grid.
+                    ordersGrid.blankRow(1);
                 }
             }
         }

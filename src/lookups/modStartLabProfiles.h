@@ -36,8 +36,7 @@ bool LoadProfileExams(const QString &examCode, ui::FlexGrid &profileGrid);
 bool IsOrderInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, int examCol);
 
 /// Removes every order that a profile in the profile grid covers; the last
-/// order is blanked instead (columns 1 to 11, and 12 to 15 as far as the grid
-/// has them). For the workspace's orders grid (`examCol` 2) an order picked
+/// order is blanked instead, in every column. For the workspace's orders grid (`examCol` 2) an order picked
 /// from the laboratory list puts its list entry back, unticked. No message.
 void RemoveOrdersInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, int examCol);
 

@@ -204,7 +204,7 @@ TEST_F(LabProfilesTest, CoveredOrdersLeaveTheGridAndTheirListEntriesComeBackUnti
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
-TEST_F(LabProfilesTest, TheOnlyCoveredOrderIsBlankedAsFarAsItsDetails)
+TEST_F(LabProfilesTest, TheOnlyCoveredOrderIsBlankedInEveryColumn)
 {
     fillLabList();
     tickFromList(QStringLiteral("L004"));
@@ -217,10 +217,8 @@ TEST_F(LabProfilesTest, TheOnlyCoveredOrderIsBlankedAsFarAsItsDetails)
     RemoveOrdersInProfile(profiles(), orders(), 2);
 
     ASSERT_EQ(orders().Rows(), 2);
-    for (int col = 0; col < orders().Cols(); ++col) {
-        const bool blanked = col >= 1 && col <= 15;
-        EXPECT_EQ(orders().TextMatrix(1, col).isEmpty(), blanked) << "column " << col;
-    }
+    for (int col = 0; col < orders().Cols(); ++col)
+        EXPECT_TRUE(orders().TextMatrix(1, col).isEmpty()) << "column " << col;
     EXPECT_FALSE(labList().Selected(listIndexOf(QStringLiteral("L004"))));
 
     // Nothing left to remove: the empty grid and the list stay as they are.
