@@ -79,7 +79,8 @@ TEST_F(MissingAdmissionDataTest, CompletedEntriesAreSavedLoggedAndStopTheReminde
     const db::Recordset log =
         db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"), {kPatient});
     ASSERT_EQ(log.recordCount(), 1);
-    EXPECT_EQ(log.text(QStringLiteral("Remarks")), QStringLiteral("frmCheckData: D01|") + kDiagnosis + QStringLiteral("|KNEE PAIN, CANT WALK"));
+    EXPECT_EQ(log.text(QStringLiteral("Remarks")),
+              QStringLiteral("frmCheckData: D01|") + kDiagnosis + QStringLiteral("|KNEE PAIN, CANT WALK"));
     EXPECT_EQ(log.text(QStringLiteral("UserID")), QStringLiteral("10457"));
     EXPECT_EQ(log.text(QStringLiteral("StationID")), QStringLiteral("4SW"));
 

@@ -57,9 +57,9 @@ TEST_F(UnitDoseListTest, OnlyTheLinesTheNurseChangedAreWritten)
     showList([](frmStopMeds &list) {
         ui::FlexGrid &grid = *list.mshflexMeds;
         EXPECT_EQ(list.windowTitle(), QStringLiteral("List of Medicines for Unit Dose"));
-        EXPECT_EQ(column(grid, 0), (QStringList{QStringLiteral("CEFTRIAXONE 2 G VIAL"), QStringLiteral("PARACETAMOL 500 MG TABLET"),
-                                                QStringLiteral("OMEPRAZOLE 40 MG VIAL"),
-                                                QStringLiteral("PIPERACILLIN + TAZOBACTAM 4.5 G VIAL")}));
+        EXPECT_EQ(column(grid, 0),
+                  (QStringList{"CEFTRIAXONE 2 G VIAL", "PARACETAMOL 500 MG TABLET", "OMEPRAZOLE 40 MG VIAL",
+                               "PIPERACILLIN + TAZOBACTAM 4.5 G VIAL"}));
         EXPECT_EQ(column(grid, frmStopMeds::ColKey), (QStringList{"1", "2", "3", "4"}));
         EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"YES", "YES", "NO", ""}));
         EXPECT_EQ(grid.ColWidth(0), 3000);
