@@ -2,11 +2,26 @@
 
 #include "components/CompanionComponent.h"
 
+#include <QString>
+
+/// The diet a diet search picked.
+struct clsDietRecord
+{
+    QString Diet;
+    /// The diet's code.
+    QString ResultCode;
+    /// The diet's own remarks from the code table (may be empty).
+    QString Remarks;
+};
+
 /// The code search component: searches the hospital's code tables (doctors,
 /// revenue codes, sections, diets, dosages) for the entry forms.
 class clsCodeSearch : public CompanionComponent
 {
 public:
+    /// The listings SearchListing offers, by kind.
+    enum ListingKind : int { ListDiets = 6 };
+
     QString className() const override { return QStringLiteral("clsCodeSearch"); }
     std::span<const ComponentMember> members() const override;
 
@@ -24,7 +39,16 @@ public:
     QString CompanyName() const { return m_companyName; }
     void setCompanyName(const QString &companyName) { m_companyName = companyName; }
 
+    /// Lets the nurse pick a row of the listing `kind` whose name begins
+    /// with `text` (all rows for an empty text). Answers true when she
+    /// picked one; the record of the kind (DietRecord for diets) then holds
+    /// it, and otherwise keeps the last pick. A kind the component does not
+    /// list raises std::invalid_argument; a failed read raises db::DbError.
+    virtual bool SearchListing(const QString &text, int kind);
+    const clsDietRecord &DietRecord() const { return m_dietRecord; }
+
 private:
+    clsDietRecord m_dietRecord;
     QString m_mtsServer;
     bool m_searchMode = false;
     bool m_classesInitialized = false;

@@ -100,7 +100,7 @@ QString inPatientQuery()
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, P.RoomID, R.RoomClassID, R.RoomRate, "
                "P.HowAdmittedID, HA.Description AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
                "%1, %2, %3, %4, %5, "
-               "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.Height, H.Weight "
+               "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.Height, H.Weight "
                "FROM PATIENT_DATA..tbPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IDNum "
@@ -117,13 +117,14 @@ QString inPatientQuery()
 }
 
 // An out-patient visit has no room, no second doctor and no admitting or
-// referring doctor; its history keeps the diagnosis and the complaint only.
+// referring doctor; its history keeps the diagnoses and the complaint only.
 QString outPatientQuery()
 {
     return QStringLiteral(
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, NULL AS RoomID, NULL AS RoomClassID, "
                "NULL AS RoomRate, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
-               "%1, %2, %3, %4, %5, H.ADMDiagnosis, H.ChiefComplaint, NULL AS AdmittingImpression, NULL AS Height, "
+               "%1, %2, %3, %4, %5, H.ADMDiagnosis, H.ChiefComplaint, NULL AS AdmittingImpression, H.FinalDiagnosis, "
+               "NULL AS Height, "
                "NULL AS Weight "
                "FROM PATIENT_DATA..tbOutPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
@@ -189,6 +190,7 @@ void clsAdmission::take(const db::Recordset &row)
     m_history.admittingdiagnosis = row.text(QStringLiteral("ADMDiagnosis"));
     m_history.chiefcomplaint = row.text(QStringLiteral("ChiefComplaint"));
     m_history.AdmittingImpression = row.text(QStringLiteral("AdmittingImpression"));
+    m_history.FinalDiagnosis = row.text(QStringLiteral("FinalDiagnosis"));
     m_history.Height = measureText(row.field(QStringLiteral("Height")));
     m_history.Weight = measureText(row.field(QStringLiteral("Weight")));
 

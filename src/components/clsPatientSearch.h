@@ -43,6 +43,7 @@ struct clsHistoryRecord
     QString admittingdiagnosis;
     QString chiefcomplaint;
     QString AdmittingImpression;
+    QString FinalDiagnosis;
     /// Centimetres and kilograms as charted; empty when not charted.
     QString Height;
     QString Weight;

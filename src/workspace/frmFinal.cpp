@@ -192,6 +192,7 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     Timer1 = ui::make<QTimer>(this, "Timer1");
     Timer1->setInterval(1);
     Timer2 = ui::make<QTimer>(this, "Timer2");
+    Timer2->setInterval(500);
     tmrPrecautions = ui::make<QTimer>(this, "tmrPrecautions");
     tmrPrecautions->setInterval(60000);
     tmrBlinkPrecautions = ui::make<QTimer>(this, "tmrBlinkPrecautions");

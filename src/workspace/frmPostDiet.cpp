@@ -1,29 +1,185 @@
 #include "workspace/frmPostDiet.h"
 
+#include "components/KeyPress.h"
+#include "components/clsCodeSearch.h"
 #include "lookups/frmSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+#include "workspace/frmFinal.h"
+#include "workspace/modUserChecks.h"
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+namespace {
+
+constexpr int keyEnter = 13;
+
+clsCodeSearch &codeSearch()
+{
+    if (!modStart::CodeSearch)
+        throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("frmPostDiet"));
+    return *modStart::CodeSearch;
+}
+
+// Diet remarks are kept with a backquote in place of each single quote, as
+// the dietary department's programs store and print them.
+QString withBackquotes(const QString &text)
+{
+    return QString(text).replace(u'\'', u'`');
+}
+
+} // namespace
 
 frmPostDiet::frmPostDiet(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmPostDiet"));
     setWindowTitle(QStringLiteral("Post New Diet"));
 
+    txtOldDiet = ui::make<QLineEdit>(this, "txtOldDiet");
+    txtOldDiet->setReadOnly(true);
+    txtNewDiet = ui::make<QLineEdit>(this, "txtNewDiet");
+    cmdSearchDiet = ui::make<QPushButton>(this, "cmdSearchDiet", QStringLiteral("..."));
+    cmdSearchDiet->setToolTip(QStringLiteral("Search Diet"));
+    txtDietCode = ui::make<QLineEdit>(this, "txtDietCode");
+    txtDietCode->hide();
     txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
     cmdAddRemarks = ui::make<QPushButton>(this, "cmdAddRemarks", QStringLiteral("Add Remarks"));
+    chkExtraMeal = ui::make<QCheckBox>(this, "chkExtraMeal", QStringLiteral("Extra Meal"));
+    chkCounsel = ui::make<QCheckBox>(this, "chkCounsel", QStringLiteral("For Counselling"));
+
+    fraDefaultTime = ui::make<QFrame>(this, "fraDefaultTime");
+    fraMealTime2 = ui::make<QFrame>(this, "fraMealTime2");
+    fraMealTime2->hide();
+    // The captions keep the blanks that line the times up under each other.
+    const std::pair<int, const char *> legends[] = {
+        {0, "LEGEND:"},
+        {1, "Breakfast - 4 AM (2:01 - 3:59)"},
+        {2, "Lunch      - 9 AM (4:01 - 8:59)"},
+        {3, "Dinner      - 2 PM (9:01 - 1:59)"},
+        {4, "Dinner      - 2 PM"},
+        {5, "Lunch      - 9 AM"},
+        {6, "Breakfast - 5 AM"},
+    };
+    for (const auto &[index, caption] : legends) {
+        QLabel *label = ui::make<QLabel>(this, QStringLiteral("lblLegend(%1)").arg(index), QLatin1String(caption));
+        if (index <= 3)
+            label->hide();
+        lblLegend.insert(index, label);
+    }
+    Command1.insert(0, ui::make<QPushButton>(this, "Command1(0)", QStringLiteral("&Save")));
+    Command1.insert(1, ui::make<QPushButton>(this, "Command1(1)", QStringLiteral("&Close")));
 
     using namespace ui::layout;
     Column {
-        Row { QStringLiteral("Remarks"), st, cmdAddRemarks },
+        Fields { "Old Diet", txtOldDiet, br,
+                 "New Diet", Row { grow(txtNewDiet), cmdSearchDiet, txtDietCode } },
+        Row { "Remarks", st, cmdAddRemarks },
         grow(txtRemarks),
+        Row { chkExtraMeal, chkCounsel, st },
+        lblLegend[0],
+        Group(fraDefaultTime, Column { lblLegend[1], lblLegend[2], lblLegend[3] }),
+        Group(fraMealTime2, Column { lblLegend[6], lblLegend[5], lblLegend[4] }),
+        Row { st, Command1[0], Command1[1] },
     }.attachTo(this);
 
+    // Typed text goes into the diet order's remarks and the station log,
+    // where a quote would end the text for the dietary department's programs.
+    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+    ui::connect(ui::KeyHook::on(txtNewDiet), &ui::KeyHook::KeyPress, this, &frmPostDiet::txtNewDiet_KeyPress);
+
+    ui::connect(this, &ui::Form::Load, this, &frmPostDiet::Form_Load);
+    ui::connect(cmdSearchDiet, &QPushButton::clicked, this, &frmPostDiet::cmdSearchDiet_Click);
     ui::connect(cmdAddRemarks, &QPushButton::clicked, this, &frmPostDiet::cmdAddRemarks_Click);
+    for (int index : {0, 1})
+        ui::connect(Command1[index], &QPushButton::clicked, this, [this, index] { Command1_Click(index); },
+                    QStringLiteral("frmPostDiet.Command1(%1)").arg(index));
+}
+
+void frmPostDiet::Form_Load()
+{
+    frmFinal &workspace = ui::form<frmFinal>();
+    const QString idNum = workspace.txtId->text().trimmed();
+    txtOldDiet->setText(workspace.txtAdiet->text());
+
+    try {
+        const db::Recordset diet = db::shared().query(
+            QStringLiteral("Select DietID,DietRemarks from PATIENT_DATA..tbPatient2 where idnum = ?"), {idNum});
+        txtDietCode->setText(diet.eof() ? QString() : diet.text(QStringLiteral("DietID")));
+        txtRemarks->setPlainText(diet.eof() ? QString() : diet.text(QStringLiteral("DietRemarks")));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        txtDietCode->clear();
+        txtRemarks->clear();
+    }
+    m_oldRemarks = txtRemarks->toPlainText();
+
+    clsParameters &settings = modStart::Parameters();
+    if (modStart::ClientName == QLatin1String("MORVA")) {
+        fraDefaultTime->setVisible(true);
+        for (int index : {0, 1, 2, 3})
+            lblLegend[index]->setVisible(true);
+    }
+    cmdAddRemarks->setVisible(settings.SearchDietRemarks());
+    chkCounsel->setVisible(settings.showDietCounsel());
+    if (settings.showDietCounsel()) {
+        try {
+            chkCounsel->setChecked(!db::shared()
+                                        .query(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 "
+                                                              "WHERE isDietCounseling = '1' AND IDnum = ?"),
+                                               {idNum})
+                                        .eof());
+        } catch (const std::exception &error) {
+            // The order can still be posted; the nurse ticks the box herself.
+            modStart::ShowError(error);
+            chkCounsel->setChecked(false);
+        }
+    }
+    // The second legend comes last: at a hospital with both, it wins.
+    if (settings.NurseDietMealTime2()) {
+        lblLegend[0]->setVisible(true);
+        fraMealTime2->setVisible(true);
+        fraDefaultTime->setVisible(false);
+    }
+}
+
+void frmPostDiet::SearchDiet(const QString &text)
+{
+    clsCodeSearch &search = codeSearch();
+    if (!search.SearchListing(text, clsCodeSearch::ListDiets))
+        return;
+    txtNewDiet->setText(search.DietRecord().Diet);
+    txtDietCode->setText(search.DietRecord().ResultCode);
+    txtRemarks->setPlainText(search.DietRecord().Remarks);
+}
+
+void frmPostDiet::cmdSearchDiet_Click()
+{
+    SearchDiet(QString());
+}
+
+void frmPostDiet::txtNewDiet_KeyPress(int &keyAscii)
+{
+    if (keyAscii == keyEnter) {
+        keyAscii = 0;
+        SearchDiet(txtNewDiet->text());
+        return;
+    }
+    keyAscii = KeyPress().AllUppers(keyAscii);
 }
 
 void frmPostDiet::cmdAddRemarks_Click()
@@ -36,4 +192,62 @@ void frmPostDiet::cmdAddRemarks_Click()
     search.lblSTitle->setText(QStringLiteral("DIET REMARKS"));
     search.setWindowTitle(QStringLiteral("Search Diet Remarks"));
     ui::showModal(search);
+}
+
+void frmPostDiet::Command1_Click(int Index)
+{
+    if (Index == 0)
+        Save();
+    else
+        ui::unload<frmPostDiet>();
+}
+
+void frmPostDiet::Save()
+{
+    using namespace modStart;
+    if (txtDietCode->text().isEmpty()) {
+        // Nothing to post yet: the nurse picks a diet and saves again.
+        cmdSearchDiet_Click();
+        return;
+    }
+    const QString extraMeal = chkExtraMeal->isChecked() ? QStringLiteral("Y") : QString();
+    const QString counsel = chkCounsel->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+
+    modUserChecks::ShowUserValidation();
+    if (ValidatedUserID.trimmed().isEmpty())
+        return;
+
+    frmFinal &workspace = ui::form<frmFinal>();
+    try {
+        GetServerDate();
+        db::Connection &connection = db::shared();
+        db::Transaction transaction(connection);
+        QVariantList order{workspace.txtId->text(),
+                           workspace.txtPno->text(),
+                           txtDietCode->text(),
+                           QLocale::c().toString(ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
+                           withBackquotes(txtRemarks->toPlainText()),
+                           ValidatedUserName,
+                           extraMeal};
+        // Hospitals that counsel patients on their diet run the procedure
+        // that takes the counselling mark as well.
+        if (Parameters().showDietCounsel())
+            order << counsel;
+        connection.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), order);
+        const QString log = QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") +
+                            withBackquotes(m_oldRemarks) + QStringLiteral(" NEWDIET:") + txtNewDiet->text() +
+                            QStringLiteral(" NEWREMARKS:") + withBackquotes(txtRemarks->toPlainText());
+        connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                                 {workspace.txtId->text().trimmed(), log, ValidatedUserID, StationID});
+        transaction.commit();
+    } catch (const std::exception &error) {
+        // The transaction has rolled back; the nurse's entries stay.
+        ShowError(error);
+        return;
+    }
+    // Saved without a new diet, the header is emptied until the side menu
+    // reads the diet on file again as the form closes.
+    workspace.txtAdiet->setText(txtNewDiet->text());
+    ui::MsgBox(QStringLiteral("Successfully updated patient's diet."), ui::vbInformation, QStringLiteral("Notification"));
+    ui::unload<frmPostDiet>();
 }

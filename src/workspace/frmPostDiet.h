@@ -1,14 +1,25 @@
 #pragma once
 
-// Post New Diet: the diet order of the patient open in the workspace. For
-// now it holds the remarks and the search of the hospital's diet remarks;
-// the order grows around them.
+// Post New Diet: the diet order of the patient open in the workspace. The
+// side menu shows it modally; it reads the patient from the workspace header
+// and, once saved, puts the new diet's name into it.
 
 #include "platform/ui/Forms.h"
 
+#include <QMap>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+/// The nurse picks a diet from the diet code table, adds remarks (typed, or
+/// from the hospital's diet remarks), marks an extra meal and, where the
+/// hospital counsels patients on their diet, counselling, and saves: the
+/// order and its station-log line are written in one transaction, after the
+/// acting nurse is validated.
 class frmPostDiet : public ui::Form
 {
     Q_OBJECT
@@ -16,10 +27,40 @@ class frmPostDiet : public ui::Form
 public:
     explicit frmPostDiet(QWidget *parent = nullptr);
 
+    /// The diet on file, as the header shows it.
+    QLineEdit *txtOldDiet = nullptr;
+    /// The diet chosen; typing is upper-cased, Enter searches the diets.
+    QLineEdit *txtNewDiet = nullptr;
+    QPushButton *cmdSearchDiet = nullptr;
+    /// The code of the diet to post (hidden): the diet on file until a new
+    /// one is chosen.
+    QLineEdit *txtDietCode = nullptr;
     /// The diet remarks; a remark chosen in the diet-remarks search is
     /// appended after "; ".
     QPlainTextEdit *txtRemarks = nullptr;
     QPushButton *cmdAddRemarks = nullptr;
+    QCheckBox *chkExtraMeal = nullptr;
+    QCheckBox *chkCounsel = nullptr;
+    /// The meal-time legends: the one with the time windows (labels 1 to 3)
+    /// and the second one (labels 4 to 6); label 0 heads whichever is shown.
+    QFrame *fraDefaultTime = nullptr;
+    QFrame *fraMealTime2 = nullptr;
+    QMap<int, QLabel *> lblLegend;
+    /// 0 "&Save", 1 "&Close".
+    QMap<int, QPushButton *> Command1;
 
+    void Form_Load();
+    void cmdSearchDiet_Click();
+    void txtNewDiet_KeyPress(int &keyAscii);
     void cmdAddRemarks_Click();
+    void Command1_Click(int Index);
+
+private:
+    /// Lets the nurse pick a diet whose name begins with `text`; the pick
+    /// replaces the name, the code and the remarks.
+    void SearchDiet(const QString &text);
+    void Save();
+
+    /// The remarks as loaded, for the station log.
+    QString m_oldRemarks;
 };

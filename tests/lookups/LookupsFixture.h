@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServerClock.h"
+#include "support/ServerClock.h"
 
 #include "support/AppFixture.h"
 

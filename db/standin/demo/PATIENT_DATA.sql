@@ -275,3 +275,9 @@ WHERE "PHICMembership" IS NOT NULL
   AND "HospNum" IN (SELECT "HospNum" FROM "PATIENT_DATA.tbMaster" WHERE "BirthDate" < '1962-01-01');
 UPDATE "PATIENT_DATA.tbPatient2" SET "PHICMembership" = 'SPONSORED - INDIGENT'
 WHERE "PHICMembership" IS NOT NULL AND "PatientClass" = 'S';
+
+-- Missing admission data: the newest admission of the surgical ward has no chief
+-- complaint charted yet, so its workspace reminds the nurse to enter it.
+UPDATE "PATIENT_DATA.tbPatientHistory" SET "ChiefComplaint" = NULL WHERE "IDNum" = '2610594';
+-- The renal patient's diet carries the remarks of its order.
+UPDATE "PATIENT_DATA.tbPatient2" SET "DietRemarks" = 'FLUIDS 1 L A DAY; FRUITS FROM THE DIETITIAN`S LIST ONLY' WHERE "IDNum" = '2610452';

@@ -212,3 +212,17 @@ INSERT INTO "STATION.tbNurse_ReportList" ("ReportType", "ReportName", "RecordSta
     (18, '24 HOUR CENSUS REPORT', 1),
     (26, 'SUMMARY OF HAMA', 0),
     (31, 'LABORATORY AM PICK-UP REQUESTS', 1);
+
+-- Diet orders of two patients: the renal patient first ate a regular diet.
+INSERT INTO "STATION.tbNurseDietOrder" ("IDNum", "HospNum", "DietID", "OrderDate", "Remarks", "OrderedBy", "ExtraMeal", "isDietCounseling") VALUES
+    ('2610452', '00194478', 'D01', '2026-11-24 07:10:00', NULL, 'HARPER, ELLEN GRACE', '', '0'),
+    ('2610452', '00194478', 'D07', '2026-11-25 09:30:00', 'FLUIDS 1 L A DAY; FRUITS FROM THE DIETITIAN`S LIST ONLY', 'HARPER, ELLEN GRACE', '', '1'),
+    ('2610402', '00260654', 'D03', '2026-09-02 14:00:00', 'NO ADDED SALT', 'WALSH, NORA JEAN', 'Y', '0');
+
+-- Unit-dose lines of the pneumonia patient in 301: two continuing, one
+-- discontinued, one not yet verified by the pharmacy.
+INSERT INTO "STATION.tbNurseUnitDose" ("IDNum", "ItemID", "Quantity", "Frequency", "Route", "StartDate", "Status", "UpdatedBy", "UpdateDate") VALUES
+    ('2610486', 'PH-CEFT2G', 1, 'ONCE A DAY', 'IV', '2026-12-01 22:00:00', ' ', NULL, NULL),
+    ('2610486', 'PH-PARA5', 1, 'EVERY 4 HOURS FOR FEVER', 'ORAL', '2026-12-01 22:00:00', ' ', NULL, NULL),
+    ('2610486', 'PH-OMEP40', 1, 'ONCE A DAY', 'IV', '2026-12-01 22:00:00', 'R', '10231', '2026-12-04 08:15:00'),
+    ('2610486', 'PH-PIPT45', 1, 'EVERY 6 HOURS', 'IV', '2026-12-12 06:00:00', 'P', NULL, NULL);

@@ -275,3 +275,6 @@ CREATE TABLE "BUILD_FILE.tbCoNeuroExam" (
     "Description" TEXT COLLATE NOCASE,
     "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
 );
+
+-- A diet's own remarks, which a new diet order starts from.
+ALTER TABLE "BUILD_FILE.tbCoDiet" ADD COLUMN "Remarks" TEXT COLLATE NOCASE;

@@ -290,3 +290,37 @@ CREATE VIEW "STATION.NeuroExams" AS
 CREATE VIEW "STATION.OtherExams" AS
     SELECT "ItemName", "RevenueID" FROM "BUILD_FILE.tbCoRevenueCode"
     WHERE "RevenueID" IN ('PT', 'CT', 'NU', 'NE', 'HS', 'AU', 'PA', 'MI', 'WC');
+
+-- Diet orders posted by the stations, newest last: the diet, its remarks, the
+-- nurse who posted it (by name), the extra-meal mark ('Y' or empty) and, where
+-- the hospital counsels patients on their diet, the counselling mark ('1' or '0').
+-- The current diet of an admission is PATIENT_DATA..tbPatient2.DietID.
+CREATE TABLE "STATION.tbNurseDietOrder" (
+    "OrderID"          INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"            TEXT COLLATE NOCASE NOT NULL,
+    "HospNum"          TEXT COLLATE NOCASE,
+    "DietID"           TEXT COLLATE NOCASE,
+    "OrderDate"        DATETIME COLLATE TSDATE,
+    "Remarks"          TEXT COLLATE NOCASE,
+    "OrderedBy"        TEXT COLLATE NOCASE,
+    "ExtraMeal"        TEXT COLLATE NOCASE,
+    "isDietCounseling" TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseDietOrder_IDNum" ON "STATION.tbNurseDietOrder" ("IDNum");
+
+-- Unit-dose medicines of an admission, one row per line the pharmacy dispenses
+-- dose by dose. Status ' ' (or empty) while the line continues, 'R' once the
+-- station discontinued it, 'P' while the pharmacy has not yet verified it.
+CREATE TABLE "STATION.tbNurseUnitDose" (
+    "UnitDoseID" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"      TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"     TEXT COLLATE NOCASE,
+    "Quantity"   REAL DEFAULT 1,
+    "Frequency"  TEXT COLLATE NOCASE,
+    "Route"      TEXT COLLATE NOCASE,
+    "StartDate"  DATETIME COLLATE TSDATE,
+    "Status"     TEXT COLLATE NOCASE,
+    "UpdatedBy"  TEXT COLLATE NOCASE,
+    "UpdateDate" DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbNurseUnitDose_IDNum" ON "STATION.tbNurseUnitDose" ("IDNum");

@@ -1,4 +1,4 @@
-#include "ServerClock.h"
+#include "support/ServerClock.h"
 
 #include <sqlite3.h>
 

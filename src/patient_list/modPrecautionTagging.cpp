@@ -1,0 +1,217 @@
+#include "patient_list/modPrecautionTagging.h"
+
+#include "lookups/modStartPatientLookups.h"
+#include "lookups/modStartPatientProblems.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+#include "workspace/modUserChecks.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace modPrecautionTagging {
+
+namespace {
+const QString kNotification = QStringLiteral("Notification");
+}
+
+PatientRow rowOf(const ui::FlexGrid &grid, int row)
+{
+    return {grid.TextMatrix(row, 1), grid.TextMatrix(row, 2), grid.TextMatrix(row, 3), grid.TextMatrix(row, 4)};
+}
+
+bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCodeTable)
+{
+    using namespace modStart;
+    try {
+        // The row of an empty list holds no patient: nothing to tag.
+        if (patient.IDNum.trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please select patient."), ui::vbInformation, kNotification);
+            return false;
+        }
+        modUserChecks::ShowUserValidation();
+        if (ValidatedUserID.isEmpty())
+            return false;
+
+        // A code of the hospital's table also goes on the emergency-room
+        // visit the admission came from, so the emergency room sees it.
+        const QString erVisit = fromCodeTable ? GetAdmittingOPDNo(patient.IDNum) : QString();
+        db::Connection &connection = db::shared();
+        db::Transaction transaction(connection);
+        connection.execute(QStringLiteral("UPDATE Patient_data..tbPatient SET PrecautionID = ? WHERE IDNum = ?"),
+                           {code, patient.IDNum});
+        if (!erVisit.isEmpty())
+            connection.execute(QStringLiteral("UPDATE Patient_data..tbOutPatient SET PrecautionID = ? WHERE IDNum = ?"),
+                               {code, erVisit});
+        transaction.commit();
+
+        ui::MsgBox(QStringLiteral("Precaution successfully updated for patient ") + patient.LastName + QStringLiteral(", ") +
+                       patient.FirstName + QStringLiteral(" ") + patient.MiddleName + QStringLiteral("."),
+                   ui::vbInformation, kNotification);
+        WriteStationLog(patient.IDNum, QStringLiteral("UPDATE PRECAUTION: ") + code, ValidatedUserID, StationID);
+        return true;
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return false;
+    }
+}
+
+std::optional<qint32> PrecautionColor(const QString &code, bool codeTableStyle)
+{
+    if (codeTableStyle)
+        return modStart::GetPrecautionColor(code);
+    for (const FixedPrecaution &precaution : kFixedPrecautions) {
+        if (code == QLatin1String(precaution.code))
+            return precaution.color;
+    }
+    return std::nullopt;
+}
+
+void CheckCurrentPrecaution(ui::FlexGrid &grid)
+{
+    try {
+        const bool codeTableStyle = modStart::Parameters().UseBuildPrecaution();
+        for (int row = 1; row < grid.Rows(); ++row) {
+            grid.setRow(row);
+            grid.setCol(0);
+            const db::Recordset precaution = db::shared().query(
+                QStringLiteral("SELECT isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient WHERE IDNUM = ?"),
+                {grid.TextMatrix(row, 1)});
+            if (precaution.eof())
+                continue;
+            if (const auto color = PrecautionColor(precaution.text(QStringLiteral("PrecautionID")), codeTableStyle))
+                grid.setCellBackColor(*color);
+        }
+        grid.setCol(1);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+PrecautionMenus::PrecautionMenus(QMenu *perPatientMenu, ui::FlexGrid *patientGrid, QObject *parent)
+    : QObject(parent), m_grid(patientGrid)
+{
+    mnuNewPrecaution = new QMenu(QStringLiteral("Precautions"), perPatientMenu);
+    mnuNewPrecaution->setObjectName(QStringLiteral("mnuNewPrecaution"));
+    perPatientMenu->addMenu(mnuNewPrecaution)->setVisible(false);
+    QAction **items[] = {&mnuStdPrecaution, &mnuDropPrecaution, &mnuContactPrecaution, &mnuAirBornePrecaution,
+                         &mnuProtectivePrecaution};
+    for (int index = 0; index < 5; ++index) {
+        const FixedPrecaution &precaution = kFixedPrecautions[index];
+        QAction *item = mnuNewPrecaution->addAction(QLatin1String(precaution.caption));
+        item->setObjectName(QLatin1String(precaution.menuItem));
+        *items[index] = item;
+    }
+    ui::connect(mnuStdPrecaution, &QAction::triggered, this, &PrecautionMenus::mnuStdPrecaution_Click);
+    ui::connect(mnuDropPrecaution, &QAction::triggered, this, &PrecautionMenus::mnuDropPrecaution_Click);
+    ui::connect(mnuContactPrecaution, &QAction::triggered, this, &PrecautionMenus::mnuContactPrecaution_Click);
+    ui::connect(mnuAirBornePrecaution, &QAction::triggered, this, &PrecautionMenus::mnuAirBornePrecaution_Click);
+    ui::connect(mnuProtectivePrecaution, &QAction::triggered, this, &PrecautionMenus::mnuProtectivePrecaution_Click);
+
+    mnuBuildFilePrecaution = new QMenu(QStringLiteral("Precautions"), perPatientMenu);
+    mnuBuildFilePrecaution->setObjectName(QStringLiteral("mnuBuildFilePrecaution"));
+    perPatientMenu->addMenu(mnuBuildFilePrecaution)->setEnabled(false);
+    addPrecautionItem()->setText(QStringLiteral("PrecautionItems"));
+}
+
+QAction *PrecautionMenus::addPrecautionItem()
+{
+    const int index = int(mnuPrecautionItems.size());
+    QAction *item = mnuBuildFilePrecaution->addAction(QString());
+    item->setObjectName(QStringLiteral("mnuPrecautionItems(%1)").arg(index));
+    item->setData(0);
+    mnuPrecautionItems << item;
+    ui::connect(item, &QAction::triggered, this, [this, index] { mnuPrecautionItems_Click(index); },
+                QStringLiteral("frmPatientList.mnuPrecautionItems(%1)").arg(index));
+    return item;
+}
+
+void PrecautionMenus::ApplyMenuStyle()
+{
+    clsParameters &settings = modStart::Parameters();
+    if (settings.EnableNewPrecaution()) {
+        const bool codeTable = settings.UseBuildPrecaution();
+        mnuNewPrecaution->menuAction()->setVisible(!codeTable);
+        mnuBuildFilePrecaution->menuAction()->setVisible(codeTable);
+        mnuBuildFilePrecaution->menuAction()->setEnabled(codeTable);
+        if (codeTable)
+            LoadPrecautionMenu();
+        if (m_grid)
+            CheckCurrentPrecaution(*m_grid);
+    } else {
+        // The code-table menu keeps its state: a greyed "Precautions".
+        mnuNewPrecaution->menuAction()->setVisible(false);
+    }
+    if (modStart::ClientName == QLatin1String("QEL")) {
+        mnuDropPrecaution->setText(QLatin1String(kFixedPrecautions[1].captionQEL));
+        mnuProtectivePrecaution->setText(QLatin1String(kFixedPrecautions[4].captionQEL));
+    }
+}
+
+void PrecautionMenus::LoadPrecautionMenu()
+{
+    try {
+        const db::Recordset codes = db::shared().query(QStringLiteral(
+            "Select PrecautionID,Precaution From Build_File..tbCoPrecautions Where Status = 'A' Order By PrecautionID"));
+        for (int k = 0; k < codes.recordCount(); ++k) {
+            QAction *item = k < mnuPrecautionItems.size() ? mnuPrecautionItems[k] : addPrecautionItem();
+            item->setText(codes.value(k, QStringLiteral("Precaution")).toString());
+            item->setData(codes.value(k, QStringLiteral("PrecautionID")).toInt());
+        }
+        // An item without a code (the first one of an empty table, or one
+        // left from a longer table) would write a code the table lacks.
+        for (int k = 0; k < mnuPrecautionItems.size(); ++k)
+            mnuPrecautionItems[k]->setVisible(k < codes.recordCount());
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void PrecautionMenus::tag(const QString &code, bool fromCodeTable)
+{
+    // The row is read now: the list rebuilds its grid, current row and all,
+    // when it becomes active again after the validation dialog.
+    const PatientRow patient = m_grid ? rowOf(*m_grid, m_grid->Row()) : PatientRow{};
+    if (TagPrecaution(patient, code, fromCodeTable) && modStart::Parameters().EnableNewPrecaution() && m_grid)
+        CheckCurrentPrecaution(*m_grid);
+}
+
+void PrecautionMenus::mnuStdPrecaution_Click()
+{
+    tag(QStringLiteral("1"), false);
+}
+
+void PrecautionMenus::mnuDropPrecaution_Click()
+{
+    tag(QStringLiteral("2"), false);
+}
+
+void PrecautionMenus::mnuContactPrecaution_Click()
+{
+    tag(QStringLiteral("3"), false);
+}
+
+void PrecautionMenus::mnuAirBornePrecaution_Click()
+{
+    tag(QStringLiteral("4"), false);
+}
+
+void PrecautionMenus::mnuProtectivePrecaution_Click()
+{
+    tag(QStringLiteral("5"), false);
+}
+
+void PrecautionMenus::mnuPrecautionItems_Click(int Index)
+{
+    if (Index < 0 || Index >= mnuPrecautionItems.size())
+        return;
+    tag(QString::number(mnuPrecautionItems[Index]->data().toInt()), true);
+}
+
+} // namespace modPrecautionTagging

@@ -1,0 +1,154 @@
+#include "workspace/frmCheckData.h"
+
+#include "components/clsPatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+#include "workspace/ctrMenu.h"
+#include "workspace/frmFinal.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+clsAdmission &admission()
+{
+    if (!modStart::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("frmCheckData"));
+    return modStart::PatientSearch->Admission();
+}
+
+} // namespace
+
+frmCheckData::frmCheckData(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmCheckData"));
+    setWindowTitle(QStringLiteral("Please Enter Missing Information"));
+
+    const char *titles[] = {"Admitting Diagnosis", "Chief Complaints", "Final Diagnosis"};
+    for (int index = 0; index < 3; ++index) {
+        fraEntry[index] = ui::make<QGroupBox>(this, QStringLiteral("fraEntry(%1)").arg(index), QLatin1String(titles[index]));
+        txtEntry[index] = ui::make<QPlainTextEdit>(this, QStringLiteral("txtEntry(%1)").arg(index));
+        txtEntry[index]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        txtEntry[index]->setFixedHeight(ui::twipsToPixelsY(855));
+        txtEntry[index]->setMinimumWidth(ui::twipsToPixelsX(6000));
+    }
+    fraEntry[2]->hide();
+    fraDiet = ui::make<QGroupBox>(this, "fraDiet", QStringLiteral("Diet Name"));
+    fraDiet->hide();
+    txtDiet[0] = ui::make<QLineEdit>(this, "txtDiet(0)");
+    txtDiet[0]->setReadOnly(true);
+    txtDiet[1] = ui::make<QLineEdit>(this, "txtDiet(1)");
+    txtDiet[1]->hide();
+    cmdDiet = ui::make<QPushButton>(this, "cmdDiet", QStringLiteral("..."));
+    cmdOption[0] = ui::make<QPushButton>(this, "cmdOption(0)", QStringLiteral("&Save"));
+    cmdOption[1] = ui::make<QPushButton>(this, "cmdOption(1)", QStringLiteral("&Close"));
+
+    using namespace ui::layout;
+    Column {
+        Group(fraEntry[0], Column { txtEntry[0] }),
+        Group(fraEntry[1], Column { txtEntry[1] }),
+        Group(fraEntry[2], Column { txtEntry[2] }),
+        Group(fraDiet, Row { grow(txtDiet[0]), cmdDiet }),
+        Row { txtDiet[1], st, cmdOption[0], cmdOption[1] },
+    }.attachTo(this);
+
+    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+    ui::connect(this, &ui::Form::Load, this, &frmCheckData::Form_Load);
+    for (int index : {0, 1})
+        ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
+                    QStringLiteral("frmCheckData.cmdOption(%1)").arg(index));
+}
+
+void frmCheckData::Form_Load()
+{
+    clsAdmission &current = admission();
+    current.Refresh();
+    const clsHistoryRecord &history = current.History();
+    m_admittingDiagnosis = history.admittingdiagnosis;
+    m_chiefComplaint = history.chiefcomplaint;
+    txtEntry[0]->setPlainText(m_admittingDiagnosis);
+    txtEntry[1]->setPlainText(m_chiefComplaint);
+    txtDiet[0]->setText(ui::form<frmFinal>().txtAdiet->text());
+    txtDiet[1]->setText(modStart::PatientDietID);
+    if (modStart::Parameters().NurseMoveFinalDiagnosisMenu()) {
+        fraEntry[2]->setVisible(true);
+        txtEntry[2]->setPlainText(history.FinalDiagnosis);
+        adjustSize();
+    }
+}
+
+void frmCheckData::cmdOption_Click(int Index)
+{
+    if (Index == 0) {
+        Save();
+        return;
+    }
+    // The final diagnosis is not compared: closing after editing only it
+    // asks nothing.
+    if (txtEntry[0]->toPlainText() != m_admittingDiagnosis || txtEntry[1]->toPlainText() != m_chiefComplaint) {
+        if (ui::MsgBox(QStringLiteral("Do you want to save the data entered?"), ui::vbQuestion | ui::vbYesNo,
+                       QStringLiteral("Confirmation")) == ui::vbYes)
+            return;
+    }
+    ui::unload<frmCheckData>();
+}
+
+void frmCheckData::Save()
+{
+    using namespace modStart;
+    frmFinal &workspace = ui::form<frmFinal>();
+    const QString idNum = workspace.txtId->text();
+    const bool withFinalDiagnosis = Parameters().NurseMoveFinalDiagnosisMenu();
+    try {
+        {
+            db::Connection &connection = db::shared();
+            db::Transaction transaction(connection);
+            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
+                                     {idNum, txtDiet[1]->text(), txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText()});
+            if (withFinalDiagnosis)
+                connection.execute(
+                    QStringLiteral("  Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?"),
+                    {txtEntry[2]->toPlainText(), idNum});
+            transaction.commit();
+        }
+        QString log = QStringLiteral("frmCheckData: ") + txtDiet[1]->text() + u'|' + txtEntry[0]->toPlainText() + u'|' +
+                      txtEntry[1]->toPlainText();
+        if (withFinalDiagnosis)
+            log += u'|' + txtEntry[2]->toPlainText();
+        WriteStationLog(idNum, log, ValidatedUserID, StationID);
+
+        workspace.txtADMDiagnosis->setText(txtEntry[0]->toPlainText());
+        workspace.txtDiagnosis->setText(txtEntry[0]->toPlainText());
+        workspace.txtChiefComplaints->setText(txtEntry[1]->toPlainText());
+        workspace.txtAdiet->setText(txtDiet[0]->text());
+
+        // The side menu's button blinks while either value is still missing.
+        clsAdmission &current = admission();
+        current.Refresh();
+        if (current.History().admittingdiagnosis.isEmpty() || current.History().chiefcomplaint.isEmpty()) {
+            workspace.Timer2->start();
+        } else {
+            workspace.ctrMenu1->cmdMenuBackColor(8, ui::vbButtonFace);
+            workspace.Timer2->stop();
+        }
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return;
+    }
+    ui::unload<frmCheckData>();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// Please Enter Missing Information: the admitting diagnosis and chief
+// complaint (and, where the hospital moves final-diagnosis entry here, the
+// final diagnosis) of the patient open in the workspace. The side menu's
+// "Adm. Diagnosis" button shows it modally after validating the nurse, who
+// is the user its station-log line names.
+
+#include "platform/ui/Forms.h"
+
+#include <QString>
+
+#include <array>
+
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmCheckData : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmCheckData(QWidget *parent = nullptr);
+
+    /// 0 "Admitting Diagnosis", 1 "Chief Complaints", 2 "Final Diagnosis"
+    /// (shown only where final-diagnosis entry has moved here).
+    std::array<QGroupBox *, 3> fraEntry{};
+    std::array<QPlainTextEdit *, 3> txtEntry{};
+    /// The diet, carried through unchanged: 0 its name (in the hidden frame
+    /// fraDiet), 1 its code.
+    QGroupBox *fraDiet = nullptr;
+    std::array<QLineEdit *, 2> txtDiet{};
+    QPushButton *cmdDiet = nullptr;
+    /// 0 "&Save", 1 "&Close".
+    std::array<QPushButton *, 2> cmdOption{};
+
+    void Form_Load();
+    void cmdOption_Click(int Index);
+
+private:
+    void Save();
+
+    /// The history as loaded, to tell whether the nurse changed anything.
+    QString m_admittingDiagnosis;
+    QString m_chiefComplaint;
+};

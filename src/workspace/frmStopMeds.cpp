@@ -1,0 +1,171 @@
+#include "workspace/frmStopMeds.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "workspace/frmFinal.h"
+#include "workspace/modUserChecks.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int keyEnter = 13;
+const QString kYes = QStringLiteral("YES");
+const QString kNo = QStringLiteral("NO");
+
+} // namespace
+
+frmStopMeds::frmStopMeds(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmStopMeds"));
+    setWindowTitle(QStringLiteral("List of Medicines for Unit Dose"));
+
+    fraListDosage = ui::make<QGroupBox>(this, "fraListDosage");
+    mshflexMeds = ui::make<ui::FlexGrid>(this, "mshflexMeds");
+    // The column widths are shares of the grid's width, set as it loads.
+    mshflexMeds->setFixedSize(ui::twipsToPixelsX(10200), ui::twipsToPixelsY(4500));
+    mshflexMeds->setRowSelection(true);
+    lblMessage = ui::make<QLabel>(this, "lblMessage",
+                                  QStringLiteral("Double Click the Medicine to Continue or Discontinue"));
+    optOption.insert(0, ui::make<QRadioButton>(this, "optOption(0)", QStringLiteral("Continue  All")));
+    optOption.insert(1, ui::make<QRadioButton>(this, "optOption(1)", QStringLiteral("Discontinue  All")));
+    cmdOption.insert(0, ui::make<QPushButton>(this, "cmdOption(0)", QStringLiteral("&Save")));
+    cmdOption.insert(1, ui::make<QPushButton>(this, "cmdOption(1)", QStringLiteral("&Close")));
+
+    using namespace ui::layout;
+    Column {
+        Group(fraListDosage, Column { mshflexMeds }),
+        lblMessage,
+        Row { optOption[0], optOption[1], st, cmdOption[0], cmdOption[1] },
+    }.attachTo(this);
+
+    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+    ui::connect(this, &ui::Form::Load, this, &frmStopMeds::Form_Load);
+    ui::connect(this, &ui::Form::Activate, this, &frmStopMeds::Form_Activate);
+    ui::connect(mshflexMeds, &ui::FlexGrid::DblClick, this, &frmStopMeds::mshflexMeds_DblClick);
+    ui::connect(mshflexMeds, &ui::FlexGrid::KeyPress, this, &frmStopMeds::mshflexMeds_KeyPress);
+    for (int index : {0, 1}) {
+        ui::connect(optOption[index], &QRadioButton::clicked, this, [this, index] { optOption_Click(index); },
+                    QStringLiteral("frmStopMeds.optOption(%1)").arg(index));
+        ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
+                    QStringLiteral("frmStopMeds.cmdOption(%1)").arg(index));
+    }
+}
+
+void frmStopMeds::Form_Load()
+{
+    const int width = ui::pixelsToTwipsX(mshflexMeds->width());
+    mshflexMeds->setCols(6);
+    const int widths[] = {3000, width / 13, width / 13, 2000, width / 11, width / 11};
+    for (int col = 0; col < 6; ++col)
+        mshflexMeds->setColWidth(col, widths[col]);
+
+    // The procedure's columns fill the grid from column 0: the medicine's
+    // name stands in the first, its key in column 1, the mark in column 5.
+    const db::Recordset lines =
+        db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetUnitDose"), {ui::form<frmFinal>().txtId->text()});
+    mshflexMeds->setRedraw(false);
+    mshflexMeds->Clear();
+    mshflexMeds->setCols(qMax(6, lines.fieldCount()));
+    mshflexMeds->setRows(qMax(1, lines.recordCount()) + 1);
+    for (int col = 0; col < lines.fieldCount(); ++col)
+        mshflexMeds->setTextMatrix(0, col, lines.fieldName(col));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        for (int col = 0; col < lines.fieldCount(); ++col)
+            mshflexMeds->setTextMatrix(row + 1, col, ui::displayText(lines.value(row, col)));
+    }
+    mshflexMeds->setRedraw(true);
+
+    m_loadedMarks.clear();
+    for (int row = 0; row < mshflexMeds->Rows(); ++row)
+        m_loadedMarks << mshflexMeds->TextMatrix(row, ColContinue);
+}
+
+void frmStopMeds::Form_Activate()
+{
+    // Only the blank line of an empty list: nothing to continue or stop.
+    if (mshflexMeds->Rows() <= 2 && mshflexMeds->TextMatrix(mshflexMeds->Row(), ColKey).trimmed().isEmpty()) {
+        mshflexMeds->setEnabled(false);
+        cmdOption[0]->setEnabled(false);
+    }
+}
+
+void frmStopMeds::ToggleLine(int row)
+{
+    if (row < 1 || row >= mshflexMeds->Rows())
+        return;
+    mshflexMeds->setTextMatrix(row, ColContinue, mshflexMeds->TextMatrix(row, ColContinue) == kNo ? kYes : kNo);
+}
+
+void frmStopMeds::mshflexMeds_DblClick()
+{
+    ToggleLine(mshflexMeds->Row());
+}
+
+void frmStopMeds::mshflexMeds_KeyPress(int &keyAscii)
+{
+    if (keyAscii == keyEnter)
+        ToggleLine(mshflexMeds->Row());
+}
+
+void frmStopMeds::optOption_Click(int Index)
+{
+    const QString mark = Index == 0 ? kYes : kNo;
+    for (int row = 1; row < mshflexMeds->Rows(); ++row)
+        mshflexMeds->setTextMatrix(row, ColContinue, mark);
+}
+
+void frmStopMeds::cmdOption_Click(int Index)
+{
+    if (Index == 0)
+        Save();
+    else
+        ui::unload<frmStopMeds>();
+}
+
+void frmStopMeds::Save()
+{
+    using namespace modStart;
+    modUserChecks::ShowUserValidation();
+    while (ValidatedUserID.isEmpty()) {
+        if (ui::MsgBox(QStringLiteral("Transaction data will not be saved. \r\nAre you sure you want to save this "
+                                      "transaction?"),
+                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbNo)
+            return;
+        modUserChecks::ShowUserValidation();
+    }
+
+    const QString idNum = ui::form<frmFinal>().txtId->text();
+    try {
+        db::Connection &connection = db::shared();
+        db::Transaction transaction(connection);
+        // Only the lines whose mark the nurse changed: a line she left as it
+        // was (also one waiting for the pharmacy, without a mark) keeps its
+        // state, and the list is written as a whole or not at all.
+        for (int row = 1; row < mshflexMeds->Rows(); ++row) {
+            const QString mark = mshflexMeds->TextMatrix(row, ColContinue);
+            if (mark == m_loadedMarks.value(row))
+                continue;
+            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateUnitDose"),
+                                     {idNum, mshflexMeds->TextMatrix(row, ColKey),
+                                      mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"), ValidatedUserID});
+        }
+        transaction.commit();
+    } catch (const std::exception &error) {
+        // Nothing was written; the marks stay for the nurse to try again.
+        ShowError(error);
+        return;
+    }
+    ui::unload<frmStopMeds>();
+}

@@ -1,0 +1,188 @@
+// Precaution tagging from the patient list's pop-up menu, in its two styles,
+// and the colours of the list's first column.
+
+#include "workspace/WorkspaceFixture.h"
+
+#include "patient_list/modPrecautionTagging.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace modPrecautionTagging;
+
+namespace {
+
+constexpr qint32 kWhite = 16777215;
+constexpr qint32 kTeal = 8421376;
+constexpr qint32 kListColour = 0xC0C0C0; // what the list's own colour coding gave the cell
+
+class PrecautionTaggingTest : public WorkspaceTest
+{
+protected:
+    PrecautionTaggingTest()
+    {
+        // The patient list's grid: admission number and names in columns 1 to 4.
+        grid.setCols(12);
+        grid.setRows(int(patients.size()) + 1);
+        for (int row = 1; row <= int(patients.size()); ++row) {
+            const db::Recordset name = db.connection().query(
+                QStringLiteral("SELECT M.LastName, M.FirstName, M.MiddleName FROM PATIENT_DATA..tbPatient P "
+                               "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum WHERE P.IDNum = ?"),
+                {patients[row - 1]});
+            grid.setTextMatrix(row, 1, patients[row - 1]);
+            for (int col = 2; col <= 4; ++col)
+                grid.setTextMatrix(row, col, name.field(col - 2).toString());
+            grid.setCellBackColor(row, 0, kListColour);
+        }
+        setting(QStringLiteral("NurseEnableNewPrecaution"), QStringLiteral("1"));
+    }
+
+    /// The right-click on a row and the choice of a pop-up item; the boxes
+    /// that follow get `answers`.
+    void tagFromMenu(int row, const QString &item, const QList<int> &answers = {})
+    {
+        grid.setRow(row);
+        script.chooseMenu(item);
+        for (int answer : answers)
+            script.answer(answer);
+        ui::PopupMenu(mnuPerPatient);
+    }
+
+    QString precautionOf(const QString &table, const QString &idNum)
+    {
+        return db.rows(table, QStringLiteral("IDNum = ?"), {idNum}).text(QStringLiteral("PrecautionID"));
+    }
+
+    qint64 cellColour(int row) const { return ui::colorToNumber(grid.CellBackColor(row, 0)); }
+
+    QStringList stationLog()
+    {
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbStationLogs"));
+        QStringList lines;
+        for (int row = 0; row < rows.recordCount(); ++row)
+            lines << rows.value(row, QStringLiteral("Idnum")).toString() + u'|' +
+                         rows.value(row, QStringLiteral("Remarks")).toString() + u'|' +
+                         rows.value(row, QStringLiteral("UserID")).toString() + u'|' +
+                         rows.value(row, QStringLiteral("StationID")).toString();
+        return lines;
+    }
+
+    // No code (counts as standard) and admitted through the emergency room;
+    // contact; droplet; fall risk, a code of the hospital's own table.
+    const QStringList patients{QStringLiteral("2610447"), QStringLiteral("2610424"), QStringLiteral("2610486"),
+                               QStringLiteral("2610585")};
+    ui::FlexGrid grid;
+    QMenu mnuPerPatient{QStringLiteral("Report Per Patient (All Clients)")};
+    PrecautionMenus menus{&mnuPerPatient, &grid};
+};
+
+TEST_F(PrecautionTaggingTest, FixedStyleTagsTheAdmissionAndRecoloursTheList)
+{
+    menus.ApplyMenuStyle();
+    EXPECT_TRUE(menus.mnuNewPrecaution->menuAction()->isVisible());
+    EXPECT_FALSE(menus.mnuBuildFilePrecaution->menuAction()->isVisible());
+    EXPECT_EQ(menus.mnuDropPrecaution->text(), QStringLiteral("Droplet Precaution (Blue)"));
+    // White, green, blue; a code outside the five keeps the list's colour.
+    EXPECT_EQ(cellColour(1), kWhite);
+    EXPECT_EQ(cellColour(2), 65280);
+    EXPECT_EQ(cellColour(3), 16711680);
+    EXPECT_EQ(cellColour(4), kListColour);
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.Col(), 1);
+
+    tagFromMenu(1, QStringLiteral("mnuAirBornePrecaution"), {ui::vbOK});
+
+    EXPECT_EQ(validations, 1);
+    ASSERT_EQ(script.messages().size(), 1);
+    const ui::ShownDialog &told = script.shown().last();
+    EXPECT_EQ(told.text, QStringLiteral("Precaution successfully updated for patient ") + grid.TextMatrix(1, 2) +
+                             QStringLiteral(", ") + grid.TextMatrix(1, 3) + u' ' + grid.TextMatrix(1, 4) + u'.');
+    EXPECT_EQ(told.icon, ui::vbInformation);
+    EXPECT_EQ(told.title, QStringLiteral("Notification"));
+    EXPECT_EQ(precautionOf(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("2610447")), QStringLiteral("4"));
+    // The fixed style leaves the emergency-room visit alone.
+    EXPECT_EQ(precautionOf(QStringLiteral("PATIENT_DATA..tbOutPatient"), QStringLiteral("2600878B")), QString());
+    EXPECT_EQ(stationLog(), QStringList{QStringLiteral("2610447|UPDATE PRECAUTION: 4|10457|4SW")});
+    EXPECT_EQ(cellColour(1), 255);
+}
+
+TEST_F(PrecautionTaggingTest, CodeTableStyleTagsTheAdmissionAndItsEmergencyRoomVisit)
+{
+    setting(QStringLiteral("UseBuildPrecaution"), QStringLiteral("1"));
+    menus.ApplyMenuStyle();
+    EXPECT_FALSE(menus.mnuNewPrecaution->menuAction()->isVisible());
+    EXPECT_TRUE(menus.mnuBuildFilePrecaution->menuAction()->isVisible());
+    EXPECT_TRUE(menus.mnuBuildFilePrecaution->menuAction()->isEnabled());
+    // The active codes only, in code order, each item carrying its code.
+    ASSERT_EQ(menus.mnuPrecautionItems.size(), 6);
+    EXPECT_EQ(menus.mnuPrecautionItems[0]->text(), QStringLiteral("STANDARD PRECAUTION"));
+    EXPECT_EQ(menus.mnuPrecautionItems[5]->text(), QStringLiteral("FALL RISK"));
+    EXPECT_EQ(menus.mnuPrecautionItems[5]->data().toInt(), 6);
+    // The table's colours: no code reads as standard.
+    EXPECT_EQ(cellColour(1), 0xFFFFFF);
+    EXPECT_EQ(cellColour(2), 0x00C000);
+    EXPECT_EQ(cellColour(4), 0x0080FF);
+
+    tagFromMenu(1, QStringLiteral("mnuPrecautionItems(5)"), {ui::vbOK});
+    EXPECT_EQ(precautionOf(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("2610447")), QStringLiteral("6"));
+    EXPECT_EQ(precautionOf(QStringLiteral("PATIENT_DATA..tbOutPatient"), QStringLiteral("2600878B")), QStringLiteral("6"));
+    EXPECT_EQ(stationLog(), QStringList{QStringLiteral("2610447|UPDATE PRECAUTION: 6|10457|4SW")});
+    EXPECT_EQ(cellColour(1), 0x0080FF);
+
+    // A code the table lacks shows teal; a second load keeps one item a code.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET PrecautionID = '9' WHERE IDNum = '2610424'"));
+    menus.ApplyMenuStyle();
+    EXPECT_EQ(cellColour(2), kTeal);
+    EXPECT_EQ(menus.mnuPrecautionItems.size(), 6);
+}
+
+TEST_F(PrecautionTaggingTest, NothingIsTaggedWithoutAPatientOrAValidatedNurse)
+{
+    // The row of an empty list.
+    grid.setRows(2);
+    for (int col = 1; col <= 4; ++col)
+        grid.setTextMatrix(1, col, QString());
+    menus.ApplyMenuStyle();
+    tagFromMenu(1, QStringLiteral("mnuStdPrecaution"), {ui::vbOK});
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select patient.")});
+    EXPECT_EQ(script.shown().last().icon, ui::vbInformation);
+    EXPECT_EQ(script.shown().last().title, QStringLiteral("Notification"));
+
+    // A patient, but the validation abandoned: nothing written, nothing said.
+    grid.setTextMatrix(1, 1, QStringLiteral("2610447"));
+    validatingNurse.clear();
+    script.clearShown();
+    tagFromMenu(1, QStringLiteral("mnuStdPrecaution"));
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(script.messages(), QStringList());
+    EXPECT_EQ(precautionOf(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("2610447")), QString());
+    EXPECT_EQ(stationLog(), QStringList());
+}
+
+TEST_F(PrecautionTaggingTest, EmptyCodeTableOffersNoItem)
+{
+    setting(QStringLiteral("UseBuildPrecaution"), QStringLiteral("1"));
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoPrecautions SET Status = 'I'"));
+    menus.ApplyMenuStyle();
+    ASSERT_EQ(menus.mnuPrecautionItems.size(), 1);
+    EXPECT_FALSE(menus.mnuPrecautionItems[0]->isVisible());
+}
+
+TEST_F(PrecautionTaggingTest, SwitchedOffTheFixedItemsHideAndTheTableMenuStaysGreyed)
+{
+    setting(QStringLiteral("NurseEnableNewPrecaution"), QStringLiteral("0"));
+    modStart::ClientName = QStringLiteral("QEL");
+    menus.ApplyMenuStyle();
+    EXPECT_FALSE(menus.mnuNewPrecaution->menuAction()->isVisible());
+    EXPECT_TRUE(menus.mnuBuildFilePrecaution->menuAction()->isVisible());
+    EXPECT_FALSE(menus.mnuBuildFilePrecaution->menuAction()->isEnabled());
+    EXPECT_EQ(cellColour(1), kListColour);
+    EXPECT_EQ(menus.mnuDropPrecaution->text(), QStringLiteral("Droplet Precaution(Yellow)"));
+    EXPECT_EQ(menus.mnuProtectivePrecaution->text(), QStringLiteral("Protective Environment(Pink)"));
+}
+
+} // namespace

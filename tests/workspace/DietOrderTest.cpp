@@ -1,0 +1,261 @@
+// The diet order: the diet chosen from the code table, its remarks with the
+// hospital's diet remarks added, the order and its station-log line written
+// in one save after the nurse is validated.
+
+#include "workspace/WardOrdersFixture.h"
+
+#include "components/frmCodeSearch.h"
+#include "lookups/frmSearch.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/MsgBox.h"
+#include "workspace/frmPostDiet.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kSaved = QStringLiteral("Successfully updated patient's diet.");
+const QString kLogProcedure = QStringLiteral("STATION..sp_Save_Station_Logs");
+
+class DietOrderTest : public WardOrdersTest
+{
+protected:
+    ~DietOrderTest() override { db::unregisterStandInProcedure(kLogProcedure); }
+
+    static frmPostDiet &dietOf(QDialog &form) { return static_cast<frmPostDiet &>(form); }
+
+    /// Shows the diet order modally as the side menu does; `inside` works it.
+    void showDietOrder(std::function<void(frmPostDiet &)> inside)
+    {
+        script.onModal(QStringLiteral("frmPostDiet"), [inside](QDialog &form) { inside(dietOf(form)); });
+        ui::showModal(ui::form<frmPostDiet>());
+    }
+
+    /// The diet orders of an admission, oldest first.
+    db::Recordset orders(const QString &idNum)
+    {
+        return db.rows(QStringLiteral("STATION..tbNurseDietOrder"), QStringLiteral("IDNum = ? ORDER BY OrderID"), {idNum});
+    }
+
+    db::Recordset wardRow(const QString &idNum)
+    {
+        return db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {idNum});
+    }
+};
+
+TEST_F(DietOrderTest, ChosenDietIsPostedWithItsRemarksAndLoggedInOneSave)
+{
+    setting(QStringLiteral("SearchDietRemarks"), QStringLiteral("1"));
+    setting(QStringLiteral("NurseShowDietCounsel"), QStringLiteral("1"));
+    frmFinal &workspace = workspaceOf(QStringLiteral("2610439"), QStringLiteral("00334801"), QStringLiteral("REGULAR DIET"),
+                                      QStringLiteral("D01"));
+
+    showDietOrder([this](frmPostDiet &diet) {
+        EXPECT_EQ(diet.windowTitle(), QStringLiteral("Post New Diet"));
+        EXPECT_EQ(diet.txtOldDiet->text(), QStringLiteral("REGULAR DIET"));
+        EXPECT_EQ(diet.txtDietCode->text(), QStringLiteral("D01"));
+        EXPECT_EQ(diet.txtRemarks->toPlainText(), QString());
+        EXPECT_FALSE(diet.cmdAddRemarks->isHidden());
+        EXPECT_FALSE(diet.chkCounsel->isHidden());
+        EXPECT_FALSE(diet.chkCounsel->isChecked());
+        EXPECT_FALSE(diet.chkExtraMeal->isChecked());
+
+        // Typed in capitals and without the apostrophe; Enter lists the
+        // diets beginning with it and Enter there takes the top one.
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &form) {
+            auto &list = static_cast<frmCodeSearch &>(form);
+            EXPECT_EQ(list.txtSearch->text(), QStringLiteral("LOW"));
+            EXPECT_EQ(column(*list.grdList, 1), QStringList{QStringLiteral("LOW SALT, LOW FAT DIET")});
+            QTest::keyClick(list.txtSearch, Qt::Key_Return);
+        });
+        QTest::keyClicks(diet.txtNewDiet, QStringLiteral("lo'w"));
+        QTest::keyClick(diet.txtNewDiet, Qt::Key_Return);
+        EXPECT_EQ(diet.txtNewDiet->text(), QStringLiteral("LOW SALT, LOW FAT DIET"));
+        EXPECT_EQ(diet.txtDietCode->text(), QStringLiteral("D03"));
+        EXPECT_EQ(diet.txtRemarks->toPlainText(), QStringLiteral("NO ADDED SALT; TRIM VISIBLE FAT"));
+
+        // A remark of the hospital's list is added to the diet's own.
+        script.onModal(QStringLiteral("frmSearch"), [](QDialog &form) {
+            auto &remarks = static_cast<frmSearch &>(form);
+            QTest::keyClicks(remarks.txtSearchStr, QStringLiteral("patient"));
+            QTest::keyClick(remarks.txtSearchStr, Qt::Key_Return);
+        });
+        diet.cmdAddRemarks->click();
+        EXPECT_EQ(diet.txtRemarks->toPlainText(),
+                  QStringLiteral("NO ADDED SALT; TRIM VISIBLE FAT; PATIENT'S OWN FOOD ALLOWED"));
+
+        diet.chkExtraMeal->setChecked(true);
+        diet.chkCounsel->setChecked(true);
+        script.answer(ui::vbOK);
+        diet.Command1[0]->click();
+    });
+
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(script.messages(), QStringList{kSaved});
+    const ui::ShownDialog &saved = script.shown().last();
+    EXPECT_EQ(saved.text, kSaved);
+    EXPECT_EQ(saved.icon, ui::vbInformation);
+    EXPECT_EQ(saved.title, QStringLiteral("Notification"));
+    EXPECT_FALSE(ui::isLoaded<frmPostDiet>());
+    EXPECT_EQ(workspace.txtAdiet->text(), QStringLiteral("LOW SALT, LOW FAT DIET"));
+
+    // The quote of the remark is kept as a backquote, in the order and the log.
+    const QString remarks = QStringLiteral("NO ADDED SALT; TRIM VISIBLE FAT; PATIENT`S OWN FOOD ALLOWED");
+    const db::Recordset order = orders(QStringLiteral("2610439"));
+    ASSERT_EQ(order.recordCount(), 1);
+    EXPECT_EQ(order.text(QStringLiteral("HospNum")), QStringLiteral("00334801"));
+    EXPECT_EQ(order.text(QStringLiteral("DietID")), QStringLiteral("D03"));
+    EXPECT_EQ(order.field(QStringLiteral("OrderDate")).toDateTime(), serverNow());
+    EXPECT_EQ(order.text(QStringLiteral("Remarks")), remarks);
+    EXPECT_EQ(order.text(QStringLiteral("OrderedBy")), QStringLiteral("MORGAN, DAVID LEE"));
+    EXPECT_EQ(order.text(QStringLiteral("ExtraMeal")), QStringLiteral("Y"));
+    EXPECT_EQ(order.text(QStringLiteral("isDietCounseling")), QStringLiteral("1"));
+    const db::Recordset ward = wardRow(QStringLiteral("2610439"));
+    EXPECT_EQ(ward.text(QStringLiteral("DietID")), QStringLiteral("D03"));
+    EXPECT_EQ(ward.text(QStringLiteral("DietRemarks")), remarks);
+    EXPECT_EQ(ward.text(QStringLiteral("isDietCounseling")), QStringLiteral("1"));
+
+    const db::Recordset log = db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"),
+                                      {QStringLiteral("2610439")});
+    ASSERT_EQ(log.recordCount(), 1);
+    EXPECT_EQ(log.text(QStringLiteral("Remarks")),
+              QStringLiteral("OLDDIET:REGULAR DIET OLDREMARKS: NEWDIET:LOW SALT, LOW FAT DIET NEWREMARKS:") + remarks);
+    EXPECT_EQ(log.text(QStringLiteral("UserID")), QStringLiteral("10457"));
+    EXPECT_EQ(log.text(QStringLiteral("StationID")), QStringLiteral("4SW"));
+}
+
+TEST_F(DietOrderTest, SaveWithoutANewDietPostsTheDietOnFileAgain)
+{
+    // The renal patient, marked for counselling; this hospital does not
+    // counsel, so the order goes without the mark and the patient keeps his.
+    setting(QStringLiteral("NurseShowDietCounsel"), QStringLiteral("0"));
+    frmFinal &workspace = workspaceOf(QStringLiteral("2610452"), QStringLiteral("00194478"), QStringLiteral("RENAL DIET"),
+                                      QStringLiteral("D07"));
+    const QString remarks = QStringLiteral("FLUIDS 1 L A DAY; FRUITS FROM THE DIETITIAN`S LIST ONLY");
+    showDietOrder([this](frmPostDiet &diet) {
+        EXPECT_TRUE(diet.cmdAddRemarks->isHidden());
+        EXPECT_TRUE(diet.chkCounsel->isHidden());
+        EXPECT_EQ(diet.txtDietCode->text(), QStringLiteral("D07"));
+        script.answer(ui::vbOK);
+        diet.Command1[0]->click();
+    });
+
+    EXPECT_EQ(script.messages(), QStringList{kSaved});
+    db::Recordset order = orders(QStringLiteral("2610452"));
+    ASSERT_EQ(order.recordCount(), 3);
+    order.moveLast();
+    EXPECT_EQ(order.text(QStringLiteral("DietID")), QStringLiteral("D07"));
+    EXPECT_EQ(order.text(QStringLiteral("Remarks")), remarks);
+    EXPECT_EQ(order.text(QStringLiteral("ExtraMeal")), QString());
+    EXPECT_TRUE(order.field(QStringLiteral("isDietCounseling")).isNull());
+    EXPECT_EQ(wardRow(QStringLiteral("2610452")).text(QStringLiteral("isDietCounseling")), QStringLiteral("1"));
+    // Nothing stands between "NEWDIET:" and the blank before "NEWREMARKS:".
+    EXPECT_EQ(stationLog(QStringLiteral("2610452")),
+              QStringList{QStringLiteral("OLDDIET:RENAL DIET OLDREMARKS:") + remarks + QStringLiteral(" NEWDIET: NEWREMARKS:") +
+                          remarks});
+    // The header waits for the side menu to read the diet on file again.
+    EXPECT_EQ(workspace.txtAdiet->text(), QString());
+}
+
+TEST_F(DietOrderTest, FailedOrAbandonedSaveWritesNothingAndKeepsTheEntries)
+{
+    workspaceOf(QStringLiteral("2610439"), QStringLiteral("00334801"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+    db::registerStandInProcedure(
+        kLogProcedure, [](db::Connection &, const QVariantList &) -> db::Recordset {
+            throw db::DbError(QStringLiteral("The station log is full."));
+        },
+        4);
+
+    showDietOrder([this](frmPostDiet &diet) {
+        diet.txtRemarks->setPlainText(QStringLiteral("SMALL FREQUENT FEEDINGS"));
+        diet.chkExtraMeal->setChecked(true);
+        script.answer(ui::vbOK);
+        diet.Command1[0]->click();
+        EXPECT_TRUE(ui::isLoaded<frmPostDiet>());
+        EXPECT_EQ(diet.txtRemarks->toPlainText(), QStringLiteral("SMALL FREQUENT FEEDINGS"));
+        EXPECT_TRUE(diet.chkExtraMeal->isChecked());
+
+        // An abandoned validation: no message, the form stays.
+        validatingNurse.clear();
+        diet.Command1[0]->click();
+        EXPECT_TRUE(ui::isLoaded<frmPostDiet>());
+        diet.Command1[1]->click();
+    });
+
+    EXPECT_EQ(validations, 2);
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("The station log is full.\r\n\r\nPlease notify your IT department.")});
+    EXPECT_EQ(orders(QStringLiteral("2610439")).recordCount(), 0);
+    EXPECT_TRUE(wardRow(QStringLiteral("2610439")).field(QStringLiteral("DietRemarks")).isNull());
+    EXPECT_EQ(stationLog(QStringLiteral("2610439")), QStringList());
+    EXPECT_FALSE(ui::isLoaded<frmPostDiet>());
+}
+
+TEST_F(DietOrderTest, AdmissionWithoutItsWardRowChoosesADietBeforeTheFirstSave)
+{
+    db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '2610439'"));
+    frmFinal &workspace = workspaceOf(QStringLiteral("2610439"), QStringLiteral("00334801"), QString(), QString());
+    showDietOrder([this](frmPostDiet &diet) {
+        EXPECT_EQ(diet.txtDietCode->text(), QString());
+        EXPECT_EQ(diet.txtRemarks->toPlainText(), QString());
+
+        // Save opens the whole list of diets first, and saves nothing.
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &form) {
+            auto &list = static_cast<frmCodeSearch &>(form);
+            EXPECT_EQ(list.windowTitle(), QStringLiteral("Search Diet"));
+            EXPECT_EQ(list.grdList->Rows() - 1, 8);
+            const int soft = int(column(*list.grdList, 1).indexOf(QStringLiteral("SOFT DIET"))) + 1;
+            ASSERT_GT(soft, 0);
+            doubleClick(*list.grdList, soft, 1);
+        });
+        diet.Command1[0]->click();
+        EXPECT_EQ(validations, 0);
+        EXPECT_EQ(diet.txtNewDiet->text(), QStringLiteral("SOFT DIET"));
+
+        script.answer(ui::vbOK);
+        diet.Command1[0]->click();
+    });
+    EXPECT_EQ(orders(QStringLiteral("2610439")).recordCount(), 1);
+    EXPECT_EQ(wardRow(QStringLiteral("2610439")).text(QStringLiteral("DietID")), QStringLiteral("D02"));
+    EXPECT_EQ(workspace.txtAdiet->text(), QStringLiteral("SOFT DIET"));
+}
+
+struct LegendCase
+{
+    const char *client;
+    bool mealTime2;
+    bool timeWindows; // the legend with the time windows in brackets
+    bool second;      // the second legend
+};
+
+TEST_F(DietOrderTest, MealTimeLegendFollowsTheHospitalAndTheSetting)
+{
+    workspaceOf(QStringLiteral("2610439"), QStringLiteral("00334801"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+    const LegendCase cases[] = {
+        {"", false, false, false},
+        {"MORVA", false, true, false},
+        {"", true, false, true},
+        {"MORVA", true, false, true},
+    };
+    for (const LegendCase &c : cases) {
+        SCOPED_TRACE(std::string(c.client) + (c.mealTime2 ? " with the second legend" : ""));
+        setting(QStringLiteral("NurseDietMealTime2"), c.mealTime2 ? QStringLiteral("1") : QStringLiteral("0"));
+        modStart::ClientName = QLatin1String(c.client);
+        frmPostDiet &diet = ui::form<frmPostDiet>();
+        diet.load();
+        EXPECT_EQ(!diet.lblLegend[0]->isHidden(), c.timeWindows || c.second);
+        EXPECT_EQ(!diet.fraDefaultTime->isHidden() && !diet.lblLegend[1]->isHidden(), c.timeWindows);
+        EXPECT_EQ(!diet.fraMealTime2->isHidden(), c.second);
+        EXPECT_EQ(diet.lblLegend[1]->text(), QStringLiteral("Breakfast - 4 AM (2:01 - 3:59)"));
+        EXPECT_EQ(diet.lblLegend[5]->text(), QStringLiteral("Lunch      - 9 AM"));
+        ui::unload<frmPostDiet>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace

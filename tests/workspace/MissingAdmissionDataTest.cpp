@@ -1,0 +1,175 @@
+// Missing admission data: the admitting diagnosis and chief complaint (and,
+// where it has moved here, the final diagnosis) entered, saved with the
+// station log, copied into the header, and the side menu's reminder.
+
+#include "workspace/WardOrdersFixture.h"
+
+#include "platform/ui/Convert.h"
+#include "platform/ui/MsgBox.h"
+#include "workspace/frmCheckData.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// The newest admission of the ward: its chief complaint is not charted yet.
+const QString kPatient = QStringLiteral("2610594");
+const QString kDiagnosis = QStringLiteral("OSTEOARTHRITIS, LEFT KNEE, FOR TOTAL KNEE REPLACEMENT");
+
+class MissingAdmissionDataTest : public WardOrdersTest
+{
+protected:
+    MissingAdmissionDataTest()
+    {
+        // The side menu validated the nurse before it opened the form.
+        modStart::ValidatedUserID = QStringLiteral("10457");
+    }
+    ~MissingAdmissionDataTest() override
+    {
+        db.connection().runNative(QStringLiteral("DROP TRIGGER IF EXISTS refuse_final"));
+    }
+
+    frmFinal &workspace()
+    {
+        return workspaceOf(kPatient, QStringLiteral("00315504"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+    }
+
+    void showForm(std::function<void(frmCheckData &)> inside)
+    {
+        script.onModal(QStringLiteral("frmCheckData"),
+                       [inside](QDialog &form) { inside(static_cast<frmCheckData &>(form)); });
+        ui::showModal(ui::form<frmCheckData>());
+    }
+
+    db::Recordset history()
+    {
+        return db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = ?"), {kPatient});
+    }
+
+    static QColor reminderColour(frmFinal &w) { return w.ctrMenu1->cmdMenu(8)->palette().color(QPalette::Button); }
+};
+
+TEST_F(MissingAdmissionDataTest, CompletedEntriesAreSavedLoggedAndStopTheReminder)
+{
+    frmFinal &w = workspace();
+    w.Timer2->start();
+    showForm([](frmCheckData &form) {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Please Enter Missing Information"));
+        EXPECT_EQ(form.txtEntry[0]->toPlainText(), kDiagnosis);
+        EXPECT_EQ(form.txtEntry[1]->toPlainText(), QString());
+        EXPECT_TRUE(form.fraEntry[2]->isHidden());
+        EXPECT_TRUE(form.fraDiet->isHidden());
+        EXPECT_EQ(form.txtDiet[0]->text(), QStringLiteral("REGULAR DIET"));
+        EXPECT_EQ(form.txtDiet[1]->text(), QStringLiteral("D01"));
+        QTest::keyClicks(form.txtEntry[1], QStringLiteral("KNEE PAIN, CAN'T WALK"));
+        form.cmdOption[0]->click();
+    });
+    EXPECT_EQ(script.messages(), QStringList());
+    EXPECT_FALSE(ui::isLoaded<frmCheckData>());
+
+    const db::Recordset saved = history();
+    EXPECT_EQ(saved.text(QStringLiteral("ADMDiagnosis")), kDiagnosis);
+    EXPECT_EQ(saved.text(QStringLiteral("ChiefComplaint")), QStringLiteral("KNEE PAIN, CANT WALK"));
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {kPatient})
+                  .text(QStringLiteral("DietID")),
+              QStringLiteral("D01"));
+    const db::Recordset log =
+        db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"), {kPatient});
+    ASSERT_EQ(log.recordCount(), 1);
+    EXPECT_EQ(log.text(QStringLiteral("Remarks")),
+              QStringLiteral("frmCheckData: D01|") + kDiagnosis + QStringLiteral("|KNEE PAIN, CANT WALK"));
+    EXPECT_EQ(log.text(QStringLiteral("UserID")), QStringLiteral("10457"));
+    EXPECT_EQ(log.text(QStringLiteral("StationID")), QStringLiteral("4SW"));
+
+    EXPECT_EQ(w.txtADMDiagnosis->text(), kDiagnosis);
+    EXPECT_EQ(w.txtDiagnosis->text(), kDiagnosis);
+    EXPECT_EQ(w.txtChiefComplaints->text(), QStringLiteral("KNEE PAIN, CANT WALK"));
+    EXPECT_EQ(w.txtAdiet->text(), QStringLiteral("REGULAR DIET"));
+    EXPECT_FALSE(w.Timer2->isActive());
+    EXPECT_EQ(reminderColour(w), ui::colorFromNumber(ui::vbButtonFace));
+}
+
+TEST_F(MissingAdmissionDataTest, ComplaintLeftEmptyKeepsTheReminderBlinking)
+{
+    frmFinal &w = workspace();
+    showForm([](frmCheckData &form) { form.cmdOption[0]->click(); });
+    EXPECT_EQ(history().text(QStringLiteral("ChiefComplaint")), QString());
+    EXPECT_EQ(stationLog(kPatient), QStringList{QStringLiteral("frmCheckData: D01|") + kDiagnosis + u'|'});
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_EQ(w.Timer2->interval(), 500);
+}
+
+TEST_F(MissingAdmissionDataTest, FinalDiagnosisIsSavedWithTheHistoryOrNotAtAll)
+{
+    setting(QStringLiteral("NurseMoveFinalDiagnosisMenu"), QStringLiteral("1"));
+    workspace();
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'PRIMARY OSTEOARTHRITIS' WHERE IDNum = ?"),
+            {kPatient});
+
+    // The final diagnosis cannot be written: neither is the complaint.
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER refuse_final BEFORE UPDATE OF \"FinalDiagnosis\" "
+                                             "ON \"PATIENT_DATA.tbPatientHistory\" "
+                                             "BEGIN SELECT RAISE(ABORT, 'Final diagnosis is locked by billing.'); END"));
+    showForm([this](frmCheckData &form) {
+        EXPECT_FALSE(form.fraEntry[2]->isHidden());
+        EXPECT_EQ(form.txtEntry[2]->toPlainText(), QStringLiteral("PRIMARY OSTEOARTHRITIS"));
+        form.txtEntry[1]->setPlainText(QStringLiteral("KNEE PAIN"));
+        form.txtEntry[2]->setPlainText(QStringLiteral("PRIMARY OSTEOARTHRITIS, LEFT KNEE"));
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        EXPECT_TRUE(ui::isLoaded<frmCheckData>());
+        EXPECT_TRUE(history().field(QStringLiteral("ChiefComplaint")).isNull());
+        EXPECT_EQ(stationLog(kPatient), QStringList());
+
+        db.connection().runNative(QStringLiteral("DROP TRIGGER refuse_final"));
+        form.cmdOption[0]->click();
+    });
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("Final diagnosis is locked by billing.")));
+    const db::Recordset saved = history();
+    EXPECT_EQ(saved.text(QStringLiteral("ChiefComplaint")), QStringLiteral("KNEE PAIN"));
+    EXPECT_EQ(saved.text(QStringLiteral("FinalDiagnosis")), QStringLiteral("PRIMARY OSTEOARTHRITIS, LEFT KNEE"));
+    EXPECT_EQ(stationLog(kPatient),
+              QStringList{QStringLiteral("frmCheckData: D01|") + kDiagnosis +
+                          QStringLiteral("|KNEE PAIN|PRIMARY OSTEOARTHRITIS, LEFT KNEE")});
+}
+
+TEST_F(MissingAdmissionDataTest, CloseAsksOnlyWhenTheDiagnosisOrComplaintChanged)
+{
+    setting(QStringLiteral("NurseMoveFinalDiagnosisMenu"), QStringLiteral("1"));
+    workspace();
+    // Only the final diagnosis edited: closes at once.
+    showForm([](frmCheckData &form) {
+        form.txtEntry[2]->setPlainText(QStringLiteral("PRIMARY OSTEOARTHRITIS"));
+        form.cmdOption[1]->click();
+        EXPECT_FALSE(ui::isLoaded<frmCheckData>());
+    });
+    EXPECT_EQ(script.messages(), QStringList());
+    script.clearShown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The complaint edited: Yes stays to save, No leaves without saving.
+    showForm([this](frmCheckData &form) {
+        form.txtEntry[1]->setPlainText(QStringLiteral("KNEE PAIN"));
+        script.answer(ui::vbYes);
+        form.cmdOption[1]->click();
+        EXPECT_TRUE(ui::isLoaded<frmCheckData>());
+        script.answer(ui::vbNo);
+        form.cmdOption[1]->click();
+        EXPECT_FALSE(ui::isLoaded<frmCheckData>());
+    });
+    ASSERT_EQ(script.shown().size(), 3); // the form and its two questions
+    const ui::ShownDialog &question = script.shown()[1];
+    EXPECT_EQ(question.text, QStringLiteral("Do you want to save the data entered?"));
+    EXPECT_EQ(question.icon, ui::vbQuestion);
+    EXPECT_EQ(question.buttons, ui::vbYesNo);
+    EXPECT_EQ(question.title, QStringLiteral("Confirmation"));
+    EXPECT_EQ(script.messages().size(), 2);
+    EXPECT_TRUE(history().field(QStringLiteral("ChiefComplaint")).isNull());
+    EXPECT_TRUE(history().field(QStringLiteral("FinalDiagnosis")).isNull());
+}
+
+} // namespace

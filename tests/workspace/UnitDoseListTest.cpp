@@ -1,0 +1,177 @@
+// The unit-dose list: each line's continue mark, toggled by the nurse, and
+// the save that writes the lines she changed, all or none.
+
+#include "workspace/WardOrdersFixture.h"
+
+#include "platform/ui/MsgBox.h"
+#include "workspace/frmStopMeds.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+
+// The pneumonia patient's lines, in their order: two continuing, one
+// discontinued, one the pharmacy has not yet verified.
+const QString kPatient = QStringLiteral("2610486");
+const QString kQuestion =
+    QStringLiteral("Transaction data will not be saved. \r\nAre you sure you want to save this transaction?");
+
+class UnitDoseListTest : public WardOrdersTest
+{
+protected:
+    UnitDoseListTest()
+    {
+        workspaceOf(kPatient, QStringLiteral("00316427"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+    }
+    ~UnitDoseListTest() override
+    {
+        db.connection().runNative(QStringLiteral("DROP TRIGGER IF EXISTS refuse_line"));
+    }
+
+    void showList(std::function<void(frmStopMeds &)> inside)
+    {
+        script.onModal(QStringLiteral("frmStopMeds"),
+                       [inside](QDialog &form) { inside(static_cast<frmStopMeds &>(form)); });
+        ui::showModal(ui::form<frmStopMeds>());
+    }
+
+    /// Each line of the patient as "status|updated by", in line order.
+    QStringList lines(const QString &idNum = kPatient)
+    {
+        const db::Recordset rows =
+            db.rows(QStringLiteral("STATION..tbNurseUnitDose"), QStringLiteral("IDNum = ? ORDER BY UnitDoseID"), {idNum});
+        QStringList states;
+        for (int row = 0; row < rows.recordCount(); ++row)
+            states << rows.value(row, QStringLiteral("Status")).toString() + u'|' +
+                          rows.value(row, QStringLiteral("UpdatedBy")).toString();
+        return states;
+    }
+
+    const QStringList asLoaded{QStringLiteral(" |"), QStringLiteral(" |"), QStringLiteral("R|10231"), QStringLiteral("P|")};
+};
+
+TEST_F(UnitDoseListTest, OnlyTheLinesTheNurseChangedAreWritten)
+{
+    showList([](frmStopMeds &list) {
+        ui::FlexGrid &grid = *list.mshflexMeds;
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("List of Medicines for Unit Dose"));
+        EXPECT_EQ(column(grid, 0),
+                  (QStringList{"CEFTRIAXONE 2 G VIAL", "PARACETAMOL 500 MG TABLET", "OMEPRAZOLE 40 MG VIAL",
+                               "PIPERACILLIN + TAZOBACTAM 4.5 G VIAL"}));
+        EXPECT_EQ(column(grid, frmStopMeds::ColKey), (QStringList{"1", "2", "3", "4"}));
+        EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"YES", "YES", "NO", ""}));
+        EXPECT_EQ(grid.ColWidth(0), 3000);
+        EXPECT_EQ(grid.ColWidth(3), 2000);
+        EXPECT_TRUE(grid.isEnabled());
+        EXPECT_TRUE(list.cmdOption[0]->isEnabled());
+
+        doubleClick(grid, 3, 0);                  // discontinued -> continue
+        doubleClick(grid, 4, 0);                  // no mark -> discontinue
+        grid.setRow(1);
+        QTest::keyClick(grid.view(), Qt::Key_Return); // Enter toggles as well ...
+        EXPECT_EQ(grid.TextMatrix(1, frmStopMeds::ColContinue), QStringLiteral("NO"));
+        QTest::keyClick(grid.view(), Qt::Key_Return); // ... and back: unchanged
+        EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"YES", "YES", "YES", "NO"}));
+        list.cmdOption[0]->click();
+    });
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(script.messages(), QStringList());
+    EXPECT_FALSE(ui::isLoaded<frmStopMeds>());
+    EXPECT_EQ(lines(), (QStringList{" |", " |", " |10457", "R|10457"}));
+}
+
+TEST_F(UnitDoseListTest, ContinueAllThenOneLineDiscontinuesOnlyThatLine)
+{
+    showList([](frmStopMeds &list) {
+        ui::FlexGrid &grid = *list.mshflexMeds;
+        list.optOption[1]->click();
+        EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"NO", "NO", "NO", "NO"}));
+        list.optOption[0]->click();
+        EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"YES", "YES", "YES", "YES"}));
+        doubleClick(grid, 2, 0);
+        list.cmdOption[0]->click();
+    });
+    EXPECT_EQ(lines(), (QStringList{" |", "R|10457", " |10457", " |10457"}));
+}
+
+TEST_F(UnitDoseListTest, SaveFailingAtAnyLineWritesNoLine)
+{
+    // "Discontinue All" changes lines 1, 2 and 4 (3 is discontinued already).
+    for (const int refused : {1, 2, 4}) {
+        SCOPED_TRACE(refused);
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER refuse_line BEFORE UPDATE ON \"STATION.tbNurseUnitDose\" "
+                                                 "WHEN OLD.\"UnitDoseID\" = %1 "
+                                                 "BEGIN SELECT RAISE(ABORT, 'The line is locked by the pharmacy.'); END")
+                                      .arg(refused));
+        script.clearShown();
+        showList([this](frmStopMeds &list) {
+            list.optOption[1]->click();
+            script.answer(ui::vbOK);
+            list.cmdOption[0]->click();
+            // The nurse's marks stay for another try.
+            EXPECT_TRUE(ui::isLoaded<frmStopMeds>());
+            EXPECT_EQ(column(*list.mshflexMeds, frmStopMeds::ColContinue), (QStringList{"NO", "NO", "NO", "NO"}));
+            list.cmdOption[1]->click();
+        });
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The line is locked by the pharmacy.")))
+            << script.messages()[0].toStdString();
+        EXPECT_EQ(lines(), asLoaded);
+        db.connection().runNative(QStringLiteral("DROP TRIGGER refuse_line"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(UnitDoseListTest, AbandonedValidationAsksAndWritesOnlyOnceValidated)
+{
+    QStringList nurses{QString(), QString(), QStringLiteral("10019")};
+    modUserChecks::setUserValidation([&nurses] { modStart::ValidatedUserID = nurses.takeFirst(); });
+
+    showList([this](frmStopMeds &list) {
+        list.optOption[1]->click();
+        // No: nothing is written, the list stays open.
+        script.answer(ui::vbNo);
+        list.cmdOption[0]->click();
+        EXPECT_TRUE(ui::isLoaded<frmStopMeds>());
+        EXPECT_EQ(lines(), asLoaded);
+        // Yes: the validation again, which now passes.
+        script.answer(ui::vbYes);
+        list.cmdOption[0]->click();
+    });
+    EXPECT_TRUE(nurses.isEmpty());
+    EXPECT_EQ(script.messages(), (QStringList{kQuestion, kQuestion}));
+    const ui::ShownDialog &question = script.shown()[1];
+    EXPECT_EQ(question.icon, ui::vbQuestion);
+    EXPECT_EQ(question.buttons, ui::vbYesNo);
+    EXPECT_EQ(question.title, QStringLiteral("Confirmation"));
+    EXPECT_EQ(lines(), (QStringList{"R|10019", "R|10019", "R|10231", "R|10019"}));
+}
+
+TEST_F(UnitDoseListTest, ListWithoutLinesOffersNothingToSave)
+{
+    workspaceOf(QStringLiteral("2610439"), QStringLiteral("00334801"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+    showList([](frmStopMeds &list) {
+        EXPECT_EQ(list.mshflexMeds->Rows(), 2);
+        EXPECT_EQ(list.mshflexMeds->TextMatrix(0, frmStopMeds::ColContinue), QStringLiteral("Continue"));
+        EXPECT_FALSE(list.mshflexMeds->isEnabled());
+        EXPECT_FALSE(list.cmdOption[0]->isEnabled());
+        list.cmdOption[1]->click();
+        EXPECT_FALSE(ui::isLoaded<frmStopMeds>());
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // One line is a list.
+    db.insert(QStringLiteral("STATION..tbNurseUnitDose"),
+              QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("2610439")},
+                          {QStringLiteral("ItemID"), QStringLiteral("PH-PARA5")},
+                          {QStringLiteral("Status"), QStringLiteral(" ")}});
+    showList([](frmStopMeds &list) {
+        EXPECT_EQ(list.mshflexMeds->Rows(), 2);
+        EXPECT_TRUE(list.mshflexMeds->isEnabled());
+        EXPECT_TRUE(list.cmdOption[0]->isEnabled());
+    });
+}
+
+} // namespace
