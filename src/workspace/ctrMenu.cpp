@@ -8,10 +8,21 @@
 #include "platform/ui/Layout.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStartSettings.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartExamChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartPatient.h"
+#include "workspace/frmCheckData.h"
 #include "workspace/frmFinal.h"
+#include "workspace/frmPostDiet.h"
+#include "workspace/frmStopMeds.h"
+#include "workspace/modUserChecks.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -225,10 +236,61 @@ void ctrMenu::cmdMenu_Click(int index)
         if (workspace)
             workspace->cmdExit_Click();
         break;
+    case 5: // Stop Medicines
+        if (!modStart::CheckTransactionPrerequisites())
+            return;
+        ui::showModal(ui::form<frmStopMeds>());
+        break;
+    case 8: // Adm. Diagnosis: the nurse at the keyboard signs, the logged-in nurse's right counts.
+        modUserChecks::ShowUserValidation();
+        if (modStart::ValidatedUserID.trimmed().isEmpty())
+            return;
+        if (!modUserChecks::HasNurseRight(QStringLiteral("8"))) {
+            refuse(QStringLiteral("Sorry, you don't have access right to enter Admitting Diagnosis."));
+            return;
+        }
+        ui::showModal(ui::form<frmCheckData>());
+        break;
+    case 11: // New Diet
+        if (!workspace || !modStart::CheckTransactionPrerequisites())
+            return;
+        if (!modUserChecks::HasNurseRight(QStringLiteral("6"))) {
+            refuse(QStringLiteral("Sorry, you don't have access right to Post New Diet."));
+            return;
+        }
+        if (modStart::IsAccountClosed())
+            return;
+        if (modStart::CheckClearedDepartment(workspace->txtId->text(), QStringLiteral("DT"))) {
+            refuse(QStringLiteral("Patient is already cleared by (Dietary Department). ")
+                   + QStringLiteral("If you have requests to make, notify the Billing staff")
+                   + QStringLiteral(" immediately for further instructions."));
+            return;
+        }
+        ui::showModal(ui::form<frmPostDiet>());
+        rereadDiet(*workspace);
+        break;
     default:
         // The other commands open the forms of their own areas.
         break;
     }
+}
+
+void ctrMenu::refuse(const QString &message)
+{
+    ui::MsgBox(message, ui::vbInformation, QStringLiteral("Notification"));
+}
+
+void ctrMenu::rereadDiet(frmFinal &workspace)
+{
+    // The diet the form may have changed, read back into the header and the
+    // patient's diet code; both empty for an admission without its row.
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
+                       "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
+                       "where tbpatient2.Idnum = ?"),
+        QVariantList{workspace.txtId->text()});
+    workspace.txtAdiet->setText(rows.eof() ? QString() : rows.text(QStringLiteral("Diet")));
+    modStart::PatientDietID = rows.eof() ? QString() : rows.text(QStringLiteral("DietID"));
 }
 
 void ctrMenu::cmdMenu_MouseMove(int index, int button, int shift, int x, int y)

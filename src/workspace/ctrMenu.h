@@ -8,6 +8,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class frmFinal;
 
 /// The workspace's side menu: a column of picture buttons (`cmdMenu`,
 /// indexes 0 to 21 without 15) through which the nurse opens the other
@@ -62,6 +63,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// A guard's refusal: one information box titled "Notification".
+    static void refuse(const QString &message);
+    /// After the diet order: the header's diet and the patient's diet code.
+    static void rereadDiet(frmFinal &workspace);
+
     QMap<int, QPushButton *> m_buttons;
     QMap<int, QLabel *> m_captionLabels;
     QMap<int, QString> m_captions;
