@@ -230,3 +230,9 @@ CREATE TABLE "BUILD_FILE.tbCoDietRemarks" (
     "Remarks" TEXT COLLATE NOCASE,
     "Status"  TEXT COLLATE NOCASE DEFAULT 'A'
 );
+
+-- The hospital's ICD-10 diagnosis codes, searched by the ICD code component.
+CREATE TABLE "BUILD_FILE.tbICDDiagMain" (
+    "Code"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE
+);
