@@ -74,13 +74,6 @@ QString doctorBox(const clsDoctorName &doctor)
     return doctor.Code.trimmed().isEmpty() ? QString() : doctor.CompleteName;
 }
 
-clsPatientSearch &patientSearch()
-{
-    if (!modStart::PatientSearch)
-        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("frmFinal"));
-    return *modStart::PatientSearch;
-}
-
 // The right that guards a tab, with the refusal the nurse reads.
 struct TabRight
 {
@@ -110,6 +103,13 @@ bool refusedTab(frmFinal &form, int tab)
 }
 
 } // namespace
+
+clsPatientSearch &frmFinal::patientSearch()
+{
+    if (!modStart::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("frmFinal"));
+    return *modStart::PatientSearch;
+}
 
 frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
 {

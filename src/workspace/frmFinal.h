@@ -22,6 +22,7 @@
 #include <memory>
 
 class CompanionComponent;
+class clsPatientSearch;
 class QCalendarWidget;
 class QCheckBox;
 class QFrame;
@@ -256,6 +257,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    /// The patient-search component holding the workspace's admission;
+    /// raises db::DbError when the start-up has none.
+    static clsPatientSearch &patientSearch();
     void LoadPatientInfo();
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();

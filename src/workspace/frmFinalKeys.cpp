@@ -45,13 +45,6 @@ void tell(const QString &text)
     ui::MsgBox(text, ui::vbInformation, kNotification);
 }
 
-clsPatientSearch &patientSearch()
-{
-    if (!modStart::PatientSearch)
-        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("frmFinal"));
-    return *modStart::PatientSearch;
-}
-
 // A date and time of the header ("MM/dd/yyyy hh:mm:ss AM") in one of the
 // statement's formats; empty for an empty box.
 QString headerDate(const QLineEdit *box, const QString &format)

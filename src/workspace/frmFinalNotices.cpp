@@ -37,13 +37,6 @@ constexpr int kPharmacy = 2;
 constexpr int kCentralSupplies = 3;
 constexpr int kPatientList = 12;
 
-clsPatientSearch &patientSearch()
-{
-    if (!modStart::PatientSearch)
-        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("frmFinal"));
-    return *modStart::PatientSearch;
-}
-
 void setBackColor(QPushButton *button, qint64 color)
 {
     QPalette palette = button->palette();
