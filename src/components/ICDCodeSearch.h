@@ -2,6 +2,8 @@
 
 #include "components/CompanionComponent.h"
 
+#include <QString>
+
 /// The ICD code search component: finds and validates diagnosis codes.
 class ICDCodeSearch : public CompanionComponent
 {
@@ -12,4 +14,16 @@ public:
     /// The connection its searches run on (assigned by the start-up).
     db::Connection *ActiveConnection() const { return connection(); }
     void setActiveConnection(db::Connection *connection) { setConnection(connection); }
+
+    /// Runs the component's own ICD code dialog, starting from `text` (a code
+    /// or the beginning of a description; empty lists every code) for the
+    /// kind of entry named (shown in the dialog's caption). Answers true when
+    /// the nurse settled on one code, which ICDCode() then holds. Raises
+    /// db::DbError when the code table cannot be read.
+    virtual bool ValidateICDCode(const QString &text = {}, const QString &kind = {});
+    /// The code settled on by the last ValidateICDCode; empty after a cancel.
+    QString ICDCode() const { return m_icdCode; }
+
+private:
+    QString m_icdCode;
 };

@@ -94,14 +94,25 @@ const QString kMasterColumns = QStringLiteral(
     "M.LastName, M.FirstName, M.MiddleName, M.Sex, M.CivilStatus, M.BirthDate, M.HospNum AS MasterHospNum, "
     "M.BloodType, M.Address, M.City, M.Province, M.ZipCode");
 
+// The cash-basis flags, as columns of the ward row (P2) or as nulls.
+QString cashBasisColumns(bool present)
+{
+    QStringList columns;
+#define X(flag) columns << (present ? QStringLiteral("P2." #flag) : QStringLiteral("NULL AS " #flag));
+    CLSADMISSION_CASH_BASIS_FLAGS(X)
+#undef X
+    return columns.join(QStringLiteral(", "));
+}
+
 QString inPatientQuery()
 {
     return QStringLiteral(
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, P.RoomID, R.RoomClassID, R.RoomRate, "
                "P.HowAdmittedID, HA.Description AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
                "%1, %2, %3, %4, %5, "
-               "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.Height, H.Weight "
+               "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.Height, H.Weight, %6 "
                "FROM PATIENT_DATA..tbPatient P "
+               "LEFT OUTER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IDNum "
                "LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
@@ -113,7 +124,7 @@ QString inPatientQuery()
                "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor DR ON DR.DoctorID = P.ReferringDr "
                "WHERE P.IDNum = ?")
         .arg(kMasterColumns, doctorColumns("D1", "Attending1"), doctorColumns("D2", "Attending2"),
-             doctorColumns("DA", "Admitting"), doctorColumns("DR", "Referring"));
+             doctorColumns("DA", "Admitting"), doctorColumns("DR", "Referring"), cashBasisColumns(true));
 }
 
 // An out-patient visit has no room, no second doctor and no admitting or
@@ -124,8 +135,7 @@ QString outPatientQuery()
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, NULL AS RoomID, NULL AS RoomClassID, "
                "NULL AS RoomRate, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
                "%1, %2, %3, %4, %5, H.ADMDiagnosis, H.ChiefComplaint, NULL AS AdmittingImpression, H.FinalDiagnosis, "
-               "NULL AS Height, "
-               "NULL AS Weight "
+               "NULL AS Height, NULL AS Weight, %6 "
                "FROM PATIENT_DATA..tbOutPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbOutPatientHistory H ON H.IDNum = P.IDNum "
@@ -133,7 +143,7 @@ QString outPatientQuery()
                "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D1 ON D1.DoctorID = P.AttendingDr1 "
                "WHERE P.IDNum = ?")
         .arg(kMasterColumns, doctorColumns("D1", "Attending1"), noDoctorColumns("Attending2"),
-             noDoctorColumns("Admitting"), noDoctorColumns("Referring"));
+             noDoctorColumns("Admitting"), noDoctorColumns("Referring"), cashBasisColumns(false));
 }
 
 QString ageInYears(const QDateTime &birth, const QDateTime &on)
@@ -206,6 +216,10 @@ void clsAdmission::take(const db::Recordset &row)
     m_attendingDoctor2 = doctor(row, QStringLiteral("Attending2"));
     m_admittingDoctor = doctor(row, QStringLiteral("Admitting"));
     m_referringDoctor = doctor(row, QStringLiteral("Referring"));
+
+#define X(flag) m_##flag = row.field(QStringLiteral(#flag)).toBool();
+    CLSADMISSION_CASH_BASIS_FLAGS(X)
+#undef X
 
     m_hasMaster = !row.field(QStringLiteral("MasterHospNum")).isNull();
     m_bloodType = row.text(QStringLiteral("BloodType"));

@@ -65,6 +65,12 @@ struct clsAccountRecord
     QString Company;
 };
 
+/// Billing's per-department approval of charges on the admission's account,
+/// in the order the admission reads them: X(flag).
+#define CLSADMISSION_CASH_BASIS_FLAGS(X) \
+    X(OkeyLab) X(OkeyXray) X(OkeyUltra) X(OkeyCT) X(OkeyMRI) X(OkeyMammo) X(OkeyHS) X(OkeyNU) X(OkeyPT) X(OkeyRTS) \
+    X(OkeyAU) X(OkeyPH) X(OkeyCS)
+
 /// One admission (or out-patient visit, whose number ends in "B") as the
 /// patient-search component holds it: the values the forms read, as they
 /// stood at the last validation or refresh.
@@ -91,6 +97,15 @@ public:
     const clsDoctorName &AttendingDoctor2() const { return m_attendingDoctor2; }
     const clsDoctorName &AdmittingDoctor() const { return m_admittingDoctor; }
     const clsDoctorName &ReferringDoctor() const { return m_referringDoctor; }
+
+    /// The cash-basis flags (OkeyLab() .. OkeyCS()): true while billing
+    /// allows the department's charges on account; false, or billing has
+    /// not decided, puts the department under cash basis. An out-patient
+    /// visit has none of them.
+#define CLSADMISSION_FLAG_GETTER(flag) \
+    bool flag() const { return m_##flag; }
+    CLSADMISSION_CASH_BASIS_FLAGS(CLSADMISSION_FLAG_GETTER)
+#undef CLSADMISSION_FLAG_GETTER
 
     /// Reads the admission again, so that what billing or another station
     /// changed since the patient was opened is seen. Does nothing before an
@@ -121,6 +136,9 @@ private:
     clsDoctorName m_attendingDoctor2;
     clsDoctorName m_admittingDoctor;
     clsDoctorName m_referringDoctor;
+#define CLSADMISSION_FLAG_MEMBER(flag) bool m_##flag = false;
+    CLSADMISSION_CASH_BASIS_FLAGS(CLSADMISSION_FLAG_MEMBER)
+#undef CLSADMISSION_FLAG_MEMBER
     /// The master's blood type and address, read with the admission.
     QString m_bloodType;
     QString m_completeAddress;

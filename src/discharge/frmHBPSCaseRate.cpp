@@ -88,6 +88,7 @@ bool findDoctor(const QString &code, Doctor &doctor)
 frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmHBPSCaseRate"));
+    setWindowTitle(QStringLiteral("Discharge Order"));
 
     fraGridPF = ui::make<QGroupBox>(this, "fraGridPF", QStringLiteral("Professional Fees"));
     flxCaseRate1Dr = ui::make<ui::FlexGrid>(this, "flxCaseRate1Dr");

@@ -20,6 +20,12 @@ class frmHBPSCaseRate : public ui::Form
 public:
     explicit frmHBPSCaseRate(QWidget *parent = nullptr);
 
+    /// The admission the order is for, trimmed as it is handed over.
+    void setIdNum(const QString &value) { m_idNum = value.trimmed(); }
+    QString IdNum() const { return m_idNum; }
+    /// The patient's name.
+    QString PName;
+
     /// "Professional Fees".
     QGroupBox *fraGridPF = nullptr;
     /// The fee lists: the case rate 1 and case rate 2 doctors and the other
@@ -53,4 +59,6 @@ private:
     void PositionEntryBox(int col, int row, ui::FlexGrid *grid, QLineEdit *box);
     /// Colours every cell of a row's text (the current row becomes `row`).
     void colorRow(ui::FlexGrid *grid, int row, qint64 color);
+
+    QString m_idNum;
 };

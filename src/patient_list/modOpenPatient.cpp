@@ -24,8 +24,6 @@ namespace {
 const QString kConfirmation = QStringLiteral("Confirmation");
 const QString kNotification = QStringLiteral("Notification");
 
-enum class TransferAction { Confirm = 1, Revoke = 2 };
-
 // The transfer number goes to the procedure as a number, as the admitting
 // office's procedure expects it.
 QVariant bareNumber(const QVariant &value)
@@ -34,15 +32,6 @@ QVariant bareNumber(const QVariant &value)
     bool isNumber = false;
     const qlonglong number = text.toLongLong(&isNumber);
     return isNumber ? QVariant(number) : QVariant(text);
-}
-
-void settleTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer, TransferAction action)
-{
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                               {hospNum, idNum, modStart::ValidatedUserID,
-                                transfer.text(QStringLiteral("OldRoomID")).trimmed(),
-                                transfer.text(QStringLiteral("NewRoomID")).trimmed(),
-                                bareNumber(transfer.field(QStringLiteral("TransNum"))), int(action)});
 }
 
 bool validated()
@@ -92,6 +81,25 @@ bool isZorv()
 
 } // namespace
 
+db::Recordset UnsettledRoomTransfer(const QString &idNum)
+{
+    return db::shared().query(QStringLiteral("SELECT Isnull(RecordStatus,'') As Status,OriginalRoomID As OldRoomID,"
+                                             "DestinationRoomID As NewRoomID,TransNum "
+                                             "FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                                             "WHERE IDNum = ? and Isnull(RecordStatus,'')=''"),
+                              {idNum.trimmed()});
+}
+
+void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
+                        TransferAction action)
+{
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                               {hospNum, idNum, modStart::ValidatedUserID,
+                                transfer.text(QStringLiteral("OldRoomID")).trimmed(),
+                                transfer.text(QStringLiteral("NewRoomID")).trimmed(),
+                                bareNumber(transfer.field(QStringLiteral("TransNum"))), int(action)});
+}
+
 Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHeader, const ListActions &list)
 {
     if (clickOnHeader)
@@ -134,12 +142,7 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
     if (isZorv() || modStart::Parameters().DisableRoomTransferNotice())
         return;
     try {
-        const db::Recordset transfer = db::shared().query(
-            QStringLiteral("SELECT Isnull(RecordStatus,'') As Status,OriginalRoomID As OldRoomID,"
-                           "DestinationRoomID As NewRoomID,TransNum "
-                           "FROM PATIENT_DATA..tbRoom_Transfer_Communication "
-                           "WHERE IDNum = ? and Isnull(RecordStatus,'')=''"),
-            {idNum.trimmed()});
+        const db::Recordset transfer = UnsettledRoomTransfer(idNum);
         if (!transfer.eof()) {
             const int answer = ui::MsgBox(
                 QStringLiteral("Record(s) indicate that this patient was transfered from Room:") +
@@ -157,7 +160,7 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
                 } else {
                     // A failing update leaves the transfer unconfirmed: the
                     // error below cancels the opening.
-                    settleTransfer(hospNum, idNum, transfer, TransferAction::Confirm);
+                    SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Confirm);
                     ui::MsgBox(QStringLiteral("Room transfer successfully confirmed."), ui::vbInformation, kNotification);
                 }
             } else {
@@ -165,7 +168,7 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
                 if (ui::MsgBox(QStringLiteral("Do you want to revoke the room transfer request?"),
                                ui::vbCritical | ui::vbYesNo, kConfirmation) == ui::vbYes &&
                     validated()) {
-                    settleTransfer(hospNum, idNum, transfer, TransferAction::Revoke);
+                    SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Revoke);
                     ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, kNotification);
                     if (list.reloadList)
                         list.reloadList();

@@ -7,6 +7,8 @@
 // and the workspace shows modally. The grid's double-click (and Enter on
 // it) calls OpenPatient with what it reads of the clicked row.
 
+#include "platform/db/Recordset.h"
+
 #include <QString>
 
 #include <functional>
@@ -51,6 +53,19 @@ Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHe
 /// when the opening must not go on: a transfer was found and not confirmed,
 /// or the check failed.
 void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &cancel, const ListActions &list);
+
+/// The admitting office's room transfer of the admission that the station has
+/// neither confirmed nor revoked: its Status, OldRoomID, NewRoomID and
+/// TransNum; no row when there is none. The opening of a patient and the
+/// workspace's own notice both settle it.
+db::Recordset UnsettledRoomTransfer(const QString &idNum);
+
+enum class TransferAction { Confirm = 1, Revoke = 2 };
+
+/// Confirms or revokes the transfer read by UnsettledRoomTransfer in the
+/// name of the validated nurse (modStart::ValidatedUserID).
+void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
+                        TransferAction action);
 
 /// Shows the list's room-transfer notification button (and starts its
 /// blink timer) while notifications from other stations wait at the

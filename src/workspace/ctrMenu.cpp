@@ -223,14 +223,10 @@ void ctrMenu::cmdMenu_Click(int index)
     frmFinal *workspace = ui::loadedForm<frmFinal>();
     switch (index) {
     case 12: // Patient List: back to the list, which reloads itself.
-        if (!workspace)
-            return;
-        // Unsent requests are offered for sending first; the workspace
-        // closes whatever the save did.
-        workspace->OfferToSendOrders();
-        modOpenPatient::CLICKEDExit = false;
-        modWorkspace::WheelHookInstalled = false;
-        ui::unload<frmFinal>();
+        // Unsent requests are offered for sending first; the workspace stays
+        // when a started save left them unsent, so no order is dropped.
+        if (workspace)
+            workspace->BackToPatientList();
         break;
     case 13: // Exit Station
         if (workspace)

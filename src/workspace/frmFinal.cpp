@@ -74,13 +74,6 @@ QString doctorBox(const clsDoctorName &doctor)
     return doctor.Code.trimmed().isEmpty() ? QString() : doctor.CompleteName;
 }
 
-clsPatientSearch &patientSearch()
-{
-    if (!modStart::PatientSearch)
-        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("frmFinal"));
-    return *modStart::PatientSearch;
-}
-
 // The right that guards a tab, with the refusal the nurse reads.
 struct TabRight
 {
@@ -110,6 +103,13 @@ bool refusedTab(frmFinal &form, int tab)
 }
 
 } // namespace
+
+clsPatientSearch &frmFinal::patientSearch()
+{
+    if (!modStart::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("frmFinal"));
+    return *modStart::PatientSearch;
+}
 
 frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
 {
@@ -238,6 +238,9 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     ui::connect(tmrPrecautions, &QTimer::timeout, this, &frmFinal::tmrPrecautions_Timer);
     ui::connect(tabSSTab1, &ui::TabControl::Click, this, &frmFinal::tabSSTab1_Click);
     ui::connect(cmdShowdoctor, &QPushButton::clicked, this, &frmFinal::cmdShowdoctor_Click);
+    ui::connect(ui::KeyHook::preview(this), &ui::KeyHook::KeyDown, this, &frmFinal::Form_KeyDown);
+    ui::connect(tmrBlinkPrecautions, &QTimer::timeout, this, &frmFinal::tmrBlinkPrecautions_Timer);
+    ui::connect(cmdPrecautions, &QPushButton::clicked, this, &frmFinal::cmdPrecautions_Click);
 }
 
 frmFinal::~frmFinal() = default;
@@ -589,15 +592,17 @@ bool frmFinal::HasUnsentOrders() const
            (mshflexOrders->Rows() == 2 && !mshflexOrders->TextMatrix(1, 1).isEmpty());
 }
 
-void frmFinal::OfferToSendOrders()
+bool frmFinal::OfferToSendOrders()
 {
     if (!HasUnsentOrders())
-        return;
+        return true;
     ui::showModal(ui::form<frmMessage>());
-    if (modStart::MessageAnswer) {
-        tabSSTab1->setTab(TabSendRequests);
-        cmdSave_Click();
-    }
+    if (!modStart::MessageAnswer)
+        return true;
+    tabSSTab1->setTab(TabSendRequests);
+    cmdSave_Click();
+    // A completed save empties the orders grid.
+    return !HasUnsentOrders();
 }
 
 void frmFinal::cmdExit_Click()
@@ -749,17 +754,3 @@ void frmFinal::MousewheelUnload()
 {
     modMouseWheel::RemoveWheelHook(this);
 }
-
-// ---- The room-transfer notice, the precautions and the cash-basis flags
-// come with their own work; until then the patient load passes them.
-
-void frmFinal::LoadCashBasisFlags() {}
-
-bool frmFinal::CheckRoomTransfer()
-{
-    return true;
-}
-
-void frmFinal::LoadPrecaution() {}
-
-void frmFinal::tmrPrecautions_Timer() {}

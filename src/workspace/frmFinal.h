@@ -21,6 +21,8 @@
 #include <array>
 #include <memory>
 
+class CompanionComponent;
+class clsPatientSearch;
 class QCalendarWidget;
 class QCheckBox;
 class QFrame;
@@ -91,8 +93,15 @@ public:
     /// True when the orders grid holds requests not yet sent.
     bool HasUnsentOrders() const;
     /// When requests are not yet sent, asks (frmMessage) and sends them on
-    /// YES from the first tab.
-    void OfferToSendOrders();
+    /// YES from the first tab. Answers whether the workspace may be left:
+    /// nothing was unsent, the nurse chose NO (the orders are dropped), or
+    /// the save sent them; false while a save that was started left the
+    /// orders unsent (abandoned at the doctor or the validation, refused).
+    bool OfferToSendOrders();
+    /// Back to the patient list (F5): unsent requests are offered for
+    /// sending first; the workspace closes unless a started save left them
+    /// unsent, and the list reloads itself.
+    void BackToPatientList();
     void Get_CanPenProc();
     void Get_VitalSigns();
     void Get_HeartResults();
@@ -107,7 +116,16 @@ public:
     void Form_Deactivate();
     void Form_Unload();
     void txtPatient_KeyPress(int &keyAscii);
+    /// The function keys, previewed for the whole form; a key handled sets
+    /// KeyCode to 0. Keys wait until the patient has loaded.
+    void Form_KeyDown(int &KeyCode, int Shift);
     void cmdShowdoctor_Click();
+    /// The free-text precautions' check: the "Precautions" button blinks
+    /// while the patient has some. Runs every minute and after the
+    /// precautions were edited.
+    void tmrPrecautions_Timer();
+    void tmrBlinkPrecautions_Timer();
+    void cmdPrecautions_Click();
     void tabSSTab1_Click(int previousTab);
 
     // Form-level state.
@@ -122,6 +140,9 @@ public:
     /// Set at the first activation of the workspace in the run; it outlives
     /// the form's unloading, as the hospital's workspace did.
     inline static bool ActivatedOnce = false;
+    /// The step of the precautions button's blink (0 to 11); it goes on
+    /// from where it stood for the next patient.
+    inline static int PrecautionBlinkStep = 0;
 
     // The patient header.
     QGroupBox *fraPatientInfo = nullptr;
@@ -276,6 +297,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    /// The patient-search component holding the workspace's admission;
+    /// raises db::DbError when the start-up has none.
+    static clsPatientSearch &patientSearch();
     void LoadPatientInfo();
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();
@@ -308,5 +332,13 @@ private:
     /// Answers false when the notice closed the workspace.
     bool CheckRoomTransfer();
     void LoadPrecaution();
-    void tmrPrecautions_Timer();
+
+    // What the function keys run; each answers whether the key was used.
+    void PharmacyRequest();
+    bool SendDischargeOrder();
+    void ShowUserRights();
+    bool ShowStatementOfAccount();
+    /// A companion component by its class identifier; null after telling
+    /// the nurse it cannot be created (the workspace is then unloaded).
+    std::unique_ptr<CompanionComponent> CreateComObject(const QString &classId);
 };

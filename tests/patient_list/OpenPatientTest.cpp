@@ -35,13 +35,19 @@ class OpenPatientTest : public WorkspaceTest
 protected:
     ~OpenPatientTest() override { db::unregisterStandInProcedure(kUpdateProcedure); }
 
-    /// Records the arguments of every settlement instead of running it.
+    /// Records the arguments of every settlement; the transfer is then
+    /// settled as the admitting office's procedure settles it, so that the
+    /// workspace finds nothing left to confirm.
     void recordSettlements()
     {
         db::registerStandInProcedure(
             kUpdateProcedure,
-            [this](db::Connection &, const QVariantList &arguments) {
+            [this](db::Connection &connection, const QVariantList &arguments) {
                 settlements << arguments;
+                connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication "
+                                                  "SET RecordStatus = ? WHERE TransNum = ?"),
+                                   {arguments.value(6).toInt() == 1 ? QStringLiteral("C") : QStringLiteral("R"),
+                                    arguments.value(5)});
                 return db::Recordset();
             },
             7);

@@ -19,3 +19,10 @@ INSERT INTO "BILLING.tbCashAssessment" ("RefNum", "IDNum", "RevenueID", "ItemID"
 INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "UserID") VALUES
     ('PH0002211', '2610467', 'PH', 'PH-CEFT1G', 8, 10004.0, '2026-12-11 08:30:00', 'PHA0004'),
     ('CM0000412', '2610467', 'PH', 'PH-CEFT1G', -2, -2501.0, '2026-12-11 20:00:00', 'PHA0004');
+
+-- Professional fees (revenue code MD, the doctor's code as item) and medicines of
+-- the patient with the renal calculus, for the statement of account.
+INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "UserID") VALUES
+    ('MD0000311', '2610439', 'MD', 'D0110', 1, 15000.0, '2026-12-10 16:00:00', 'BIL0002'),
+    ('MD0000312', '2610439', 'MD', 'D0109', 1, 6500.0, '2026-12-10 16:05:00', 'BIL0002'),
+    ('PH0002240', '2610439', 'PH', 'PH-CEFT1G', 4, 5002.0, '2026-12-09 08:30:00', 'PHA0004');

@@ -278,3 +278,9 @@ CREATE TABLE "BUILD_FILE.tbCoNeuroExam" (
 
 -- A diet's own remarks, which a new diet order starts from.
 ALTER TABLE "BUILD_FILE.tbCoDiet" ADD COLUMN "Remarks" TEXT COLLATE NOCASE;
+
+-- The hospital's ICD-10 diagnosis codes, searched by the ICD code component.
+CREATE TABLE "BUILD_FILE.tbICDDiagMain" (
+    "Code"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE
+);

@@ -1,0 +1,99 @@
+#include "records/frmPrecautions.h"
+
+#include "lookups/modStartPatientProblems.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartUser.h"
+#include "workspace/frmFinal.h"
+#include "workspace/modUserChecks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+QString admissionNumber()
+{
+    frmFinal *workspace = ui::loadedForm<frmFinal>();
+    return workspace ? workspace->txtId->text() : QString();
+}
+
+} // namespace
+
+frmPrecautions::frmPrecautions(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmPrecautions"));
+    setWindowTitle(QStringLiteral("Precautions Entry"));
+    lblInstruction = ui::make<QLabel>(this, "lblInstruction",
+                                      "Please review the precautions that should be taken for the patient.");
+    txtPrecautions = ui::make<QPlainTextEdit>(this, "txtPrecautions");
+    txtPrecautions->setMinimumSize(420, 160);
+    cmdBtn[1] = ui::make<QPushButton>(this, "cmdBtn(1)", "Edit");
+    cmdBtn[0] = ui::make<QPushButton>(this, "cmdBtn(0)", "Close");
+    using namespace ui::layout;
+    Column { lblInstruction, "Precaution details:", grow(txtPrecautions), Row { st, cmdBtn[1], cmdBtn[0] } }
+        .attachTo(this);
+    setCancelButton(cmdBtn[0]);
+
+    ui::connect(this, &ui::Form::Load, this, &frmPrecautions::Form_Load);
+    for (int index : {0, 1})
+        ui::connect(cmdBtn[index], &QPushButton::clicked, this, [this, index] { cmdBtn_Click(index); },
+                    QStringLiteral("frmPrecautions.cmdBtn(%1)").arg(index));
+}
+
+void frmPrecautions::Form_Load()
+{
+    txtPrecautions->setPlainText(modStart::GetPatientPrecautions(admissionNumber()));
+    txtPrecautions->setReadOnly(true);
+    cmdBtn[1]->setText(QStringLiteral("Edit"));
+}
+
+void frmPrecautions::cmdBtn_Click(int index)
+{
+    if (index == 0) {
+        // Text typed but not saved is dropped.
+        ui::Forms::Unload(this);
+        return;
+    }
+    if (cmdBtn[1]->text() == QLatin1String("Edit")) {
+        txtPrecautions->setReadOnly(false);
+        txtPrecautions->setFocus();
+        cmdBtn[1]->setText(QStringLiteral("Save"));
+        return;
+    }
+    Save();
+}
+
+void frmPrecautions::Save()
+{
+    if (ui::MsgBox(QStringLiteral("You are about to save the changes made. Do you want to continue?"),
+                   ui::vbInformation | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbNo)
+        return;
+    modUserChecks::ShowUserValidation();
+    if (modStart::ValidatedUserID.isEmpty())
+        return;
+    const QString idNum = admissionNumber();
+    const QString text = txtPrecautions->toPlainText();
+    try {
+        // An out-patient visit (its number ends in an upper-case "B") keeps
+        // its own history.
+        const QString table = idNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
+                                                   : QStringLiteral("PATIENT_DATA..tbPatientHistory");
+        db::shared().execute(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
+    } catch (const std::exception &error) {
+        // The editing stays open with the typed text.
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    modStart::WriteStationLog(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, modStart::ValidatedUserID,
+                              modStart::StationID);
+    ui::MsgBox(QStringLiteral("Successfully updated precautions for the patient."), ui::vbInformation,
+               QStringLiteral("Notification"));
+    ui::Forms::Unload(this);
+}

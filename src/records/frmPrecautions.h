@@ -1,0 +1,33 @@
+#pragma once
+
+// "Precautions Entry": the free-text precautions the staff must take with
+// the workspace's patient, kept in the patient's history, viewed and changed
+// by a re-validated nurse. Every change leaves a line in the station log.
+
+#include "platform/ui/Forms.h"
+
+#include <array>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmPrecautions : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmPrecautions(QWidget *parent = nullptr);
+
+    QLabel *lblInstruction = nullptr;
+    /// The whole precautions text; read-only until Edit is pressed.
+    QPlainTextEdit *txtPrecautions = nullptr;
+    /// 0 "Close"; 1 "Edit", which reads "Save" while editing.
+    std::array<QPushButton *, 2> cmdBtn{};
+
+    void Form_Load();
+    void cmdBtn_Click(int index);
+
+private:
+    void Save();
+};
