@@ -311,7 +311,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     // The legend: each entry is a circle (or the "+") and its text, in the
     // rows as drawn; the settings load may move entries between rows.
     auto *legend = new QGridLayout;
-    legend->setObjectName(QStringLiteral("legendLayout"));
+    m_legend = legend;
     legend->setContentsMargins(0, 0, 0, 0);
     legend->setColumnStretch(1, 1);
     legend->addWidget(lblLegend[0], legendHeading, 0, 1, 2);
@@ -527,7 +527,7 @@ void frmPatientList::Reloadform()
 
 void frmPatientList::applyLegendSettings()
 {
-    auto *legend = static_cast<QGridLayout *>(picSearch->findChild<QGridLayout *>(QStringLiteral("legendLayout")));
+    QGridLayout *legend = m_legend;
     const auto place = [legend](QWidget *mark, QWidget *text, int row) {
         legend->removeWidget(mark);
         legend->removeWidget(text);

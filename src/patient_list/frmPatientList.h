@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -9,6 +8,7 @@
 class ElapseTimer;
 class QAction;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -217,6 +217,8 @@ private:
     /// when not.
     bool mayOpenRoomStatus();
 
+    /// The legend's rows: circle (or "+") and text of each entry.
+    QGridLayout *m_legend = nullptr;
     bool m_clickedExit = false;
     bool m_clickOnHeader = false;
     /// True while the grid is being filled: its cell changes are the

@@ -355,6 +355,11 @@ TEST_F(PatientListTest, MenuItemsFollowTheirSettings)
     EXPECT_TRUE(window.mnuPatientProblem->isVisible());
     for (QLabel *entry : window.Label1)
         EXPECT_TRUE(entry->isVisible()) << entry->objectName().toStdString();
+    // With expired patients coloured, their entry stands in the cash-basis
+    // row and the cash-basis entry below the no-balance-billing one.
+    EXPECT_LT(window.Label1[2]->y(), window.Label1[3]->y());
+    EXPECT_LT(window.Label1[3]->y(), window.Label1[6]->y());
+    EXPECT_LT(window.Label1[6]->y(), window.Label1[1]->y());
     ui::Forms::unloadAll();
 
     for (const char *key : {"NurseHideRoomStatus", "ShowMSSReferral", "NurseShowCF4", "UseNewNurseMarkUp",
