@@ -2,19 +2,35 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 
 class ElapseTimer;
 class QAction;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
 class QTimer;
-class QToolBar;
 
-/// The station's main window: the patient list of the station in
-/// modStart::StationID / StationName as they stand when it opens. The
-/// start-up shows it without being modal; the station menu shows it modally,
-/// so that leaving the station brings the nurse back to the menu. When it is
-/// the last window, closing it ends the program.
+namespace ui {
+class FlexGrid;
+class StatusBar;
+class ToolBar;
+} // namespace ui
+
+/// The station's main window: the patients admitted to the station in
+/// modStart::StationID / StationName as they stand when it opens, with their
+/// billing and clinical state in colour, the search by last name, hospital
+/// number or admission number, and the station's new admissions. Every
+/// activation re-reads the list, so it is current whenever a dialog or the
+/// workspace opened from it closes. The start-up shows it without being
+/// modal; the station menu shows it modally, so that leaving the station
+/// brings the nurse back to the menu. When it is the last window, closing it
+/// ends the program.
 class frmPatientList : public QMainWindow
 {
     Q_OBJECT
@@ -31,11 +47,71 @@ public:
     /// The open window, or null.
     static frmPatientList *loaded();
 
+    /// "Corvella " and the program's version, then the station's name.
+    static QString caption(const QString &stationName);
+
+    // ---- The exit flag the workspace sets when the nurse leaves the
+    // station from inside it; the window then closes once the workspace
+    // has returned. Nothing here sets it back.
+    void setCLICKEDExit(bool exit) { m_clickedExit = exit; }
+    bool blnExit() const { return m_clickedExit; }
+
+    // ---- Menu bar. File, in menu order; the items whose forms come with
+    // later work are present and do nothing yet.
     QMenu *mnuFile = nullptr;
+    QAction *mnuDischargedResultsHistory = nullptr;
+    QAction *mnuHCPTemplates = nullptr;
+    QAction *mnuReceivable = nullptr;
+    QAction *mnuRoomStatus = nullptr;
+    QAction *mnuMarkUp = nullptr;
+    QAction *mnuLogs = nullptr;
+    QAction *mnuUserRights = nullptr;
+    /// Never shown in the menu: Ctrl+F10.
+    QAction *mnuSettings = nullptr;
+    /// Never shown in the menu: Ctrl+F9.
+    QAction *mnuDebug = nullptr;
+    QAction *mnuListMSSReferrals = nullptr;
+    QAction *mnuListOfPatientLabResultReceived = nullptr;
     /// "Lock": the stand-by screen at once; checked when the idle timer locks.
     QAction *mnuLock = nullptr;
     QAction *mnuExit = nullptr;
-    QToolBar *Toolbar1 = nullptr;
+
+    /// Reports: the station reports and the fixed report items.
+    QMenu *mnuMainReports = nullptr;
+    QAction *mnuDrugConsumption = nullptr;
+    QAction *mnuInventoryMonitoring = nullptr;
+    QAction *mnuSupervisorMonitoring = nullptr;
+    QAction *mnuProcedureSupplies = nullptr;
+    QAction *mnuDoctors = nullptr;
+    QAction *mnuInventoryStockMonitoring = nullptr;
+    QAction *mnuPrecaution = nullptr;
+
+    // ---- The patient grid's pop-up menus, chosen by the hospital code;
+    // never in the menu bar.
+    QMenu *mnuReportsPerPatient = nullptr;
+    QMenu *mnuTRELM = nullptr;
+    QMenu *mnuPerPatient = nullptr;
+    QAction *mnuFluidIO = nullptr;
+    QAction *mnuPatientProblem = nullptr;
+    QAction *mnuCF4 = nullptr;
+    QAction *mnuMSSReferral = nullptr;
+    QAction *mnuReprintLab = nullptr;
+    QAction *mnuCLSched = nullptr;
+    /// "Precautions": the five fixed precautions.
+    QMenu *mnuNewPrecaution = nullptr;
+    QAction *mnuStdPrecaution = nullptr;
+    QAction *mnuDropPrecaution = nullptr;
+    QAction *mnuContactPrecaution = nullptr;
+    QAction *mnuAirBornePrecaution = nullptr;
+    QAction *mnuProtectivePrecaution = nullptr;
+    /// "Precautions": the hospital's own precaution codes.
+    QMenu *mnuBuildFilePrecaution = nullptr;
+    QAction *mnuPrecautionItems0 = nullptr;
+
+    // ---- Toolbar, status bar, timers.
+    ui::ToolBar *Toolbar1 = nullptr;
+    ui::StatusBar *StatusBar1 = nullptr;
+    /// Panel 1 ("User") and panel 2 (the logged-in nurse's name).
     QLabel *StatusBar1User = nullptr;
     QLabel *StatusBar1Name = nullptr;
     /// The idle timer of the idle lock: one second, off until switched on.
@@ -44,17 +120,113 @@ public:
     /// after a minute without key or mouse activity.
     QTimer *tmrIdle = nullptr;
 
+    // ---- Left panel: search, legend, server indicator.
+    QFrame *picSearch = nullptr;
+    /// Last name, hospital number, admission number.
+    std::array<QLineEdit *, 3> txtSearch{};
+    QPushButton *Command1 = nullptr; ///< "&Search"
+    QPushButton *cmdClear = nullptr;
+    QLabel *lblRecNum = nullptr;
+    /// 0 the "LEGEND:" heading, 1 the cash-basis note of the current row.
+    std::array<QLabel *, 2> lblLegend{};
+    /// The legend's texts: 0 for discharge, 1 cash basis, 2 billed,
+    /// 3 expired, 4 with pending requests, 5 multi-diagnosis, 6 NBB.
+    std::array<QLabel *, 7> Label1{};
+    /// The legend's coloured circles: billed, cash basis, for discharge,
+    /// expired, multi-diagnosis, NBB (Shape1 .. Shape6).
+    QLabel *Shape1 = nullptr;
+    QLabel *Shape2 = nullptr;
+    QLabel *Shape3 = nullptr;
+    QLabel *Shape4 = nullptr;
+    QLabel *Shape5 = nullptr;
+    QLabel *Shape6 = nullptr;
+    /// The black "+" of the pending-requests entry.
+    QLabel *lblAsterisk = nullptr;
+    QFrame *picChargeslip = nullptr;
+    /// The server indicator: "Current Server:" and the server or its role.
+    std::array<QLabel *, 2> lblCS{};
+
+    // ---- The grids.
+    QGroupBox *fraPatientList = nullptr;
+    ui::FlexGrid *mshPxList = nullptr;
+    /// "Panic Value Results", shown by the panic-value poll.
+    QLineEdit *txtPanic = nullptr;
+    QGroupBox *fraNewAdmission = nullptr;
+    ui::FlexGrid *mshflexNewAdmission = nullptr;
+
+    /// Whether the last mouse press on the patient grid fell on its header
+    /// row: a double-click that follows opens nothing.
+    bool ClickOnHeader() const { return m_clickOnHeader; }
+
+    // ---- Handlers of the window.
     void Form_Load();
     void Form_Activate();
     void Form_Deactivate();
+    void Form_KeyDown(int &key, int shift);
+    void Form_KeyPress(int &keyAscii);
     void mnuExit_Click();
     void mnuLock_Click();
+    void Toolbar1_ButtonClick(const QString &key);
     void tmrIdle_Timer();
+    void mnuRoomStatus_Click();
+    void mnuUserRights_Click();
+    void mnuSettings_Click();
+    void mnuDebug_Click();
 
-    /// "Corvella " and the program's version, then the station's name.
-    static QString caption(const QString &stationName);
+    /// Scrolls the patient grid or the New Admissions grid when the screen
+    /// point lies on it.
+    void MouseWheel(int mouseKeys, int rotation, int xPos, int yPos);
+    void MouseWheelSetup();
+    void MousewheelUnload();
+
+    // ---- Handlers of the patient grid and the search.
+    void mshPxList_Click();
+    void mshPxList_EnterCell();
+    void mshPxList_DblClick();
+    void mshPxList_KeyPress(int &keyAscii);
+    void mshPxList_MouseDown(int button, int shift, int x, int y);
+    void mshPxList_MouseMove(int button, int shift, int x, int y);
+    void mshflexNewAdmission_MouseMove();
+    void txtSearch_Change(int index);
+    void txtSearch_GotFocus(int index);
+    void txtSearch_KeyDown(int index, int &key, int shift);
+    void txtSearch_KeyPress(int index, int &keyAscii);
+    void Command1_Click();
+    void cmdClear_Click();
+
+    /// Re-reads the patient grid with the search boxes as they stand.
+    void LoadPatientList();
+    /// Applies the settings and the hospital code to the window.
+    void Reloadform();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void SetClientFlags();
+    void applyLegendSettings();
+    void SysInfo1_DisplayChanged();
+    void PatientList_ColorCoding();
+    void HidePatientListColumns();
+    void LoadNewAdmissions();
+    void LoadMaintainedRooms();
+    /// Makes column 1 of the current row current and its colour the
+    /// highlight's text colour, so the highlighted row keeps its state colour.
+    void highlightCurrentRow();
+    /// Whether the nurse holds right 33, the room status list's; says so
+    /// when not.
+    bool mayOpenRoomStatus();
+
+    /// The legend's rows: circle (or "+") and text of each entry.
+    QGridLayout *m_legend = nullptr;
+    bool m_clickedExit = false;
+    bool m_clickOnHeader = false;
+    /// True while the grid is being filled: its cell changes are the
+    /// loader's, not the nurse's.
+    bool m_loadingList = false;
+    /// True inside the current-cell handler, whose own move to column 1
+    /// is no new cell for the nurse.
+    bool m_inEnterCell = false;
     /// Created on the idle timer's first tick and kept.
     std::unique_ptr<ElapseTimer> m_elapseTimer;
 };

@@ -281,3 +281,48 @@ WHERE "PHICMembership" IS NOT NULL AND "PatientClass" = 'S';
 UPDATE "PATIENT_DATA.tbPatientHistory" SET "ChiefComplaint" = NULL WHERE "IDNum" = '2610594';
 -- The renal patient's diet carries the remarks of its order.
 UPDATE "PATIENT_DATA.tbPatient2" SET "DietRemarks" = 'FLUIDS 1 L A DAY; FRUITS FROM THE DIETITIAN`S LIST ONLY' WHERE "IDNum" = '2610452';
+
+-- More patients of the two wards, so that the patient list shows every state of its
+-- legend: two admitted a few hours before the demo database was built (the New
+-- Admissions of each ward), an HMO patient whose final discharge order went to
+-- billing, a cash-basis patient also for discharge, one whose order billing has
+-- printed, and a patient who died on the ward and is not yet discharged.
+INSERT INTO "PATIENT_DATA.tbMaster" ("HospNum", "LastName", "FirstName", "MiddleName", "Sex", "BirthDate", "CivilStatus", "BloodType", "Address", "City", "Province", "ZipCode", "TelNo", "Nationality", "Religion", "Occupation", "FileNum") VALUES
+    ('00431207', 'WREN', 'CLARA', 'JANE', 'F', '1986-02-14 00:00:00', 'MARRIED', 'O+', '7 Willow Bend', 'NORTHFIELD', 'EASTERN PROVINCE', '4100', '555-0139', 'LOCAL', 'ROMAN CATHOLIC', 'ACCOUNTANT', 'MRN-431207'),
+    ('00436618', 'BEAUMONT', 'FELIX', 'ARTHUR', 'M', '1958-06-30 00:00:00', 'MARRIED', 'A+', '64 Canal Street', 'LAKESIDE', 'LAKE PROVINCE', '4300', '555-0140', 'LOCAL', 'PROTESTANT', 'PHARMACIST', 'MRN-436618'),
+    ('00440192', 'SINCLAIR', 'NORA', 'BETH', 'F', '1949-11-02 00:00:00', 'WIDOWED', 'B+', '3 Chapel Row', 'ASHFORD', 'EASTERN PROVINCE', '4120', '555-0141', 'LOCAL', 'ROMAN CATHOLIC', 'RETIRED', 'MRN-440192'),
+    ('00442875', 'MORROW', 'JASPER', 'LEE', 'M', '1995-07-19 00:00:00', 'SINGLE', 'O+', '112 Ferry Road', 'BRIDGEWATER', 'LAKE PROVINCE', '4310', '555-0142', 'LOCAL', 'NONE', 'MECHANIC', 'MRN-442875'),
+    ('00445531', 'LINDGREN', 'ASTRID', 'KAY', 'F', '1968-03-27 00:00:00', 'MARRIED', 'A-', '29 Birch Hill', 'NORTHFIELD', 'EASTERN PROVINCE', '4100', '555-0143', 'LOCAL', 'PROTESTANT', 'LIBRARIAN', 'MRN-445531'),
+    ('00447760', 'PRESCOTT', 'DORIAN', 'MILES', 'M', '1944-01-09 00:00:00', 'WIDOWED', 'B-', '58 Granary Lane', 'ASHFORD', 'EASTERN PROVINCE', '4120', '555-0144', 'LOCAL', 'ROMAN CATHOLIC', 'RETIRED', 'MRN-447760');
+
+INSERT INTO "PATIENT_DATA.tbMaster2" ("HospNum", "Philhealth", "MemberNumber") VALUES
+    ('00431207', '1', 'PH-118204463'),
+    ('00436618', '0', NULL),
+    ('00440192', '1', 'PH-270915538'),
+    ('00442875', '0', NULL),
+    ('00445531', '1', 'PH-561320847'),
+    ('00447760', '1', 'PH-804417296');
+
+INSERT INTO "PATIENT_DATA.tbPatient" ("IDNum", "HospNum", "AdmDate", "DcrDate", "RoomID", "HowAdmittedID", "BillingDate", "AccountNum", "AccountNumII", "OPDIDNUM", "PrecautionID", "AdmittingDr", "ReferringDr", "AttendingDr1", "AttendingDr2", "ResultID", "DispositionID", "LateCharges") VALUES
+    ('2610601', '00431207', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-3 hours'), NULL, '311', '2', NULL, '00431207', NULL, NULL, NULL, 'D0111', NULL, 'D0111', NULL, NULL, NULL, 0),
+    ('2610602', '00436618', '2026-12-07 09:40:00', NULL, '312', '3', NULL, 'C0003', NULL, NULL, NULL, 'D0103', NULL, 'D0103', NULL, NULL, NULL, 0),
+    ('2610603', '00440192', '2026-12-10 08:20:00', NULL, '309', '1', NULL, '00440192', NULL, NULL, NULL, 'D0112', NULL, 'D0112', NULL, NULL, NULL, 0),
+    ('2610604', '00442875', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours'), NULL, '410', '2', NULL, '00442875', NULL, NULL, NULL, 'D0102', NULL, 'D0102', NULL, NULL, NULL, 0),
+    ('2610605', '00445531', '2026-12-08 14:15:00', NULL, '410', '1', NULL, '00445531', NULL, NULL, NULL, 'D0106', NULL, 'D0106', NULL, NULL, NULL, 0),
+    ('2610606', '00447760', '2026-12-09 19:30:00', NULL, '409', '2', NULL, '00447760', NULL, NULL, NULL, 'D0104', NULL, 'D0104', NULL, '4', NULL, 0);
+
+INSERT INTO "PATIENT_DATA.tbPatient2" ("IDNum", "HospNum", "AdmissionTypeID", "PatientClass", "PackageID", "VIP", "TransplantID", "DialysisID", "CreditLine", "PatientsMed", "DietID", "DietRemarks", "isDietCounseling", "LevelOfCare", "CashBasisRemarks", "OkeyNS", "OkeyLab", "OkeyXray", "OkeyUltra", "OkeyCT", "OkeyMRI", "OkeyMammo", "OkeyHS", "OkeyNU", "OkeyPT", "OkeyRTS", "OkeyAU", "OkeyPH", "OkeyCS") VALUES
+    ('2610601', '00431207', '1', 'P', NULL, 0, '0', '0', 50000.0, 0, 'D01', NULL, '0', NULL, NULL, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+    ('2610602', '00436618', '1', 'P', NULL, 0, '0', '0', 100000.0, 0, 'D03', 'NO ADDED SALT', '0', NULL, NULL, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+    ('2610603', '00440192', '1', 'P', NULL, 0, '0', '0', 20000.0, 0, 'D02', NULL, '0', NULL, 'CASH BASIS FOR PHARMACY: ACCOUNT PAST ITS CREDIT LINE.', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1),
+    ('2610604', '00442875', '1', 'P', NULL, 0, '0', '0', 50000.0, 0, 'D06', NULL, '0', NULL, NULL, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+    ('2610605', '00445531', '3', 'P', NULL, 0, '0', '0', 50000.0, 0, 'D01', NULL, '0', NULL, NULL, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+    ('2610606', '00447760', '1', 'P', NULL, 0, '0', '0', 50000.0, 0, 'D06', NULL, '0', NULL, NULL, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
+
+INSERT INTO "PATIENT_DATA.tbPatientHistory" ("IDNum", "HospNum", "ADMDiagnosis", "FinalDiagnosis", "ChiefComplaint", "AdmittingImpression", "BriefHistory", "PhysicalExamination", "Height", "Weight", "Precautions") VALUES
+    ('2610601', '00431207', 'DENGUE FEVER WITH WARNING SIGNS', NULL, 'FEVER AND ABDOMINAL PAIN', 'DENGUE FEVER WITH WARNING SIGNS', NULL, NULL, 160.0, 58.2, NULL),
+    ('2610602', '00436618', 'ATRIAL FIBRILLATION IN RAPID VENTRICULAR RESPONSE', 'ATRIAL FIBRILLATION, RATE CONTROLLED', 'PALPITATIONS', 'ATRIAL FIBRILLATION IN RAPID VENTRICULAR RESPONSE', NULL, NULL, 171.0, 78.4, NULL),
+    ('2610603', '00440192', 'HEALTHCARE-ASSOCIATED PNEUMONIA', 'HEALTHCARE-ASSOCIATED PNEUMONIA, RESOLVING', 'COUGH AND FEVER', 'HEALTHCARE-ASSOCIATED PNEUMONIA', NULL, NULL, 155.0, 52.9, NULL),
+    ('2610604', '00442875', 'ACUTE APPENDICITIS, FOR APPENDECTOMY', NULL, 'RIGHT LOWER QUADRANT PAIN', 'ACUTE APPENDICITIS, FOR APPENDECTOMY', NULL, NULL, 178.0, 74.0, NULL),
+    ('2610605', '00445531', 'POST-OP DAY 3, OPEN REDUCTION OF RIGHT ANKLE FRACTURE', 'CLOSED BIMALLEOLAR FRACTURE, RIGHT, S/P ORIF', 'ANKLE INJURY', 'CLOSED BIMALLEOLAR FRACTURE, RIGHT', NULL, NULL, 163.0, 61.5, NULL),
+    ('2610606', '00447760', 'PERFORATED SIGMOID DIVERTICULITIS, POST-OP', 'SEPTIC SHOCK FROM PERFORATED DIVERTICULITIS', 'ABDOMINAL PAIN AND FEVER', 'PERFORATED SIGMOID DIVERTICULITIS', NULL, NULL, 169.0, 66.1, NULL);

@@ -226,3 +226,18 @@ INSERT INTO "STATION.tbNurseUnitDose" ("IDNum", "ItemID", "Quantity", "Frequency
     ('2610486', 'PH-PARA5', 1, 'EVERY 4 HOURS FOR FEVER', 'ORAL', '2026-12-01 22:00:00', ' ', NULL, NULL),
     ('2610486', 'PH-OMEP40', 1, 'ONCE A DAY', 'IV', '2026-12-01 22:00:00', 'R', '10231', '2026-12-04 08:15:00'),
     ('2610486', 'PH-PIPT45', 1, 'EVERY 6 HOURS', 'IV', '2026-12-12 06:00:00', 'P', NULL, NULL);
+
+-- The patient list of the wards: patients with more than one diagnosis claimed
+-- separately are marked, so the list colours them.
+INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") VALUES
+    ('NURSEShowCovidPatients', '1', 'Mark multi-diagnosis patients in the patient list; patient problems menu', '1');
+
+-- Final discharge orders of the newer patients: two sent to billing, one billing has
+-- printed; and a laboratory request of this morning's new admission still pending.
+INSERT INTO "STATION.tbNurseDischargeNotice" ("IDNum", "RecordStatus", "NoticeDate", "UserID") VALUES
+    ('2610602', 'F', '2026-12-12 10:05:00', '10231'),
+    ('2610603', 'F', '2026-12-12 11:20:00', '10231'),
+    ('2610605', 'P', '2026-12-12 09:40:00', '10457');
+
+INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
+    ('LB26120051', '2610601', '00431207', 'LB', 'L001', 'COMPLETE BLOOD COUNT', 1, 350.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'), '3MW', '10231', '', NULL, NULL);

@@ -172,14 +172,23 @@ Recordset Connection::runNative(const QString &text, const QVariantList &values,
     checkUsable(text);
     QElapsedTimer timer;
     timer.start();
-    ++m_statementCount;
+    // A read that a stand-in function makes while a statement runs is part
+    // of that statement, as the server's own function would be.
+    if (m_nativeDepth == 0)
+        ++m_statementCount;
     Recordset rows;
+    ++m_nativeDepth;
     try {
         rows = m_backend->exec(text, values, rowsAffected);
     } catch (const DbError &) {
+        --m_nativeDepth;
         noteFailure();
         throw;
+    } catch (...) {
+        --m_nativeDepth;
+        throw;
     }
+    --m_nativeDepth;
     traceStatement(text, timer);
     return rows;
 }

@@ -178,7 +178,8 @@ public:
     /// row matches.
     qint64 nextCounterValue(const QString &table, const QString &column, const Sql &where = {});
 
-    /// Statements run since open (for performance work).
+    /// Statements run since open (for performance work); a stand-in
+    /// function's own reads count with the statement that called it.
     quint64 statementCount() const { return m_statementCount; }
     /// Opt-in trace of statement text and elapsed time to the log (never the
     /// bound values: they hold patient data).
@@ -208,6 +209,7 @@ private:
     int m_transactionDepth = 0;
     bool m_transactionLost = false; ///< the engine ended the open transaction after a failure
     quint64 m_statementCount = 0;
+    int m_nativeDepth = 0; ///< statements running on this connection now (a stand-in function's read nests)
     bool m_trace = false;
 };
 

@@ -572,6 +572,7 @@ void FlexGrid::setBackColorSel(const QColor &color)
     p.setColor(QPalette::Active, QPalette::Highlight, color);
     p.setColor(QPalette::Inactive, QPalette::Highlight, color);
     m_view->setPalette(p);
+    m_view->viewport()->update();
 }
 
 void FlexGrid::setBackColorSel(qint64 colorNumber)
@@ -590,6 +591,9 @@ void FlexGrid::setForeColorSel(const QColor &color)
     p.setColor(QPalette::Active, QPalette::HighlightedText, color);
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, color);
     m_view->setPalette(p);
+    // The highlighted cells are painted again in the new colour at once,
+    // not at the next change of focus.
+    m_view->viewport()->update();
 }
 
 void FlexGrid::setForeColorSel(qint64 colorNumber)

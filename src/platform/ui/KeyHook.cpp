@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -73,10 +74,20 @@ protected:
             !watched->isWidgetType())
             return false;
         auto *target = static_cast<QWidget *>(watched);
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        // A key the control leaves unhandled goes on to its parents, and
+        // each of those deliveries passes this filter again: the hooks
+        // have seen it already, at the control it was meant for.
+        if (event == m_lastEvent && event->type() == m_lastType && keyEvent->timestamp() == m_lastTimestamp
+            && m_lastTarget && m_lastTarget != target && target->isAncestorOf(m_lastTarget))
+            return false;
+        m_lastEvent = event;
+        m_lastType = event->type();
+        m_lastTimestamp = keyEvent->timestamp();
+        m_lastTarget = target;
         const QList<KeyHook *> hooks = hooksFor(target);
         if (hooks.isEmpty())
             return false;
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
         int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
         const int shift = shiftState(keyEvent->modifiers());
 
@@ -136,6 +147,11 @@ protected:
 
 private:
     bool m_resending = false;
+    // The key event last dispatched and the widget it was sent to.
+    const QEvent *m_lastEvent = nullptr;
+    QEvent::Type m_lastType = QEvent::None;
+    quint64 m_lastTimestamp = 0;
+    QPointer<QWidget> m_lastTarget;
 };
 
 KeyHook::KeyHook(QWidget *widget, bool preview) : QObject(widget), m_widget(widget), m_preview(preview)

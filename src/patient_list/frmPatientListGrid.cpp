@@ -1,0 +1,443 @@
+// The patient grid of the station's main window: the list of the station's
+// admitted patients and its colours, the search boxes, the grid's mouse and
+// keys, and the New Admissions grid under it.
+
+#include "patient_list/frmPatientList.h"
+
+#include "lookups/modStartPatientLookups.h"
+#include "patient_list/PatientListFlags.h"
+#include "patient_list/modOpenPatient.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modAutoLock.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+#include <stdexcept>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPatientList, "station.patientlist")
+
+// The grid's columns as the procedure fills them (column 0 is the grid's own
+// marker column).
+enum PatientColumn : int {
+    colMarker = 0,
+    colIDNum = 1,
+    colBillingDate = 7,
+    colHospNum = 11,
+    colCashBasis = 13,
+    colCashBasisNote = 14,
+    colForDischarge = 15,
+    colExpired = 16,
+    colPendingRequests = 19,
+};
+
+const QString patientListFormat = QStringLiteral(
+    "  |<ADM. #|<LastName          |<FirstName          |<MiddleName          |<Admission Date     "
+    "|<Discharged Date    |<Billing Date       |<Room ID|<Birth Date       |<Sex|<Hosp. #|<Attending Doctor");
+// Widths of columns 1 to 12, in twips.
+constexpr std::array<int, 12> patientColumnWidths{1500, 1700, 1700, 1700, 1800, 1800, 1800, 900, 1100, 500, 850, 2000};
+
+// Text colours of the patient states, later rules overriding earlier ones.
+constexpr qint64 colorForDischarge = 0x008000;
+constexpr qint64 colorBilled = 0xFF0000;
+constexpr qint64 colorCashBasis = 0x0000FF;
+constexpr qint64 colorExpired = 0xAA00AA;
+constexpr qint64 colorNoBalanceBilling = 0xFF00FF;
+constexpr qint64 colorMultiDiagnosis = 0x000040;
+// Rows striped for reading across.
+constexpr qint64 colorOddRow = 0xFFFFFF;
+constexpr qint64 colorEvenRow = 0xFFFFCC;
+
+constexpr int keyEnter = 13;
+
+/// The cash-basis flag of a row as a number: "1" for a cash-basis patient.
+/// A blank flag is a patient whose billing row is not written yet, not a
+/// cash-basis one; text that is no number is a fault of the list's rows.
+double cashBasisFlag(const QString &text)
+{
+    const QString flag = text.trimmed();
+    if (flag.isEmpty())
+        return 0;
+    bool ok = false;
+    const double value = flag.toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument("Type mismatch: the cash-basis flag of the patient list is no number");
+    return value;
+}
+
+QString recordCounter(int row, int rows)
+{
+    return QString::number(row) + QStringLiteral("  out of  ") + QString::number(rows - 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------- patient list
+
+void frmPatientList::LoadPatientList()
+{
+    const clsParameters &settings = modStart::Parameters();
+    {
+        const QScopedValueRollback loading(m_loadingList, true);
+        lblRecNum->clear();
+        lblLegend[1]->clear();
+        lblLegend[1]->hide();
+
+        mshPxList->setRedraw(false);
+        mshPxList->Clear();
+        mshPxList->setCols(17);
+        mshPxList->setRows(2);
+        mshPxList->setFormatString(patientListFormat);
+        mshPxList->setColWidth(colMarker, settings.PendingLegend() || settings.EnableNewPrecaution() ? 250 : 1);
+        for (int col = 1; col <= int(patientColumnWidths.size()); ++col)
+            mshPxList->setColWidth(col, patientColumnWidths[col - 1]);
+        for (int col = colCashBasis; col <= colExpired; ++col)
+            mshPxList->setColWidth(col, 1);
+
+        // At most one filter: the last name, else the hospital number, else
+        // the admission number (which may be empty). The typed text goes to
+        // the server as a value of the call, never into its text.
+        QVariantList arguments{modStart::StationID, QString(), QString(), QString(), QString()};
+        if (!txtSearch[0]->text().isEmpty())
+            arguments[1] = txtSearch[0]->text().trimmed();
+        else if (!txtSearch[1]->text().isEmpty())
+            arguments[2] = txtSearch[1]->text().trimmed();
+        else
+            arguments[3] = txtSearch[2]->text().trimmed();
+
+        db::Recordset patients;
+        try {
+            patients = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_PatientList_New"), arguments);
+        } catch (const std::exception &error) {
+            // The list stays empty; the nurse sees no patients and the
+            // next activation tries again.
+            qCWarning(lcPatientList).noquote() << "Patient list not read:" << QString::fromUtf8(error.what());
+        }
+
+        bool hasPatient = false;
+        if (patients.recordCount() > 0) {
+            mshPxList->setDataSource(patients);
+            if (mshPxList->Rows() < 2)
+                mshPxList->setRows(2);
+            hasPatient = mshPxList->Rows() > 2 || !mshPxList->TextMatrix(1, colIDNum).isEmpty();
+        }
+        if (hasPatient) {
+            mshPxList->setEnabled(true);
+            PatientList_ColorCoding();
+            mshPxList->setRow(1);
+        } else {
+            mshPxList->setRows(2);
+            mshPxList->setEnabled(false);
+        }
+
+        if (settings.PendingLegend())
+            mshPxList->setColWidth(colPendingRequests, 0);
+        HidePatientListColumns();
+        mshPxList->setRedraw(true);
+    }
+    if (mshPxList->isEnabled())
+        mshPxList_EnterCell();
+}
+
+void frmPatientList::PatientList_ColorCoding()
+{
+    const clsParameters &settings = modStart::Parameters();
+    mshPxList->setRedraw(false);
+    try {
+        const int rows = mshPxList->Rows();
+        const int cols = mshPxList->Cols();
+        QStringList admissions;
+        for (int row = 1; row < rows; ++row)
+            admissions << mshPxList->TextMatrix(row, colIDNum);
+        // Asked once for the whole list: they depend on the admission only.
+        const QSet<QString> noBalanceBilling = patientList::NoBalanceBillingPatients(admissions);
+        QSet<QString> multiDiagnosis;
+        if (settings.ShowCovidPatients()) {
+            try {
+                multiDiagnosis = patientList::SeparateClaimPatients(admissions);
+            } catch (const std::exception &error) {
+                modStart::ShowError(error, QString(), QString());
+            }
+        }
+        const QColor black(Qt::black);
+        for (int row = 1; row < rows; ++row) {
+            if (settings.PendingLegend()) {
+                if (mshPxList->TextMatrix(row, colPendingRequests) == QLatin1String("Y")) {
+                    mshPxList->setCellForeColor(row, colMarker, black);
+                    mshPxList->setCellAlignment(row, colMarker, ui::flexAlignLeftBottom);
+                    mshPxList->setCellFontSize(row, colMarker, 12);
+                    mshPxList->setTextMatrix(row, colMarker, QStringLiteral("+"));
+                } else {
+                    mshPxList->setTextMatrix(row, colMarker, QString());
+                }
+            }
+
+            qint64 fore = ui::vbWindowText;
+            const qint64 back = row % 2 == 1 ? colorOddRow : colorEvenRow;
+            if (cols > colForDischarge && modStart::ShowForDischargeColor
+                && mshPxList->TextMatrix(row, colForDischarge).toUpper() == QLatin1String("Y"))
+                fore = colorForDischarge;
+            if (!mshPxList->TextMatrix(row, colBillingDate).trimmed().isEmpty()) {
+                fore = colorBilled;
+                // A billed account is no longer on cash basis for the ward.
+                mshPxList->setTextMatrix(row, colCashBasis, QStringLiteral("0"));
+            } else if (cashBasisFlag(mshPxList->TextMatrix(row, colCashBasis)) == 1 && fore != colorForDischarge) {
+                fore = colorCashBasis;
+            }
+            if (cols > colExpired && modStart::ShowDiedPatientColor
+                && mshPxList->TextMatrix(row, colExpired).toUpper() == QLatin1String("Y"))
+                fore = colorExpired;
+            const QString admission = patientList::admissionKey(mshPxList->TextMatrix(row, colIDNum));
+            if (noBalanceBilling.contains(admission))
+                fore = colorNoBalanceBilling;
+            if (multiDiagnosis.contains(admission))
+                fore = colorMultiDiagnosis;
+
+            const QColor foreColor = ui::colorFromNumber(fore);
+            const QColor backColor = ui::colorFromNumber(back);
+            for (int col = 1; col < cols; ++col) {
+                mshPxList->setCellForeColor(row, col, foreColor);
+                mshPxList->setCellBackColor(row, col, backColor);
+            }
+        }
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());
+    }
+    mshPxList->setRow(1);
+    mshPxList->setRedraw(true);
+}
+
+void frmPatientList::HidePatientListColumns()
+{
+    const QString &hidden = modStart::Parameters().HideColumnsPatientListGrid();
+    for (int position = 1; position <= hidden.size(); ++position) {
+        if (hidden.at(position - 1) == QLatin1Char('1'))
+            mshPxList->setColWidth(position, 1);
+    }
+}
+
+// ------------------------------------------------------- the current row
+
+void frmPatientList::mshPxList_Click()
+{
+    try {
+        const int row = mshPxList->Row();
+        // A row is a patient by its admission number; the cash-basis flag
+        // may be blank for a patient billing has not yet set up.
+        if (mshPxList->TextMatrix(row, colIDNum).trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Sorry, there are no patients currently confined in this station."),
+                       ui::vbInformation, QStringLiteral("Notification"));
+            return;
+        }
+        if (cashBasisFlag(mshPxList->TextMatrix(row, colCashBasis)) == 1) {
+            lblLegend[1]->setText(mshPxList->TextMatrix(row, colCashBasisNote).trimmed());
+            lblLegend[1]->show();
+        } else {
+            lblLegend[1]->hide();
+        }
+        lblRecNum->setText(recordCounter(row, mshPxList->Rows()));
+    } catch (...) {
+        // The row's note and counter simply stay as they were.
+    }
+}
+
+void frmPatientList::mshPxList_EnterCell()
+{
+    if (m_loadingList || m_inEnterCell)
+        return;
+    const QScopedValueRollback inHandler(m_inEnterCell, true);
+    try {
+        mshPxList_Click();
+        highlightCurrentRow();
+        lblRecNum->setText(recordCounter(mshPxList->Row(), mshPxList->Rows()));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QStringLiteral("mshPxList_EnterCell"), QString());
+    }
+}
+
+void frmPatientList::highlightCurrentRow()
+{
+    mshPxList->setCol(colIDNum);
+    mshPxList->setColSel(mshPxList->Cols() - 1);
+    mshPxList->setForeColorSel(mshPxList->CellForeColor(mshPxList->Row(), colIDNum));
+}
+
+// --------------------------------------------------------- keys and mouse
+
+void frmPatientList::mshPxList_DblClick()
+{
+    if (m_clickOnHeader)
+        return;
+    const int row = mshPxList->Row();
+    const QString idNum = mshPxList->TextMatrix(row, colIDNum);
+    const QString hospNum = mshPxList->TextMatrix(row, colHospNum);
+    // The room-transfer notification button comes with the list's polling
+    // timers; until then the opening has no tick to run after a revocation.
+    const modOpenPatient::ListActions list{[this] { Command1_Click(); }, {}};
+    const auto outcome = modOpenPatient::OpenPatient(idNum, hospNum, m_clickOnHeader, list);
+    if (outcome == modOpenPatient::Outcome::ExitStation) {
+        // The nurse left the station from inside the workspace.
+        setCLICKEDExit(true);
+        mnuExit_Click();
+    }
+}
+
+void frmPatientList::mshPxList_KeyPress(int &keyAscii)
+{
+    if (keyAscii == keyEnter)
+        mshPxList_DblClick();
+}
+
+void frmPatientList::mshPxList_MouseDown(int button, int shift, int x, int y)
+{
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    m_clickOnHeader = y <= mshPxList->RowHeight(0);
+    if (button != ui::vbRightButton || m_clickOnHeader)
+        return;
+    try {
+        mshPxList->setFocus();
+        const int row = mshPxList->MouseRow();
+        if (row >= 1)
+            mshPxList->setRow(row);
+        mshPxList->setColSel(mshPxList->Cols() - 1);
+
+        const QString &client = modStart::ClientName;
+        if (client == QLatin1String("ZQ")) {
+            ui::PopupMenu(*mnuReportsPerPatient);
+        } else if (client == QLatin1String("TRELM")) {
+            ui::PopupMenu(*mnuTRELM);
+        } else if (modStart::Parameters().DisableRoomTransferNotice()
+                   && modStart::HasPendingRoomTransfer(mshPxList->TextMatrix(mshPxList->Row(), colIDNum))) {
+            ui::MsgBox(QStringLiteral("Patient has a pending request for room transfer.\r\n\r\n"
+                                      "Please call Admitting department to process or cancel it."),
+                       ui::vbInformation, QStringLiteral("Notification"));
+        } else {
+            ui::PopupMenu(*mnuPerPatient);
+        }
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QStringLiteral("mshPxList_MouseDown"), QString());
+    }
+}
+
+void frmPatientList::mshPxList_MouseMove(int button, int shift, int x, int y)
+{
+    Q_UNUSED(button);
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    modStart::TouchAutoLock();
+    mshPxList->setFocus();
+    // The highlight follows the pointer.
+    const int row = mshPxList->MouseRow();
+    if (row < 1 || row == mshPxList->Row())
+        return;
+    mshPxList->setRow(row);
+    highlightCurrentRow();
+}
+
+void frmPatientList::mshflexNewAdmission_MouseMove()
+{
+    modStart::TouchAutoLock();
+}
+
+// ---------------------------------------------------------------- search
+
+void frmPatientList::txtSearch_Change(int index)
+{
+    if (!txtSearch[index]->text().isEmpty())
+        Command1->setEnabled(true);
+}
+
+void frmPatientList::txtSearch_GotFocus(int index)
+{
+    // One filter at a time: the box the nurse turns to is the search.
+    for (int i = 0; i < int(txtSearch.size()); ++i) {
+        if (i != index)
+            txtSearch[i]->clear();
+    }
+}
+
+void frmPatientList::txtSearch_KeyDown(int index, int &key, int shift)
+{
+    Q_UNUSED(index);
+    Q_UNUSED(shift);
+    if (key == Qt::Key_Return)
+        Command1_Click();
+}
+
+void frmPatientList::txtSearch_KeyPress(int index, int &keyAscii)
+{
+    Q_UNUSED(index);
+    keyAscii = QChar(keyAscii).toUpper().unicode();
+}
+
+void frmPatientList::Command1_Click()
+{
+    if (txtSearch[0]->text().isEmpty() && !txtSearch[1]->text().isEmpty() && !txtSearch[2]->text().isEmpty()) {
+        Reloadform();
+        mshPxList->setFocus();
+    } else {
+        LoadPatientList();
+    }
+}
+
+void frmPatientList::cmdClear_Click()
+{
+    for (QLineEdit *box : txtSearch)
+        box->setText(QString());
+    Command1_Click();
+}
+
+// -------------------------------------------------------- New Admissions
+
+void frmPatientList::LoadNewAdmissions()
+{
+    try {
+        ui::FlexGrid &grid = *mshflexNewAdmission;
+        grid.Clear();
+        grid.setCols(6);
+        grid.setRows(2);
+        const std::array<const char *, 6> captions{"", "Adm#", "Hosp#", "Patient", "Admission Date", "Room#"};
+        const std::array<int, 6> widths{1, 850, 850, 3000, 1800, 800};
+        for (int col = 0; col < 6; ++col) {
+            grid.setTextMatrix(0, col, QString::fromLatin1(captions[col]));
+            grid.setColWidth(col, widths[col]);
+        }
+        grid.setDataSource(
+            db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_New_Admissions"), {modStart::StationID}));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmPatientList::LoadMaintainedRooms()
+{
+    try {
+        ui::FlexGrid &grid = *mshflexNewAdmission;
+        grid.Clear();
+        grid.setCols(9);
+        grid.setRows(2);
+        grid.setFormatString(QStringLiteral("  |<Room ID|<Patient Name                        |<Admission Date     "
+                                            "|<Discharged Date    |<ADM. #|<Hosp. #|<Sex|<Birth Date       "));
+        const std::array<int, 9> widths{1, 900, 3500, 1800, 1800, 850, 850, 500, 1100};
+        for (int col = 0; col < 9; ++col)
+            grid.setColWidth(col, widths[col]);
+        grid.setDataSource(
+            db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_List_MaintanedRoom"), {modStart::StationID}));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
