@@ -1,5 +1,7 @@
 #include "patient_list/frmPatientList.h"
 
+#include "patient_list/modPrecautionTagging.h"
+
 #include "components/clscurrentuser.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -23,6 +25,7 @@
 #include "workspace/frmFinal.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -183,20 +186,6 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     addItem(mnuReportsPerPatient, this, "mnuPreOP", QStringLiteral("Nurse's Pre-Operative Checklist"));
     mnuTRELM = ui::make<QMenu>(this, "mnuTRELM", "Reports (TRELM)");
     mnuPerPatient = ui::make<QMenu>(this, "mnuPerPatient", "Report Per Patient (All Clients)");
-    mnuNewPrecaution = addSubMenu(mnuPerPatient, this, "mnuNewPrecaution", QStringLiteral("Precautions"));
-    mnuNewPrecaution->menuAction()->setVisible(false);
-    mnuStdPrecaution =
-        addItem(mnuNewPrecaution, this, "mnuStdPrecaution", QStringLiteral("Standard Precaution (Regular/White)"));
-    mnuDropPrecaution = addItem(mnuNewPrecaution, this, "mnuDropPrecaution", QStringLiteral("Droplet Precaution (Blue)"));
-    mnuContactPrecaution =
-        addItem(mnuNewPrecaution, this, "mnuContactPrecaution", QStringLiteral("Contact Precaution (Green)"));
-    mnuAirBornePrecaution =
-        addItem(mnuNewPrecaution, this, "mnuAirBornePrecaution", QStringLiteral("Airborne Precaution (Red)"));
-    mnuProtectivePrecaution =
-        addItem(mnuNewPrecaution, this, "mnuProtectivePrecaution", QStringLiteral("Protective Environment (Yellow)"));
-    mnuBuildFilePrecaution = addSubMenu(mnuPerPatient, this, "mnuBuildFilePrecaution", QStringLiteral("Precautions"));
-    mnuBuildFilePrecaution->menuAction()->setEnabled(false);
-    mnuPrecautionItems0 = addItem(mnuBuildFilePrecaution, this, "mnuPrecautionItems(0)", QStringLiteral("PrecautionItems"));
     mnuFluidIO = addItem(mnuPerPatient, this, "mnuFluidIO", QStringLiteral("Fluid Input and Output"));
     mnuPatientProblem = addItem(mnuPerPatient, this, "mnuPatientProblem", QStringLiteral("Patient Problem"));
     mnuPatientProblem->setVisible(false);
@@ -293,6 +282,17 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     fraPatientList = ui::make<QGroupBox>(central, "fraPatientList");
     mshPxList = ui::make<ui::FlexGrid>(fraPatientList, "mshPxList");
     mshPxList->setRowSelection(true);
+    // The per-patient pop-up's "Precautions" sub-menus tag the patient of the
+    // grid's current row.
+    m_precautionMenus = new modPrecautionTagging::PrecautionMenus(mnuPerPatient, mshPxList, this);
+    mnuNewPrecaution = m_precautionMenus->mnuNewPrecaution;
+    mnuStdPrecaution = m_precautionMenus->mnuStdPrecaution;
+    mnuDropPrecaution = m_precautionMenus->mnuDropPrecaution;
+    mnuContactPrecaution = m_precautionMenus->mnuContactPrecaution;
+    mnuAirBornePrecaution = m_precautionMenus->mnuAirBornePrecaution;
+    mnuProtectivePrecaution = m_precautionMenus->mnuProtectivePrecaution;
+    mnuBuildFilePrecaution = m_precautionMenus->mnuBuildFilePrecaution;
+    mnuPrecautionItems0 = m_precautionMenus->mnuPrecautionItems.value(0);
     txtPanic = ui::make<QLineEdit>(central, "txtPanic", "Panic Value Results");
     txtPanic->setReadOnly(true);
     txtPanic->setAlignment(Qt::AlignCenter);
@@ -494,16 +494,12 @@ void frmPatientList::Reloadform()
         if (client == QLatin1String("GAX"))
             mnuDoctors->setVisible(true);
         mnuRoomStatus->setVisible(!settings.HideRoomStatus());
-        if (settings.EnableNewPrecaution()) {
-            mnuNewPrecaution->menuAction()->setVisible(!settings.UseBuildPrecaution());
-            mnuBuildFilePrecaution->menuAction()->setVisible(settings.UseBuildPrecaution());
-            mnuBuildFilePrecaution->menuAction()->setEnabled(settings.UseBuildPrecaution());
-        } else {
-            mnuNewPrecaution->menuAction()->setVisible(false);
-        }
-        if (client == QLatin1String("QEL")) {
-            mnuDropPrecaution->setText(QStringLiteral("Droplet Precaution(Yellow)"));
-            mnuProtectivePrecaution->setText(QStringLiteral("Protective Environment(Pink)"));
+        // The precaution sub-menus' style, the code-table items, the list's
+        // colours and the captions some hospitals give them. Walking the
+        // rows for their colours is no nurse's move through the list.
+        {
+            const QScopedValueRollback loading(m_loadingList, true);
+            m_precautionMenus->ApplyMenuStyle();
         }
 
         mnuListOfPatientLabResultReceived->setVisible(settings.EnableLabResultRelease());

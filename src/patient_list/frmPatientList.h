@@ -31,6 +31,10 @@ class ToolBar;
 /// modal; the station menu shows it modally, so that leaving the station
 /// brings the nurse back to the menu. When it is the last window, closing it
 /// ends the program.
+namespace modPrecautionTagging {
+class PrecautionMenus;
+}
+
 class frmPatientList : public QMainWindow
 {
     Q_OBJECT
@@ -220,6 +224,7 @@ private:
     /// The legend's rows: circle (or "+") and text of each entry.
     QGridLayout *m_legend = nullptr;
     bool m_clickedExit = false;
+    modPrecautionTagging::PrecautionMenus *m_precautionMenus = nullptr;
     bool m_clickOnHeader = false;
     /// True while the grid is being filled: its cell changes are the
     /// loader's, not the nurse's.

@@ -7,6 +7,7 @@
 #include "lookups/modStartPatientLookups.h"
 #include "patient_list/PatientListFlags.h"
 #include "patient_list/modOpenPatient.h"
+#include "patient_list/modPrecautionTagging.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
@@ -136,6 +137,8 @@ void frmPatientList::LoadPatientList()
         if (hasPatient) {
             mshPxList->setEnabled(true);
             PatientList_ColorCoding();
+            if (settings.EnableNewPrecaution())
+                modPrecautionTagging::CheckCurrentPrecaution(*mshPxList);
             mshPxList->setRow(1);
         } else {
             mshPxList->setRows(2);

@@ -1,5 +1,7 @@
 #include "patient_list/modPrecautionTagging.h"
 
+#include <QHash>
+
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
@@ -77,15 +79,31 @@ void CheckCurrentPrecaution(ui::FlexGrid &grid)
 {
     try {
         const bool codeTableStyle = modStart::Parameters().UseBuildPrecaution();
+        // The precautions of all the list's patients in one read: a reload
+        // of the list stays a few statements however long the ward.
+        QStringList marks;
+        QVariantList idNums;
+        for (int row = 1; row < grid.Rows(); ++row) {
+            marks << QStringLiteral("?");
+            idNums << grid.TextMatrix(row, 1);
+        }
+        QHash<QString, QString> precautions;
+        if (!idNums.isEmpty()) {
+            const db::Recordset rows = db::shared().query(
+                QStringLiteral("SELECT IDNUM, isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient "
+                               "WHERE IDNUM IN (%1)")
+                    .arg(marks.join(QStringLiteral(", "))),
+                idNums);
+            for (int k = 0; k < rows.recordCount(); ++k)
+                precautions.insert(rows.value(k, 0).toString().trimmed().toUpper(), rows.value(k, 1).toString());
+        }
         for (int row = 1; row < grid.Rows(); ++row) {
             grid.setRow(row);
             grid.setCol(0);
-            const db::Recordset precaution = db::shared().query(
-                QStringLiteral("SELECT isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient WHERE IDNUM = ?"),
-                {grid.TextMatrix(row, 1)});
-            if (precaution.eof())
+            const auto found = precautions.constFind(grid.TextMatrix(row, 1).trimmed().toUpper());
+            if (found == precautions.constEnd())
                 continue;
-            if (const auto color = PrecautionColor(precaution.text(QStringLiteral("PrecautionID")), codeTableStyle))
+            if (const auto color = PrecautionColor(*found, codeTableStyle))
                 grid.setCellBackColor(*color);
         }
         grid.setCol(1);

@@ -68,9 +68,10 @@ bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCode
 /// the colour the list gave the cell.
 std::optional<qint32> PrecautionColor(const QString &code, bool codeTableStyle);
 
-/// Colours the first cell of every patient row by the patient's precaution,
-/// making each cell current in turn; the last row stays current, column 1
-/// becomes the current column. Failures are reported, not raised.
+/// Colours the first cell of every patient row by the patient's precaution
+/// (read for all the rows in one statement), making each cell current in
+/// turn; the last row stays current, column 1 becomes the current column.
+/// Failures are reported, not raised.
 void CheckCurrentPrecaution(ui::FlexGrid &grid);
 
 /// The "Precautions" sub-menus of the patient grid's per-patient pop-up
