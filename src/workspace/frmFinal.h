@@ -293,6 +293,20 @@ public:
     QCheckBox *chkClearance = nullptr;
     QPushButton *cmdProcedure = nullptr;
 
+    // Adding exams from the common lists and the department entry buttons.
+
+    // Sending the requests and the laboratory request form.
+
+    // Requests to the other departments and the entry points to supplies, pharmacy, charges and assessment.
+
+    // The side menu's commands.
+
+    // The operation-schedule request and its clearance details.
+
+    // The workspace's layout at the screen's size.
+
+    // The patient's doctors and the discharge-order notice.
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
