@@ -203,6 +203,12 @@ public:
     /// Applies the settings and the hospital code to the window.
     void Reloadform();
 
+    // ---- The notification buttons, the idle lock and the station reports menu.
+
+    // ---- The per-patient printouts.
+
+    // ---- The station report items and the menus that open other forms.
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
