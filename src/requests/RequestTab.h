@@ -13,7 +13,7 @@ class ImageList;
 
 namespace requestTab {
 
-/// Empties the orders grid: the header and one blank row, 21 columns.
+/// Empties the orders grid: the header and one blank row, 22 columns.
 void ResetOrders(frmFinal &form);
 /// Sizes the orders grid's columns to the grid's width.
 void SizeOrderColumns(frmFinal &form);

@@ -37,7 +37,7 @@ constexpr int kDescription = 3;
 constexpr int kList = 9;
 constexpr int kItemText = 10;
 constexpr int kItemIndex = 11;
-constexpr int kColumns = 21;
+constexpr int kColumns = 22;
 
 const QString kOrdersFormat = QStringLiteral(
     " |<DEPT|<CODE|<DESCRIPTION                                      |QTY|<AMOUNT|<SECTION|STAT|<REMARKS"

@@ -212,13 +212,15 @@ public:
     QPushButton *cmdLabMore = nullptr;
     QPushButton *cmdXrayMore = nullptr;
     QPushButton *cmdUltraMore = nullptr;
-    /// The requests waiting to be sent, one a row from row 1, in 21 columns:
+    /// The requests waiting to be sent, one a row from row 1, in 22 columns:
     ///  1 DEPT, 2 CODE, 3 DESCRIPTION, 4 QTY, 5 AMOUNT, 6 SECTION, 7 STAT
     ///  ("Y"/"N"), 8 REMARKS, 9 LIST (the list the exam was ticked in),
     ///  10 STRING (that list entry's text), 11 INDEX (its position),
     ///  12 SPECIMEN, 13 TRANSPLANT, 14 DIALYSIS, 15 morning pick-up ("1"/"0"),
     ///  16 portable machine ("1"/"0"), 17 reason, 18 requesting doctor,
-    ///  19 on-call doctor, 20 to include with a previous sample ("1"/"0").
+    ///  19 on-call doctor, 20 to include with a previous sample ("1"/"0"),
+    ///  21 the supervisor whose cash-basis approval let the order in (empty
+    ///  for an order entered without one; hidden).
     /// It always keeps one data row: a blank row 1 with no other row means
     /// no orders.
     ui::FlexGrid *mshflexOrders = nullptr;

@@ -107,14 +107,14 @@ TEST_F(OrdersGridTest, AnEmptyGridHasItsColumnsAndCountsNothing)
 {
     ui::FlexGrid &grid = orders();
     ASSERT_EQ(grid.Rows(), 2);
-    ASSERT_EQ(grid.Cols(), 21);
+    ASSERT_EQ(grid.Cols(), 22);
     const QStringList headers{QStringLiteral(" "), QStringLiteral("DEPT"),   QStringLiteral("CODE"),
                               QStringLiteral("DESCRIPTION                                      "),
                               QStringLiteral("QTY"),    QStringLiteral("AMOUNT"), QStringLiteral("SECTION"),
                               QStringLiteral("STAT"),   QStringLiteral("REMARKS"), QStringLiteral("LIST"),
                               QStringLiteral("STRING"), QStringLiteral("INDEX"),  QStringLiteral("SPECIMEN"),
                               QStringLiteral("TRANSPLANT"), QStringLiteral("DIALYSIS")};
-    for (int col = 0; col < 21; ++col)
+    for (int col = 0; col < 22; ++col)
         EXPECT_EQ(grid.TextMatrix(0, col), headers.value(col)) << "column " << col;
     // The visible columns share the width; the bookkeeping ones are hidden,
     // AMOUNT too where prices are not shown.

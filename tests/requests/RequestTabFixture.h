@@ -57,7 +57,7 @@ protected:
     QString order(int row)
     {
         QStringList cells;
-        for (int col = 1; col < orders().Cols(); ++col)
+        for (int col = 1; col <= 20; ++col)
             cells << orders().TextMatrix(row, col);
         return cells.join(u'|');
     }
