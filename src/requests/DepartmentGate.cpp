@@ -100,12 +100,16 @@ bool passes(Step step, const Department &department, const Patient &patient, boo
                || refuseWithout(QStringLiteral("Final discharge order was already sent for ") + patient.name
                                     + QStringLiteral("."),
                                 ui::vbCritical);
-    case Step::ListPrerequisites:
-        if (!modStart::HasAdmittingDiagnosis())
-            return !showPrerequisiteBox || refuseWithout(department.noDiagnosisText, ui::vbCritical);
-        if (!modStart::HasHeightWeight())
-            return !showPrerequisiteBox || refuseWithout(department.noHeightWeightText, ui::vbCritical);
-        return true;
+    case Step::ListPrerequisites: {
+        const QString missing = !modStart::HasAdmittingDiagnosis() ? department.noDiagnosisText
+                                : !modStart::HasHeightWeight()     ? department.noHeightWeightText
+                                                                   : QString();
+        if (missing.isEmpty())
+            return true;
+        if (showPrerequisiteBox)
+            ui::MsgBox(missing, ui::vbCritical, kNotification);
+        return false;
+    }
     case Step::Prerequisites:
         return modStart::CheckTransactionPrerequisites();
     case Step::CashBasis:

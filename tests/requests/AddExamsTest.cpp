@@ -289,6 +289,30 @@ TEST_F(AddExamsTest, AnExamBecomesAnOrderWithItsDetailsAndPriceAndUntickingRemov
     EXPECT_EQ(script.messages(), QStringList{});
 }
 
+TEST_F(AddExamsTest, AnUntickTheGateRefusesKeepsTheOrder)
+{
+    frmFinal &w = workspace();
+    ui::CheckListBox &list = *w.lstListLaboratory;
+    expectRemarks();
+    click(list, "Complete blood count");
+
+    rights.clear();
+    ok();
+    click(list, "Complete blood count");
+    EXPECT_EQ(script.messages(), QStringList{"Sorry, you don't have access right to request laboratory exams."});
+    EXPECT_EQ(orderCodes(), QStringList{"LB/L001"});
+
+    // The chart's prerequisites refuse an untick without a word.
+    rights.insert(QStringLiteral("1"));
+    list.setSelected(entry(list, "Complete blood count"), true);
+    w.txtHt->setText(QStringLiteral("0"));
+    script.clearShown();
+    click(list, "Complete blood count");
+    EXPECT_EQ(script.messages(), QStringList{});
+    EXPECT_EQ(orderCodes(), QStringList{"LB/L001"});
+    EXPECT_EQ(counter(), "1");
+}
+
 TEST_F(AddExamsTest, ThePriceFollowsTheRoomClassAndInternationalPatientsPayTheSurcharge)
 {
     frmFinal &w = workspace();
