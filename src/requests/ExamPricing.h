@@ -10,8 +10,9 @@
 
 namespace examPricing {
 
-/// The exam's price as the orders grid keeps it (a number as text, "110",
-/// "1,5" never), also left in ExamAmount; empty when the department has no
+/// The exam's price as the orders grid keeps it (a number as text with a
+/// point and no grouping: "110", "1485.5"), also left in ExamAmount; empty
+/// when the department has no
 /// price for the exam in the room class (RequestRoomClassID). With the
 /// setting NurseAllowInternationalRate on, an international patient's price
 /// is 1.1 times the price. Raises db::DbError when the price cannot be read.
