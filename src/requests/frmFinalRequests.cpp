@@ -85,6 +85,7 @@ QWidget *frmFinal::makeRequestsPage()
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);
     ui::connect(mshflexOrders, &ui::FlexGrid::DblClick, this, &frmFinal::mshflexOrders_DblClick);
     ui::connect(mshflexOrders, &ui::FlexGrid::MouseMove, this, &frmFinal::mshflexOrders_MouseMove);
+    requestTab::ConnectExamAdding(*this);
     requestTab::WatchOrdersWidth(*this);
     return page;
 }

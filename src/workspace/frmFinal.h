@@ -296,6 +296,20 @@ public:
     QPushButton *cmdProcedure = nullptr;
 
     // Adding exams from the common lists and the department entry buttons.
+    /// A tick or an untick in a common list: the department gate, then the
+    /// exam is added to the orders or its order removed; an exam refused is
+    /// given back unticked.
+    void lstListLaboratory_Click();
+    void lstListXray_Click();
+    void lstListUltra_Click();
+    void lstListLaboratory_MouseMove(int button, int shift, int x, int y);
+    void lstListXray_MouseMove(int button, int shift, int x, int y);
+    void lstListUltra_MouseMove(int button, int shift, int x, int y);
+    /// "Search ... Exams": the department gate (with the supervisor's STAT
+    /// approval for a cash-basis account), then the department entry form.
+    void cmdLabMore_Click();
+    void cmdUltraMore_Click();
+    void cmdXrayMore_Click();
 
     // Sending the requests and the laboratory request form.
 

@@ -284,3 +284,11 @@ CREATE TABLE "BUILD_FILE.tbICDDiagMain" (
     "Code"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "Description" TEXT COLLATE NOCASE
 );
+
+-- Adding exams from the common lists and the department entry buttons.
+-- The exams a patient whose account is on cash basis may still be requested
+-- at the hospitals that restrict per exam: Unrestricted '1'; '0' or empty
+-- keeps the exam for accounts billing allows.
+ALTER TABLE "BUILD_FILE.tbCoLabExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
+ALTER TABLE "BUILD_FILE.tbCoXrayExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
+ALTER TABLE "BUILD_FILE.tbCoUltraExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
