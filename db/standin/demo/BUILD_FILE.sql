@@ -518,3 +518,16 @@ INSERT INTO "BUILD_FILE.tbICDDiagMain" ("Code", "Description") VALUES
     ('K35.80', 'UNSPECIFIED ACUTE APPENDICITIS'),
     ('N20.1', 'CALCULUS OF URETER'),
     ('N40.0', 'BENIGN PROSTATIC HYPERPLASIA WITHOUT LOWER URINARY TRACT SYMPTOMS');
+
+-- ---- The operation-schedule request: the operating room's procedures.
+INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "SectionID", "Status") VALUES
+    ('OR001', 'APPENDECTOMY', 'OR', 'A'),
+    ('OR002', 'CHOLECYSTECTOMY, LAPAROSCOPIC', 'OR', 'A'),
+    ('OR003', 'HERNIORRHAPHY, INGUINAL', 'OR', 'A'),
+    ('OR004', 'TOTAL KNEE REPLACEMENT', 'OR', 'A'),
+    ('OR005', 'OPEN REDUCTION, INTERNAL FIXATION, FEMUR', 'OR', 'A'),
+    ('OR006', 'THYROIDECTOMY', 'OR', 'A'),
+    ('OR007', 'TRANSURETHRAL RESECTION OF PROSTATE', 'OR', 'A'),
+    ('OR008', 'EXCISION OF SKIN MASS', 'OR', 'A'),
+    ('OR009', 'CAESAREAN SECTION', 'OR', 'I'),
+    ('PT001', 'GAIT TRAINING', 'PT', 'A');
