@@ -147,6 +147,8 @@ QWidget *frmFinal::makeSchedulePage()
     txtDuration[3] = detailBox(page, QStringLiteral("txtDuration(3)"), 1);
     txtDuration[4] = detailBox(page, QStringLiteral("txtDuration(4)"), 4);
     cmdSaveSchedule[2] = ui::make<QPushButton>(page, "cmdSaveSchedule(2)", "Close");
+    // The day view keeps the room the details leave.
+    pictSchedule->setMaximumWidth(pictSchedule->fontMetrics().horizontalAdvance(QStringLiteral("W")) * 24);
     pictSchedule->hide();
 
     using namespace ui::layout;
