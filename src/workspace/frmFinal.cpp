@@ -374,6 +374,7 @@ void frmFinal::Timer1_Timer()
 void frmFinal::LoadPatientInfo()
 {
     clsParameters &settings = modStart::Parameters();
+    ResetScheduleClearances();
     ctrMenu1->cmdMenuEnable(9, !modStart::NoRoomTransfer);
     LoadCashBasisFlags();
 

@@ -552,3 +552,16 @@ INSERT OR IGNORE INTO "BUILD_FILE.tbCoRateByClass" ("RevenueID", "ItemID", "Room
 UPDATE "BUILD_FILE.tbCoLabExam" SET "Unrestricted" = '1' WHERE "LabExamID" IN ('L001', 'L005', 'L007');
 UPDATE "BUILD_FILE.tbCoXrayExam" SET "Unrestricted" = '1' WHERE "XrayExamID" = 'X001';
 UPDATE "BUILD_FILE.tbCoUltraExam" SET "Unrestricted" = '1' WHERE "UltraExamID" = 'U001';
+
+-- ---- The operation-schedule request: the operating room's procedures.
+INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "SectionID", "Status") VALUES
+    ('OR001', 'APPENDECTOMY', 'OR', 'A'),
+    ('OR002', 'CHOLECYSTECTOMY, LAPAROSCOPIC', 'OR', 'A'),
+    ('OR003', 'HERNIORRHAPHY, INGUINAL', 'OR', 'A'),
+    ('OR004', 'TOTAL KNEE REPLACEMENT', 'OR', 'A'),
+    ('OR005', 'OPEN REDUCTION, INTERNAL FIXATION, FEMUR', 'OR', 'A'),
+    ('OR006', 'THYROIDECTOMY', 'OR', 'A'),
+    ('OR007', 'TRANSURETHRAL RESECTION OF PROSTATE', 'OR', 'A'),
+    ('OR008', 'EXCISION OF SKIN MASS', 'OR', 'A'),
+    ('OR009', 'CAESAREAN SECTION', 'OR', 'I'),
+    ('PT001', 'GAIT TRAINING', 'PT', 'A');

@@ -292,3 +292,13 @@ CREATE TABLE "BUILD_FILE.tbICDDiagMain" (
 ALTER TABLE "BUILD_FILE.tbCoLabExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
 ALTER TABLE "BUILD_FILE.tbCoXrayExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
 ALTER TABLE "BUILD_FILE.tbCoUltraExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
+
+-- ---- The operation-schedule request.
+-- Items of other revenue by section (SectionID 'OR': the operating room's
+-- procedures), searched by the code-search component.
+CREATE TABLE "BUILD_FILE.tbCoOtherRevenue" (
+    "OtherRevenueID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "OtherRevenue"   TEXT COLLATE NOCASE,
+    "SectionID"      TEXT COLLATE NOCASE,
+    "Status"         TEXT COLLATE NOCASE DEFAULT 'A'
+);
