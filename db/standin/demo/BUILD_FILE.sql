@@ -518,3 +518,10 @@ INSERT INTO "BUILD_FILE.tbICDDiagMain" ("Code", "Description") VALUES
     ('K35.80', 'UNSPECIFIED ACUTE APPENDICITIS'),
     ('N20.1', 'CALCULUS OF URETER'),
     ('N40.0', 'BENIGN PROSTATIC HYPERPLASIA WITHOUT LOWER URINARY TRACT SYMPTOMS');
+
+-- ---- The side menu's commands: the clinical departments that assess.
+INSERT INTO "BUILD_FILE.tbCoClinicalDepartment" ("RevenueID", "Status") VALUES
+    ('OR', 'A'),
+    ('ER', 'A'),
+    ('CL', 'A'),
+    ('AN', 'I');

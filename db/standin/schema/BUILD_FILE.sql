@@ -284,3 +284,11 @@ CREATE TABLE "BUILD_FILE.tbICDDiagMain" (
     "Code"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "Description" TEXT COLLATE NOCASE
 );
+
+-- ---- The side menu's commands.
+-- The clinical departments (operating room, emergency room ...) whose charges
+-- the station assesses for cash payment through the clinical assessment.
+CREATE TABLE "BUILD_FILE.tbCoClinicalDepartment" (
+    "RevenueID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Status"    TEXT COLLATE NOCASE DEFAULT 'A'
+);
