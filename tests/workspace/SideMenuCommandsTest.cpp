@@ -12,6 +12,7 @@
 #include "components/clscurrentuser.h"
 #include "discharge/frmHBPS.h"
 #include "pharmacy/frmPharmacyRequest.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmCodeBlue.h"
@@ -296,4 +297,270 @@ TEST_F(SideMenuCommandsTest, EachButtonRunsItsGuardsThenOpensItsForm)
     });
 }
 
+// The discharge order is compared with the server's clock as it is at the
+// click, on the server's own day, whatever the workspace read at its load.
+TEST_F(SideMenuCommandsTest, DischargeOrderStopsAtTheCutOffOnTheServersClock)
+{
+    struct Case
+    {
+        const char *name;
+        QDateTime serverNow;
+        bool opens;
+    };
+    const QDate today(2026, 12, 12);
+    const QList<Case> cases{
+        {"in the morning", QDateTime(today, QTime(8, 0)), true},
+        {"a second before the cut-off", QDateTime(today, QTime(16, 59, 59)), true},
+        {"at the cut-off", QDateTime(today, QTime(17, 0)), false},
+        {"in the evening", QDateTime(today, QTime(21, 30)), false},
+        {"the next morning, the workspace still open", QDateTime(today.addDays(1), QTime(7, 45)), true},
+    };
+    const QString refusal = QStringLiteral("Sending of Discharge Order is up to  05:00:00 PM only.\r\n"
+                                           "Please notify immediately the Billing staff  for further instructions.");
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            plainSettings();
+            rights = {QStringLiteral("6")};
+            modStart::EnableSaveButtonDischargeOrder = true;
+            modStart::IsCutoffClearance = true;
+            modStart::CutoffClearanceTime = QDateTime(QDate(1899, 12, 30), QTime(17, 0));
+            modStart::ServerDate = QDateTime(today, QTime(10, 0));
+            serverClock.set(c.serverNow);
+            const QStringList expected{c.opens ? QStringLiteral("form frmHBPS = 2610439|") + w.txtPatient->text()
+                                               : refusal};
+            expectShown(expected);
+            EXPECT_EQ(click(w, 6), expected);
+        }
+        // Without the cut-off the order opens at any hour.
+        plainSettings();
+        modStart::EnableSaveButtonDischargeOrder = true;
+        serverClock.set(QDateTime(today, QTime(23, 0)));
+        expectShown({QStringLiteral("form frmHBPS")});
+        EXPECT_EQ(click(w, 6).size(), 1);
+        // Without right 6 nothing is checked further.
+        rights.clear();
+        modStart::IsCutoffClearance = true;
+        expectShown({QStringLiteral("Sorry, you don't have access right to send Discharge Order.")});
+        EXPECT_EQ(click(w, 6), QStringList{QStringLiteral("Sorry, you don't have access right to send Discharge Order.")});
+    });
 }
+
+// The departments listed are those that validated the admission, or all the
+// clinical departments in use where the hospital does without validation;
+// the header goes over as the workspace shows it.
+TEST_F(SideMenuCommandsTest, ClinicalAssessmentListsTheDepartmentsThatMayAssess)
+{
+    struct Case
+    {
+        const char *name;
+        bool withoutValidation;
+        bool validated;
+        QStringList departments;
+    };
+    const QList<Case> cases{
+        {"validated by the operating room", false, true, {"OR|OPERATING ROOM"}},
+        {"assessing without validation", true, true,
+         {"CL|CATHETERIZATION LABORATORY", "ER|EMERGENCY ROOM", "OR|OPERATING ROOM"}},
+        {"validated by none", false, false, {}},
+    };
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            plainSettings();
+            modStart::IsAllowClinicalAssessmentWithoutValidation = c.withoutValidation;
+            if (!c.validated)
+                db.exec(QStringLiteral("DELETE FROM STATION..tbNurseClinicalValidation WHERE IDNum = ?"), {kPatient});
+            QStringList listed, header;
+            QString deptCode;
+            script.onModal(QStringLiteral("frmAssessmentClinical"), [&](QDialog &form) {
+                auto &assessment = static_cast<frmAssessmentClinical &>(form);
+                for (int i = 0; i < assessment.lvwDepartments->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem *item = assessment.lvwDepartments->topLevelItem(i);
+                    listed << item->text(0) + QLatin1Char('|') + item->text(1);
+                }
+                deptCode = assessment.lblDeptCode->text();
+                for (QLineEdit *box : {assessment.txtPatient, assessment.txtId, assessment.txtPno, assessment.txtRoom,
+                                       assessment.txtDoctor2, assessment.txtDiagnosis, assessment.txtAdiet})
+                    header << box->text();
+            });
+            EXPECT_EQ(click(w, 10), QStringList{QStringLiteral("form frmAssessmentClinical")});
+            EXPECT_EQ(listed, c.departments);
+            EXPECT_EQ(deptCode, QStringLiteral("4SW"));
+            EXPECT_EQ(header, (QStringList{w.txtPatient->text(), kPatient, kHospNum, QStringLiteral("409"),
+                                           w.txtDoctor2->text(), w.txtDiagnosis->text(), w.txtAdiet->text()}));
+        }
+    });
+}
+
+// After the diet order the header shows the patient's diet as it now stands.
+TEST_F(SideMenuCommandsTest, NewDietReadsThePatientsDietBack)
+{
+    rights = {QStringLiteral("6")};
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        // The order saved a diabetic diet.
+        script.onModal(QStringLiteral("frmPostDiet"), [this](QDialog &) {
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'D04' WHERE IDNum = ?"), {kPatient});
+        });
+        EXPECT_EQ(click(w, 11), QStringList{QStringLiteral("form frmPostDiet")});
+        EXPECT_EQ(w.txtAdiet->text(), QStringLiteral("DIABETIC DIET 1800 KCAL"));
+        EXPECT_EQ(modStart::PatientDietID, QStringLiteral("D04"));
+
+        // The admission's ward row went meanwhile: no diet to show.
+        script.onModal(QStringLiteral("frmPostDiet"), [this](QDialog &) {
+            db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {kPatient});
+        });
+        EXPECT_EQ(click(w, 11), QStringList{QStringLiteral("form frmPostDiet")});
+        EXPECT_EQ(w.txtAdiet->text(), QString());
+        EXPECT_EQ(modStart::PatientDietID, QString());
+    });
+}
+
+// The pathology request asks billing itself: the laboratory's clearance, the
+// closed account, then the laboratory's cash basis unless the hospital
+// takes pathology requests from cash patients.
+TEST_F(SideMenuCommandsTest, PathologyRequestFollowsBillingsOwnChecks)
+{
+    struct Case
+    {
+        const char *name;
+        const char *arrange; // a statement on the patient, or null
+        bool pathologyIfCash;
+        QString message;     // the refusal (title "Message"), empty when the request opens
+        int icon;
+    };
+    const QString cashBasis = QStringLiteral(
+        "The patient's account has been placed under cash basis for ( Laboratory Charges ) by the Billing Officer. "
+        "Please refer to Billing Department for further instructions.");
+    const QList<Case> cases{
+        {"charges on account", nullptr, false, {}, 0},
+        {"cleared by the laboratory",
+         "INSERT INTO STATION..tbNurseClearance (IDNum, RevenueID, ClearDate) VALUES ('2610439', 'LB', '2026-12-12 09:00')",
+         false,
+         QStringLiteral("Patient is already cleared by (Laboratory Department). If you have requests to make, notify "
+                        "the Billing staff immediately for further instructions."),
+         ui::vbInformation},
+        {"account closed", "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 09:00' WHERE IDNum = '2610439'",
+         false,
+         QStringLiteral("The patient's account has already been closed . If you have charges to make, notify the "
+                        "Billing staff immediately for further instructions."),
+         ui::vbExclamation},
+        {"laboratory on cash basis", "UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 0 WHERE IDNum = '2610439'", false,
+         cashBasis, ui::vbExclamation},
+        {"laboratory on cash basis, pathology taken from cash patients",
+         "UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 0 WHERE IDNum = '2610439'", true, {}, 0},
+    };
+    auto pathology = std::make_shared<PathologyRequests>();
+    modStart::HistopathologyRequest = pathology;
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            plainSettings();
+            // No right, chart or notice check applies to this button.
+            rights.clear();
+            w.txtHt->clear();
+            setting(QStringLiteral("NurseAllowPathologyIfCash"), c.pathologyIfCash ? QStringLiteral("1") : QStringLiteral("0"));
+            if (c.arrange)
+                db.exec(QLatin1String(c.arrange));
+            pathology->calls.clear();
+            if (!c.message.isEmpty())
+                script.answer(ui::vbOK);
+            const QStringList shown = click(w, 19);
+            if (c.message.isEmpty()) {
+                EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+                EXPECT_EQ(pathology->calls, QStringList{QStringLiteral("2610439|entry|")});
+            } else {
+                EXPECT_EQ(shown, QStringList{c.message});
+                EXPECT_EQ(script.shown().value(0).title, QStringLiteral("Message"));
+                EXPECT_EQ(script.shown().value(0).icon, c.icon);
+                EXPECT_TRUE(pathology->calls.isEmpty());
+            }
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseClearance WHERE IDNum = ?"), {kPatient});
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = ?"), {kPatient});
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 1 WHERE IDNum = ?"), {kPatient});
+        }
+    });
+}
+
+// Leaving the patient with unsent orders: YES sends them, and the workspace
+// is left only once the send has committed; NO drops them. "Exit Station"
+// asks about the station only when the patient may be left.
+TEST_F(SideMenuCommandsTest, LeavingWithUnsentOrdersWaitsForTheSend)
+{
+    enum Send { NotAsked, Commits, Refused, Abandoned };
+    struct Case
+    {
+        const char *name;
+        int button;
+        bool orders;
+        int messageAnswer; // -1: no question; 0 YES, 1 NO
+        Send send;
+        bool leaves;
+    };
+    const QList<Case> cases{
+        {"back to the list, nothing unsent", 12, false, -1, NotAsked, true},
+        {"back to the list, YES, the send committed", 12, true, 0, Commits, true},
+        {"back to the list, YES, the send refused", 12, true, 0, Refused, false},
+        {"back to the list, YES, the send abandoned", 12, true, 0, Abandoned, false},
+        {"back to the list, NO drops the orders", 12, true, 1, NotAsked, true},
+        {"exit, YES, the send committed", 13, true, 0, Commits, true},
+        {"exit, YES, the send refused", 13, true, 0, Refused, false},
+        {"exit, NO drops the orders", 13, true, 1, NotAsked, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int sends = 0;
+        frmFinal::SendOrdersOnLeaving = [&](frmFinal &w) {
+            ++sends;
+            if (c.send == Refused)
+                ui::MsgBox(QStringLiteral("Patient has been transferred. Requests were not sent."), ui::vbCritical,
+                           QStringLiteral("Notification"));
+            if (c.send == Commits) {
+                // A committed send empties the orders grid.
+                w.mshflexOrders->setRows(2);
+                w.mshflexOrders->setTextMatrix(1, 1, QString());
+            }
+        };
+        modOpenPatient::CLICKEDExit = false;
+        bool stayed = false;
+        int tab = -1;
+        QStringList asked;
+        expectWorkspace([&](frmFinal &w) {
+            w.tabSSTab1->setTab(frmFinal::TabVitalSigns);
+            if (c.orders) {
+                w.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+                w.mshflexOrders->setTextMatrix(1, 3, QStringLiteral("COMPLETE BLOOD COUNT"));
+            }
+            script.clearShown();
+            if (c.messageAnswer >= 0)
+                script.onModal(QStringLiteral("frmMessage"), [&](QDialog &form) {
+                    static_cast<frmMessage &>(form).cmdOption[c.messageAnswer]->click();
+                });
+            if (c.send == Refused)
+                script.answer(ui::vbOK);
+            if (c.button == 13 && c.leaves)
+                script.answer(ui::vbYes);
+            w.ctrMenu1->cmdMenu_Click(c.button);
+            for (const ui::ShownDialog &dialog : script.shown())
+                asked << (dialog.kind == ui::DialogKind::Modal ? dialog.formName : dialog.text);
+            stayed = ui::isLoaded<frmFinal>();
+            if (stayed) {
+                tab = w.tabSSTab1->Tab();
+                EXPECT_EQ(w.mshflexOrders->TextMatrix(1, 3), QStringLiteral("COMPLETE BLOOD COUNT"))
+                    << "the orders are still there to be sent";
+            }
+        });
+        const Outcome outcome = open(kPatient, kHospNum);
+        EXPECT_EQ(stayed, !c.leaves);
+        EXPECT_EQ(sends, c.send == NotAsked ? 0 : 1);
+        if (c.leaves)
+            EXPECT_EQ(outcome, c.button == 13 ? Outcome::ExitStation : Outcome::Closed);
+        else
+            EXPECT_EQ(tab, frmFinal::TabSendRequests) << "the send runs from the request tab";
+        const bool exitAsked = asked.contains(QStringLiteral("Do you want to exit the station?"));
+        EXPECT_EQ(exitAsked, c.button == 13 && c.leaves);
+        EXPECT_EQ(asked.contains(QStringLiteral("frmMessage")), c.messageAnswer >= 0);
+    }
+}
+
+} // namespace
