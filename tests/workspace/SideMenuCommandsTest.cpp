@@ -153,7 +153,7 @@ protected:
 
     QStringList handed;
 
-    /// A charted patient of the ward: PACHECO's admission in room 409.
+    /// A charted patient of the surgical ward, in room 409.
     static inline const QString kPatient = QStringLiteral("2610439");
     static inline const QString kHospNum = QStringLiteral("00334801");
 };
@@ -228,6 +228,7 @@ TEST_F(SideMenuCommandsTest, EachButtonRunsItsGuardsThenOpensItsForm)
          {QStringLiteral("form frmPharmacyRequest = CS|2610439|00334801")}},
         {"Administered Medicines, validation abandoned", 4, {}, {}, {}, 0, QString()},
         {"Administered Medicines", 4, {}, {}, {QStringLiteral("form frmAdministeredMeds")}},
+        {"Stop Medicines", 5, {}, {}, {QStringLiteral("form frmStopMeds")}},
         {"Weight/Height", 7, {}, {}, {QStringLiteral("form frmHtWt")}},
         {"Adm. Diagnosis, validation abandoned", 8, {"8"}, {}, {}, 0, QStringLiteral("   ")},
         {"Adm. Diagnosis, the logged-in nurse without right 8", 8, {}, {},
@@ -293,6 +294,40 @@ TEST_F(SideMenuCommandsTest, EachButtonRunsItsGuardsThenOpensItsForm)
             w.txtHt->setText(height);
             w.mshflexProcessed.value(1)->setRows(2);
             w.mshflexProcessed.value(1)->setTextMatrix(1, 1, QString());
+        }
+    });
+}
+
+// The nurse at the keyboard signs for the admitting diagnosis; the right to
+// enter it is the logged-in nurse's, as every right of the menu is.
+TEST_F(SideMenuCommandsTest, AdmittingDiagnosisCountsTheLoggedInNursesRight)
+{
+    struct Case
+    {
+        const char *name;
+        QSet<QString> loggedIn, validating;
+        QStringList shown;
+    };
+    const QList<Case> cases{
+        {"the logged-in nurse holds it, the signing nurse does not", {"8"}, {}, {"form frmCheckData"}},
+        {"the signing nurse holds it, the logged-in nurse does not", {}, {"8"},
+         {"Sorry, you don't have access right to enter Admitting Diagnosis."}},
+    };
+    QStringList askedFor;
+    const Case *current = nullptr;
+    modUserChecks::setRightCheck([&](const QString &right, const QString &employee) {
+        askedFor << employee;
+        return (employee.isEmpty() ? current->loggedIn : current->validating).contains(right);
+    });
+    validatingNurse = QStringLiteral("10231");
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            current = &c;
+            askedFor.clear();
+            expectShown(c.shown);
+            EXPECT_EQ(click(w, 8), c.shown);
+            EXPECT_EQ(askedFor, QStringList{QString()});
         }
     });
 }
