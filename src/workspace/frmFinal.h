@@ -323,6 +323,12 @@ public:
     // Requests to the other departments and the entry points to supplies, pharmacy, charges and assessment.
 
     // The side menu's commands.
+    /// The side menu runs the discharge order behind the same checks as
+    /// the function key.
+    friend class ctrMenu;
+    /// Sends the orders grid when the nurse leaves with unsent requests;
+    /// cmdSave_Click unless a test gives the send's outcome in its place.
+    inline static std::function<void(frmFinal &)> SendOrdersOnLeaving;
 
     // The operation-schedule request and its clearance details.
     /// The operating rooms' bookings of the day picked in MonthView1.

@@ -565,3 +565,10 @@ INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "Se
     ('OR008', 'EXCISION OF SKIN MASS', 'OR', 'A'),
     ('OR009', 'CAESAREAN SECTION', 'OR', 'I'),
     ('PT001', 'GAIT TRAINING', 'PT', 'A');
+
+-- ---- The side menu's commands: the clinical departments that assess.
+INSERT INTO "BUILD_FILE.tbCoClinicalDepartment" ("RevenueID", "Status") VALUES
+    ('OR', 'A'),
+    ('ER', 'A'),
+    ('CL', 'A'),
+    ('AN', 'I');

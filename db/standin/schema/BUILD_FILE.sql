@@ -302,3 +302,11 @@ CREATE TABLE "BUILD_FILE.tbCoOtherRevenue" (
     "SectionID"      TEXT COLLATE NOCASE,
     "Status"         TEXT COLLATE NOCASE DEFAULT 'A'
 );
+
+-- ---- The side menu's commands.
+-- The clinical departments (operating room, emergency room ...) whose charges
+-- the station assesses for cash payment through the clinical assessment.
+CREATE TABLE "BUILD_FILE.tbCoClinicalDepartment" (
+    "RevenueID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Status"    TEXT COLLATE NOCASE DEFAULT 'A'
+);

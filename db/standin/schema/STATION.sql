@@ -324,3 +324,15 @@ CREATE TABLE "STATION.tbNurseUnitDose" (
     "UpdateDate" DATETIME COLLATE TSDATE
 );
 CREATE INDEX "STATION.tbNurseUnitDose_IDNum" ON "STATION.tbNurseUnitDose" ("IDNum");
+
+-- ---- The side menu's commands.
+-- A clinical department's validation of an admission for its assessment:
+-- until it validates, the station assesses nothing of the department unless
+-- the hospital allows assessing without it.
+CREATE TABLE "STATION.tbNurseClinicalValidation" (
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID"    TEXT COLLATE NOCASE NOT NULL,
+    "ValidatedBy"  TEXT COLLATE NOCASE,
+    "ValidateDate" DATETIME COLLATE TSDATE,
+    PRIMARY KEY ("IDNum", "RevenueID")
+);
