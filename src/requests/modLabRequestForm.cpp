@@ -96,6 +96,9 @@ void SaveLabRequestForm(frmFinal &form)
     if (items.eof())
         return;
 
+    // The owner's lines are replaced as a whole: one commit for the form,
+    // not one per line, and never half a form.
+    db::Transaction transaction(db::shared());
     CleanUpRequestForm(user);
     QString section = required(items, QStringLiteral("SectionID"));
     clsParameters &settings = modStart::Parameters();
@@ -124,6 +127,7 @@ void SaveLabRequestForm(frmFinal &form)
                                  {printGroup, line.RequestNum});
         section = line.SectionID;
     }
+    transaction.commit();
     if (!settings.DontPrintLabRequestForm())
         PrintLabRequestForm(form, user, section);
 }

@@ -52,8 +52,8 @@ inline QString LabBatchRequestNum;
 /// batch's laboratory exams back, replaces the validated nurse's lines with
 /// one per exam, stamps their print group where the laboratory reprints
 /// forms (ShowReprintLab) and shows the form unless the hospital does not
-/// print it. Traps nothing: a failure raises db::DbError, and the lines
-/// written before it stay.
+/// print it. Traps nothing: a failure raises db::DbError and writes none
+/// of the lines (the owner keeps the lines she had).
 void SaveLabRequestForm(frmFinal &form);
 
 /// Opens LabRequestForm with its eighteen values for the lines of `userId`
