@@ -13,6 +13,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/frmPrintRequestForm.h"
 #include "requests/frmRequestingDoctor.h"
 #include "requests/modLabRequestForm.h"
 #include "startup/modStartReports.h"
@@ -575,6 +576,116 @@ TEST_F(SendRequestsTest, TheRequestFormFollowsTheSettingsAndTheRequestDetails)
         }
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPrintsFromItsOwnForm)
+{
+    struct Case
+    {
+        const char *name;
+        QString client;
+        bool schedule;
+        int toInclude;
+        QString scheduleDate;
+        bool printForm;
+    };
+    const QList<Case> cases{
+        {"the logbook call ends after the on-call doctor", QString(), false, 0, QString(), false},
+        {"a schedule follows", QString(), true, 0, QStringLiteral("2026-12-13 08:30:00"), false},
+        {"ZORV tags the sample to include and prints from its form", QStringLiteral("ZORV"), true, 1,
+         QStringLiteral("2026-12-13 08:30:00"), true},
+    };
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::ClientName = c.client;
+        setting(QStringLiteral("ShowSchedExamReq"), c.schedule ? QStringLiteral("1") : QStringLiteral("0"));
+        modStart::RequestSchedule = QStringLiteral("12/13/2026 8:30:00 AM");
+        Order order{QStringLiteral("LB"), QStringLiteral("L005"), QStringLiteral("URINALYSIS"), QStringLiteral("1"),
+                    QStringLiteral("120"), QStringLiteral("CM")};
+        add(order);
+        orders().setTextMatrix(1, 20, QStringLiteral("1"));
+        confirmDoctor();
+        QStringList listed;
+        if (c.printForm) {
+            script.onModal(QStringLiteral("frmPrintRequestForm"), [&](QDialog &form) {
+                auto &print = static_cast<frmPrintRequestForm &>(form);
+                for (int row = 1; row < print.mshflexExams->Rows(); ++row)
+                    listed << print.mshflexExams->TextMatrix(row, 1);
+                print.cmdPrint->click();
+            });
+            script.onModal(QStringLiteral("frmReportViewer"));
+        }
+        workspace().cmdSave_Click();
+        ASSERT_TRUE(workspace().RequestsSent);
+
+        const db::Recordset sent = newRequests(QStringLiteral("LB"));
+        ASSERT_EQ(sent.recordCount(), 1);
+        const db::Recordset details = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                                              QStringLiteral("RequestNum = ?"), {sent.text(QStringLiteral("RequestNum"))});
+        EXPECT_EQ(details.field(QStringLiteral("ToInclude")).toInt(), c.toInclude);
+        EXPECT_EQ(details.text(QStringLiteral("ScheduleDate")), c.scheduleDate);
+        EXPECT_TRUE(modStart::RequestSchedule.isEmpty()) << "a committed send empties the schedule";
+        if (c.printForm) {
+            EXPECT_TRUE(listed.contains(QStringLiteral("L005")));
+            EXPECT_GE(db.count(QStringLiteral("LABORATORY..tbLabRequestForm"), QStringLiteral("Owner = ? AND ExamID = 'L005'"),
+                               {kNurse}),
+                      1);
+        }
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
+    }
+}
+
+TEST_F(SendRequestsTest, TheRequestingDoctorOffersTheAttendingDoctorAndHandsBackOnlyAConfirmedOne)
+{
+    struct Case
+    {
+        const char *name;
+        bool noDefault;
+        QString typed; // null: leave the box as offered
+        bool ok;
+        QString offered, code, name2;
+        QStringList messages;
+    };
+    const QList<Case> cases{
+        {"the attending doctor, confirmed", false, QString(), true, QStringLiteral("D0110"), QStringLiteral("D0110"),
+         QStringLiteral("JESSOP, ROBERT"), {}},
+        {"another doctor typed", false, QStringLiteral("D0102"), true, QStringLiteral("D0110"), QStringLiteral("D0102"),
+         QStringLiteral("BRANDT, OLIVER"), {}},
+        {"none offered where the hospital wants it typed; none sent", true, QString(), true, QString(), QString(),
+         QString(), {}},
+        {"left without OK", false, QString(), false, QStringLiteral("D0110"), QString(), QString(), {}},
+        {"a code that names no doctor is refused", false, QStringLiteral("XX99"), true, QStringLiteral("D0110"), QString(),
+         QString(), {QStringLiteral("Doctor code not found.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting(QStringLiteral("NoDefaultRequestingDR"), c.noDefault ? QStringLiteral("1") : QStringLiteral("0"));
+        modStart::RequestingDoctorCode = QStringLiteral("OLD");
+        modStart::RequestingDoctorName = QStringLiteral("OLD DOCTOR");
+        QString offered;
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            offered = doctor.txtDoctorCode->text();
+            if (!c.typed.isNull())
+                doctor.txtDoctorCode->setText(c.typed);
+            if (c.ok)
+                doctor.cmdOK->click();
+        });
+        if (!c.messages.isEmpty())
+            script.answer(ui::vbOK);
+        script.clearShown();
+        ui::showModal(ui::form<frmRequestingDoctor>());
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(modStart::RequestingDoctorCode, c.code);
+        EXPECT_EQ(modStart::RequestingDoctorName, c.name2);
+        EXPECT_EQ(script.messages(), c.messages);
     }
 }
 
