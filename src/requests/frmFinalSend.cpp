@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -200,19 +202,19 @@ void frmFinal::cmdSave_Click()
     }
 
     cmdSave->setEnabled(false);
-    const bool sent = SaveRequests();
+    // The button comes back even when a reload below fails.
+    const auto enableSave = qScopeGuard([this] { cmdSave->setEnabled(true); });
+    RequestsSent = SaveRequests();
     // A supervisor's approval covers the orders entered under it, which carry
     // it themselves; it must not reach the next batch of any patient.
     modStart::SupervisorID.clear();
     modStart::TransactionReason.clear();
     Get_CanPenProc();
-    if (sent) {
+    if (RequestsSent) {
         UnloadRequestForms();
         LoadExams();
     }
-    cmdSave->setEnabled(true);
     CountRequests();
-    RequestsSent = sent;
 }
 
 bool frmFinal::SaveRequests()
