@@ -80,6 +80,7 @@ QWidget *frmFinal::makeRequestsPage()
         Row { lblLabel8[33], lblLabel8[36], st, cmdSave, cmdDelete },
     }.attachTo(page);
 
+    ui::connect(cmdSave, &QPushButton::clicked, this, &frmFinal::cmdSave_Click);
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);
     ui::connect(mshflexOrders, &ui::FlexGrid::DblClick, this, &frmFinal::mshflexOrders_DblClick);
     ui::connect(mshflexOrders, &ui::FlexGrid::MouseMove, this, &frmFinal::mshflexOrders_MouseMove);
@@ -108,7 +109,6 @@ QWidget *frmFinal::makeActivityPage()
     return page;
 }
 
-void frmFinal::cmdSave_Click() {}
 
 void frmFinal::CSR() {}
 

@@ -319,6 +319,24 @@ public:
     void cmdXrayMore_Click();
 
     // Sending the requests and the laboratory request form.
+    /// Writes the orders in one transaction: a logbook entry per order, the
+    /// laboratory orders on the validated nurse's list, a bypass log for
+    /// each order a supervisor let in, the departments' direct charging;
+    /// then the laboratory request form and, where asked, the pending-request
+    /// list. Answers true when the transaction committed. A failure is rolled
+    /// back before it is reported, and the orders stay in the grid.
+    bool SaveRequests();
+    /// True when STATION..tbNurse_StatRequest lists a laboratory order of the
+    /// user; a failure is reported and answers false.
+    bool CountStatRequests(const QString &userId);
+    /// Sets PatientRoomChanged: the patient has left the room the header
+    /// shows (the nurse is told where to).
+    void CheckPatientRoom();
+    bool PatientRoomChanged = false;
+    /// Whether the last "&Save" sent the orders: true once its transaction
+    /// committed; false after a refusal, an abandoned validation, a moved
+    /// patient or a rollback. Callers that leave the patient read it.
+    bool RequestsSent = false;
 
     // Requests to the other departments and the entry points to supplies, pharmacy, charges and assessment.
 

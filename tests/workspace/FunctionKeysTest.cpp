@@ -383,9 +383,16 @@ TEST_F(FunctionKeysTest, BackToThePatientListKeepsOrdersASaveDidNotSend)
                 script.onModal(QStringLiteral("frmMessage"), [&](QDialog &form) {
                     static_cast<frmMessage &>(form).cmdOption[c.messageAnswer]->click();
                 });
+            // YES starts the save, which the nurse abandons at her validation.
+            const bool save = c.messageAnswer == 0;
+            if (save) {
+                validatingNurse.clear();
+                script.onModal(QStringLiteral("frmRequestingDoctor"));
+                script.answer(ui::vbNo);
+            }
             QPointer<frmFinal> workspace(&w);
             KeyOutcome outcome = press(w, c.key);
-            EXPECT_EQ(outcome.shown.size(), c.messageAnswer >= 0 ? 1 : 0);
+            EXPECT_EQ(outcome.shown.size(), save ? 3 : c.messageAnswer >= 0 ? 1 : 0);
             stayed = ui::isLoaded<frmFinal>();
             if (stayed) {
                 tab = w.tabSSTab1->Tab();

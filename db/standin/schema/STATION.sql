@@ -336,3 +336,81 @@ CREATE TABLE "STATION.tbNurseClinicalValidation" (
     "ValidateDate" DATETIME COLLATE TSDATE,
     PRIMARY KEY ("IDNum", "RevenueID")
 );
+
+-- ---- Sending the requests and the laboratory request form.
+-- The communication file keeps what the departments read of each request: its
+-- status (empty while pending, 'X' processed, 'R' revoked, as in the logbook), the
+-- print group of the laboratory request form it was printed on, the reference
+-- (charge slip) number once the department charged it, and the request's details.
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "RecordStatus" TEXT COLLATE NOCASE DEFAULT '';
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "PrintGroup" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "ReferenceNum" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "SectionID" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "Description" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "DoctorID" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "DoctorName" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "UserID" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "StationID" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "TransplantID" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "DialysisID" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "AMPickUp" INTEGER DEFAULT 0;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "Portable" INTEGER DEFAULT 0;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "Reason" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "RequestingDoctor" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "OnCallDoctor" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "ScheduleDate" DATETIME COLLATE TSDATE;
+CREATE INDEX "STATION.tbNurseCommunicationFile_IDNum" ON "STATION.tbNurseCommunicationFile" ("IDNum", "RevenueID", "ItemID");
+-- The logbook keeps the requesting doctor and, once a department charged the
+-- request directly, the reference (charge slip) number of that charge.
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "DoctorID" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "ReferenceNum" TEXT COLLATE NOCASE;
+
+-- The numbers the database gives out: Name 'REQUEST' the request numbers of the
+-- logbook, 'CHARGE' the reference numbers of the departments' direct charging.
+-- A missing row starts from 1000 (the demo's own requests number below that).
+CREATE TABLE "STATION.tbNurseSequence" (
+    "Name"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "LastNum" INTEGER NOT NULL
+);
+
+-- Per nurse, the laboratory requests of the batch she sent last: what the
+-- laboratory request form prints. Each send empties the nurse's rows first.
+CREATE TABLE "STATION.tbNurse_StatRequest" (
+    "ExamID"      TEXT COLLATE NOCASE,
+    "SpecimenID"  TEXT COLLATE NOCASE,
+    "SectionID"   TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE NOT NULL,
+    "Stat"        TEXT COLLATE NOCASE,
+    "StationID"   TEXT COLLATE NOCASE,
+    "RequestDate" DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbNurse_StatRequest_UserID" ON "STATION.tbNurse_StatRequest" ("UserID");
+
+-- Per nurse, the requests a department charged directly at her last send (the
+-- lines of that charge); each send empties the nurse's rows first.
+CREATE TABLE "STATION.tbNurse_DepartmentCharging" (
+    "UserID"     TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"      TEXT COLLATE NOCASE,
+    "RevenueID"  TEXT COLLATE NOCASE,
+    "ItemID"     TEXT COLLATE NOCASE,
+    "RequestNum" TEXT COLLATE NOCASE,
+    "Quantity"   REAL,
+    "Amount"     REAL,
+    "RefNum"     TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurse_DepartmentCharging_UserID" ON "STATION.tbNurse_DepartmentCharging" ("UserID");
+
+-- Charges let through on a cash-basis account by a supervisor's approval, one row
+-- per request: the amount, the supervisor and the reason.
+CREATE TABLE "STATION.tbBillAdjustInfo" (
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID"    TEXT COLLATE NOCASE,
+    "ItemID"       TEXT COLLATE NOCASE,
+    "Amount"       REAL,
+    "SupervisorID" TEXT COLLATE NOCASE,
+    "Quantity"     REAL,
+    "RequestNum"   TEXT COLLATE NOCASE,
+    "Reason"       TEXT COLLATE NOCASE,
+    "TransDate"    DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbBillAdjustInfo_IDNum" ON "STATION.tbBillAdjustInfo" ("IDNum");

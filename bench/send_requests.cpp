@@ -1,0 +1,150 @@
+// Sending a patient's orders as the nurse presses "&Save": the checks, the
+// requesting doctor and the validation (answered at once), the transaction
+// of twenty orders (ten laboratory exams, four x-rays, three ultrasounds,
+// three heart-station exams) with the laboratory and the x-ray charged
+// directly, the laboratory request form's lines, and the reload of the exam
+// lists after the commit. The form is not shown (the hospital prints it
+// from the viewer, which waits for the nurse). Reports the time per send
+// and the statements each send gives the database.
+
+#include "BenchHospital.h"
+
+#include "components/clsPatientSearch.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "requests/frmRequestingDoctor.h"
+#include "startup/modStart.h"
+#include "workspace/frmFinal.h"
+#include "workspace/modUserChecks.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+struct BenchOrder
+{
+    const char *dept;
+    const char *code;
+    const char *description;
+    const char *amount;
+    const char *section;
+};
+
+const BenchOrder kOrders[] = {
+    {"LB", "L001", "COMPLETE BLOOD COUNT", "350", "HEM"},
+    {"LB", "L002", "BLOOD TYPING WITH RH", "250", "BB"},
+    {"LB", "L003", "TROPONIN I", "1450", "CHEM"},
+    {"LB", "L004", "FASTING BLOOD SUGAR", "180", "CHEM"},
+    {"LB", "L005", "URINALYSIS", "120", "CM"},
+    {"LB", "L006", "BLOOD CULTURE AND SENSITIVITY", "1800", "MICRO"},
+    {"LB", "L007", "CAPILLARY BLOOD GLUCOSE", "90", "CHEM"},
+    {"LB", "L008", "SERUM ELECTROLYTES", "1200", "CHEM"},
+    {"LB", "L009", "CHEMISTRY PANEL", "2100", "CHEM"},
+    {"LB", "L010", "SERUM CREATININE", "220", "CHEM"},
+    {"XR", "X001", "CHEST PA", "650", ""},
+    {"XR", "X002", "ABDOMEN SUPINE AND UPRIGHT", "900", ""},
+    {"XR", "X003", "SERIAL CHEST X-RAY, PORTABLE", "1100", ""},
+    {"XR", "X004", "PELVIS AP", "700", ""},
+    {"US", "U001", "WHOLE ABDOMEN ULTRASOUND", "2500", ""},
+    {"US", "U002", "KIDNEYS, URETERS AND BLADDER ULTRASOUND", "1800", ""},
+    {"US", "U003", "DOPPLER STUDY, PER EXTREMITY", "3200", ""},
+    {"HS", "H001", "ECG 12 LEADS", "450", ""},
+    {"HS", "H002", "2D ECHO", "3500", ""},
+    {"HS", "H003", "HOLTER MONITORING", "4200", ""},
+};
+
+void fillOrders(frmFinal &workspace)
+{
+    for (const BenchOrder &order : kOrders) {
+        const int row = workspace.NewOrderRow();
+        const QStringList cells{QLatin1String(order.dept), QLatin1String(order.code), QLatin1String(order.description),
+                                QStringLiteral("1"), QLatin1String(order.amount), QLatin1String(order.section),
+                                QStringLiteral("N"), QStringLiteral("PLEASE COORDINATE WITH THE WARD"), QString(),
+                                QString(), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                QStringLiteral("0"), QStringLiteral("0"), QString(), QString(), QString(),
+                                QStringLiteral("0"), QString()};
+        for (int col = 1; col <= 21; ++col)
+            workspace.mshflexOrders->setTextMatrix(row, col, cells.at(col - 1));
+    }
+    workspace.CountRequests();
+}
+
+void BM_SendRequests(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsLBDirectCharging = 1, IsXRDirectCharging = 1"));
+    connection.execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
+    connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) "
+                                      "VALUES ('NurseDontPrintLabRequestForm', '1', '1')"));
+    modStart::StationID = hospital.stationID();
+    modStart::StationName = hospital.stationName();
+    modStart::LoadHospitalSettings();
+    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+    modStart::PatientSearch->InitConnection(connection, QString());
+    modUserChecks::setUserValidation([] { modStart::ValidatedUserID = QStringLiteral("10457"); });
+
+    frmFinal &workspace = ui::form<frmFinal>();
+    const auto &patients = hospital.stationPatients();
+    std::size_t next = 0;
+    quint64 statements = 0;
+    bool sent = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BenchHospital::Admission &patient = patients[next++ % patients.size()];
+        modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        workspace.txtId->setText(patient.idNum);
+        workspace.txtPno->setText(patient.hospNum);
+        workspace.txtRoom->setText(modStart::PatientSearch->Admission().Room().RoomID);
+        modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
+        fillOrders(workspace);
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmRequestingDoctor"),
+                       [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        workspace.cmdSave_Click();
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        sent = sent && workspace.RequestsSent;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    if (!sent)
+        state.SkipWithError("a send did not commit");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+
+    modUserChecks::setUserValidation({});
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    modStart::PatientSearch.reset();
+}
+BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ui::DialogScript::setFailureHandler([](const QString &message) {
+        std::fprintf(stderr, "bench_requests: %s\n", qPrintable(message));
+        std::exit(1);
+    });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

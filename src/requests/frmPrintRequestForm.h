@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ui/Forms.h"
+
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+}
+
+/// "Print Laboratory Request Form": the laboratory exams requested for the
+/// workspace's patient, whose request form the nurse prints from here. The
+/// lines go into the laboratory's print table under the validated nurse, as
+/// the request tab writes them, and the form opens in the report viewer.
+class frmPrintRequestForm : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmPrintRequestForm(QWidget *parent = nullptr);
+
+    /// Exam, description, section, specimen, STAT and request number, one
+    /// exam a row.
+    ui::FlexGrid *mshflexExams = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    void Form_Load();
+    void cmdPrint_Click();
+    void cmdClose_Click();
+};

@@ -1,0 +1,165 @@
+#include "requests/modLabRequestForm.h"
+
+#include "components/clsPatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/sys/Settings.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+#include "workspace/frmFinal.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+namespace modLabRequestForm {
+
+namespace {
+
+QString dateTimeText(const QDateTime &value)
+{
+    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+/// A column the form cannot do without: the laboratory has to know the
+/// section and the request of every line.
+QString required(const db::Recordset &rows, const QString &column)
+{
+    const QVariant value = rows.field(column);
+    if (value.isNull())
+        throw db::DbError(QStringLiteral("Invalid use of Null"), QStringLiteral("SaveLabRequestForm"), 94);
+    return value.toString();
+}
+
+QString accountNumber()
+{
+    if (!modStart::PatientSearch)
+        return {};
+    return modStart::PatientSearch->Admission().Account().AccountNumber.trimmed();
+}
+
+/// The accommodation of the patient's room, as the room table names it.
+QString accommodation()
+{
+    if (!modStart::PatientSearch)
+        return {};
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("SELECT Accomodation FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
+                           {modStart::PatientSearch->Admission().Room().RoomID});
+    return rows.eof() ? QString() : rows.text(QStringLiteral("Accomodation"));
+}
+
+} // namespace
+
+void CleanUpRequestForm(const QString &owner)
+{
+    db::shared().callProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {owner});
+}
+
+void SaveRequestFormLine(const RequestFormLine &line)
+{
+    db::shared().callProcedure(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
+                               {line.DeptCode, line.ExamID, line.SpecimenID, line.Owner, line.SectionID,
+                                line.RequestedBy, line.Priority, line.AccountNumber, line.RequestNum,
+                                line.DoctorCode, line.RequestDate, line.PrintedBy});
+}
+
+void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis)
+{
+    const QString transplantCode = transplant.trimmed();
+    if (transplantCode == QLatin1String("0"))
+        modStart::LabFormTransplantText = QStringLiteral("Non_Transplant");
+    else if (transplantCode == QLatin1String("1"))
+        modStart::LabFormTransplantText = QStringLiteral("Transplant");
+
+    const QString dialysisCode = dialysis.trimmed();
+    if (dialysisCode == QLatin1String("0"))
+        modStart::LabFormDialysisText = QStringLiteral("None");
+    else if (dialysisCode == QLatin1String("1"))
+        modStart::LabFormDialysisText = QStringLiteral("Pre-Dialysis");
+    else if (dialysisCode == QLatin1String("2"))
+        modStart::LabFormDialysisText = QStringLiteral("Post-Dialysis");
+}
+
+void SaveLabRequestForm(frmFinal &form)
+{
+    SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
+    // The owner is the validated nurse as she signed: the lines, the clean-up
+    // and the report use the ID untrimmed; the batch is read with it trimmed.
+    const QString user = modStart::ValidatedUserID;
+    db::Recordset items = db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
+        {form.txtId->text().trimmed(), user.trimmed(), modStart::RequestReferenceNum.trimmed()});
+    if (items.eof())
+        return;
+
+    // The owner's lines are replaced as a whole: one commit for the form,
+    // not one per line, and never half a form.
+    db::Transaction transaction(db::shared());
+    CleanUpRequestForm(user);
+    QString section = required(items, QStringLiteral("SectionID"));
+    clsParameters &settings = modStart::Parameters();
+    // Every exam of one save shares the key the reprint screen groups by.
+    const QString printGroup =
+        form.txtId->text() + user + QLocale::system().toString(modStart::ServerDate, QLocale::ShortFormat);
+    const QString requestDate = dateTimeText(modStart::ServerDate);
+    for (; !items.eof(); items.moveNext()) {
+        RequestFormLine line;
+        line.ExamID = items.text(QStringLiteral("ExamID"));
+        line.SpecimenID = items.text(QStringLiteral("SpecimenID"));
+        line.Owner = user;
+        line.SectionID = items.text(QStringLiteral("SectionID"));
+        line.RequestedBy = user;
+        line.Priority = items.text(QStringLiteral("Stat")) == QLatin1String("Y") ? QStringLiteral("STAT")
+                                                                                 : QStringLiteral("ROUTINE");
+        line.AccountNumber = accountNumber();
+        line.RequestNum = required(items, QStringLiteral("RequestNum"));
+        line.DoctorCode = modStart::RequestingDoctorCode;
+        line.RequestDate = requestDate;
+        line.PrintedBy = user;
+        SaveRequestFormLine(line);
+        if (settings.ShowReprintLab())
+            db::shared().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET PrintGroup = ? "
+                                                "WHERE RequestNum = ? AND RevenueID = 'LB'"),
+                                 {printGroup, line.RequestNum});
+        section = line.SectionID;
+    }
+    transaction.commit();
+    if (!settings.DontPrintLabRequestForm())
+        PrintLabRequestForm(form, user, section);
+}
+
+void PrintLabRequestForm(frmFinal &form, const QString &userId, const QString &sectionId)
+{
+    try {
+        const QVariantList values{
+            modStart::CompanyAddress,
+            modStart::PhoneNum,
+            form.txtPno->text(),
+            form.txtId->text(),
+            form.txtPatient->text(),
+            form.txtAge->text(),
+            form.txtSex->text(),
+            form.txtRoom->text(),
+            accommodation(),
+            modStart::RequestReferenceNum,
+            QString(),
+            modStart::RequestStat.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"),
+            modStart::LabFormTransplantText,
+            modStart::LabFormDialysisText,
+            modStart::RequestingDoctorName,
+            QStringLiteral("In-Patient"),
+            userId,
+            sectionId,
+        };
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabRequestForm.RPT"), values);
+        modStart::ShowReport(false, QStringLiteral("LABORATORY REQUEST FORM"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+} // namespace modLabRequestForm

@@ -1,0 +1,68 @@
+#pragma once
+
+// The laboratory request form: the sheet that goes with the specimens to the
+// laboratory. Its lines are not laid out here: they are written, one per
+// laboratory exam, into the laboratory's print table, every line belonging
+// to one owner (a user ID); the report LabRequestForm prints the owner's
+// lines with eighteen values of the patient and the batch. The request tab
+// fills it after a send; the print and reprint screens fill it through the
+// same two calls, with the same twelve values in the same order.
+
+#include <QString>
+
+class frmFinal;
+
+namespace modLabRequestForm {
+
+/// One line of the form, in the order LABORATORY..Lab_SaveRequestForm takes
+/// its twelve arguments.
+struct RequestFormLine
+{
+    /// Who requests: "NS", the nursing stations.
+    QString DeptCode = QStringLiteral("NS");
+    QString ExamID;
+    QString SpecimenID;
+    /// The user whose lines these are: the one CleanUpRequestForm empties and
+    /// the report receives as its value 16.
+    QString Owner;
+    QString SectionID;
+    QString RequestedBy;
+    /// "STAT" or "ROUTINE".
+    QString Priority;
+    QString AccountNumber;
+    QString RequestNum;
+    QString DoctorCode;
+    /// "mm/dd/yyyy hh:mm:ss AM/PM".
+    QString RequestDate;
+    QString PrintedBy;
+};
+
+/// Empties the owner's lines (LABORATORY..Lab_CleanUp_tbLabRequestForm).
+/// Raises db::DbError.
+void CleanUpRequestForm(const QString &owner);
+/// Adds one line (LABORATORY..Lab_SaveRequestForm). Raises db::DbError.
+void SaveRequestFormLine(const RequestFormLine &line);
+
+/// The request number the laboratory direct charging read for the batch it
+/// charged; kept for that step's second call, and left as it was when the
+/// database gives none.
+inline QString LabBatchRequestNum;
+
+/// After a committed send whose batch listed laboratory exams: reads the
+/// batch's laboratory exams back, replaces the validated nurse's lines with
+/// one per exam, stamps their print group where the laboratory reprints
+/// forms (ShowReprintLab) and shows the form unless the hospital does not
+/// print it. Traps nothing: a failure raises db::DbError and writes none
+/// of the lines (the owner keeps the lines she had).
+void SaveLabRequestForm(frmFinal &form);
+
+/// Opens LabRequestForm with its eighteen values for the lines of `userId`
+/// and shows it in the report viewer ("LABORATORY REQUEST FORM"). Reports
+/// its own failures; the lines stay written either way.
+void PrintLabRequestForm(frmFinal &form, const QString &userId, const QString &sectionId);
+
+/// "Non_Transplant"/"Transplant" and "None"/"Pre-Dialysis"/"Post-Dialysis"
+/// for the request details' codes; any other code leaves the text as it was.
+void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis);
+
+} // namespace modLabRequestForm

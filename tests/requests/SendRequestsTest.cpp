@@ -1,0 +1,692 @@
+// Sending the orders of the request tab: the checks before anything is
+// written, in their order; one send with every row it writes; a send that
+// fails part-way writes nothing and keeps the orders; the bypass log only
+// for the orders a supervisor let in; the request number of the new row;
+// and the laboratory request form as the nurse gets it.
+
+#include "support/ReportFixture.h"
+#include "support/ServerClock.h"
+#include "workspace/WorkspaceFixture.h"
+
+#include "patient_list/frmReportViewer.h"
+#include "platform/db/StandIn.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmPrintRequestForm.h"
+#include "requests/frmRequestingDoctor.h"
+#include "requests/modLabRequestForm.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kPatient = QStringLiteral("2610466");
+const QString kHospNum = QStringLiteral("00290143");
+const QString kNurse = QStringLiteral("10457");
+const QString kBypassNote = QStringLiteral(" Note: Bypass cash-basis condition For STAT request.");
+
+/// One order as the adders write it into the grid.
+struct Order
+{
+    QString dept{};
+    QString code{};
+    QString description{};
+    QString quantity = QStringLiteral("1");
+    QString amount{};
+    QString section{};
+    QString stat = QStringLiteral("N");
+    QString remarks{};
+    QString specimen = QStringLiteral("0");
+    QString portable = QStringLiteral("0");
+    QString reason{};
+    QString supervisor{};
+};
+
+/// Installs the server's clock before the test's database opens.
+struct ClockFirst
+{
+    ServerClock serverClock;
+};
+
+class SendRequestsTest : protected ClockFirst, public WorkspaceTest
+{
+protected:
+    SendRequestsTest()
+    {
+        serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        report::setPrintToFileForTests(dir.filePath(QStringLiteral("printed.pdf")));
+        modStart::AttendingDoctorCode = QStringLiteral("D0110");
+        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
+        frmFinal &w = workspace();
+        w.txtId->setText(kPatient);
+        w.txtPno->setText(kHospNum);
+        w.txtPatient->setText(QStringLiteral("SANTOS, MIGUEL ANGELO"));
+        w.txtRoom->setText(QStringLiteral("405"));
+        w.txtAge->setText(QStringLiteral("67"));
+        w.txtSex->setText(QStringLiteral("M"));
+    }
+    ~SendRequestsTest() override
+    {
+        report::setPrintToFileForTests({});
+        modStart::Report.reset();
+    }
+
+    frmFinal &workspace() { return ui::form<frmFinal>(); }
+    ui::FlexGrid &orders() { return *workspace().mshflexOrders; }
+
+    void add(const Order &o)
+    {
+        frmFinal &w = workspace();
+        const int row = w.NewOrderRow();
+        const QStringList cells{o.dept, o.code, o.description, o.quantity, o.amount, o.section, o.stat, o.remarks,
+                                QString(), QString(), QString(), o.specimen, QStringLiteral("0"), QStringLiteral("0"),
+                                QStringLiteral("0"), o.portable, o.reason, QString(), QString(), QStringLiteral("0"),
+                                o.supervisor};
+        for (int col = 1; col <= 21; ++col)
+            orders().setTextMatrix(row, col, cells.at(col - 1));
+        w.CountRequests();
+    }
+
+    /// The hospital's direct-charging flags, as the settings load reads them.
+    void directCharging(bool lab, bool xray, bool ultrasound)
+    {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsLBDirectCharging = ?, IsXRDirectCharging = ?, "
+                               "IsUSDirectCharging = ?"),
+                {int(lab), int(xray), int(ultrasound)});
+        modStart::LoadHospitalSettings();
+    }
+
+    /// The requesting doctor is confirmed as offered: the patient's attending.
+    void confirmDoctor()
+    {
+        script.onModal(QStringLiteral("frmRequestingDoctor"),
+                       [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
+    }
+
+    /// The laboratory request form's viewer: its caption and the text of the
+    /// form written to PDF.
+    void expectLabForm(QString *caption, QString *text)
+    {
+        script.onModal(QStringLiteral("frmReportViewer"), [this, caption, text](QDialog &form) {
+            *caption = form.windowTitle();
+            const QString pdf = dir.filePath(QStringLiteral("labform.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            *text = pdfText(pdf);
+        });
+    }
+
+    QString counter() { return workspace().lblLabel8.value(36)->text(); }
+
+    /// Every table the send writes, counted, for "nothing was written".
+    QList<int> written()
+    {
+        QList<int> counts;
+        for (const char *table : {"STATION..tbNurseLogBook", "STATION..tbNurseCommunicationFile",
+                                  "STATION..tbNurse_StatRequest", "STATION..tbNurse_DepartmentCharging",
+                                  "STATION..tbBillAdjustInfo", "BILLING..tbBillDailyBill", "LABORATORY..tbLabRequestForm",
+                                  "STATION..tbNurseSequence"})
+            counts << db.count(QLatin1String(table));
+        return counts;
+    }
+
+    db::Recordset newRequests(const QString &dept)
+    {
+        return db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                       QStringLiteral("IDNum = ? AND RevenueID = ? AND UserID = ? ORDER BY RequestNum"),
+                       {kPatient, dept, kNurse});
+    }
+};
+
+TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
+{
+    const Order lab{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"),
+                    QStringLiteral("1"), QStringLiteral("600"), QStringLiteral("HEM")};
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QStringList messages;
+        QString title;
+        bool ordersStay;
+    };
+    const QList<Case> cases{
+        {"the account is closed",
+         [this] {
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 08:00:00' WHERE IDNum = ?"),
+                       {kPatient});
+         },
+         {QStringLiteral("The patient's account has already been closed. \r\n\r\nIf you have transaction to make, please "
+                         "notify the Billing staff immediately for further instructions.")},
+         QStringLiteral("Notification"), true},
+        {"the final discharge order was sent",
+         [this] {
+             modStart::NoRequestingAfterFinalNotice = true;
+             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                         QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RecordStatus"), QStringLiteral("F")}});
+         },
+         {QStringLiteral("Final discharge order was already sent for SANTOS, MIGUEL ANGELO.")}, QStringLiteral("Notification"),
+         true},
+        {"the grid is empty",
+         [this] {
+             workspace().LoadExams();
+             workspace().CountRequests();
+         },
+         {QStringLiteral("No data to save. Please enter your requests.")}, QStringLiteral("Notification"), false},
+        {"the credit line is used up",
+         [this] {
+             // 10000 of credit, 7000 billed, 2500 pending: 500 left, whatever
+             // the 600 of the orders.
+             setting(QStringLiteral("CheckCredLim"), QStringLiteral("1"));
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET CreditLine = 10000 WHERE IDNum = ?"), {kPatient});
+             db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET Amount = 2500 WHERE IDNum = ? AND RecordStatus = ''"),
+                       {kPatient});
+             db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = ?"), {kPatient});
+             db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                         QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C1")}, {QStringLiteral("IDNum"), kPatient},
+                                     {QStringLiteral("Amount"), 7000}});
+         },
+         {QStringLiteral("Credit amount not enough. Remaining credit balance is 500.")}, QStringLiteral("Notification"), true},
+        {"a blank admitting diagnosis where the hospital requires one",
+         [this] {
+             modStart::ClientName = QStringLiteral("VOTA");
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = NULL WHERE IDNum = ?"),
+                       {kPatient});
+         },
+         {QStringLiteral("Can't save request with a blank admitting diagnosis.")}, QStringLiteral("Information"), true},
+        {"the patient was moved meanwhile: the orders are dropped",
+         [this] {
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '406' WHERE IDNum = ?"), {kPatient});
+         },
+         {QStringLiteral("Patient was transferred to room 406  -4SW.")}, QStringLiteral("Notification"), false},
+        {"the validation is abandoned and not tried again",
+         [this] {
+             validatingNurse.clear();
+             confirmDoctor();
+             script.answer(ui::vbNo);
+         },
+         {QStringLiteral("Requests were not saved. Try again?")}, QStringLiteral("Confirmation"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        add(lab);
+        c.arrange();
+        const QList<int> before = written();
+        if (c.title != QLatin1String("Confirmation"))
+            script.answer(ui::vbOK);
+        script.clearShown();
+        workspace().cmdSave_Click();
+        EXPECT_EQ(script.messages(), c.messages);
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.shown().last().title, c.title);
+        EXPECT_FALSE(workspace().RequestsSent);
+        EXPECT_EQ(workspace().HasUnsentOrders(), c.ordersStay);
+        EXPECT_EQ(counter(), c.ordersStay ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(written(), before);
+
+        // The next case starts from the patient as she was.
+        workspace().LoadExams();
+        modStart::NoRequestingAfterFinalNotice = false;
+        modStart::ClientName.clear();
+        validatingNurse = kNurse;
+        setting(QStringLiteral("CheckCredLim"), QStringLiteral("0"));
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL, RoomID = '405' WHERE IDNum = ?"),
+                {kPatient});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
+    }
+}
+
+TEST_F(SendRequestsTest, OneSendWritesEveryRowAndChargesTheLaboratoryAndOneOtherDepartment)
+{
+    directCharging(true, true, true);
+    workspace().PrintPendingEnabled = true;
+    modStart::RequestTransplant = QStringLiteral("1");
+    modStart::RequestDialysis = QStringLiteral("2");
+    modStart::RequestStat = QStringLiteral("Y");
+    const QString remarks = QStringLiteral("PATIENT'S LEFT ARM'); DELETE FROM STATION..tbNurseLogBook; --");
+    add({QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("1"),
+         QStringLiteral("350"), QStringLiteral("HEM"), QStringLiteral("Y"), remarks, QStringLiteral("S01")});
+    add({QStringLiteral("LB"), QStringLiteral("L004"), QStringLiteral("FASTING BLOOD SUGAR"), QStringLiteral("1"),
+         QStringLiteral("180"), QStringLiteral("CHEM"), QStringLiteral("N"), QString(), QStringLiteral("S03")});
+    add({QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"), QStringLiteral("650"),
+         QString(), QStringLiteral("N"), QStringLiteral("O'BRIEN VIEW"), QStringLiteral("0"), QStringLiteral("1"),
+         QStringLiteral("R/O PNEUMONIA")});
+    add({QStringLiteral("US"), QStringLiteral("U001"), QStringLiteral("WHOLE ABDOMEN ULTRASOUND"), QStringLiteral("1"),
+         QStringLiteral("1,800"), QString()});
+    const int billLines = db.count(QStringLiteral("BILLING..tbBillDailyBill"));
+
+    confirmDoctor();
+    QString caption;
+    QString form;
+    expectLabForm(&caption, &form);
+    QString listCaption;
+    script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { listCaption = viewer.windowTitle(); });
+    workspace().cmdSave_Click();
+
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(workspace().RequestsSent);
+    EXPECT_FALSE(workspace().HasUnsentOrders());
+    EXPECT_EQ(counter(), QStringLiteral("0"));
+
+    // The logbook: one entry per order, by the validated nurse for the doctor
+    // chosen; the laboratory and the x-ray charged at once, the ultrasound
+    // (one other department only) left pending.
+    db::Recordset lab = newRequests(QStringLiteral("LB"));
+    ASSERT_EQ(lab.recordCount(), 2);
+    const QString labRef = lab.text(QStringLiteral("ReferenceNum"));
+    EXPECT_FALSE(labRef.isEmpty());
+    EXPECT_EQ(modStart::RequestReferenceNum, labRef);
+    QStringList labNumbers;
+    for (; !lab.eof(); lab.moveNext()) {
+        EXPECT_EQ(lab.text(QStringLiteral("RecordStatus")), QStringLiteral("X"));
+        EXPECT_EQ(lab.text(QStringLiteral("ReferenceNum")), labRef);
+        EXPECT_EQ(lab.text(QStringLiteral("StationID")), QStringLiteral("4SW"));
+        EXPECT_EQ(lab.text(QStringLiteral("DoctorID")), QStringLiteral("D0110"));
+        EXPECT_TRUE(lab.text(QStringLiteral("RequestNum")).startsWith(QStringLiteral("LB2612")));
+        labNumbers << lab.text(QStringLiteral("RequestNum"));
+    }
+    db::Recordset xray = newRequests(QStringLiteral("XR"));
+    ASSERT_EQ(xray.recordCount(), 1);
+    EXPECT_EQ(xray.text(QStringLiteral("RecordStatus")), QStringLiteral("X"));
+    db::Recordset ultrasound = newRequests(QStringLiteral("US"));
+    ASSERT_EQ(ultrasound.recordCount(), 1);
+    EXPECT_EQ(ultrasound.text(QStringLiteral("RecordStatus")), QString());
+    EXPECT_EQ(ultrasound.field(QStringLiteral("Amount")).toDouble(), 1800.0);
+    EXPECT_EQ(ultrasound.text(QStringLiteral("Description")), QStringLiteral("WHOLE ABDOMEN ULTRASOUND"));
+    EXPECT_EQ(ultrasound.text(QStringLiteral("RequestDate")), QStringLiteral("2026-12-12 10:00:00"));
+
+    // The communication file keeps the free texts as typed.
+    db::Recordset details = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RequestNum = ?"),
+                                    {labNumbers.at(0)});
+    ASSERT_FALSE(details.eof());
+    EXPECT_EQ(details.text(QStringLiteral("ItemID")), QStringLiteral("L001"));
+    EXPECT_EQ(details.text(QStringLiteral("Remarks")), remarks);
+    EXPECT_EQ(details.text(QStringLiteral("Stat")), QStringLiteral("Y"));
+    EXPECT_EQ(details.text(QStringLiteral("SpecimenID")), QStringLiteral("S01"));
+    EXPECT_EQ(details.text(QStringLiteral("TransplantID")), QStringLiteral("1"));
+    EXPECT_EQ(details.text(QStringLiteral("DialysisID")), QStringLiteral("2"));
+    EXPECT_EQ(details.text(QStringLiteral("DoctorName")), QStringLiteral("JESSOP, ROBERT"));
+    db::Recordset xrayDetails = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RequestNum = ?"),
+                                        {xray.text(QStringLiteral("RequestNum"))});
+    EXPECT_EQ(xrayDetails.text(QStringLiteral("Remarks")), QStringLiteral("O'BRIEN VIEW"));
+    EXPECT_EQ(xrayDetails.field(QStringLiteral("Portable")).toInt(), 1);
+    EXPECT_EQ(xrayDetails.text(QStringLiteral("Reason")), QStringLiteral("R/O PNEUMONIA"));
+
+    // The nurse's laboratory list, the bill and the x-ray's charging lines.
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_StatRequest"), QStringLiteral("UserID = ?"), {kNurse}), 2);
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("RefNum = ?"), {labRef}), 3)
+        << "the two exams sent and the one pending before";
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_DepartmentCharging"),
+                       QStringLiteral("UserID = ? AND RevenueID = 'XR' AND ItemID = 'X001'"), {kNurse}),
+              1);
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill")), billLines + 4);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbBillAdjustInfo")), 0);
+
+    // The request form: one line per laboratory exam of the batch.
+    db::Recordset lines = db.rows(QStringLiteral("LABORATORY..tbLabRequestForm"), QStringLiteral("1 = 1 ORDER BY LineID"));
+    ASSERT_EQ(lines.recordCount(), 2);
+    const QStringList expected[] = {
+        {QStringLiteral("NS"), QStringLiteral("L001"), QStringLiteral("S01"), kNurse, QStringLiteral("HEM"), QStringLiteral("STAT"),
+         labNumbers.at(0), QStringLiteral("D0110"), QStringLiteral("2026-12-12 10:00:00")},
+        {QStringLiteral("NS"), QStringLiteral("L004"), QStringLiteral("S03"), kNurse, QStringLiteral("CHEM"),
+         QStringLiteral("ROUTINE"), labNumbers.at(1), QStringLiteral("D0110"), QStringLiteral("2026-12-12 10:00:00")},
+    };
+    for (const QStringList &line : expected) {
+        QStringList actual;
+        for (const char *column : {"DeptCode", "ExamID", "SpecimenID", "Owner", "SectionID", "Priority", "RequestNum",
+                                   "DoctorID", "RequestDate"})
+            actual << lines.text(QLatin1String(column));
+        EXPECT_EQ(actual, line);
+        EXPECT_EQ(lines.text(QStringLiteral("AccountNum")), kHospNum);
+        lines.moveNext();
+    }
+
+    EXPECT_EQ(caption, QStringLiteral("LABORATORY REQUEST FORM"));
+    for (const QString &seen : {QStringLiteral("SANTOS, MIGUEL ANGELO"), QStringLiteral("PRIVATE ROOM"), labRef,
+                                QStringLiteral("Transplant"), QStringLiteral("Post-Dialysis"), QStringLiteral("JESSOP, ROBERT"),
+                                QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("FASTING BLOOD SUGAR"),
+                                QStringLiteral("In-Patient"), labNumbers.at(0)})
+        EXPECT_TRUE(form.contains(seen)) << seen.toStdString() << " in\n" << form.toStdString();
+    EXPECT_FALSE(form.contains(QStringLiteral("CHEST PA"))) << "only the laboratory's exams";
+    EXPECT_EQ(listCaption, QStringLiteral("REQUESTS LISTS"));
+}
+
+TEST_F(SendRequestsTest, ASendFailingAtAnyStatementWritesNothingAndKeepsTheOrders)
+{
+    // Every call of the send, counted; the k-th fails as a lost connection
+    // would. The procedures otherwise run as they are.
+    const QStringList procedures{QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                                 QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
+                                 QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                                 QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                                 QStringLiteral("LABORATORY..Lab_NurseCharging2"),
+                                 QStringLiteral("STATION..sp_Nurse_Save_XRCharging")};
+    int calls = 0;
+    int failAt = 0;
+    for (const QString &name : procedures) {
+        const QString database = name.section(QStringLiteral(".."), 0, 0);
+        const QString file = db::standInRoot() + QStringLiteral("/procedures/") + database + u'/' +
+                             name.section(QStringLiteral(".."), 1) + QStringLiteral(".sql");
+        QFile text(file);
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QString real = name + QStringLiteral("_AsShipped");
+        db::registerStandInProcedureSql(real, QString::fromUtf8(text.readAll()));
+        db::registerStandInProcedure(
+            name,
+            [&calls, &failAt, real](db::Connection &connection, const QVariantList &arguments) {
+                if (++calls == failAt)
+                    throw db::DbError(QStringLiteral("[Microsoft][ODBC SQL Server Driver]Communication link failure"));
+                return connection.callProcedure(real, arguments);
+            },
+            32);
+    }
+    directCharging(true, true, false);
+    setting(QStringLiteral("NurseSaveErrLog"), QStringLiteral("1"));
+    // The nurse's list from her last send stays until a send commits.
+    db.insert(QStringLiteral("STATION..tbNurse_StatRequest"),
+              QVariantMap{{QStringLiteral("ExamID"), QStringLiteral("L005")}, {QStringLiteral("UserID"), kNurse}});
+    const QList<Order> batch{
+        {QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("1"),
+         QStringLiteral("350"), QStringLiteral("HEM"), QStringLiteral("Y"), QString(), QStringLiteral("S01"),
+         QStringLiteral("0"), QString(), QStringLiteral("20001")},
+        {QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"), QStringLiteral("650")},
+    };
+    // Two logbook entries, the laboratory list row, the bypass log, the two
+    // batch-number reads, the laboratory's and the x-ray's charging.
+    const int statements = 8;
+    const QList<int> before = written();
+    int errors = db.count(QStringLiteral("STATION..tbNurseErrLog"));
+    for (failAt = 1; failAt <= statements; ++failAt) {
+        SCOPED_TRACE(failAt);
+        calls = 0;
+        workspace().LoadExams();
+        for (const Order &order : batch)
+            add(order);
+        confirmDoctor();
+        script.answer(ui::vbOK);
+        script.clearShown();
+        workspace().cmdSave_Click();
+
+        EXPECT_EQ(script.messages(),
+                  QStringList{QStringLiteral("[Microsoft][ODBC SQL Server Driver]Communication link failure\r\n\r\n"
+                                             "Please notify your IT department.")});
+        EXPECT_FALSE(workspace().RequestsSent);
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_StatRequest"), QStringLiteral("UserID = ? AND ExamID = 'L005'"),
+                           {kNurse}),
+                  1);
+        // The error log row is written once the orders are rolled back, so it stays.
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseErrLog")), ++errors);
+        EXPECT_FALSE(db.connection().inTransaction());
+        ASSERT_EQ(orders().Rows(), 3) << "the orders stay to be sent again";
+        EXPECT_EQ(orders().TextMatrix(1, 2), QStringLiteral("L001"));
+        EXPECT_EQ(orders().TextMatrix(1, 21), QStringLiteral("20001"));
+        EXPECT_EQ(orders().TextMatrix(2, 2), QStringLiteral("X001"));
+        EXPECT_EQ(counter(), QStringLiteral("2"));
+        EXPECT_TRUE(workspace().cmdSave->isEnabled());
+    }
+    EXPECT_EQ(calls, statements) << "the last case failed at the last call";
+
+    // With nothing failing the same batch goes through.
+    failAt = 0;
+    confirmDoctor();
+    script.onModal(QStringLiteral("frmReportViewer"));
+    workspace().cmdSave_Click();
+    EXPECT_TRUE(workspace().RequestsSent);
+    EXPECT_EQ(newRequests(QStringLiteral("LB")).recordCount(), 1);
+    for (const QString &name : procedures) {
+        db::unregisterStandInProcedure(name);
+        db::unregisterStandInProcedure(name + QStringLiteral("_AsShipped"));
+    }
+}
+
+TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEndsWithTheSend)
+{
+    // An approval left over from an earlier patient's batch.
+    modStart::SupervisorID = QStringLiteral("20009");
+    modStart::TransactionReason = QStringLiteral("Allowed ");
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    add({QStringLiteral("HS"), QStringLiteral("H001"), QStringLiteral("ECG 12 LEADS"), QStringLiteral("1"),
+         QStringLiteral("1,250.50"), QString(), QStringLiteral("Y"), QString(), QStringLiteral("0"), QStringLiteral("0"),
+         QString(), QStringLiteral("20001")});
+    add({QStringLiteral("LB"), QStringLiteral("L004"), QStringLiteral("FASTING BLOOD SUGAR"), QStringLiteral("1"),
+         QStringLiteral("180"), QStringLiteral("CHEM")});
+    confirmDoctor();
+    workspace().cmdSave_Click();
+    ASSERT_TRUE(workspace().RequestsSent);
+
+    db::Recordset logged = db.rows(QStringLiteral("STATION..tbBillAdjustInfo"));
+    ASSERT_EQ(logged.recordCount(), 1);
+    const db::Recordset ecg = newRequests(QStringLiteral("HS"));
+    ASSERT_EQ(ecg.recordCount(), 1);
+    EXPECT_EQ(logged.text(QStringLiteral("IDNum")), kPatient);
+    EXPECT_EQ(logged.text(QStringLiteral("RevenueID")), QStringLiteral("HS"));
+    EXPECT_EQ(logged.text(QStringLiteral("ItemID")), QStringLiteral("H001"));
+    EXPECT_EQ(logged.field(QStringLiteral("Amount")).toDouble(), 1250.5);
+    EXPECT_EQ(logged.text(QStringLiteral("SupervisorID")), QStringLiteral("20001"));
+    EXPECT_EQ(logged.field(QStringLiteral("Quantity")).toInt(), 1);
+    EXPECT_EQ(logged.text(QStringLiteral("RequestNum")), ecg.text(QStringLiteral("RequestNum")));
+    EXPECT_EQ(logged.text(QStringLiteral("Reason")), QStringLiteral("Allowed") + kBypassNote);
+    EXPECT_TRUE(modStart::SupervisorID.isEmpty());
+    EXPECT_TRUE(modStart::TransactionReason.isEmpty());
+
+    // The next batch, of any patient, carries no approval and logs nothing.
+    add({QStringLiteral("HS"), QStringLiteral("H002"), QStringLiteral("2D ECHO"), QStringLiteral("1"), QStringLiteral("3500")});
+    confirmDoctor();
+    workspace().cmdSave_Click();
+    ASSERT_TRUE(workspace().RequestsSent);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbBillAdjustInfo")), 1);
+}
+
+TEST_F(SendRequestsTest, EachOrderKeepsTheNumberOfItsNewRequestNotAnEarlierPendingOne)
+{
+    // The patient has a serum electrolytes request pending since 06:00
+    // (LB26120044). The logbook call answers the new number, or answers
+    // nothing as some of the hospital's servers do.
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    const QString file = db::standInRoot() + QStringLiteral("/procedures/STATION/Nurse_AppendNurseLogBook.sql");
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    QString silent = QString::fromUtf8(text.readAll());
+    silent.truncate(silent.lastIndexOf(QStringLiteral("SELECT upper(trim(?10))")));
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "the call answers the number" : "the call answers nothing");
+        if (!answers)
+            db::registerStandInProcedureSql(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), silent);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
+        add({QStringLiteral("LB"), QStringLiteral("L008"), QStringLiteral("SERUM ELECTROLYTES"), QStringLiteral("1"),
+             QStringLiteral("1200"), QStringLiteral("CHEM"), QStringLiteral("N"), QString(), QStringLiteral("S03"),
+             QStringLiteral("0"), QString(), QStringLiteral("20001")});
+        confirmDoctor();
+        workspace().cmdSave_Click();
+        ASSERT_TRUE(workspace().RequestsSent);
+
+        const db::Recordset sent = newRequests(QStringLiteral("LB"));
+        ASSERT_EQ(sent.recordCount(), 1);
+        const QString number = sent.text(QStringLiteral("RequestNum"));
+        EXPECT_NE(number, QStringLiteral("LB26120044"));
+        const db::Recordset logged = db.rows(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("ItemID = 'L008'"));
+        ASSERT_EQ(logged.recordCount(), 1);
+        EXPECT_EQ(logged.text(QStringLiteral("RequestNum")), number);
+        const db::Recordset line = db.rows(QStringLiteral("LABORATORY..tbLabRequestForm"));
+        ASSERT_EQ(line.recordCount(), 1);
+        EXPECT_EQ(line.text(QStringLiteral("RequestNum")), number);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbBillAdjustInfo"));
+    }
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"));
+}
+
+TEST_F(SendRequestsTest, TheRequestFormFollowsTheSettingsAndTheRequestDetails)
+{
+    struct Case
+    {
+        const char *name;
+        bool dontPrint;
+        bool reprint;
+        QString transplant, dialysis;
+        QString transplantText, dialysisText;
+    };
+    const QList<Case> cases{
+        {"printed, not grouped", false, false, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("Non_Transplant"),
+         QStringLiteral("Pre-Dialysis")},
+        {"not printed, grouped; unknown codes keep the banner's texts", true, true, QString(), QStringLiteral("7"),
+         QStringLiteral("BANNER T"), QStringLiteral("BANNER D")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting(QStringLiteral("NurseDontPrintLabRequestForm"), c.dontPrint ? QStringLiteral("1") : QStringLiteral("0"));
+        setting(QStringLiteral("ShowReprintLab"), c.reprint ? QStringLiteral("1") : QStringLiteral("0"));
+        modStart::LabFormTransplantText = QStringLiteral("BANNER T");
+        modStart::LabFormDialysisText = QStringLiteral("BANNER D");
+        add({QStringLiteral("LB"), QStringLiteral("L003"), QStringLiteral("TROPONIN I"), QStringLiteral("1"),
+             QStringLiteral("1450"), QStringLiteral("CHEM"), QStringLiteral("y")});
+        add({QStringLiteral("XR"), QStringLiteral("X002"), QStringLiteral("ABDOMEN SUPINE AND UPRIGHT"),
+             QStringLiteral("1"), QStringLiteral("900")});
+        modStart::RequestTransplant = c.transplant;
+        modStart::RequestDialysis = c.dialysis;
+        confirmDoctor();
+        QString caption;
+        QString form;
+        if (!c.dontPrint)
+            expectLabForm(&caption, &form);
+        workspace().cmdSave_Click();
+        ASSERT_TRUE(workspace().RequestsSent);
+
+        EXPECT_EQ(modStart::LabFormTransplantText, c.transplantText);
+        EXPECT_EQ(modStart::LabFormDialysisText, c.dialysisText);
+        const db::Recordset line = db.rows(QStringLiteral("LABORATORY..tbLabRequestForm"));
+        ASSERT_EQ(line.recordCount(), 1) << "the owner's lines of the last send only";
+        EXPECT_EQ(line.text(QStringLiteral("Priority")), QStringLiteral("ROUTINE")) << "only \"Y\" is STAT";
+        const db::Recordset stamped = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                                              QStringLiteral("RequestNum = ?"), {line.text(QStringLiteral("RequestNum"))});
+        EXPECT_EQ(stamped.text(QStringLiteral("PrintGroup")).startsWith(kPatient + kNurse), c.reprint);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                           QStringLiteral("PrintGroup IS NOT NULL AND RevenueID <> 'LB'")),
+                  0);
+        if (!c.dontPrint) {
+            EXPECT_EQ(caption, QStringLiteral("LABORATORY REQUEST FORM"));
+            EXPECT_TRUE(form.contains(QStringLiteral("TROPONIN I")));
+            EXPECT_TRUE(form.contains(QStringLiteral("Pre-Dialysis")));
+        }
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPrintsFromItsOwnForm)
+{
+    struct Case
+    {
+        const char *name;
+        QString client;
+        bool schedule;
+        int toInclude;
+        QString scheduleDate;
+        bool printForm;
+    };
+    const QList<Case> cases{
+        {"the logbook call ends after the on-call doctor", QString(), false, 0, QString(), false},
+        {"a schedule follows", QString(), true, 0, QStringLiteral("2026-12-13 08:30:00"), false},
+        {"ZORV tags the sample to include and prints from its form", QStringLiteral("ZORV"), true, 1,
+         QStringLiteral("2026-12-13 08:30:00"), true},
+    };
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::ClientName = c.client;
+        setting(QStringLiteral("ShowSchedExamReq"), c.schedule ? QStringLiteral("1") : QStringLiteral("0"));
+        modStart::RequestSchedule = QStringLiteral("12/13/2026 8:30:00 AM");
+        Order order{QStringLiteral("LB"), QStringLiteral("L005"), QStringLiteral("URINALYSIS"), QStringLiteral("1"),
+                    QStringLiteral("120"), QStringLiteral("CM")};
+        add(order);
+        orders().setTextMatrix(1, 20, QStringLiteral("1"));
+        confirmDoctor();
+        QStringList listed;
+        if (c.printForm) {
+            script.onModal(QStringLiteral("frmPrintRequestForm"), [&](QDialog &form) {
+                auto &print = static_cast<frmPrintRequestForm &>(form);
+                for (int row = 1; row < print.mshflexExams->Rows(); ++row)
+                    listed << print.mshflexExams->TextMatrix(row, 1);
+                print.cmdPrint->click();
+            });
+            script.onModal(QStringLiteral("frmReportViewer"));
+        }
+        workspace().cmdSave_Click();
+        ASSERT_TRUE(workspace().RequestsSent);
+
+        const db::Recordset sent = newRequests(QStringLiteral("LB"));
+        ASSERT_EQ(sent.recordCount(), 1);
+        const db::Recordset details = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                                              QStringLiteral("RequestNum = ?"), {sent.text(QStringLiteral("RequestNum"))});
+        EXPECT_EQ(details.field(QStringLiteral("ToInclude")).toInt(), c.toInclude);
+        EXPECT_EQ(details.text(QStringLiteral("ScheduleDate")), c.scheduleDate);
+        EXPECT_TRUE(modStart::RequestSchedule.isEmpty()) << "a committed send empties the schedule";
+        if (c.printForm) {
+            EXPECT_TRUE(listed.contains(QStringLiteral("L005")));
+            EXPECT_GE(db.count(QStringLiteral("LABORATORY..tbLabRequestForm"), QStringLiteral("Owner = ? AND ExamID = 'L005'"),
+                               {kNurse}),
+                      1);
+        }
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
+    }
+}
+
+TEST_F(SendRequestsTest, TheRequestingDoctorOffersTheAttendingDoctorAndHandsBackOnlyAConfirmedOne)
+{
+    struct Case
+    {
+        const char *name;
+        bool noDefault;
+        QString typed; // null: leave the box as offered
+        bool ok;
+        QString offered, code, name2;
+        QStringList messages;
+    };
+    const QList<Case> cases{
+        {"the attending doctor, confirmed", false, QString(), true, QStringLiteral("D0110"), QStringLiteral("D0110"),
+         QStringLiteral("JESSOP, ROBERT"), {}},
+        {"another doctor typed", false, QStringLiteral("D0102"), true, QStringLiteral("D0110"), QStringLiteral("D0102"),
+         QStringLiteral("BRANDT, OLIVER"), {}},
+        {"none offered where the hospital wants it typed; none sent", true, QString(), true, QString(), QString(),
+         QString(), {}},
+        {"left without OK", false, QString(), false, QStringLiteral("D0110"), QString(), QString(), {}},
+        {"a code that names no doctor is refused", false, QStringLiteral("XX99"), true, QStringLiteral("D0110"), QString(),
+         QString(), {QStringLiteral("Doctor code not found.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting(QStringLiteral("NoDefaultRequestingDR"), c.noDefault ? QStringLiteral("1") : QStringLiteral("0"));
+        modStart::RequestingDoctorCode = QStringLiteral("OLD");
+        modStart::RequestingDoctorName = QStringLiteral("OLD DOCTOR");
+        QString offered;
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            offered = doctor.txtDoctorCode->text();
+            if (!c.typed.isNull())
+                doctor.txtDoctorCode->setText(c.typed);
+            if (c.ok)
+                doctor.cmdOK->click();
+        });
+        if (!c.messages.isEmpty())
+            script.answer(ui::vbOK);
+        script.clearShown();
+        ui::showModal(ui::form<frmRequestingDoctor>());
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(modStart::RequestingDoctorCode, c.code);
+        EXPECT_EQ(modStart::RequestingDoctorName, c.name2);
+        EXPECT_EQ(script.messages(), c.messages);
+    }
+}
+
+} // namespace
