@@ -86,6 +86,7 @@ QWidget *frmFinal::makeRequestsPage()
     ui::connect(mshflexOrders, &ui::FlexGrid::DblClick, this, &frmFinal::mshflexOrders_DblClick);
     ui::connect(mshflexOrders, &ui::FlexGrid::MouseMove, this, &frmFinal::mshflexOrders_MouseMove);
     requestTab::WatchOrdersWidth(*this);
+    ui::connect(lstListOthers, &ui::CheckListBox::Click, this, &frmFinal::lstListOthers_Click);
     return page;
 }
 
@@ -125,12 +126,6 @@ QWidget *frmFinal::makeSchedulePage()
 }
 
 void frmFinal::cmdSave_Click() {}
-
-void frmFinal::CSR() {}
-
-void frmFinal::PostCharges() {}
-
-void frmFinal::Post_Assessment() {}
 
 void frmFinal::LoadORRooms() {}
 

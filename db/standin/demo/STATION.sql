@@ -241,3 +241,9 @@ INSERT INTO "STATION.tbNurseDischargeNotice" ("IDNum", "RecordStatus", "NoticeDa
 
 INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
     ('LB26120051', '2610601', '00431207', 'LB', 'L001', 'COMPLETE BLOOD COUNT', 1, 350.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'), '3MW', '10231', '', NULL, NULL);
+
+-- ---- Requests to the other departments and the workspace's entry points.
+-- What the two wards charge and request for their patients.
+INSERT INTO "STATION.tbNurseChargingCodes" ("StationID", "RevenueID", "SortOrder") VALUES
+    ('3MW', 'NS', 1), ('3MW', 'PH', 2), ('3MW', 'CS', 3), ('3MW', 'OX', 4),
+    ('4SW', 'NS', 1), ('4SW', 'PH', 2), ('4SW', 'CS', 3), ('4SW', 'OX', 4), ('4SW', 'OR', 5);
