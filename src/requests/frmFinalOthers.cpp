@@ -192,172 +192,207 @@ struct BypassHeld
     ~BypassHeld() { modStart::CashBasisBypassApproved = false; }
 };
 
-} // namespace
-
-void frmFinal::lstListOthers_Click()
+/// One click on the list, step by step: the checks, the department's own
+/// step (its entry, or the cash-basis warning), and the STAT bypass.
+class OtherDepartmentClick
 {
-    CurrentExamCode.clear();
-    if (!modUserChecks::HasNurseRight(QStringLiteral("1"))) {
-        tell(QStringLiteral("Sorry, you don't have access right to request exams."), ui::vbInformation);
+public:
+    OtherDepartmentClick(frmFinal &workspace, clsAdmission &admission)
+        : w(workspace), admission(admission), list(*workspace.lstListOthers)
+    {
+    }
+
+    void run();
+
+private:
+    /// What the department's step leaves to do.
+    enum class Outcome { Recount, CashBasis, Stop };
+
+    bool passesChecks();
+    Outcome departmentStep();
+    Outcome catalogueDepartment();
+    Outcome admissionColumnDepartment();
+    Outcome otherDepartment();
+    void bypass();
+
+    void openEntry(const QString &caption);
+    void openRehabilitationEntry();
+    void giveItemBack();
+
+    frmFinal &w;
+    clsAdmission &admission;
+    ui::CheckListBox &list;
+    // The clicked item as it stood when the click began.
+    int clicked = -1;
+    QString itemText;
+    QString code;
+    const OtherDepartment *known = nullptr;
+    QString name;
+};
+
+void OtherDepartmentClick::run()
+{
+    w.CurrentExamCode.clear();
+    if (!passesChecks())
+        return;
+    if (!list.Selected(clicked)) {
+        // The click cleared the check mark: nothing to open.
+        w.CountRequests();
         return;
     }
-    if (modStart::IsAccountClosed())
-        return;
+    switch (departmentStep()) {
+    case Outcome::Recount: w.CountRequests(); break;
+    case Outcome::CashBasis: bypass(); break;
+    case Outcome::Stop: break;
+    }
+}
 
-    const int clicked = lstListOthers->ListIndex();
-    const QString itemText = lstListOthers->List(clicked);
+bool OtherDepartmentClick::passesChecks()
+{
+    if (!modUserChecks::HasNurseRight(QStringLiteral("1"))) {
+        tell(QStringLiteral("Sorry, you don't have access right to request exams."), ui::vbInformation);
+        return false;
+    }
+    if (modStart::IsAccountClosed())
+        return false;
+
+    clicked = list.ListIndex();
+    itemText = list.List(clicked);
     // The department's code stands at the end of the item, out of sight
     // behind its filler blanks.
-    const QString code = itemText.right(2);
-    const OtherDepartment *known = findDepartment(code);
+    code = itemText.right(2);
+    known = findDepartment(code);
     const QString trimmedText = itemText.trimmed();
-    const QString name = known ? known->name : trimmedText.left(qMax(0, int(trimmedText.size()) - 2));
+    name = known ? known->name : trimmedText.left(qMax(0, int(trimmedText.size()) - 2));
     if (known)
         modStart::RequestDeptCode = code;
 
-    if (modStart::CheckClearedDepartment(txtId->text(), code)) {
+    if (modStart::CheckClearedDepartment(w.txtId->text(), code)) {
         tell(QStringLiteral("Patient is already cleared by (") + name + QStringLiteral(" Department). ") + kCR +
                  QStringLiteral("If you have requests to make, please notify the Billing staff") + kCR +
                  QStringLiteral(" immediately for further instructions."),
              ui::vbInformation);
-        return;
+        return false;
     }
     // A click that cleared the check mark stops silently at the chart checks.
-    const bool checked = lstListOthers->Selected(clicked);
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(txtId->text())) {
+    const bool checked = list.Selected(clicked);
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(w.txtId->text())) {
         if (checked)
-            tell(QStringLiteral("Final discharge order was already sent for ") + txtPatient->text() + QLatin1Char('.'),
+            tell(QStringLiteral("Final discharge order was already sent for ") + w.txtPatient->text() +
+                     QLatin1Char('.'),
                  ui::vbCritical);
-        return;
+        return false;
     }
     if (!modStart::HasAdmittingDiagnosis()) {
         if (checked)
             tell(QStringLiteral("Please provide patient's admitting diagnosis first before sending any request."),
                  ui::vbCritical);
-        return;
+        return false;
     }
     if (!modStart::HasHeightWeight()) {
         if (checked)
             tell(QStringLiteral("Please provide patient's height and weight before sending any request."),
                  ui::vbCritical);
-        return;
+        return false;
     }
-    if (!checked) {
-        CountRequests();
-        return;
-    }
+    return true;
+}
 
+OtherDepartmentClick::Outcome OtherDepartmentClick::departmentStep()
+{
+    if (!known)
+        return otherDepartment();
+    switch (known->source) {
+    case FlagSource::Admission: return catalogueDepartment();
+    case FlagSource::MriColumn:
+    case FlagSource::MammoColumn: return admissionColumnDepartment();
+    case FlagSource::None: break;
+    }
+    // Neurology is never on cash basis; its entry is all there is, and the
+    // click ends with it.
+    if (modStart::Parameters().SearchOtherExamRequests()) {
+        openEntry(known->entryCaption);
+    } else {
+        pickerBox(known->picker)->setText(itemText);
+        showPicker(known->picker);
+    }
+    return Outcome::Stop;
+}
+
+OtherDepartmentClick::Outcome OtherDepartmentClick::catalogueDepartment()
+{
     clsParameters &settings = modStart::Parameters();
     const bool searchCatalogue = settings.SearchOtherExamRequests();
-
-    // Gives the clicked item back unchecked once its entry has closed; the
-    // list puts it back at its sorted place and raises no click for it.
-    const auto giveItemBack = [this, &itemText] {
-        const int current = lstListOthers->ListIndex();
-        if (current < 0 || !lstListOthers->Selected(current))
-            return;
-        lstListOthers->RemoveItem(current);
-        lstListOthers->AddItem(itemText);
-        lstListOthers->update();
-    };
-    const auto openEntry = [&](const QString &caption) {
-        openRequestEntry(caption, code);
-        giveItemBack();
-    };
-    const auto openRehabilitationEntry = [&] {
-        frmPTRequestEntry &entry = ui::form<frmPTRequestEntry>();
-        entry.PName = txtPatient->text();
-        entry.AdmMD = txtDoctor1->text();
-        entry.AtnMD = txtDoctor2->text();
-        entry.ID = txtId->text();
-        entry.Hosp = txtPno->text();
-        entry.Room = txtRoom->text();
-        entry.AdmDate = txtDateAdmitted->text();
-        entry.Bdate = txtDob->text();
-        entry.Sex = txtSex->text();
-        entry.Age = txtAge->text();
-        ui::showModal(entry);
-        ui::unload<frmPTRequestEntry>();
-        giveItemBack();
-    };
-
-    bool cashBasis = false;
-    if (known && known->source == FlagSource::Admission) {
-        const bool freeTyping = known->picker == Picker::PT && settings.FreeTypingPT();
-        if (!searchCatalogue && !freeTyping)
-            pickerBox(known->picker)->setText(itemText);
-        const auto open = [&] {
-            if (searchCatalogue)
-                openEntry(known->entryCaption);
-            else if (freeTyping)
-                openRehabilitationEntry();
-            else
-                showPicker(known->picker);
-        };
-        const bool allowed = (patientSearch().Admission().*(known->flag))();
-        if (allowed) {
-            open();
-        } else {
-            cashBasis = true;
-            warnCashBasis(known->chargesLine, known->creditCollection);
-            if (isQev() && known->opensAtQev)
-                open();
-            giveItemBack();
-        }
-    } else if (known && known->source == FlagSource::None) {
-        // Neurology is never on cash basis; its entry is all there is.
-        if (searchCatalogue) {
+    const bool freeTyping = known->picker == Picker::PT && settings.FreeTypingPT();
+    if (!searchCatalogue && !freeTyping)
+        pickerBox(known->picker)->setText(itemText);
+    const auto open = [&] {
+        if (searchCatalogue)
             openEntry(known->entryCaption);
-        } else {
-            pickerBox(known->picker)->setText(itemText);
+        else if (freeTyping)
+            openRehabilitationEntry();
+        else
             showPicker(known->picker);
-        }
-        return;
-    } else if (known) {
-        const std::optional<bool> allowed = admissionColumnAllows(txtId->text(), known->source);
-        const bool womensCentre = known->source == FlagSource::MammoColumn;
-        const QString caption =
-            womensCentre && isQev() ? QStringLiteral("OB-Ultrasound") : known->entryCaption;
-        if (allowed && *allowed) {
-            openEntry(caption);
-        } else if (allowed) {
-            cashBasis = true;
-            warnCashBasis(known->chargesLine, known->creditCollection);
-            if (womensCentre && isQev())
-                openEntry(caption);
-            giveItemBack();
-        }
-    } else if (billingDateSet(patientSearch().Admission())) {
+    };
+    if ((admission.*(known->flag))()) {
+        open();
+        return Outcome::Recount;
+    }
+    warnCashBasis(known->chargesLine, known->creditCollection);
+    if (isQev() && known->opensAtQev)
+        open();
+    giveItemBack();
+    return Outcome::CashBasis;
+}
+
+OtherDepartmentClick::Outcome OtherDepartmentClick::admissionColumnDepartment()
+{
+    const std::optional<bool> allowed = admissionColumnAllows(w.txtId->text(), known->source);
+    if (!allowed)
+        return Outcome::Recount;
+    const bool womensCentre = known->source == FlagSource::MammoColumn;
+    const QString caption = womensCentre && isQev() ? QStringLiteral("OB-Ultrasound") : known->entryCaption;
+    if (*allowed) {
+        openEntry(caption);
+        return Outcome::Recount;
+    }
+    warnCashBasis(known->chargesLine, known->creditCollection);
+    if (womensCentre && isQev())
+        openEntry(caption);
+    giveItemBack();
+    return Outcome::CashBasis;
+}
+
+OtherDepartmentClick::Outcome OtherDepartmentClick::otherDepartment()
+{
+    if (billingDateSet(admission)) {
         tell(QStringLiteral("The patient's account has already been closed. ") +
                  QStringLiteral("If you have charges to make, notify the Billing staff") +
                  QStringLiteral(" immediately for further instructions."),
              ui::vbExclamation);
         giveItemBack();
-    } else {
-        const db::Recordset rows = db::shared().callProcedure(
-            QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"), {txtId->text().trimmed(), code.trimmed()});
-        if (!rows.eof()) {
-            cashBasis = lookups::toBoolean(rows.field(QStringLiteral("CashBasis")));
-            if (cashBasis) {
-                warnCashBasis(QStringLiteral("for ( ") + rows.text(QStringLiteral("Department")).trimmed() +
-                                  QStringLiteral(" ) by the Credit & Collection Officer. "),
-                              true);
-                if (isQev())
-                    openEntry(name);
-                giveItemBack();
-            } else {
-                openEntry(name);
-            }
-        }
+        return Outcome::Recount;
     }
-
-    if (!cashBasis) {
-        CountRequests();
-        return;
+    const db::Recordset rows = db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"), {w.txtId->text().trimmed(), code.trimmed()});
+    if (rows.eof())
+        return Outcome::Recount;
+    if (!lookups::toBoolean(rows.field(QStringLiteral("CashBasis")))) {
+        openEntry(name);
+        return Outcome::Recount;
     }
+    warnCashBasis(QStringLiteral("for ( ") + rows.text(QStringLiteral("Department")).trimmed() +
+                      QStringLiteral(" ) by the Credit & Collection Officer. "),
+                  true);
+    if (isQev())
+        openEntry(name);
+    giveItemBack();
+    return Outcome::CashBasis;
+}
 
-    // A STAT request may still go through with a supervisor's approval.
-    if (!ApproveCashBasisBypass(
+void OtherDepartmentClick::bypass()
+{
+    if (!frmFinal::ApproveCashBasisBypass(
             QStringLiteral("Note: You can bypass the cash basis condition if the request is really a 'STAT'.") +
                 QStringLiteral("\n\r") +
                 QStringLiteral("Provided that you will enter the reason for the STAT request and a Supervisor Log-in.") +
@@ -378,6 +413,49 @@ void frmFinal::lstListOthers_Click()
     } else {
         openRequestEntry(name, code.trimmed());
     }
+}
+
+void OtherDepartmentClick::openEntry(const QString &caption)
+{
+    openRequestEntry(caption, code);
+    giveItemBack();
+}
+
+void OtherDepartmentClick::openRehabilitationEntry()
+{
+    frmPTRequestEntry &entry = ui::form<frmPTRequestEntry>();
+    entry.PName = w.txtPatient->text();
+    entry.AdmMD = w.txtDoctor1->text();
+    entry.AtnMD = w.txtDoctor2->text();
+    entry.ID = w.txtId->text();
+    entry.Hosp = w.txtPno->text();
+    entry.Room = w.txtRoom->text();
+    entry.AdmDate = w.txtDateAdmitted->text();
+    entry.Bdate = w.txtDob->text();
+    entry.Sex = w.txtSex->text();
+    entry.Age = w.txtAge->text();
+    ui::showModal(entry);
+    ui::unload<frmPTRequestEntry>();
+    giveItemBack();
+}
+
+// Gives the clicked item back unchecked once its entry has closed; the list
+// puts it back at its sorted place and raises no click for it.
+void OtherDepartmentClick::giveItemBack()
+{
+    const int current = list.ListIndex();
+    if (current < 0 || !list.Selected(current))
+        return;
+    list.RemoveItem(current);
+    list.AddItem(itemText);
+    list.update();
+}
+
+} // namespace
+
+void frmFinal::lstListOthers_Click()
+{
+    OtherDepartmentClick(*this, patientSearch().Admission()).run();
 }
 
 bool frmFinal::ApproveCashBasisBypass(const QString &question, const QString &askAgain)
