@@ -3,7 +3,7 @@
 // entry form is given (the patient, the station's charging departments), the
 // hospital's exceptions and the supervisor's STAT bypass of central supply.
 
-#include "workspace/WorkspaceFixture.h"
+#include "WardPatientFixture.h"
 
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
@@ -14,7 +14,6 @@
 #include "pharmacy/frmPharmacyRequest.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
@@ -23,13 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using modOpenPatient::Outcome;
-
 namespace {
-
-const QString kPatient = QStringLiteral("2610439");
-const QString kHospNum = QStringLiteral("00334801");
-const QString kName = QStringLiteral("DRUMMOND, ALASTAIR IAN");
 
 /// The surgical ward's charging departments, as the entry forms list them.
 const QStringList kWardDepartments{
@@ -39,7 +32,7 @@ const QStringList kWardDepartments{
 const QString kClosed = QStringLiteral(
     "The patient's account has already been closed. \r\n\r\nIf you have transaction to make, please notify the "
     "Billing staff immediately for further instructions.");
-const QString kFinalNotice = QStringLiteral("Final discharge order was already sent for ") + kName + u'.';
+const QString kFinalNotice = QStringLiteral("Final discharge order was already sent for DRUMMOND, ALASTAIR IAN.");
 const QString kSupplyCashBasis = QStringLiteral(
     "The patient's account has been placed under cash basis for (Central Supply Charges) by the Billing Officer. "
     "\r\nPlease advise the patient/watcher to see the Billing staff immediately for further instructions.");
@@ -54,27 +47,17 @@ const QString kStatAgain = QStringLiteral(
     "request is really a 'STAT'?");
 const QString kOrderSent = QStringLiteral("Sorry, discharge order was already sent for this patient.");
 
-class EntryPointsTest : public WorkspaceTest
+class EntryPointsTest : public WardPatientTest
 {
 protected:
-    EntryPointsTest() { rights << QStringLiteral("1"); }
-
-    void inWorkspace(std::function<void(frmFinal &)> inside)
-    {
-        expectWorkspace(std::move(inside));
-        ASSERT_EQ(open(kPatient, kHospNum), Outcome::Closed);
-    }
-
     /// The patient and the hospital as the demo has them.
     void baseline()
     {
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = ?"), {kPatient});
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyCS = 1, OkeyPH = 1, OkeyNS = 1 WHERE IDNum = ?"),
-                {kPatient});
-        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomClassID = 'A' WHERE RoomID = '409'"));
+        openAccount();
+        for (const char *column : {"OkeyCS", "OkeyPH", "OkeyNS"})
+            approval(QLatin1String(column), 1);
+        roomClass(QStringLiteral("A"));
         db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoCompany SET IsHMO = 0 WHERE AccountNum = 'C0004'"));
-        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseClearance WHERE IDNum = ?"), {kPatient});
-        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
         setting(QStringLiteral("UsePHCreditLimit"), QStringLiteral("0"));
         setting(QStringLiteral("PHCreditLimit"), QStringLiteral("100000"));
         setting(QStringLiteral("NoChargesAfterDOrder"), QStringLiteral("0"));
@@ -88,16 +71,12 @@ protected:
         modStart::PatientSearch->Admission().Refresh();
     }
 
-    /// Runs an entry point; answers what it showed: the text of each box,
-    /// "form " and the name of each form.
-    QStringList run(const std::function<void()> &entry)
+    QStringList run(const std::function<void()> &entry) { return shownBy(entry); }
+
+    /// The class of the patient's room (409).
+    void roomClass(const QVariant &classID)
     {
-        script.clearShown();
-        entry();
-        QStringList shown;
-        for (const ui::ShownDialog &dialog : script.shown())
-            shown << (dialog.kind == ui::DialogKind::Modal ? QStringLiteral("form ") + dialog.formName : dialog.text);
-        return shown;
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomClassID = ? WHERE RoomID = '409'"), {classID});
     }
 
     /// The departments of an entry form's list, "code name".
@@ -137,26 +116,13 @@ protected:
             if (auto *pharmacy = qobject_cast<PharmacyEntryForm *>(&form))
                 opened.patient = pharmacy->idNum() + u'|' + pharmacy->hospNum();
             if (auto *header = qobject_cast<PatientHeaderForm *>(&form))
-                opened.patient = header->txtId->text() + u'|' + header->txtPno->text() + u'|' + header->txtPatient->text();
+                opened.patient =
+                    header->txtId->text() + u'|' + header->txtPno->text() + u'|' + header->txtPatient->text();
             if (auto *charges = qobject_cast<frmCharge *>(&form))
                 opened.extra = charges->deptCode() + (charges->receivableMode() ? u'R' : u'A');
             if (auto *assessment = qobject_cast<frmCashAssessment *>(&form))
                 opened.extra = assessment->lblDeptCode->text();
             forms << opened;
-        });
-    }
-
-    void approveAsSupervisor(bool approve)
-    {
-        script.onModal(QStringLiteral("frmSupervisorAccessCode"), [approve](QDialog &form) {
-            auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
-            if (!approve) {
-                supervisor.cmdOption[1]->click();
-                return;
-            }
-            supervisor.txtUserID->setText(QStringLiteral("10005"));
-            supervisor.txtAccessCode->setText(QStringLiteral("604592"));
-            supervisor.cmdOption[0]->click();
         });
     }
 
@@ -183,45 +149,37 @@ TEST_F(EntryPointsTest, CentralSupplyChecksInOrderAndOpensWithTheWardsDepartment
     const QList<Case> cases{
         {"account closed: its own warning only",
          [this] {
-             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12' WHERE IDNum = ?"), {kPatient});
-             db.insert(QStringLiteral("STATION..tbNurseClearance"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RevenueID"), QStringLiteral("CS")},
-                                   {QStringLiteral("ClearDate"), QStringLiteral("2026-12-12")}});
+             closeAccount();
+             clearedBy(QStringLiteral("CS"));
          },
          {kClosed}},
         {"cleared by central supply",
-         [this] {
-             db.insert(QStringLiteral("STATION..tbNurseClearance"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RevenueID"), QStringLiteral("CS")},
-                                   {QStringLiteral("ClearDate"), QStringLiteral("2026-12-12")}});
-         },
+         [this] { clearedBy(QStringLiteral("CS")); },
          {QStringLiteral("Patient is already cleared by (Central Supply Department). \r\nIf you have requests to make, "
                          "please notify the Billing department immediately for further instructions.")}},
         {"final discharge order sent",
          [this] {
              modStart::NoRequestingAfterFinalNotice = true;
-             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RecordStatus"), QStringLiteral("P")}});
+             dischargeNotice(QStringLiteral("P"));
          },
          {kFinalNotice}},
         {"the notice is not asked for without the hospital's setting",
          [this] {
-             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RecordStatus"), QStringLiteral("F")}});
+             dischargeNotice(QStringLiteral("F"));
          },
          {QStringLiteral("form frmCSREntry")}},
         {"cash basis, no bypass",
-         [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyCS = NULL WHERE IDNum = ?"), {kPatient}); },
+         [this] { approval(QStringLiteral("OkeyCS"), {}); },
          {kSupplyCashBasis}},
         {"cash basis at QEV: the entry opens after the warning",
          [this] {
-             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyCS = 0 WHERE IDNum = ?"), {kPatient});
+             approval(QStringLiteral("OkeyCS"), 0);
              modStart::ClientName = QStringLiteral("QEV");
          },
          {kSupplyCashBasis, QStringLiteral("form frmCSREntry")}},
         {"cash basis at QEV with the bypass: a second showing under the approval",
          [this] {
-             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyCS = 0 WHERE IDNum = ?"), {kPatient});
+             approval(QStringLiteral("OkeyCS"), 0);
              modStart::ClientName = QStringLiteral("QEV");
              modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
          },
@@ -274,7 +232,7 @@ TEST_F(EntryPointsTest, CentralSupplyBypassRetriesTheSupervisorAndEndsWithTheApp
         for (const bool retryApproved : {true, false}) {
             SCOPED_TRACE(retryApproved ? "approved on the second try" : "the nurse gives up");
             baseline();
-            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyCS = 0 WHERE IDNum = ?"), {kPatient});
+            approval(QStringLiteral("OkeyCS"), 0);
             modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
             modStart::ValidatedUserID = QStringLiteral("10457");
             forms.clear();
@@ -310,22 +268,17 @@ TEST_F(EntryPointsTest, PharmacyKeyChecksCashBasisOrTheCreditLimitAndGivesTheEnt
         setting(QLatin1String(key), QLatin1String(value));
     };
     const auto noPharmacyFlag = [this] {
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyPH = NULL WHERE IDNum = ?"), {kPatient});
+        approval(QStringLiteral("OkeyPH"), {});
     };
     const QList<Case> cases{
         {"cleared by the pharmacy",
-         [this] {
-             db.insert(QStringLiteral("STATION..tbNurseClearance"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RevenueID"), QStringLiteral("PH")},
-                                   {QStringLiteral("ClearDate"), QStringLiteral("2026-12-12")}});
-         },
+         [this] { clearedBy(QStringLiteral("PH")); },
          {QStringLiteral("Patient is already cleared by (Pharmacy Department). \r\nIf you have requests to make, notify "
                          "the Billing staff immediately for further instructions.")}},
         {"final discharge order sent",
          [this] {
              modStart::NoRequestingAfterFinalNotice = true;
-             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RecordStatus"), QStringLiteral("F")}});
+             dischargeNotice(QStringLiteral("F"));
          },
          {kFinalNotice}},
         {"cash basis: refused for good, even at QEV",
@@ -421,7 +374,7 @@ TEST_F(EntryPointsTest, PharmacyMenuOpensTheEntryTheSettingsChooseAndSupplyModeG
 
         // Pharmacy on cash basis: the warning, then the supervisor's bypass.
         baseline();
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyPH = 0 WHERE IDNum = ?"), {kPatient});
+        approval(QStringLiteral("OkeyPH"), 0);
         modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
         forms.clear();
         script.onModal(QStringLiteral("frmPharmacyRequest"), [this](QDialog &form) {
@@ -449,23 +402,22 @@ TEST_F(EntryPointsTest, PostChargesChecksTheAccountRoomCashBasisAndDischargeOrde
         "The patient's account has been placed under cash basis for ( Nursing Charges ) by the Billing Officer. "
         "\n\r\n\rPlease advise the patient/watcher to see the Billing staff immediately for further instructions.");
     const auto nursingOnCashBasis = [this] {
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyNS = 0 WHERE IDNum = ?"), {kPatient});
+        approval(QStringLiteral("OkeyNS"), 0);
     };
     const auto orderSent = [this] {
         setting(QStringLiteral("NoChargesAfterDOrder"), QStringLiteral("1"));
-        db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
-                  QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RecordStatus"), QStringLiteral("F")}});
+        dischargeNotice(QStringLiteral("F"));
     };
     const QList<Case> cases{
         {"account closed: its warning only",
          [&] {
-             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12' WHERE IDNum = ?"), {kPatient});
-             db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomClassID = NULL WHERE RoomID = '409'"));
+             closeAccount();
+             roomClass({});
              orderSent();
          },
          {kClosed}},
         {"a room class of blanks",
-         [this] { db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomClassID = '  ' WHERE RoomID = '409'")); },
+         [this] { roomClass(QStringLiteral("  ")); },
          {incomplete}},
         {"nursing charges on cash basis", nursingOnCashBasis, {nursingCashBasis}},
         {"cash basis allowed by the hospital",
@@ -483,14 +435,14 @@ TEST_F(EntryPointsTest, PostChargesChecksTheAccountRoomCashBasisAndDischargeOrde
         {"discharge order sent", orderSent, {kOrderSent}},
         {"the order is not asked for without the setting",
          [this] {
-             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RecordStatus"), QStringLiteral("F")}});
+             dischargeNotice(QStringLiteral("F"));
          },
          {QStringLiteral("form frmCharge")}},
         {"a failing check is reported and nothing opens",
          [&] {
              setting(QStringLiteral("NoChargesAfterDOrder"), QStringLiteral("1"));
-             db.connection().runNative(QStringLiteral("ALTER TABLE \"STATION.tbNurseDischargeNotice\" RENAME TO tbGone"));
+             db.connection().runNative(
+                 QStringLiteral("ALTER TABLE \"STATION.tbNurseDischargeNotice\" RENAME TO tbGone"));
          },
          {QStringLiteral("*IT department.")}},
     };
@@ -507,7 +459,8 @@ TEST_F(EntryPointsTest, PostChargesChecksTheAccountRoomCashBasisAndDischargeOrde
             if (c.shown.size() == 1 && c.shown[0].startsWith(u'*')) {
                 ASSERT_EQ(shown.size(), 1);
                 EXPECT_TRUE(shown[0].endsWith(c.shown[0].mid(1))) << shown[0].toStdString();
-                db.connection().runNative(QStringLiteral("ALTER TABLE tbGone RENAME TO \"STATION.tbNurseDischargeNotice\""));
+                db.connection().runNative(
+                    QStringLiteral("ALTER TABLE tbGone RENAME TO \"STATION.tbNurseDischargeNotice\""));
             } else {
                 EXPECT_EQ(shown, c.shown);
             }
@@ -528,19 +481,18 @@ TEST_F(EntryPointsTest, CashAssessmentChecksOnlyTheRoomAndTheDischargeOrder)
     const QList<Case> cases{
         {"account closed and on cash basis: opens all the same",
          [this] {
-             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12' WHERE IDNum = ?"), {kPatient});
-             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyNS = 0 WHERE IDNum = ?"), {kPatient});
+             closeAccount();
+             approval(QStringLiteral("OkeyNS"), 0);
          },
          {QStringLiteral("form frmCashAssessment")}},
         {"no room class",
-         [this] { db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomClassID = ' ' WHERE RoomID = '409'")); },
+         [this] { roomClass(QStringLiteral(" ")); },
          {QStringLiteral("Patient has incomplete admission records. Please refer to the Admission Dept. to check "
                          "his/her record especially the room.")}},
         {"discharge order sent",
          [this] {
              setting(QStringLiteral("NoChargesAfterDOrder"), QStringLiteral("1"));
-             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RecordStatus"), QStringLiteral("P")}});
+             dischargeNotice(QStringLiteral("P"));
          },
          {kOrderSent}},
     };

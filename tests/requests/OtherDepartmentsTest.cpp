@@ -3,7 +3,7 @@
 // rehabilitation entry, or warns that the account is on cash basis and gives
 // the item back unchecked; a supervisor may let a STAT request through.
 
-#include "workspace/WorkspaceFixture.h"
+#include "WardPatientFixture.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -11,7 +11,6 @@
 #include "requests/ExamPicker.h"
 #include "requests/frmPTRequestEntry.h"
 #include "requests/frmRequest.h"
-#include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 
@@ -19,13 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using modOpenPatient::Outcome;
-
 namespace {
-
-const QString kPatient = QStringLiteral("2610439");
-const QString kHospNum = QStringLiteral("00334801");
-const QString kName = QStringLiteral("DRUMMOND, ALASTAIR IAN");
 
 const QString kBilling =
     QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further instructions.");
@@ -50,29 +43,26 @@ QString otherItem(const QString &name, const QString &code)
     return name + QString(100, u' ') + code;
 }
 
-class OtherDepartmentsTest : public WorkspaceTest
+class OtherDepartmentsTest : public WardPatientTest
 {
 protected:
-    OtherDepartmentsTest() { rights << QStringLiteral("1"); }
-
-    /// Opens the patient, runs `inside` in the loaded workspace and closes it.
+    /// The workspace's list, with a department outside the list's source
+    /// and the second MRI code added.
     void inWorkspace(std::function<void(frmFinal &)> inside)
     {
-        expectWorkspace([this, inside](frmFinal &w) {
-            // A department outside the list's source, and the second MRI code.
+        WardPatientTest::inWorkspace([inside](frmFinal &w) {
             w.lstListOthers->AddItem(otherItem(QStringLiteral("DIETARY"), QStringLiteral("DT")));
             w.lstListOthers->AddItem(otherItem(QStringLiteral("MRI WITH CONTRAST"), QStringLiteral("MR")));
             inside(w);
         });
-        ASSERT_EQ(open(kPatient, kHospNum), Outcome::Closed);
     }
 
     /// Puts the patient and the hospital back as the demo has them.
     void baseline(frmFinal &w)
     {
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyCT = 1, OkeyNU = 1, OkeyHS = 1, OkeyAU = 1, "
-                               "OkeyPT = 1, OkeyRTS = 1, OkeyMRI = 1, OkeyMammo = 1 WHERE IDNum = ?"),
-                {kPatient});
+        for (const char *column : {"OkeyCT", "OkeyNU", "OkeyHS", "OkeyAU", "OkeyPT", "OkeyRTS", "OkeyMRI", "OkeyMammo"})
+            approval(QLatin1String(column), 1);
+        openAccount();
         db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatientCashBasis"));
         setting(QStringLiteral("SearchOtherExamRequests"), QStringLiteral("0"));
         setting(QStringLiteral("FreeTypingPT"), QStringLiteral("0"));
@@ -107,12 +97,7 @@ protected:
         const int index = indexOf(w, code);
         w.lstListOthers->setSelected(index, !tick);
         w.lstListOthers->setListIndex(index);
-        script.clearShown();
-        QTest::keyClick(w.lstListOthers, Qt::Key_Space);
-        QStringList shown;
-        for (const ui::ShownDialog &dialog : script.shown())
-            shown << (dialog.kind == ui::DialogKind::Modal ? QStringLiteral("form ") + dialog.formName : dialog.text);
-        return shown;
+        return shownBy([&] { QTest::keyClick(w.lstListOthers, Qt::Key_Space); });
     }
 
     static bool ticked(const frmFinal &w, const QString &code) { return w.lstListOthers->Selected(indexOf(w, code)); }
@@ -138,20 +123,6 @@ protected:
         });
     }
 
-    void approveAsSupervisor(bool approve)
-    {
-        script.onModal(QStringLiteral("frmSupervisorAccessCode"), [approve](QDialog &form) {
-            auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
-            if (!approve) {
-                supervisor.cmdOption[1]->click();
-                return;
-            }
-            supervisor.txtUserID->setText(QStringLiteral("10005"));
-            supervisor.txtAccessCode->setText(QStringLiteral("604592"));
-            supervisor.cmdOption[0]->click();
-        });
-    }
-
     QStringList given;
     QList<bool> approvedWhileOpen;
 };
@@ -169,12 +140,7 @@ TEST_F(OtherDepartmentsTest, EachDepartmentOpensItsEntryOrIsRefusedForCashBasis)
         QString counter;     // "1" after a recount
     };
     const QString pt = otherItem(QStringLiteral("PHYSICAL THERAPY"), QStringLiteral("PT"));
-    const auto flagOff = [this](const char *column) {
-        return [this, column] {
-            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET %1 = NULL WHERE IDNum = ?").arg(QLatin1String(column)),
-                    {kPatient});
-        };
-    };
+    const auto flagOff = [this](const char *column) { return [this, column] { approval(QLatin1String(column), {}); }; };
     const auto at = [this](const char *client, std::function<void()> then = {}) {
         return [this, client, then] {
             if (then)
@@ -233,7 +199,8 @@ TEST_F(OtherDepartmentsTest, EachDepartmentOpensItsEntryOrIsRefusedForCashBasis)
         {"another department on cash basis", QStringLiteral("DT"),
          [this] {
              db.insert(QStringLiteral("PATIENT_DATA..tbPatientCashBasis"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RevenueID"), QStringLiteral("DT")},
+                       QVariantMap{{QStringLiteral("IDNum"), kPatient},
+                                   {QStringLiteral("RevenueID"), QStringLiteral("DT")},
                                    {QStringLiteral("CashBasis"), 1}});
          },
          {cashBasis(QStringLiteral("for ( DIETARY ) by the Credit & Collection Officer. "), kCredit)}, {}, false,
@@ -304,23 +271,15 @@ TEST_F(OtherDepartmentsTest, ChecksRunInOrderAndAClearedTickStopsSilentlyAtTheCh
          {QStringLiteral("Sorry, you don't have access right to request exams.")},
          {QStringLiteral("Sorry, you don't have access right to request exams.")}},
         {"account closed",
-         [this](frmFinal &) {
-             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 08:00:00' WHERE IDNum = ?"),
-                     {kPatient});
-         },
+         [this](frmFinal &) { closeAccount(); },
          {closed}, {closed}},
         {"department cleared (the name keeps its blank)",
-         [this](frmFinal &) {
-             db.insert(QStringLiteral("STATION..tbNurseClearance"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RevenueID"), QStringLiteral("CT")},
-                                   {QStringLiteral("ClearDate"), QStringLiteral("2026-12-12 08:00:00")}});
-         },
+         [this](frmFinal &) { clearedBy(QStringLiteral("CT")); },
          {cleared}, {cleared}},
         {"final discharge order sent",
          [this](frmFinal &) {
              modStart::NoRequestingAfterFinalNotice = true;
-             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RecordStatus"), QStringLiteral("F")}});
+             dischargeNotice(QStringLiteral("F"));
          },
          {QStringLiteral("Final discharge order was already sent for ") + kName + QStringLiteral(".")}, {}},
         {"no admitting diagnosis",
@@ -344,9 +303,6 @@ TEST_F(OtherDepartmentsTest, ChecksRunInOrderAndAClearedTickStopsSilentlyAtTheCh
                 SCOPED_TRACE(std::string(c.name) + (tick ? ", ticking" : ", clearing"));
                 baseline(w);
                 rights << QStringLiteral("1");
-                db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = ?"), {kPatient});
-                db.exec(QStringLiteral("DELETE FROM STATION..tbNurseClearance WHERE IDNum = ?"), {kPatient});
-                db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
                 modStart::isRequireAdmittingDiagnosis = false;
                 modStart::RequireHtWt = false;
                 w.txtADMDiagnosis->setText(diagnosis);
@@ -364,9 +320,6 @@ TEST_F(OtherDepartmentsTest, ChecksRunInOrderAndAClearedTickStopsSilentlyAtTheCh
         // The department's code goes to the remarks before its checks; an
         // unknown department's code does not.
         baseline(w);
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = ?"), {kPatient});
-        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseClearance WHERE IDNum = ?"), {kPatient});
-        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
         modStart::isRequireAdmittingDiagnosis = false;
         modStart::RequireHtWt = false;
         EXPECT_TRUE(click(w, QStringLiteral("HS"), false).isEmpty());
@@ -386,7 +339,7 @@ TEST_F(OtherDepartmentsTest, ASupervisorLetsAStatRequestThroughACashBasisAccount
         // user afterwards.
         baseline(w);
         setting(QStringLiteral("SearchOtherExamRequests"), QStringLiteral("1"));
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyPT = 0 WHERE IDNum = ?"), {kPatient});
+        approval(QStringLiteral("OkeyPT"), 0);
         modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
         modStart::ValidatedUserID = QStringLiteral("10457");
         given.clear();
@@ -411,7 +364,7 @@ TEST_F(OtherDepartmentsTest, ASupervisorLetsAStatRequestThroughACashBasisAccount
         baseline(w);
         modStart::ClientName = QStringLiteral("QEV");
         modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyMammo = 0 WHERE IDNum = ?"), {kPatient});
+        approval(QStringLiteral("OkeyMammo"), 0);
         given.clear();
         approvedWhileOpen.clear();
         script.answer(ui::vbOK);
@@ -430,7 +383,7 @@ TEST_F(OtherDepartmentsTest, ASupervisorLetsAStatRequestThroughACashBasisAccount
             SCOPED_TRACE(atFirstQuestion ? "no to the question" : "no after a refusal");
             baseline(w);
             modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
-            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyPT = 0 WHERE IDNum = ?"), {kPatient});
+            approval(QStringLiteral("OkeyPT"), 0);
             script.answer(ui::vbOK);
             if (atFirstQuestion) {
                 script.answer(ui::vbNo);
@@ -447,7 +400,7 @@ TEST_F(OtherDepartmentsTest, ASupervisorLetsAStatRequestThroughACashBasisAccount
 
         // Without the hospital's consent the warning is all.
         baseline(w);
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyPT = 0 WHERE IDNum = ?"), {kPatient});
+        approval(QStringLiteral("OkeyPT"), 0);
         script.answer(ui::vbOK);
         EXPECT_EQ(click(w, QStringLiteral("PT")), QStringList{ptWarning});
     });
