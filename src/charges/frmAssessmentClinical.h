@@ -5,13 +5,12 @@
 // department's name), sets lblDeptCode's caption and the patient header
 // boxes, then shows it modally.
 
-#include "platform/ui/Forms.h"
+#include "charges/PatientHeaderForm.h"
 
 class QLabel;
-class QLineEdit;
 class QTreeWidget;
 
-class frmAssessmentClinical : public ui::Form
+class frmAssessmentClinical : public PatientHeaderForm
 {
     Q_OBJECT
 
@@ -20,22 +19,4 @@ public:
 
     QTreeWidget *lvwDepartments = nullptr;
     QLabel *lblDeptCode = nullptr;
-
-    // The patient header, named as the workspace's.
-    QLineEdit *txtPatient = nullptr;
-    QLineEdit *txtDoctor1 = nullptr;
-    QLineEdit *txtDoctor2 = nullptr;
-    QLineEdit *txtDoctor3 = nullptr;
-    QLineEdit *txtId = nullptr;
-    QLineEdit *txtPno = nullptr;
-    QLineEdit *txtDateAdmitted = nullptr;
-    QLineEdit *txtDateDischarged = nullptr;
-    QLineEdit *txtDob = nullptr;
-    QLineEdit *txtRoom = nullptr;
-    QLineEdit *txtAge = nullptr;
-    QLineEdit *txtSex = nullptr;
-    QLineEdit *txtBloodType = nullptr;
-    QLineEdit *txtStatus = nullptr;
-    QLineEdit *txtAdiet = nullptr;
-    QLineEdit *txtDiagnosis = nullptr;
 };

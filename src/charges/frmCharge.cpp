@@ -1,14 +1,17 @@
 #include "charges/frmCharge.h"
 
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
 
-#include <QVBoxLayout>
+#include <QGroupBox>
+#include <QPushButton>
 
-frmCharge::frmCharge(QWidget *parent) : ui::Form(parent)
+frmCharge::frmCharge(QWidget *parent)
+    : PatientHeaderForm(QStringLiteral("frmCharge"), QStringLiteral("Post Charges"), parent)
 {
-    setObjectName(QStringLiteral("frmCharge"));
-    setWindowTitle(QStringLiteral("Post Charges"));
-
     mshflexEntry = new ui::FlexGrid(this);
     mshflexEntry->setObjectName(QStringLiteral("mshflexEntry"));
     mshflexEntry->setCols(19);
@@ -16,6 +19,17 @@ frmCharge::frmCharge(QWidget *parent) : ui::Form(parent)
         "<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ||||||||||||<Dosage ID"));
     mshflexEntry->setRows(2);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(mshflexEntry);
+    lvwDepartments = ui::make<ui::ListView>(this, "lvwDepartments");
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
+    setCancelButton(cmdClose);
+    using namespace ui::layout;
+    Column { fraPatientInfo, Row { lvwDepartments, grow(mshflexEntry) }, Row { st, cmdClose } }.attachTo(this);
+    ui::connect(cmdClose, &QPushButton::clicked, this, &frmCharge::cmdClose_Click);
+}
+
+void frmCharge::cmdClose_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to leave Post Charges?"), ui::vbQuestion | ui::vbYesNo,
+                   QStringLiteral("Confirmation")) == ui::vbYes)
+        ui::Forms::Unload(this);
 }

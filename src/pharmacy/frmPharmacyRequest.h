@@ -6,6 +6,8 @@
 
 #include "platform/ui/Forms.h"
 
+class QPushButton;
+
 class frmPharmacyRequest : public ui::Form
 {
     Q_OBJECT
@@ -18,6 +20,12 @@ public:
     /// "PH" shows "Pharmacy Menu", "CS" "Supplies Menu".
     void SetRevenue(const QString &revenue);
     QString Revenue() const { return m_revenue; }
+
+    QPushButton *cmdRequestEntry = nullptr;
+    /// The request entry of the menu's kind, behind the workspace's checks:
+    /// central supply through the workspace's own entry point, pharmacy
+    /// through the pharmacy entry that the settings choose.
+    void cmdRequestEntry_Click();
 
 private:
     QString m_revenue;

@@ -86,6 +86,7 @@ QWidget *frmFinal::makeRequestsPage()
     ui::connect(mshflexOrders, &ui::FlexGrid::MouseMove, this, &frmFinal::mshflexOrders_MouseMove);
     requestTab::ConnectExamAdding(*this);
     requestTab::WatchOrdersWidth(*this);
+    ui::connect(lstListOthers, &ui::CheckListBox::Click, this, &frmFinal::lstListOthers_Click);
     return page;
 }
 
@@ -109,12 +110,6 @@ QWidget *frmFinal::makeActivityPage()
     return page;
 }
 
-
-void frmFinal::CSR() {}
-
-void frmFinal::PostCharges() {}
-
-void frmFinal::Post_Assessment() {}
 
 void frmFinal::Reload_PendingRequests() {}
 

@@ -32,6 +32,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
 class ctrMenu;
 
 namespace ui {
@@ -339,6 +340,27 @@ public:
     bool RequestsSent = false;
 
     // Requests to the other departments and the entry points to supplies, pharmacy, charges and assessment.
+    /// A click on the other-departments list: the department's checks, then
+    /// its request entry (a catalogue picker, the department exam entry or
+    /// the rehabilitation entry), or the cash-basis warning and the
+    /// supervisor's STAT bypass.
+    void lstListOthers_Click();
+    /// Loads the station's charging departments into an entry form's list,
+    /// in the order the database gives them (text the revenue code, first
+    /// sub-item the name). The list is not emptied first: each entry form
+    /// starts empty.
+    static void LoadChargingDepartments(QTreeWidget &lvwDepartments);
+    /// The supervisor's STAT bypass of a cash-basis account: asks `question`,
+    /// then the supervisor's log-in, again for as long as the nurse answers
+    /// Yes to `askAgain` after a refusal. An approval makes the supervisor
+    /// the acting user and sets CashBasisBypassApproved; the caller clears it
+    /// when the entry form it opens has closed. Off without the hospital's
+    /// IsAllowByPassClinicalDepartmentCashBasis.
+    static bool ApproveCashBasisBypass(const QString &question, const QString &askAgain);
+    /// The pharmacy menu's request entry: the keyboard path's checks, with
+    /// the hospital's exceptions and the STAT bypass, then the pharmacy entry
+    /// that the settings choose.
+    void PharmacyMenuRequest(const QString &idNum, const QString &hospNum);
 
     // The side menu's commands.
     /// The side menu runs the discharge order behind the same checks as

@@ -151,8 +151,6 @@ void frmFinal::BackToPatientList()
     ui::unload<frmFinal>();
 }
 
-void frmFinal::PharmacyRequest() {}
-
 bool frmFinal::SendDischargeOrder()
 {
     if (!modUserChecks::HasNurseRight(QStringLiteral("6"))) {

@@ -90,10 +90,10 @@ TEST_F(FunctionKeysTest, KeysOpenTheirFormsBehindTheirRights)
     };
     const QList<Case> cases{
         {"F6 without right 1", Qt::Key_F6, {}, {QStringLiteral("Sorry, you don't have access right to Request Medicines.")}, false},
-        {"F6 with right 1", Qt::Key_F6, {QStringLiteral("1")}, {}, true},
+        {"F6 with right 1", Qt::Key_F6, {QStringLiteral("1")}, {QStringLiteral("form frmPHEntry")}, true},
         {"F7 without right 1", Qt::Key_F7, {},
          {QStringLiteral("Sorry, you don't have access right to request from Central Supplies.")}, false},
-        {"F7 with right 1", Qt::Key_F7, {QStringLiteral("1")}, {}, true},
+        {"F7 with right 1", Qt::Key_F7, {QStringLiteral("1")}, {QStringLiteral("form frmCSREntry")}, true},
         {"F8 needs no right", Qt::Key_F8, {}, {QStringLiteral("form frmDischargeMenu")}, true},
         {"F12 the patient's doctors", Qt::Key_F12, {}, {QStringLiteral("form frmDoctors")}, true},
         {"F10 the ICD code search", Qt::Key_F10, {}, {QStringLiteral("form frmICDCodeSearch")}, true},
@@ -109,6 +109,8 @@ TEST_F(FunctionKeysTest, KeysOpenTheirFormsBehindTheirRights)
             for (const QString &shown : c.shown) {
                 if (!shown.startsWith(QStringLiteral("form ")))
                     script.answer(ui::vbOK);
+                else if (c.key == Qt::Key_F6 || c.key == Qt::Key_F7)
+                    script.onModal(shown.mid(5));
             }
             if (c.key == Qt::Key_F8)
                 script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &form) {

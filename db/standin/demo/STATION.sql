@@ -246,3 +246,9 @@ INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "Revenue
 -- ward patient for its assessment.
 INSERT INTO "STATION.tbNurseClinicalValidation" ("IDNum", "RevenueID", "ValidatedBy", "ValidateDate") VALUES
     ('2610439', 'OR', '10231', '2026-12-12 08:15:00');
+
+-- ---- Requests to the other departments and the workspace's entry points.
+-- What the two wards charge and request for their patients.
+INSERT INTO "STATION.tbNurseChargingCodes" ("StationID", "RevenueID", "SortOrder") VALUES
+    ('3MW', 'NS', 1), ('3MW', 'PH', 2), ('3MW', 'CS', 3), ('3MW', 'OX', 4),
+    ('4SW', 'NS', 1), ('4SW', 'PH', 2), ('4SW', 'CS', 3), ('4SW', 'OX', 4), ('4SW', 'OR', 5);

@@ -289,3 +289,15 @@ CREATE INDEX "PATIENT_DATA.tbER_Admitting_Communication_IDNum" ON "PATIENT_DATA.
 -- The insurer membership the billing section recorded for the stay (empty for a
 -- patient who is no member).
 ALTER TABLE "PATIENT_DATA.tbPatient2" ADD COLUMN "PHICMembership" TEXT COLLATE NOCASE;
+
+-- ---- Requests to the other departments.
+-- Billing's cash-basis decisions for the departments that have no flag of their
+-- own on tbPatient2: CashBasis 1 while the department's charges must be paid in
+-- cash. No row means charges on account.
+CREATE TABLE "PATIENT_DATA.tbPatientCashBasis" (
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID" TEXT COLLATE NOCASE NOT NULL,
+    "CashBasis" INTEGER DEFAULT 0,
+    "Remarks"   TEXT COLLATE NOCASE,
+    PRIMARY KEY ("IDNum", "RevenueID")
+);

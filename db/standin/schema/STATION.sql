@@ -414,3 +414,15 @@ CREATE TABLE "STATION.tbBillAdjustInfo" (
     "TransDate"    DATETIME COLLATE TSDATE
 );
 CREATE INDEX "STATION.tbBillAdjustInfo_IDNum" ON "STATION.tbBillAdjustInfo" ("IDNum");
+
+-- ---- Requests to the other departments and the workspace's entry points.
+-- The departments whose items a station charges and requests for its patients
+-- (pharmacy, central supply, nursing services, ...), in the order its entry
+-- forms list them; their stock locations are where the entries look up the
+-- stock on hand.
+CREATE TABLE "STATION.tbNurseChargingCodes" (
+    "StationID" TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID" TEXT COLLATE NOCASE NOT NULL,
+    "SortOrder" INTEGER DEFAULT 0
+);
+CREATE INDEX "STATION.tbNurseChargingCodes_StationID" ON "STATION.tbNurseChargingCodes" ("StationID");

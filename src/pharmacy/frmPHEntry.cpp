@@ -1,0 +1,6 @@
+#include "pharmacy/frmPHEntry.h"
+
+frmPHEntry::frmPHEntry(QWidget *parent)
+    : PharmacyEntryForm(QStringLiteral("frmPHEntry"), QStringLiteral("Pharmacy Request Entry"), parent)
+{
+}

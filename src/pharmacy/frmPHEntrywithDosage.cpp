@@ -1,0 +1,6 @@
+#include "pharmacy/frmPHEntrywithDosage.h"
+
+frmPHEntrywithDosage::frmPHEntrywithDosage(QWidget *parent)
+    : PharmacyEntryForm(QStringLiteral("frmPHEntrywithDosage"), QStringLiteral("Pharmacy Request Entry"), parent)
+{
+}

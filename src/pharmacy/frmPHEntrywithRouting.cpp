@@ -1,0 +1,6 @@
+#include "pharmacy/frmPHEntrywithRouting.h"
+
+frmPHEntrywithRouting::frmPHEntrywithRouting(QWidget *parent)
+    : PharmacyEntryForm(QStringLiteral("frmPHEntrywithRouting"), QStringLiteral("Pharmacy Request Entry"), parent)
+{
+}

@@ -1,0 +1,311 @@
+// The workspace's doors to the item entries of other departments: central
+// supply (F7 and the supplies menu), pharmacy (F6 and the pharmacy menu),
+// nursing charges and cash assessment (the side menu). Each decides from the
+// admission's billing state and the hospital's settings whether the
+// department may still supply or charge the patient; when it may, it hands
+// the entry form the patient and the station's charging departments and
+// shows it modally. The entry forms do the entry and the saving.
+
+#include "workspace/frmFinal.h"
+
+#include "charges/frmCashAssessment.h"
+#include "charges/frmCharge.h"
+#include "components/clsPatientSearch.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartDischargeChecks.h"
+#include "lookups/modStartExamChecks.h"
+#include "lookups/modStartPharmacyChecks.h"
+#include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmPHEntry.h"
+#include "pharmacy/frmPHEntrywithDosage.h"
+#include "pharmacy/frmPHEntrywithRouting.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+void tell(const QString &text, int icon)
+{
+    ui::MsgBox(text, icon, kNotification);
+}
+
+bool isQev()
+{
+    return modStart::ClientName == QLatin1String("QEV");
+}
+
+/// Copies the workspace's patient header into the boxes of the same name.
+template <class EntryForm>
+void copyHeader(const frmFinal &from, EntryForm &to)
+{
+    to.txtPatient->setText(from.txtPatient->text());
+    to.txtDoctor1->setText(from.txtDoctor1->text());
+    to.txtDoctor2->setText(from.txtDoctor2->text());
+    to.txtDoctor3->setText(from.txtDoctor3->text());
+    to.txtId->setText(from.txtId->text());
+    to.txtPno->setText(from.txtPno->text());
+    to.txtDateAdmitted->setText(from.txtDateAdmitted->text());
+    to.txtDateDischarged->setText(from.txtDateDischarged->text());
+    to.txtDob->setText(from.txtDob->text());
+    to.txtRoom->setText(from.txtRoom->text());
+    to.txtAge->setText(from.txtAge->text());
+    to.txtSex->setText(from.txtSex->text());
+    to.txtBloodType->setText(from.txtBloodType->text());
+    to.txtStatus->setText(from.txtStatus->text());
+    to.txtAdiet->setText(from.txtAdiet->text());
+    to.txtDiagnosis->setText(from.txtDiagnosis->text());
+}
+
+/// Shows an entry form modally and unloads it when it closes, so that the
+/// next entry starts with a fresh form and an empty department list.
+template <class EntryForm>
+void showEntry(EntryForm &entry)
+{
+    ui::showModal(entry);
+    ui::unload<EntryForm>();
+}
+
+/// Shows the central-supply entry with the station's departments.
+void showSupplyEntry()
+{
+    frmCSREntry &entry = ui::form<frmCSREntry>();
+    frmFinal::LoadChargingDepartments(*entry.lvwDepartments);
+    showEntry(entry);
+}
+
+/// Shows one of the pharmacy entries with the patient and the departments.
+template <class EntryForm>
+void showPharmacyEntry(const QString &idNum, const QString &hospNum)
+{
+    EntryForm &entry = ui::form<EntryForm>();
+    frmFinal::LoadChargingDepartments(*entry.lvwDepartments);
+    entry.setIdNum(idNum);
+    entry.setHospNum(hospNum);
+    showEntry(entry);
+}
+
+/// Clears CashBasisBypassApproved when the entry opened under it closes,
+/// however it closes.
+struct BypassHeld
+{
+    ~BypassHeld() { modStart::CashBasisBypassApproved = false; }
+};
+
+const QString kFinalNotice = QStringLiteral("Final discharge order was already sent for ");
+const QString kBypassQuestion =
+    QStringLiteral("Note: You can bypass the cash basis condition if the request is really a 'STAT'.\n\r"
+                   "You will provide the reason for the STAT request and a Supervisor Log-in.\n\r\n\r"
+                   "Do you want to proceed?");
+const QString kBypassAgain =
+    QStringLiteral("Selected transaction will not continue. \r\n"
+                   "Are you sure you want to by pass the cash basis condition if the request is really a 'STAT'?");
+const QString kPharmacyCashBasis =
+    QStringLiteral("The patient's account has been placed under cash basis for ( Pharmacy Charges ) by the Billing "
+                   "Officer. \r\nPlease advise the patient/watcher to see the Billing staff immediately for further "
+                   "instructions.");
+const QString kNoRoomClass = QStringLiteral("Patient has incomplete admission records.");
+const QString kDischargeOrderSent = QStringLiteral("Sorry, discharge order was already sent for this patient.");
+
+} // namespace
+
+void frmFinal::LoadChargingDepartments(QTreeWidget &lvwDepartments)
+{
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ChargingCodes"), {modStart::StationID});
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        auto *item = new QTreeWidgetItem(&lvwDepartments);
+        item->setText(0, rows.value(row, QStringLiteral("RevenueID")).toString());
+        item->setText(1, rows.value(row, QStringLiteral("ItemName")).toString());
+    }
+}
+
+void frmFinal::CSR()
+{
+    if (modStart::IsAccountClosed())
+        return;
+    if (modStart::CheckClearedDepartment(txtId->text(), QStringLiteral("CS"))) {
+        tell(QStringLiteral("Patient is already cleared by (Central Supply Department). \r\n"
+                            "If you have requests to make, please notify the Billing department "
+                            "immediately for further instructions."),
+             ui::vbInformation);
+        return;
+    }
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(txtId->text())) {
+        tell(kFinalNotice + txtPatient->text() + QLatin1Char('.'), ui::vbCritical);
+        return;
+    }
+    if (patientSearch().Admission().OkeyCS()) {
+        showSupplyEntry();
+        Get_CanPenProc();
+        return;
+    }
+    tell(QStringLiteral("The patient's account has been placed under cash basis for (Central Supply Charges) by the "
+                        "Billing Officer. \r\nPlease advise the patient/watcher to see the Billing staff immediately "
+                        "for further instructions."),
+         ui::vbExclamation);
+    if (isQev()) {
+        showSupplyEntry();
+        Get_CanPenProc();
+    }
+    if (!ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
+        return;
+    BypassHeld held;
+    showSupplyEntry();
+    Get_CanPenProc();
+}
+
+void frmFinal::PharmacyRequest()
+{
+    if (modStart::IsAccountClosed())
+        return;
+    if (modStart::CheckClearedDepartment(txtId->text(), QStringLiteral("PH"))) {
+        tell(QStringLiteral("Patient is already cleared by (Pharmacy Department). \r\n"
+                            "If you have requests to make, notify the Billing staff immediately for further "
+                            "instructions."),
+             ui::vbInformation);
+        return;
+    }
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(txtId->text())) {
+        tell(kFinalNotice + txtPatient->text() + QLatin1Char('.'), ui::vbCritical);
+        return;
+    }
+    // Both are asked every time: an HMO patient is held to the cash-basis
+    // flag even where the hospital uses a pharmacy credit limit.
+    const bool creditLimit = modStart::Parameters().UsePHCreditLimit();
+    const bool hmo = modStart::IsHMOPatient(txtId->text());
+    if (!creditLimit || hmo) {
+        if (!patientSearch().Admission().OkeyPH()) {
+            tell(kPharmacyCashBasis, ui::vbExclamation);
+            return;
+        }
+    } else if (modStart::IsPharmacyCreditLimitExceeded(txtId->text())) {
+        tell(QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests."),
+             ui::vbCritical);
+        return;
+    }
+    // The keyboard's entry is always the plain one. It finds an item's stock
+    // on hand in the departments' stock locations, so it gets them as the
+    // menu's entry does: without them it would find none.
+    showPharmacyEntry<frmPHEntry>(txtId->text(), txtPno->text());
+    Get_CanPenProc();
+}
+
+void frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
+{
+    if (modStart::IsAccountClosed())
+        return;
+    if (modStart::CheckClearedDepartment(txtId->text(), QStringLiteral("PH"))) {
+        tell(QStringLiteral("Patient is already cleared by (Pharmacy Department). \r\n"
+                            "If you have requests to make, notify the Billing staff immediately for further "
+                            "instructions."),
+             ui::vbInformation);
+        return;
+    }
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(txtId->text())) {
+        tell(kFinalNotice + txtPatient->text() + QLatin1Char('.'), ui::vbCritical);
+        return;
+    }
+    clsParameters &settings = modStart::Parameters();
+    // The hospitals that record a dosage or a route get their own entry.
+    const auto showEntry = [&] {
+        if (settings.NurseShowDosage())
+            showPharmacyEntry<frmPHEntrywithDosage>(idNum, hospNum);
+        else if (settings.NurseShowRoute())
+            showPharmacyEntry<frmPHEntrywithRouting>(idNum, hospNum);
+        else
+            showPharmacyEntry<frmPHEntry>(idNum, hospNum);
+    };
+    const bool creditLimit = settings.UsePHCreditLimit();
+    const bool hmo = modStart::IsHMOPatient(txtId->text());
+    if (!creditLimit || hmo) {
+        if (patientSearch().Admission().OkeyPH()) {
+            showEntry();
+            return;
+        }
+        tell(kPharmacyCashBasis, ui::vbExclamation);
+        if (isQev())
+            showEntry();
+        if (!ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
+            return;
+        BypassHeld held;
+        showEntry();
+        return;
+    }
+    if (modStart::IsPharmacyCreditLimitExceeded(txtId->text())) {
+        tell(QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests."),
+             ui::vbCritical);
+        return;
+    }
+    showEntry();
+}
+
+void frmFinal::PostCharges()
+{
+    try {
+        modStart::AllowReportPrint = true;
+        bool allowed = false;
+        if (!modStart::IsAccountClosed()) {
+            if (patientSearch().Admission().Room().RoomClassID.trimmed().isEmpty()) {
+                tell(kNoRoomClass + QStringLiteral("\r\n\r\nPlease refer to the Admission Dept. to check his/her "
+                                                   "records especially the room."),
+                     ui::vbCritical);
+            } else if (!modStart::IsNursingCashBasis(txtId->text()) || modStart::ISAllowNursePostChargesIfCashBasis) {
+                allowed = true;
+            } else {
+                tell(QStringLiteral("The patient's account has been placed under cash basis for ( Nursing Charges ) by "
+                                    "the Billing Officer. \n\r\n\rPlease advise the patient/watcher to see the "
+                                    "Billing staff immediately for further instructions."),
+                     ui::vbExclamation);
+                allowed = isQev();
+            }
+        }
+        if (allowed && modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(txtId->text())) {
+            tell(kDischargeOrderSent, ui::vbCritical);
+            allowed = false;
+        }
+        if (!allowed)
+            return;
+        frmCharge &charges = ui::form<frmCharge>();
+        charges.setReceivableMode(false);
+        LoadChargingDepartments(*charges.lvwDepartments);
+        charges.setDeptCode(modStart::StationID);
+        charges.setWindowTitle(QStringLiteral("POST CHARGES"));
+        copyHeader(*this, charges);
+        showEntry(charges);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmFinal::Post_Assessment()
+{
+    modStart::AllowReportPrint = true;
+    // The admission as the workspace last read it: no account check here.
+    if (patientSearch().Admission().Room().RoomClassID.trimmed().isEmpty()) {
+        tell(kNoRoomClass + QStringLiteral(" Please refer to the Admission Dept. to check his/her record especially "
+                                           "the room."),
+             ui::vbCritical);
+        return;
+    }
+    if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(txtId->text())) {
+        tell(kDischargeOrderSent, ui::vbCritical);
+        return;
+    }
+    frmCashAssessment &assessment = ui::form<frmCashAssessment>();
+    LoadChargingDepartments(*assessment.lvwDepartments);
+    assessment.lblDeptCode->setText(modStart::StationID);
+    copyHeader(*this, assessment);
+    showEntry(assessment);
+}
