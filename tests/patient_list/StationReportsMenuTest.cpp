@@ -373,3 +373,48 @@ TEST_F(StationReportsMenuTest, StagedAndPeriodReportsPrintTheWardsRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StationReportsMenuTest, WhereTheHospitalOffersItTheIncomeReportGoesToASpreadsheetOrTheViewer)
+{
+    grantRights(QStringLiteral("|1|4|18|21"));
+    listEveryType();
+    setHospitalInfo(QStringLiteral("Clientname"), QStringLiteral("BDN"));
+    modStart::LoadHospitalSettings();
+    frmPatientList &window = openWindow();
+    ASSERT_TRUE(modStart::OfferExcelExport);
+    const QString workbook = dir.filePath(QStringLiteral("income.xlsx"));
+    {
+        ui::DialogScript script;
+        QString asked;
+        answerDates(script, QStringLiteral("P"), &asked);
+        script.answer(ui::vbYes).answerFile(workbook).answer(ui::vbOK);
+        choose(window, 8);
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(script.messages().last(),
+                  QStringLiteral("Successfully exported report: Nurse Station Income Detailed - 12/01/2026 - ")
+                      + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+        EXPECT_TRUE(QFileInfo(workbook).size() > 0);
+    }
+    {
+        ui::DialogScript script;
+        QString asked;
+        answerDates(script, QStringLiteral("P"), &asked);
+        script.answer(ui::vbNo);
+        script.onModal(QStringLiteral("frmReportViewer"));
+        choose(window, 9);
+        EXPECT_EQ(script.pending(), 0) << "answered no: the viewer";
+    }
+    // The monthly census never offers the spreadsheet.
+    {
+        ui::DialogScript script;
+        QString asked;
+        answerDates(script, QStringLiteral("P"), &asked);
+        script.onModal(QStringLiteral("frmReportViewer"));
+        choose(window, 17);
+        EXPECT_EQ(script.pending(), 0);
+    }
+}
+
+} // namespace
