@@ -14,13 +14,23 @@ struct clsDietRecord
     QString Remarks;
 };
 
+/// The doctor a doctor search picked, from the doctor master.
+struct clsDoctorRecord
+{
+    /// The doctor's code (DoctorID).
+    QString ResultCode;
+    QString LastName;
+    QString FirstName;
+    QString MiddleName;
+};
+
 /// The code search component: searches the hospital's code tables (doctors,
 /// revenue codes, sections, diets, dosages) for the entry forms.
 class clsCodeSearch : public CompanionComponent
 {
 public:
     /// The listings SearchListing offers, by kind.
-    enum ListingKind : int { ListDiets = 6 };
+    enum ListingKind : int { ListDoctors = 1, ListDiets = 6 };
 
     QString className() const override { return QStringLiteral("clsCodeSearch"); }
     std::span<const ComponentMember> members() const override;
@@ -41,13 +51,18 @@ public:
 
     /// Lets the nurse pick a row of the listing `kind` whose name begins
     /// with `text` (all rows for an empty text). Answers true when she
-    /// picked one; the record of the kind (DietRecord for diets) then holds
+    /// picked one; the record of the kind (DoctorRecord for doctors,
+    /// DietRecord for diets) then holds
     /// it, and otherwise keeps the last pick. A kind the component does not
     /// list raises std::invalid_argument; a failed read raises db::DbError.
     virtual bool SearchListing(const QString &text, int kind);
     const clsDietRecord &DietRecord() const { return m_dietRecord; }
+    const clsDoctorRecord &DoctorRecord() const { return m_doctorRecord; }
 
 private:
+    bool SearchDoctors(db::Connection *database, const QString &text);
+
+    clsDoctorRecord m_doctorRecord;
     clsDietRecord m_dietRecord;
     QString m_mtsServer;
     bool m_searchMode = false;

@@ -518,3 +518,7 @@ INSERT INTO "BUILD_FILE.tbICDDiagMain" ("Code", "Description") VALUES
     ('K35.80', 'UNSPECIFIED ACUTE APPENDICITIS'),
     ('N20.1', 'CALCULUS OF URETER'),
     ('N40.0', 'BENIGN PROSTATIC HYPERPLASIA WITHOUT LOWER URINARY TRACT SYMPTOMS');
+
+-- ---- The patient's doctors and the discharge-order notice: the doctors'
+-- mobile numbers as the message gateway takes them (eleven digits).
+UPDATE "BUILD_FILE.tbCoDoctor" SET "Cellphone" = replace("Cellphone", '-', '') WHERE "Cellphone" IS NOT NULL;

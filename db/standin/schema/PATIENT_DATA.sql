@@ -289,3 +289,14 @@ CREATE INDEX "PATIENT_DATA.tbER_Admitting_Communication_IDNum" ON "PATIENT_DATA.
 -- The insurer membership the billing section recorded for the stay (empty for a
 -- patient who is no member).
 ALTER TABLE "PATIENT_DATA.tbPatient2" ADD COLUMN "PHICMembership" TEXT COLLATE NOCASE;
+
+-- ---- The patient's doctors: the further attending (or referring) doctors
+-- 18 to 25 of an admission.
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr18" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr19" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr20" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr21" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr22" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr23" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr24" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr25" TEXT COLLATE NOCASE;
