@@ -6,6 +6,7 @@
 #include "workspace/WardOrdersFixture.h"
 
 #include "components/frmCodeSearch.h"
+#include "discharge/frmHBPSCaseRate.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
@@ -371,6 +372,34 @@ TEST_F(SMSNoticeTest, NoticeIsQueuedOnlyForTheNurseValidatedForIt)
     EXPECT_EQ(sent.value(0, QStringLiteral("UserID")).toString(), QStringLiteral("10457"));
     EXPECT_EQ(sent.value(0, QStringLiteral("Status")).toString(), QStringLiteral("P"));
     EXPECT_TRUE(sent.value(0, QStringLiteral("Message")).toString().contains(QStringLiteral("ADLER, GRACE MAE (Adm. # 2610424)")));
+}
+
+TEST_F(SMSNoticeTest, CaseRateDischargeOrderOpensTheDoctorsForTheNotice)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        setting(QStringLiteral("NurseSMSDischargeOrder"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        bool smsMode = false;
+        QString idNum;
+        script.onModal(QStringLiteral("frmHBPSCaseRate"), [&](QDialog &form) {
+            auto &order = static_cast<frmHBPSCaseRate &>(form);
+            EXPECT_EQ(order.cmdSMSDoctor->isVisible(), on);
+            if (!on)
+                return;
+            script.onModal(QStringLiteral("frmDoctors"), [&](QDialog &doctors) {
+                smsMode = static_cast<frmDoctors &>(doctors).SMSMode;
+                idNum = static_cast<frmDoctors &>(doctors).IdNum;
+                EXPECT_EQ(static_cast<frmDoctors &>(doctors).txtCPNo[1]->text(), QStringLiteral("09175550101"));
+            });
+            order.cmdSMSDoctor->click();
+        });
+        frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
+        order.setIdNum(kPatient + QStringLiteral(" "));
+        order.PName = QStringLiteral("ZIMMER, OTTO KARL");
+        ui::showModal(order);
+        EXPECT_EQ(smsMode, on);
+        EXPECT_EQ(idNum, on ? kPatient : QString());
+    }
 }
 
 } // namespace
