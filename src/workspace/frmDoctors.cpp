@@ -28,17 +28,8 @@ namespace {
 
 constexpr int keyEnter = Qt::Key_Return;
 
-// Where each slot is read from and dated. Slots 0, 1, 5 and 6 come from the
-// admission itself; every other slot is a result pair of the loading query.
-constexpr int kFirstPair[] = {0, 0, 3, 4, 5, 0, 0};
-
-/// The result pair of the loading query that fills a slot (0: the admission).
-int pairOfSlot(int slot)
-{
-    if (slot < 7)
-        return kFirstPair[slot];
-    return slot - 1;
-}
+// Slots 0, 1, 5 and 6 come from the admission itself; slots 2 to 4 are the
+// result pairs 3 to 5 of the loading query, slots 7 to 26 the pairs 6 to 25.
 
 /// The column of STATION..TBUPDATEDRLOGS that dates a slot ("" for slot 0).
 QString referralDateColumn(int slot)
@@ -69,8 +60,8 @@ QString designCaption(int slot)
         return QStringLiteral("Referring Dr.");
     if (slot <= 16)
         return QStringLiteral("Attending Dr.%1").arg(slot - 1);
-    if (slot <= 21) // the five captions of slots 12 to 16 again
-        return QStringLiteral("Attending Dr.%1").arg(slot - 6);
+    // Slots 17 to 21 repeat the captions of slots 12 to 16; slots 22 to 26
+    // go on from "Attending Dr.16".
     return QStringLiteral("Attending Dr.%1").arg(slot - 6);
 }
 
@@ -131,7 +122,8 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     lblPatient->setMinimumWidth(ui::twipsToPixelsX(5685));
 
     fraDoctors = ui::make<QGroupBox>(this, "fraDoctors", QStringLiteral("Doctors"));
-    setColor(fraDoctors, kDarkBlue);
+    // Only the caption is dark blue; the slots inside keep their own colours.
+    fraDoctors->setStyleSheet(QStringLiteral("QGroupBox::title { color: %1; }").arg(ui::colorFromNumber(kDarkBlue).name()));
     fraDoctorsExtra[0] = ui::make<QFrame>(this, "fraDoctorsExtra(0)");
     fraDoctorsExtra[1] = ui::make<QFrame>(this, "fraDoctorsExtra(1)");
     fraButtons = ui::make<QFrame>(this, "fraButtons");
@@ -139,9 +131,11 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     for (int slot = 0; slot < SlotCount; ++slot) {
         const auto name = [slot](const char *control) { return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(slot); };
         lblDoctors[slot] = ui::make<QLabel>(this, name("lblDoctors"), designCaption(slot));
-        lblDoctors[slot]->setFixedWidth(ui::twipsToPixelsX(1335));
+        // Wide enough for "Attending Dr.10" in the fonts a workstation may
+        // put in place of Tahoma.
+        lblDoctors[slot]->setFixedWidth(ui::twipsToPixelsX(1575));
         txtDoctor[slot] = ui::make<QLineEdit>(this, name("txtDoctor"));
-        txtDoctor[slot]->setFixedWidth(ui::twipsToPixelsX(675));
+        txtDoctor[slot]->setFixedWidth(ui::twipsToPixelsX(855));
         cmdDoc[slot] = ui::make<QPushButton>(this, name("cmdDoc"));
         cmdDoc[slot]->setFixedWidth(ui::twipsToPixelsX(345));
         cmdDoc[slot]->setToolTip(QStringLiteral("Search Doctor"));
@@ -224,11 +218,6 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     for (int index = 0; index < 3; ++index)
         ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
                     QStringLiteral("frmDoctors.cmdOption(%1)").arg(index));
-}
-
-bool frmDoctors::isSlotHidden(int slot) const
-{
-    return m_hidden.at(std::size_t(slot));
 }
 
 void frmDoctors::Form_Load()
@@ -366,7 +355,7 @@ void frmDoctors::LoadDoctors()
 
         if (!row.eof()) {
             for (int slot = 2; slot <= 4; ++slot) {
-                const int n = pairOfSlot(slot);
+                const int n = slot + 1;
                 txtDoctor[slot]->setText(row.text(QStringLiteral("ADr%1Code").arg(n)));
                 lblDoctorName[slot]->setText(QStringLiteral(" ") + row.text(QStringLiteral("ADr%1Name").arg(n)));
             }

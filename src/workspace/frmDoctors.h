@@ -65,9 +65,6 @@ public:
     void cmdOption_Click(int Index);
     void cmdSend_Click(int Index);
 
-    /// Whether the slot's seven controls are hidden for the hospital.
-    bool isSlotHidden(int slot) const;
-
 private:
     enum class Columns { Names, WithDates, All };
 
@@ -88,5 +85,6 @@ private:
     /// Reloading on activation waits while the dialog's own lookup or
     /// validation is up: what the nurse typed or picked must stay.
     int m_holdReload = 0;
+    /// Slots the hospital's captions hide (the referring doctor at some).
     std::array<bool, SlotCount> m_hidden{};
 };
