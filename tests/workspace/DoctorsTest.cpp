@@ -145,6 +145,36 @@ TEST_F(DoctorsTest, SlotsComeFromTheAdmissionAndTheLoadingProcedure)
     });
 }
 
+TEST_F(DoctorsTest, OlderLoadingProceduresFillOnlyTheSlotsTheyReturn)
+{
+    const QString load = QStringLiteral("STATION..Nurse_LoadPxDoctors");
+    struct Case
+    {
+        const char *name;
+        QString procedure;
+        QString slot2, slot7;
+    };
+    const Case cases[] = {
+        {"only the third to fifth attending doctors",
+         QStringLiteral("SELECT 'D0105' AS ADr3Code, 'EASTWOOD, JUNE MARGARET' AS ADr3Name, '' AS ADr4Code, '' AS ADr4Name, "
+                        "'' AS ADr5Code, '' AS ADr5Name WHERE ?1 = ?1"),
+         QStringLiteral("D0105"), QString()},
+        {"no row for the admission", QStringLiteral("SELECT 'D0105' AS ADr3Code WHERE ?1 = ?1 AND 1 = 0"), QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::registerStandInProcedureSql(load, c.procedure);
+        showDoctors(false, [&](frmDoctors &doctors) {
+            EXPECT_EQ(doctors.txtDoctor[2]->text(), c.slot2);
+            EXPECT_EQ(doctors.txtDoctor[7]->text(), c.slot7);
+            // The admission's own doctors come from the admission.
+            EXPECT_EQ(doctors.txtDoctor[0]->text(), QStringLiteral("D0102"));
+            EXPECT_EQ(doctors.txtDoctor[6]->text(), QStringLiteral("D0111"));
+        });
+    }
+    db::unregisterStandInProcedure(load);
+}
+
 TEST_F(DoctorsTest, EachHospitalAndModeShowsItsColumnsCaptionsAndSlots)
 {
     struct Case
