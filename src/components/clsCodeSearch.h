@@ -14,14 +14,23 @@ struct clsDietRecord
     QString Remarks;
 };
 
-/// The doctor a doctor search picked, from the doctor master.
+/// The doctor a doctor search picked.
 struct clsDoctorRecord
 {
-    /// The doctor's code (DoctorID).
+    /// The doctor's code.
     QString ResultCode;
     QString LastName;
     QString FirstName;
     QString MiddleName;
+};
+
+/// The item of a section's other revenue (the operating room's procedures)
+/// that a search picked.
+struct clsOtherRevenueRecord
+{
+    /// The item's code.
+    QString ResultCode;
+    QString OtherRevenue;
 };
 
 /// The code search component: searches the hospital's code tables (doctors,
@@ -30,7 +39,7 @@ class clsCodeSearch : public CompanionComponent
 {
 public:
     /// The listings SearchListing offers, by kind.
-    enum ListingKind : int { ListDoctors = 1, ListDiets = 6 };
+    enum ListingKind : int { ListDoctors = 1, ListDiets = 6, ListOtherRevenue = 21 };
 
     QString className() const override { return QStringLiteral("clsCodeSearch"); }
     std::span<const ComponentMember> members() const override;
@@ -51,19 +60,22 @@ public:
 
     /// Lets the nurse pick a row of the listing `kind` whose name begins
     /// with `text` (all rows for an empty text). Answers true when she
-    /// picked one; the record of the kind (DoctorRecord for doctors,
-    /// DietRecord for diets) then holds
+    /// picked one; the record of the kind (DietRecord for diets) then holds
     /// it, and otherwise keeps the last pick. A kind the component does not
     /// list raises std::invalid_argument; a failed read raises db::DbError.
     virtual bool SearchListing(const QString &text, int kind);
     const clsDietRecord &DietRecord() const { return m_dietRecord; }
     const clsDoctorRecord &DoctorRecord() const { return m_doctorRecord; }
+    const clsOtherRevenueRecord &OtherRevenueRecord() const { return m_otherRevenueRecord; }
+    /// The section whose items the other-revenue listing offers ("OR").
+    QString OtherSectionID() const { return m_otherSectionID; }
+    void setOtherSectionID(const QString &sectionID) { m_otherSectionID = sectionID; }
 
 private:
-    bool SearchDoctors(db::Connection *database, const QString &text);
-
-    clsDoctorRecord m_doctorRecord;
     clsDietRecord m_dietRecord;
+    clsDoctorRecord m_doctorRecord;
+    clsOtherRevenueRecord m_otherRevenueRecord;
+    QString m_otherSectionID;
     QString m_mtsServer;
     bool m_searchMode = false;
     bool m_classesInitialized = false;

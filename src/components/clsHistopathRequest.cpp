@@ -1,6 +1,19 @@
 #include "components/clsHistopathRequest.h"
 
+namespace {
+const ComponentMember kMembers[] = {{"ShowForm", InvokeMethod}};
+} // namespace
+
 std::span<const ComponentMember> clsHistopathRequest::members() const
 {
-    return {};
+    return kMembers;
+}
+
+void clsHistopathRequest::ShowForm(const QString &IdNum, bool viewOnly, const QString &UserName)
+{
+    // The department's own program takes the request; this suite has none
+    // to show.
+    Q_UNUSED(IdNum);
+    Q_UNUSED(viewOnly);
+    Q_UNUSED(UserName);
 }

@@ -21,6 +21,9 @@ void SizeOrderColumns(frmFinal &form);
 void WatchOrdersWidth(frmFinal &form);
 /// Empties the laboratory profile grid: the header and one blank row.
 void ResetProfileList(frmFinal &form);
+/// Connects the common lists' ticks and the department entry buttons to
+/// the workspace's handlers.
+void ConnectExamAdding(frmFinal &form);
 /// The eleven pictures of the station report list, with their keys.
 std::unique_ptr<ui::ImageList> ReportPictures();
 

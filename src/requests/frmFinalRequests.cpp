@@ -11,8 +11,6 @@
 #include "platform/ui/Layout.h"
 #include "requests/RequestTab.h"
 
-#include <QCalendarWidget>
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -85,6 +83,7 @@ QWidget *frmFinal::makeRequestsPage()
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);
     ui::connect(mshflexOrders, &ui::FlexGrid::DblClick, this, &frmFinal::mshflexOrders_DblClick);
     ui::connect(mshflexOrders, &ui::FlexGrid::MouseMove, this, &frmFinal::mshflexOrders_MouseMove);
+    requestTab::ConnectExamAdding(*this);
     requestTab::WatchOrdersWidth(*this);
     return page;
 }
@@ -109,21 +108,6 @@ QWidget *frmFinal::makeActivityPage()
     return page;
 }
 
-QWidget *frmFinal::makeSchedulePage()
-{
-    auto *page = new QWidget(this);
-    fraSchedule = ui::make<QGroupBox>(page, "fraSchedule", "Request for Operation Schedule");
-    MonthView1 = ui::make<QCalendarWidget>(page, "MonthView1");
-    chkClearance = ui::make<QCheckBox>(page, "chkClearance", "Clearance Details");
-    cmdProcedure = ui::make<QPushButton>(page, "cmdProcedure", "...");
-    using namespace ui::layout;
-    Row {
-        Group(fraSchedule, Column { MonthView1, Row { chkClearance, st, cmdProcedure }, st }),
-        st,
-    }.attachTo(page);
-    return page;
-}
-
 void frmFinal::cmdSave_Click() {}
 
 void frmFinal::CSR() {}
@@ -131,10 +115,6 @@ void frmFinal::CSR() {}
 void frmFinal::PostCharges() {}
 
 void frmFinal::Post_Assessment() {}
-
-void frmFinal::LoadORRooms() {}
-
-void frmFinal::ShowORSchedule() {}
 
 void frmFinal::Reload_PendingRequests() {}
 

@@ -1,17 +1,24 @@
 #pragma once
 
-// The details of one exam request: STAT or routine, remarks, specimen and
-// the department's own questions. The caller sets ExamID and DeptID and shows
-// it modally; on Enter it fills the request-detail globals of modStart
-// (RequestStat, RequestRemarks, ...) and closes, otherwise it sets
-// modStart::RemarksCancelled.
+// The details of one exam request: STAT or routine, remarks, reason,
+// specimen and the department's own tags. The caller sets ExamID (a
+// laboratory exam) and DeptID, may disable the specimen box and button, and
+// shows it modally; Enter fills the request-detail globals of modStart
+// (RequestStat, RequestRemarks, ...) and closes, any other way out sets
+// modStart::RemarksCancelled. Each showing starts afresh: the form unloads
+// as it closes.
 
 #include "platform/ui/Forms.h"
 
 #include <QMap>
 
+#include <array>
+
+class QCheckBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 
 class frmRemarks : public ui::Form
 {
@@ -25,7 +32,28 @@ public:
     /// The two-letter department code; it decides the fields shown.
     QString DeptID;
 
-    /// 1 is the specimen caption, which a caller may disable with cmdSpecimen.
+    QLabel *lblExam = nullptr;
+    /// 0 "Routine", 1 "Stat".
+    std::array<QRadioButton *, 2> optStat{};
+    QCheckBox *chkAMPickUp = nullptr;
+    /// 0 the caption, 1 the chosen specimen, which a caller may disable with
+    /// cmdSpecimen.
     QMap<int, QLabel *> lblSpecimen;
     QPushButton *cmdSpecimen = nullptr;
+    QCheckBox *chkPortable = nullptr;
+    /// 0 the remarks' caption, 1 the reason's.
+    QMap<int, QLabel *> lblRemarks;
+    QPlainTextEdit *txtRemarks = nullptr;
+    QPlainTextEdit *txtReason = nullptr;
+    QCheckBox *chkToInclude = nullptr;
+    QPushButton *cmdEnter = nullptr;
+
+    void Form_Load();
+    void cmdEnter_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_entered = false;
 };

@@ -1,14 +1,28 @@
 #pragma once
 
-// The department's exam entry form: the nurse searches the whole catalogue of
-// one department and accepts exams into the workspace's orders grid; nothing
-// is written to the database before the requests are sent. The caller sets
-// the caption to the department's entry title, txtDept and Department to the
-// two-letter department code, and shows it modally.
+// The department's exam entry form: the nurse enters exams of the whole
+// catalogue of one department by their codes and accepts them into the
+// workspace's orders grid; nothing is written to the database before the
+// requests are sent. The caller sets the caption to the department's entry
+// title, txtDept and Department to the two-letter department code, and
+// shows it modally; Accept and Close unload it.
+//
+// While a supervisor's approval of a cash-basis STAT request is held
+// (CashBasisBypassApproved) every exam entered is a STAT request and its
+// order carries the supervisor; at the hospitals that restrict per exam, a
+// cash-basis patient's restricted exams are refused as they are entered.
 
 #include "platform/ui/Forms.h"
 
+#include <array>
+
+class QLabel;
 class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+}
 
 class frmRequest : public ui::Form
 {
@@ -20,4 +34,25 @@ public:
     /// The department whose catalogue is searched.
     QString Department;
     QLineEdit *txtDept = nullptr;
+
+    /// The exams entered, one a row from row 1: 1 CODE, 2 DESCRIPTION, 3 QTY,
+    /// 4 AMOUNT, 5 SECTION, 6 STAT, 7 REMARKS, 8 specimen, 9 transplant,
+    /// 10 dialysis, 11 morning pick-up, 12 portable machine, 13 REASON,
+    /// 14 requesting doctor, 15 on-call doctor, 16 to include.
+    ui::FlexGrid *mshflexEntry = nullptr;
+    /// Where the nurse types an exam code; Enter enters it.
+    QLineEdit *txtEntry = nullptr;
+    QLabel *lblMessage = nullptr;
+    /// "&Accept", "&Close", "&Delete".
+    std::array<QPushButton *, 3> cmdOption{};
+
+    /// Enters the exam of the department's catalogue with the code: its
+    /// request details asked, its price found. False when it was refused or
+    /// the nurse left the details.
+    bool EnterExam(const QString &code);
+    void cmdOption_Click(int Index);
+    void txtEntry_KeyPress(int &KeyAscii);
+
+private:
+    void ResetEntry();
 };

@@ -1,19 +1,39 @@
 #include "workspace/ctrMenu.h"
 
+#include "charges/frmAssessmentClinical.h"
+#include "components/clsHistopathRequest.h"
+#include "components/clsPatientSearch.h"
+#include "components/clscurrentuser.h"
+#include "discharge/frmDischargeMenu.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartDischargeChecks.h"
+#include "lookups/modStartExamChecks.h"
 #include "patient_list/modOpenPatient.h"
+#include "pharmacy/frmPharmacyRequest.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
-#include "startup/modAutoLock.h"
-#include "startup/modStartSettings.h"
-#include "lookups/modStartAccountChecks.h"
-#include "lookups/modStartExamChecks.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
+#include "records/frmAdministeredMeds.h"
+#include "records/frmCodeBlue.h"
+#include "records/frmHtWt.h"
+#include "records/frmLevelCare.h"
+#include "records/frmMedicationRecord.h"
+#include "records/frmParenteralRecord.h"
+#include "requests/frmNotificationforHemodialysis.h"
+#include "requests/frmReprintLabFormZORV.h"
+#include "startup/clsParameters.h"
+#include "startup/modAutoLock.h"
+#include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 #include "workspace/frmCheckData.h"
 #include "workspace/frmFinal.h"
 #include "workspace/frmPostDiet.h"
@@ -27,6 +47,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -217,58 +238,293 @@ QString ctrMenu::Caption(int index) const
     return m_captions.value(index);
 }
 
+namespace {
+
+const QString kBillingNotice = QStringLiteral("If you have requests to make, notify the Billing staff")
+                               + QStringLiteral(" immediately for further instructions.");
+
+/// The nurse in work lacks the right: the button's message, and false.
+bool hasRight(const char *right, const QString &refusal)
+{
+    if (modUserChecks::HasNurseRight(QLatin1String(right)))
+        return true;
+    ui::MsgBox(refusal, ui::vbInformation, QStringLiteral("Notification"));
+    return false;
+}
+
+/// The re-validation of the nurse at the keyboard; false when abandoned.
+bool userValidated(bool trimmed)
+{
+    modUserChecks::ShowUserValidation();
+    const QString user = trimmed ? modStart::ValidatedUserID.trimmed() : modStart::ValidatedUserID;
+    return !user.isEmpty();
+}
+
+/// True while the patient may still be requested for: the final discharge
+/// order stops requests where the hospital asks for it.
+bool beforeFinalNotice(const frmFinal &workspace)
+{
+    if (!modStart::NoRequestingAfterFinalNotice || !modStart::HasDischargeNotice(workspace.txtId->text()))
+        return true;
+    ui::MsgBox(QStringLiteral("Final discharge order was already sent for ") + workspace.txtPatient->text()
+                   + QStringLiteral("."),
+               ui::vbCritical, QStringLiteral("Notification"));
+    return false;
+}
+
+} // namespace
+
 void ctrMenu::cmdMenu_Click(int index)
 {
     cmdMenu(index);
     frmFinal *workspace = ui::loadedForm<frmFinal>();
+    // Every command works on the patient of the open workspace.
+    if (!workspace)
+        return;
+    const frmFinal &header = *workspace;
     switch (index) {
-    case 12: // Patient List: back to the list, which reloads itself.
-        // Unsent requests are offered for sending first; the workspace stays
-        // when a started save left them unsent, so no order is dropped.
-        if (workspace)
-            workspace->BackToPatientList();
+    case 0: // Post Charge
+        if (!hasRight("3", QStringLiteral("Sorry, you don't have access right for Post Charges."))
+            || !modStart::CheckTransactionPrerequisites())
+            return;
+        workspace->PostCharges();
         break;
-    case 13: // Exit Station
-        if (workspace)
-            workspace->cmdExit_Click();
+    case 1: // Cash Assessment
+        if (!hasRight("9", QStringLiteral("Sorry, you don't have access right for Cash Assessment."))
+            || !modStart::CheckTransactionPrerequisites())
+            return;
+        workspace->Post_Assessment();
+        break;
+    case 2: // Pharmacy
+    case 3: { // Central Supplies
+        const bool pharmacy = index == 2;
+        if (!hasRight("1", pharmacy ? QStringLiteral("Sorry, you don't have access right to Request Medicines.")
+                                    : QStringLiteral("Sorry, you don't have access right to request from Central Supplies.")))
+            return;
+        if (modStart::IsAccountClosed())
+            return;
+        if (modStart::CheckClearedDepartment(header.txtId->text(), pharmacy ? QStringLiteral("PH") : QStringLiteral("CS"))) {
+            refuse((pharmacy ? QStringLiteral("Patient is already cleared by (Pharmacy Department). ")
+                             : QStringLiteral("Patient is already cleared by (Central Supply Department). "))
+                   + QStringLiteral("\r\n\r\n") + kBillingNotice);
+            return;
+        }
+        if (!beforeFinalNotice(header))
+            return;
+        // A notice only: the medicines the patient brought are no reason to
+        // refuse a request.
+        if (pharmacy && modStart::IsPatientsMed(header.txtId->text()))
+            refuse(QStringLiteral("Records indicate that this patient is under patients medicine."));
+        if (!modStart::CheckTransactionPrerequisites())
+            return;
+        frmPharmacyRequest &request = ui::form<frmPharmacyRequest>();
+        request.IdNum = header.txtId->text();
+        request.HospNum = header.txtPno->text();
+        request.SetRevenue(pharmacy ? QStringLiteral("PH") : QStringLiteral("CS"));
+        ui::showModal(request);
+        if (pharmacy)
+            workspace->Get_CanPenProc();
+        break;
+    }
+    case 4: // Administered Medicines: the nurse who gave them signs.
+        if (!modStart::CheckTransactionPrerequisites() || !userValidated(false))
+            return;
+        ui::showModal(ui::form<frmAdministeredMeds>());
         break;
     case 5: // Stop Medicines
         if (!modStart::CheckTransactionPrerequisites())
             return;
         ui::showModal(ui::form<frmStopMeds>());
         break;
+    case 6: // Discharge Order: the same checks and order as the function key.
+        workspace->SendDischargeOrder();
+        break;
+    case 7: // Weight/Height
+        ui::showModal(ui::form<frmHtWt>());
+        // The header's height and weight come from the admission record.
+        if (modStart::PatientSearch)
+            modStart::PatientSearch->Admission().Refresh();
+        break;
     case 8: // Adm. Diagnosis: the nurse at the keyboard signs, the logged-in nurse's right counts.
-        modUserChecks::ShowUserValidation();
-        if (modStart::ValidatedUserID.trimmed().isEmpty())
+        if (!userValidated(true))
             return;
-        if (!modUserChecks::HasNurseRight(QStringLiteral("8"))) {
-            refuse(QStringLiteral("Sorry, you don't have access right to enter Admitting Diagnosis."));
+        if (!hasRight("8", QStringLiteral("Sorry, you don't have access right to enter Admitting Diagnosis.")))
             return;
-        }
         ui::showModal(ui::form<frmCheckData>());
         break;
-    case 11: // New Diet
-        if (!workspace || !modStart::CheckTransactionPrerequisites())
+    case 9: { // Room Transfer: discharging and transferring are one right in two codes.
+        if (!modStart::CheckTransactionPrerequisites())
             return;
-        if (!modUserChecks::HasNurseRight(QStringLiteral("6"))) {
-            refuse(QStringLiteral("Sorry, you don't have access right to Post New Diet."));
+        const bool mayDischarge = modUserChecks::HasNurseRight(QStringLiteral("5"));
+        const bool mayTransfer = modUserChecks::HasNurseRight(QStringLiteral("4"));
+        if (!mayDischarge && !mayTransfer) {
+            refuse(QStringLiteral("Sorry, you don't have access right to discharge and transfer patient to other room."));
             return;
         }
+        if (!modStart::IsAllowRoomTransferWithPendingRequest && hasPendingRequests(*workspace)) {
+            refuse(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
+            return;
+        }
+        ui::showModal(ui::form<frmDischargeMenu>());
+        break;
+    }
+    case 10: // Clinical Assessment
+        if (!modStart::CheckTransactionPrerequisites())
+            return;
+        if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(header.txtId->text())) {
+            ui::MsgBox(QStringLiteral("Sorry, discharge order was already sent for this patient."), ui::vbCritical,
+                       QStringLiteral("Notification"));
+            return;
+        }
+        showClinicalAssessment(header);
+        break;
+    case 11: // New Diet
+        if (!modStart::CheckTransactionPrerequisites())
+            return;
+        if (!hasRight("6", QStringLiteral("Sorry, you don't have access right to Post New Diet.")))
+            return;
         if (modStart::IsAccountClosed())
             return;
-        if (modStart::CheckClearedDepartment(workspace->txtId->text(), QStringLiteral("DT"))) {
-            refuse(QStringLiteral("Patient is already cleared by (Dietary Department). ")
-                   + QStringLiteral("If you have requests to make, notify the Billing staff")
-                   + QStringLiteral(" immediately for further instructions."));
+        if (modStart::CheckClearedDepartment(header.txtId->text(), QStringLiteral("DT"))) {
+            refuse(QStringLiteral("Patient is already cleared by (Dietary Department). ") + kBillingNotice);
             return;
         }
         ui::showModal(ui::form<frmPostDiet>());
         rereadDiet(*workspace);
         break;
-    default:
-        // The other commands open the forms of their own areas.
+    case 12: // Patient List: back to the list, which reloads itself.
+        // Unsent requests are offered for sending first; the workspace stays
+        // when a started save left them unsent, so no order is dropped.
+        workspace->BackToPatientList();
+        break;
+    case 13: // Exit Station
+        workspace->cmdExit_Click();
+        break;
+    case 14: { // Hemo Notice
+        frmNotificationforHemodialysis &notice = ui::form<frmNotificationforHemodialysis>();
+        notice.IdNum = header.txtId->text();
+        notice.HospNum = header.txtPno->text();
+        ui::showModal(notice);
         break;
     }
+    case 16: { // Level of Care
+        frmLevelCare &care = ui::form<frmLevelCare>();
+        care.SetID(header.txtId->text());
+        care.SetRoomID(header.txtRoom->text());
+        ui::showModal(care);
+        break;
+    }
+    case 17: { // Code Blue Log
+        frmCodeBlue &log = ui::form<frmCodeBlue>();
+        log.SetPName(header.txtPatient->text());
+        log.SetHospNo(header.txtPno->text());
+        log.SetIDNo(header.txtId->text());
+        log.SetAttending(header.txtDoctor2->text());
+        log.SetRoom(header.txtRoom->text());
+        ui::showModal(log);
+        break;
+    }
+    case 18: // Reprint Lab Request Form
+        ui::showModal(ui::form<frmReprintLabFormZORV>());
+        break;
+    case 19: // Cytology/Surgical Pathology Exam
+        requestPathology(header);
+        break;
+    case 20: { // Medication Record
+        frmMedicationRecord &record = ui::form<frmMedicationRecord>();
+        fillPatientDetails(record.txtPxDetails, header);
+        ui::showModal(record);
+        break;
+    }
+    case 21: { // Parenteral Record
+        frmParenteralRecord &record = ui::form<frmParenteralRecord>();
+        fillPatientDetails(record.txtPxDetails, header);
+        ui::showModal(record);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool ctrMenu::hasPendingRequests(frmFinal &workspace)
+{
+    workspace.Reload_PendingRequests();
+    const ui::FlexGrid *pending = workspace.mshflexProcessed.value(1);
+    return pending && pending->Rows() > 1 && !pending->TextMatrix(1, 1).isEmpty();
+}
+
+void ctrMenu::showClinicalAssessment(const frmFinal &header)
+{
+    frmAssessmentClinical &assessment = ui::form<frmAssessmentClinical>();
+    // The departments that may assess this admission now; the hospital may
+    // let them assess before the admission was validated for them.
+    const db::Recordset departments = db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"),
+        {header.txtId->text().trimmed(), modStart::IsAllowClinicalAssessmentWithoutValidation ? 1 : 0});
+    for (int row = 0; row < departments.recordCount(); ++row) {
+        auto *item = new QTreeWidgetItem(assessment.lvwDepartments);
+        item->setText(0, departments.value(row, QStringLiteral("RevenueID")).toString());
+        item->setText(1, departments.value(row, QStringLiteral("ItemName")).toString());
+    }
+    assessment.lblDeptCode->setText(modStart::StationID);
+    const std::pair<QLineEdit *, QLineEdit *> boxes[] = {
+        {assessment.txtPatient, header.txtPatient},         {assessment.txtDoctor1, header.txtDoctor1},
+        {assessment.txtDoctor2, header.txtDoctor2},         {assessment.txtDoctor3, header.txtDoctor3},
+        {assessment.txtId, header.txtId},                   {assessment.txtPno, header.txtPno},
+        {assessment.txtDateAdmitted, header.txtDateAdmitted}, {assessment.txtDateDischarged, header.txtDateDischarged},
+        {assessment.txtDob, header.txtDob},                 {assessment.txtRoom, header.txtRoom},
+        {assessment.txtAge, header.txtAge},                 {assessment.txtSex, header.txtSex},
+        {assessment.txtBloodType, header.txtBloodType},     {assessment.txtStatus, header.txtStatus},
+        {assessment.txtAdiet, header.txtAdiet},             {assessment.txtDiagnosis, header.txtDiagnosis},
+    };
+    for (const auto &[to, from] : boxes)
+        to->setText(from->text());
+    ui::showModal(assessment);
+}
+
+void ctrMenu::requestPathology(const frmFinal &header)
+{
+    // The pathology request asks billing itself: the admission as it is now.
+    if (!modStart::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("ctrMenu"));
+    clsAdmission &admission = modStart::PatientSearch->Admission();
+    admission.Refresh();
+    const QString title = QStringLiteral("Message");
+    if (modStart::CheckClearedDepartment(header.txtId->text(), QStringLiteral("LB"))) {
+        ui::MsgBox(QStringLiteral("Patient is already cleared by (Laboratory Department). ") + kBillingNotice,
+                   ui::vbInformation, title);
+        return;
+    }
+    const QDateTime billed = lookups::toDateTime(admission.BillingDate());
+    if (billed.isValid() && billed != QDateTime(QDate(1899, 12, 30), QTime(0, 0))) {
+        ui::MsgBox(QStringLiteral("The patient's account has already been closed . ")
+                       + QStringLiteral("If you have charges to make, notify the Billing staff")
+                       + QStringLiteral(" immediately for further instructions."),
+                   ui::vbExclamation, title);
+        return;
+    }
+    if (!modStart::Parameters().AllowPathologyIfCash() && !admission.OkeyLab()) {
+        ui::MsgBox(QStringLiteral("The patient's account has been placed under cash basis ")
+                       + QStringLiteral("for ( Laboratory Charges ) by the Billing Officer. ")
+                       + QStringLiteral("Please refer to Billing Department for further instructions."),
+                   ui::vbExclamation, title);
+        return;
+    }
+    if (!modStart::HistopathologyRequest)
+        throw db::DbError(QStringLiteral("The histopathology request component is not available."), QStringLiteral("ctrMenu"));
+    modStart::HistopathologyRequest->ShowForm(header.txtId->text(), false,
+                                              modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString());
+}
+
+void ctrMenu::fillPatientDetails(const std::array<QLineEdit *, 6> &boxes, const frmFinal &header)
+{
+    boxes[0]->setText(header.txtPatient->text());
+    boxes[1]->setText(header.txtDoctor2->text());
+    boxes[2]->setText(header.txtPno->text());
+    boxes[3]->setText(header.txtId->text());
+    boxes[4]->setText(modStart::StationID);
+    boxes[5]->setText(header.txtRoom->text());
 }
 
 void ctrMenu::refuse(const QString &message)

@@ -5,8 +5,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <array>
+
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class frmFinal;
 
@@ -67,6 +70,14 @@ private:
     static void refuse(const QString &message);
     /// After the diet order: the header's diet and the patient's diet code.
     static void rereadDiet(frmFinal &workspace);
+    /// Reloads the workspace's pending requests; true when there are some.
+    static bool hasPendingRequests(frmFinal &workspace);
+    /// The assessment of the clinical departments, prepared from the header.
+    static void showClinicalAssessment(const frmFinal &header);
+    /// The pathology department's request, behind billing's own checks.
+    static void requestPathology(const frmFinal &header);
+    /// The six patient details of the medication and parenteral records.
+    static void fillPatientDetails(const std::array<QLineEdit *, 6> &boxes, const frmFinal &header);
 
     QMap<int, QPushButton *> m_buttons;
     QMap<int, QLabel *> m_captionLabels;

@@ -374,6 +374,7 @@ void frmFinal::Timer1_Timer()
 void frmFinal::LoadPatientInfo()
 {
     clsParameters &settings = modStart::Parameters();
+    ResetScheduleClearances();
     ctrMenu1->cmdMenuEnable(9, !modStart::NoRoomTransfer);
     LoadCashBasisFlags();
 
@@ -600,14 +601,20 @@ bool frmFinal::OfferToSendOrders()
     if (!modStart::MessageAnswer)
         return true;
     tabSSTab1->setTab(TabSendRequests);
-    cmdSave_Click();
+    if (SendOrdersOnLeaving)
+        SendOrdersOnLeaving(*this);
+    else
+        cmdSave_Click();
     // A completed save empties the orders grid.
     return !HasUnsentOrders();
 }
 
 void frmFinal::cmdExit_Click()
 {
-    OfferToSendOrders();
+    // Orders the nurse chose to send and that a save did not send keep the
+    // workspace open, as going back to the list does.
+    if (!OfferToSendOrders())
+        return;
     if (ui::MsgBox(QStringLiteral("Do you want to exit the station?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) == ui::vbNo)
         return;

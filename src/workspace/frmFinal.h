@@ -43,6 +43,13 @@ class StatusBar;
 class TabControl;
 } // namespace ui
 
+// The operation-schedule request's controls.
+class QComboBox;
+class QPlainTextEdit;
+namespace ui {
+class DayView;
+}
+
 /// The global flags of the workspace.
 namespace modWorkspace {
 /// The current phase of the diagnosis reminder's blink.
@@ -296,14 +303,79 @@ public:
     QPushButton *cmdProcedure = nullptr;
 
     // Adding exams from the common lists and the department entry buttons.
+    /// A tick or an untick in a common list: the department gate, then the
+    /// exam is added to the orders or its order removed; an exam refused is
+    /// given back unticked.
+    void lstListLaboratory_Click();
+    void lstListXray_Click();
+    void lstListUltra_Click();
+    void lstListLaboratory_MouseMove(int button, int shift, int x, int y);
+    void lstListXray_MouseMove(int button, int shift, int x, int y);
+    void lstListUltra_MouseMove(int button, int shift, int x, int y);
+    /// "Search ... Exams": the department gate (with the supervisor's STAT
+    /// approval for a cash-basis account), then the department entry form.
+    void cmdLabMore_Click();
+    void cmdUltraMore_Click();
+    void cmdXrayMore_Click();
 
     // Sending the requests and the laboratory request form.
 
     // Requests to the other departments and the entry points to supplies, pharmacy, charges and assessment.
 
     // The side menu's commands.
+    /// The side menu runs the discharge order behind the same checks as
+    /// the function key.
+    friend class ctrMenu;
+    /// Sends the orders grid when the nurse leaves with unsent requests;
+    /// cmdSave_Click unless a test gives the send's outcome in its place.
+    inline static std::function<void(frmFinal &)> SendOrdersOnLeaving;
 
     // The operation-schedule request and its clearance details.
+    /// The operating rooms' bookings of the day picked in MonthView1.
+    ui::DayView *Schedule1 = nullptr;
+    /// The booking picked in the day view ("Schedule Details"): (2) room;
+    /// txtDuration (5) date, (2) starting time, (3) length, (4) details.
+    QGroupBox *pictSchedule = nullptr;
+    QMap<int, QLineEdit *> txtScheduleRoom;
+    QMap<int, QPlainTextEdit *> txtDuration;
+    QMap<int, ui::DatePicker *> dtpSchedule;
+    /// The clock hours, then "On Call AM", "On Call PM" and "Emergency!";
+    /// the nurse may also type.
+    QComboBox *cboStartTime = nullptr;
+    /// Each pair: (even) the code a search put there, (odd) the name. The
+    /// procedure's code box is hidden. txtSurgeon: (0, 1) surgeon, (2, 3),
+    /// (4, 5), (6, 7) co-surgeons 1 to 3.
+    std::array<QLineEdit *, 2> txtOperation{};
+    std::array<QLineEdit *, 8> txtSurgeon{};
+    std::array<QLineEdit *, 2> txtAnesthesiologist{};
+    QPushButton *cmdSurgeon = nullptr;
+    QPushButton *cmdCoSurgeon1 = nullptr;
+    QPushButton *cmdCoSurgeon2 = nullptr;
+    QPushButton *cmdCoSurgeon3 = nullptr;
+    QPushButton *cmdAnesthesiologist = nullptr;
+    QPlainTextEdit *txtScheduleRemarks = nullptr;
+    /// (0) "Save", (2) "Close" of the details, (3) "List of OR Schedule Requests".
+    QMap<int, QPushButton *> cmdSaveSchedule;
+
+    /// Loads the bookings of MonthView1's day into the day view.
+    void LoadORSchedule();
+    /// Called by the patient load: no clearance entered for the patient
+    /// before goes with this patient's request.
+    void ResetScheduleClearances();
+    void MonthView1_DateClick(const QDate &dateClicked);
+    void Schedule1_ItemClick(int slot, int room, bool booked);
+    void Schedule1_MouseMove(int button, int shift, int x, int y);
+    void cmdSurgeon_Click();
+    void cmdCoSurgeon1_Click();
+    void cmdCoSurgeon2_Click();
+    void cmdCoSurgeon3_Click();
+    void cmdAnesthesiologist_Click();
+    void cmdProcedure_Click();
+    void txtSurgeon_KeyPress(int index, int &keyAscii);
+    void txtAnesthesiologist_KeyPress(int index, int &keyAscii);
+    void txtOperation_KeyPress(int index, int &keyAscii);
+    void chkClearance_Click();
+    void cmdSaveSchedule_Click(int index);
 
     // The workspace's layout at the screen's size.
 

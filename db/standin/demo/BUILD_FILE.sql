@@ -519,6 +519,60 @@ INSERT INTO "BUILD_FILE.tbICDDiagMain" ("Code", "Description") VALUES
     ('N20.1', 'CALCULUS OF URETER'),
     ('N40.0', 'BENIGN PROSTATIC HYPERPLASIA WITHOUT LOWER URINARY TRACT SYMPTOMS');
 
+-- Adding exams from the common lists and the department entry buttons.
+-- The prices of the other common exams: the ward's rate, with the private room
+-- at +20 %, the semi-private at +10 % and the suite at +35 %; the HMO price list
+-- pays 90 % of each.
+INSERT OR IGNORE INTO "BUILD_FILE.tbCoRateByClass" ("RevenueID", "ItemID", "RoomClassID", "Rate", "HMORate")
+    SELECT w."RevenueID", w."ItemID", c."RoomClassID", round(w."Rate" * c."Factor", 0), round(w."Rate" * c."Factor" * 0.9, 0)
+    FROM (SELECT 'LB' AS "RevenueID", 'L002' AS "ItemID", 280.0 AS "Rate"
+          UNION ALL SELECT 'LB', 'L003', 1450.0 UNION ALL SELECT 'LB', 'L004', 190.0
+          UNION ALL SELECT 'LB', 'L005', 160.0 UNION ALL SELECT 'LB', 'L008', 720.0
+          UNION ALL SELECT 'LB', 'L010', 240.0 UNION ALL SELECT 'LB', 'L011', 230.0
+          UNION ALL SELECT 'LB', 'L015', 480.0 UNION ALL SELECT 'LB', 'L016', 560.0
+          UNION ALL SELECT 'LB', 'L017', 180.0 UNION ALL SELECT 'LB', 'L020', 150.0
+          UNION ALL SELECT 'LB', 'L022', 170.0 UNION ALL SELECT 'LB', 'L030', 950.0
+          UNION ALL SELECT 'LB', 'L035', 1650.0 UNION ALL SELECT 'LB', 'L036', 1900.0
+          UNION ALL SELECT 'LB', 'L041', 2400.0 UNION ALL SELECT 'LB', 'L044', 780.0
+          UNION ALL SELECT 'LB', 'L051', 1100.0
+          UNION ALL SELECT 'XR', 'X002', 820.0 UNION ALL SELECT 'XR', 'X003', 950.0
+          UNION ALL SELECT 'XR', 'X004', 600.0 UNION ALL SELECT 'XR', 'X006', 700.0
+          UNION ALL SELECT 'XR', 'X009', 750.0 UNION ALL SELECT 'XR', 'X011', 800.0
+          UNION ALL SELECT 'XR', 'X012', 650.0 UNION ALL SELECT 'XR', 'X021', 700.0
+          UNION ALL SELECT 'US', 'U002', 1950.0 UNION ALL SELECT 'US', 'U004', 1650.0
+          UNION ALL SELECT 'US', 'U005', 1550.0 UNION ALL SELECT 'US', 'U006', 1500.0
+          UNION ALL SELECT 'US', 'U008', 2100.0 UNION ALL SELECT 'US', 'U009', 1450.0
+          UNION ALL SELECT 'US', 'U018', 3200.0) w
+    CROSS JOIN (SELECT 'A' AS "RoomClassID", 1.2 AS "Factor" UNION ALL SELECT 'B', 1.1
+                UNION ALL SELECT 'C', 1.0 UNION ALL SELECT 'D', 1.35) c;
+
+-- What a cash-basis patient may still be requested where the hospital
+-- restricts per exam: the basic blood and urine tests, the bedside glucose,
+-- the chest x-ray and the whole-abdomen ultrasound.
+UPDATE "BUILD_FILE.tbCoLabExam" SET "Unrestricted" = '1' WHERE "LabExamID" IN ('L001', 'L005', 'L007');
+UPDATE "BUILD_FILE.tbCoXrayExam" SET "Unrestricted" = '1' WHERE "XrayExamID" = 'X001';
+UPDATE "BUILD_FILE.tbCoUltraExam" SET "Unrestricted" = '1' WHERE "UltraExamID" = 'U001';
+
+-- ---- The operation-schedule request: the operating room's procedures.
+INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "SectionID", "Status") VALUES
+    ('OR001', 'APPENDECTOMY', 'OR', 'A'),
+    ('OR002', 'CHOLECYSTECTOMY, LAPAROSCOPIC', 'OR', 'A'),
+    ('OR003', 'HERNIORRHAPHY, INGUINAL', 'OR', 'A'),
+    ('OR004', 'TOTAL KNEE REPLACEMENT', 'OR', 'A'),
+    ('OR005', 'OPEN REDUCTION, INTERNAL FIXATION, FEMUR', 'OR', 'A'),
+    ('OR006', 'THYROIDECTOMY', 'OR', 'A'),
+    ('OR007', 'TRANSURETHRAL RESECTION OF PROSTATE', 'OR', 'A'),
+    ('OR008', 'EXCISION OF SKIN MASS', 'OR', 'A'),
+    ('OR009', 'CAESAREAN SECTION', 'OR', 'I'),
+    ('PT001', 'GAIT TRAINING', 'PT', 'A');
+
+-- ---- The side menu's commands: the clinical departments that assess.
+INSERT INTO "BUILD_FILE.tbCoClinicalDepartment" ("RevenueID", "Status") VALUES
+    ('OR', 'A'),
+    ('ER', 'A'),
+    ('CL', 'A'),
+    ('AN', 'I');
+
 -- ---- The patient's doctors and the discharge-order notice: the doctors'
 -- mobile numbers as the message gateway takes them (eleven digits).
 UPDATE "BUILD_FILE.tbCoDoctor" SET "Cellphone" = replace("Cellphone", '-', '') WHERE "Cellphone" IS NOT NULL;

@@ -242,6 +242,11 @@ INSERT INTO "STATION.tbNurseDischargeNotice" ("IDNum", "RecordStatus", "NoticeDa
 INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
     ('LB26120051', '2610601', '00431207', 'LB', 'L001', 'COMPLETE BLOOD COUNT', 1, 350.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'), '3MW', '10231', '', NULL, NULL);
 
+-- ---- The side menu's commands: the operating room validated a surgical
+-- ward patient for its assessment.
+INSERT INTO "STATION.tbNurseClinicalValidation" ("IDNum", "RevenueID", "ValidatedBy", "ValidateDate") VALUES
+    ('2610439', 'OR', '10231', '2026-12-12 08:15:00');
+
 -- ---- The patient's doctors and the per-patient printouts.
 INSERT INTO "STATION.TBUPDATEDRLOGS" ("IDNUM", "DR2", "DR3", "DR6", "DR17") VALUES
     ('2610424', '2026-11-21 16:40:00', '2026-11-23 09:15:00', '2026-11-25 11:05:00', '2026-11-21 14:13:00');

@@ -284,3 +284,29 @@ CREATE TABLE "BUILD_FILE.tbICDDiagMain" (
     "Code"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "Description" TEXT COLLATE NOCASE
 );
+
+-- Adding exams from the common lists and the department entry buttons.
+-- The exams a patient whose account is on cash basis may still be requested
+-- at the hospitals that restrict per exam: Unrestricted '1'; '0' or empty
+-- keeps the exam for accounts billing allows.
+ALTER TABLE "BUILD_FILE.tbCoLabExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
+ALTER TABLE "BUILD_FILE.tbCoXrayExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
+ALTER TABLE "BUILD_FILE.tbCoUltraExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
+
+-- ---- The operation-schedule request.
+-- Items of other revenue by section (SectionID 'OR': the operating room's
+-- procedures), searched by the code-search component.
+CREATE TABLE "BUILD_FILE.tbCoOtherRevenue" (
+    "OtherRevenueID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "OtherRevenue"   TEXT COLLATE NOCASE,
+    "SectionID"      TEXT COLLATE NOCASE,
+    "Status"         TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- ---- The side menu's commands.
+-- The clinical departments (operating room, emergency room ...) whose charges
+-- the station assesses for cash payment through the clinical assessment.
+CREATE TABLE "BUILD_FILE.tbCoClinicalDepartment" (
+    "RevenueID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Status"    TEXT COLLATE NOCASE DEFAULT 'A'
+);

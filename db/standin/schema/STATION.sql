@@ -325,6 +325,18 @@ CREATE TABLE "STATION.tbNurseUnitDose" (
 );
 CREATE INDEX "STATION.tbNurseUnitDose_IDNum" ON "STATION.tbNurseUnitDose" ("IDNum");
 
+-- ---- The side menu's commands.
+-- A clinical department's validation of an admission for its assessment:
+-- until it validates, the station assesses nothing of the department unless
+-- the hospital allows assessing without it.
+CREATE TABLE "STATION.tbNurseClinicalValidation" (
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID"    TEXT COLLATE NOCASE NOT NULL,
+    "ValidatedBy"  TEXT COLLATE NOCASE,
+    "ValidateDate" DATETIME COLLATE TSDATE,
+    PRIMARY KEY ("IDNum", "RevenueID")
+);
+
 -- ---- The patient's doctors, the discharge-order notice by SMS and the
 -- per-patient printouts.
 

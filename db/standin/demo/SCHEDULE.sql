@@ -1,0 +1,30 @@
+-- Demo rows of SCHEDULE: three operating rooms, a day from 7 AM for twelve
+-- hours in half-hour slots, and a week of bookings around the day the demo
+-- database was made.
+
+INSERT INTO "SCHEDULE.tbORRoom" ("RoomID", "RoomName", "SortOrder", "Status") VALUES
+    ('OR1', 'OR 1 - MAIN', 1, 'A'),
+    ('OR2', 'OR 2 - ORTHO', 2, 'A'),
+    ('OR3', 'OR 3 - MINOR', 3, 'A'),
+    ('OR9', 'OR 9 - CLOSED FOR REPAIR', 9, 'I');
+
+INSERT INTO "SCHEDULE.tbORApplication" ("StartTime", "DayLength", "ScheduleIncrement") VALUES
+    ('1900-01-01 07:00:00', 720, 30);
+
+INSERT INTO "SCHEDULE.tbORCategory" ("CategoryID", "CategoryName") VALUES
+    ('EL', 'ELECTIVE'),
+    ('EM', 'EMERGENCY'),
+    ('MN', 'MINOR PROCEDURE');
+
+INSERT INTO "SCHEDULE.tbORSchedule" ("RoomID", "StartTime", "Length", "Description", "CategoryID", "IDNum", "Status") VALUES
+    ('OR1', strftime('%Y-%m-%d 08:00:00', 'now', 'localtime', '-2 days'), 120, 'CHOLECYSTECTOMY, LAPAROSCOPIC - DR. BRANDT', 'EL', NULL, ''),
+    ('OR2', strftime('%Y-%m-%d 09:30:00', 'now', 'localtime', '-1 days'), 180, 'OPEN REDUCTION, INTERNAL FIXATION, FEMUR - DR. FONTAINE', 'EL', NULL, ''),
+    ('OR1', strftime('%Y-%m-%d 07:30:00', 'now', 'localtime'), 90, 'APPENDECTOMY - DR. BRANDT', 'EM', NULL, ''),
+    ('OR3', strftime('%Y-%m-%d 10:00:00', 'now', 'localtime'), 60, 'EXCISION OF SKIN MASS - DR. KOVAC', 'MN', NULL, ''),
+    ('OR2', strftime('%Y-%m-%d 13:00:00', 'now', 'localtime'), 150, 'TOTAL KNEE REPLACEMENT - DR. FONTAINE', 'EL', NULL, ''),
+    ('OR1', strftime('%Y-%m-%d 14:00:00', 'now', 'localtime'), 60, 'CANCELLED: HERNIORRHAPHY', 'EL', NULL, 'X'),
+    ('OR1', strftime('%Y-%m-%d 08:00:00', 'now', 'localtime', '+1 days'), 150, 'TRANSURETHRAL RESECTION OF PROSTATE - DR. JESSOP', 'EL', NULL, ''),
+    ('OR3', strftime('%Y-%m-%d 11:00:00', 'now', 'localtime', '+1 days'), 30, 'INCISION AND DRAINAGE - DR. KOVAC', 'MN', NULL, ''),
+    ('OR1', strftime('%Y-%m-%d 09:00:00', 'now', 'localtime', '+2 days'), 120, 'HERNIORRHAPHY, INGUINAL - DR. BRANDT', 'EL', NULL, ''),
+    ('OR2', strftime('%Y-%m-%d 08:30:00', 'now', 'localtime', '+3 days'), 120, 'ARTHROSCOPY, KNEE - DR. FONTAINE', 'EL', NULL, ''),
+    ('OR1', strftime('%Y-%m-%d 10:00:00', 'now', 'localtime', '+4 days'), 90, 'THYROIDECTOMY - DR. BRANDT', 'EL', NULL, '');

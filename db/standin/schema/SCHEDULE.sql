@@ -1,0 +1,73 @@
+-- SCHEDULE: the operating room's planner: its rooms, the hours of its day,
+-- its bookings, and the stations' requests for an operation schedule.
+-- Text columns compare without regard to case, as on the hospital's server.
+
+-- Operating rooms, in the order the planner shows them. Status 'A' = in use.
+CREATE TABLE "SCHEDULE.tbORRoom" (
+    "RoomID"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "RoomName"  TEXT COLLATE NOCASE,
+    "SortOrder" INTEGER DEFAULT 0,
+    "Status"    TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- The planner's day (one row): the first slot's time of day, the day's length
+-- and the slot increment, both in minutes.
+CREATE TABLE "SCHEDULE.tbORApplication" (
+    "StartTime"         DATETIME COLLATE TSDATE,
+    "DayLength"         INTEGER,
+    "ScheduleIncrement" INTEGER
+);
+
+-- Kinds of booking (elective, emergency, ...), by which the planner colours them.
+CREATE TABLE "SCHEDULE.tbORCategory" (
+    "CategoryID"   TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "CategoryName" TEXT COLLATE NOCASE
+);
+
+-- The operating room's bookings: a room from StartTime for Length minutes.
+-- Status 'X' = cancelled (not shown).
+CREATE TABLE "SCHEDULE.tbORSchedule" (
+    "ScheduleID"  INTEGER PRIMARY KEY AUTOINCREMENT,
+    "RoomID"      TEXT COLLATE NOCASE NOT NULL,
+    "StartTime"   DATETIME COLLATE TSDATE,
+    "Length"      INTEGER,
+    "Description" TEXT COLLATE NOCASE,
+    "CategoryID"  TEXT COLLATE NOCASE,
+    "IDNum"       TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE
+);
+
+-- The stations' requests for an operation schedule, for the operating room to
+-- confirm. ScheduleDate holds the asked date and starting time (midnight for
+-- an on-call or emergency request, whose kind is in StartTimeText). The four
+-- clearances are 0 none, 1 positive, 2 negative. Status is empty while the
+-- request waits, 'C' once confirmed, 'R' once revoked.
+CREATE TABLE "SCHEDULE.tbORScheduleRequest" (
+    "RequestID"          INTEGER PRIMARY KEY AUTOINCREMENT,
+    "ScheduleDate"       DATETIME COLLATE TSDATE,
+    "Summary"            TEXT COLLATE NOCASE,
+    "EndDate"            DATETIME COLLATE TSDATE,
+    "IDNum"              TEXT COLLATE NOCASE NOT NULL,
+    "UserID"             TEXT COLLATE NOCASE,
+    "ProcedureID"        TEXT COLLATE NOCASE,
+    "SurgeonID"          TEXT COLLATE NOCASE,
+    "AnesthesiologistID" TEXT COLLATE NOCASE,
+    "HospNum"            TEXT COLLATE NOCASE,
+    "StationID"          TEXT COLLATE NOCASE,
+    "Remarks"            TEXT COLLATE NOCASE,
+    "CoSurgeon1ID"       TEXT COLLATE NOCASE,
+    "CoSurgeon2ID"       TEXT COLLATE NOCASE,
+    "CoSurgeon3ID"       TEXT COLLATE NOCASE,
+    "CONClearance"       INTEGER DEFAULT 0,
+    "BOClearance"        INTEGER DEFAULT 0,
+    "BloodClearance"     INTEGER DEFAULT 0,
+    "CPPClearance"       INTEGER DEFAULT 0,
+    "BloodRemarks"       TEXT COLLATE NOCASE,
+    "BORemarks"          TEXT COLLATE NOCASE,
+    "ProcedureName"      TEXT COLLATE NOCASE,
+    "StartTimeText"      TEXT COLLATE NOCASE,
+    "ClearanceSurgeonID" TEXT COLLATE NOCASE,
+    "RequestDate"        DATETIME COLLATE TSDATE,
+    "Status"             TEXT COLLATE NOCASE
+);
+CREATE INDEX "SCHEDULE.tbORScheduleRequest_IDNum" ON "SCHEDULE.tbORScheduleRequest" ("IDNum");

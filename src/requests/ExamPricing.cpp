@@ -1,0 +1,52 @@
+#include "requests/ExamPricing.h"
+
+#include "lookups/LookupValues.h"
+#include "lookups/modStartPatientLookups.h"
+#include "platform/db/Connection.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+
+namespace examPricing {
+
+namespace {
+
+/// The surcharge on an international patient's exams.
+constexpr double kInternationalRate = 1.1;
+
+QString amountText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    return isNumber ? lookups::numberText(number) : value.toString();
+}
+
+} // namespace
+
+QString GetExamAmount(const QString &deptCode, const QString &examCode, const QString &IDNum)
+{
+    using namespace modStart;
+    ExamAmount.clear();
+    ExamRecordset = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
+                                               {deptCode, RequestRoomClassID, examCode});
+    if (!ExamRecordset.eof())
+        ExamAmount = amountText(ExamRecordset.field(QStringLiteral("Amount")));
+    ExamRecordset = db::Recordset();
+
+    // Only a price can carry the surcharge: an exam without one stays so.
+    bool isNumber = false;
+    const double amount = ExamAmount.toDouble(&isNumber);
+    if (isNumber && Parameters().AllowInternationalRate() && IsInternationalPatient(IDNum))
+        ExamAmount = lookups::numberText(amount * kInternationalRate);
+    return ExamAmount;
+}
+
+bool IsZeroAmount(const QString &amount)
+{
+    return lookups::leadingNumber(amount) == 0;
+}
+
+} // namespace examPricing

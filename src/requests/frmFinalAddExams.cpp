@@ -1,0 +1,373 @@
+// Adding exams from the common laboratory, x-ray and ultrasound lists of the
+// request tab, and the department entry buttons under them. A tick runs the
+// department gate, then the exam's own checks (pending, processed today,
+// already ordered, laboratory profiles), the request details and the price,
+// and the exam becomes an order; an untick removes the order. Nothing is
+// written to the database before the requests are sent.
+//
+// An exam that does not become an order is given back to its list unticked,
+// whatever stopped it, so that a ticked entry always stands for an order
+// (the cash-basis exams of the hospitals that restrict per exam excepted:
+// those show unticked although ordered, so that the next tick meets the
+// cash-basis box again).
+
+#include "workspace/frmFinal.h"
+
+#include "lookups/modStartExamChecks.h"
+#include "lookups/modStartLabProfiles.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/DepartmentGate.h"
+#include "requests/ExamPricing.h"
+#include "requests/frmRemarks.h"
+#include "requests/frmRequest.h"
+#include "startup/modAutoLock.h"
+#include "startup/modStartDialogs.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using departmentGate::Outcome;
+using departmentGate::Step;
+
+/// What differs between the three common lists.
+struct CommonList
+{
+    const char *deptCode;
+    const char *listName;
+    ui::CheckListBox *frmFinal::*list;
+    /// Where the exam code stands in an item: the laboratory's items carry
+    /// the section before it.
+    int codeFirst;
+    int codeLast;
+};
+
+const CommonList kLaboratory{"LB", "lstListLaboratory", &frmFinal::lstListLaboratory, 56, 59};
+const CommonList kXray{"XR", "lstListXray", &frmFinal::lstListXray, 54, 57};
+const CommonList kUltrasound{"US", "lstListUltra", &frmFinal::lstListUltra, 54, 57};
+
+bool isLaboratory(const CommonList &common)
+{
+    return QLatin1String(common.deptCode) == QLatin1String("LB");
+}
+
+/// Gives the clicked entry back unticked: removed and added again, so that
+/// the sorted list puts it at its place. An unticked entry is left alone.
+void giveBack(ui::CheckListBox &list, int index, const QString &itemText)
+{
+    if (index < 0 || index >= list.ListCount() || !list.Selected(index))
+        return;
+    list.RemoveItem(index);
+    list.AddItem(itemText);
+    list.update();
+}
+
+/// The request details of the exam, asked in the remarks dialog; false when
+/// the nurse left it without Enter.
+bool askRequestDetails(const CommonList &common, const QString &item)
+{
+    frmRemarks &remarks = ui::form<frmRemarks>();
+    if (isLaboratory(common)) {
+        remarks.ExamID = ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed();
+    } else {
+        // Only a laboratory exam has a specimen to choose.
+        remarks.lblSpecimen.value(1)->setEnabled(false);
+        remarks.cmdSpecimen->setEnabled(false);
+    }
+    remarks.DeptID = QLatin1String(common.deptCode);
+    ui::showModal(remarks);
+    if (!modStart::RemarksCancelled)
+        return true;
+    modStart::RemarksCancelled = false;
+    return false;
+}
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+/// Writes the exam's order from the item, the request details and the price.
+void writeOrder(frmFinal &form, const CommonList &common, const QString &item, int index)
+{
+    using namespace modStart;
+    ui::FlexGrid &grid = *form.mshflexOrders;
+    const int row = form.NewOrderRow();
+    const bool laboratory = isLaboratory(common);
+    const auto cell = [&](int col, const QString &text) { grid.setTextMatrix(row, col, text); };
+    cell(1, ui::CheckListBox::field(item, 51, 52).trimmed());
+    cell(2, ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed());
+    cell(3, ui::CheckListBox::field(item, 1, 45).trimmed());
+    cell(4, QStringLiteral("1"));
+    cell(5, ExamAmount);
+    cell(6, laboratory ? ui::CheckListBox::field(item, 53, 55).trimmed() : QString());
+    cell(7, RequestStat);
+    cell(8, RequestRemarks);
+    cell(9, QLatin1String(common.listName));
+    cell(10, item);
+    cell(11, QString::number(index));
+    cell(12, RequestSpecimenID);
+    cell(13, RequestTransplant);
+    cell(14, RequestDialysis);
+    cell(15, flagText(RequestAMPickUp));
+    // The portable machine is the x-ray's and ultrasound's; a previous
+    // sample to include, the laboratory's.
+    if (!laboratory)
+        cell(16, flagText(RequestPortable));
+    cell(17, RequestReason);
+    cell(18, RemarksRequestingDoctor);
+    cell(19, RemarksOnCallDoctor);
+    if (laboratory)
+        cell(20, flagText(RequestToInclude));
+}
+
+/// The click of a common list, after the list has toggled the entry.
+void clickCommonList(frmFinal &form, const CommonList &common)
+{
+    ui::CheckListBox &list = *(form.*common.list);
+    const QString deptCode = QLatin1String(common.deptCode);
+    const bool laboratory = isLaboratory(common);
+    form.CurrentExamCode.clear();
+    const int index = list.ListIndex();
+    if (index < 0)
+        return;
+    const QString item = list.List(index);
+    const bool ticked = list.Selected(index);
+    const departmentGate::Patient patient{form.txtId->text(), form.txtPatient->text()};
+    const departmentGate::Department department = departmentGate::CommonListDepartment(deptCode);
+
+    // An untick that the prerequisites refuse ends silently; the order
+    // stays.
+    const departmentGate::Result gate =
+        departmentGate::Run(department, patient,
+                            {Step::Right, Step::AccountClosed, Step::Cleared, Step::DischargeNotice,
+                             Step::ListPrerequisites},
+                            ticked);
+    if (gate.outcome != Outcome::Passed) {
+        giveBack(list, index, item);
+        return;
+    }
+
+    form.CurrentItemText = item;
+    form.CurrentExamCode = item.right(4).trimmed();
+    const QString examCode = ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed();
+
+    bool restrictedPerExam = false;
+    if (departmentGate::Run(department, patient, {Step::CashBasis}).outcome == Outcome::CashBasis) {
+        if (!departmentGate::RestrictsPerExam()) {
+            giveBack(list, index, item);
+            form.CountRequests();
+            return;
+        }
+        restrictedPerExam = true;
+    }
+
+    if (!ticked) {
+        if (laboratory)
+            modStart::RemoveProfileExams(form.CurrentExamCode, *form.mshflexProfileList);
+        form.RemoveOrderRow(deptCode);
+        form.CountRequests();
+        return;
+    }
+
+    const bool inOrders = form.IsInOrders(deptCode);
+    if (modStart::CheckExamPending(patient.IDNum, form.CurrentExamCode, deptCode)
+        || modStart::CheckExamPostedToday(patient.IDNum, form.CurrentExamCode, deptCode)) {
+        giveBack(list, index, item);
+        return;
+    }
+    if (restrictedPerExam && departmentGate::IsRestrictedForCashBasis(deptCode, form.CurrentExamCode)) {
+        giveBack(list, index, item);
+        return;
+    }
+    if (inOrders) {
+        ui::MsgBox(QStringLiteral("Examination is already in the Orders List."), ui::vbExclamation,
+                   QStringLiteral("Notification"));
+        giveBack(list, index, item);
+        form.CountRequests();
+        return;
+    }
+
+    // A profile takes the place of the orders of its members; a member of a
+    // profile already ordered is no order of its own. The members' orders
+    // go only once the profile itself is ordered.
+    bool replacesMembers = false;
+    if (laboratory) {
+        if (modStart::LoadProfileExams(form.CurrentExamCode, *form.mshflexProfileList)) {
+            replacesMembers =
+                modStart::IsOrderInProfile(*form.mshflexProfileList, *form.mshflexOrders, 2);
+        } else if (modStart::IsExamInProfile(form.CurrentExamCode, *form.mshflexProfileList)) {
+            giveBack(list, index, item);
+            return;
+        }
+    }
+    // A profile that does not become an order leaves no members behind.
+    const auto dropProfile = [&] {
+        if (laboratory)
+            modStart::RemoveProfileExams(form.CurrentExamCode, *form.mshflexProfileList);
+    };
+
+    if (!askRequestDetails(common, item)) {
+        dropProfile();
+        giveBack(list, index, item);
+        return;
+    }
+    const QString amount = examPricing::GetExamAmount(deptCode, examCode, patient.IDNum);
+    if (!laboratory && examPricing::IsZeroAmount(amount)) {
+        ui::MsgBox(QStringLiteral("Cannot charge examination with Zero(0) amount."), ui::vbExclamation,
+                   QStringLiteral("Notification"));
+        giveBack(list, index, item);
+        return;
+    }
+    if (replacesMembers)
+        modStart::RemoveOrdersInProfile(*form.mshflexProfileList, *form.mshflexOrders, 2);
+    writeOrder(form, common, item, index);
+    if (restrictedPerExam)
+        giveBack(list, index, item);
+    form.CountRequests();
+}
+
+/// The department entry form, opened for the button's department.
+void openEntryForm(const QString &deptCode, const QString &caption)
+{
+    modStart::RequestDeptCode = deptCode;
+    frmRequest &entry = ui::form<frmRequest>();
+    entry.setWindowTitle(caption);
+    entry.txtDept->setText(deptCode);
+    entry.Department = deptCode;
+    ui::showModal(entry);
+}
+
+/// A department entry button: the gate in the button's order, then the
+/// entry form; for a cash-basis account the supervisor may approve STAT
+/// requests, and the hospitals that restrict per exam open the form (which
+/// refuses the restricted exams itself).
+void clickEntryButton(frmFinal &form, const QString &deptCode, const QString &caption)
+{
+    using namespace modStart;
+    const bool laboratory = deptCode == QLatin1String("LB");
+    const departmentGate::Patient patient{form.txtId->text(), form.txtPatient->text()};
+    // The laboratory asks for the chart before the discharge notice.
+    const departmentGate::Result gate =
+        laboratory ? departmentGate::Run(departmentGate::EntryButtonDepartment(deptCode), patient,
+                                         {Step::Right, Step::AccountClosed, Step::Cleared, Step::Prerequisites,
+                                          Step::DischargeNotice, Step::CashBasis})
+                   : departmentGate::Run(departmentGate::EntryButtonDepartment(deptCode), patient,
+                                         {Step::Right, Step::AccountClosed, Step::Cleared, Step::DischargeNotice,
+                                          Step::Prerequisites, Step::CashBasis});
+    if (gate.outcome == Outcome::Refused)
+        return;
+    if (gate.outcome == Outcome::Passed) {
+        openEntryForm(deptCode, caption);
+        if (laboratory)
+            CashBasisBypassApproved = false;
+        return;
+    }
+
+    const bool perExam = departmentGate::RestrictsPerExam();
+    if (perExam && !laboratory)
+        openEntryForm(deptCode, caption);
+    if (departmentGate::ApproveCashBasisBypass()) {
+        openEntryForm(deptCode, caption);
+        CashBasisBypassApproved = false;
+    } else if (perExam && laboratory) {
+        openEntryForm(deptCode, caption);
+    }
+    CashBasisBypassApproved = false;
+}
+
+/// Keeps the idle lock awake while the pointer moves over a common list.
+class ListMouseWatcher : public QObject
+{
+public:
+    ListMouseWatcher(ui::CheckListBox *list, frmFinal &form, void (frmFinal::*handler)(int, int, int, int))
+        : QObject(list), m_form(form), m_handler(handler)
+    {
+        list->setMouseTracking(true);
+        list->viewport()->setMouseTracking(true);
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            ui::guard(QStringLiteral("frmFinal.lstList_MouseMove"), [this] { (m_form.*m_handler)(0, 0, 0, 0); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    frmFinal &m_form;
+    void (frmFinal::*m_handler)(int, int, int, int);
+};
+
+} // namespace
+
+namespace requestTab {
+
+void ConnectExamAdding(frmFinal &form)
+{
+    ui::connect(form.lstListLaboratory, &ui::CheckListBox::Click, &form, &frmFinal::lstListLaboratory_Click);
+    ui::connect(form.lstListXray, &ui::CheckListBox::Click, &form, &frmFinal::lstListXray_Click);
+    ui::connect(form.lstListUltra, &ui::CheckListBox::Click, &form, &frmFinal::lstListUltra_Click);
+    ui::connect(form.cmdLabMore, &QPushButton::clicked, &form, &frmFinal::cmdLabMore_Click);
+    ui::connect(form.cmdUltraMore, &QPushButton::clicked, &form, &frmFinal::cmdUltraMore_Click);
+    ui::connect(form.cmdXrayMore, &QPushButton::clicked, &form, &frmFinal::cmdXrayMore_Click);
+    new ListMouseWatcher(form.lstListLaboratory, form, &frmFinal::lstListLaboratory_MouseMove);
+    new ListMouseWatcher(form.lstListXray, form, &frmFinal::lstListXray_MouseMove);
+    new ListMouseWatcher(form.lstListUltra, form, &frmFinal::lstListUltra_MouseMove);
+}
+
+} // namespace requestTab
+
+void frmFinal::lstListLaboratory_Click()
+{
+    clickCommonList(*this, kLaboratory);
+}
+
+void frmFinal::lstListXray_Click()
+{
+    clickCommonList(*this, kXray);
+}
+
+void frmFinal::lstListUltra_Click()
+{
+    clickCommonList(*this, kUltrasound);
+}
+
+void frmFinal::lstListLaboratory_MouseMove(int, int, int, int)
+{
+    modStart::TouchAutoLock();
+}
+
+void frmFinal::lstListXray_MouseMove(int, int, int, int)
+{
+    modStart::TouchAutoLock();
+}
+
+void frmFinal::lstListUltra_MouseMove(int, int, int, int)
+{
+    modStart::TouchAutoLock();
+}
+
+void frmFinal::cmdLabMore_Click()
+{
+    clickEntryButton(*this, QStringLiteral("LB"), QStringLiteral("Laboratory Request Entry"));
+}
+
+void frmFinal::cmdUltraMore_Click()
+{
+    clickEntryButton(*this, QStringLiteral("US"), QStringLiteral("Ultrasound Request Entry"));
+}
+
+void frmFinal::cmdXrayMore_Click()
+{
+    clickEntryButton(*this, QStringLiteral("XR"), QStringLiteral("Xray Request Entry"));
+}

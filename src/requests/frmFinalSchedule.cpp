@@ -1,0 +1,531 @@
+// The workspace's "Schedule Operation" tab: the operating rooms' bookings of
+// a day of the current month, and the nurse's request to the operating room
+// for an operation schedule, with its clearance details (frmOthers). The
+// request is the operating room's to confirm; nothing here touches the
+// orders of the "&Send Requests" tab.
+
+#include "workspace/frmFinal.h"
+
+#include "components/KeyPress.h"
+#include "components/clsCodeSearch.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartExamChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DayView.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmOthers.h"
+#include "startup/modAutoLock.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+#include "workspace/modUserChecks.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+constexpr int keyEnter = 13;
+
+// The day as the operating room's procedures take it: "mm/dd/yyyy ".
+QString scheduleDayText(const QDate &day)
+{
+    return QLocale::c().toString(day, QStringLiteral("MM/dd/yyyy "));
+}
+
+clsCodeSearch &codeSearch()
+{
+    if (!modStart::CodeSearch)
+        throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("frmFinal"));
+    return *modStart::CodeSearch;
+}
+
+/// The starting times offered: the clock hours from 1 AM (the list has no
+/// midnight hour), then the requests without a clock time.
+QStringList startTimes()
+{
+    QStringList times;
+    for (int hour = 1; hour <= 23; ++hour)
+        times << QLocale::c().toString(QTime(hour, 0), QStringLiteral("h:mm:ss AP"));
+    times << QStringLiteral("On Call AM") << QStringLiteral("On Call PM") << QStringLiteral("Emergency!");
+    return times;
+}
+
+/// An on-call or emergency request, which has no clock time.
+bool isNonClockTime(const QString &text)
+{
+    const QString upper = text.toUpper();
+    return upper == QLatin1String("ON CALL AM") || upper == QLatin1String("ON CALL PM") ||
+           upper == QLatin1String("EMERGENCY") || upper == QLatin1String("EMERGENCY!");
+}
+
+/// A starting time as the nurse picks or types it ("1:00:00 PM", "1:30 pm",
+/// "13:30"); invalid when it is none.
+QTime clockTime(const QString &text)
+{
+    const QString upper = text.trimmed().toUpper();
+    for (const char *format : {"h:mm:ss AP", "h:mm AP", "h AP", "hAP", "h:mmAP", "H:mm:ss", "H:mm"}) {
+        const QTime time = QLocale::c().toTime(upper, QLatin1String(format));
+        if (time.isValid())
+            return time;
+    }
+    return {};
+}
+
+QLineEdit *codeBox(QWidget *page, const QString &name)
+{
+    auto *box = ui::make<QLineEdit>(page, name);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")) + 12);
+    return box;
+}
+
+QPlainTextEdit *detailBox(QWidget *page, const QString &name, int lines)
+{
+    auto *box = ui::make<QPlainTextEdit>(page, name);
+    box->setReadOnly(true);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 12);
+    box->setVerticalScrollBarPolicy(lines > 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    return box;
+}
+
+} // namespace
+
+QWidget *frmFinal::makeSchedulePage()
+{
+    auto *page = new QWidget(this);
+    MonthView1 = ui::make<QCalendarWidget>(page, "MonthView1");
+    Schedule1 = ui::make<ui::DayView>(page, "Schedule1");
+    cmdSaveSchedule[3] = ui::make<QPushButton>(page, "cmdSaveSchedule(3)", "List of OR Schedule Requests");
+
+    fraSchedule = ui::make<QGroupBox>(page, "fraSchedule", "Request for Operation Schedule");
+    dtpSchedule[0] = ui::make<ui::DatePicker>(page, "dtpSchedule(0)");
+    cboStartTime = ui::make<QComboBox>(page, "cboStartTime");
+    cboStartTime->setEditable(true);
+    cboStartTime->setInsertPolicy(QComboBox::NoInsert);
+    cboStartTime->addItems(startTimes());
+    txtOperation[1] = ui::make<QLineEdit>(page, "txtOperation(1)");
+    txtOperation[0] = ui::make<QLineEdit>(page, "txtOperation(0)");
+    txtOperation[0]->setReadOnly(true);
+    txtOperation[0]->hide();
+    cmdProcedure = ui::make<QPushButton>(page, "cmdProcedure", "...");
+    for (int pair = 0; pair < 4; ++pair) {
+        txtSurgeon[2 * pair] = codeBox(page, QStringLiteral("txtSurgeon(%1)").arg(2 * pair));
+        txtSurgeon[2 * pair + 1] = ui::make<QLineEdit>(page, QStringLiteral("txtSurgeon(%1)").arg(2 * pair + 1));
+    }
+    txtAnesthesiologist[0] = codeBox(page, QStringLiteral("txtAnesthesiologist(0)"));
+    txtAnesthesiologist[1] = ui::make<QLineEdit>(page, "txtAnesthesiologist(1)");
+    cmdSurgeon = ui::make<QPushButton>(page, "cmdSurgeon", "...");
+    cmdCoSurgeon1 = ui::make<QPushButton>(page, "cmdCoSurgeon1", "...");
+    cmdCoSurgeon2 = ui::make<QPushButton>(page, "cmdCoSurgeon2", "...");
+    cmdCoSurgeon3 = ui::make<QPushButton>(page, "cmdCoSurgeon3", "...");
+    cmdAnesthesiologist = ui::make<QPushButton>(page, "cmdAnesthesiologist", "...");
+    txtScheduleRemarks = ui::make<QPlainTextEdit>(page, "txtScheduleRemarks");
+    txtScheduleRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtScheduleRemarks->setFixedHeight(txtScheduleRemarks->fontMetrics().lineSpacing() * 3 + 12);
+    chkClearance = ui::make<QCheckBox>(page, "chkClearance", "Clearance Details");
+    cmdSaveSchedule[0] = ui::make<QPushButton>(page, "cmdSaveSchedule(0)", "Save");
+
+    pictSchedule = ui::make<QGroupBox>(page, "pictSchedule", "Schedule Details");
+    txtScheduleRoom[2] = ui::make<QLineEdit>(page, "txtScheduleRoom(2)");
+    txtScheduleRoom[2]->setReadOnly(true);
+    txtDuration[5] = detailBox(page, QStringLiteral("txtDuration(5)"), 1);
+    txtDuration[2] = detailBox(page, QStringLiteral("txtDuration(2)"), 1);
+    txtDuration[3] = detailBox(page, QStringLiteral("txtDuration(3)"), 1);
+    txtDuration[4] = detailBox(page, QStringLiteral("txtDuration(4)"), 4);
+    cmdSaveSchedule[2] = ui::make<QPushButton>(page, "cmdSaveSchedule(2)", "Close");
+    // The day view keeps the room the details leave.
+    pictSchedule->setMaximumWidth(pictSchedule->fontMetrics().horizontalAdvance(QStringLiteral("W")) * 24);
+    pictSchedule->hide();
+
+    using namespace ui::layout;
+    const auto pair = [](QLineEdit *name, QLineEdit *code, QPushButton *search) {
+        return Row { grow(name), code, search };
+    };
+    Row {
+        Column {
+            MonthView1,
+            Group(fraSchedule,
+                  Fields { "Schedule Date:", dtpSchedule[0], br,
+                           "Starting Time :", cboStartTime, br,
+                           "Procedure:", Row { grow(txtOperation[1]), txtOperation[0], cmdProcedure }, br,
+                           "Surgeon", pair(txtSurgeon[1], txtSurgeon[0], cmdSurgeon), br,
+                           "Co - Surgeon", pair(txtSurgeon[3], txtSurgeon[2], cmdCoSurgeon1), br,
+                           "Co - Surgeon", pair(txtSurgeon[5], txtSurgeon[4], cmdCoSurgeon2), br,
+                           "Co - Surgeon", pair(txtSurgeon[7], txtSurgeon[6], cmdCoSurgeon3), br,
+                           "Anesthesiologist", pair(txtAnesthesiologist[1], txtAnesthesiologist[0], cmdAnesthesiologist),
+                           br,
+                           "Remarks", txtScheduleRemarks, br,
+                           chkClearance, Row { st, cmdSaveSchedule[0] } }),
+            st,
+        },
+        grow(Column { Row { st, cmdSaveSchedule[3] }, grow(Schedule1) }),
+        Group(pictSchedule,
+              Column { Fields { "Room", txtScheduleRoom[2], br,
+                                "Schedule Date", txtDuration[5], br,
+                                "Starting Time", txtDuration[2], br,
+                                "Length/Duration", txtDuration[3], br,
+                                "Details", txtDuration[4] },
+                       Row { st, cmdSaveSchedule[2] }, st }),
+    }.attachTo(page);
+
+    ui::connect(MonthView1, &QCalendarWidget::clicked, this, &frmFinal::MonthView1_DateClick);
+    ui::connect(Schedule1, &ui::DayView::ItemClick, this, &frmFinal::Schedule1_ItemClick);
+    ui::connect(Schedule1, &ui::DayView::MouseMove, this, &frmFinal::Schedule1_MouseMove);
+    ui::connect(cmdSurgeon, &QPushButton::clicked, this, &frmFinal::cmdSurgeon_Click);
+    ui::connect(cmdCoSurgeon1, &QPushButton::clicked, this, &frmFinal::cmdCoSurgeon1_Click);
+    ui::connect(cmdCoSurgeon2, &QPushButton::clicked, this, &frmFinal::cmdCoSurgeon2_Click);
+    ui::connect(cmdCoSurgeon3, &QPushButton::clicked, this, &frmFinal::cmdCoSurgeon3_Click);
+    ui::connect(cmdAnesthesiologist, &QPushButton::clicked, this, &frmFinal::cmdAnesthesiologist_Click);
+    ui::connect(cmdProcedure, &QPushButton::clicked, this, &frmFinal::cmdProcedure_Click);
+    ui::connect(chkClearance, &QCheckBox::clicked, this, &frmFinal::chkClearance_Click);
+    for (int index = 0; index < 8; ++index)
+        ui::connect(ui::KeyHook::on(txtSurgeon[index]), &ui::KeyHook::KeyPress, this,
+                    [this, index](int &keyAscii) { txtSurgeon_KeyPress(index, keyAscii); },
+                    QStringLiteral("frmFinal.txtSurgeon"));
+    for (int index : {0, 1}) {
+        ui::connect(ui::KeyHook::on(txtAnesthesiologist[index]), &ui::KeyHook::KeyPress, this,
+                    [this, index](int &keyAscii) { txtAnesthesiologist_KeyPress(index, keyAscii); },
+                    QStringLiteral("frmFinal.txtAnesthesiologist"));
+        ui::connect(ui::KeyHook::on(txtOperation[index]), &ui::KeyHook::KeyPress, this,
+                    [this, index](int &keyAscii) { txtOperation_KeyPress(index, keyAscii); },
+                    QStringLiteral("frmFinal.txtOperation"));
+    }
+    for (int index : {0, 2, 3})
+        ui::connect(cmdSaveSchedule[index], &QPushButton::clicked, this, [this, index] { cmdSaveSchedule_Click(index); },
+                    QStringLiteral("frmFinal.cmdSaveSchedule"));
+    return page;
+}
+
+// ---- The day view
+
+void frmFinal::LoadORRooms()
+{
+    try {
+        db::Connection &database = db::shared();
+        db::Recordset rooms = database.callProcedure(QStringLiteral("SCHEDULE..sp_List_ORRooms"));
+        Schedule1->ClearRooms();
+        for (rooms.moveFirst(); !rooms.eof(); rooms.moveNext())
+            Schedule1->AddRoom(rooms.text(QStringLiteral("Room Name")));
+
+        const db::Recordset day = database.query(QStringLiteral("Select * from SCHEDULE..tbORApplication"));
+        if (!day.eof()) {
+            Schedule1->setDayStart(lookups::dateValue(day.field(QStringLiteral("StartTime"))));
+            Schedule1->setDayLength(lookups::toLong(day.field(QStringLiteral("DayLength"))));
+            Schedule1->setTimeIncrement(lookups::toLong(day.field(QStringLiteral("ScheduleIncrement"))));
+        }
+    } catch (const std::exception &error) {
+        // What was loaded stays; the nurse can still ask for a schedule.
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmFinal::LoadORSchedule()
+{
+    Schedule1->ClearBookings();
+    const QDate day = MonthView1->selectedDate();
+    db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {scheduleDayText(day)});
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        // A booking without a starting time or a length has no place in the
+        // day; it is left out rather than stopping the others.
+        const QVariant start = rows.field(QStringLiteral("StartTime"));
+        const QVariant length = rows.field(QStringLiteral("Length"));
+        if (start.isNull() || length.isNull())
+            continue;
+        Schedule1->AddBooking(QString(), day, rows.text(QStringLiteral("RoomName")), lookups::dateValue(start),
+                              lookups::toLong(length), rows.text(QStringLiteral("Description")),
+                              rows.text(QStringLiteral("CategoryName")));
+    }
+}
+
+void frmFinal::ShowORSchedule()
+{
+    // The server's clock as last read: the request starts from now.
+    const QDateTime now = modStart::ServerDate;
+    dtpSchedule[0]->setMinDate(now.date());
+    dtpSchedule[0]->setValue(now);
+    cboStartTime->setEditText(QLocale::c().toString(QTime(now.time().hour(), 0), QStringLiteral("h:mm:ss AP")));
+    LoadORSchedule();
+    for (QLineEdit *box : txtOperation)
+        box->clear();
+    for (QLineEdit *box : txtSurgeon)
+        box->clear();
+    for (QLineEdit *box : txtAnesthesiologist)
+        box->clear();
+    txtScheduleRemarks->clear();
+    if (chkClearance->isChecked()) {
+        chkClearance->setChecked(false);
+        chkClearance_Click();
+    }
+}
+
+void frmFinal::ResetScheduleClearances()
+{
+    frmOthers::ResetClearances();
+    chkClearance->setChecked(false);
+}
+
+void frmFinal::MonthView1_DateClick(const QDate &dateClicked)
+{
+    Q_UNUSED(dateClicked);
+    // Only the days of the server's month may be shown.
+    const QDate today = modStart::ServerDate.date();
+    const QDate picked = MonthView1->selectedDate();
+    const int months = (picked.year() - today.year()) * 12 + picked.month() - today.month();
+    if (months != 0) {
+        ui::MsgBox(months < 0 ? QStringLiteral("Can't view last month's schedule.")
+                              : QStringLiteral("Can't view next month's schedule."),
+                   ui::vbInformation, kNotification);
+        MonthView1->setSelectedDate(today);
+        return;
+    }
+    ShowORSchedule();
+}
+
+void frmFinal::Schedule1_ItemClick(int slot, int room, bool booked)
+{
+    Q_UNUSED(slot);
+    Q_UNUSED(room);
+    Q_UNUSED(booked);
+    const ui::DayBooking booking = Schedule1->PickedBooking();
+    // A free slot opens nothing.
+    if (booking.text.isEmpty())
+        return;
+    txtScheduleRoom[2]->setText(booking.room);
+    txtDuration[5]->setPlainText(lookups::dateText(booking.day.startOfDay()));
+    txtDuration[2]->setPlainText(lookups::dateText(booking.start));
+    txtDuration[3]->setPlainText(QString::number(booking.length));
+    txtDuration[4]->setPlainText(booking.text);
+    pictSchedule->show();
+}
+
+void frmFinal::Schedule1_MouseMove(int button, int shift, int x, int y)
+{
+    Q_UNUSED(button);
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    modStart::TouchAutoLock();
+}
+
+// ---- The searches
+
+namespace {
+
+/// Fills a doctor pair from the code search: the code, and the name as
+/// "LAST, FIRST". Answers false, changing nothing, when the nurse chose none.
+bool searchDoctor(QLineEdit *code, QLineEdit *name)
+{
+    clsCodeSearch &search = codeSearch();
+    if (!search.SearchListing(name->text(), clsCodeSearch::ListDoctors))
+        return false;
+    code->setText(search.DoctorRecord().ResultCode);
+    name->setText(search.DoctorRecord().LastName.trimmed() + QStringLiteral(", ") +
+                  search.DoctorRecord().FirstName.trimmed());
+    return true;
+}
+
+} // namespace
+
+void frmFinal::cmdSurgeon_Click()
+{
+    searchDoctor(txtSurgeon[0], txtSurgeon[1]);
+}
+
+void frmFinal::cmdCoSurgeon1_Click()
+{
+    searchDoctor(txtSurgeon[2], txtSurgeon[3]);
+}
+
+void frmFinal::cmdCoSurgeon2_Click()
+{
+    searchDoctor(txtSurgeon[4], txtSurgeon[5]);
+}
+
+void frmFinal::cmdCoSurgeon3_Click()
+{
+    searchDoctor(txtSurgeon[6], txtSurgeon[7]);
+}
+
+void frmFinal::cmdAnesthesiologist_Click()
+{
+    searchDoctor(txtAnesthesiologist[0], txtAnesthesiologist[1]);
+}
+
+void frmFinal::cmdProcedure_Click()
+{
+    clsCodeSearch &search = codeSearch();
+    search.setOtherSectionID(QStringLiteral("OR"));
+    if (!search.SearchListing(txtOperation[1]->text(), clsCodeSearch::ListOtherRevenue))
+        return;
+    txtOperation[0]->setText(search.OtherRevenueRecord().ResultCode);
+    txtOperation[1]->setText(search.OtherRevenueRecord().OtherRevenue);
+}
+
+void frmFinal::txtSurgeon_KeyPress(int index, int &keyAscii)
+{
+    // The odd boxes hold the names; the code boxes take keys as typed.
+    if (index % 2 == 0)
+        return;
+    if (keyAscii == keyEnter) {
+        if (searchDoctor(txtSurgeon[index - 1], txtSurgeon[index])) {
+            keyAscii = 0;
+            focusNextChild();
+        }
+        return;
+    }
+    keyAscii = KeyPress().AllUppers(keyAscii);
+}
+
+void frmFinal::txtAnesthesiologist_KeyPress(int index, int &keyAscii)
+{
+    if (keyAscii == keyEnter) {
+        // Enter in the code box starts no search.
+        if (index == 1 && searchDoctor(txtAnesthesiologist[0], txtAnesthesiologist[1])) {
+            keyAscii = 0;
+            focusNextChild();
+        }
+        return;
+    }
+    keyAscii = KeyPress().AllUppers(keyAscii);
+}
+
+void frmFinal::txtOperation_KeyPress(int index, int &keyAscii)
+{
+    if (index == 1 && keyAscii == keyEnter && !modStart::Parameters().ORScheduleProcedureFreeTyping())
+        cmdProcedure_Click();
+}
+
+// ---- Clearance details and the request
+
+void frmFinal::chkClearance_Click()
+{
+    if (chkClearance->isChecked()) {
+        // The box stays ticked whatever the nurse does in the dialog.
+        ui::showModal(ui::form<frmOthers>());
+        return;
+    }
+    frmOthers::intOp1 = 0;
+    frmOthers::intOp2 = 0;
+    frmOthers::intOp3 = 0;
+    frmOthers::intOp4 = 0;
+    frmOthers::strBlood.clear();
+    frmOthers::strBO.clear();
+}
+
+void frmFinal::cmdSaveSchedule_Click(int index)
+{
+    if (modStart::CheckClearedDepartment(txtId->text(), QStringLiteral("OR"))) {
+        ui::MsgBox(QStringLiteral("Patient is already cleared by (Operating Room Department). "
+                                  "If you have requests to make, please notify the Billing staff"
+                                  " immediately for further instructions."),
+                   ui::vbInformation, kNotification);
+        return;
+    }
+    if (index == 3) {
+        // The station's list of schedule requests is a form of its own,
+        // opened here once it is part of the program.
+        return;
+    }
+    if (index == 2) {
+        pictSchedule->hide();
+        return;
+    }
+    if (index != 0)
+        return;
+
+    // Each refusal names the first missing item and keeps what was entered.
+    const auto refuse = [](const char *message) {
+        ui::MsgBox(QLatin1String(message), ui::vbCritical, kNotification);
+    };
+    clsParameters &settings = modStart::Parameters();
+    const bool procedureGiven = settings.ORScheduleProcedureFreeTyping()
+                                    ? txtOperation[1]->text().trimmed().size() >= 6
+                                    : !txtOperation[0]->text().trimmed().isEmpty();
+    if (!procedureGiven)
+        return refuse("Please enter operation procedure.");
+    if (txtSurgeon[0]->text().isEmpty())
+        return refuse("Please enter surgeon.");
+    const bool clearanceSurgeonAsked = settings.NurseSchedClrSurgeon();
+    if (clearanceSurgeonAsked && frmOthers::strSurgeon.trimmed().isEmpty())
+        return refuse("Please enter clearance surgeon.");
+
+    const QString startText = cboStartTime->currentText();
+    const QString nonClockTime = isNonClockTime(startText) ? startText : QString();
+    if (nonClockTime.isEmpty()) {
+        // A clock start must be readable and not already past on the
+        // server's clock.
+        modStart::GetServerDate();
+        const QTime time = clockTime(startText);
+        if (!time.isValid() || QDateTime(dtpSchedule[0]->Value().date(), time) < modStart::ServerDate)
+            return refuse("You have entered an invalid Starting Time for the operation.");
+    }
+
+    for (;;) {
+        modUserChecks::ShowUserValidation();
+        if (!modStart::ValidatedUserID.isEmpty())
+            break;
+        if (ui::MsgBox(QStringLiteral("Selected charge(s) will not be saved. \r\nAre you sure you want to request schedule?"),
+                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbNo)
+            return;
+    }
+
+    const QString summary = QStringLiteral("Patient Name :") + txtPatient->text() + QStringLiteral(" Procedure :") +
+                            txtOperation[1]->text() + QStringLiteral(" Surgeon:") + txtSurgeon[1]->text() +
+                            QStringLiteral(" Anesthesiologist :") + txtAnesthesiologist[1]->text() + QStringLiteral(" ");
+    const QString start = scheduleDayText(dtpSchedule[0]->Value().date()) +
+                          (nonClockTime.isEmpty() ? startText : QStringLiteral("00:00:00"));
+    // The clearances go only while the nurse keeps "Clearance Details"
+    // ticked for this request.
+    const bool clearances = chkClearance->isChecked();
+    const auto clearance = [clearances](qint16 value) { return QString::number(clearances ? value : 0); };
+    QVariantList arguments{
+        start,
+        summary,
+        start,
+        txtId->text(),
+        modStart::ValidatedUserID,
+        txtOperation[0]->text(),
+        txtSurgeon[0]->text(),
+        txtAnesthesiologist[0]->text(),
+        txtPno->text(),
+        modStart::StationID,
+        txtScheduleRemarks->toPlainText(),
+        QString(),
+        QString(),
+        QString(),
+        txtSurgeon[2]->text(),
+        txtSurgeon[4]->text(),
+        QString(),
+        QString(),
+        txtSurgeon[6]->text(),
+        clearance(frmOthers::intOp1),
+        clearance(frmOthers::intOp2),
+        clearance(frmOthers::intOp3),
+        clearance(frmOthers::intOp4),
+        clearances ? frmOthers::strBlood : QString(),
+        clearances ? frmOthers::strBO : QString(),
+        txtOperation[1]->text(),
+        nonClockTime,
+    };
+    if (clearanceSurgeonAsked)
+        arguments << QString() << frmOthers::strSurgeon;
+    db::shared().callProcedure(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule"), arguments);
+
+    ui::MsgBox(QStringLiteral("Request for schedule of operation saved."), ui::vbInformation, kNotification);
+    ShowORSchedule();
+}

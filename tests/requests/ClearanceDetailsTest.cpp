@@ -1,0 +1,168 @@
+// The clearance details of an operation-schedule request: what Accept and
+// Cancel keep of the nurse's choices, that every opening starts empty while
+// the results stay, and the clearance surgeon in place of the blood
+// clearance where the hospital asks for one.
+
+#include "support/AppFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "components/frmCodeSearch.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmOthers.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartSettings.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace {
+
+class ClearanceDetailsTest : public testsupport::AppTest
+{
+protected:
+    ClearanceDetailsTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        frmOthers::ResetClearances();
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+    }
+    ~ClearanceDetailsTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::CodeSearch.reset();
+        frmOthers::ResetClearances();
+    }
+
+    void clearanceSurgeonAsked()
+    {
+        db.insert(QStringLiteral("STATION..tbNurseSetup"),
+                  QVariantMap{{QStringLiteral("Field"), QStringLiteral("NurseSchedClrSurgeon")},
+                              {QStringLiteral("value"), QStringLiteral("1")},
+                              {QStringLiteral("status"), QStringLiteral("1")}});
+        modStart::Parameters().LoadParameters();
+    }
+
+    /// Opens the dialog as the schedule tab does; `inside` acts in it.
+    void open(std::function<void(frmOthers &)> inside)
+    {
+        script.onModal(QStringLiteral("frmOthers"), [inside](QDialog &form) { inside(static_cast<frmOthers &>(form)); });
+        ui::showModal(ui::form<frmOthers>());
+    }
+
+    static QList<qint16> results()
+    {
+        return {frmOthers::intOp1, frmOthers::intOp2, frmOthers::intOp3, frmOthers::intOp4};
+    }
+
+    ui::DialogScript script;
+};
+
+TEST_F(ClearanceDetailsTest, AcceptAndCancelKeepWhatTheNurseChose)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(frmOthers &)> choose;
+        bool accept;
+        QList<qint16> expected;
+    };
+    const QList<Case> cases{
+        {"nothing chosen keeps the results", [](frmOthers &) {}, true, {0, 0, 0, 0}},
+        {"CON negative and BO positive",
+         [](frmOthers &f) {
+             f.opt1[1]->click();
+             f.opt2[0]->click();
+         },
+         true, {2, 1, 0, 0}},
+        {"a blood choice counts even when cancelled", [](frmOthers &f) { f.opt3[1]->click(); }, false, {0, 0, 2, 0}},
+        {"a CP/P choice counts only on Accept", [](frmOthers &f) { f.opt4[0]->click(); }, false, {0, 0, 0, 0}},
+        {"the last choice of a pair counts",
+         [](frmOthers &f) {
+             f.opt2[0]->click();
+             f.opt2[1]->click();
+             f.opt4[1]->click();
+         },
+         true, {0, 2, 0, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmOthers::ResetClearances();
+        open([&](frmOthers &f) {
+            c.choose(f);
+            (c.accept ? f.cmdExit : f.cmdCancel)->click();
+        });
+        EXPECT_EQ(results(), c.expected);
+    }
+}
+
+TEST_F(ClearanceDetailsTest, EveryOpeningStartsEmptyAndTheResultsStay)
+{
+    open([](frmOthers &f) {
+        f.opt1[0]->click();
+        f.opt3[0]->click();
+        f.txtBO->setPlainText("BO'S CLEARED BY DR. KOVAC");
+        f.txtBlood->setPlainText("TYPE O+, 2 UNITS");
+        f.cmdExit->click();
+    });
+    EXPECT_EQ(results(), QList<qint16>({1, 0, 1, 0}));
+    EXPECT_EQ(frmOthers::strBO, "BO'S CLEARED BY DR. KOVAC");
+    EXPECT_EQ(frmOthers::strBlood, "TYPE O+, 2 UNITS");
+
+    // Reopened: nothing chosen, empty boxes; Accept keeps the four results
+    // and empties the remarks.
+    open([](frmOthers &f) {
+        for (QRadioButton *option : f.findChildren<QRadioButton *>())
+            EXPECT_FALSE(option->isChecked()) << option->objectName().toStdString();
+        EXPECT_TRUE(f.txtBO->toPlainText().isEmpty());
+        EXPECT_TRUE(f.txtBlood->toPlainText().isEmpty());
+        EXPECT_TRUE(f.fraBlood->isVisibleTo(&f));
+        EXPECT_FALSE(f.fraSurgeon->isVisibleTo(&f));
+        f.cmdExit->click();
+    });
+    EXPECT_EQ(results(), QList<qint16>({1, 0, 1, 0}));
+    EXPECT_TRUE(frmOthers::strBO.isEmpty());
+    EXPECT_TRUE(frmOthers::strBlood.isEmpty());
+}
+
+TEST_F(ClearanceDetailsTest, TheClearanceSurgeonTakesThePlaceOfTheBloodClearance)
+{
+    clearanceSurgeonAsked();
+    frmOthers::intOp3 = 1;
+    open([this](frmOthers &f) {
+        EXPECT_FALSE(f.fraBlood->isVisibleTo(&f));
+        EXPECT_TRUE(f.fraSurgeon->isVisibleTo(&f));
+        // A search the nurse leaves changes nothing.
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            static_cast<frmCodeSearch &>(list).cmdCancel->click();
+        });
+        f.cmdSurgeon->click();
+        EXPECT_TRUE(f.txtSurgeonClr[1]->text().isEmpty());
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            search.Search(QStringLiteral("BRANDT"));
+            search.cmdSelect->click();
+        });
+        f.cmdSurgeon->click();
+        EXPECT_EQ(f.txtSurgeonClr[0]->text(), "BRANDT, OLIVER");
+        f.cmdExit->click();
+    });
+    // Stored as the doctor's code; the hidden blood clearance is left as it was.
+    EXPECT_EQ(frmOthers::strSurgeon, "D0102");
+    EXPECT_EQ(frmOthers::intOp3, 1);
+    EXPECT_TRUE(frmOthers::strBlood.isEmpty());
+
+    // Accepted again without a search: no clearance surgeon.
+    open([](frmOthers &f) { f.cmdExit->click(); });
+    EXPECT_TRUE(frmOthers::strSurgeon.isEmpty());
+}
+
+} // namespace
