@@ -41,14 +41,16 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
         throw db::DbError(QStringLiteral("The code-search component has no database connection."),
                           QStringLiteral("clsCodeSearch"));
     if (kind == ListDoctors) {
-        // Doctors by their name as the forms show it, "LAST, FIRST".
+        // Doctors by their name as the forms show it, "LAST, FIRST", or by
+        // the start of their code, which the doctors' code boxes hold.
         frmCodeSearch list(QStringLiteral("Search Doctor"), [database](const QString &typed) {
             return database->query(
                 QStringLiteral("SELECT isnull(LastName,'') + ', ' + isnull(FirstName,'') AS Doctor, DoctorID, "
-                               "LastName, FirstName FROM BUILD_FILE..tbCoDoctor "
-                               "WHERE Status = 'A' AND isnull(LastName,'') + ', ' + isnull(FirstName,'') LIKE ? + '%' "
+                               "LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor "
+                               "WHERE Status = 'A' AND (isnull(LastName,'') + ', ' + isnull(FirstName,'') LIKE ? + '%' "
+                               "OR DoctorID LIKE ? + '%') "
                                "ORDER BY LastName, FirstName"),
-                {typed});
+                {typed, typed});
         });
         list.Search(text);
         ui::showModal(list);
@@ -58,6 +60,7 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
         m_doctorRecord.ResultCode = rows.value(list.Chosen(), 1).toString();
         m_doctorRecord.LastName = rows.value(list.Chosen(), 2).toString();
         m_doctorRecord.FirstName = rows.value(list.Chosen(), 3).toString();
+        m_doctorRecord.MiddleName = rows.value(list.Chosen(), 4).toString();
         return true;
     }
     if (kind == ListOtherRevenue) {

@@ -21,6 +21,7 @@ struct clsDoctorRecord
     QString ResultCode;
     QString LastName;
     QString FirstName;
+    QString MiddleName;
 };
 
 /// The item of a section's other revenue (the operating room's procedures)

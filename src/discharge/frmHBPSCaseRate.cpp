@@ -8,10 +8,12 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
+#include "workspace/frmDoctors.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -100,6 +102,9 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
     layOutFeeGrid(flxCaseRate2Dr, 3);
     layOutFeeGrid(mshflxPF, 4);
 
+    cmdSMSDoctor = ui::make<QPushButton>(this, "cmdSMSDoctor", QStringLiteral("SMS Doctor"));
+    cmdSMSDoctor->hide();
+
     using namespace ui::layout;
     Column {
         grow(Group(fraGridPF, Column {
@@ -107,7 +112,12 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
             QStringLiteral("Case Rate 2 Doctor:"), flxCaseRate2Dr,
             QStringLiteral("Other Doctors:"), grow(mshflxPF),
         })),
+        Row { st, cmdSMSDoctor },
     }.attachTo(this);
+    ui::connect(this, &ui::Form::Load, this, [this] {
+        cmdSMSDoctor->setVisible(modStart::Parameters().SMSDischargeOrder());
+    }, QStringLiteral("frmHBPSCaseRate.Form_Load"));
+    ui::connect(cmdSMSDoctor, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdSMSDoctor_Click);
 
     // The entry box floats over the cell being edited.
     txtEntry = ui::make<QLineEdit>(fraGridPF, "txtEntry");
@@ -223,4 +233,13 @@ void frmHBPSCaseRate::ColorizeDx(const QString &strRole)
     colorRow(mshflxPF, mshflxPF->Row(), lookups::roleColor(strRole));
     mshflxPF->setTextMatrix(mshflxPF->Row(), roleColumn, strRole.toUpper());
     mshflxPF->setCol(col);
+}
+
+void frmHBPSCaseRate::cmdSMSDoctor_Click()
+{
+    frmDoctors &doctors = ui::form<frmDoctors>();
+    doctors.SMSMode = true;
+    doctors.PName = PName;
+    doctors.IdNum = m_idNum;
+    ui::showModal(doctors);
 }

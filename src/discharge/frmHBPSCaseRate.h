@@ -8,6 +8,7 @@
 
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 
 namespace ui {
 class FlexGrid;
@@ -37,6 +38,10 @@ public:
     /// The entry box over the other doctors' list: a doctor code or an
     /// amount is typed into it.
     QLineEdit *txtEntry = nullptr;
+    /// "SMS Doctor": the patient's doctors in SMS mode, to tell a doctor of
+    /// the discharge order; shown when the hospital sends such notices.
+    QPushButton *cmdSMSDoctor = nullptr;
+    void cmdSMSDoctor_Click();
 
     /// Enter (Qt::Key_Return) enters what txtEntry holds into the current
     /// cell of the other doctors' list: in the doctor column the code is

@@ -193,6 +193,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     mnuMSSReferral = addItem(mnuPerPatient, this, "mnuMSSReferral", QStringLiteral("MSS Referral"));
     mnuReprintLab = addItem(mnuPerPatient, this, "mnuReprintLab", QStringLiteral("Reprint Laboratory Requests"));
     mnuCLSched = addItem(mnuPerPatient, this, "mnuCLSched", QStringLiteral("Request Cathlab Schedule "));
+    createPrintoutItems();
 
     // ---- Toolbar and status bar.
     Toolbar1 = ui::make<ui::ToolBar>(this, "Toolbar1");

@@ -293,6 +293,53 @@ public:
     void mnuReports_Click(int Index);
 
     // ---- The per-patient printouts.
+    // Each prints one form or sheet of the patient of the grid's current
+    // row; the table of frmPatientListPrintouts.cpp gives its pop-up menu,
+    // caption, design state, report file and title.
+    QAction *mnuPhysicianOrder = nullptr;
+    QAction *mnu24Hour = nullptr;
+    QAction *mnuAbdominalGirth = nullptr;
+    QAction *mnuTransfusion = nullptr;
+    QAction *mnuConsentDiagMan = nullptr;
+    QAction *mnuConsentOperation = nullptr;
+    QAction *mnuConsentProcedure = nullptr;
+    QAction *mnuDoctorsOrder = nullptr;
+    QAction *mnuDischargeSummary = nullptr;
+    QAction *mnuHAMATRELM = nullptr;
+    QAction *mnuIVFlowSheet = nullptr;
+    QAction *mnuIsolation = nullptr;
+    QAction *mnuKardex = nullptr;
+    QAction *mnuLabChemistry = nullptr;
+    QAction *mnuLabHematology = nullptr;
+    QAction *mnuLabImmunoSerology = nullptr;
+    QAction *mnuLabMicroBiology = nullptr;
+    QAction *mnuLabMicroscopic = nullptr;
+    QAction *mnuMedicationSheet = nullptr;
+    QAction *mnuNurseNotes = nullptr;
+    QAction *mnuNurseNotesFDAR = nullptr;
+    QAction *mnuOxygenInhalation = nullptr;
+    QAction *mnuPreOPChecklist = nullptr;
+    QAction *mnuPresenceHusband = nullptr;
+    QAction *mnuReleaseResp = nullptr;
+    QAction *mnuRishAssessment = nullptr;
+    QAction *mnuStandingOrder = nullptr;
+    QAction *mnuGraphingSheet = nullptr;
+    QAction *mnuVitalSignsMonitor = nullptr;
+    QAction *mnuWaiverRoomIn = nullptr;
+    QAction *mnuWaiverResc = nullptr;
+    QAction *mnuKardexPatient = nullptr;
+    QAction *mnuMedicationSheetAll = nullptr;
+    QAction *mnuMedicationRecordAll = nullptr;
+    QAction *mnuPhysicianOrderAll = nullptr;
+    QAction *mnuStandingOrderAll = nullptr;
+    QAction *mnuDocOrders = nullptr;
+    /// Adds the printout items to the pop-up menus and connects them.
+    void createPrintoutItems();
+    /// Prints `reportFile` of the Reports folder for the admission of the
+    /// current row, in the report viewer titled `title`.
+    void PrintPatientReport(const QString &reportFile, const QString &title);
+    /// The physician's order sheet, printed only for a patient with orders.
+    void mnuPhysicianOrder_Click();
 
     // ---- The station report items and the menus that open other forms.
 

@@ -1,17 +1,90 @@
 #pragma once
 
+// The doctors of an admission: the attending doctors, the admitting and the
+// referring doctor and the further doctors some hospitals keep as referrals,
+// each a code of the doctor master shown with the doctor's name. The
+// workspace opens it to change them; the case-rate discharge order opens it
+// in SMS mode to tell a doctor of the discharge order by text message.
+
 #include "platform/ui/Forms.h"
 
-/// The patient's doctors. The workspace opens it with the admission and the
-/// patient's name; with SMSMode it also sends the discharge-order notice.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+/// Shows and saves the 27 doctor places ("slots") of the admission IdNum.
+/// A slot's number is its role: it fixes where its code is read from, which
+/// argument of the save carries it and which column dates its referral.
+/// Callers set SMSMode, PName and IdNum and show the dialog modally.
 class frmDoctors : public ui::Form
 {
     Q_OBJECT
 
 public:
+    static constexpr int SlotCount = 27;
+
     explicit frmDoctors(QWidget *parent = nullptr);
 
+    /// True: opened to notify doctors of the discharge order by SMS.
     bool SMSMode = false;
-    QString IdNum;
+    /// The patient's name for the header.
     QString PName;
+    /// The admission whose doctors are loaded and saved.
+    QString IdNum;
+
+    /// " Patient : " and the patient's name (index 0 of the original array).
+    QLabel *lblPatient = nullptr;
+    QGroupBox *fraDoctors = nullptr;
+    /// 0: the admitting and referring doctors; 1: slots 12 to 16 and 22 to 26.
+    std::array<QFrame *, 2> fraDoctorsExtra{};
+    QFrame *fraButtons = nullptr;
+
+    // The seven controls of each slot.
+    std::array<QLabel *, SlotCount> lblDoctors{};
+    std::array<QLineEdit *, SlotCount> txtDoctor{};
+    std::array<QPushButton *, SlotCount> cmdDoc{};
+    std::array<QLabel *, SlotCount> lblDoctorName{};
+    std::array<QLabel *, SlotCount> lblDateEncoded{};
+    std::array<QLineEdit *, SlotCount> txtCPNo{};
+    std::array<QPushButton *, SlotCount> cmdSend{};
+    /// 0 "&Save", 1 "&Close", 2 "SMS &Logs".
+    std::array<QPushButton *, 3> cmdOption{};
+
+    void Form_Load();
+    void Form_Activate();
+    void txtDoctor_Change(int Index);
+    void txtDoctor_KeyDown(int Index, int &KeyCode, int Shift);
+    void cmdDoc_Click(int Index);
+    void cmdOption_Click(int Index);
+    void cmdSend_Click(int Index);
+
+private:
+    enum class Columns { Names, WithDates, All };
+
+    void layoutFor(Columns columns, bool tall);
+    void applyHospitalCaptions();
+    void LoadDoctors();
+    void LoadDateReferred();
+    void LoadDoctorCellphones();
+    QString GetDoctorCellphone(const QString &doctorCode);
+    void Lookup(int slot, const QString &text);
+    /// The validation and the two writes; answers true once saved.
+    bool SaveDoctors();
+    /// Asks for the acting nurse; answers false when none was validated.
+    bool validateNurse();
+    /// The trimmed codes of every slot, as shown.
+    QStringList slotCodes() const;
+
+    /// Reloading on activation waits while the dialog's own lookup or
+    /// validation is up: what the nurse typed or picked must stay.
+    int m_holdReload = 0;
+    /// Slots the hospital's captions hide (the referring doctor at some).
+    std::array<bool, SlotCount> m_hidden{};
 };

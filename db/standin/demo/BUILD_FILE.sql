@@ -583,3 +583,7 @@ INSERT INTO "BUILD_FILE.tbCoRevenueCode" ("RevenueID", "ItemName", "LocationID",
     ('RS3MW', 'MEDICAL WARD SUPPLIES', 'L12', NULL, '3MW', 'A', 'A', 'Y'),
     ('EM4SW', 'SURGICAL WARD MEDICINES', 'L13', 'PH', '4SW', 'A', 'A', 'Y'),
     ('RS4SW', 'SURGICAL WARD SUPPLIES', 'L14', NULL, '4SW', 'A', 'I', 'Y');
+
+-- ---- The patient's doctors and the discharge-order notice: the doctors'
+-- mobile numbers as the message gateway takes them (eleven digits).
+UPDATE "BUILD_FILE.tbCoDoctor" SET "Cellphone" = replace("Cellphone", '-', '') WHERE "Cellphone" IS NOT NULL;

@@ -331,3 +331,8 @@ INSERT INTO "PATIENT_DATA.tbPatientHistory" ("IDNum", "HospNum", "ADMDiagnosis",
 -- The patient without a deposit pays the dietary counselling in cash.
 INSERT INTO "PATIENT_DATA.tbPatientCashBasis" ("IDNum", "RevenueID", "CashBasis", "Remarks") VALUES
     ('2610424', 'DT', 1, 'NO DEPOSIT ON FILE');
+
+-- ---- The patient's doctors: an admission with a cardiologist and a
+-- pulmonologist called in, and the family physician who referred the patient.
+UPDATE "PATIENT_DATA.tbPatient" SET "AttendingDr3" = 'D0103', "AttendingDr6" = 'D0104', "ReferringDr" = 'D0111'
+WHERE "IDNum" = '2610424';

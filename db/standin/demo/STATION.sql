@@ -267,3 +267,26 @@ INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", 
 INSERT INTO "STATION.tbNurseCodeBlue" ("IDNum", "StationID", "CodeDate", "Location", "TeamLeader", "Outcome", "Remarks") VALUES
     ('2610420', '3MW', '2026-11-08 03:40:00', 'ROOM 305', 'DR. CARTWRIGHT', 'REVIVED', 'VF ARREST; 2 SHOCKS; ROSC AFTER 9 MINUTES'),
     ('2610414', '4SW', '2026-10-05 14:10:00', 'ROOM 404', 'DR. FONTAINE', 'REVIVED', 'RESPIRATORY ARREST AFTER SEDATION');
+
+-- ---- The patient's doctors and the per-patient printouts.
+INSERT INTO "STATION.TBUPDATEDRLOGS" ("IDNUM", "DR2", "DR3", "DR6", "DR17") VALUES
+    ('2610424', '2026-11-21 16:40:00', '2026-11-23 09:15:00', '2026-11-25 11:05:00', '2026-11-21 14:13:00');
+INSERT INTO "STATION.tbNurseVitalSigns" ("IDNUM", "TRANSDATE", "BP", "TEMPERATURE", "PULSERATE", "RESPRATE", "O2Sat", "NInitial") VALUES
+    ('2610424', '2026-12-11 08:00:00', '140/90', '38.2', '98', '20', '97', '10231'),
+    ('2610424', '2026-12-11 12:00:00', '130/80', '37.8', '92', '20', '98', '10231'),
+    ('2610424', '2026-12-11 16:00:00', '130/80', '37.4', '88', '19', '98', '10231'),
+    ('2610424', '2026-12-11 20:00:00', '120/80', '37.1', '84', '18', '98', '10457'),
+    ('2610424', '2026-12-12 00:00:00', '120/70', '36.9', '80', '18', '99', '10457'),
+    ('2610424', '2026-12-12 04:00:00', '120/80', '37.0', '82', '18', '98', '10457');
+INSERT INTO "STATION.tbNurseNotes" ("IDNum", "Transdate", "Dayshift", "Problem", "Notes", "UserID") VALUES
+    ('2610424', '2026-12-11 07:30:00', '7-3', 'IMPAIRED SKIN INTEGRITY', 'D: ULCER RIGHT SOLE 3 X 2 CM WITH MINIMAL SEROUS DISCHARGE. A: WOUND CLEANED WITH NSS, DRY DRESSING APPLIED. R: TOLERATED THE PROCEDURE, PAIN 3/10.', '10231'),
+    ('2610424', '2026-12-11 11:00:00', '7-3', 'RISK FOR UNSTABLE BLOOD GLUCOSE', 'D: CBG 265 MG/DL BEFORE LUNCH. A: INSULIN REGULAR 4 UNITS SUBCUT GIVEN PER SLIDING SCALE. R: CBG 180 MG/DL AFTER TWO HOURS.', '10231'),
+    ('2610424', '2026-12-11 18:00:00', '3-11', NULL, 'RECEIVED PATIENT AWAKE, ON DIABETIC DIET. IV LINE PATENT AT LEFT ARM. DRESSING DRY AND INTACT.', '10457'),
+    ('2610424', '2026-12-12 02:00:00', '11-7', NULL, 'SLEPT WELL. NO FEVER THROUGHOUT THE SHIFT. SIDE RAILS UP.', '10457');
+INSERT INTO "STATION.tbNurseFluid" ("IDNum", "DateEntered", "Shift", "Oral", "Parenteral", "InputTotal", "Urine", "Drainage", "Others", "OutputTotal", "NurseID", "Transdate") VALUES
+    ('2610424', '12/11/2026', '1', '600', '500', '1100', '700', '20', '0', '720', '10231', '2026-12-11 15:00:00'),
+    ('2610424', '12/11/2026', '2', '450', '500', '950', '600', '10', '0', '610', '10457', '2026-12-11 23:00:00'),
+    ('2610424', '12/11/2026', '3', '200', '500', '700', '550', '0', '0', '550', '10457', '2026-12-12 07:00:00');
+INSERT INTO "STATION.tbNurseUnitDose" ("IDNum", "ItemID", "Quantity", "Frequency", "Route", "StartDate", "Status", "UpdatedBy", "UpdateDate") VALUES
+    ('2610424', 'PH-CEFT2G', 1, 'ONCE A DAY', 'IV', '2026-11-21 16:00:00', ' ', NULL, NULL),
+    ('2610424', 'PH-PARA5', 1, 'EVERY 4 HOURS AS NEEDED FOR FEVER', 'ORAL', '2026-11-21 16:00:00', ' ', NULL, NULL);

@@ -472,3 +472,86 @@ CREATE TABLE "STATION.tbNurseCodeBlue" (
     "Outcome"    TEXT COLLATE NOCASE,
     "Remarks"    TEXT COLLATE NOCASE
 );
+
+-- ---- The patient's doctors, the discharge-order notice by SMS and the
+-- per-patient printouts.
+
+-- The dates on which each further doctor of an admission was referred (one
+-- row per admission): DR2 to DR5 attending doctors 2 to 5, DR6 to DR15 and
+-- DR18 to DR27 the further attending or referring doctors, DR16 the
+-- admitting and DR17 the referring doctor. The admitting office keeps it.
+CREATE TABLE "STATION.TBUPDATEDRLOGS" (
+    "IDNUM" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "DR2"  DATETIME COLLATE TSDATE, "DR3"  DATETIME COLLATE TSDATE, "DR4"  DATETIME COLLATE TSDATE,
+    "DR5"  DATETIME COLLATE TSDATE, "DR6"  DATETIME COLLATE TSDATE, "DR7"  DATETIME COLLATE TSDATE,
+    "DR8"  DATETIME COLLATE TSDATE, "DR9"  DATETIME COLLATE TSDATE, "DR10" DATETIME COLLATE TSDATE,
+    "DR11" DATETIME COLLATE TSDATE, "DR12" DATETIME COLLATE TSDATE, "DR13" DATETIME COLLATE TSDATE,
+    "DR14" DATETIME COLLATE TSDATE, "DR15" DATETIME COLLATE TSDATE, "DR16" DATETIME COLLATE TSDATE,
+    "DR17" DATETIME COLLATE TSDATE, "DR18" DATETIME COLLATE TSDATE, "DR19" DATETIME COLLATE TSDATE,
+    "DR20" DATETIME COLLATE TSDATE, "DR21" DATETIME COLLATE TSDATE, "DR22" DATETIME COLLATE TSDATE,
+    "DR23" DATETIME COLLATE TSDATE, "DR24" DATETIME COLLATE TSDATE, "DR25" DATETIME COLLATE TSDATE,
+    "DR26" DATETIME COLLATE TSDATE, "DR27" DATETIME COLLATE TSDATE
+);
+
+-- The outgoing text messages of the stations: the hospital's message gateway
+-- sends each row whose Status is 'P' (pending) and marks it 'S' (sent) or
+-- 'F' (failed). The discharge-order notice writes one row per doctor notified.
+CREATE TABLE "STATION.tbNurseSMSOutbox" (
+    "SMSID"       INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"       TEXT COLLATE NOCASE,
+    "DoctorName"  TEXT COLLATE NOCASE,
+    "Patient"     TEXT COLLATE NOCASE,
+    "CellphoneNo" TEXT COLLATE NOCASE,
+    "Message"     TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE,
+    "Transdate"   DATETIME COLLATE TSDATE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'P'
+);
+
+-- Vital signs, one row per set taken.
+CREATE TABLE "STATION.tbNurseVitalSigns" (
+    "TransNum"    INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNUM"       TEXT COLLATE NOCASE NOT NULL,
+    "TRANSDATE"   DATETIME COLLATE TSDATE,
+    "BP"          TEXT COLLATE NOCASE,
+    "TEMPERATURE" TEXT COLLATE NOCASE,
+    "PULSERATE"   TEXT COLLATE NOCASE,
+    "RESPRATE"    TEXT COLLATE NOCASE,
+    "O2Sat"       TEXT COLLATE NOCASE,
+    "NInitial"    TEXT COLLATE NOCASE,
+    "Protocol"    TEXT COLLATE NOCASE,
+    "ProcItemID"  TEXT COLLATE NOCASE,
+    "Remarks3"    TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseVitalSigns_IDNUM" ON "STATION.tbNurseVitalSigns" ("IDNUM");
+
+-- Nurses' notes by shift; Problem is the focus of a note written as focus,
+-- data, action and response.
+CREATE TABLE "STATION.tbNurseNotes" (
+    "TransNum"  INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
+    "Transdate" DATETIME COLLATE TSDATE,
+    "Dayshift"  TEXT COLLATE NOCASE,
+    "Problem"   TEXT COLLATE NOCASE,
+    "Notes"     TEXT COLLATE NOCASE,
+    "UserID"    TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseNotes_IDNum" ON "STATION.tbNurseNotes" ("IDNum");
+
+-- Fluid intake and output per admission, date and shift (1 to 3).
+CREATE TABLE "STATION.tbNurseFluid" (
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "DateEntered" TEXT COLLATE NOCASE,
+    "Shift"       TEXT COLLATE NOCASE,
+    "Oral"        TEXT COLLATE NOCASE,
+    "Parenteral"  TEXT COLLATE NOCASE,
+    "InputTotal"  TEXT COLLATE NOCASE,
+    "Urine"       TEXT COLLATE NOCASE,
+    "Drainage"    TEXT COLLATE NOCASE,
+    "Others"      TEXT COLLATE NOCASE,
+    "OutputTotal" TEXT COLLATE NOCASE,
+    "NurseID"     TEXT COLLATE NOCASE,
+    "Transdate"   DATETIME COLLATE TSDATE,
+    "Hostname"    TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseFluid_IDNum" ON "STATION.tbNurseFluid" ("IDNum");

@@ -1,0 +1,435 @@
+// The patient's doctors: the slots loaded from the admission and the
+// hospital's loading procedure, the layouts of each hospital and mode, the
+// save through each version of the hospital's update procedure with its
+// station-log line, and the discharge-order notice sent to one doctor by SMS.
+
+#include "workspace/WardOrdersFixture.h"
+
+#include "components/frmCodeSearch.h"
+#include "discharge/frmHBPSCaseRate.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/MsgBox.h"
+#include "workspace/frmDoctors.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kPatient = QStringLiteral("2610424");
+const QString kHospNum = QStringLiteral("00383957");
+const QString kUpdate = QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors");
+const QString kSaved = QStringLiteral("Successfully updated patient's doctors.");
+
+/// Where the shipped procedure keeps each slot of the dialog.
+QString admissionColumn(int slot)
+{
+    if (slot <= 4)
+        return QStringLiteral("AttendingDr%1").arg(slot + 1);
+    if (slot == 5)
+        return QStringLiteral("AdmittingDr");
+    if (slot == 6)
+        return QStringLiteral("ReferringDr");
+    return QStringLiteral("AttendingDr%1").arg(slot - 1);
+}
+
+/// An older version of the update procedure that takes `parameters`
+/// arguments and writes the slots it has arguments for, keeping the others.
+QString olderUpdateProcedure(int parameters)
+{
+    QStringList sets;
+    for (int argument = 2; argument <= parameters; ++argument)
+        sets << QStringLiteral("\"%1\" = coalesce(nullif(?%2, ''), \"%1\")").arg(admissionColumn(argument - 2)).arg(argument);
+    return QStringLiteral("UPDATE \"PATIENT_DATA.tbPatient\" SET %1 WHERE \"IDNum\" = ?1").arg(sets.join(QStringLiteral(", ")));
+}
+
+class DoctorsTest : public WardOrdersTest
+{
+protected:
+    DoctorsTest()
+    {
+        // A doctor whose code and name carry an apostrophe, as the lookup
+        // lists him.
+        db.insert(QStringLiteral("BUILD_FILE..tbCoDoctor"),
+                  QVariantMap{{QStringLiteral("DoctorID"), QStringLiteral("D'0113")},
+                              {QStringLiteral("LastName"), QStringLiteral("O'NEILL")},
+                              {QStringLiteral("FirstName"), QStringLiteral("BRIDGET")},
+                              {QStringLiteral("MiddleName"), QStringLiteral("ANNE")},
+                              {QStringLiteral("Cellphone"), QStringLiteral("09175550113")},
+                              {QStringLiteral("Status"), QStringLiteral("A")}});
+        if (!modStart::PatientSearch->ValidateAdmission(kPatient))
+            ADD_FAILURE() << "no admission " << kPatient.toStdString();
+    }
+    ~DoctorsTest() override { db::unregisterStandInProcedure(kUpdate); }
+
+    /// Shows the dialog as the workspace (or, in SMS mode, the case-rate
+    /// discharge order) does; `inside` works it while it is shown.
+    void showDoctors(bool smsMode, const std::function<void(frmDoctors &)> &inside)
+    {
+        script.onModal(QStringLiteral("frmDoctors"), [inside](QDialog &form) { inside(static_cast<frmDoctors &>(form)); });
+        frmDoctors &doctors = ui::form<frmDoctors>();
+        doctors.SMSMode = smsMode;
+        doctors.IdNum = kPatient;
+        doctors.PName = QStringLiteral("ADLER, GRACE MAE");
+        ui::showModal(doctors);
+    }
+
+    /// Picks the doctor whose last name begins with `lastName` in the
+    /// lookup of a slot, by Enter in its code box.
+    void pickDoctor(frmDoctors &doctors, int slot, const QString &lastName)
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [lastName](QDialog &form) {
+            auto &list = static_cast<frmCodeSearch &>(form);
+            list.txtSearch->setText(lastName);
+            list.Search(lastName);
+            QTest::keyClick(list.txtSearch, Qt::Key_Return);
+        });
+        doctors.txtDoctor[slot]->clear();
+        QTest::keyClick(doctors.txtDoctor[slot], Qt::Key_Return);
+    }
+
+    QString admissionValue(const QString &column)
+    {
+        return db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {kPatient})
+            .value(0, column)
+            .toString();
+    }
+
+    static QStringList visibleColumns(const frmDoctors &doctors, int slot)
+    {
+        QStringList shown;
+        const std::pair<const char *, QWidget *> columns[] = {
+            {"role", doctors.lblDoctors[slot]},      {"code", doctors.txtDoctor[slot]},
+            {"lookup", doctors.cmdDoc[slot]},        {"name", doctors.lblDoctorName[slot]},
+            {"date", doctors.lblDateEncoded[slot]},  {"cellphone", doctors.txtCPNo[slot]},
+            {"send", doctors.cmdSend[slot]},
+        };
+        for (const auto &[name, widget] : columns) {
+            if (widget->isVisible())
+                shown << QString::fromLatin1(name);
+        }
+        return shown;
+    }
+};
+
+TEST_F(DoctorsTest, SlotsComeFromTheAdmissionAndTheLoadingProcedure)
+{
+    showDoctors(false, [](frmDoctors &doctors) {
+        EXPECT_EQ(doctors.lblPatient->text(), QStringLiteral(" Patient : ADLER, GRACE MAE"));
+        const std::tuple<int, const char *, const char *> expected[] = {
+            {0, "D0102", "BRANDT, OLIVER KEITH"},
+            {1, "D0101", "ASHCROFT, MIRIAM LOUISE"},
+            {2, "D0103", " CASTELLANO, RUTH ELENA"},
+            {3, "", " "},
+            {5, "D0101", "ASHCROFT, MIRIAM LOUISE"},
+            {6, "D0111", "KOVAC, DANA LYNN"},
+            {7, "D0104", "DELACROIX, SIMON PAUL"},
+            {8, "", ""},
+            {26, "", ""},
+        };
+        for (const auto &[slot, code, name] : expected) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(doctors.txtDoctor[slot]->text(), QString::fromLatin1(code));
+            EXPECT_EQ(doctors.lblDoctorName[slot]->text(), QString::fromLatin1(name));
+        }
+        // The first attending doctor is shown, not changed here.
+        EXPECT_TRUE(doctors.txtDoctor[0]->isReadOnly());
+        EXPECT_FALSE(doctors.cmdDoc[0]->isEnabled());
+        // A typed apostrophe never reaches a code box.
+        doctors.txtDoctor[8]->setFocus();
+        QTest::keyClicks(doctors.txtDoctor[8], QStringLiteral("D01'05"));
+        EXPECT_EQ(doctors.txtDoctor[8]->text(), QStringLiteral("D0105"));
+        EXPECT_EQ(doctors.lblDoctorName[8]->text(), QString());
+    });
+}
+
+TEST_F(DoctorsTest, OlderLoadingProceduresFillOnlyTheSlotsTheyReturn)
+{
+    const QString load = QStringLiteral("STATION..Nurse_LoadPxDoctors");
+    struct Case
+    {
+        const char *name;
+        QString procedure;
+        QString slot2, slot7;
+    };
+    const Case cases[] = {
+        {"only the third to fifth attending doctors",
+         QStringLiteral("SELECT 'D0105' AS ADr3Code, 'EASTWOOD, JUNE MARGARET' AS ADr3Name, '' AS ADr4Code, '' AS ADr4Name, "
+                        "'' AS ADr5Code, '' AS ADr5Name WHERE ?1 = ?1"),
+         QStringLiteral("D0105"), QString()},
+        {"no row for the admission", QStringLiteral("SELECT 'D0105' AS ADr3Code WHERE ?1 = ?1 AND 1 = 0"), QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::registerStandInProcedureSql(load, c.procedure);
+        showDoctors(false, [&](frmDoctors &doctors) {
+            EXPECT_EQ(doctors.txtDoctor[2]->text(), c.slot2);
+            EXPECT_EQ(doctors.txtDoctor[7]->text(), c.slot7);
+            // The admission's own doctors come from the admission.
+            EXPECT_EQ(doctors.txtDoctor[0]->text(), QStringLiteral("D0102"));
+            EXPECT_EQ(doctors.txtDoctor[6]->text(), QStringLiteral("D0111"));
+        });
+    }
+    db::unregisterStandInProcedure(load);
+}
+
+TEST_F(DoctorsTest, EachHospitalAndModeShowsItsColumnsCaptionsAndSlots)
+{
+    struct Case
+    {
+        const char *name;
+        QString client;
+        bool addAttending;
+        bool smsMode;
+        QStringList columns;   // of slot 1
+        bool referringShown;   // slot 6
+        bool lastSlotsShown;   // slots 17 to 26
+        QString caption1, caption12, caption22;
+        QString date1;
+    };
+    const QStringList names{"role", "code", "lookup", "name"};
+    const QStringList dates = names + QStringList{"date"};
+    const QStringList all = dates + QStringList{"cellphone", "send"};
+    const Case cases[] = {
+        {"maintenance", QStringLiteral("SRGH"), false, false, names, true, false, "Attending Dr.2", "Attending Dr.11",
+         "Attending Dr.16", "Date Encoded"},
+        {"referral dates at BELQ", QStringLiteral("BELQ"), false, false, dates, true, false, "Attending Dr.2",
+         "Attending Dr.11", "Attending Dr.16", "11/21/2026"},
+        {"referrals at ZORV", QStringLiteral("ZORV"), false, false, dates, false, false, "Referral 1", "Referral 10",
+         "Attending Dr.16", "11/21/2026"},
+        {"referring doctors at TARVOD", QStringLiteral("TARVOD"), false, false, dates, false, false, "Attending Dr.2",
+         "Referring Dr1", "Attending Dr.16", "11/21/2026"},
+        {"ten referring doctors, tall", QStringLiteral("SRGH"), true, false, names, false, true, "Attending Dr.2",
+         "Referring Dr1", "Referring Dr6", "Date Encoded"},
+        {"SMS notice", QStringLiteral("SRGH"), false, true, all, true, false, "Attending Dr.2", "Attending Dr.11",
+         "Attending Dr.16", "Date Encoded"},
+        {"SMS notice with ten referring doctors keeps the standard height", QStringLiteral("SRGH"), true, true, all, false,
+         false, "Attending Dr.2", "Referring Dr1", "Referring Dr6", "Date Encoded"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::ClientName = c.client;
+        setting(QStringLiteral("NurseAddAttDr"), c.addAttending ? QStringLiteral("1") : QStringLiteral("0"));
+        showDoctors(c.smsMode, [&](frmDoctors &doctors) {
+            EXPECT_EQ(visibleColumns(doctors, 1), c.columns);
+            EXPECT_EQ(doctors.lblDoctors[6]->isVisible(), c.referringShown);
+            EXPECT_EQ(doctors.txtDoctor[6]->text(), QStringLiteral("D0111"));
+            EXPECT_EQ(doctors.txtDoctor[17]->isVisible(), c.lastSlotsShown);
+            EXPECT_EQ(doctors.txtDoctor[26]->isVisible(), c.lastSlotsShown);
+            EXPECT_TRUE(doctors.txtDoctor[16]->isVisible());
+            EXPECT_EQ(doctors.lblDoctors[1]->text(), c.caption1);
+            EXPECT_EQ(doctors.lblDoctors[12]->text(), c.caption12);
+            EXPECT_EQ(doctors.lblDoctors[22]->text(), c.caption22);
+            EXPECT_EQ(doctors.lblDateEncoded[1]->text(), c.date1);
+            EXPECT_EQ(doctors.cmdOption[2]->isVisible(), c.smsMode);
+        });
+    }
+}
+
+TEST_F(DoctorsTest, SaveSendsTheSlotsEachProcedureVersionTakesAndLogsThemAll)
+{
+    struct Case
+    {
+        const char *name;
+        int parameters; // 0: the procedure the hospital ships, with all 28
+        QStringList written;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"older procedure of 11", 11, {"AttendingDr4"}, {"AttendingDr9", "AttendingDr15", "AttendingDr25"}},
+        {"17 parameters still take 11", 17, {"AttendingDr4"}, {"AttendingDr9", "AttendingDr15", "AttendingDr25"}},
+        {"18 parameters take the first seventeen slots", 18, {"AttendingDr4", "AttendingDr9", "AttendingDr15"},
+         {"AttendingDr25"}},
+        {"28 parameters take every slot", 0, {"AttendingDr4", "AttendingDr9", "AttendingDr15", "AttendingDr25"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AttendingDr4 = NULL, AttendingDr9 = NULL, "
+                               "AttendingDr15 = NULL, AttendingDr25 = NULL WHERE IDNum = ?"),
+                {kPatient});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        db::unregisterStandInProcedure(kUpdate);
+        if (c.parameters > 0)
+            db::registerStandInProcedureSql(kUpdate, olderUpdateProcedure(c.parameters));
+        setting(QStringLiteral("NurseAddAttDr"), QStringLiteral("1"));
+
+        showDoctors(false, [&](frmDoctors &doctors) {
+            // Slot 3 (attending doctor 4) by the lookup: the doctor with the
+            // apostrophe; the others typed.
+            pickDoctor(doctors, 3, QStringLiteral("O'NE"));
+            EXPECT_EQ(doctors.txtDoctor[3]->text(), QStringLiteral("D'0113"));
+            EXPECT_EQ(doctors.lblDoctorName[3]->text(), QStringLiteral("O'NEILL, BRIDGET ANNE"));
+            doctors.txtDoctor[10]->setText(QStringLiteral("D0105"));
+            doctors.txtDoctor[16]->setText(QStringLiteral("D0106"));
+            doctors.txtDoctor[26]->setText(QStringLiteral("D0107"));
+            script.answer(ui::vbOK);
+            doctors.cmdOption[0]->click();
+            EXPECT_FALSE(doctors.isVisible());
+        });
+        EXPECT_EQ(script.shown().last().text, kSaved);
+        const QMap<QString, QString> typed{{QStringLiteral("AttendingDr4"), QStringLiteral("D'0113")},
+                                           {QStringLiteral("AttendingDr9"), QStringLiteral("D0105")},
+                                           {QStringLiteral("AttendingDr15"), QStringLiteral("D0106")},
+                                           {QStringLiteral("AttendingDr25"), QStringLiteral("D0107")}};
+        for (const QString &column : c.written)
+            EXPECT_EQ(admissionValue(column), typed[column]) << column.toStdString();
+        for (const QString &column : c.kept)
+            EXPECT_EQ(admissionValue(column), QString()) << column.toStdString();
+        EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr1")), QStringLiteral("D0102"));
+        EXPECT_EQ(admissionValue(QStringLiteral("ReferringDr")), QStringLiteral("D0111"));
+        // The log names all 27 slots, whatever the procedure took.
+        EXPECT_EQ(stationLog(kPatient),
+                  QStringList{QStringLiteral("D0102,D0101,D0103,D'0113,,D0101,D0111,D0104,,,D0105,,,,,,D0106,,,,,,,,,,D0107 - DOCTORS")});
+        const db::Recordset log = db.rows(QStringLiteral("STATION..tbStationLogs"));
+        EXPECT_EQ(log.value(0, QStringLiteral("UserID")).toString(), QStringLiteral("10457"));
+        EXPECT_EQ(log.value(0, QStringLiteral("StationID")).toString(), QStringLiteral("4SW"));
+    }
+    // The shipped procedure dates a doctor newly placed in a slot.
+    EXPECT_FALSE(db.rows(QStringLiteral("STATION..TBUPDATEDRLOGS"), QStringLiteral("IDNUM = ?"), {kPatient})
+                     .value(0, QStringLiteral("DR4"))
+                     .isNull());
+}
+
+TEST_F(DoctorsTest, AbandonedValidationWritesNothingAndKeepsTheNursesEdits)
+{
+    validatingNurse.clear();
+    showDoctors(false, [&](frmDoctors &doctors) {
+        doctors.txtDoctor[8]->setText(QStringLiteral("D0105"));
+        doctors.cmdOption[0]->click();
+        EXPECT_TRUE(doctors.isVisible());
+        EXPECT_EQ(doctors.txtDoctor[8]->text(), QStringLiteral("D0105"));
+
+        // Once a nurse is validated, what she typed is saved.
+        validatingNurse = QStringLiteral("10457");
+        script.answer(ui::vbOK);
+        doctors.cmdOption[0]->click();
+    });
+    EXPECT_EQ(validations, 2);
+    EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QStringLiteral("D0105"));
+    EXPECT_EQ(stationLog(kPatient).size(), 1);
+}
+
+TEST_F(DoctorsTest, FailingLogWritesNoDoctorAndKeepsTheDialogOpen)
+{
+    db::registerStandInProcedure(
+        QStringLiteral("STATION..sp_Save_Station_Logs"),
+        [](db::Connection &, const QVariantList &) -> db::Recordset { throw db::DbError(QStringLiteral("Log is full")); }, 4);
+    showDoctors(false, [&](frmDoctors &doctors) {
+        doctors.txtDoctor[8]->setText(QStringLiteral("D0105"));
+        script.answer(ui::vbOK);
+        doctors.cmdOption[0]->click();
+        EXPECT_TRUE(doctors.isVisible());
+    });
+    db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"));
+    EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("Log is full")));
+    EXPECT_FALSE(script.messages().contains(kSaved));
+    EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QString());
+}
+
+class SMSNoticeTest : public DoctorsTest
+{
+protected:
+    db::Recordset outbox() { return db.rows(QStringLiteral("STATION..tbNurseSMSOutbox"), QStringLiteral("1 = 1 ORDER BY SMSID")); }
+};
+
+TEST_F(SMSNoticeTest, RefusalsAndAnswersThatSendNothing)
+{
+    struct Case
+    {
+        const char *name;
+        int slot;
+        QString cellphone; // null: as loaded
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"no doctor", 8, QStringLiteral("09175550101"), {QStringLiteral("Please enter doctor name.")}},
+        {"no cellphone on file", 2, {}, {QStringLiteral("Please provide cellphone number of Dr.  CASTELLANO, RUTH ELENA.")}},
+        {"ten digits", 1, QStringLiteral("0917555010"), {QStringLiteral("Invalid cellphone number for Dr. ASHCROFT, MIRIAM LOUISE.")}},
+        {"twelve digits", 1, QStringLiteral("091755501011"),
+         {QStringLiteral("Invalid cellphone number for Dr. ASHCROFT, MIRIAM LOUISE.")}},
+        {"eleven digits and a blank", 1, QStringLiteral("09175550101 "),
+         {QStringLiteral("Invalid cellphone number for Dr. ASHCROFT, MIRIAM LOUISE.")}},
+        {"the nurse says no", 1, QStringLiteral("09175550101"),
+         {QStringLiteral("You are about to notify Dr. ASHCROFT, MIRIAM LOUISE. Proceed? ")}},
+    };
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoDoctor SET Cellphone = NULL WHERE DoctorID = 'D0103'"));
+    showDoctors(true, [&](frmDoctors &doctors) {
+        EXPECT_EQ(doctors.txtCPNo[0]->text(), QStringLiteral("09175550102"));
+        EXPECT_EQ(doctors.txtCPNo[2]->text(), QString());
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            script.clearShown();
+            if (!c.cellphone.isNull())
+                doctors.txtCPNo[c.slot]->setText(c.cellphone);
+            script.answer(c.shown.first().startsWith(QStringLiteral("You are")) ? ui::vbNo : ui::vbOK);
+            doctors.cmdSend[c.slot]->click();
+            EXPECT_EQ(script.messages(), c.shown);
+        }
+    });
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(outbox().recordCount(), 0);
+}
+
+TEST_F(SMSNoticeTest, NoticeIsQueuedOnlyForTheNurseValidatedForIt)
+{
+    // Whoever confirmed something last is not the sender.
+    modStart::ValidatedUserID = QStringLiteral("99999");
+    validatingNurse.clear();
+    showDoctors(true, [&](frmDoctors &doctors) {
+        pickDoctor(doctors, 8, QStringLiteral("O'NE"));
+        doctors.txtCPNo[8]->setText(QStringLiteral("0917555011 "));
+        script.answer(ui::vbYes);
+        doctors.cmdSend[8]->click();
+        EXPECT_EQ(outbox().recordCount(), 0);
+
+        validatingNurse = QStringLiteral("10457");
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        doctors.cmdSend[8]->click();
+        // The number typed stays for this notice: the validation's closing
+        // does not load the dialog again.
+        EXPECT_EQ(doctors.txtCPNo[8]->text(), QStringLiteral("0917555011 "));
+    });
+    EXPECT_EQ(validations, 2);
+    EXPECT_EQ(script.messages().last(), QStringLiteral("SMS notification sent to Dr. O'NEILL, BRIDGET ANNE."));
+    const db::Recordset sent = outbox();
+    ASSERT_EQ(sent.recordCount(), 1);
+    EXPECT_EQ(sent.value(0, QStringLiteral("DoctorName")).toString(), QStringLiteral("O'NEILL, BRIDGET ANNE"));
+    EXPECT_EQ(sent.value(0, QStringLiteral("Patient")).toString(), QStringLiteral(" Patient : ADLER, GRACE MAE"));
+    EXPECT_EQ(sent.value(0, QStringLiteral("IDNum")).toString(), kPatient);
+    EXPECT_EQ(sent.value(0, QStringLiteral("CellphoneNo")).toString(), QStringLiteral("0917555011"));
+    EXPECT_EQ(sent.value(0, QStringLiteral("UserID")).toString(), QStringLiteral("10457"));
+    EXPECT_EQ(sent.value(0, QStringLiteral("Status")).toString(), QStringLiteral("P"));
+    EXPECT_TRUE(sent.value(0, QStringLiteral("Message")).toString().contains(QStringLiteral("ADLER, GRACE MAE (Adm. # 2610424)")));
+}
+
+TEST_F(SMSNoticeTest, CaseRateDischargeOrderOpensTheDoctorsForTheNotice)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        setting(QStringLiteral("NurseSMSDischargeOrder"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        bool smsMode = false;
+        QString idNum;
+        script.onModal(QStringLiteral("frmHBPSCaseRate"), [&](QDialog &form) {
+            auto &order = static_cast<frmHBPSCaseRate &>(form);
+            EXPECT_EQ(order.cmdSMSDoctor->isVisible(), on);
+            if (!on)
+                return;
+            script.onModal(QStringLiteral("frmDoctors"), [&](QDialog &doctors) {
+                smsMode = static_cast<frmDoctors &>(doctors).SMSMode;
+                idNum = static_cast<frmDoctors &>(doctors).IdNum;
+                EXPECT_EQ(static_cast<frmDoctors &>(doctors).txtCPNo[1]->text(), QStringLiteral("09175550101"));
+            });
+            order.cmdSMSDoctor->click();
+        });
+        frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
+        order.setIdNum(kPatient + QStringLiteral(" "));
+        order.PName = QStringLiteral("ZIMMER, OTTO KARL");
+        ui::showModal(order);
+        EXPECT_EQ(smsMode, on);
+        EXPECT_EQ(idNum, on ? kPatient : QString());
+    }
+}
+
+} // namespace
