@@ -195,29 +195,37 @@ bool IsRestrictedForCashBasis(const QString &deptCode, const QString &examCode)
     return true;
 }
 
-bool ApproveCashBasisBypass()
+QString BypassQuestion()
+{
+    return QStringLiteral("Note: You can by pass the cash basis condition if the request is really a 'STAT'.\n\r"
+                          "Provided that you will enter the reason for the STAT request and a Supervisor "
+                          "Log-in.\n\r\n\rDo you want to proceed?");
+}
+
+QString BypassAskAgain()
+{
+    return QStringLiteral("Selected transaction will not continue. \r\nAre you sure you want to by pass "
+                          "the cash basis condition if the request is really a 'STAT'?");
+}
+
+bool ApproveCashBasisBypass(const QString &question, const QString &askAgain)
 {
     using namespace modStart;
     CashBasisBypassApproved = false;
     if (!IsAllowByPassClinicalDepartmentCashBasis)
         return false;
-    if (ui::MsgBox(QStringLiteral("Note: You can by pass the cash basis condition if the request is really a 'STAT'.\n\r"
-                                  "Provided that you will enter the reason for the STAT request and a Supervisor "
-                                  "Log-in.\n\r\n\rDo you want to proceed?"),
-                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-        != ui::vbYes)
+    if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
         return false;
     for (;;) {
+        // Each showing starts without a supervisor.
         ui::showModal(ui::form<frmSupervisorAccessCode>());
         if (!SupervisorID.trimmed().isEmpty()) {
+            // The supervisor answers for the requests entered under the approval.
             ValidatedUserID = SupervisorID;
             CashBasisBypassApproved = true;
             return true;
         }
-        if (ui::MsgBox(QStringLiteral("Selected transaction will not continue. \r\nAre you sure you want to by pass "
-                                      "the cash basis condition if the request is really a 'STAT'?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-            != ui::vbYes)
+        if (ui::MsgBox(askAgain, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
             return false;
     }
 }

@@ -119,15 +119,21 @@ bool RestrictsPerExam();
 /// Departments without a restriction column answer false.
 bool IsRestrictedForCashBasis(const QString &deptCode, const QString &examCode);
 
+/// The request tab buttons' wording of the bypass question and of the
+/// question asked again after a refused log-in.
+QString BypassQuestion();
+QString BypassAskAgain();
+
 /// The supervisor's approval of a STAT request for a cash-basis patient,
-/// run right after the cash-basis box by the callers that offer it.
+/// run right after the cash-basis box by every caller that offers it.
 /// Clears CashBasisBypassApproved; while the hospital allows the bypass
-/// (IsAllowByPassClinicalDepartmentCashBasis) it asks the nurse, shows the
-/// supervisor's log-in (again while it is refused and the nurse insists)
-/// and, on an approval, copies SupervisorID into ValidatedUserID, sets
-/// CashBasisBypassApproved and answers true. Any other way: false. The
-/// caller clears CashBasisBypassApproved again once the request it opened
-/// has been entered.
-bool ApproveCashBasisBypass();
+/// (IsAllowByPassClinicalDepartmentCashBasis) it asks `question`, shows the
+/// supervisor's log-in (again while it is refused and the nurse answers Yes
+/// to `askAgain`) and, on an approval, copies SupervisorID into
+/// ValidatedUserID, sets CashBasisBypassApproved and answers true. Any other
+/// way: false. The caller clears CashBasisBypassApproved again once the
+/// request it opened has been entered. The wording differs between the
+/// request tab's buttons (the defaults) and the other entries.
+bool ApproveCashBasisBypass(const QString &question = BypassQuestion(), const QString &askAgain = BypassAskAgain());
 
 } // namespace departmentGate

@@ -22,6 +22,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/DepartmentGate.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
@@ -159,7 +160,7 @@ void frmFinal::CSR()
         showSupplyEntry();
         Get_CanPenProc();
     }
-    if (!ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
+    if (!departmentGate::ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
         return;
     BypassHeld held;
     showSupplyEntry();
@@ -237,7 +238,7 @@ void frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
         tell(kPharmacyCashBasis, ui::vbExclamation);
         if (isQev())
             showEntry();
-        if (!ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
+        if (!departmentGate::ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
             return;
         BypassHeld held;
         showEntry();

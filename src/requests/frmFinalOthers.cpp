@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/DepartmentGate.h"
 #include "requests/frmAudio.h"
 #include "requests/frmCTfile.h"
 #include "requests/frmHeart.h"
@@ -25,7 +26,6 @@
 #include "requests/frmPTRequestEntry.h"
 #include "requests/frmRTfile.h"
 #include "requests/frmRequest.h"
-#include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "workspace/modUserChecks.h"
@@ -392,7 +392,7 @@ OtherDepartmentClick::Outcome OtherDepartmentClick::otherDepartment()
 
 void OtherDepartmentClick::bypass()
 {
-    if (!frmFinal::ApproveCashBasisBypass(
+    if (!departmentGate::ApproveCashBasisBypass(
             QStringLiteral("Note: You can bypass the cash basis condition if the request is really a 'STAT'.") +
                 QStringLiteral("\n\r") +
                 QStringLiteral("Provided that you will enter the reason for the STAT request and a Supervisor Log-in.") +
@@ -456,27 +456,4 @@ void OtherDepartmentClick::giveItemBack()
 void frmFinal::lstListOthers_Click()
 {
     OtherDepartmentClick(*this, patientSearch().Admission()).run();
-}
-
-bool frmFinal::ApproveCashBasisBypass(const QString &question, const QString &askAgain)
-{
-    modStart::CashBasisBypassApproved = false;
-    if (!modStart::IsAllowByPassClinicalDepartmentCashBasis)
-        return false;
-    if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-        return false;
-    for (;;) {
-        // Each showing starts without a supervisor.
-        ui::showModal(ui::form<frmSupervisorAccessCode>());
-        if (!modStart::SupervisorID.trimmed().isEmpty())
-            break;
-        if (ui::MsgBox(askAgain, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes) {
-            modStart::CashBasisBypassApproved = false;
-            return false;
-        }
-    }
-    // The supervisor answers for the requests entered under the approval.
-    modStart::ValidatedUserID = modStart::SupervisorID;
-    modStart::CashBasisBypassApproved = true;
-    return true;
 }

@@ -348,13 +348,6 @@ public:
     /// sub-item the name). The list is not emptied first: each entry form
     /// starts empty.
     static void LoadChargingDepartments(QTreeWidget &lvwDepartments);
-    /// The supervisor's STAT bypass of a cash-basis account: asks `question`,
-    /// then the supervisor's log-in, again for as long as the nurse answers
-    /// Yes to `askAgain` after a refusal. An approval makes the supervisor
-    /// the acting user and sets CashBasisBypassApproved; the caller clears it
-    /// when the entry form it opens has closed. Off without the hospital's
-    /// IsAllowByPassClinicalDepartmentCashBasis.
-    static bool ApproveCashBasisBypass(const QString &question, const QString &askAgain);
     /// The pharmacy menu's request entry: the keyboard path's checks, with
     /// the hospital's exceptions and the STAT bypass, then the pharmacy entry
     /// that the settings choose.
