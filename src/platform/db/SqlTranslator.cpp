@@ -1126,7 +1126,8 @@ private:
         } else if (!name.objectName && lower == QLatin1String("convert")) {
             result = convertCall(name, open, close);
         } else if (!name.objectName
-                   && (lower == QLatin1String("datepart") || lower == QLatin1String("datediff") || lower == QLatin1String("dateadd"))) {
+                   && (lower == QLatin1String("datepart") || lower == QLatin1String("datename")
+                       || lower == QLatin1String("datediff") || lower == QLatin1String("dateadd"))) {
             qsizetype comma = open + 1;
             while (comma < close && !tok(comma).isSymbol(","))
                 comma = tok(comma).isSymbol("(") ? m_match[comma] + 1 : comma + 1;
@@ -1267,6 +1268,10 @@ private:
         if (name == QLatin1String("datepart")) {
             expectArguments(function, a, 2, 2);
             return Translator::function(QStringLiteral("ts_datepart"), a, SqlType::Integer);
+        }
+        if (name == QLatin1String("datename")) {
+            expectArguments(function, a, 2, 2);
+            return Translator::function(QStringLiteral("ts_datename"), a, SqlType::Text);
         }
         if (name == QLatin1String("year") || name == QLatin1String("month") || name == QLatin1String("day")) {
             expectArguments(function, a, 1, 1);

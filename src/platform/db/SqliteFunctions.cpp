@@ -396,6 +396,38 @@ void tsDatepart(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_int64(context, part);
 }
 
+/// datename(): the month and the weekday by their English names (the
+/// server's us_english language), every other unit its number as text.
+void tsDatename(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    bool isNull = false;
+    const auto value = dateArgument(context, argv[1], isNull);
+    if (isNull) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!value)
+        return;
+    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    static const char *const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const QString unit = textOf(argv[0]);
+    QByteArray name;
+    if (unit == QLatin1String("month")) {
+        name = months[value->date().month() - 1];
+    } else if (unit == QLatin1String("weekday")) {
+        name = days[weekday(value->date()) - 1];
+    } else {
+        qint64 part = 0;
+        if (!datePart(unit, *value, part)) {
+            sqlite3_result_error(context, "Unknown date unit.", -1);
+            return;
+        }
+        name = QByteArray::number(part);
+    }
+    sqlite3_result_text(context, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+}
+
 qint64 floorDiv(qint64 a, qint64 b)
 {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
@@ -1194,6 +1226,7 @@ void installSqliteFunctions(sqlite3 *handle)
     sqlite3_create_function_v2(handle, "ts_convert", 2, flags, nullptr, tsConvert, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_convert", 3, flags, nullptr, tsConvert, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datepart", 2, flags, nullptr, tsDatepart, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_datename", 2, flags, nullptr, tsDatename, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datediff", 3, flags, nullptr, tsDatediff, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_dateadd", 3, flags, nullptr, tsDateadd, nullptr, nullptr, nullptr);
     QMutexLocker lock(&g_mutex);
