@@ -324,3 +324,15 @@ CREATE TABLE "STATION.tbNurseUnitDose" (
     "UpdateDate" DATETIME COLLATE TSDATE
 );
 CREATE INDEX "STATION.tbNurseUnitDose_IDNum" ON "STATION.tbNurseUnitDose" ("IDNum");
+
+-- ---- The station report items: the room occupancy of a month, staged by
+-- STATION..sp_Save_RoomOccupancy for the occupancy report. OccupancyMonth is
+-- "yyyy-mm"; Patients counts the admissions that stayed in the room during
+-- the month.
+CREATE TABLE "STATION.tbNurseRoomOccupancy" (
+    "OccupancyMonth" TEXT COLLATE NOCASE NOT NULL,
+    "StationID"      TEXT COLLATE NOCASE,
+    "RoomID"         TEXT COLLATE NOCASE NOT NULL,
+    "Capacity"       INTEGER DEFAULT 0,
+    "Patients"       INTEGER DEFAULT 0
+);
