@@ -245,6 +245,7 @@ public:
     void mnuPrecautionAll_Click();
     void mnuPrecautionCurrent_Click();
     void mnuInventoryStockMonitoring_Click();
+    void mnuInventoryMonitoring_Click();
 
     // The items that open the forms of the nurse's other work.
     void mnuDischargedResultsHistory_Click();

@@ -344,6 +344,7 @@ void frmPatientList::connectMenuItems()
         {mnuPrecautionAll, &frmPatientList::mnuPrecautionAll_Click},
         {mnuPrecautionCurrent, &frmPatientList::mnuPrecautionCurrent_Click},
         {mnuInventoryStockMonitoring, &frmPatientList::mnuInventoryStockMonitoring_Click},
+        {mnuInventoryMonitoring, &frmPatientList::mnuInventoryMonitoring_Click},
     };
     for (const auto &entry : items)
         ui::connect(entry.item, &QAction::triggered, this, entry.handler);

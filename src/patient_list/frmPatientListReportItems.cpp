@@ -7,6 +7,7 @@
 
 #include "patient_list/frmPatientList.h"
 
+#include "patient_list/frmLocation.h"
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
 #include "platform/db/Connection.h"
@@ -229,4 +230,28 @@ void frmPatientList::mnuInventoryStockMonitoring_Click()
 {
     runReportItem({nullptr, nullptr, Period::None, nullptr, "InventoryStockMonitoring.rpt",
                    [] { return QVariantList{modStart::StationID}; }, "Inventory Stock Monitoring Report"});
+}
+
+void frmPatientList::mnuInventoryMonitoring_Click()
+{
+    try {
+        ui::showModal(ui::form<frmLocation>());
+        if (modStart::SelectedLocationID.isEmpty())
+            return;
+        // The period is asked, but the location's movement is staged and
+        // shown also when the nurse closes the dialog: the whole stock card.
+        auto &dialog = ui::form<frmReport>();
+        dialog.setCaption(QStringLiteral("Enter Report Date for Drug Consumption Report"));
+        ui::showModal(dialog);
+        const QString from = modStart::ReportDateFrom;
+        const QString to = modStart::ReportDateTo;
+        db::shared().callProcedure(QStringLiteral("STATION..InventoryMonitoring"),
+                                   {modStart::SelectedLocationID, from, to});
+        modStart::OpenReport(sys::programFolder() + reportFile("rptMonitor.rpt"),
+                             {modStart::SelectedLocationName, from + QStringLiteral("-") + to,
+                              modStart::SelectedLocationID});
+        modStart::ShowReport(false, QStringLiteral("Inventory Monitoring"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, reportFile("rptMonitor.rpt"), QString());
+    }
 }

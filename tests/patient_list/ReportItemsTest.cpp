@@ -1,5 +1,6 @@
 #include "patient_list/PatientListFixture.h"
 
+#include "patient_list/frmLocation.h"
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
 #include "platform/report/Report.h"
@@ -9,6 +10,7 @@
 #include "startup/modStartSettings.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 
@@ -213,4 +215,43 @@ TEST_F(ReportItemsTest, ReportItemsShowByTheirSettings)
     window.Reloadform();
     EXPECT_FALSE(window.mnuGAXIncomeDetailed->isVisible());
     EXPECT_FALSE(window.mnuGAXIncomeSummary->isVisible());
+}
+
+TEST_F(ReportItemsTest, InventoryMonitoringStagesTheChosenLocationEvenWithoutAPeriod)
+{
+    // The test ward's medicine cart, which received 24 bags on 12/02/2026.
+    db.insert(QStringLiteral("BUILD_FILE..tbCoRevenueCode"),
+              QVariantMap{{QStringLiteral("RevenueID"), QStringLiteral("EMTST")},
+                          {QStringLiteral("LocationID"), QStringLiteral("L06")},
+                          {QStringLiteral("StationID"), QStringLiteral("TST")},
+                          {QStringLiteral("RecordStatus"), QStringLiteral("A")},
+                          {QStringLiteral("NurseActive"), QStringLiteral("Y")}});
+    frmPatientList &window = openWindow();
+    const auto chooseLocation = [](bool select) {
+        return [select](QDialog &form) {
+            auto &picker = static_cast<frmLocation &>(form);
+            picker.cboLocation->setCurrentIndex(0);
+            picker.cmdCommand[select ? 1 : 0]->click();
+        };
+    };
+
+    // No location: nothing staged, no period asked.
+    script.onModal(QStringLiteral("frmLocation"), chooseLocation(false));
+    window.mnuInventoryMonitoring->trigger();
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseInventoryMonitoring")), 0);
+    EXPECT_EQ(script.shown().size(), 1);
+
+    script.onModal(QStringLiteral("frmLocation"), chooseLocation(true));
+    answerPeriod(false);
+    Viewed viewed;
+    expectViewer(viewed);
+    window.mnuInventoryMonitoring->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(viewed.caption, QStringLiteral("Inventory Monitoring"));
+    EXPECT_EQ(viewed.values,
+              (QStringList{QStringLiteral("NURSING SERVICES SUPPLY ROOM"), QStringLiteral("-"), QStringLiteral("L06")}));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseInventoryMonitoring"),
+                       QStringLiteral("LocationID = 'L06' AND Beginning = 0 AND Received = 24 AND Issued = 0 AND Ending = 24")),
+              1);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
 }

@@ -518,3 +518,14 @@ INSERT INTO "BUILD_FILE.tbICDDiagMain" ("Code", "Description") VALUES
     ('K35.80', 'UNSPECIFIED ACUTE APPENDICITIS'),
     ('N20.1', 'CALCULUS OF URETER'),
     ('N40.0', 'BENIGN PROSTATIC HYPERPLASIA WITHOUT LOWER URINARY TRACT SYMPTOMS');
+
+-- ---- The station's stock locations and station reports: the nurse-station
+-- medicines (EM) and supplies (RS) kept on the wards, and the ward stock of
+-- each station.
+INSERT INTO "BUILD_FILE.tbCoRevenueCode" ("RevenueID", "ItemName", "LocationID", "StockCardRevenueID", "StationID", "Status", "RecordStatus", "NurseActive") VALUES
+    ('EM', 'NURSE STATION MEDICINES', 'L05', 'PH', NULL, 'A', 'A', 'N'),
+    ('RS', 'NURSE STATION SUPPLIES', 'L06', NULL, NULL, 'A', 'A', 'N'),
+    ('EM3MW', 'MEDICAL WARD MEDICINES', 'L11', 'PH', '3MW', 'A', 'A', 'Y'),
+    ('RS3MW', 'MEDICAL WARD SUPPLIES', 'L12', NULL, '3MW', 'A', 'A', 'Y'),
+    ('EM4SW', 'SURGICAL WARD MEDICINES', 'L13', 'PH', '4SW', 'A', 'A', 'Y'),
+    ('RS4SW', 'SURGICAL WARD SUPPLIES', 'L14', NULL, '4SW', 'A', 'I', 'Y');

@@ -60,3 +60,18 @@ INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum
 INSERT INTO "INVENTORY.tbPharmaCommunication" ("RequestNum", "IDNum", "ItemID", "Quantity", "RequestDate", "RecordStatus", "UserID") VALUES
     ('RT26120007', '2610439', 'PH-PARA5', 6, '2026-12-12 07:10:00', NULL, '10457'),
     ('RT26120003', '2610424', 'PH-PARA5', 4, '2026-12-10 18:00:00', 'X', '10231');
+
+-- ---- The station's stock locations and station reports: the wards' own
+-- stock rooms and what moved through them.
+INSERT INTO "INVENTORY.tbInvLocation" ("LocationID", "Location", "InventoryType") VALUES
+    ('L06', 'NURSING SERVICES SUPPLY ROOM', 'N'),
+    ('L11', '3RD FLOOR MEDICAL WARD MEDICINE CART', 'N'),
+    ('L12', '3RD FLOOR MEDICAL WARD SUPPLY CABINET', 'N'),
+    ('L13', '4TH FLOOR SURGICAL WARD MEDICINE CART', 'N'),
+    ('L14', '4TH FLOOR SURGICAL WARD SUPPLY CABINET', 'N');
+
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "Quantity", "TransDate", "UserID") VALUES
+    ('WS0000101', 'PH-PARA5', 'L05', NULL, 120, '2026-12-01 08:00:00', 'PHA0004'),
+    ('WS0000102', 'PH-CEFT1G', 'L05', NULL, 40, '2026-12-01 08:00:00', 'PHA0004'),
+    ('CS0000561', 'PH-PARA5', 'L05', '2610424', -6, '2026-12-10 18:05:00', '10231'),
+    ('WS0000103', 'PH-PDS2L', 'L06', NULL, 24, '2026-12-02 09:00:00', 'PHA0004');

@@ -284,3 +284,9 @@ CREATE TABLE "BUILD_FILE.tbICDDiagMain" (
     "Code"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "Description" TEXT COLLATE NOCASE
 );
+
+-- ---- The station's stock locations and station reports.
+-- Whether a revenue code is in use (RecordStatus 'A') and whether the nurses
+-- of its station (StationID) post under it (NurseActive 'Y').
+ALTER TABLE "BUILD_FILE.tbCoRevenueCode" ADD COLUMN "RecordStatus" TEXT COLLATE NOCASE DEFAULT 'A';
+ALTER TABLE "BUILD_FILE.tbCoRevenueCode" ADD COLUMN "NurseActive" TEXT COLLATE NOCASE DEFAULT 'N';

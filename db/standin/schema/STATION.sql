@@ -336,3 +336,17 @@ CREATE TABLE "STATION.tbNurseRoomOccupancy" (
     "Capacity"       INTEGER DEFAULT 0,
     "Patients"       INTEGER DEFAULT 0
 );
+
+-- ---- The station report items: the stock movement of an inventory location,
+-- staged by STATION..InventoryMonitoring for the inventory monitoring report.
+-- Beginning is the stock before the period, Received and Issued what came in
+-- and went out during it, Ending the stock at its end.
+CREATE TABLE "STATION.tbNurseInventoryMonitoring" (
+    "LocationID"  TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"      TEXT COLLATE NOCASE NOT NULL,
+    "Description" TEXT COLLATE NOCASE,
+    "Beginning"   REAL DEFAULT 0,
+    "Received"    REAL DEFAULT 0,
+    "Issued"      REAL DEFAULT 0,
+    "Ending"      REAL DEFAULT 0
+);
