@@ -77,6 +77,8 @@ public:
     QGridLayout *exams = nullptr;
     QHBoxLayout *totals = nullptr;
     bool besideLists = false;
+    /// The orders grid has been given its place once.
+    bool placed = false;
 
     /// Adds the spare space beside and under the tabs (once).
     void addSpareSpace()
@@ -87,6 +89,7 @@ public:
         m_windowRow = m_leftColumn ? boxHolding(m_form.layout(), m_leftColumn) : nullptr;
         if (!m_leftColumn || !m_windowRow)
             return;
+        m_leftColumnStretch = m_windowRow->stretch(m_windowRow->indexOf(m_leftColumn));
         m_spareWidth = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
         m_windowRow->addItem(m_spareWidth);
         m_spareHeight = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
@@ -99,6 +102,7 @@ public:
     {
         if (!m_spareWidth)
             return;
+        m_windowRow->setStretch(m_windowRow->indexOf(m_leftColumn), designed ? 0 : m_leftColumnStretch);
         m_windowRow->setStretch(m_windowRow->indexOf(m_spareWidth), designed ? 1 : 0);
         m_leftColumn->setStretch(m_leftColumn->indexOf(m_spareHeight), designed ? 1 : 0);
         m_spareWidth->changeSize(0, 0, designed ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -121,6 +125,7 @@ private:
     QBoxLayout *m_windowRow = nullptr;
     QSpacerItem *m_spareWidth = nullptr;
     QSpacerItem *m_spareHeight = nullptr;
+    int m_leftColumnStretch = 0;
 };
 
 ScreenLayout &screenLayout(frmFinal &form)
@@ -136,42 +141,55 @@ void unpin(QWidget *widget)
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+/// The width, in twips, that the frame of the common exams leaves right of
+/// "Other Departments" narrowed to the x-ray list's width.
+int roomBesideLists(const frmFinal &form)
+{
+    const int frameWidth = ui::pixelsToTwipsX(form.tabSSTab1->width()) - frameMargin;
+    return frameWidth - (othersLeft + designXrayWidth + listGap) - listGap;
+}
+
 /// Puts the orders grid, its caption and the totals under "Other
-/// Departments" (the design) or beside the four lists.
+/// Departments" (the design) or beside the four lists; the widgets move only
+/// when the arrangement changes.
 void placeOrders(frmFinal &form, ScreenLayout &kept, bool beside)
 {
     QGridLayout *grid = kept.exams;
     if (!grid)
         return;
     QLabel *ordersCaption = form.lblInfo.value(14);
-    for (QWidget *moved : {static_cast<QWidget *>(form.lstListOthers), static_cast<QWidget *>(ordersCaption),
-                           static_cast<QWidget *>(form.mshflexOrders)})
-        grid->removeWidget(moved);
-    grid->removeItem(kept.totals);
-    if (beside) {
-        grid->addWidget(form.lstListOthers, rowLists, colOthers, 3, 1);
-        grid->addWidget(ordersCaption, rowCaptions, colBeside);
-        grid->addWidget(form.mshflexOrders, rowLists, colBeside, 3, 1);
-        grid->addLayout(kept.totals, rowButtons, colBeside);
+    if (!kept.placed || beside != kept.besideLists) {
+        for (QWidget *moved : {static_cast<QWidget *>(form.lstListOthers), static_cast<QWidget *>(ordersCaption),
+                               static_cast<QWidget *>(form.mshflexOrders)})
+            grid->removeWidget(moved);
+        grid->removeItem(kept.totals);
         unpin(form.mshflexOrders);
+        if (beside) {
+            grid->addWidget(form.lstListOthers, rowLists, colOthers, 3, 1);
+            grid->addWidget(ordersCaption, rowCaptions, colBeside);
+            grid->addWidget(form.mshflexOrders, rowLists, colBeside, 3, 1);
+            grid->addLayout(kept.totals, rowButtons, colBeside);
+        } else {
+            grid->addWidget(form.lstListOthers, rowLists, colOthers);
+            grid->addWidget(ordersCaption, rowOrdersCaption, colOthers);
+            grid->addWidget(form.mshflexOrders, rowOrders, colOthers);
+            grid->addLayout(kept.totals, rowButtons, colOthers);
+            form.mshflexOrders->setFixedHeight(ui::twipsToPixelsY(designOrdersHeight));
+        }
+        kept.placed = true;
+        kept.besideLists = beside;
+    }
+    if (beside) {
         // The four lists are equally wide; the grid takes the rest.
-        const int room = ui::pixelsToTwipsX(form.tabSSTab1->width()) - frameMargin -
-                         (othersLeft + designXrayWidth + listGap) - listGap;
-        const int stretches[] = {designXrayWidth, designXrayWidth, designXrayWidth, designXrayWidth, room};
+        const int stretches[] = {designXrayWidth, designXrayWidth, designXrayWidth, designXrayWidth,
+                                 roomBesideLists(form)};
         for (int col = 0; col < columnCount; ++col)
             grid->setColumnStretch(col, stretches[col]);
     } else {
-        grid->addWidget(form.lstListOthers, rowLists, colOthers);
-        grid->addWidget(ordersCaption, rowOrdersCaption, colOthers);
-        grid->addWidget(form.mshflexOrders, rowOrders, colOthers);
-        grid->addLayout(kept.totals, rowButtons, colOthers);
-        unpin(form.mshflexOrders);
-        form.mshflexOrders->setFixedHeight(ui::twipsToPixelsY(designOrdersHeight));
         const int stretches[] = {designLabWidth, designXrayWidth, designUltraWidth, designOrdersWidth, 0};
         for (int col = 0; col < columnCount; ++col)
             grid->setColumnStretch(col, stretches[col]);
     }
-    kept.besideLists = beside;
 }
 
 } // namespace
@@ -218,18 +236,13 @@ void frmFinal::ApplyResolutionSetting()
     const bool designed = !modStart::NurseResolutionAutoResize;
     kept.useSpareSpace(designed);
     if (designed) {
-        // The tabs as drawn: the header above keeps their width, and the
-        // orders grid its place under "Other Departments".
-        const QSize tabSize(ui::twipsToPixelsX(designTabWidth), ui::twipsToPixelsY(designTabHeight));
-        tabSSTab1->setFixedSize(tabSize);
-        fraPatientInfo->setMaximumWidth(tabSize.width());
-        pctMeter->setMaximumWidth(tabSize.width());
+        // The tabs as drawn, and the orders grid in its place under "Other
+        // Departments".
+        tabSSTab1->setFixedSize(ui::twipsToPixelsX(designTabWidth), ui::twipsToPixelsY(designTabHeight));
         if (kept.besideLists)
             placeOrders(*this, kept, false);
     } else {
         unpin(tabSSTab1);
-        fraPatientInfo->setMaximumWidth(QWIDGETSIZE_MAX);
-        pctMeter->setMaximumWidth(QWIDGETSIZE_MAX);
     }
 }
 
@@ -238,11 +251,9 @@ void frmFinal::Form_Resize()
     if (!modStart::NurseResolutionAutoResize)
         return;
     ScreenLayout &kept = screenLayout(*this);
-    // The grid goes beside the lists when the frame holds it at its designed
-    // width right of "Other Departments" narrowed to the x-ray list's width.
-    const int frameWidth = ui::pixelsToTwipsX(tabSSTab1->width()) - frameMargin;
-    const int room = frameWidth - (othersLeft + designXrayWidth + listGap) - listGap;
-    placeOrders(*this, kept, room > designOrdersWidth);
+    // The grid goes beside the lists when the frame holds it there at its
+    // designed width; at exactly that width it stays under them.
+    placeOrders(*this, kept, roomBesideLists(*this) > designOrdersWidth);
 
     if (blnResizedOnce) {
         switch (tabSSTab1->Tab()) {

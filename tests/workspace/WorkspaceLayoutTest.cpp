@@ -44,8 +44,9 @@ Placement placeAt(frmFinal &workspace, QSize size)
     return placed;
 }
 
-/// The least the window takes (its header decides), and a wide screen.
-const QSize narrowScreen(800, 600);
+/// A screen that holds the workspace's header at its full width, and a
+/// wider one.
+const QSize narrowScreen(1600, 900);
 const QSize wideScreen(2000, 1200);
 
 } // namespace
@@ -95,8 +96,8 @@ TEST_F(WorkspaceLayoutTest, TabsFollowTheWindowOnlyWhenTheHospitalAsksForIt)
         }
         // The tabs fill the window up to the side menu, which keeps to the
         // window's right edge.
-        EXPECT_GT(wide.tabs.width(), narrow.tabs.width() + 300);
-        EXPECT_GT(wide.tabs.height(), narrow.tabs.height() + 300);
+        EXPECT_EQ(wide.tabs.width() - narrow.tabs.width(), wideScreen.width() - narrowScreen.width());
+        EXPECT_EQ(wide.tabs.height() - narrow.tabs.height(), wideScreen.height() - narrowScreen.height());
         for (const Placement &placed : {narrow, wide}) {
             EXPECT_LE(placed.windowWidth - placed.sideMenu.right(), 40);
             EXPECT_LT(placed.tabs.right(), placed.sideMenu.left());
