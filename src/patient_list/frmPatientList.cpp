@@ -13,7 +13,6 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/ElapseTimer.h"
 #include "startup/frmAccessCode.h"
-#include "station/frmRoomStatus.h"
 #include "startup/frmStandBy.h"
 #include "startup/modAutoLock.h"
 #include "startup/modMouseWheel.h"
@@ -23,6 +22,7 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "station/frmRoomStatus.h"
 #include "workspace/frmFinal.h"
 
 #include <QAction>

@@ -9,6 +9,7 @@
 #include "records/frmSurgicalTreatment.h"
 #include "requests/frmCathlabSched.h"
 #include "requests/frmReprintLabForm.h"
+#include "startup/frmAccessCode.h"
 #include "startup/modStartGlobals.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace {
 
@@ -269,4 +271,24 @@ TEST_F(MenuItemsTest, ClaimFormAndSuitePatientProblemsGetTheRowsPatient)
     EXPECT_EQ(modStart::CurrentUser->QuorbisClasses().patientHospNum(), QStringLiteral("H001"));
     EXPECT_EQ(modStart::CurrentUser->QuorbisClasses().patientIdNum(), QStringLiteral("T001"));
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(MenuItemsTest, CtrlF9OpensTheDatabaseDebuggerOnlyWithTheAdministratorCode)
+{
+    frmPatientList &window = openWindow();
+    script.onModal(QStringLiteral("frmAccessCode"), [](QDialog &form) {
+        auto &gate = static_cast<frmAccessCode &>(form);
+        for (const QString code : {QStringLiteral("NURSE"), QStringLiteral("GLIMWEP")}) {
+            gate.txtAccessCode->setText(code);
+            QTest::keyClick(gate.txtAccessCode, Qt::Key_Return);
+        }
+    });
+    script.answer(ui::vbOK);
+    script.onModal(QStringLiteral("frmDebug"));
+    QTest::keyClick(window.mshPxList->view(), Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("Sorry, either you entered an invalid access code or you don't have access right.")});
+    ASSERT_EQ(script.shown().size(), 3);
+    EXPECT_EQ(script.shown()[2].formName, QStringLiteral("frmDebug"));
 }
