@@ -327,6 +327,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     gridFont.setPointSizeF(8.25);
     mshPxList->setFont(gridFont);
     mshflexNewAdmission->setFont(gridFont);
+    createNotifications(central);
 
     // The legend: each entry is a circle (or the "+") and its text, in the
     // rows as drawn; the settings load may move entries between rows.
@@ -373,7 +374,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     Row {
         picSearch,
         grow(Column {
-            Row { st, txtPanic },
+            picNotifications,
             grow(fraPatientList, designListHeight),
             Space{ui::twipsToPixelsY(designNewAdmissionTop - designListHeight) / 2},
             grow(fraNewAdmission, designClientHeight - designNewAdmissionTop),
@@ -498,9 +499,11 @@ void frmPatientList::Reloadform()
         }
 
         setWindowTitle(caption(modStart::StationName));
+        ReloadPolls(1);
 
         mnuMSSReferral->setVisible(settings.ShowMSSReferral());
         mnuListMSSReferrals->setVisible(settings.ShowMSSReferral());
+        LoadReportsMenu();
         if (client == QLatin1String("ZQ"))
             mnuDrugConsumption->setVisible(true);
         mnuInventoryMonitoring->setVisible(modStart::NurseShowInventoryMonitoring);
@@ -523,6 +526,7 @@ void frmPatientList::Reloadform()
             m_precautionMenus->ApplyMenuStyle();
         }
 
+        ReloadPolls(2);
         mnuListOfPatientLabResultReceived->setVisible(settings.EnableLabResultRelease());
 
         mnuCF4->setVisible(settings.ShowCF4());

@@ -204,6 +204,93 @@ public:
     void Reloadform();
 
     // ---- The notification buttons, the idle lock and the station reports menu.
+    // The polls: each tick runs one station procedure and shows its button
+    // while the procedure answers a row (the discharge poll runs a second one
+    // for paid patients). The settings load switches them on and runs them.
+    QTimer *tmrComm = nullptr;               ///< 30 s, verified results for batch printing
+    QTimer *tmrChkDischarge = nullptr;       ///< 60 s, patients ready to go home; paid patients
+    QTimer *tmrChkClaimSlip = nullptr;       ///< 54 s, bill claim slips to print
+    QTimer *tmrDCRInstructions = nullptr;    ///< 60 s, patients due for discharge instructions
+    QTimer *tmrRevokedRequests = nullptr;    ///< 30 s
+    QTimer *tmrLBAbnormal = nullptr;         ///< 30 s, laboratory panic values
+    QTimer *tmrConfirmedCLRequest = nullptr; ///< 60 s
+    QTimer *tmrConfirmedORrequest = nullptr; ///< 60 s
+    QTimer *tmrNewPatients = nullptr;        ///< 30 s
+    QTimer *tmrAntibiotic = nullptr;         ///< 30 s, antimicrobial orders on their sixth day
+    QTimer *tmrChkDocOrders = nullptr;       ///< 60 s
+    QTimer *tmrLabResults = nullptr;         ///< 5 s, on from the start; plays its alarm itself
+    QTimer *tmrRoomTransfer = nullptr;       ///< 60 s, on from the start
+    /// 50 ms: the colour pulse of the shown buttons.
+    QTimer *tmrButton = nullptr;
+    QTimer *tmrPlayPanicValue = nullptr; ///< 5 s, "PanicValue.wav" while panic values wait
+    QTimer *tmrSoundAlarm = nullptr;     ///< 10 s, "ringout.wav" while results wait for printing
+
+    /// The strip of buttons above the patient grid, left to right, with the
+    /// panic text beside the panic button.
+    QWidget *picNotifications = nullptr;
+    void createNotifications(QWidget *parent);
+    QPushButton *cmdRoomTransferNotification = nullptr;
+    QPushButton *cmdCommunication = nullptr;
+    QPushButton *cmdDischarge = nullptr;
+    QPushButton *cmdClaimSlip = nullptr;
+    QPushButton *cmdDoctorOrders = nullptr;
+    QPushButton *cmdDcrInstructions = nullptr;
+    QPushButton *cmdOverStay = nullptr;
+    QPushButton *cmdRevokedRequests = nullptr;
+    QPushButton *cmdNewPatients = nullptr;
+    QPushButton *cmdAntibiotic = nullptr;
+    QPushButton *cmdPanicLab = nullptr;
+    QPushButton *cmdCLNotification = nullptr;
+    QPushButton *CmdORNotification = nullptr;
+    QPushButton *cmdLabHasResults = nullptr;
+
+    /// The step of the colour pulse, 0 to 11.
+    qint16 BlinkStep = 0;
+    /// Set by the antimicrobial poll; the antimicrobial button pulses only
+    /// while it is true.
+    bool AntibioticNoticesPending = false;
+
+    void tmrComm_Timer();
+    void tmrChkDischarge_Timer();
+    void tmrChkClaimSlip_Timer();
+    void tmrDCRInstructions_Timer();
+    void tmrRevokedRequests_Timer();
+    void tmrLBAbnormal_Timer();
+    void tmrConfirmedCLRequest_Timer();
+    void tmrConfirmedORrequest_Timer();
+    void tmrNewPatients_Timer();
+    void tmrAntibiotic_Timer();
+    void tmrChkDocOrders_Timer();
+    void tmrLabResults_Timer();
+    void tmrRoomTransfer_Timer();
+    void tmrButton_Timer();
+    void tmrPlayPanicValue_Timer();
+    void tmrSoundAlarm_Timer();
+    /// The polls' part of the settings load, in its two groups (1 before the
+    /// menus, 2 after them): switches each poll by its setting and runs the
+    /// switched-on ones at once.
+    void ReloadPolls(int group);
+
+    void cmdCLNotification_Click();
+    void CmdORNotification_Click();
+    void cmdCommunication_Click();
+    void cmdDoctorOrders_Click();
+    void cmdDischarge_Click();
+    void cmdClaimSlip_Click();
+    void cmdDcrInstructions_Click();
+    void cmdOverStay_Click();
+    void cmdRoomTransferNotification_Click();
+    void cmdRevokedRequests_Click();
+    void cmdPanicLab_Click();
+    void cmdNewPatients_Click();
+    void cmdLabHasResults_Click();
+    void cmdAntibiotic_Click();
+
+    /// The station reports of STATION..tbNurse_ReportList, in the Reports
+    /// menu before its fixed items; each carries its report type.
+    QList<QAction *> mnuReports;
+    void LoadReportsMenu();
+    void mnuReports_Click(int Index);
 
     // ---- The per-patient printouts.
 

@@ -286,9 +286,8 @@ void frmPatientList::mshPxList_DblClick()
     const int row = mshPxList->Row();
     const QString idNum = mshPxList->TextMatrix(row, colIDNum);
     const QString hospNum = mshPxList->TextMatrix(row, colHospNum);
-    // The room-transfer notification button comes with the list's polling
-    // timers; until then the opening has no tick to run after a revocation.
-    const modOpenPatient::ListActions list{[this] { Command1_Click(); }, {}};
+    // A settled transfer refreshes the room-transfer notification button.
+    const modOpenPatient::ListActions list{[this] { Command1_Click(); }, [this] { tmrRoomTransfer_Timer(); }};
     const auto outcome = modOpenPatient::OpenPatient(idNum, hospNum, m_clickOnHeader, list);
     if (outcome == modOpenPatient::Outcome::ExitStation) {
         // The nurse left the station from inside the workspace.

@@ -635,13 +635,6 @@ void frmFinal::ReloadWorkspace()
     tabSSTab1->setTab(TabSendRequests);
 }
 
-void frmFinal::AutoSave(const QVariant &value, qint32 ltTime)
-{
-    Q_UNUSED(value);
-    ui::MsgBox(QStringLiteral("Saving after ") + QString::number(ltTime) + QStringLiteral(" minute/s."), ui::vbInformation,
-               kNotification);
-}
-
 // ---- The tabs
 
 void frmFinal::tabSSTab1_Click(int previousTab)

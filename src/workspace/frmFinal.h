@@ -88,8 +88,6 @@ public:
     /// the workspace for the same admission (a new deferred load).
     void Form_Load();
     void CountRequests();
-    /// The patient list's auto-save timer: tells the nurse and saves nothing.
-    void AutoSave(const QVariant &value, qint32 ltTime);
     /// True when the orders grid holds requests not yet sent.
     bool HasUnsentOrders() const;
     /// When requests are not yet sent, asks (frmMessage) and sends them on

@@ -329,13 +329,4 @@ TEST_F(WorkspaceShellTest, ExitAsksBeforeLeavingTheStation)
     EXPECT_TRUE(modOpenPatient::CLICKEDExit);
 }
 
-TEST_F(WorkspaceShellTest, AutoSaveOnlyTellsTheNurse)
-{
-    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [&](frmFinal &w) {
-        script.answer(ui::vbOK);
-        w.AutoSave(QVariant(), 5);
-        EXPECT_EQ(script.messages().last(), QStringLiteral("Saving after 5 minute/s."));
-    });
-}
-
 } // namespace

@@ -241,3 +241,18 @@ INSERT INTO "STATION.tbNurseDischargeNotice" ("IDNum", "RecordStatus", "NoticeDa
 
 INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
     ('LB26120051', '2610601', '00431207', 'LB', 'L001', 'COMPLETE BLOOD COUNT', 1, 350.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'), '3MW', '10231', '', NULL, NULL);
+
+-- ---- The notification buttons, the idle lock and the station reports menu.
+-- What waits for the medical ward: this morning's admission to acknowledge, a
+-- revoked x-ray, and a potassium the laboratory flagged (the polls run where
+-- the settings switch them on).
+INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", "HospNum", "RefNum", "Description", "NoticeDate", "AcknowledgedBy", "AcknowledgedDate") VALUES
+    ('NP', '3MW', '2610601', '00431207', NULL, 'ADMITTED FROM THE EMERGENCY ROOM', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-3 hours'), NULL, NULL),
+    ('RR', '3MW', '2610486', '00316427', 'XR26120017', 'CHEST PA - REQUESTED TWICE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-1 hours'), NULL, NULL),
+    ('PV', '3MW', '2610452', '00194478', 'LB26120044', 'POTASSIUM 6.4 MMOL/L', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-40 minutes'), NULL, NULL),
+    ('NP', '3MW', '2610486', '00316427', NULL, 'TRANSFERRED FROM THE SURGICAL WARD', '2026-12-01 21:30:00', '10231', '2026-12-01 22:00:00');
+
+-- Code blues called on the wards this season.
+INSERT INTO "STATION.tbNurseCodeBlue" ("IDNum", "StationID", "CodeDate", "Location", "TeamLeader", "Outcome", "Remarks") VALUES
+    ('2610420', '3MW', '2026-11-08 03:40:00', 'ROOM 305', 'DR. CARTWRIGHT', 'REVIVED', 'VF ARREST; 2 SHOCKS; ROSC AFTER 9 MINUTES'),
+    ('2610414', '4SW', '2026-10-05 14:10:00', 'ROOM 404', 'DR. FONTAINE', 'REVIVED', 'RESPIRATORY ARREST AFTER SEDATION');

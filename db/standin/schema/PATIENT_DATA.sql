@@ -289,3 +289,28 @@ CREATE INDEX "PATIENT_DATA.tbER_Admitting_Communication_IDNum" ON "PATIENT_DATA.
 -- The insurer membership the billing section recorded for the stay (empty for a
 -- patient who is no member).
 ALTER TABLE "PATIENT_DATA.tbPatient2" ADD COLUMN "PHICMembership" TEXT COLLATE NOCASE;
+
+-- ---- The station reports menu: rows that the admitting office's report
+-- procedures stage for their reports.
+-- The census of a date (sp_Adm_CensusByStation): the patients of a station on
+-- that date, CensusStatus 'ADMITTED' or 'DISCHARGED' (that day).
+CREATE TABLE "PATIENT_DATA.tbAdmCensusByStation" (
+    "CensusDate"      DATETIME COLLATE TSDATE,
+    "StationID"       TEXT COLLATE NOCASE,
+    "RoomID"          TEXT COLLATE NOCASE,
+    "IDNum"           TEXT COLLATE NOCASE,
+    "PatientName"     TEXT COLLATE NOCASE,
+    "AdmDate"         DATETIME COLLATE TSDATE,
+    "AttendingDoctor" TEXT COLLATE NOCASE,
+    "CensusStatus"    TEXT COLLATE NOCASE
+);
+-- The rooms an admission went through (sp_adm_SummaryOfRoomTransfer), in order.
+CREATE TABLE "PATIENT_DATA.tbAdmRoomTransferSummary" (
+    "IDNum"          TEXT COLLATE NOCASE NOT NULL,
+    "Sequence"       INTEGER,
+    "RoomID"         TEXT COLLATE NOCASE,
+    "StationID"      TEXT COLLATE NOCASE,
+    "DateIn"         DATETIME COLLATE TSDATE,
+    "DateOut"        DATETIME COLLATE TSDATE,
+    "TransferStatus" TEXT COLLATE NOCASE
+);

@@ -325,6 +325,52 @@ CREATE TABLE "STATION.tbNurseUnitDose" (
 );
 CREATE INDEX "STATION.tbNurseUnitDose_IDNum" ON "STATION.tbNurseUnitDose" ("IDNum");
 
+-- ---- The notification buttons, the idle lock and the station reports menu.
+-- What waits for a station elsewhere in the hospital, as the departments'
+-- programs leave it for the nurses: NoticeType 'AP' verified results for
+-- batch printing, 'CS' bill claim slips to print, 'DI' discharge instructions
+-- to write, 'RR' revoked requests, 'PV' laboratory panic values, 'CL' and
+-- 'OR' confirmed cath-lab and operating-room schedules, 'NP' new patients to
+-- acknowledge, 'DO' doctors' orders, 'LR' laboratory results to receive,
+-- 'PP' paid patients awaiting discharge. A notice is done once
+-- AcknowledgedDate is set.
+CREATE TABLE "STATION.tbNurseStationNotice" (
+    "NoticeType"       TEXT COLLATE NOCASE NOT NULL,
+    "StationID"        TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"            TEXT COLLATE NOCASE,
+    "HospNum"          TEXT COLLATE NOCASE,
+    "RefNum"           TEXT COLLATE NOCASE,
+    "Description"      TEXT COLLATE NOCASE,
+    "NoticeDate"       DATETIME COLLATE TSDATE,
+    "AcknowledgedBy"   TEXT COLLATE NOCASE,
+    "AcknowledgedDate" DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbNurseStationNotice_Station" ON "STATION.tbNurseStationNotice" ("StationID", "NoticeType");
+-- The discharged list of a station (Nurse_dischargeList): the patients
+-- discharged on a date and those whose discharge order is out.
+CREATE TABLE "STATION.tbNurseDischargeList" (
+    "StationID"       TEXT COLLATE NOCASE,
+    "RoomID"          TEXT COLLATE NOCASE,
+    "IDNum"           TEXT COLLATE NOCASE,
+    "PatientName"     TEXT COLLATE NOCASE,
+    "AdmDate"         DATETIME COLLATE TSDATE,
+    "DcrDate"         DATETIME COLLATE TSDATE,
+    "DischargeStatus" TEXT COLLATE NOCASE,
+    "Result"          TEXT COLLATE NOCASE,
+    "Disposition"     TEXT COLLATE NOCASE
+);
+-- Code blues called at the stations, with who led the team and how it ended.
+CREATE TABLE "STATION.tbNurseCodeBlue" (
+    "CodeNum"    INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"      TEXT COLLATE NOCASE,
+    "StationID"  TEXT COLLATE NOCASE,
+    "CodeDate"   DATETIME COLLATE TSDATE,
+    "Location"   TEXT COLLATE NOCASE,
+    "TeamLeader" TEXT COLLATE NOCASE,
+    "Outcome"    TEXT COLLATE NOCASE,
+    "Remarks"    TEXT COLLATE NOCASE
+);
+
 -- ---- The station report items: the room occupancy of a month, staged by
 -- STATION..sp_Save_RoomOccupancy for the occupancy report. OccupancyMonth is
 -- "yyyy-mm"; Patients counts the admissions that stayed in the room during

@@ -1,0 +1,121 @@
+// Cost of one round of the main window's notification polls: the real
+// frmPatientList (offscreen) runs the tick of each of its thirteen polls once,
+// every poll switched on, for the bench ward of the 2,000-admission stand-in,
+// with a few thousand notices left for the wards (most of them long
+// acknowledged) and a course of antibiotics for every fifth patient. The
+// counter "statements" is what one round sends to the database.
+
+#include "PatientListHospital.h"
+
+#include "patient_list/frmPatientList.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QDateTime>
+#include <QPushButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void addNotificationRows(db::Connection &c)
+{
+    db::Transaction transaction(c);
+    c.execute(QStringLiteral("update PATIENT_DATA..tbHospitalInfo set AllowViewLabVerifiedResult = 1, "
+                             "IsAllowNurseToDischarge = 1, IsShowBillClaimSlip = 1, isAllowSoundAlarmNurse = 1"));
+    c.execute(QStringLiteral("update STATION..tbNursing_Settings set ShowDischargeInstructions = 1"));
+    for (const char *key : {"NurseShowPaidPatients", "NurseNotifyRevokedRequests", "NurseShowLBAbnormal",
+                            "NurseShowConfirmedRequestORCL", "NurseAcknowledgeNewPx", "NurseAntimicrobialNotice",
+                            "NurseEnableDocOrders", "EnableLabResultRelease"})
+        c.execute(QStringLiteral("insert into STATION..tbNurseSetup (Field, value, status) values (?, '1', '1')"),
+                  {QString::fromLatin1(key)});
+
+    // Twenty notices of each kind for each of ten wards; on the bench ward
+    // one of each kind still waits.
+    const QStringList kinds{QStringLiteral("AP"), QStringLiteral("CS"), QStringLiteral("DI"), QStringLiteral("RR"),
+                            QStringLiteral("PV"), QStringLiteral("CL"), QStringLiteral("OR"), QStringLiteral("NP"),
+                            QStringLiteral("DO"), QStringLiteral("LR"), QStringLiteral("PP")};
+    for (int w = 0; w < 10; ++w) {
+        const QString station = w == 0 ? bench::benchWard : QStringLiteral("W%1").arg(w);
+        for (const QString &kind : kinds) {
+            for (int n = 0; n < 20; ++n) {
+                const bool waiting = w == 0 && n == 19;
+                c.execute(QStringLiteral("insert into STATION..tbNurseStationNotice (NoticeType, StationID, IDNum, HospNum, "
+                                         "Description, NoticeDate, AcknowledgedDate) values (?, ?, ?, ?, ?, ?, ?)"),
+                          {kind, station, QStringLiteral("27%1").arg(w * 200 + n * 10, 5, 10, QLatin1Char('0')),
+                           QStringLiteral("00%1").arg(500000 + w * 200 + n * 10), QStringLiteral("NOTICE"),
+                           QStringLiteral("2026-11-%1 08:00:00").arg(n + 1, 2, 10, QLatin1Char('0')),
+                           waiting ? QVariant() : QVariant(QStringLiteral("2026-11-30 08:00:00"))});
+            }
+        }
+    }
+    // Billing has printed the discharge order of one patient of the ward.
+    c.execute(QStringLiteral("update STATION..tbNurseDischargeNotice set RecordStatus = 'P' where IDNum = '2700017'"));
+    // Antibiotic courses: every fifth admission, the bench ward's on their
+    // sixth day today.
+    c.execute(QStringLiteral("insert into INVENTORY..tbInvMaster (ItemID, Description, GenericID, IsAntibiotic) "
+                             "values ('PH-AB1', 'CEFUROXIME 750 MG VIAL', 'G-AB1', 1)"));
+    const QString sixthDay = QDateTime(QDate::currentDate().addDays(-5), QTime(8, 0)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (int i = 0; i < 2000; i += 5)
+        c.execute(QStringLiteral("insert into STATION..tbNurseLogBook (RequestNum, IDNum, RevenueID, ItemID, RequestDate, "
+                                 "StationID, RecordStatus) values (?, ?, 'PH', 'PH-AB1', ?, ?, '')"),
+                  {QStringLiteral("PH%1").arg(i), QStringLiteral("27%1").arg(i, 5, 10, QLatin1Char('0')),
+                   i < 200 ? sixthDay : QStringLiteral("2026-11-02 08:00:00"), bench::benchWard});
+    transaction.commit();
+}
+
+void BM_NotificationPollRound(benchmark::State &state)
+{
+    const std::unique_ptr<db::Connection> hospital = bench::buildPatientListHospital(false);
+    addNotificationRows(*hospital);
+    db::setShared(hospital.get());
+    modStart::LoadHospitalSettings();
+    modStart::StationID = bench::benchWard;
+    modStart::StationName = QStringLiteral("BENCH WARD");
+
+    ui::DialogScript script;
+    auto window = std::make_unique<frmPatientList>();
+    // The window's own timers stay out of the measurement: the round is run
+    // by hand.
+    for (QTimer *timer : window->findChildren<QTimer *>())
+        timer->stop();
+
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = hospital->statementCount();
+        window->tmrRoomTransfer_Timer();
+        window->tmrComm_Timer();
+        window->tmrChkDischarge_Timer();
+        window->tmrChkClaimSlip_Timer();
+        window->tmrDCRInstructions_Timer();
+        window->tmrRevokedRequests_Timer();
+        window->tmrLBAbnormal_Timer();
+        window->tmrConfirmedCLRequest_Timer();
+        window->tmrConfirmedORrequest_Timer();
+        window->tmrNewPatients_Timer();
+        window->tmrAntibiotic_Timer();
+        window->tmrChkDocOrders_Timer();
+        window->tmrLabResults_Timer();
+        statements += hospital->statementCount() - before;
+    }
+    int shown = 0;
+    for (QPushButton *button : window->picNotifications->findChildren<QPushButton *>())
+        shown += button->isHidden() ? 0 : 1;
+    // Every button but the room-transfer one (no transfer waits) shows.
+    if (shown != 13)
+        state.SkipWithError("the round did not show the buttons of the waiting notices");
+    state.counters["statements"] = benchmark::Counter(double(statements) / double(state.iterations()));
+    state.counters["buttons"] = shown;
+
+    window.reset();
+    ui::Forms::unloadAll();
+    db::setShared(nullptr);
+}
+
+BENCHMARK(BM_NotificationPollRound)->Unit(benchmark::kMillisecond);
+
+} // namespace

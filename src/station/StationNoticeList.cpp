@@ -1,0 +1,66 @@
+#include "station/StationNoticeList.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartErrors.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <exception>
+
+StationNoticeList::StationNoticeList(const QString &formName, const QString &caption, const QString &procedure,
+                                     std::function<QVariantList()> arguments, QWidget *parent)
+    : ui::Form(parent), m_procedure(procedure), m_arguments(std::move(arguments))
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    grdList = ui::make<ui::FlexGrid>(this, "grdList");
+    grdList->setRowSelection(true);
+    lblCount = ui::make<QLabel>(this, "lblCount");
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
+    setCancelButton(cmdClose);
+    resize(ui::twipsToPixelsX(9000), ui::twipsToPixelsY(5000));
+
+    using namespace ui::layout;
+    Column { grow(grdList), Row { lblCount, st, cmdClose } }.attachTo(this);
+
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { close(); }, objectName() + QStringLiteral(".cmdClose"));
+    ui::connect(this, &ui::Form::Load, this, &StationNoticeList::Form_Load);
+}
+
+void StationNoticeList::setProcedure(const QString &procedure, std::function<QVariantList()> arguments)
+{
+    m_procedure = procedure;
+    m_arguments = std::move(arguments);
+}
+
+int StationNoticeList::LoadList()
+{
+    grdList->Clear();
+    grdList->setRows(2);
+    int rows = 0;
+    try {
+        const db::Recordset records = db::shared().callProcedure(m_procedure, m_arguments ? m_arguments() : QVariantList{});
+        rows = records.recordCount();
+        grdList->setDataSource(records);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, objectName(), QString());
+    }
+    lblCount->setText(QStringLiteral("Records: %1").arg(rows));
+    return rows;
+}
+
+void StationNoticeList::Form_Load()
+{
+    if (LoadList() > 0 || m_emptyMessage.isEmpty())
+        return;
+    ui::MsgBox(m_emptyMessage, ui::vbInformation, QStringLiteral("Notification"));
+    // Closed once the showing has begun, so the caller's modal show returns.
+    QTimer::singleShot(0, this, [this] { close(); });
+}

@@ -1,0 +1,387 @@
+// The notification buttons of the station's main window: the polls that show
+// and hide them, their colour pulse and sounds on the window's own timers
+// driven by a clock of the test, and the lists and checks behind a click.
+
+#include "PatientListFixture.h"
+
+#include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "platform/sys/Sound.h"
+#include "startup/modStartDialogs.h"
+#include "station/frmConfirmedRequests.h"
+#include "station/frmNewPatients.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+/// The window's timers on a clock of the test: advancing it fires every
+/// running timer as many times as its interval has come round, in 50 ms
+/// steps (the pulse's interval), as the event loop would.
+class TimerClock
+{
+public:
+    explicit TimerClock(QObject &owner) : m_owner(owner) {}
+
+    void advance(int milliseconds)
+    {
+        for (int step = 0; step < milliseconds; step += 50) {
+            m_now += 50;
+            for (QTimer *timer : m_owner.findChildren<QTimer *>()) {
+                const int interval = timer->interval();
+                if (!timer->isActive() || interval <= 0)
+                    continue;
+                int &due = m_due[timer];
+                if (due == 0)
+                    due = m_now - 50 + interval;
+                if (m_now >= due) {
+                    due += interval;
+                    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+                }
+            }
+            // A timer switched off starts its interval afresh when it is
+            // switched on again.
+            for (auto it = m_due.begin(); it != m_due.end();) {
+                if (!it.key()->isActive())
+                    it = m_due.erase(it);
+                else
+                    ++it;
+            }
+        }
+    }
+
+private:
+    QObject &m_owner;
+    int m_now = 0;
+    QHash<QTimer *, int> m_due;
+};
+
+qint64 backColor(const QPushButton *button)
+{
+    return ui::colorToNumber(button->palette().color(QPalette::Button));
+}
+
+class NotificationPollTest : public PatientListTest
+{
+protected:
+    void SetUp() override
+    {
+        PatientListTest::SetUp();
+        addPatient({.idNum = QStringLiteral("T0001"), .lastName = QStringLiteral("ABELLA")});
+    }
+
+    /// Leaves a notice of `type` for the test ward.
+    void notice(const QString &type, const QString &description = QStringLiteral("FOR THE WARD"))
+    {
+        db.insert(QStringLiteral("STATION..tbNurseStationNotice"),
+                  QVariantMap{{QStringLiteral("NoticeType"), type},
+                              {QStringLiteral("StationID"), QStringLiteral("TST")},
+                              {QStringLiteral("IDNum"), QStringLiteral("T0001")},
+                              {QStringLiteral("HospNum"), QStringLiteral("H0001")},
+                              {QStringLiteral("Description"), description},
+                              {QStringLiteral("NoticeDate"), QStringLiteral("2026-12-12 08:00:00")}});
+    }
+    void acknowledgeAll()
+    {
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = getdate()"));
+    }
+
+    /// Every poll switched on by its setting.
+    void switchEveryPollOn()
+    {
+        for (const char *column : {"AllowViewLabVerifiedResult", "IsAllowNurseToDischarge", "IsShowBillClaimSlip"})
+            setHospitalInfo(QString::fromLatin1(column), 1);
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ShowDischargeInstructions = 1"));
+        for (const char *key : {"NurseShowPaidPatients", "NurseNotifyRevokedRequests", "NurseShowLBAbnormal",
+                                "NurseShowConfirmedRequestORCL", "NurseAcknowledgeNewPx", "NurseAntimicrobialNotice",
+                                "NurseEnableDocOrders", "EnableLabResultRelease"})
+            setNamedSetting(QString::fromLatin1(key), QStringLiteral("1"));
+        modStart::LoadHospitalSettings();
+    }
+
+    sys::SoundRecorder sounds;
+};
+
+TEST_F(NotificationPollTest, EachPollShowsItsButtonWhileItsProcedureAnswersARow)
+{
+    switchEveryPollOn();
+    frmPatientList &window = openWindow();
+    struct Case
+    {
+        const char *name;
+        QPushButton *frmPatientList::*button;
+        void (frmPatientList::*tick)();
+        std::function<void()> leaveRow;
+    };
+    const auto kind = [this](const char *type) { return [this, type] { notice(QString::fromLatin1(type)); }; };
+    const std::vector<Case> cases{
+        {"results to print", &frmPatientList::cmdCommunication, &frmPatientList::tmrComm_Timer, kind("AP")},
+        {"claim slips", &frmPatientList::cmdClaimSlip, &frmPatientList::tmrChkClaimSlip_Timer, kind("CS")},
+        {"discharge instructions", &frmPatientList::cmdDcrInstructions, &frmPatientList::tmrDCRInstructions_Timer, kind("DI")},
+        {"revoked requests", &frmPatientList::cmdRevokedRequests, &frmPatientList::tmrRevokedRequests_Timer, kind("RR")},
+        {"panic values", &frmPatientList::cmdPanicLab, &frmPatientList::tmrLBAbnormal_Timer, kind("PV")},
+        {"cath lab", &frmPatientList::cmdCLNotification, &frmPatientList::tmrConfirmedCLRequest_Timer, kind("CL")},
+        {"operating room", &frmPatientList::CmdORNotification, &frmPatientList::tmrConfirmedORrequest_Timer, kind("OR")},
+        {"new patients", &frmPatientList::cmdNewPatients, &frmPatientList::tmrNewPatients_Timer, kind("NP")},
+        {"doctors' orders", &frmPatientList::cmdDoctorOrders, &frmPatientList::tmrChkDocOrders_Timer, kind("DO")},
+        {"results to release", &frmPatientList::cmdLabHasResults, &frmPatientList::tmrLabResults_Timer, kind("LR")},
+        {"paid patients", &frmPatientList::cmdOverStay, &frmPatientList::tmrChkDischarge_Timer, kind("PP")},
+        {"ready to go home", &frmPatientList::cmdDischarge, &frmPatientList::tmrChkDischarge_Timer,
+         [this] {
+             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                       QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("T0001")}, {QStringLiteral("RecordStatus"), QStringLiteral("P")}});
+         }},
+        {"antimicrobial sixth day", &frmPatientList::cmdAntibiotic, &frmPatientList::tmrAntibiotic_Timer,
+         [this] {
+             db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                       QVariantMap{{QStringLiteral("RequestNum"), QStringLiteral("PH0001")},
+                                   {QStringLiteral("IDNum"), QStringLiteral("T0001")},
+                                   {QStringLiteral("RevenueID"), QStringLiteral("PH")},
+                                   {QStringLiteral("ItemID"), QStringLiteral("PH-CEFT1G")},
+                                   {QStringLiteral("RequestDate"),
+                                    QDateTime(QDate::currentDate().addDays(-5), QTime(8, 0)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+                                   {QStringLiteral("StationID"), QStringLiteral("TST")}});
+         }},
+    };
+    ui::DialogScript script;
+    for (const Case &c : cases) {
+        QPushButton *button = window.*(c.button);
+        EXPECT_TRUE(button->isHidden()) << c.name << ": nothing waits yet";
+        c.leaveRow();
+        (window.*(c.tick))();
+        EXPECT_FALSE(button->isHidden()) << c.name;
+    }
+    // Everything done: each button goes at its poll's next tick.
+    acknowledgeAll();
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R' WHERE IDNum = 'T0001'"));
+    for (const Case &c : cases) {
+        (window.*(c.tick))();
+        EXPECT_TRUE((window.*(c.button))->isHidden()) << c.name;
+    }
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(NotificationPollTest, APanicValueShowsPulsesAndSoundsUntilItIsSeenThenTheNextRoundStaysQuiet)
+{
+    setNamedSetting(QStringLiteral("NurseShowLBAbnormal"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    notice(QStringLiteral("PV"), QStringLiteral("POTASSIUM 6.9 MMOL/L"));
+    frmPatientList &window = openWindow();
+    TimerClock clock(window);
+
+    // The settings load ran the poll: button and text show, nothing sounds yet.
+    EXPECT_FALSE(window.cmdPanicLab->isHidden());
+    EXPECT_FALSE(window.txtPanic->isHidden());
+    EXPECT_TRUE(window.tmrPlayPanicValue->isActive());
+    EXPECT_TRUE(sounds.played().isEmpty());
+
+    // The pulse: one colour a step, twelve steps a cycle.
+    const qint16 step = window.BlinkStep;
+    clock.advance(50);
+    EXPECT_EQ(window.BlinkStep, (step + 1) % 12);
+    const std::array<qint64, 12> panicPulse{0xC0C0FF, 0xB0B0FF, 0xA0A0FF, 0x8080FF, 0x4040FF, 0x0000FF,
+                                            0x0000FF, 0x4040FF, 0x8080FF, 0xA0A0FF, 0xB0B0FF, 0xC0C0FF};
+    EXPECT_EQ(backColor(window.cmdPanicLab), panicPulse[step]);
+    EXPECT_EQ(backColor(window.cmdDischarge), 0x000080) << "a hidden button keeps its colour";
+
+    // The sound comes one interval after the poll found the row, then every
+    // five seconds.
+    clock.advance(4950);
+    EXPECT_EQ(sounds.played(), QStringList{QStringLiteral("\\PanicValue.wav")});
+    clock.advance(5000);
+    EXPECT_EQ(sounds.played().size(), 2);
+
+    // The result is seen: the next poll hides the button and stops the sound.
+    acknowledgeAll();
+    clock.advance(30000);
+    EXPECT_TRUE(window.cmdPanicLab->isHidden());
+    EXPECT_TRUE(window.txtPanic->isHidden());
+    EXPECT_FALSE(window.tmrPlayPanicValue->isActive());
+    sounds.clear();
+    const quint64 before = db.connection().statementCount();
+    clock.advance(60000);
+    EXPECT_TRUE(sounds.played().isEmpty()) << "a round with no new row stays quiet";
+    EXPECT_TRUE(window.cmdPanicLab->isHidden());
+    // Two panic polls and one room-transfer poll in the minute.
+    EXPECT_EQ(db.connection().statementCount() - before, 3u);
+}
+
+TEST_F(NotificationPollTest, ResultsToReleaseSoundAtEveryTickAndPrintedResultsSoundOnlyWhereTheHospitalWantsIt)
+{
+    setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("1"));
+    setHospitalInfo(QStringLiteral("AllowViewLabVerifiedResult"), 1);
+    modStart::LoadHospitalSettings();
+    notice(QStringLiteral("LR"));
+    notice(QStringLiteral("AP"));
+    frmPatientList &window = openWindow();
+    TimerClock clock(window);
+    EXPECT_EQ(sounds.played(), QStringList{QStringLiteral("\\alarm-sound-37886.mp3")}) << "the release poll at load";
+    EXPECT_FALSE(window.tmrSoundAlarm->isActive()) << "isAllowSoundAlarmNurse is off";
+    sounds.clear();
+    clock.advance(10000);
+    EXPECT_EQ(sounds.played(), (QStringList{QStringLiteral("\\alarm-sound-37886.mp3"), QStringLiteral("\\alarm-sound-37886.mp3")}));
+
+    setHospitalInfo(QStringLiteral("isAllowSoundAlarmNurse"), 1);
+    modStart::LoadHospitalSettings();
+    window.tmrComm_Timer();
+    EXPECT_TRUE(window.tmrSoundAlarm->isActive());
+    sounds.clear();
+    clock.advance(10000);
+    EXPECT_TRUE(sounds.played().contains(QStringLiteral("\\ringout.wav")));
+    acknowledgeAll();
+    window.tmrComm_Timer();
+    EXPECT_FALSE(window.tmrSoundAlarm->isActive());
+}
+
+TEST_F(NotificationPollTest, AFailingPollIsReportedAndLeavesItsButtonAsItWas)
+{
+    setNamedSetting(QStringLiteral("NurseNotifyRevokedRequests"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    notice(QStringLiteral("RR"));
+    frmPatientList &window = openWindow();
+    ASSERT_FALSE(window.cmdRevokedRequests->isHidden());
+    db.exec(QStringLiteral("DROP TABLE STATION..tbNurseStationNotice"));
+    ui::DialogScript script;
+    script.answer(ui::vbOK);
+    window.tmrRevokedRequests_Timer();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().first().title, QStringLiteral("Notification"));
+    EXPECT_TRUE(script.shown().first().text.endsWith(QStringLiteral("Please notify your IT department.")));
+    EXPECT_FALSE(window.cmdRevokedRequests->isHidden());
+    EXPECT_TRUE(window.tmrRevokedRequests->isActive());
+}
+
+TEST_F(NotificationPollTest, TheDischargeButtonsNeedRightFour)
+{
+    setHospitalInfo(QStringLiteral("IsAllowNurseToDischarge"), 1);
+    setNamedSetting(QStringLiteral("NurseShowPaidPatients"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    notice(QStringLiteral("PP"));
+    db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+              QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("T0001")}, {QStringLiteral("RecordStatus"), QStringLiteral("P")}});
+    frmPatientList &window = openWindow();
+    struct Case
+    {
+        QString rights;
+        QPushButton *frmPatientList::*button;
+        QString list; ///< "" when refused
+    } cases[] = {
+        {QStringLiteral("|1|2|3"), &frmPatientList::cmdDischarge, {}},
+        {QStringLiteral("|1|2|3"), &frmPatientList::cmdOverStay, {}},
+        {QStringLiteral("|1|4"), &frmPatientList::cmdDischarge, QStringLiteral("frmDischargeComm")},
+        {QStringLiteral("|1|4"), &frmPatientList::cmdOverStay, QStringLiteral("frmDischargePaidPx")},
+    };
+    for (const Case &c : cases) {
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '10231'"),
+                {c.rights});
+        window.tmrChkDischarge->stop();
+        ui::DialogScript script;
+        QString rows;
+        if (c.list.isEmpty())
+            script.answer(ui::vbOK);
+        else
+            script.onModal(c.list, [&](QDialog &form) {
+                rows = static_cast<StationNoticeList &>(form).lblCount->text();
+            });
+        (window.*(c.button))->click();
+        if (c.list.isEmpty()) {
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, you have no user rights to discharge patients.")});
+            EXPECT_FALSE(window.tmrChkDischarge->isActive()) << "the poll is neither started nor run";
+        } else {
+            EXPECT_EQ(rows, QStringLiteral("Records: 1")) << c.list.toStdString();
+            EXPECT_TRUE(window.tmrChkDischarge->isActive()) << "started again when the list closes";
+        }
+        EXPECT_EQ(script.pending(), 0);
+    }
+}
+
+TEST_F(NotificationPollTest, ButtonsOpenTheirListsAndPollAgainWhenTheyClose)
+{
+    switchEveryPollOn();
+    for (const char *type : {"CL", "OR", "NP", "RR"})
+        notice(QString::fromLatin1(type));
+    frmPatientList &window = openWindow();
+
+    // The cath-lab list: both confirmed-schedule buttons are polled again.
+    {
+        ui::DialogScript script;
+        QString caption;
+        script.onModal(QStringLiteral("frmConfirmedRequests"), [&](QDialog &form) {
+            caption = form.windowTitle();
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = getdate() "
+                                   "WHERE NoticeType IN ('CL', 'OR')"));
+        });
+        window.cmdCLNotification->click();
+        EXPECT_EQ(caption, QStringLiteral("CATHLAB CONFIRMED REQUEST"));
+        EXPECT_TRUE(window.cmdCLNotification->isHidden());
+        EXPECT_TRUE(window.CmdORNotification->isHidden());
+    }
+    // The revoked requests' list leaves its button to the next tick.
+    {
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmRevokedRequests"));
+        window.cmdRevokedRequests->click();
+        EXPECT_FALSE(window.cmdRevokedRequests->isHidden());
+    }
+    // The new patients' list closes itself when none is left; the poll
+    // hides the button after it.
+    {
+        acknowledgeAll();
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmNewPatients"));
+        script.answer(ui::vbOK);
+        window.cmdNewPatients->click();
+        ASSERT_EQ(script.shown().size(), 2);
+        EXPECT_EQ(script.shown().last().text,
+                  QStringLiteral("There are no new patients as of this moment. This window will be closed."));
+        EXPECT_TRUE(window.cmdNewPatients->isHidden());
+        EXPECT_TRUE(window.tmrNewPatients->isActive());
+    }
+    // The doctors' orders are worked elsewhere: a message, and the poll
+    // stays off until the settings are loaded again.
+    {
+        notice(QStringLiteral("DO"));
+        window.tmrChkDocOrders_Timer();
+        ui::DialogScript script;
+        script.answer(ui::vbOK);
+        window.cmdDoctorOrders->click();
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please check DOCTOR'S MODULE for the DOCTOR'S ORDER.")});
+        EXPECT_FALSE(window.tmrChkDocOrders->isActive());
+        EXPECT_FALSE(window.cmdDoctorOrders->isHidden());
+    }
+}
+
+TEST_F(NotificationPollTest, TheDischargeInstructionSheetFollowsTheHospitalThenTheSettings)
+{
+    struct Case
+    {
+        const char *client;
+        const char *newSheet;
+        const char *v3Sheet;
+        const char *form;
+    } cases[] = {
+        {"PELNO", "1", "1", "frmDCRInstructionMedicationSheetPEL"},
+        {"DEMO", "1", "1", "frmDCRInstructionMedicationSheetNew"},
+        {"DEMO", "0", "1", "frmDCRInstructionMedicationSheetV3"},
+        {"DEMO", "0", "0", "frmDCRInstructionMedicationSheet"},
+    };
+    for (const Case &c : cases) {
+        setHospitalInfo(QStringLiteral("Clientname"), QString::fromLatin1(c.client));
+        setNamedSetting(QStringLiteral("NewDischargeMedication"), QString::fromLatin1(c.newSheet));
+        setNamedSetting(QStringLiteral("NewDischargeMedicationV3"), QString::fromLatin1(c.v3Sheet));
+        modStart::LoadHospitalSettings();
+        frmPatientList &window = openWindow();
+        modStart::DcrFromDischargeOrder = true;
+        ui::DialogScript script;
+        script.onModal(QString::fromLatin1(c.form));
+        window.cmdDcrInstructions_Click();
+        EXPECT_EQ(script.pending(), 0) << c.client << c.newSheet << c.v3Sheet;
+        EXPECT_FALSE(modStart::DcrFromDischargeOrder);
+        ui::Forms::unloadAll();
+    }
+}
+
+} // namespace
