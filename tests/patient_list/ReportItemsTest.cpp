@@ -87,6 +87,7 @@ TEST_F(ReportItemsTest, EachItemOpensItsReportWithItsValuesInOrder)
         {&frmPatientList::mnuPrecautionCurrent, true, QStringLiteral("Precaution Report (Current Station)"),
          {from, to, "TST", "TEST WARD"}},
         {&frmPatientList::mnuInventoryStockMonitoring, false, QStringLiteral("Inventory Stock Monitoring Report"), {"TST"}},
+        {&frmPatientList::mnuCodeBlueLogs, true, QStringLiteral("Code Blue Log Report"), {from, to, "", "", "2"}},
     };
     frmPatientList &window = openWindow();
     for (const Case &c : cases) {
