@@ -333,6 +333,7 @@ public:
     void mnuPrecautionCurrent_Click();
     void mnuInventoryStockMonitoring_Click();
     void mnuInventoryMonitoring_Click();
+    void mnuDrugConsumption_Click();
 
     // The items that open the forms of the nurse's other work.
     void mnuDischargedResultsHistory_Click();

@@ -345,6 +345,7 @@ void frmPatientList::connectMenuItems()
         {mnuPrecautionCurrent, &frmPatientList::mnuPrecautionCurrent_Click},
         {mnuInventoryStockMonitoring, &frmPatientList::mnuInventoryStockMonitoring_Click},
         {mnuInventoryMonitoring, &frmPatientList::mnuInventoryMonitoring_Click},
+        {mnuDrugConsumption, &frmPatientList::mnuDrugConsumption_Click},
     };
     for (const auto &entry : items)
         ui::connect(entry.item, &QAction::triggered, this, entry.handler);

@@ -7,6 +7,7 @@
 
 #include "patient_list/frmPatientList.h"
 
+#include "components/DrugListComponent.h"
 #include "patient_list/frmLocation.h"
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
@@ -14,6 +15,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modRights.h"
+#include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartGlobals.h"
@@ -253,5 +255,30 @@ void frmPatientList::mnuInventoryMonitoring_Click()
         modStart::ShowReport(false, QStringLiteral("Inventory Monitoring"), false, false);
     } catch (const std::exception &error) {
         modStart::ShowError(error, reportFile("rptMonitor.rpt"), QString());
+    }
+}
+
+void frmPatientList::mnuDrugConsumption_Click()
+{
+    try {
+        ui::showModal(ui::form<frmLocation>());
+        if (modStart::SelectedLocationID.isEmpty())
+            return;
+        if (!modStart::DrugList)
+            return;
+        const QString item = modStart::DrugList->ShowList(QString(), false, modStart::SelectedLocationID);
+        if (item.isEmpty())
+            return;
+        // The report follows whether or not the nurse chose a period.
+        auto &dialog = ui::form<frmReport>();
+        dialog.setCaption(QStringLiteral("Enter report date for Consumption Report"));
+        ui::showModal(dialog);
+        modStart::OpenReport(sys::programFolder() + reportFile("ConsumptionReport.rpt"),
+                             {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), item,
+                              modStart::ReportDateFrom, modStart::ReportDateTo, modStart::SelectedLocationID,
+                              modStart::StationID});
+        modStart::ShowReport(false, QStringLiteral("Drug Consumption Report"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, reportFile("ConsumptionReport.rpt"), QString());
     }
 }

@@ -1,9 +1,12 @@
 #include "patient_list/PatientListFixture.h"
 
+#include "components/clsListDrugs.h"
+#include "components/frmCodeSearch.h"
 #include "patient_list/frmLocation.h"
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
 #include "platform/report/Report.h"
+#include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartGlobals.h"
 #include "startup/modStartReports.h"
@@ -255,4 +258,65 @@ TEST_F(ReportItemsTest, InventoryMonitoringStagesTheChosenLocationEvenWithoutAPe
                        QStringLiteral("LocationID = 'L06' AND Beginning = 0 AND Received = 24 AND Issued = 0 AND Ending = 24")),
               1);
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+}
+
+TEST_F(ReportItemsTest, DrugConsumptionAsksForALocationAndAnItemThenShowsTheItemsUse)
+{
+    db.insert(QStringLiteral("BUILD_FILE..tbCoRevenueCode"),
+              QVariantMap{{QStringLiteral("RevenueID"), QStringLiteral("EMTST")},
+                          {QStringLiteral("LocationID"), QStringLiteral("L06")},
+                          {QStringLiteral("StationID"), QStringLiteral("TST")},
+                          {QStringLiteral("RecordStatus"), QStringLiteral("A")},
+                          {QStringLiteral("NurseActive"), QStringLiteral("Y")}});
+    db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+              QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("CS0000900")},
+                          {QStringLiteral("ItemID"), QStringLiteral("PH-PDS2L")},
+                          {QStringLiteral("LocationID"), QStringLiteral("L06")},
+                          {QStringLiteral("IDNum"), QStringLiteral("T001")},
+                          {QStringLiteral("Quantity"), -2},
+                          {QStringLiteral("TransDate"), QStringLiteral("2026-12-05 10:00:00")}});
+    auto drugs = std::make_shared<clsListDrugs>();
+    drugs->InitConnection(db.connection());
+    modStart::DrugList = drugs;
+    frmPatientList &window = openWindow();
+    const auto chooseLocation = [](QDialog &form) {
+        auto &picker = static_cast<frmLocation &>(form);
+        picker.cboLocation->setCurrentIndex(0);
+        picker.cmdCommand[1]->click();
+    };
+    const auto pickItem = [](bool pick) {
+        return [pick](QDialog &form) {
+            auto &list = static_cast<frmCodeSearch &>(form);
+            if (pick)
+                QTest::keyClick(list.txtSearch, Qt::Key_Return);
+            else
+                list.cmdCancel->click();
+        };
+    };
+
+    // No item chosen: nothing further.
+    script.onModal(QStringLiteral("frmLocation"), chooseLocation);
+    script.onModal(QStringLiteral("frmCodeSearch"), pickItem(false));
+    window.mnuDrugConsumption->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(script.shown().size(), 2);
+
+    // The period closed: the report follows with an open period.
+    script.clearShown();
+    script.onModal(QStringLiteral("frmLocation"), chooseLocation);
+    script.onModal(QStringLiteral("frmCodeSearch"), pickItem(true));
+    answerPeriod(false);
+    Viewed viewed;
+    script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
+        viewed.caption = form.windowTitle();
+        for (const auto &parameter : modStart::Report->definition().parameters)
+            viewed.values << report::formatValue(modStart::Report->parameterValue(parameter.name), QString());
+    });
+    window.mnuDrugConsumption->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(viewed.caption, QStringLiteral("Drug Consumption Report"));
+    EXPECT_EQ(viewed.values.mid(2), (QStringList{QStringLiteral("PH-PDS2L"), QString(), QString(), QStringLiteral("L06"),
+                                                 QStringLiteral("TST")}));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+    modStart::DrugList.reset();
 }
