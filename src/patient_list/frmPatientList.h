@@ -60,8 +60,8 @@ public:
     void setCLICKEDExit(bool exit) { m_clickedExit = exit; }
     bool blnExit() const { return m_clickedExit; }
 
-    // ---- Menu bar. File, in menu order; the items whose forms come with
-    // later work are present and do nothing yet.
+    // ---- Menu bar. File, in menu order; each item opens its form, some
+    // behind the nurse's right.
     QMenu *mnuFile = nullptr;
     QAction *mnuDischargedResultsHistory = nullptr;
     QAction *mnuHCPTemplates = nullptr;
