@@ -10,4 +10,10 @@ class DrugListComponent : public CompanionComponent
 public:
     /// Takes the shared connection; answers whether the list can work.
     virtual bool InitConnection(db::Connection &connection) = 0;
+
+    /// Lists the medicines and supplies of the inventory location
+    /// `locationId` whose name begins with `text` and answers the code of
+    /// the one the nurse picks, empty when she picks none. `allItems` is
+    /// passed false by its callers and changes nothing here.
+    QString ShowList(const QString &text, bool allItems, QString &locationId);
 };

@@ -22,6 +22,7 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "station/frmRoomStatus.h"
 #include "workspace/frmFinal.h"
 
 #include <QAction>
@@ -159,31 +160,50 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     mnuLock->setCheckable(true);
     mnuExit = addItem(mnuFile, this, "mnuExit", QStringLiteral("Exit Station"));
 
-    // ---- Reports menu: the fixed report items.
+    // ---- Reports menu: the fixed report items, each shown by the settings
+    // load when the hospital uses it.
     mnuMainReports = ui::make<QMenu>(this, "mnuMainReports", "&Reports");
     menuBar()->addMenu(mnuMainReports);
+    mnuCodeBlueLogs = addItem(mnuMainReports, this, "mnuCodeBlueLogs", QStringLiteral("Code Blue Logs"));
+    mnuCodeBlueLogs->setVisible(false);
     mnuDrugConsumption =
         addItem(mnuMainReports, this, "mnuDrugConsumption", QStringLiteral("Drug/Supplies Consumption Report"));
     mnuDrugConsumption->setVisible(false);
+    QMenu *detailed = addSubMenu(mnuMainReports, this, "mnuGAXIncomeDetailed", QStringLiteral("Income Report (Detailed)"));
+    mnuGAXIncomeDetailed = detailed->menuAction();
+    mnuGAXDetailedNew = addItem(detailed, this, "mnuGAXDetailedNew", QStringLiteral("New Format"));
+    mnuGAXDetailedOld = addItem(detailed, this, "mnuGAXDetailedOld", QStringLiteral("Old Format"));
+    QMenu *summary = addSubMenu(mnuMainReports, this, "mnuGAXIncomeSummary", QStringLiteral("Income Report(Summary)"));
+    mnuGAXIncomeSummary = summary->menuAction();
+    mnuGAXSummaryNew = addItem(summary, this, "mnuGAXSummaryNew", QStringLiteral("New Format"));
+    mnuGAXSummaryOld = addItem(summary, this, "mnuGAXSummaryOld", QStringLiteral("Old Format"));
     mnuInventoryMonitoring = addItem(mnuMainReports, this, "mnuInventoryMonitoring", QStringLiteral("Inventory Monitoring"));
-    mnuSupervisorMonitoring =
-        addItem(mnuMainReports, this, "mnuSupervisorMonitoring", QStringLiteral("Nurse Supervisor Daily Monitoring"));
+    QMenu *doctors = addSubMenu(mnuMainReports, this, "mnuDoctors", QStringLiteral("List of Doctors"));
+    mnuDoctors = doctors->menuAction();
+    mnuDoctors->setVisible(false);
+    mnuActiveDoctors = addItem(doctors, this, "mnuActiveDoctors", QStringLiteral("Active Doctors"));
+    mnuInactive = addItem(doctors, this, "mnuInactive", QStringLiteral("Inactive Doctors"));
     mnuProcedureSupplies =
         addItem(mnuMainReports, this, "mnuProcedureSupplies", QStringLiteral("List of Procedures and Supplies/Drugs"));
-    mnuDoctors = addItem(mnuMainReports, this, "mnuDoctors", QStringLiteral("List of Doctors"));
-    mnuDoctors->setVisible(false);
+    mnuOccupancyReport = addItem(mnuMainReports, this, "mnuOccupancyReport", QStringLiteral("Occupancy Report"));
+    mnuSupervisorMonitoring =
+        addItem(mnuMainReports, this, "mnuSupervisorMonitoring", QStringLiteral("Nurse Supervisor Daily Monitoring"));
+    QMenu *precaution = addSubMenu(mnuMainReports, this, "mnuPrecaution", QStringLiteral("Precaution Report"));
+    mnuPrecaution = precaution->menuAction();
+    mnuPrecautionAll = addItem(precaution, this, "mnuPrecautionAll", QStringLiteral("All Station"));
+    mnuPrecautionCurrent = addItem(precaution, this, "mnuPrecautionCurrent", QStringLiteral("Current Station"));
     mnuInventoryStockMonitoring =
         addItem(mnuMainReports, this, "mnuInventoryStockMonitoring", QStringLiteral("Inventory Stock Monitoring"));
-    mnuPrecaution = addItem(mnuMainReports, this, "mnuPrecaution", QStringLiteral("Precaution Report"));
 
     // ---- The patient grid's pop-up menus.
     mnuReportsPerPatient = ui::make<QMenu>(this, "mnuReportsPerPatient", "Reports per Patient");
-    addItem(mnuReportsPerPatient, this, "mnuAuthorization", QStringLiteral("Authorization (Surgical Treatment)"));
-    addItem(mnuReportsPerPatient, this, "mnuFluid", QStringLiteral("Fluid Intake and Output"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    addItem(mnuReportsPerPatient, this, "mnuHAMA", QStringLiteral("HAMA"));
-    addItem(mnuReportsPerPatient, this, "mnuIV", QStringLiteral("IV  Tag"));
-    addItem(mnuReportsPerPatient, this, "mnuPreOP", QStringLiteral("Nurse's Pre-Operative Checklist"));
+    mnuAuthorization =
+        addItem(mnuReportsPerPatient, this, "mnuAuthorization", QStringLiteral("Authorization (Surgical Treatment)"));
+    mnuFluid = addItem(mnuReportsPerPatient, this, "mnuFluid", QStringLiteral("Fluid Intake and Output"));
+    mnuFluid->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuHAMA = addItem(mnuReportsPerPatient, this, "mnuHAMA", QStringLiteral("HAMA"));
+    mnuIV = addItem(mnuReportsPerPatient, this, "mnuIV", QStringLiteral("IV  Tag"));
+    mnuPreOP = addItem(mnuReportsPerPatient, this, "mnuPreOP", QStringLiteral("Nurse's Pre-Operative Checklist"));
     mnuTRELM = ui::make<QMenu>(this, "mnuTRELM", "Reports (TRELM)");
     mnuPerPatient = ui::make<QMenu>(this, "mnuPerPatient", "Report Per Patient (All Clients)");
     mnuFluidIO = addItem(mnuPerPatient, this, "mnuFluidIO", QStringLiteral("Fluid Input and Output"));
@@ -383,6 +403,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     ui::connect(mnuUserRights, &QAction::triggered, this, &frmPatientList::mnuUserRights_Click);
     ui::connect(mnuSettings, &QAction::triggered, this, &frmPatientList::mnuSettings_Click);
     ui::connect(mnuDebug, &QAction::triggered, this, &frmPatientList::mnuDebug_Click);
+    connectMenuItems();
 
     ui::connect(mshPxList, &ui::FlexGrid::Click, this, &frmPatientList::mshPxList_Click);
     ui::connect(mshPxList, &ui::FlexGrid::EnterCell, this, &frmPatientList::mshPxList_EnterCell);
@@ -514,6 +535,7 @@ void frmPatientList::Reloadform()
         mnuMarkUp->setVisible(settings.UseNewNurseMarkUp());
         mnuInventoryStockMonitoring->setVisible(settings.ShowInventoryStockMonitoring());
         mnuPrecaution->setVisible(settings.ShowPrecautionReport());
+        ApplyReportItemSettings();
         if (settings.ShowCovidPatients()) {
             mnuPatientProblem->setVisible(true);
             Label1[5]->show();
@@ -640,7 +662,7 @@ void frmPatientList::mnuRoomStatus_Click()
     // by key as by menu.
     if (!mayOpenRoomStatus())
         return;
-    // The room status list comes with the station's lists.
+    ui::showModal(ui::form<frmRoomStatus>());
 }
 
 void frmPatientList::mnuUserRights_Click()
@@ -659,7 +681,12 @@ void frmPatientList::mnuSettings_Click()
 
 void frmPatientList::mnuDebug_Click()
 {
-    // The database debugger comes with the station's administration forms.
+    // The debugger shows which procedures, tables and report files the
+    // installation lacks: it is the support staff's, behind the same
+    // administrator code as the settings and the user rights.
+    auto &gate = ui::form<frmAccessCode>();
+    gate.Mode = 2;
+    ui::showModal(gate);
 }
 
 // ------------------------------------------------------------ idle lock

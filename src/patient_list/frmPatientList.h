@@ -60,8 +60,8 @@ public:
     void setCLICKEDExit(bool exit) { m_clickedExit = exit; }
     bool blnExit() const { return m_clickedExit; }
 
-    // ---- Menu bar. File, in menu order; the items whose forms come with
-    // later work are present and do nothing yet.
+    // ---- Menu bar. File, in menu order; each item opens its form, some
+    // behind the nurse's right.
     QMenu *mnuFile = nullptr;
     QAction *mnuDischargedResultsHistory = nullptr;
     QAction *mnuHCPTemplates = nullptr;
@@ -342,6 +342,66 @@ public:
     void mnuPhysicianOrder_Click();
 
     // ---- The station report items and the menus that open other forms.
+    /// The Reports menu's fixed items (mnuDoctors and mnuPrecaution stand
+    /// for their sub-menus).
+    QAction *mnuCodeBlueLogs = nullptr;
+    QAction *mnuGAXIncomeDetailed = nullptr;
+    QAction *mnuGAXDetailedNew = nullptr;
+    QAction *mnuGAXDetailedOld = nullptr;
+    QAction *mnuGAXIncomeSummary = nullptr;
+    QAction *mnuGAXSummaryNew = nullptr;
+    QAction *mnuGAXSummaryOld = nullptr;
+    QAction *mnuActiveDoctors = nullptr;
+    QAction *mnuInactive = nullptr;
+    QAction *mnuOccupancyReport = nullptr;
+    QAction *mnuPrecautionAll = nullptr;
+    QAction *mnuPrecautionCurrent = nullptr;
+    /// The items of the pop-up "Reports per Patient".
+    QAction *mnuAuthorization = nullptr;
+    QAction *mnuFluid = nullptr;
+    QAction *mnuHAMA = nullptr;
+    QAction *mnuIV = nullptr;
+    QAction *mnuPreOP = nullptr;
+
+    /// Connects the report items and the menus that open other forms.
+    void connectMenuItems();
+    /// Shows the fixed report items the settings and the hospital ask for.
+    void ApplyReportItemSettings();
+    void mnuCodeBlueLogs_Click();
+    void mnuGAXDetailedNew_Click();
+    void mnuGAXDetailedOld_Click();
+    void mnuGAXSummaryNew_Click();
+    void mnuGAXSummaryOld_Click();
+    void mnuActiveDoctors_Click();
+    void mnuInactive_Click();
+    void mnuProcedureSupplies_Click();
+    void mnuOccupancyReport_Click();
+    void mnuPrecautionAll_Click();
+    void mnuPrecautionCurrent_Click();
+    void mnuInventoryStockMonitoring_Click();
+    void mnuInventoryMonitoring_Click();
+    void mnuDrugConsumption_Click();
+
+    // The items that open the forms of the nurse's other work.
+    void mnuDischargedResultsHistory_Click();
+    void mnuHCPTemplates_Click();
+    void mnuReceivable_Click();
+    void mnuMarkUp_Click();
+    void mnuLogs_Click();
+    void mnuListMSSReferrals_Click();
+    void mnuListOfPatientLabResultReceived_Click();
+    void mnuSupervisorMonitoring_Click();
+    void mnuAuthorization_Click();
+    void mnuFluid_Click();
+    void mnuFluidIO_Click();
+    void mnuHAMA_Click();
+    void mnuIV_Click();
+    void mnuPreOP_Click();
+    void mnuPatientProblem_Click();
+    void mnuCF4_Click();
+    void mnuMSSReferral_Click();
+    void mnuReprintLab_Click();
+    void mnuCLSched_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

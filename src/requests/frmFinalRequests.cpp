@@ -66,19 +66,9 @@ QWidget *frmFinal::makeRequestsPage()
     cmdSave = ui::make<QPushButton>(page, "cmdSave", "&Save");
     cmdDelete = ui::make<QPushButton>(page, "cmdDelete", "&Delete");
 
-    using namespace ui::layout;
-    Column {
-        Group(fraCommonExams,
-              Row {
-                  grow(Column { lblInfo[11], grow(lstListLaboratory), cmdLabMore }),
-                  grow(Column { lblInfo[12], grow(lstListXray), cmdXrayMore }),
-                  grow(Column { lblInfo[13], grow(lstListUltra), cmdUltraMore }),
-                  grow(Column { lblInfo[0], grow(lstListOthers) }),
-              }),
-        lblInfo[14],
-        grow(mshflexOrders),
-        Row { lblLabel8[33], lblLabel8[36], st, cmdSave, cmdDelete },
-    }.attachTo(page);
+    // The lists and the orders grid follow the window's size when the
+    // hospital asks for it.
+    LayoutRequestsPage(page);
 
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmFinal::cmdSave_Click);
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);

@@ -7,6 +7,7 @@
 #include "startup/frmUserRights.h"
 #include "startup/modRights.h"
 #include "station/frmControlPanel.h"
+#include "station/frmDebug.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -56,5 +57,7 @@ void frmAccessCode::txtAccessCode_KeyPress()
         ui::showModal(ui::form<frmUserRights>());
     else if (Mode == 1)
         ui::showModal(ui::form<frmControlPanel>());
+    else if (Mode == 2)
+        ui::showModal(ui::form<frmDebug>());
     ui::Forms::Unload(this);
 }

@@ -8,8 +8,9 @@ class QLabel;
 class QLineEdit;
 
 /// The administrator gate: asks for the administrator access code, then
-/// opens the user-rights editor (Mode 0) or the station control panel
-/// (Mode 1) modally and closes when it returns. A wrong code may be retried.
+/// opens the user-rights editor (Mode 0), the station control panel
+/// (Mode 1) or the database debugger (Mode 2) modally and closes when it
+/// returns. A wrong code may be retried.
 ///
 ///     auto &gate = ui::form<frmAccessCode>();
 ///     gate.Mode = 1;
@@ -21,8 +22,8 @@ class frmAccessCode : public ui::Form
 public:
     explicit frmAccessCode(QWidget *parent = nullptr);
 
-    /// 0 the user-rights editor, 1 the station control panel; any other
-    /// value opens nothing.
+    /// 0 the user-rights editor, 1 the station control panel, 2 the database
+    /// debugger; any other value opens nothing.
     qint16 Mode = 0;
 
     std::array<QLabel *, 2> lblHeading{};

@@ -225,6 +225,7 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
         StatusBar1,
     }.attachTo(this);
     fraPatientInfo->setTitle(QString());
+    ApplyResolutionSetting();
 
     // A typed apostrophe never reaches a box of the workspace.
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);
@@ -256,6 +257,7 @@ void frmFinal::Form_Load()
         tabSSTab1->setEnabled(false);
         tabSSTab1->setTab(TabSendRequests);
         tabPatientProfile->setTab(0);
+        ApplyResolutionSetting();
 
         LoadExams();
 
@@ -654,6 +656,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         switch (tab) {
         case TabActivity:
             ArrangeRequestGrids();
+            LayoutActivityTab();
             break;
         case TabResults:
             if (refusedTab(*this, tab))
@@ -686,6 +689,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
             LoadNurseNotes();
             break;
         case TabProfile:
+            LayoutProfileTab(0);
             if (refusedTab(*this, tab))
                 return;
             LoadPatientProfile();

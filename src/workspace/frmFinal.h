@@ -409,6 +409,27 @@ public:
     void cmdSaveSchedule_Click(int index);
 
     // The workspace's layout at the screen's size.
+    /// With NurseResolutionAutoResize on, the window's contents follow its
+    /// size: the tabs fill what the header, the side menu and the status bar
+    /// leave, and the orders grid goes beside the exam lists once there is
+    /// room for it. With the setting off the tabs keep their designed size.
+    void Form_Resize();
+    /// The activity tab's two columns of request grids share its width.
+    void LayoutActivityTab();
+    /// Shows the profile page 0 or 2 laid out to the tab (other pages keep
+    /// theirs); nothing with the setting off.
+    void LayoutProfileTab(qint16 page);
+    /// True once a resize has laid the window out; from then on a resize
+    /// also lays out the tab on show.
+    bool blnResizedOnce = false;
+    /// Whether the orders grid stands beside the four exam lists (else
+    /// under "Other Departments", as designed).
+    bool OrdersBesideLists() const;
+    /// Lays out the request tab's exam lists, orders grid and buttons.
+    void LayoutRequestsPage(QWidget *page);
+    /// Puts the resolution setting in force: the designed size or the
+    /// window's; the form calls it when it is built and when it loads.
+    void ApplyResolutionSetting();
 
     // The patient's doctors and the discharge-order notice.
 

@@ -388,9 +388,13 @@ TEST_F(PatientListTest, RoomStatusNeedsItsRightByKeyAsByMenu)
 {
     // 10231 holds right 33; 10562 does not.
     frmPatientList &window = openWindow();
+    script.onModal(QStringLiteral("frmRoomStatus")).onModal(QStringLiteral("frmRoomStatus"));
     QTest::keyClick(window.mshPxList->view(), Qt::Key_F4);
     window.mnuRoomStatus->trigger();
-    EXPECT_TRUE(script.shown().isEmpty());
+    ASSERT_EQ(script.shown().size(), 2);
+    for (const ui::ShownDialog &shown : script.shown())
+        EXPECT_EQ(shown.formName, QStringLiteral("frmRoomStatus"));
+    script.clearShown();
 
     logInDirectly(QStringLiteral("10562"), QStringLiteral("918273"));
     const QString refusal = QStringLiteral("Sorry, you don't have access right to this function.");
@@ -415,10 +419,15 @@ TEST_F(PatientListTest, ControlKeysOpenTheAdministratorGate)
     script.onModal(QStringLiteral("frmAccessCode"), [&mode](QDialog &form) { mode = static_cast<frmAccessCode &>(form).Mode; });
     window.mnuUserRights->trigger();
     EXPECT_EQ(mode, 0) << "the user-rights editor";
-    // F10 alone, and F9 with or without Ctrl (the debugger comes later), open nothing.
-    QTest::keyClick(window.mshPxList->view(), Qt::Key_F10);
+    // The database debugger is the support staff's: Ctrl+F9 asks for the
+    // same administrator code.
+    script.onModal(QStringLiteral("frmAccessCode"), [&mode](QDialog &form) { mode = static_cast<frmAccessCode &>(form).Mode; });
     QTest::keyClick(window.mshPxList->view(), Qt::Key_F9, Qt::ControlModifier);
-    EXPECT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(mode, 2) << "the database debugger";
+    // F10 and F9 alone open nothing.
+    QTest::keyClick(window.mshPxList->view(), Qt::Key_F10);
+    QTest::keyClick(window.mshPxList->view(), Qt::Key_F9);
+    EXPECT_EQ(script.shown().size(), 3);
 }
 
 TEST_F(PatientListTest, RightClickPopsUpTheHospitalsMenuForTheRowUnderThePointer)

@@ -122,7 +122,7 @@ TEST_F(UserRightsTest, GateOfAnotherModeOpensNothingAndCloses)
 {
     ui::DialogScript script;
     typeIntoGate(script, {QStringLiteral("GLIMWEP")});
-    showGate(2);
+    showGate(3);
     EXPECT_EQ(script.shown().size(), 1);
 }
 

@@ -555,3 +555,29 @@ CREATE TABLE "STATION.tbNurseFluid" (
     "Hostname"    TEXT COLLATE NOCASE
 );
 CREATE INDEX "STATION.tbNurseFluid_IDNum" ON "STATION.tbNurseFluid" ("IDNum");
+
+-- ---- The station report items: the room occupancy of a month, staged by
+-- STATION..sp_Save_RoomOccupancy for the occupancy report. OccupancyMonth is
+-- "yyyy-mm"; Patients counts the admissions that stayed in the room during
+-- the month.
+CREATE TABLE "STATION.tbNurseRoomOccupancy" (
+    "OccupancyMonth" TEXT COLLATE NOCASE NOT NULL,
+    "StationID"      TEXT COLLATE NOCASE,
+    "RoomID"         TEXT COLLATE NOCASE NOT NULL,
+    "Capacity"       INTEGER DEFAULT 0,
+    "Patients"       INTEGER DEFAULT 0
+);
+
+-- ---- The station report items: the stock movement of an inventory location,
+-- staged by STATION..InventoryMonitoring for the inventory monitoring report.
+-- Beginning is the stock before the period, Received and Issued what came in
+-- and went out during it, Ending the stock at its end.
+CREATE TABLE "STATION.tbNurseInventoryMonitoring" (
+    "LocationID"  TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"      TEXT COLLATE NOCASE NOT NULL,
+    "Description" TEXT COLLATE NOCASE,
+    "Beginning"   REAL DEFAULT 0,
+    "Received"    REAL DEFAULT 0,
+    "Issued"      REAL DEFAULT 0,
+    "Ending"      REAL DEFAULT 0
+);

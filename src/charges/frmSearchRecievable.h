@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/Forms.h"
+
+/// The search of discharged patients: in receivable mode for late charges to
+/// accounts not yet invoiced, in discharge mode (DischargeMode true) for the
+/// results and history of previous admissions. The caller sets DischargeMode
+/// and shows it modally; the search itself comes with the late-charge work.
+class frmSearchRecievable : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmSearchRecievable(QWidget *parent = nullptr);
+
+    /// True: previous records for result viewing; false: receivable entry.
+    bool DischargeMode = false;
+
+    void Form_Load();
+};

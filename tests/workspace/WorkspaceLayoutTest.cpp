@@ -1,0 +1,132 @@
+#include "workspace/WorkspaceFixture.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "startup/modStartSettings.h"
+
+#include <QGroupBox>
+
+namespace {
+
+/// Where the workspace put its parts at one window size, in the window's
+/// pixels.
+struct Placement
+{
+    QRect tabs;
+    QRect sideMenu;
+    QRect others; ///< "Other Departments"
+    QRect xray;
+    QRect orders;
+    bool ordersBeside = false;
+    int windowWidth = 0;
+};
+
+QRect within(const QWidget &window, const QWidget &widget)
+{
+    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
+
+Placement placeAt(frmFinal &workspace, QSize size)
+{
+    workspace.showNormal();
+    workspace.resize(size);
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    Placement placed;
+    placed.tabs = within(workspace, *workspace.tabSSTab1);
+    placed.sideMenu = within(workspace, *workspace.ctrMenu1);
+    placed.others = within(workspace, *workspace.lstListOthers);
+    placed.xray = within(workspace, *workspace.lstListXray);
+    placed.orders = within(workspace, *workspace.mshflexOrders);
+    placed.ordersBeside = workspace.OrdersBesideLists();
+    placed.windowWidth = workspace.width();
+    return placed;
+}
+
+/// A screen that holds the workspace's header at its full width, and a
+/// wider one.
+const QSize narrowScreen(1600, 900);
+const QSize wideScreen(2000, 1200);
+
+} // namespace
+
+class WorkspaceLayoutTest : public WorkspaceTest
+{
+protected:
+    void autoResize(bool on)
+    {
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NurseResolutionAutoResize = ?"), {on ? 1 : 0});
+        modStart::LoadHospitalSettings();
+    }
+};
+
+TEST_F(WorkspaceLayoutTest, TabsFollowTheWindowOnlyWhenTheHospitalAsksForIt)
+{
+    const QSize designedTabs(ui::twipsToPixelsX(12495), ui::twipsToPixelsY(9015));
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "NurseResolutionAutoResize on" : "off");
+        autoResize(on);
+        Placement narrow;
+        Placement wide;
+        expectWorkspace([&](frmFinal &workspace) {
+            narrow = placeAt(workspace, narrowScreen);
+            wide = placeAt(workspace, wideScreen);
+        });
+        open(QStringLiteral("2610424"), QStringLiteral("00383957"));
+        ASSERT_EQ(script.pending(), 0);
+
+        if (!on) {
+            // As drawn, whatever the window: the tabs keep their size, the
+            // side menu its place beside them, and the orders grid stands
+            // under "Other Departments" at its designed height.
+            EXPECT_EQ(narrow.tabs.size(), designedTabs);
+            EXPECT_EQ(wide.tabs.size(), designedTabs);
+            EXPECT_EQ(wide.sideMenu.left(), narrow.sideMenu.left());
+            EXPECT_LT(wide.sideMenu.right(), wide.windowWidth - 200) << "the window's spare width stays empty";
+            for (const Placement &placed : {narrow, wide}) {
+                EXPECT_FALSE(placed.ordersBeside);
+                EXPECT_GT(placed.orders.top(), placed.others.bottom());
+                EXPECT_EQ(placed.orders.left(), placed.others.left());
+                EXPECT_EQ(placed.orders.width(), placed.others.width());
+                EXPECT_EQ(placed.orders.height(), ui::twipsToPixelsY(2835));
+            }
+            EXPECT_EQ(wide.orders, narrow.orders);
+            continue;
+        }
+        // The tabs fill the window up to the side menu, which keeps to the
+        // window's right edge.
+        EXPECT_EQ(wide.tabs.width() - narrow.tabs.width(), wideScreen.width() - narrowScreen.width());
+        EXPECT_EQ(wide.tabs.height() - narrow.tabs.height(), wideScreen.height() - narrowScreen.height());
+        for (const Placement &placed : {narrow, wide}) {
+            EXPECT_LE(placed.windowWidth - placed.sideMenu.right(), 40);
+            EXPECT_LT(placed.tabs.right(), placed.sideMenu.left());
+            EXPECT_LE(placed.sideMenu.left() - placed.tabs.right(), 20);
+            // Tabs that wide hold the orders grid beside the lists, with
+            // their full height, "Other Departments" as wide as the x-ray
+            // list, and the grid taking the rest.
+            EXPECT_TRUE(placed.ordersBeside);
+            EXPECT_EQ(placed.orders.top(), placed.others.top());
+            EXPECT_EQ(placed.orders.bottom(), placed.others.bottom());
+            EXPECT_GT(placed.orders.left(), placed.others.right());
+            EXPECT_NEAR(placed.others.width(), placed.xray.width(), 3);
+            EXPECT_GT(placed.orders.width(), placed.others.width());
+        }
+    }
+}
+
+TEST_F(WorkspaceLayoutTest, TheProfileOpensOnItsFirstPageOnlyWhenLaidOutToTheWindow)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "NurseResolutionAutoResize on" : "off");
+        autoResize(on);
+        int shownPage = -1;
+        expectWorkspace([&](frmFinal &workspace) {
+            workspace.tabPatientProfile->setTab(2);
+            workspace.tabSSTab1->setTab(frmFinal::TabProfile);
+            shownPage = workspace.tabPatientProfile->Tab();
+        });
+        open(QStringLiteral("2610424"), QStringLiteral("00383957"));
+        EXPECT_EQ(shownPage, on ? 0 : 2);
+    }
+}
