@@ -246,7 +246,23 @@ void ReportDocument::build(const ReportContent &content)
                     continue;
                 }
                 const bool bold = row.kind != TableRow::Kind::Data;
+                if (bold) {
+                    // A total's caption ("Patients: 12") runs on over the
+                    // empty cells after it instead of wrapping in one column.
+                    for (int c = 0; c < columns && c < row.cells.size(); ++c) {
+                        if (row.cells[c].isEmpty())
+                            continue;
+                        int span = 1;
+                        while (c + span < columns && c + span < row.cells.size() && row.cells[c + span].isEmpty())
+                            ++span;
+                        if (span > 1)
+                            grid->mergeCells(gridRow, c, 1, span);
+                        c += span - 1;
+                    }
+                }
                 for (int c = 0; c < columns && c < row.cells.size(); ++c) {
+                    if (grid->cellAt(gridRow, c).column() != c)
+                        continue; // covered by a merged caption
                     QTextCursor text = grid->cellAt(gridRow, c).firstCursorPosition();
                     text.setBlockFormat(blockFormat(alignmentOf(table.columns[c])));
                     text.insertText(row.cells[c], charFormat(9, bold));
