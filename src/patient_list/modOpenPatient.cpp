@@ -124,8 +124,10 @@ Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHe
         frmFinal &workspace = ui::form<frmFinal>();
         workspace.txtId->setText(idNum);
         workspace.txtPno->setText(hospNum);
-        if (modStart::Parameters().ShowCovidPatients())
+        if (modStart::Parameters().ShowCovidPatients()) {
             workspace.Label2->setText(modStart::GetLatestPatientProblem(idNum));
+            workspace.Label2->setToolTip(workspace.Label2->text());
+        }
 
         CLICKEDExit = false;
         ui::showModal(workspace);

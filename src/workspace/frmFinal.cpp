@@ -157,10 +157,16 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     Shape2->setStyleSheet(QStringLiteral("background-color: red;"));
     Shape2->hide();
     Label2 = ui::make<QLabel>(this, "Label2");
+    // The patient's problem and precaution texts are the patient's own: a
+    // long one is cut where the header ends, never widens the window past the
+    // screen.
+    Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label2->setMinimumWidth(Label2->fontMetrics().averageCharWidth() * 26);
     Label2->hide();
     cmdPrecautions = ui::make<QPushButton>(this, "cmdPrecautions", "Precautions");
     cmdPrecautions->hide();
     cmdNewPrecautions = ui::make<QPushButton>(this, "cmdNewPrecautions");
+    cmdNewPrecautions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     cmdNewPrecautions->hide();
 
     pctMeter = ui::make<QFrame>(this, "pctMeter");
@@ -220,7 +226,7 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
                 grow(tabSSTab1),
                 Space{lblOutstanding->sizeHint().height()},
             }),
-            Column { Row { cmdPrecautions, cmdNewPrecautions, st }, ctrMenu1, st },
+            Column { Row { cmdPrecautions, grow(cmdNewPrecautions) }, ctrMenu1, st },
         },
         StatusBar1,
     }.attachTo(this);

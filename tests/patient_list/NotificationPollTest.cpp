@@ -166,7 +166,10 @@ TEST_F(NotificationPollTest, EachPollShowsItsButtonWhileItsProcedureAnswersARow)
 
 TEST_F(NotificationPollTest, APanicValueShowsPulsesAndSoundsUntilItIsSeenThenTheNextRoundStaysQuiet)
 {
+    // Only the panic poll runs, whatever the demo hospital switches on.
     setNamedSetting(QStringLiteral("NurseShowLBAbnormal"), QStringLiteral("1"));
+    setNamedSetting(QStringLiteral("NurseNotifyRevokedRequests"), QStringLiteral("0"));
+    setNamedSetting(QStringLiteral("NurseAntimicrobialNotice"), QStringLiteral("0"));
     modStart::LoadHospitalSettings();
     notice(QStringLiteral("PV"), QStringLiteral("POTASSIUM 6.9 MMOL/L"));
     frmPatientList &window = openWindow();
