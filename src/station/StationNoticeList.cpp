@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <exception>
@@ -49,6 +50,8 @@ int StationNoticeList::LoadList()
         const db::Recordset records = db::shared().callProcedure(m_procedure, m_arguments ? m_arguments() : QVariantList{});
         rows = records.recordCount();
         grdList->setDataSource(records);
+        // The notices are read whole: each column as wide as its longest text.
+        grdList->view()->resizeColumnsToContents();
     } catch (const std::exception &error) {
         modStart::ShowError(error, objectName(), QString());
     }
