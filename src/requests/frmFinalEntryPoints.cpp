@@ -119,6 +119,33 @@ const QString kPharmacyCashBasis =
 const QString kNoRoomClass = QStringLiteral("Patient has incomplete admission records.");
 const QString kDischargeOrderSent = QStringLiteral("Sorry, discharge order was already sent for this patient.");
 
+const QString kClearedBySupplies =
+    QStringLiteral("Patient is already cleared by (Central Supply Department). \r\n"
+                   "If you have requests to make, please notify the Billing department immediately for further "
+                   "instructions.");
+const QString kClearedByPharmacy =
+    QStringLiteral("Patient is already cleared by (Pharmacy Department). \r\n"
+                   "If you have requests to make, notify the Billing staff immediately for further instructions.");
+
+/// What every item request of the patient checks first: a closed account
+/// (which tells the nurse itself), the department having cleared the
+/// patient, and the final discharge notice where the hospital stops
+/// requests after it. True when the request goes no further.
+bool refusedBeforeEntry(const frmFinal &form, const QString &deptCode, const QString &clearedText)
+{
+    if (modStart::IsAccountClosed())
+        return true;
+    if (modStart::CheckClearedDepartment(form.txtId->text(), deptCode)) {
+        tell(clearedText, ui::vbInformation);
+        return true;
+    }
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(form.txtId->text())) {
+        tell(kFinalNotice + form.txtPatient->text() + QLatin1Char('.'), ui::vbCritical);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void frmFinal::LoadChargingDepartments(QTreeWidget &lvwDepartments)
@@ -134,19 +161,8 @@ void frmFinal::LoadChargingDepartments(QTreeWidget &lvwDepartments)
 
 void frmFinal::CSR()
 {
-    if (modStart::IsAccountClosed())
+    if (refusedBeforeEntry(*this, QStringLiteral("CS"), kClearedBySupplies))
         return;
-    if (modStart::CheckClearedDepartment(txtId->text(), QStringLiteral("CS"))) {
-        tell(QStringLiteral("Patient is already cleared by (Central Supply Department). \r\n"
-                            "If you have requests to make, please notify the Billing department "
-                            "immediately for further instructions."),
-             ui::vbInformation);
-        return;
-    }
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(txtId->text())) {
-        tell(kFinalNotice + txtPatient->text() + QLatin1Char('.'), ui::vbCritical);
-        return;
-    }
     if (patientSearch().Admission().OkeyCS()) {
         showSupplyEntry();
         Get_CanPenProc();
@@ -169,19 +185,8 @@ void frmFinal::CSR()
 
 void frmFinal::PharmacyRequest()
 {
-    if (modStart::IsAccountClosed())
+    if (refusedBeforeEntry(*this, QStringLiteral("PH"), kClearedByPharmacy))
         return;
-    if (modStart::CheckClearedDepartment(txtId->text(), QStringLiteral("PH"))) {
-        tell(QStringLiteral("Patient is already cleared by (Pharmacy Department). \r\n"
-                            "If you have requests to make, notify the Billing staff immediately for further "
-                            "instructions."),
-             ui::vbInformation);
-        return;
-    }
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(txtId->text())) {
-        tell(kFinalNotice + txtPatient->text() + QLatin1Char('.'), ui::vbCritical);
-        return;
-    }
     // Both are asked every time: an HMO patient is held to the cash-basis
     // flag even where the hospital uses a pharmacy credit limit.
     const bool creditLimit = modStart::Parameters().UsePHCreditLimit();
@@ -205,19 +210,8 @@ void frmFinal::PharmacyRequest()
 
 void frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
 {
-    if (modStart::IsAccountClosed())
+    if (refusedBeforeEntry(*this, QStringLiteral("PH"), kClearedByPharmacy))
         return;
-    if (modStart::CheckClearedDepartment(txtId->text(), QStringLiteral("PH"))) {
-        tell(QStringLiteral("Patient is already cleared by (Pharmacy Department). \r\n"
-                            "If you have requests to make, notify the Billing staff immediately for further "
-                            "instructions."),
-             ui::vbInformation);
-        return;
-    }
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(txtId->text())) {
-        tell(kFinalNotice + txtPatient->text() + QLatin1Char('.'), ui::vbCritical);
-        return;
-    }
     clsParameters &settings = modStart::Parameters();
     // The hospitals that record a dosage or a route get their own entry.
     const auto showEntry = [&] {
