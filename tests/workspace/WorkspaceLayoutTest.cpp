@@ -6,6 +6,9 @@
 #include "startup/modStartSettings.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 
 namespace {
 
@@ -42,6 +45,17 @@ Placement placeAt(frmFinal &workspace, QSize size)
     placed.ordersBeside = workspace.OrdersBesideLists();
     placed.windowWidth = workspace.width();
     return placed;
+}
+
+/// The narrowest the window can be once its layouts have taken in the
+/// latest texts.
+int settledMinimumWidth(QWidget &window)
+{
+    QCoreApplication::sendPostedEvents();
+    for (QLayout *layout : window.findChildren<QLayout *>())
+        layout->activate();
+    window.layout()->activate();
+    return window.minimumSizeHint().width();
 }
 
 /// A screen that holds the workspace's header at its full width, and a
@@ -129,4 +143,32 @@ TEST_F(WorkspaceLayoutTest, TheProfileOpensOnItsFirstPageOnlyWhenLaidOutToTheWin
         open(QStringLiteral("2610424"), QStringLiteral("00383957"));
         EXPECT_EQ(shownPage, on ? 0 : 2);
     }
+}
+
+TEST_F(WorkspaceLayoutTest, LongPatientTextsNeverWidenTheWorkspace)
+{
+    // The pneumonia patient of the demo carries a problem and a droplet
+    // precaution; texts as long as a nurse may type stay inside the header
+    // and the side menu instead of pushing the window past the screen.
+    autoResize(true);
+    int plainWidth = 0;
+    int longWidth = 0;
+    expectWorkspace([&](frmFinal &workspace) {
+        workspace.Shape2->show();
+        workspace.Label2->show();
+        workspace.cmdPrecautions->show();
+        workspace.cmdNewPrecautions->show();
+        workspace.Label2->setText(QStringLiteral("PNEUMONIA"));
+        workspace.cmdNewPrecautions->setText(QStringLiteral("Droplet Precaution"));
+        plainWidth = settledMinimumWidth(workspace);
+        workspace.Label2->setText(QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK, ON ISOLATION ") +
+                                  QString(60, u'X'));
+        workspace.cmdNewPrecautions->setText(QStringLiteral("Droplet and Contact Precaution (Airborne Pending)"));
+        longWidth = settledMinimumWidth(workspace);
+    });
+    open(QStringLiteral("2610486"), QStringLiteral("00316427"));
+    ASSERT_EQ(script.pending(), 0);
+    EXPECT_GT(plainWidth, 0);
+    EXPECT_EQ(longWidth, plainWidth);
+    EXPECT_LE(longWidth, narrowScreen.width());
 }
