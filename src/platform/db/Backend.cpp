@@ -30,7 +30,8 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
             database.setDatabaseName(logOn.connectionString);
             database.setUserName(logOn.userName);
             database.setPassword(logOn.password);
-            QStringList options{QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(connectionTimeout)};
+            QStringList options{
+                QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(odbcLoginTimeout(settings.odbcConnectionString, connectionTimeout))};
             if (commandTimeout > 0)
                 options << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(commandTimeout);
             database.setConnectOptions(options.join(u';'));
@@ -81,6 +82,11 @@ bool Backend::isTimeout(int) const
     return false;
 }
 
+bool Backend::isBusy(int) const
+{
+    return false;
+}
+
 void Backend::raise(const QSqlError &error, const QString &what) const
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
@@ -88,6 +94,10 @@ void Backend::raise(const QSqlError &error, const QString &what) const
     const int code = error.nativeErrorCode().toInt(&numeric);
     if (numeric && isTimeout(code))
         throw DbError(QStringLiteral("Query timeout expired"), what, code);
+    if (numeric && isBusy(code))
+        throw DbError(QStringLiteral("The database is busy: another program has kept it locked for longer than the program waits. "
+                                     "Nothing was written; try again in a moment."),
+                      what, code);
     throw DbError(text.isEmpty() ? what : text, what, numeric ? code : 0);
 }
 

@@ -87,6 +87,9 @@ protected:
     virtual void statementFinished() {}
     /// The error of an engine's own code (SQLite's interrupt is the command timeout).
     virtual bool isTimeout(int nativeCode) const;
+    /// The engine's code for a database that another program kept locked
+    /// past the command timeout.
+    virtual bool isBusy(int nativeCode) const;
 
     static Recordset readRows(QSqlQuery &query);
 

@@ -98,7 +98,16 @@ void Connection::open(const ConnectionSettings &settings)
     m_settings.password.clear();
     m_settings.odbcConnectionString = odbcWithoutPassword(settings.odbcConnectionString);
     backend->setCommandTimeout(m_commandTimeout);
-    backend->open(settings, m_connectionTimeout, m_commandTimeout);
+    try {
+        backend->open(settings, m_connectionTimeout, m_commandTimeout);
+    } catch (const DbError &error) {
+        // The user sees the failure in a box; IT finds it in the program log,
+        // with where the connection went (never its password).
+        const QString where = settings.isOdbc() ? QStringLiteral("%1 through ODBC, %2").arg(settings.driver, m_settings.odbcConnectionString)
+                                                : QStringLiteral("%1 file %2").arg(settings.driver, settings.sqliteFile);
+        qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2").arg(where, error.description());
+        throw;
+    }
     m_backend = std::move(backend);
     m_statementCount = 0;
     m_transactionDepth = 0;

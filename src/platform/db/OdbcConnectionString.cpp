@@ -147,4 +147,14 @@ OdbcLogOn odbcLogOn(const ConnectionSettings &settings)
     return logOn;
 }
 
+int odbcLoginTimeout(const QString &connectionString, int otherwise)
+{
+    bool ok = false;
+    const int seconds =
+        odbcAttribute(connectionString, {QStringLiteral("LoginTimeout"), QStringLiteral("Connect Timeout"), QStringLiteral("ConnectTimeout")})
+            .trimmed()
+            .toInt(&ok);
+    return ok && seconds >= 0 ? seconds : otherwise;
+}
+
 } // namespace db

@@ -31,6 +31,11 @@ QString odbcQuoted(const QString &value);
 /// understood, so that no piece of a password is ever kept.
 QString odbcWithoutPassword(const QString &connectionString);
 
+/// The seconds a log-on waits for the server: the connection string's
+/// LoginTimeout (or "Connect Timeout") where it gives a whole number of
+/// seconds, else `otherwise`.
+int odbcLoginTimeout(const QString &connectionString, int otherwise);
+
 /// What a log-on hands to Qt's ODBC driver: the connection string (without
 /// the login and password when they are given apart; a data source's name
 /// first, as the driver expects it of a DSN string) and the login and

@@ -9,23 +9,48 @@
 
 namespace db {
 
-namespace {
-
-/// SQLite's rules for a declared type, with DATETIME (which SQLite would
-/// read as a number) kept apart: the stand-in holds dates as text.
-SqlType declaredType(const QString &declared)
+DeclaredType declaredType(const QString &declaration)
 {
-    const QString type = declared.toUpper();
-    if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
-        return SqlType::DateTime;
-    if (type.contains(QLatin1String("INT")))
-        return SqlType::Integer;
-    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")))
-        return SqlType::Text;
-    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("DOUB")))
-        return SqlType::Real;
-    return SqlType::Unknown;
+    DeclaredType result;
+    const QString type = declaration.trimmed().toLower();
+    const qsizetype open = type.indexOf(u'(');
+    const QString base = (open < 0 ? type : type.left(open)).trimmed();
+    if (base.contains(QLatin1String("date")) || base.contains(QLatin1String("time"))) {
+        // The stand-in holds dates as text (SQLite would read DATETIME as a number).
+        result.type = SqlType::DateTime;
+    } else if (base.contains(QLatin1String("int")) || base == QLatin1String("bit")) {
+        result.type = SqlType::Integer;
+    } else if (base.contains(QLatin1String("char")) || base.contains(QLatin1String("clob")) || base.contains(QLatin1String("text"))
+               || base == QLatin1String("sysname")) {
+        result.type = SqlType::Text;
+        bool ok = false;
+        const int length = open < 0 ? -1 : type.mid(open + 1).section(u')', 0, 0).trimmed().toInt(&ok);
+        const bool fixed = base == QLatin1String("char") || base == QLatin1String("nchar") || base == QLatin1String("character");
+        if (ok && length > 0)
+            result.length = length;
+        else if (fixed && open < 0)
+            result.length = 1; // char alone is char(1)
+        result.padded = fixed && result.length > 0;
+    } else if (base.contains(QLatin1String("real")) || base.contains(QLatin1String("floa")) || base.contains(QLatin1String("doub"))
+               || base.contains(QLatin1String("money")) || base == QLatin1String("decimal") || base == QLatin1String("numeric")) {
+        result.type = SqlType::Real;
+    }
+    return result;
 }
+
+void SchemaTable::addColumn(const QString &column, const QString &declaration)
+{
+    const QString key = column.toLower();
+    const DeclaredType declared = declaredType(declaration);
+    columns << column;
+    types.insert(key, declared.type);
+    if (declared.length > 0)
+        lengths.insert(key, declared.length);
+    if (declared.padded)
+        padded.insert(key);
+}
+
+namespace {
 
 /// The tables of one schema file: CREATE TABLE name ( column type ..., ... ).
 void readSchema(const QString &text, QHash<QString, SchemaTable> &tables)
@@ -48,10 +73,8 @@ void readSchema(const QString &text, QHash<QString, SchemaTable> &tables)
         QString column;
         QString declared;
         auto finishItem = [&] {
-            if (!column.isEmpty()) {
-                table.columns << column;
-                table.types.insert(column.toLower(), declaredType(declared));
-            }
+            if (!column.isEmpty())
+                table.addColumn(column, declared);
             column.clear();
             declared.clear();
             startOfItem = true;
@@ -75,7 +98,14 @@ void readSchema(const QString &text, QHash<QString, SchemaTable> &tables)
                 if (std::none_of(std::begin(constraints), std::end(constraints), [&](const char *w) { return token.is(w); }))
                     column = token.nameValue();
             } else if (!column.isEmpty() && token.kind == SqlToken::Word && declared.isEmpty()) {
-                declared = token.text; // the first word of the declared type
+                declared = token.text; // the declared type, with its length: char(5)
+                if (at + 1 < tokens.size() && tokens[at + 1].isSymbol("(")) {
+                    for (qsizetype k = at + 1; k < tokens.size(); ++k) {
+                        declared += tokens[k].text;
+                        if (tokens[k].isSymbol(")"))
+                            break;
+                    }
+                }
             }
         }
         finishItem();

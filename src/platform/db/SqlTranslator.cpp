@@ -206,6 +206,8 @@ struct Expr
     bool collated = false;    ///< carries an explicit COLLATE
     bool nullLiteral = false;
     bool numberLiteral = false;
+    bool money = false;       ///< a money value (converts to int by rounding)
+    bool dateOnly = false;    ///< a value of the date type (converts to text as yyyy-mm-dd)
     QString name;             ///< a bare one-part name, lower case (ORDER BY may mean an alias)
     qsizetype from = 0;       ///< the statement tokens it was read from
     qsizetype to = 0;
@@ -265,6 +267,13 @@ bool endsClause(const SqlToken &token)
 class Translator
 {
 public:
+    explicit Translator(TableDeclarations *declarations) : m_declarations(declarations) {}
+
+    /// Whether a table's declaration in the database (not the shipped
+    /// schema) decided the translation: then it holds for that database's
+    /// present declarations only.
+    bool dependsOnDatabase() const { return m_dependsOnDatabase; }
+
     QList<TranslatedStatement> run(const QString &tsql)
     {
         const Tokens tokens = names(significantTokens(tsql));
@@ -508,7 +517,7 @@ private:
         left.type = type;
         left.level = level;
         left.valid = left.valid && right.valid;
-        left.column = left.collated = left.nullLiteral = left.numberLiteral = false;
+        left.column = left.collated = left.nullLiteral = left.numberLiteral = left.money = left.dateOnly = false;
         left.name.clear();
         left.to = right.to;
         return left;
@@ -863,7 +872,7 @@ private:
             return;
         }
         if (isCall(i)) {
-            out += functionCall(i).out;
+            out += functionCall(i, false).out;
             return;
         }
         out << m_t[i++];
@@ -1113,7 +1122,9 @@ private:
 
     // ---- function calls -------------------------------------------------------
 
-    Expr functionCall(qsizetype &i)
+    /// A call at `i`; `expression` false where the translator copies text it
+    /// does not read as an expression (a CREATE TABLE's column list, OVER (...)).
+    Expr functionCall(qsizetype &i, bool expression = true)
     {
         const SqlToken name = m_t[i];
         const qsizetype open = i + 1;
@@ -1134,6 +1145,14 @@ private:
             QList<Expr> args{single(dateUnit(m_t.mid(open + 1, comma - open - 1), name.text))};
             args += expressionList(comma + 1, close);
             result = rewriteCall(name, args);
+        } else if (!name.objectName && lower == QLatin1String("trim") && fromInside(open, close) > 0) {
+            // trim(characters FROM x)
+            const qsizetype from = fromInside(open, close);
+            const QList<Expr> characters = expressionList(open + 1, from);
+            const QList<Expr> value = expressionList(from + 1, close);
+            if (characters.size() != 1 || value.size() != 1)
+                refuse(QStringLiteral("trim() with %1").arg(written(open + 1, close)));
+            result = function(QStringLiteral("trim"), {value[0], characters[0]}, SqlType::Text);
         } else {
             // count(*), count(DISTINCT x), sum(ALL x)
             qsizetype first = open + 1;
@@ -1146,6 +1165,8 @@ private:
                 args[0].out = prefix;
             }
             result = rewriteCall(name, args);
+            if (result.out.isEmpty() && expression && !passesAsWritten(lower))
+                refuse(QStringLiteral("the function %1()").arg(name.text));
             if (result.out.isEmpty()) {
                 // Not ours: the call as written, with its arguments translated.
                 result.out << name << m_t[open];
@@ -1164,6 +1185,32 @@ private:
         i = close + 1;
         result.to = i;
         return result;
+    }
+
+    /// The FROM of trim(characters FROM x) between a call's parentheses; -1 without one.
+    qsizetype fromInside(qsizetype open, qsizetype close) const
+    {
+        for (qsizetype k = open + 1; k < close; ++k) {
+            if (tok(k).isSymbol("("))
+                k = m_match[k];
+            else if (tok(k).is("from"))
+                return k;
+        }
+        return -1;
+    }
+
+    /// A date as text: style 0 for a datetime ("Aug  1 2024  2:03PM"), the
+    /// date type's own yyyy-mm-dd for a date, or the style given.
+    static Expr textOfDate(Expr value, const std::optional<Expr> &style, const std::optional<Tokens> &length = std::nullopt)
+    {
+        const int defaultStyle = value.dateOnly ? -1 : 0;
+        QList<Expr> arguments{std::move(value), style ? *style : single(number(defaultStyle, true))};
+        if (length) {
+            Expr n;
+            n.out = *length;
+            arguments << n;
+        }
+        return function(QStringLiteral("ts_convert"), arguments, SqlType::Text);
     }
 
     /// The type of a call the translator keeps as written.
@@ -1185,6 +1232,31 @@ private:
         if (sameAsArgument.contains(name) && !args.isEmpty())
             return args[0].type == SqlType::Text ? SqlType::Unknown : args[0].type;
         return SqlType::Unknown;
+    }
+
+    /// Functions that SQLite (with the stand-in's own) answers as the server
+    /// does when written as they stand, and SQLite's own that the stand-in's
+    /// SQLite text uses. Any other call is refused by name: SQLite would
+    /// answer "no such function", or worse, its own function of that name.
+    static bool passesAsWritten(const QString &name)
+    {
+        static const QSet<QString> names = {
+            // the server's
+            QStringLiteral("abs"), QStringLiteral("ceiling"), QStringLiteral("floor"), QStringLiteral("round"),
+            QStringLiteral("sign"), QStringLiteral("coalesce"), QStringLiteral("nullif"), QStringLiteral("count"),
+            QStringLiteral("sum"), QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("avg"),
+            QStringLiteral("upper"), QStringLiteral("lower"), QStringLiteral("ltrim"), QStringLiteral("rtrim"),
+            QStringLiteral("char"), QStringLiteral("unicode"), QStringLiteral("iif"), QStringLiteral("row_number"),
+            QStringLiteral("rank"), QStringLiteral("dense_rank"), QStringLiteral("ntile"), QStringLiteral("lag"),
+            QStringLiteral("lead"), QStringLiteral("first_value"), QStringLiteral("last_value"),
+            // SQLite's, as the stand-in's own text writes them
+            QStringLiteral("ifnull"), QStringLiteral("substr"), QStringLiteral("length"), QStringLiteral("instr"),
+            QStringLiteral("datetime"), QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("strftime"),
+            QStringLiteral("julianday"), QStringLiteral("printf"), QStringLiteral("typeof"), QStringLiteral("group_concat"),
+            QStringLiteral("total"), QStringLiteral("last_insert_rowid"), QStringLiteral("changes"), QStringLiteral("like"),
+            QStringLiteral("trim"),
+        };
+        return names.contains(name) || name.startsWith(QLatin1String("ts_"));
     }
 
     void expectArguments(const SqlToken &function, const QList<Expr> &arguments, int min, int max)
@@ -1235,27 +1307,39 @@ private:
             return Translator::function(QStringLiteral("length"), {Translator::function(QStringLiteral("rtrim"), a, SqlType::Text)},
                                         SqlType::Integer);
         }
-        if (name == QLatin1String("left")) {
-            expectArguments(function, a, 2, 2);
-            return Translator::function(QStringLiteral("substr"), {a[0], single(number(1)), a[1]}, SqlType::Text);
+        // Text functions whose positions and lengths the server counts its own
+        // way (a start below 1, a negative length), and those SQLite lacks.
+        static const struct
+        {
+            const char *tsql;
+            const char *standIn;
+            int min;
+            int max;
+        } texts[] = {
+            {"left", "ts_left", 2, 2},          {"right", "ts_right", 2, 2},     {"substring", "ts_substring", 3, 3},
+            {"stuff", "ts_stuff", 4, 4},        {"replicate", "ts_replicate", 2, 2}, {"str", "ts_str", 1, 3},
+            {"isnumeric", "ts_isnumeric", 1, 1}, {"nchar", "char", 1, 1},         {"ascii", "unicode", 1, 1},
+        };
+        for (const auto &text : texts) {
+            if (name == QLatin1String(text.tsql)) {
+                expectArguments(function, a, text.min, text.max);
+                const bool integer = name == QLatin1String("isnumeric") || name == QLatin1String("ascii");
+                return Translator::function(QString::fromLatin1(text.standIn), a, integer ? SqlType::Integer : SqlType::Text);
+            }
         }
-        if (name == QLatin1String("right")) {
-            // substr(x, max(length(x) - (n) + 1, 1)): n = 0 gives '', n past the length all of x.
-            expectArguments(function, a, 2, 2);
-            Expr start = Translator::function(QStringLiteral("length"), {a[0]}, SqlType::Integer);
-            Tokens n = a[1].out;
-            if (!n.isEmpty())
-                n.first().spaceBefore = false;
-            start.out << symbol("-", true) << symbol("(", true);
-            start.out += n;
-            start.out << symbol(")") << symbol("+", true) << number(1, true);
-            return Translator::function(
-                QStringLiteral("substr"),
-                {a[0], Translator::function(QStringLiteral("max"), {start, single(number(1))}, SqlType::Integer)}, SqlType::Text);
+        if (name == QLatin1String("space")) {
+            expectArguments(function, a, 1, 1);
+            return Translator::function(QStringLiteral("ts_replicate"), {literal(QStringLiteral(" ")), a[0]}, SqlType::Text);
         }
-        if (name == QLatin1String("substring")) {
-            expectArguments(function, a, 3, 3);
-            return Translator::function(QStringLiteral("substr"), a, SqlType::Text);
+        if (name == QLatin1String("concat")) {
+            if (a.size() < 2 || a.size() > 254)
+                throw DbError(QStringLiteral("The concat function requires 2 to 254 arguments."), kSource);
+            QList<Expr> parts = a;
+            for (Expr &part : parts) {
+                if (part.type == SqlType::DateTime)
+                    part = textOfDate(std::move(part), std::nullopt);
+            }
+            return Translator::function(QStringLiteral("ts_concat"), parts, SqlType::Text);
         }
         if (name == QLatin1String("charindex")) {
             expectArguments(function, a, 2, 3);
@@ -1383,14 +1467,36 @@ private:
             const bool integer = found.key() == QLatin1String("int") || found.key() == QLatin1String("integer")
                                  || found.key() == QLatin1String("bigint") || found.key() == QLatin1String("smallint")
                                  || found.key() == QLatin1String("tinyint") || found.key() == QLatin1String("bit");
-            Expr converted = function(QStringLiteral("ts_number"), {value, literal(*found)},
-                                      integer ? SqlType::Integer : SqlType::Real);
             if (*found == QLatin1String("numeric")) {
-                Expr scale = sizes.size() == 2 ? Expr{} : single(number(0, true));
-                if (sizes.size() == 2)
-                    scale.out = sizes[1];
-                converted = function(QStringLiteral("round"), {converted, scale}, SqlType::Real);
+                // decimal alone is decimal(18, 0); decimal(p) has no decimals.
+                auto size = [&](qsizetype k, int otherwise) {
+                    if (k >= sizes.size())
+                        return otherwise;
+                    bool ok = false;
+                    const int n = sizes[k].size() == 1 && sizes[k][0].kind == SqlToken::Number ? sizes[k][0].text.toInt(&ok) : -1;
+                    if (!ok)
+                        refuse(QStringLiteral("the conversion to \"%1\"").arg(joinSqlTokens(type)));
+                    return n;
+                };
+                const int precision = size(0, 18);
+                const int scale = size(1, 0);
+                if (sizes.size() > 2)
+                    refuse(QStringLiteral("the conversion to \"%1\"").arg(joinSqlTokens(type)));
+                if (precision > 38)
+                    throw DbError(QStringLiteral("Specified column precision %1 is greater than the maximum precision of 38.").arg(precision),
+                                  kSource);
+                if (precision < 1)
+                    throw DbError(QStringLiteral("Specified column precision %1 is not valid.").arg(precision), kSource);
+                if (scale > precision)
+                    throw DbError(QStringLiteral("The scale must be less than or equal to the precision."), kSource);
+                return function(QStringLiteral("ts_numeric"), {value, single(number(precision, true)), single(number(scale, true))},
+                                SqlType::Real);
             }
+            QList<Expr> arguments{value, literal(*found)};
+            if (integer && value.money)
+                arguments << single(number(1, true));
+            Expr converted = function(QStringLiteral("ts_number"), arguments, integer ? SqlType::Integer : SqlType::Real);
+            converted.money = *found == QLatin1String("money") || *found == QLatin1String("smallmoney");
             return converted;
         }
         if (texts.contains(base)) {
@@ -1403,31 +1509,31 @@ private:
                 length = Tokens{number(30)};
             else if (!isMax && !sizes.isEmpty())
                 refuse(QStringLiteral("the conversion to \"%1\"").arg(joinSqlTokens(type)));
-            if (style || value.type == SqlType::DateTime) {
-                // A date without a style converts as style 0: "Aug  5 2024  2:03PM".
-                QList<Expr> arguments{value, style ? *style : single(number(0, true))};
-                if (length) {
-                    Expr n;
-                    n.out = *length;
-                    arguments << n;
-                }
-                return function(QStringLiteral("ts_convert"), arguments, SqlType::Text);
-            }
-            Expr text = castTo(value, "TEXT", SqlType::Text);
+            Expr text = style || value.type == SqlType::DateTime ? textOfDate(value, style, length) : castTo(value, "TEXT", SqlType::Text);
             if (!length)
                 return text;
             Expr n;
             n.out = *length;
+            // A char(n) keeps its blanks to n characters, as the server stores it.
+            if (base == QLatin1String("char") || base == QLatin1String("nchar"))
+                return function(QStringLiteral("ts_char"), {text, n}, SqlType::Text);
+            if (style || value.type == SqlType::DateTime)
+                return text;
             return function(QStringLiteral("substr"), {text, single(number(1)), n}, SqlType::Text);
         }
         if (dates.contains(base)) {
             QList<Expr> arguments{value};
-            if (style)
-                arguments << *style;
+            if (style || base != QLatin1String("datetime"))
+                arguments << (style ? *style : single(number(0, true)));
+            if (base != QLatin1String("datetime"))
+                arguments << literal(base);
             return function(QStringLiteral("ts_datetime"), arguments, SqlType::DateTime);
         }
-        if (base == QLatin1String("date"))
-            return function(QStringLiteral("ts_date"), {value}, SqlType::DateTime);
+        if (base == QLatin1String("date")) {
+            Expr date = function(QStringLiteral("ts_date"), {value}, SqlType::DateTime);
+            date.dateOnly = true;
+            return date;
+        }
         refuse(QStringLiteral("the conversion to %1").arg(type[0].text));
     }
 
@@ -1446,12 +1552,29 @@ private:
             insertStatement(i, end, out);
         else if (first.is("update") || first.is("delete"))
             updateOrDelete(i, end, out);
+        else if (first.is("create") && tok(1).is("table"))
+            createTable(i, end, out);
         copyRest(i, end, out);
         return out;
     }
 
     /// The tables of the FROM list of the SELECT whose list starts at `at`.
-    QList<ScopeTable> fromTables(qsizetype at, qsizetype end) const
+    /// A table's declaration: one an earlier statement of the same text
+    /// creates, the database's own, or (without a database) the shipped one.
+    const SchemaTable *tableOf(const QString &name)
+    {
+        if (const auto created = m_created.constFind(name.toLower()); created != m_created.constEnd())
+            return &*created;
+        const SchemaTable *shipped = schemaTable(name);
+        if (!m_declarations)
+            return shipped;
+        const SchemaTable *declared = m_declarations->table(name);
+        if (declared != shipped)
+            m_dependsOnDatabase = true;
+        return declared;
+    }
+
+    QList<ScopeTable> fromTables(qsizetype at, qsizetype end)
     {
         QList<ScopeTable> tables;
         qsizetype k = at;
@@ -1483,7 +1606,7 @@ private:
                 k = m_match[k] + 1;
             } else {
                 table.name = t.nameValue();
-                table.schema = schemaTable(table.name);
+                table.schema = tableOf(table.name);
                 ++k;
             }
             if (tok(k).is("as"))
@@ -1698,7 +1821,7 @@ private:
             out << m_t[i++];
         if (i >= end)
             return;
-        const SchemaTable *schema = schemaTable(tok(i).nameValue());
+        const SchemaTable *schema = tableOf(tok(i).nameValue());
         out << m_t[i++];
         QStringList columns;
         if (tok(i).isSymbol("(") && !startsQuery(i + 1)) {
@@ -1719,12 +1842,8 @@ private:
                 const qsizetype close = m_match[open];
                 Nesting nesting(m_depth);
                 QList<Expr> items = expressionList(open + 1, close);
-                for (qsizetype k = 0; k < items.size() && k < columns.size(); ++k) {
-                    Expr &item = items[k];
-                    if (schema && schema->type(columns[k]) == SqlType::DateTime && item.valid && !item.nullLiteral
-                        && item.type != SqlType::DateTime)
-                        item = function(QStringLiteral("ts_datetime"), {item}, SqlType::DateTime);
-                }
+                for (qsizetype k = 0; k < items.size() && k < columns.size(); ++k)
+                    items[k] = storedAs(schema, columns[k], std::move(items[k]));
                 out << m_t[open];
                 appendList(out, items);
                 out << m_t[close];
@@ -1739,6 +1858,73 @@ private:
         returning(i, end, out);
     }
 
+    /// A value written to a column as the server stores it there: a text
+    /// in a datetime column as the date it stands for, a text in a char(n)
+    /// blank-padded to n, one longer than a (var)char(n) the server's error.
+    static Expr storedAs(const SchemaTable *schema, const QString &column, Expr value)
+    {
+        if (!schema || !value.valid || value.nullLiteral)
+            return value;
+        const SqlType type = schema->type(column);
+        if (type == SqlType::DateTime && value.type != SqlType::DateTime)
+            return function(QStringLiteral("ts_datetime"), {std::move(value)}, SqlType::DateTime);
+        const int length = schema->lengths.value(column.toLower(), -1);
+        if (type == SqlType::Text && length > 0) {
+            if (value.type == SqlType::DateTime)
+                value = textOfDate(std::move(value), std::nullopt);
+            return function(QStringLiteral("ts_fit"),
+                            {std::move(value), single(number(length, true)), single(number(schema->padded.contains(column.toLower()), true))},
+                            SqlType::Text);
+        }
+        return value;
+    }
+
+    /// CREATE TABLE t (column type ..., ...): the columns compare as the
+    /// server's do (texts without case or trailing blanks, dates as dates),
+    /// and the statements after it in the same text know their types.
+    void createTable(qsizetype &i, qsizetype end, Tokens &out)
+    {
+        out << m_t[i] << m_t[i + 1];
+        i += 2;
+        if (!isName(tok(i)) || !tok(i + 1).isSymbol("("))
+            return;
+        SchemaTable table;
+        table.name = tok(i).nameValue();
+        out << m_t[i++];
+        const qsizetype close = m_match[i];
+        out << m_t[i++];
+        while (i < close) {
+            // One column or table constraint, up to the comma of this level.
+            qsizetype itemEnd = i;
+            while (itemEnd < close && !tok(itemEnd).isSymbol(","))
+                itemEnd = tok(itemEnd).isSymbol("(") ? m_match[itemEnd] + 1 : itemEnd + 1;
+            static const char *const constraints[] = {"primary", "unique", "check", "foreign", "constraint"};
+            const bool constraint = std::any_of(std::begin(constraints), std::end(constraints), [&](const char *w) { return tok(i).is(w); });
+            QString declaration;
+            bool collated = false;
+            for (qsizetype k = i; k < itemEnd; ++k) {
+                if (tok(k).is("identity"))
+                    refuse(QStringLiteral("the column property IDENTITY"));
+                collated = collated || tok(k).is("collate");
+            }
+            if (!constraint && isName(tok(i)) && i + 1 < itemEnd && tok(i + 1).kind == SqlToken::Word) {
+                declaration = tok(i + 1).text;
+                if (tok(i + 2).isSymbol("("))
+                    declaration += written(i + 2, m_match[i + 2] + 1);
+                table.addColumn(tok(i).nameValue(), declaration);
+            }
+            while (i < itemEnd)
+                out << m_t[i++];
+            const SqlType type = declaration.isEmpty() ? SqlType::Unknown : declaredType(declaration).type;
+            if (!collated && (type == SqlType::Text || type == SqlType::DateTime))
+                out << word(QStringLiteral("COLLATE")) << word(type == SqlType::Text ? QStringLiteral("NOCASE") : QStringLiteral("TSDATE"));
+            if (i < close)
+                out << m_t[i++];
+        }
+        out << m_t[i++];
+        m_created.insert(table.name.toLower(), table);
+    }
+
     /// UPDATE t SET c = x, ... WHERE ... / DELETE FROM t WHERE ...
     void updateOrDelete(qsizetype &i, qsizetype end, Tokens &out)
     {
@@ -1749,7 +1935,7 @@ private:
         if (isName(tok(i))) {
             ScopeTable table;
             table.name = tok(i).nameValue();
-            table.schema = schemaTable(table.name);
+            table.schema = tableOf(table.name);
             tables << table;
         }
         m_scopes << tables;
@@ -1768,10 +1954,7 @@ private:
                 if (!tok(i).isSymbol("="))
                     break;
                 out << m_t[i++];
-                Expr value = orExpr(i, end);
-                if (schema && schema->type(column) == SqlType::DateTime && value.valid && !value.nullLiteral
-                    && value.type != SqlType::DateTime)
-                    value = function(QStringLiteral("ts_datetime"), {value}, SqlType::DateTime);
+                const Expr value = storedAs(schema, column, orExpr(i, end));
                 out += value.out;
                 while (i < end && !tok(i).isSymbol(",") && !tok(i).is("where") && !tok(i).is("returning"))
                     copyOne(i, out);
@@ -1968,6 +2151,9 @@ private:
     int m_queries = 0; ///< SELECTs open around the current token (1 at the top)
     QVariantList m_extraValues;
     bool m_readsCatalogue = false;
+    TableDeclarations *m_declarations = nullptr;
+    QHash<QString, SchemaTable> m_created; ///< tables an earlier statement of the text creates
+    bool m_dependsOnDatabase = false;
 };
 
 } // namespace
@@ -1996,13 +2182,18 @@ class TranslationCache
 public:
     static constexpr qint64 kBudget = 8 * 1024 * 1024;
 
-    std::optional<QList<TranslatedStatement>> find(const QString &tsql)
+    /// The translation of a text; one that a database's own declarations
+    /// decided serves only while `generation` still names them.
+    std::optional<QList<TranslatedStatement>> find(const QString &tsql, TableDeclarations *declarations)
     {
         QMutexLocker lock(&m_mutex);
+        auto serves = [&](const Entry &entry) {
+            return entry.generation == 0 || (declarations && entry.generation == declarations->generation());
+        };
         if (const auto found = m_current.constFind(tsql); found != m_current.constEnd())
-            return found->statements;
+            return serves(*found) ? std::optional(found->statements) : std::nullopt;
         const auto old = m_previous.find(tsql);
-        if (old == m_previous.end())
+        if (old == m_previous.end() || !serves(*old))
             return std::nullopt;
         Entry entry = *old;
         m_previous.erase(old);
@@ -2011,7 +2202,7 @@ public:
         return entry.statements;
     }
 
-    void insert(const QString &tsql, const QList<TranslatedStatement> &statements)
+    void insert(const QString &tsql, const QList<TranslatedStatement> &statements, quint64 generation)
     {
         qint64 bytes = 64 + tsql.size() * 2;
         for (const TranslatedStatement &statement : statements)
@@ -2020,7 +2211,7 @@ public:
         if (bytes > kBudget / 8)
             return;
         QMutexLocker lock(&m_mutex);
-        insertLocked(tsql, Entry{statements, bytes});
+        insertLocked(tsql, Entry{statements, bytes, generation});
     }
 
     TranslationCacheStats stats()
@@ -2034,12 +2225,17 @@ private:
     {
         QList<TranslatedStatement> statements;
         qint64 bytes = 0;
+        quint64 generation = 0; ///< 0: the shipped declarations decided it
     };
 
     void insertLocked(const QString &tsql, const Entry &entry)
     {
-        if (m_current.contains(tsql))
+        if (const auto found = m_current.find(tsql); found != m_current.end()) {
+            // A newer generation of a database's declarations replaces the older.
+            m_currentBytes += entry.bytes - found->bytes;
+            *found = entry;
             return;
+        }
         if (m_currentBytes + entry.bytes > kBudget / 2) {
             m_previous = std::move(m_current);
             m_previousBytes = m_currentBytes;
@@ -2065,12 +2261,13 @@ TranslationCache &translationCache()
 
 } // namespace
 
-QList<TranslatedStatement> translateTsql(const QString &tsql)
+QList<TranslatedStatement> translateTsql(const QString &tsql, TableDeclarations *declarations)
 {
-    if (auto cached = translationCache().find(tsql))
+    if (auto cached = translationCache().find(tsql, declarations))
         return std::move(*cached);
-    QList<TranslatedStatement> statements = Translator().run(tsql);
-    translationCache().insert(tsql, statements);
+    Translator translator(declarations);
+    QList<TranslatedStatement> statements = translator.run(tsql);
+    translationCache().insert(tsql, statements, translator.dependsOnDatabase() ? declarations->generation() : 0);
     return statements;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/SchemaTypes.h"
 #include "platform/db/SqlTokenizer.h"
 
 #include <QList>
@@ -21,8 +22,10 @@ namespace db {
  * blanks, us_english dates, DATEFIRST 7, CONCAT_NULL_YIELDS_NULL on.
  *
  *  Types
- *   The translator knows the type of a column of a table of the stand-in
- *   schema (db/standin/schema, SchemaTypes.h), resolving alias.col and a bare
+ *   The translator knows the type of a column from its table's declaration
+ *   (SchemaTypes.h): the database's own where the connection gives it (a
+ *   table created at run time types its columns as a shipped one does), the
+ *   shipped schema (db/standin/schema) otherwise; resolving alias.col and a bare
  *   col through the FROM / JOIN list of each SELECT level (outer levels for a
  *   correlated sub-select) and the table of an INSERT / UPDATE / DELETE; the
  *   type of a literal ('a' text, 12 int, 1.5 real, NULL); and the type of a
@@ -62,8 +65,14 @@ namespace db {
  *   isnull(a, b)                   -> ifnull(a, b), b converted to the type of a
  *                                     (isnull(int_column, '') is 0)
  *   len(x)                         -> length(rtrim(x))  (trailing blanks do not count)
- *   left(x, n), right(x, n)        -> substr(...)
- *   substring(x, a, b)             -> substr(x, a, b)
+ *   left(x, n), right(x, n), substring(x, a, b), stuff(x, a, b, y)
+ *                                  -> ts_left, ts_right, ts_substring, ts_stuff: a
+ *                                     start below 1 counts characters before x,
+ *                                     a negative length is the server's error
+ *   space(n), replicate(x, n), str(x [, n [, d]]), concat(a, b, ...), isnumeric(x)
+ *                                  -> ts_replicate, ts_str, ts_concat, ts_isnumeric
+ *   trim(chars FROM x)             -> trim(x, chars)
+ *   nchar(n), ascii(x)             -> char(n), unicode(x)
  *   charindex(a, b [, start])      -> ts_charindex(a, b [, start])  (letters without case)
  *   replace(x, a, b)               -> ts_replace(x, a, b)  (a found without case)
  *   upper(x), lower(x), avg(x), x LIKE p [ESCAPE e]
@@ -74,14 +83,20 @@ namespace db {
  *   convert(type, x [, style]), cast(x as type):
  *     int, bigint, smallint, tinyint, bit        -> ts_number(x, 'int') ... ('12.5' fails)
  *     money, smallmoney, float, real             -> ts_number(x, 'money') ...
- *     decimal(p, s), numeric(p, s)               -> round(ts_number(x, 'numeric'), s)
+ *       (a money value to an integer type rounds: ts_number(x, 'int', 1))
+ *     decimal(p, s), numeric(p, s)               -> ts_numeric(x, p, s) (18, 0 alone;
+ *                                                   p over 38 refused)
  *     varchar, nvarchar, char, nchar [(n|max)], text
  *                                                -> CAST(x AS TEXT), cut to n (30
- *                                                   without a length); a datetime,
- *                                                   or any x with a style:
+ *                                                   without a length; char(n)
+ *                                                   blank-padded to n: ts_char); a
+ *                                                   datetime, or any x with a style:
  *                                                   ts_convert(x, style [, n]), style
- *                                                   0 for a datetime without one
- *     datetime, smalldatetime [, style]          -> ts_datetime(x [, style])
+ *                                                   0 for a datetime without one, the
+ *                                                   date type's yyyy-mm-dd for a date
+ *     datetime, smalldatetime, datetime2 [, style]
+ *                                                -> ts_datetime(x [, style [, type]]):
+ *                                                   rounded to the type's precision
  *     date                                       -> ts_date(x)
  *     styles: 0/100, 1/101, 3/103, 102, 104-107, 108/8, 110, 111, 112,
  *             120, 121, 22
@@ -112,12 +127,19 @@ namespace db {
  *                                  -> COLLATE NOCASE appended
  *   a text written to a datetime column (INSERT ... VALUES, UPDATE ... SET)
  *                                  -> ts_datetime(text): stored as the date
+ *   a text written to a char(n) / varchar(n) column
+ *                                  -> ts_fit(text, n, padded): a char(n) padded,
+ *                                     one too long the server's error
+ *   CREATE TABLE t (c type, ...)   -> text and date columns get the NOCASE and
+ *                                     TSDATE collations; IDENTITY refused
  *   DB.dbo.fn(...)                 -> "DB.fn"(...), a function the stand-in
  *                                     registers (registerStandInFunction)
  *  Refused with an error naming them: #temp tables, @variables, IF / BEGIN /
  *  WHILE / DECLARE batches, TOP ... PERCENT / WITH TIES, UPDATE ... FROM,
  *  DELETE t FROM ..., SELECT ... INTO, named EXEC arguments, format(),
- *  date arithmetic (a datetime with + or -: write dateadd), a NUL character in
+ *  date arithmetic (a datetime with + or -: write dateadd), a function call
+ *  that is none of the above nor of the few that SQLite answers as the server
+ *  does (abs, coalesce, count, sum, ...), a NUL character in
  *  the text, and text nested more than 100 levels deep (parentheses and CASE;
  *  SQLite itself reads about 30). Any text within that depth translates in
  *  time and memory that grow linearly with its length.
@@ -167,9 +189,12 @@ struct TranslatedStatement
 };
 
 /// Translates T-SQL to SQLite (see the list above). Raises DbError for a
-/// construct outside the list. Results are cached by text, in a cache
-/// bounded in bytes (about 8 MB).
-QList<TranslatedStatement> translateTsql(const QString &tsql);
+/// construct outside the list. The types of columns come from
+/// `declarations` (the database's own), or without it from the shipped
+/// schema. Results are cached by text, in a cache bounded in bytes (about
+/// 8 MB); a translation that a database's own declarations decided serves
+/// only that database while its declarations stay as they were.
+QList<TranslatedStatement> translateTsql(const QString &tsql, TableDeclarations *declarations = nullptr);
 
 /// What the translation cache holds now.
 struct TranslationCacheStats

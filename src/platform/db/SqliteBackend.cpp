@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
+#include "platform/db/SqliteDeclarations.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/StandIn.h"
 
@@ -12,6 +13,12 @@
 
 namespace db {
 
+SqliteBackend::SqliteBackend(Connection &connection, QString connectionName) : Backend(connection, std::move(connectionName))
+{
+}
+
+SqliteBackend::~SqliteBackend() = default;
+
 void SqliteBackend::opened(const ConnectionSettings &)
 {
     m_currentDatabase.clear();
@@ -21,11 +28,13 @@ void SqliteBackend::opened(const ConnectionSettings &)
     if (m_handle) {
         installSqliteFunctions(m_handle);
         applyTimeouts();
+        m_declarations = std::make_unique<SqliteDeclarations>(m_handle);
     }
 }
 
 void SqliteBackend::closing()
 {
+    m_declarations.reset();
     if (m_handle) {
         sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
         forgetSqliteHandle(m_handle);
@@ -68,6 +77,12 @@ void SqliteBackend::statementFinished()
 bool SqliteBackend::isTimeout(int nativeCode) const
 {
     return m_handle && nativeCode == SQLITE_INTERRUPT;
+}
+
+bool SqliteBackend::isBusy(int nativeCode) const
+{
+    // SQLITE_BUSY and its extended codes: the busy timeout ran out.
+    return (nativeCode & 0xff) == SQLITE_BUSY;
 }
 
 QVariantList SqliteBackend::bindable(const QVariantList &values) const
@@ -131,7 +146,7 @@ Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected)
     Recordset last;
     bool haveRows = false;
     int affected = 0;
-    for (const TranslatedStatement &statement : translateTsql(sql.text())) {
+    for (const TranslatedStatement &statement : translateTsql(sql.text(), m_declarations.get())) {
         Recordset rows = runTranslated(statement, sql.values(), &affected);
         if (rows.fieldCount() > 0 || !haveRows) {
             haveRows = rows.fieldCount() > 0;

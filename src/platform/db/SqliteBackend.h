@@ -4,11 +4,14 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
 struct sqlite3;
 
 namespace db {
 
 struct TranslatedStatement;
+class SqliteDeclarations;
 
 /// The embedded SQLite stand-in: translates the program's T-SQL, answers
 /// procedure calls with the stand-in procedures, installs the functions and
@@ -23,7 +26,8 @@ struct TranslatedStatement;
 class SqliteBackend final : public Backend
 {
 public:
-    using Backend::Backend;
+    SqliteBackend(Connection &connection, QString connectionName);
+    ~SqliteBackend() override;
 
     void setCommandTimeout(int seconds) override;
 
@@ -48,6 +52,7 @@ protected:
     void statementStarted() override;
     void statementFinished() override;
     bool isTimeout(int nativeCode) const override;
+    bool isBusy(int nativeCode) const override;
 
 private:
     Recordset runTranslated(const TranslatedStatement &statement, const QVariantList &values, int *rowsAffected);
@@ -56,6 +61,8 @@ private:
     static int progress(void *backend);
 
     sqlite3 *m_handle = nullptr;
+    /// The types of the database's own tables, for the translator.
+    std::unique_ptr<SqliteDeclarations> m_declarations;
     int m_commandTimeout = 30;
     QString m_currentDatabase;
     QElapsedTimer m_statementTimer; ///< runs while a statement executes

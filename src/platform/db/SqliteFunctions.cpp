@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -30,6 +31,8 @@ QSet<sqlite3 *> g_handles;
 QList<std::shared_ptr<UserFunction>> g_functions;
 
 const char kConversionFailed[] = "Conversion failed when converting date and/or time from character string.";
+/// The style ts_convert() gets for a value of the date type converted without one.
+constexpr int kDateTypeStyle = -1;
 
 // ---- text as the server compares it ------------------------------------------
 
@@ -274,42 +277,120 @@ void resultVariant(sqlite3_context *context, const QVariant &value)
     }
 }
 
-/// A date argument: NULL stays NULL (answers false with null set).
-std::optional<QDateTime> dateArgument(sqlite3_context *context, sqlite3_value *value, bool &isNull, int style = 0)
+const QDateTime &dayZero()
+{
+    static const QDateTime zero(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    return zero;
+}
+
+/// A number as a datetime: days since the server's day zero, 1900-01-01,
+/// the fraction a part of the day (0 is 1900-01-01, 1.5 noon of the 2nd).
+QDateTime daysSinceDayZero(double days)
+{
+    const double whole = std::floor(days);
+    return dayZero().addDays(qint64(whole)).addMSecs(qint64(std::llround((days - whole) * 86400000.0)));
+}
+
+/// A date argument: NULL stays NULL (answers false with null set); a number
+/// counts days from 1900-01-01, a text is read as the server reads it.
+std::optional<QDateTime> dateArgument(sqlite3_context *context, sqlite3_value *value, bool &isNull, int style = 0,
+                                      const char *type = "datetime")
 {
     isNull = sqlite3_value_type(value) == SQLITE_NULL;
     if (isNull)
         return std::nullopt;
-    const QString text = textOf(value);
-    if (text.trimmed().isEmpty())
-        return QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC); // the server reads '' as its day zero
-    const auto parsed = parseSqlDateTime(text, style);
-    if (!parsed)
+    if (sqlite3_value_type(value) == SQLITE_INTEGER || sqlite3_value_type(value) == SQLITE_FLOAT)
+        return daysSinceDayZero(sqlite3_value_double(value));
+    const ServerDate read = readServerDateTime(textOf(value), style);
+    if (read.status == ServerDate::Invalid) {
         sqlite3_result_error(context, kConversionFailed, -1);
-    return parsed;
+        return std::nullopt;
+    }
+    if (read.status == ServerDate::OutOfRange) {
+        const QByteArray message =
+            QByteArray("The conversion of a varchar data type to a ") + type + " data type resulted in an out-of-range value.";
+        sqlite3_result_error(context, message.constData(), -1);
+        return std::nullopt;
+    }
+    return read.value;
 }
 
-// ---- ts_datetime(x [, style]), ts_date(x) ------------------------------------
+// ---- ts_datetime(x [, style [, type]]), ts_date(x) -------------------------------
 
+/// The range and precision of the server's date and time types.
+struct DateType
+{
+    const char *name;
+    QDateTime first;
+    QDateTime last;
+    QDateTime (*round)(const QDateTime &);
+};
+
+QDateTime unrounded(const QDateTime &value)
+{
+    return value;
+}
+
+const DateType &dateType(const QByteArray &name)
+{
+    static const DateType types[] = {
+        {"datetime", QDateTime(QDate(1753, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 997), Qt::UTC),
+         roundToDatetime},
+        {"smalldatetime", QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(2079, 6, 6), QTime(23, 59), Qt::UTC),
+         roundToMinute},
+        {"datetime2", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+         unrounded},
+        {"date", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+         unrounded},
+    };
+    for (const DateType &type : types) {
+        if (name == type.name)
+            return type;
+    }
+    return types[0];
+}
+
+/// convert(datetime | smalldatetime | datetime2, x [, style]): the value in
+/// the type's range, rounded to its precision.
 void tsDatetime(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     bool isNull = false;
     const int style = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    const auto value = dateArgument(context, argv[0], isNull, style);
-    if (isNull)
+    const DateType &type = dateType(argc > 2 ? QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[2]))) : "datetime");
+    const bool number = sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT;
+    const auto value = dateArgument(context, argv[0], isNull, style, type.name);
+    if (isNull) {
         sqlite3_result_null(context);
-    else if (value)
-        resultText(context, formatSqlDateTime(*value));
+        return;
+    }
+    if (!value)
+        return;
+    const QDateTime rounded = type.round(*value);
+    if (rounded < type.first || rounded > type.last) {
+        const QByteArray message = number ? QByteArray("Arithmetic overflow error converting expression to data type ") + type.name + '.'
+                                          : QByteArray("The conversion of a varchar data type to a ") + type.name
+                                                + " data type resulted in an out-of-range value.";
+        sqlite3_result_error(context, message.constData(), -1);
+        return;
+    }
+    resultText(context, formatSqlDateTime(rounded));
 }
 
 void tsDate(sqlite3_context *context, int, sqlite3_value **argv)
 {
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+        sqlite3_result_error(context,
+                             sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? "Explicit conversion from data type int to date is not allowed."
+                                                                           : "Explicit conversion from data type float to date is not allowed.",
+                             -1);
+        return;
+    }
     bool isNull = false;
-    const auto value = dateArgument(context, argv[0], isNull);
+    const auto value = dateArgument(context, argv[0], isNull, 0, "date");
     if (isNull)
         sqlite3_result_null(context);
     else if (value)
-        resultText(context, formatSqlDateTime(value->date().startOfDay()));
+        resultText(context, formatSqlDateTime(QDateTime(value->date(), QTime(0, 0), Qt::UTC)));
 }
 
 // ---- ts_convert(x, style [, length]) ------------------------------------------
@@ -331,7 +412,9 @@ void tsConvert(sqlite3_context *context, int argc, sqlite3_value **argv)
             sqlite3_result_error(context, kConversionFailed, -1);
             return;
         }
-        text = formatSqlDateStyle(*value, style);
+        // A value of the date type converts in its own form unless a style
+        // says otherwise.
+        text = style == kDateTypeStyle ? value->toString(QStringLiteral("yyyy-MM-dd")) : formatSqlDateStyle(*value, style);
         if (text.isEmpty()) {
             const QByteArray message = QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.")
                                            .arg(style).toUtf8();
@@ -503,6 +586,12 @@ void tsDateadd(sqlite3_context *context, int, sqlite3_value **argv)
     else if (unit == QLatin1String("millisecond")) r = r.addMSecs(n);
     else {
         sqlite3_result_error(context, "Unknown date unit.", -1);
+        return;
+    }
+    const DateType &datetime = dateType("datetime");
+    r = roundToDatetime(r);
+    if (!r.isValid() || r < datetime.first || r > datetime.last) {
+        sqlite3_result_error(context, "Adding a value to a 'datetime' column caused an overflow.", -1);
         return;
     }
     resultText(context, formatSqlDateTime(r));
@@ -732,10 +821,79 @@ void resultValue(sqlite3_context *context, const ServerValue &v)
     }
 }
 
+/// The decimal digits of a number rounded half away from zero to `scale`
+/// places, worked on its shortest decimal text so that 1.005 rounds to
+/// 1.01 as the server's decimal does (a binary double holds 1.00499...).
+QByteArray roundDecimal(const QByteArray &number, int scale)
+{
+    QByteArray text = number;
+    bool negative = false;
+    if (text.startsWith('-') || text.startsWith('+')) {
+        negative = text[0] == '-';
+        text.remove(0, 1);
+    }
+    qsizetype point = text.indexOf('.');
+    if (point < 0) {
+        point = text.size();
+        text.append('.');
+    }
+    QByteArray digits = text.left(point) + text.mid(point + 1); // without the point
+    qsizetype wholeDigits = point;
+    const qsizetype keep = wholeDigits + scale;
+    while (digits.size() < keep + 1)
+        digits.append('0');
+    const bool up = digits[keep] >= '5';
+    digits.truncate(keep);
+    if (up) {
+        qsizetype k = keep - 1;
+        for (; k >= 0; --k) {
+            if (digits[k] == '9') {
+                digits[k] = '0';
+            } else {
+                ++digits[k];
+                break;
+            }
+        }
+        if (k < 0) {
+            digits.prepend('1');
+            ++wholeDigits;
+        }
+    }
+    QByteArray whole = digits.left(wholeDigits);
+    while (whole.size() > 1 && whole[0] == '0')
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = "0";
+    QByteArray result = whole;
+    if (scale > 0)
+        result += '.' + digits.mid(wholeDigits, scale);
+    const bool zero = result.count('0') + (scale > 0 ? 1 : 0) == result.size();
+    return negative && !zero ? '-' + result : result;
+}
+
+/// The decimal text of a value for roundDecimal: integers whole, floats in
+/// their shortest form (17 significant digits at most), texts as written.
+QByteArray decimalText(const ServerValue &v, const char *target)
+{
+    switch (v.kind) {
+    case ServerValue::Integer:
+        return QByteArray::number(v.integer);
+    case ServerValue::Float: {
+        QByteArray text = QByteArray::number(v.real, 'f', QLocale::FloatingPointShortest);
+        return text;
+    }
+    default: {
+        const QByteArray t = trimmedText(v.text);
+        textToFloat(v.text, target, false, qstrcmp(target, "numeric") != 0);
+        return t.isEmpty() ? QByteArray("0") : t;
+    }
+    }
+}
+
 /// ts_number(x, 'type'): convert(type, x) to a number type as the server
 /// converts: int, bigint, smallint, tinyint, bit, float, real, money,
 /// smallmoney, numeric, decimal. NULL stays NULL.
-void tsNumber(sqlite3_context *context, int, sqlite3_value **argv)
+void tsNumber(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     const ServerValue v = ServerValue::of(argv[0]);
     if (v.kind == ServerValue::Null) {
@@ -743,11 +901,52 @@ void tsNumber(sqlite3_context *context, int, sqlite3_value **argv)
         return;
     }
     const QByteArray type(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])));
+    // A third argument 1: the value is money, which the server rounds to a
+    // whole number where it truncates every other number.
+    const bool fromMoney = argc > 2 && sqlite3_value_int(argv[2]) != 0;
     try {
-        if (const IntegerType *integer = integerType(type))
-            sqlite3_result_int64(context, toInteger(v, *integer));
-        else
+        if (const IntegerType *integer = integerType(type)) {
+            if (fromMoney && v.kind != ServerValue::Text) {
+                ServerValue rounded;
+                rounded.kind = ServerValue::Float;
+                rounded.real = roundDecimal(decimalText(v, "money"), 0).toDouble();
+                sqlite3_result_int64(context, toInteger(rounded, *integer));
+            } else {
+                sqlite3_result_int64(context, toInteger(v, *integer));
+            }
+        } else if (type == "money" || type == "smallmoney") {
+            // Money keeps four decimal places.
+            sqlite3_result_double(context, roundDecimal(decimalText(v, type.constData()), 4).toDouble());
+        } else {
             sqlite3_result_double(context, toFloat(v, type.constData()));
+        }
+    } catch (const ConversionError &error) {
+        resultError(context, error);
+    }
+}
+
+/// ts_numeric(x, precision, scale): convert(numeric(p, s), x): rounded half
+/// away from zero to s places; more whole digits than p - s is the server's
+/// overflow error.
+void tsNumeric(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const ServerValue v = ServerValue::of(argv[0]);
+    if (v.kind == ServerValue::Null) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const int precision = sqlite3_value_int(argv[1]);
+    const int scale = sqlite3_value_int(argv[2]);
+    try {
+        const QByteArray rounded = roundDecimal(decimalText(v, "numeric"), scale);
+        const qsizetype point = rounded.indexOf('.');
+        const qsizetype whole = (point < 0 ? rounded.size() : point) - (rounded.startsWith('-') ? 1 : 0);
+        const bool onlyZero = rounded.mid(rounded.startsWith('-') ? 1 : 0, whole) == "0";
+        if (!onlyZero && whole > precision - scale) {
+            const char *source = v.kind == ServerValue::Integer ? "int" : v.kind == ServerValue::Float ? "numeric" : "varchar";
+            throw ConversionError{QByteArray("Arithmetic overflow error converting ") + source + " to data type numeric."};
+        }
+        sqlite3_result_double(context, rounded.toDouble());
     } catch (const ConversionError &error) {
         resultError(context, error);
     }
@@ -1012,6 +1211,28 @@ struct LikePattern
         return result;
     }
 
+    /// Where a (case-folded) character sorts in the server's collation:
+    /// blanks, punctuation and symbols first, then the digits, then the
+    /// letters in alphabetical order, each accented letter just after its
+    /// plain one. A range [x-y] of a pattern takes what sorts between x and
+    /// y, so [0-a] holds the digits and a, not the code points between.
+    static quint64 collationWeight(char32_t c)
+    {
+        const QChar::Category category = QChar::category(c);
+        if (c >= U'0' && c <= U'9')
+            return (quint64(2) << 40) | (c - U'0');
+        if (category == QChar::Number_DecimalDigit)
+            return (quint64(2) << 40) | quint64(QChar::digitValue(c));
+        if (QChar::isLetter(c)) {
+            char32_t base = c;
+            const QString decomposition = QChar::decomposition(c);
+            if (!decomposition.isEmpty() && decomposition[0].isLetter())
+                base = foldCase(decomposition[0].unicode());
+            return (quint64(3) << 40) | (quint64(base) << 8) | (base == c ? 0 : 1);
+        }
+        return (quint64(1) << 40) | c;
+    }
+
     static bool matchesOne(const PatternItem &item, char32_t c)
     {
         switch (item.kind) {
@@ -1022,7 +1243,8 @@ struct LikePattern
         case PatternItem::Class: {
             bool inside = false;
             for (const auto &[from, to] : item.ranges) {
-                if (c >= from && c <= to) {
+                if (from == to ? c == from
+                               : collationWeight(c) >= collationWeight(from) && collationWeight(c) <= collationWeight(to)) {
                     inside = true;
                     break;
                 }
@@ -1179,6 +1401,262 @@ void tsLower(sqlite3_context *context, int, sqlite3_value **argv)
 }
 
 
+// ---- substring, left, right, stuff: positions as the server counts them ------
+
+/// An integer argument of a text function: a number truncates, a text must
+/// hold an integer (the server converts it to int).
+std::optional<qint64> integerArgument(sqlite3_context *context, sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(value);
+    case SQLITE_FLOAT:
+        return qint64(std::trunc(sqlite3_value_double(value)));
+    default:
+        try {
+            return textToInteger(QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value)),
+                                 *integerType("int"));
+        } catch (const ConversionError &error) {
+            resultError(context, error);
+            return std::nullopt;
+        }
+    }
+}
+
+bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    }
+    return false;
+}
+
+/// The characters from 1-based `start` for `length` characters, where a
+/// start below 1 counts the characters before the text (substring('abc', 0, 2)
+/// is 'a'), never from its end.
+QString serverSubstring(const QString &text, qint64 start, qint64 length)
+{
+    const qint64 end = start + length; // one past the last position asked for
+    const qint64 from = std::max<qint64>(start, 1);
+    if (end <= from || from > text.size())
+        return {};
+    return text.mid(from - 1, std::min<qint64>(end, text.size() + 1) - from);
+}
+
+/// ts_substring(x, start, length): a negative length is the server's error.
+void tsSubstring(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto start = integerArgument(context, argv[1]);
+    const auto length = start ? integerArgument(context, argv[2]) : std::nullopt;
+    if (!length)
+        return;
+    if (*length < 0) {
+        sqlite3_result_error(context, "Invalid length parameter passed to the substring function.", -1);
+        return;
+    }
+    resultText(context, serverSubstring(textOf(argv[0]), *start, *length));
+}
+
+/// ts_left(x, n) and ts_right(x, n): the first or last n characters, all of
+/// x when n passes its length; a negative n is the server's error.
+void leftOrRight(sqlite3_context *context, sqlite3_value **argv, bool left)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto n = integerArgument(context, argv[1]);
+    if (!n)
+        return;
+    if (*n < 0) {
+        sqlite3_result_error(context, left ? "Invalid length parameter passed to the left function."
+                                           : "Invalid length parameter passed to the right function.",
+                             -1);
+        return;
+    }
+    const QString text = textOf(argv[0]);
+    resultText(context, left ? text.left(qsizetype(std::min<qint64>(*n, text.size())))
+                             : text.right(qsizetype(std::min<qint64>(*n, text.size()))));
+}
+
+void tsLeft(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    leftOrRight(context, argv, true);
+}
+
+void tsRight(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    leftOrRight(context, argv, false);
+}
+
+/// ts_stuff(x, start, length, insert): NULL for a start outside the text or
+/// a negative length, as on the server.
+void tsStuff(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto start = integerArgument(context, argv[1]);
+    const auto length = start ? integerArgument(context, argv[2]) : std::nullopt;
+    if (!length)
+        return;
+    QString text = textOf(argv[0]);
+    if (*start < 1 || *start > text.size() || *length < 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString insert = sqlite3_value_type(argv[3]) == SQLITE_NULL ? QString() : textOf(argv[3]);
+    text.replace(qsizetype(*start - 1), qsizetype(std::min<qint64>(*length, text.size() - *start + 1)), insert);
+    resultText(context, text);
+}
+
+// ---- space, replicate, str, concat, isnumeric, char(n) -----------------------
+
+/// ts_replicate(x, n): x n times; NULL for a negative n. space(n) is
+/// ts_replicate(' ', n).
+void tsReplicate(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto n = integerArgument(context, argv[1]);
+    if (!n)
+        return;
+    if (*n < 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString text = textOf(argv[0]);
+    // The server's varchar stops at 8000 characters.
+    const qint64 times = text.isEmpty() ? 0 : std::min<qint64>(*n, 8000 / text.size() + 1);
+    resultText(context, text.repeated(qsizetype(times)).left(8000));
+}
+
+/// ts_str(x [, length [, decimals]]): the number right-aligned in `length`
+/// characters (10), rounded to `decimals` (0, at most 16) or fewer where the
+/// whole part leaves no room; stars when the whole part does not fit.
+void tsStr(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    ServerValue v = ServerValue::of(argv[0]);
+    double value = 0;
+    try {
+        value = v.kind == ServerValue::Text ? textToFloat(v.text, "float", true, false) : v.asDouble();
+    } catch (const ConversionError &error) {
+        resultError(context, error);
+        return;
+    }
+    std::optional<qint64> length = qint64(10);
+    std::optional<qint64> decimals = qint64(0);
+    if (argc > 1 && !(length = integerArgument(context, argv[1])))
+        return;
+    if (argc > 2 && !(decimals = integerArgument(context, argv[2])))
+        return;
+    if (*length <= 0 || *length > 8000 || *decimals < 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const int width = int(*length);
+    const QString whole = QString::number(std::round(value), 'f', 0);
+    if (whole.size() > width) {
+        resultText(context, QString(width, u'*'));
+        return;
+    }
+    int places = int(std::min<qint64>(*decimals, 16));
+    places = std::min(places, std::max(0, width - int(whole.size()) - 1));
+    // Halves round away from zero, as the server's STR does.
+    const double scale = std::pow(10.0, places);
+    const QString text = QString::number(std::round(value * scale) / scale, 'f', places);
+    if (text.size() > width) {
+        resultText(context, QString(width, u'*'));
+        return;
+    }
+    resultText(context, text.rightJustified(width, u' '));
+}
+
+/// ts_concat(a, b, ...): every value as text, NULL as nothing.
+void tsConcat(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    QByteArray joined;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
+            joined.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+    }
+    sqlite3_result_text(context, joined.constData(), int(joined.size()), SQLITE_TRANSIENT);
+}
+
+/// ts_isnumeric(x): 1 where the server converts the value to one of its
+/// number types (int, numeric, money, float), which takes a sign or a
+/// currency symbol alone, thousands commas and a d or e exponent; else 0.
+void tsIsnumeric(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL || type == SQLITE_BLOB) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        sqlite3_result_int(context, 1);
+        return;
+    }
+    const QString t = textOf(argv[0]).trimmed();
+    static const QRegularExpression money(QStringLiteral("^(?:[-+]?\\s*[$\u00a3\u00a5\u20ac]?|[$\u00a3\u00a5\u20ac]\\s*[-+]?)\\s*"
+                                                         "(?:(?:\\d[\\d,]*)?\\.?\\d*)$"));
+    static const QRegularExpression exponent(QStringLiteral("^[-+]?(?:\\d+\\.?\\d*|\\.\\d+)[eEdD][-+]?\\d+$"));
+    const bool numeric = !t.isEmpty() && (money.match(t).hasMatch() || exponent.match(t).hasMatch());
+    sqlite3_result_int(context, numeric ? 1 : 0);
+}
+
+/// ts_char(x, n): convert(char(n), x): cut to n characters, blank-padded to
+/// n, as the server stores a fixed-length text.
+void tsChar(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const qsizetype n = qsizetype(std::max<qint64>(sqlite3_value_int64(argv[1]), 1));
+    resultText(context, textOf(argv[0]).left(n).leftJustified(n, u' '));
+}
+
+/// ts_fit(x, n, padded): a text written to a char(n) or varchar(n) column:
+/// too long (trailing blanks aside) is the server's error, a char(n) is
+/// blank-padded to n.
+void tsFit(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && !sqlite3_value_int(argv[2])) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    const qsizetype n = qsizetype(sqlite3_value_int64(argv[1]));
+    QString text = textOf(argv[0]);
+    if (text.size() > n) {
+        qsizetype kept = text.size();
+        while (kept > n && text[kept - 1] == u' ')
+            --kept;
+        if (kept > n) {
+            sqlite3_result_error(context, "String or binary data would be truncated.", -1);
+            return;
+        }
+        text.truncate(n);
+    }
+    resultText(context, sqlite3_value_int(argv[2]) ? text.leftJustified(n, u' ') : text);
+}
+
 // ---- user functions ----------------------------------------------------------
 
 void callUserFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -1217,11 +1695,24 @@ void installSqliteFunctions(sqlite3 *handle)
     sqlite3_create_function_v2(handle, "ts_add", -1, flags, nullptr, tsAdd, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_cmp", 2, flags, nullptr, tsCmp, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_number", 2, flags, nullptr, tsNumber, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_number", 3, flags, nullptr, tsNumber, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_numeric", 3, flags, nullptr, tsNumeric, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_charindex", 2, flags, nullptr, tsCharindex, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_charindex", 3, flags, nullptr, tsCharindex, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_replace", 3, flags, nullptr, tsReplace, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_substring", 3, flags, nullptr, tsSubstring, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_left", 2, flags, nullptr, tsLeft, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_right", 2, flags, nullptr, tsRight, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_stuff", 4, flags, nullptr, tsStuff, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_replicate", 2, flags, nullptr, tsReplicate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_str", -1, flags, nullptr, tsStr, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_concat", -1, flags, nullptr, tsConcat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_isnumeric", 1, flags, nullptr, tsIsnumeric, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_char", 2, flags, nullptr, tsChar, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_fit", 3, flags, nullptr, tsFit, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datetime", 1, flags, nullptr, tsDatetime, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datetime", 2, flags, nullptr, tsDatetime, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_datetime", 3, flags, nullptr, tsDatetime, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_date", 1, flags, nullptr, tsDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_convert", 2, flags, nullptr, tsConvert, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_convert", 3, flags, nullptr, tsConvert, nullptr, nullptr, nullptr);
@@ -1351,77 +1842,195 @@ std::optional<QDateTime> quickDateTime(QStringView t, bool dayFirst)
 
 } // namespace
 
+namespace {
+
+/// The time of day of a date text: hh:mm[:ss[.fraction | :milliseconds]]
+/// [AM|PM], or hh AM|PM. A fraction after "." is of a second, a number after
+/// a third ":" counts milliseconds, as the server reads them.
+bool readTimeOfDay(const QString &text, QTime &time)
+{
+    static const QRegularExpression clock(QStringLiteral(
+        "^(\\d{1,2})(?::(\\d{1,2})(?::(\\d{1,2})(?:([.:])(\\d{1,9}))?)?)?\\s*([AaPp][Mm])?$"));
+    const QRegularExpressionMatch m = clock.match(text);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(6) == 0))
+        return false;
+    int hour = m.captured(1).toInt();
+    const int minute = m.captured(2).toInt();
+    const int second = m.captured(3).toInt();
+    int msec = 0;
+    if (m.captured(4) == QLatin1String(".")) {
+        msec = (m.captured(5) + QStringLiteral("00")).left(3).toInt();
+    } else if (m.captured(4) == QLatin1String(":")) {
+        if (m.capturedLength(5) > 3)
+            return false;
+        msec = m.captured(5).toInt();
+    }
+    const QString meridiem = m.captured(6).toUpper();
+    if (!meridiem.isEmpty()) {
+        if (hour > 12)
+            return false;
+        hour = hour % 12 + (meridiem == QLatin1String("PM") ? 12 : 0);
+    }
+    time = QTime(hour, minute, second, msec);
+    return time.isValid();
+}
+
+int monthOfName(const QString &word)
+{
+    static const char *const names[] = {"january", "february", "march",     "april",   "may",      "june",
+                                        "july",    "august",   "september", "october", "november", "december"};
+    const QString lower = word.toLower();
+    for (int k = 0; k < 12; ++k) {
+        const QLatin1String name(names[k]);
+        if (lower == name || (lower.size() == 3 && name.startsWith(lower)))
+            return k + 1;
+    }
+    return 0;
+}
+
+int fullYear(const QString &digits)
+{
+    const int year = digits.toInt();
+    return digits.size() <= 2 ? year + (year < 50 ? 2000 : 1900) : year; // the server's two-digit year cut-off
+}
+
+/// The date part of a text, in the forms the server's us_english datetime
+/// conversion reads: numbers with / - . (month first; a four-digit first
+/// number is the year; `dayFirst` for styles 103-105), yyyymmdd, yymmdd, a
+/// year alone, and a month by its name or first three letters in any of the
+/// orders the server takes ("Aug 1 2024", "1 August, 2024", "2024 Aug 1",
+/// "August 2024"). `range` is set for a form the server reads whose day does
+/// not exist.
+bool readDatePart(const QString &text, bool dayFirst, QDate &date, bool &range)
+{
+    auto make = [&](int year, int month, int day) {
+        date = QDate(year, month, day);
+        range = !date.isValid();
+        return true;
+    };
+    if (text.isEmpty())
+        return make(1900, 1, 1);
+    static const QRegularExpression compact(QStringLiteral("^(\\d{4}|\\d{6}|\\d{8})$"));
+    if (const auto m = compact.match(text); m.hasMatch()) {
+        const QString d = m.captured(1);
+        if (d.size() == 4)
+            return make(d.toInt(), 1, 1);
+        if (d.size() == 6)
+            return make(fullYear(d.left(2)), d.mid(2, 2).toInt(), d.mid(4, 2).toInt());
+        return make(d.left(4).toInt(), d.mid(4, 2).toInt(), d.mid(6, 2).toInt());
+    }
+    static const QRegularExpression numeric(QStringLiteral("^(\\d{1,4})([/.-])(\\d{1,2})\\2(\\d{1,4})$"));
+    if (const auto m = numeric.match(text); m.hasMatch()) {
+        const QString a = m.captured(1);
+        const QString c = m.captured(4);
+        if (a.size() == 4)
+            return c.size() <= 2 && make(a.toInt(), m.captured(3).toInt(), c.toInt());
+        if (a.size() > 2 || c.size() == 3)
+            return false;
+        return make(fullYear(c), (dayFirst ? m.captured(3) : a).toInt(), (dayFirst ? a : m.captured(3)).toInt());
+    }
+    // A month by its name: the other parts are the day and the year.
+    static const QRegularExpression part(QStringLiteral("[A-Za-z]+|\\d+|[^A-Za-z\\d]"));
+    int month = 0;
+    QStringList numbers;
+    for (auto it = part.globalMatch(text); it.hasNext();) {
+        const QString piece = it.next().captured();
+        if (piece[0].isLetter()) {
+            if (month != 0 || (month = monthOfName(piece)) == 0)
+                return false;
+        } else if (piece[0].isDigit()) {
+            numbers << piece;
+        } else if (!QStringLiteral(" ,./-").contains(piece)) {
+            return false;
+        }
+    }
+    if (month == 0 || numbers.isEmpty() || numbers.size() > 2)
+        return false;
+    if (numbers.size() == 1)
+        return numbers[0].size() == 4 && make(numbers[0].toInt(), month, 1);
+    const qsizetype yearAt = numbers[0].size() == 4 ? 0 : 1;
+    const QString &year = numbers[yearAt];
+    const QString &day = numbers[1 - yearAt];
+    if (day.size() > 2 || year.size() == 3 || year.size() > 4)
+        return false;
+    return make(fullYear(year), month, day.toInt());
+}
+
+} // namespace
+
+ServerDate readServerDateTime(const QString &input, int style)
+{
+    ServerDate result;
+    const QString text = input.trimmed();
+    const bool dayFirst = style == 103 || style == 3 || style == 104 || style == 4 || style == 105 || style == 5;
+    if (auto quick = quickDateTime(text, dayFirst)) {
+        result.value = *quick;
+        result.status = ServerDate::Read;
+        return result;
+    }
+    if (text.isEmpty()) {
+        result.value = QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+        result.status = ServerDate::Read;
+        return result;
+    }
+    // The time of day stands after the date (or alone, or after a "T" of
+    // the ISO form); the rest is the date.
+    static const QRegularExpression timeAtEnd(QStringLiteral(
+        "(?:^|[\\sT])(\\d{1,2}(?::\\d{1,2}(?::\\d{1,2}(?:[.:]\\d{1,9})?)?)?\\s*(?:[AaPp][Mm])?)$"));
+    QString datePart = text;
+    QTime time(0, 0);
+    const QRegularExpressionMatch m = timeAtEnd.match(text);
+    if (m.hasMatch() && (m.captured(1).contains(u':') || m.captured(1).endsWith(u'm', Qt::CaseInsensitive))) {
+        if (!readTimeOfDay(m.captured(1), time)) {
+            result.status = ServerDate::Invalid;
+            return result;
+        }
+        datePart = text.left(m.capturedStart(1)).trimmed();
+        if (datePart.endsWith(u'T') && datePart.size() == 11)
+            datePart.chop(1);
+    }
+    QDate date;
+    bool range = false;
+    if (!readDatePart(datePart, dayFirst, date, range)) {
+        result.status = ServerDate::Invalid;
+        return result;
+    }
+    if (range) {
+        result.status = ServerDate::OutOfRange;
+        return result;
+    }
+    result.value = QDateTime(date, time, Qt::UTC);
+    result.status = ServerDate::Read;
+    return result;
+}
+
 // Dates are the server's: a day and a time of day, no zone. They are made in
 // UTC, which has no daylight-saving gaps to move them and costs no zone look-up.
 std::optional<QDateTime> parseSqlDateTime(const QString &input, int style)
 {
-    const QString text = input.trimmed();
-    if (text.isEmpty())
+    const ServerDate read = readServerDateTime(input, style);
+    if (read.status != ServerDate::Read || input.trimmed().isEmpty())
         return std::nullopt;
-    const bool dayFirst = style == 103 || style == 3 || style == 104 || style == 4 || style == 105 || style == 5;
-    if (auto quick = quickDateTime(text, dayFirst))
-        return quick;
+    return read.value;
+}
 
-    static const QString timePart = QStringLiteral(
-        "(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.:](\\d{1,7}))?)?\\s*([AaPp][Mm])?)?$");
-    static const QRegularExpression isoForm(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})") + timePart);
-    static const QRegularExpression compactForm(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})") + timePart);
-    static const QRegularExpression slashForm(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4}|\\d{2})") + timePart);
-    static const QRegularExpression namedForm(QStringLiteral("^([A-Za-z]{3,9})\\.?\\s+(\\d{1,2}),?\\s+(\\d{4})") + timePart);
-    static const QRegularExpression timeForm(QStringLiteral(
-        "^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.:](\\d{1,7}))?)?\\s*([AaPp][Mm])?$"));
+QDateTime roundToDatetime(const QDateTime &value)
+{
+    // The server's datetime keeps time in steps of 1/300 of a second:
+    // .000, .003, .007, .010 ... (.999 becomes the next second).
+    const int ms = value.time().msec();
+    const int ticks = (ms * 3 + 5) / 10;
+    const int rounded = int(std::lround(ticks * 10.0 / 3.0));
+    return value.addMSecs(rounded - ms);
+}
 
-    int year = 0, month = 0, day = 0;
-    QRegularExpressionMatch m;
-    int timeAt = 4;
-    if ((m = isoForm.match(text)).hasMatch()) {
-        year = m.captured(1).toInt();
-        month = m.captured(2).toInt();
-        day = m.captured(3).toInt();
-    } else if ((m = compactForm.match(text)).hasMatch()) {
-        year = m.captured(1).toInt();
-        month = m.captured(2).toInt();
-        day = m.captured(3).toInt();
-    } else if ((m = slashForm.match(text)).hasMatch()) {
-        month = m.captured(dayFirst ? 2 : 1).toInt();
-        day = m.captured(dayFirst ? 1 : 2).toInt();
-        year = m.captured(3).toInt();
-        if (m.captured(3).size() == 2)
-            year += year < 50 ? 2000 : 1900; // the server's two-digit year cut-off
-    } else if ((m = namedForm.match(text)).hasMatch()) {
-        static const QStringList months = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"),
-                                           QStringLiteral("apr"), QStringLiteral("may"), QStringLiteral("jun"),
-                                           QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
-                                           QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
-        month = int(months.indexOf(m.captured(1).left(3).toLower())) + 1;
-        day = m.captured(2).toInt();
-        year = m.captured(3).toInt();
-    } else if ((m = timeForm.match(text)).hasMatch()) {
-        year = 1900;
-        month = 1;
-        day = 1;
-        timeAt = 1;
-    } else {
-        return std::nullopt;
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return std::nullopt;
-    int hour = m.captured(timeAt).toInt();
-    const int minute = m.captured(timeAt + 1).toInt();
-    const int second = m.captured(timeAt + 2).toInt();
-    const QString fraction = m.captured(timeAt + 3);
-    const int msec = fraction.isEmpty() ? 0 : (fraction + QStringLiteral("00")).left(3).toInt();
-    const QString meridiem = m.captured(timeAt + 4).toUpper();
-    if (!meridiem.isEmpty()) {
-        if (hour < 1 || hour > 12)
-            return std::nullopt;
-        hour = (hour % 12) + (meridiem == QLatin1String("PM") ? 12 : 0);
-    }
-    const QTime time(hour, minute, second, msec);
-    if (!time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
+QDateTime roundToMinute(const QDateTime &value)
+{
+    // smalldatetime: 29.998 seconds and less round down, more round up.
+    const QTime t = value.time();
+    const int ms = t.second() * 1000 + t.msec();
+    const QDateTime minute = value.addMSecs(-ms);
+    return ms >= 29999 ? minute.addSecs(60) : minute;
 }
 
 QString formatSqlDateTime(const QDateTime &value)

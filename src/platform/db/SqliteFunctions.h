@@ -22,7 +22,8 @@ namespace db {
 ///   both read as dates compare as those dates ('08/01/2024' equals
 ///   '2024-08-01 00:00:00'; '' is 1900-01-01), stored dates byte by byte;
 /// - like(pattern, x [, escape]), the LIKE operator, replaced by the server's:
-///   [a-c] and [^a] classes, every letter without case, trailing blanks of x
+///   [a-c] and [^a] classes (a range by the collation's order: [0-a] holds
+///   the digits and a), every letter without case, trailing blanks of x
 ///   ignored (those of the pattern count);
 /// - upper(x) and lower(x) for every letter; avg(x) that answers an integer
 ///   (truncated) for integers;
@@ -31,6 +32,9 @@ namespace db {
 ///   ts_cmp(a, b) -1 / 0 / 1 (NULL with a NULL) by the server's rules;
 ///   ts_number(x, 'int' | 'bigint' | 'smallint' | 'tinyint' | 'bit' | 'float'
 ///   | 'real' | 'money' | 'smallmoney' | 'numeric') the server's conversion;
+///   ts_numeric(x, p, s) decimal's rounding and overflow; ts_substring,
+///   ts_left, ts_right, ts_stuff, ts_replicate, ts_str, ts_concat,
+///   ts_isnumeric, ts_char, ts_fit the server's text functions and char(n);
 ///   ts_charindex, ts_replace finding text without regard to case. What the
 ///   server refuses fails with the server's words ("Conversion failed when
 ///   converting the varchar value '12.5' to data type int.");
@@ -50,6 +54,27 @@ void registerStandInFunction(const QString &name, int argumentCount, StandInFunc
 /// [AM|PM]] (dd/mm/yyyy with style 103), mm-dd-yyyy, yyyymmdd, "Jan 2 2024",
 /// hh:mm[:ss] (on 1900-01-01). Empty when the text is none of these.
 std::optional<QDateTime> parseSqlDateTime(const QString &text, int style = 0);
+/// A text read as the server's datetime conversion reads it.
+struct ServerDate
+{
+    enum Status {
+        Read,       ///< `value` holds it
+        Invalid,    ///< no form of date the server reads
+        OutOfRange, ///< a form it reads, with a day that does not exist
+    };
+    Status status = Invalid;
+    QDateTime value;
+};
+/// Every form the server's us_english datetime conversion reads: the forms
+/// above, dotted and dashed dates, yymmdd, a year alone, month names and
+/// their abbreviations in the server's orders, "hh:mm:ss:mmm"; '' is
+/// 1900-01-01.
+ServerDate readServerDateTime(const QString &text, int style = 0);
+/// A datetime as the server keeps it: in steps of 1/300 second.
+QDateTime roundToDatetime(const QDateTime &value);
+/// A smalldatetime: to the minute.
+QDateTime roundToMinute(const QDateTime &value);
+
 /// How the stand-in stores a date and time: "yyyy-MM-dd HH:mm:ss" (".zzz"
 /// added when there are milliseconds).
 QString formatSqlDateTime(const QDateTime &value);

@@ -16,12 +16,19 @@
 #include <QLockFile>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
+
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace db {
 
@@ -39,6 +46,7 @@ struct Procedure
     QList<TranslatedStatement> statements; ///< or SQLite text
     int parameterCount = 0;
     bool isSql = false;
+    bool readOnly = false; ///< SQLite text that only reads
 };
 
 struct Registry
@@ -69,6 +77,22 @@ QString procedureName(const QString &name, const QString &currentDatabase)
     return normalized;
 }
 
+/// A statement that reads and writes nothing: a SELECT (or WITH ... SELECT)
+/// with no word of a writing statement anywhere in it.
+bool onlyReads(const QString &sqliteText)
+{
+    const QList<SqlToken> tokens = significantTokens(sqliteText);
+    if (tokens.isEmpty() || !(tokens.first().is("select") || tokens.first().is("with") || tokens.first().is("values")))
+        return false;
+    return std::none_of(tokens.cbegin(), tokens.cend(), [](const SqlToken &token) {
+        for (const char *writing : {"insert", "update", "delete", "replace", "create", "drop", "alter", "pragma", "attach"}) {
+            if (token.is(writing))
+                return true;
+        }
+        return false;
+    });
+}
+
 std::shared_ptr<Procedure> sqlProcedure(const QString &normalized, const QString &text)
 {
     auto procedure = std::make_shared<Procedure>();
@@ -77,9 +101,11 @@ std::shared_ptr<Procedure> sqlProcedure(const QString &normalized, const QString
     procedure->name = normalized.mid(dot + 1);
     procedure->statements = prepareSqlite(text);
     procedure->isSql = true;
+    procedure->readOnly = true;
     for (const TranslatedStatement &statement : std::as_const(procedure->statements)) {
         for (int parameter : statement.parameters)
             procedure->parameterCount = std::max(procedure->parameterCount, parameter + 1);
+        procedure->readOnly = procedure->readOnly && onlyReads(statement.text);
     }
     return procedure;
 }
@@ -324,6 +350,36 @@ void buildDemoFile(const QString &path)
     }
 }
 
+/// Whether a process of that id runs (or runs under another user).
+bool processRuns(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#else
+    Q_UNUSED(pid);
+    return true; // unknown: the file is left alone
+#endif
+}
+
+/// Removes the build files (and their journals) that starts killed while
+/// building left beside `path`: "<file>.<pid>-<hex>.building" of processes
+/// that no longer run. A running process's file is its build in progress.
+void removeStrayBuildFiles(const QString &path)
+{
+    const QFileInfo info(path);
+    static const QRegularExpression buildFile(QStringLiteral("^\\.(\\d+)-[0-9a-f]{8}\\.building(?:-journal|-wal|-shm)?$"));
+    const QDir folder = info.absoluteDir();
+    const QStringList candidates = folder.entryList({info.fileName() + QStringLiteral(".*.building*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : candidates) {
+        const QRegularExpressionMatch match = buildFile.match(name.mid(info.fileName().size()));
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && !processRuns(pid))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 /// How long a start waits for another that is building the demo database.
 constexpr int kBuildWaitMs = 120000;
 
@@ -348,6 +404,7 @@ bool ensureDemoFile(const QString &path, bool isDemoPlace)
         }
         return false;
     };
+    removeStrayBuildFiles(path);
     if (!needsBuild(inspectDemoFile(path)))
         return false;
 
@@ -436,9 +493,13 @@ Recordset runStandInProcedure(Connection &connection, const QString &name, const
     if (!procedure)
         throw DbError(QStringLiteral("no stand-in for %1").arg(name), kSource);
 
-    // Outside a save the procedure is a transaction of its own (which takes
-    // the write lock at once); inside one, a save point.
-    Transaction transaction(connection);
+    // A procedure that only reads takes no write lock: a check before a
+    // save goes on while another program writes. Any other is, outside a
+    // save, a transaction of its own (which takes the write lock at once);
+    // inside one, a save point.
+    std::optional<Transaction> transaction;
+    if (!procedure->readOnly)
+        transaction.emplace(connection);
     Recordset result;
     if (!procedure->isSql) {
         result = procedure->function(connection, arguments);
@@ -457,7 +518,8 @@ Recordset runStandInProcedure(Connection &connection, const QString &name, const
         if (!haveRows)
             result = Recordset();
     }
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
     return result;
 }
 

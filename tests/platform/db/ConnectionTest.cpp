@@ -5,6 +5,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
+#include "platform/db/StandIn.h"
+#include "platform/sys/Log.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QFileInfo>
 #include <QMultiMap>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -157,7 +161,34 @@ TEST(Connection, RefusesToOpenWhatIsNotThere)
     EXPECT_THROW(connection.query(QStringLiteral("select 1")), db::DbError);
 }
 
+// A failed connection is written to the program log, with where it went
+// and why, never with its password.
+TEST(Connection, AFailedConnectionIsLoggedWithoutItsPassword)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("station.log"));
+    sys::startLog(log);
+    db::Connection connection;
+    db::ConnectionSettings settings =
+        db::ConnectionSettings::odbc(QStringLiteral("DRIVER=/no/such/driver.so;SERVER=dbhost.hospital.lan;UID=nurse_app;PWD=pw-in-string"));
+    settings.password = QStringLiteral("pw-at-login");
+    EXPECT_THROW(connection.open(settings), db::DbError);
+    EXPECT_THROW(connection.open(db::ConnectionSettings::sqlite(QStringLiteral("/no/such/folder/x.sqlite"))), db::DbError);
+    sys::stopLog();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QLatin1String("Cannot open the database (QODBC through ODBC, DRIVER=/no/such/driver.so;"
+                                            "SERVER=dbhost.hospital.lan;UID=nurse_app)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Cannot open the database (QSQLITE file /no/such/folder/x.sqlite)"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("pw-"))) << text.toStdString();
+}
+
 namespace {
+
+const char *const kBusy = "The database is busy: another program has kept it locked for longer than the program waits. "
+                          "Nothing was written; try again in a moment.";
 
 /// A stand-in file with the note table, the command timeout short (1 s) so
 /// that a statement can run out of time quickly.
@@ -271,7 +302,7 @@ TEST_F(FailingSave, StatementKOfNFailsTheSaveWhole)
     } cases[] = {
         {Failure::Timeout, 2, "Query timeout expired"},     {Failure::DiskFull, 1, "database or disk is full"},
         {Failure::DiskFull, 2, "database or disk is full"}, {Failure::DiskFull, 3, "database or disk is full"},
-        {Failure::BusyAtCommit, 4, "database is locked"},
+        {Failure::BusyAtCommit, 4, kBusy},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "statement " << c.failing << " fails: " << c.error);
@@ -408,4 +439,60 @@ TEST(OdbcLogOn, ADataSourceStringReachesItsDataSource)
     db::Connection check;
     check.open(db::ConnectionSettings::sqlite(file));
     EXPECT_EQ(check.query(QStringLiteral("select count(*) from STATION..tbNote")).value(0, 0).toInt(), 0);
+}
+
+// Another program holds the write lock past the command timeout: a stand-in
+// procedure that only reads answers at once (it takes no write lock), and a
+// save fails in the program's words with nothing written.
+TEST_F(FailingSave, ReadsGoOnWhileAnotherProgramHoldsTheWriteLockAndASaveSaysItIsBusy)
+{
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Test_CountNotes"),
+                                    QStringLiteral("SELECT count(*) AS Notes FROM \"STATION.tbNote\" WHERE IDNum <> ?1"));
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Test_AddNote"),
+                                    QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1)"));
+    insert(1);
+    db::Connection writer;
+    writer.open(db::ConnectionSettings::sqlite(file()));
+    writer.runNative(QStringLiteral("BEGIN IMMEDIATE"));
+    writer.runNative(QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES ('theirs')"));
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(m_connection.callProcedure(QStringLiteral("STATION..Test_CountNotes"), {QStringLiteral("x")}).value(0, 0).toInt(), 1);
+    EXPECT_EQ(m_connection.query(QStringLiteral("exec STATION..Test_CountNotes 'x'")).value(0, 0).toInt(), 1);
+    EXPECT_LT(timer.elapsed(), 900);
+
+    for (const auto &save : std::initializer_list<std::function<void()>>{
+             [&] {
+                 db::Transaction transaction(m_connection);
+                 insert(2);
+                 transaction.commit();
+             },
+             [&] { m_connection.callProcedure(QStringLiteral("STATION..Test_AddNote"), {QStringLiteral("2")}); }}) {
+        try {
+            save();
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.description(), QString::fromLatin1(kBusy));
+        }
+    }
+    writer.runNative(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(rowCount(), 1);
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Test_CountNotes"));
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddNote"));
+}
+
+// The seconds a log-on waits for the server, from the connection string where
+// it says them.
+TEST(OdbcLogOn, TheConnectionStringMaySayHowLongTheLogOnWaits)
+{
+    const struct
+    {
+        const char *connectionString;
+        int seconds;
+    } cases[] = {{"DRIVER=FreeTDS;SERVER=db;LoginTimeout=12", 12}, {"DRIVER=FreeTDS;Connect Timeout = 3;SERVER=db", 3},
+                 {"DSN=station;logintimeout={20}", 20},           {"DRIVER=FreeTDS;SERVER=db", 5},
+                 {"DRIVER=FreeTDS;LoginTimeout=soon", 5},          {"DRIVER=FreeTDS;LoginTimeout=-1", 5}};
+    for (const auto &c : cases)
+        EXPECT_EQ(db::odbcLoginTimeout(QString::fromLatin1(c.connectionString), 5), c.seconds) << c.connectionString;
 }

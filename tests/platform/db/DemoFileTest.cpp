@@ -249,3 +249,35 @@ TEST(DemoDatabaseFile, FirstStartsAtTheSameMomentEndWithOneWholeDemo)
     expected.sort();
     EXPECT_EQ(leftovers(dir.path()), expected);
 }
+
+// A first start killed while building leaves its build file and journal: a
+// later start removes those of processes that no longer run, and keeps a
+// running process's build and any file not named as this program names it.
+TEST(DemoDatabaseFile, LaterStartRemovesBuildFilesOfStartsThatNoLongerRun)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    const QString deadPid = QString::number(ended.processId() > 0 ? ended.processId() : 999999);
+    ASSERT_GT(deadPid.toLongLong(), 1);
+    const QStringList stray = {file + u'.' + deadPid + QStringLiteral("-0123abcd.building"),
+                               file + u'.' + deadPid + QStringLiteral("-0123abcd.building-journal")};
+    const QStringList kept = {file + QStringLiteral(".1-0badcafe.building"), file + QStringLiteral(".building"),
+                              dir.filePath(QStringLiteral("other.sqlite.") + deadPid + QStringLiteral("-0123abcd.building"))};
+    for (const QString &path : stray + kept)
+        writeContents(path, QByteArray("left over"));
+
+    EXPECT_TRUE(db::ensureDemoDatabase(file));
+    expectSoundDemo(file);
+    for (const QString &path : stray)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString &path : kept)
+        EXPECT_EQ(contents(path), QByteArray("left over")) << path.toStdString();
+
+    // A start that finds the demo in place cleans up as well.
+    writeContents(stray[0], QByteArray("left over"));
+    EXPECT_FALSE(db::ensureDemoDatabase(file));
+    EXPECT_FALSE(QFile::exists(stray[0]));
+}

@@ -7,8 +7,12 @@
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/StandIn.h"
 
+#include "BuildInfo.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSysInfo>
@@ -357,4 +361,46 @@ TEST(StandInSchema, EveryDateColumnComparesAsADate)
             ADD_FAILURE() << tables.value(row, 0).toString().toStdString() << "." << match.next().captured(1).toStdString()
                           << " is a DATETIME without COLLATE TSDATE";
     }
+}
+
+// The README lists the databases and the stored procedures the hospital's
+// server must hold, generated from db/standin: a procedure added to the
+// stand-in without its README line fails here, and the failure prints the
+// block to put in its place.
+TEST(StandInReadme, ListsEveryDatabaseAndProcedureTheServerMustHold)
+{
+    const QString root = db::standInRoot();
+    QStringList databases;
+    for (const QString &name : QDir(root + QStringLiteral("/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files))
+        databases << QFileInfo(name).completeBaseName().toUpper();
+    for (const QString &name : QDir(root + QStringLiteral("/procedures")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        databases << name.toUpper();
+    databases.removeDuplicates();
+    databases.sort();
+    QMap<QString, int> arguments;
+    for (const db::StandInProcedureInfo &procedure : db::standInProcedures())
+        arguments.insert(procedure.database.toUpper() + u'.' + procedure.name.toLower(), procedure.parameterCount);
+
+    QStringList block{QStringLiteral("<!-- generated from db/standin; a test keeps it current -->"),
+                      QStringLiteral("| database | stored procedures (number of arguments) |"), QStringLiteral("|---|---|")};
+    for (const QString &database : std::as_const(databases)) {
+        QStringList procedures;
+        QStringList files = QDir(root + QStringLiteral("/procedures/") + database).entryList({QStringLiteral("*.sql")}, QDir::Files);
+        std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        for (const QString &file : std::as_const(files)) {
+            const QString name = QFileInfo(file).completeBaseName();
+            procedures << QStringLiteral("`%1` (%2)").arg(name).arg(arguments.value(database + u'.' + name.toLower()));
+        }
+        block << QStringLiteral("| %1 | %2 |").arg(database, procedures.isEmpty() ? QStringLiteral("none") : procedures.join(QStringLiteral(", ")));
+    }
+    block << QStringLiteral("<!-- end of the generated list -->");
+    const QString expected = block.join(u'\n');
+
+    QFile readme(QStringLiteral(STATION_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(block.first());
+    const qsizetype to = text.indexOf(block.last());
+    const QString found = from >= 0 && to > from ? text.mid(from, to + block.last().size() - from) : QString();
+    EXPECT_EQ(found, expected) << "README.md's list of databases and procedures, as it should read:\n" << expected.toStdString();
 }

@@ -296,3 +296,170 @@ TEST(TsqlTranslation, DeepOrLongTextStaysCheap)
     EXPECT_LE(db::translationCacheStats().bytes, 8 * 1024 * 1024);
     EXPECT_GT(db::translationCacheStats().entries, 0);
 }
+
+// Positions and lengths count as the server counts them: a start below 1
+// counts characters before the text, a length past the end stops there, a
+// negative length is the server's error (never SQLite's count from the end).
+TEST_F(TsqlSemantics, SubstringLeftAndRightCountAsTheServerDoes)
+{
+    expectServerAnswers({
+        {"select substring('abcdef', 0, 3), substring('abcdef', -2, 5), substring('abcdef', 5, 10), substring('abcdef', 7, 2), "
+         "substring('abcdef', 2, 0), substring(NULL, 1, 2)",
+         {}, "ab|ab|ef|||NULL"},
+        {"select left('abcdef', 10), left('abc', 0), right('abcdef', 2), right('abc', 10), right(LastName, 3) "
+         "from PATIENT_DATA..tbMaster where HospNum = '002'",
+         {}, "abcdef||ef|abc|OS "},
+        {"select substring(LastName, ?, ?) from PATIENT_DATA..tbMaster where HospNum = '001'", {-1, 4}, "De"},
+        {"select substring('abc', 1, -1)", {}, "error: Invalid length parameter passed to the substring function."},
+        {"select left('abc', -1)", {}, "error: Invalid length parameter passed to the left function."},
+        {"select right('abc', ?)", {-2}, "error: Invalid length parameter passed to the right function."},
+        {"select stuff('abcdef', 2, 3, 'ijklmn'), stuff('abc', 5, 1, 'x')", {}, "aijklmnef|NULL"}});
+}
+
+// A char(n) keeps its blanks to n characters when it is read, cut and
+// joined; comparisons and len() still ignore trailing blanks.
+TEST_F(TsqlSemantics, FixedLengthTextKeepsItsBlanks)
+{
+    expectServerAnswers({
+        {"select cast('ab' as char(5)) + '|', convert(char(3), 'abcdef'), len(cast('ab' as char(5))), "
+         "substring(cast('ab' as nchar(5)), 2, 3) + '|'",
+         {}, "ab   ||abc|2|b  |"},
+        {"select case when cast('ab' as char(5)) = 'AB' then 1 else 0 end, len(cast('x' as char)) , "
+         "right(cast('x' as char), 2) + '|'",
+         {}, "1|1|  |"}});
+}
+
+// Every form of date text the server's us_english datetime conversion reads
+// converts; what it refuses is refused with its words. A number is days
+// since 1900-01-01.
+TEST_F(TsqlSemantics, DatesAsTextInEveryFormTheServerReads)
+{
+    const char *const august1[] = {"Aug 1 2024",   "August 1, 2024", "1 August 2024", "1 Aug, 2024", "2024 August 1",
+                                   "2024 1 AUG",   "aug 2024",       "20240801",      "240801",      "2024.08.01",
+                                   "08.01.2024",   "08-01-2024",     "8/1/24",        "2024/08/01",  "01 aug 24"};
+    for (const char *text : august1) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(answer(QStringLiteral("select cast(? as datetime)"), {QString::fromLatin1(text)}), QStringLiteral("2024-08-01 00:00:00"));
+    }
+    expectServerAnswers({
+        {"select cast('2024' as datetime), cast(0 as datetime), cast(1.5 as datetime), cast(-1 as datetime)", {},
+         "2024-01-01 00:00:00|1900-01-01 00:00:00|1900-01-02 12:00:00|1899-12-31 00:00:00"},
+        {"select cast('Aug 1 2024 2:30PM' as datetime), cast('2024-08-01T14:30:15' as datetime), cast('14:30' as datetime), "
+         "cast('2024-08-01 10 AM' as datetime)",
+         {}, "2024-08-01 14:30:00|2024-08-01 14:30:15|1900-01-01 14:30:00|2024-08-01 10:00:00"},
+        {"select datediff(day, 0, '2024-08-01'), dateadd(day, 0, datediff(day, 0, '2024-08-01 17:45'))", {},
+         "45503|2024-08-01 00:00:00"},
+        {"select cast('2024-02-30' as datetime)", {},
+         "error: The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."},
+        {"select cast('1752-12-31' as datetime)", {},
+         "error: The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."},
+        {"select cast('Augus 1 2024' as datetime)", {}, "error: Conversion failed when converting date and/or time from character string."},
+        {"select cast('2024-08-01 25:00' as datetime)", {},
+         "error: Conversion failed when converting date and/or time from character string."}});
+}
+
+// datetime keeps time in steps of 1/300 second and smalldatetime to the
+// minute; dateadd past the range fails; a date converts to text in its own
+// form.
+TEST_F(TsqlSemantics, DateTypesRoundAndStayInTheirRange)
+{
+    expectServerAnswers({
+        {"select cast('2024-08-01 23:59:59.999' as datetime), cast('2024-08-01 10:00:00.001' as datetime), "
+         "cast('2024-08-01 10:00:00.002' as datetime), cast('2024-08-01 10:00:00.005' as datetime), "
+         "cast('2024-08-01 10:00:00.992' as datetime)",
+         {}, "2024-08-02 00:00:00|2024-08-01 10:00:00|2024-08-01 10:00:00.003|2024-08-01 10:00:00.007|2024-08-01 10:00:00.993"},
+        {"select cast('2024-08-01 10:29:29' as smalldatetime), cast('2024-08-01 10:29:30' as smalldatetime), "
+         "cast('2024-08-01 10:00:00:5' as datetime)",
+         {}, "2024-08-01 10:29:00|2024-08-01 10:30:00|2024-08-01 10:00:00.007"},
+        {"select cast('2080-01-01' as smalldatetime)", {},
+         "error: The conversion of a varchar data type to a smalldatetime data type resulted in an out-of-range value."},
+        {"select dateadd(year, 8000, '2024-01-01')", {}, "error: Adding a value to a 'datetime' column caused an overflow."},
+        {"select dateadd(day, -1, '1753-01-01')", {}, "error: Adding a value to a 'datetime' column caused an overflow."},
+        {"select cast(cast('2024-08-01 14:03' as date) as varchar), convert(varchar(10), cast('2024-08-01' as date), 101), "
+         "cast(cast('2024-08-01 14:03' as datetime) as varchar)",
+         {}, "2024-08-01|08/01/2024|Aug  1 2024  2:03PM"}});
+}
+
+// Money rounds to a whole number where other numbers truncate; decimal
+// rounds half away from zero to its scale and refuses what it cannot hold.
+TEST_F(TsqlSemantics, NumbersConvertAsTheServerDoes)
+{
+    expectServerAnswers({
+        {"select cast(cast(2.5 as money) as int), cast(cast(-2.5 as money) as int), cast(2.5 as int), "
+         "cast(cast(2.567 as decimal(5, 2)) as int), convert(int, convert(money, '7.5'))",
+         {}, "3|-3|2|2|8"},
+        {"select cast(1.005 as decimal(10, 2)), cast(-1.005 as numeric(10, 2)), cast('2.345' as decimal(4, 2)), "
+         "cast(1.23456 as money), cast(2.5 as decimal)",
+         {}, "1.01|-1.01|2.35|1.2346|3"},
+        {"select cast(1 as numeric(39, 2))", {}, "error: Specified column precision 39 is greater than the maximum precision of 38."},
+        {"select cast(1 as decimal(4, 5))", {}, "error: The scale must be less than or equal to the precision."},
+        {"select cast(12345 as numeric(4, 1))", {}, "error: Arithmetic overflow error converting int to data type numeric."},
+        {"select cast('999.99' as decimal(4, 1))", {}, "error: Arithmetic overflow error converting varchar to data type numeric."}});
+}
+
+// A range of a LIKE class takes what sorts between its ends in the
+// server's collation (digits before letters, case ignored), not the code
+// points between them.
+TEST_F(TsqlSemantics, LikeRangesFollowTheCollationOrder)
+{
+    expectServerAnswers({
+        {"select case when '5' like '[0-a]' then 1 else 0 end, case when 'A' like '[0-a]' then 1 else 0 end, "
+         "case when 'b' like '[0-a]' then 1 else 0 end, case when '_' like '[0-a]' then 1 else 0 end, "
+         "case when '@' like '[0-a]' then 1 else 0 end, case when 'Z' like '[a-z]' then 1 else 0 end",
+         {}, "1|1|0|0|0|1"}});
+}
+
+// The server's built-ins that SQLite lacks answer as the server's do; one
+// the stand-in lacks is refused by name.
+TEST_F(TsqlSemantics, BuiltInsTheStandInProvidesOrRefusesByName)
+{
+    expectServerAnswers({
+        {"select str(123.45, 6, 1), str(123.45), str(123.45, 2, 2), str(2.5), str(-1.5, 4)", {},
+         " 123.5|       123|**|         3|  -2"},
+        {"select space(3) + '|', replicate('ab', 3), replicate('a', -1), replicate(LastName, 2) from PATIENT_DATA..tbMaster "
+         "where HospNum = '004'",
+         {}, "   ||ababab|NULL|reyesreyes"},
+        {"select concat('a', NULL, 1, 2.5), concat(FirstName, '-', MiddleName) from PATIENT_DATA..tbMaster where HospNum = '001'", {},
+         "a12.5|Juan-"},
+        {"select isnumeric('12'), isnumeric('abc'), isnumeric('+'), isnumeric('$'), isnumeric('1e5'), isnumeric(''), "
+         "isnumeric(NULL), isnumeric(' 1,000.50 '), isnumeric(VIP)  from PATIENT_DATA..tbPatient2 where IDNum = 'A1'",
+         {}, "1|0|1|1|1|0|0|1|1"},
+        {"select trim('.,' from '..a,b,.'), trim('  a  ') + '|', ascii('A'), nchar(65)", {}, "a,b|a||65|A"},
+        {"select concat('a')", {}, "error: The concat function requires 2 to 254 arguments."},
+        {"select soundex(LastName) from PATIENT_DATA..tbMaster", {},
+         "error: The stand-in database does not support the function soundex()."}});
+}
+
+// A table created at run time types its columns from its own declaration,
+// as a table of the shipped schema does: its dates compare as dates, a text
+// replacement for a null number is the number, a char(n) is padded and a
+// too long text refused. The same statement on another database answers by
+// that database's declaration, not by a translation remembered from the first.
+TEST_F(TsqlSemantics, RunTimeTablesTypeTheirColumnsFromTheirDeclaration)
+{
+    db::Connection &connection = database.connection();
+    connection.execute(QStringLiteral("create table STATION..tbRunTime (ID int, Qty int, Taken datetime, Code char(5), Name varchar(10))"));
+    connection.execute(QStringLiteral("insert into STATION..tbRunTime (ID, Qty, Taken, Code, Name) values (1, 4, ?, 'ab', 'x'), "
+                                      "(2, NULL, '08/02/2024 10:00', NULL, NULL)"),
+                       {"08/01/2024"});
+    // A table the stand-in's own SQLite text creates, outside the shipped schema.
+    connection.runNative(QStringLiteral(R"(CREATE TABLE "STATION.tbNative" (Qty INTEGER, Taken DATETIME))"));
+    connection.runNative(QStringLiteral(R"(INSERT INTO "STATION.tbNative" VALUES (NULL, '2024-08-01 00:00:00'))"));
+    expectServerAnswers({
+        {"select ID from STATION..tbRunTime where Taken = '2024-08-01'", {}, "1"},
+        {"select ID from STATION..tbRunTime where Taken > ? order by ID", {"2024-08-01 23:00"}, "2"},
+        {"select Taken, Code + '|', isnull(Qty, ''), isnull(Name, 0) from STATION..tbRunTime order by ID", {},
+         "2024-08-01 00:00:00|ab   ||4|x;2024-08-02 10:00:00|NULL|0|0"},
+        {"select ID from STATION..tbRunTime where Code = 'AB' and Name = 'X'", {}, "1"},
+        {"select isnull(Qty, ''), count(*) from STATION..tbNative where Taken = '08/01/2024' group by Qty", {}, "0|1"},
+        {"update STATION..tbRunTime set Name = 'eleven char' where ID = 2", {}, "error: String or binary data would be truncated."}});
+
+    testsupport::StandInDatabase other;
+    other.connection().execute(QStringLiteral("create table STATION..tbNative (Qty varchar(5), Taken datetime)"));
+    other.connection().execute(QStringLiteral("insert into STATION..tbNative values (NULL, '2024-08-01')"));
+    EXPECT_EQ(other.connection()
+                  .query(QStringLiteral("select isnull(Qty, ''), count(*) from STATION..tbNative where Taken = '08/01/2024' group by Qty"))
+                  .value(0, 0)
+                  .toString(),
+              QString());
+}
