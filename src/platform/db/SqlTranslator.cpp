@@ -1553,7 +1553,7 @@ private:
         else if (first.is("update") || first.is("delete"))
             updateOrDelete(i, end, out);
         else if (first.is("create") && tok(1).is("table"))
-            createTable(i, end, out);
+            createTable(i, out);
         copyRest(i, end, out);
         return out;
     }
@@ -1882,7 +1882,7 @@ private:
     /// CREATE TABLE t (column type ..., ...): the columns compare as the
     /// server's do (texts without case or trailing blanks, dates as dates),
     /// and the statements after it in the same text know their types.
-    void createTable(qsizetype &i, qsizetype end, Tokens &out)
+    void createTable(qsizetype &i, Tokens &out)
     {
         out << m_t[i] << m_t[i + 1];
         i += 2;

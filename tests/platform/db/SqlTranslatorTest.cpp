@@ -47,10 +47,10 @@ TEST(SqlTranslator, RewritesTheListedConstructs)
          "select a from t union all SELECT * FROM (select b from u LIMIT 1) order by 1"},
         // functions
         {"select isnull(Remarks, ''), len(Name), left(Code, 2), right(Code, ?) from t",
-         "select ifnull(Remarks, ''), length(rtrim(Name)), substr(Code, 1, 2), substr(Code, max(length(Code) - (?) + 1, 1)) from t",
+         "select ifnull(Remarks, ''), length(rtrim(Name)), ts_left(Code, 2), ts_right(Code, ?) from t",
          {0}},
         {"select substring(a, 2, 3), charindex('x', a), replace(a, 'x', 'y') from t",
-         "select substr(a, 2, 3), ts_charindex('x', a), ts_replace(a, 'x', 'y') from t"},
+         "select ts_substring(a, 2, 3), ts_charindex('x', a), ts_replace(a, 'x', 'y') from t"},
         {"select GETDATE() AS Tdate, current_timestamp", "select datetime('now', 'localtime') AS Tdate, datetime('now', 'localtime')"},
         {"select Total = VIP + 1, 'Name' = LastName from PATIENT_DATA..tbMaster, PATIENT_DATA..tbPatient2",
          R"(select VIP + 1 AS Total, LastName AS 'Name' from "PATIENT_DATA.tbMaster", "PATIENT_DATA.tbPatient2")"},
@@ -59,7 +59,7 @@ TEST(SqlTranslator, RewritesTheListedConstructs)
         {"select convert(varchar(10), AdmDate, 101), convert(varchar, AdmDate, 121), convert(int, ?), convert(money, p)",
          "select ts_convert(AdmDate, 101, 10), ts_convert(AdmDate, 121, 30), ts_number(?, 'int'), ts_number(p, 'money')", {0}},
         {"select cast(x as datetime), cast(y as varchar(max)), cast(z as numeric(10,2)), convert(datetime, ?, 103), cast(d as date)",
-         "select ts_datetime(x), CAST(y AS TEXT), round(ts_number(z, 'numeric'), 2), ts_datetime(?, 103), ts_date(d)", {0}},
+         "select ts_datetime(x), CAST(y AS TEXT), ts_numeric(z, 10, 2), ts_datetime(?, 103), ts_date(d)", {0}},
         {"select cast(AccessID as int), convert(varchar(5), Amount), cast(Amount as varchar)",
          "select ts_number(AccessID, 'int'), substr(CAST(Amount AS TEXT), 1, 5), substr(CAST(Amount AS TEXT), 1, 30)"},
         // a datetime (known from the stand-in schema) converts to text as style 0
@@ -179,6 +179,8 @@ TEST(SqlTranslator, RefusesWhatItCannotTranslateSoundlyAndNamesIt)
         {"select datepart(fortnight, a) from t", "fortnight"},
         {"select * from information_schema.columns", "information_schema.columns"},
         {"select 'unterminated from t", "Unterminated string literal"},
+        {"create table STATION..tbWork (ID int identity(1, 1), Name varchar(10))", "IDENTITY"},
+        {"select newid(), a from t", "the function newid()"},
     };
     for (const auto &[tsql, named] : cases) {
         SCOPED_TRACE(tsql);

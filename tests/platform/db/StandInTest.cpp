@@ -203,7 +203,8 @@ TEST(StandInFunctions, ComputeAsTheServerDoes)
         db.connection().query(QStringLiteral("select cast('31/31/2024' as datetime)"));
         FAIL() << "converted an impossible date";
     } catch (const db::DbError &error) {
-        EXPECT_TRUE(error.description().contains(QLatin1String("Conversion failed"))) << error.description().toStdString();
+        // A form the server reads with a month that does not exist: its range error.
+        EXPECT_TRUE(error.description().contains(QLatin1String("resulted in an out-of-range value"))) << error.description().toStdString();
     }
 }
 

@@ -452,6 +452,8 @@ TEST_F(TsqlSemantics, RunTimeTablesTypeTheirColumnsFromTheirDeclaration)
          "2024-08-01 00:00:00|ab   ||4|x;2024-08-02 10:00:00|NULL|0|0"},
         {"select ID from STATION..tbRunTime where Code = 'AB' and Name = 'X'", {}, "1"},
         {"select isnull(Qty, ''), count(*) from STATION..tbNative where Taken = '08/01/2024' group by Qty", {}, "0|1"},
+        {"select isnull(Qty, 'none') from STATION..tbRunTime where ID = 2", {},
+         "error: Conversion failed when converting the varchar value 'none' to data type int."},
         {"update STATION..tbRunTime set Name = 'eleven char' where ID = 2", {}, "error: String or binary data would be truncated."}});
 
     testsupport::StandInDatabase other;
