@@ -66,13 +66,13 @@ const SchemaTable *SqliteDeclarations::table(const QString &name)
     const QString key = name.toLower();
     auto found = m_tables.find(key);
     if (found == m_tables.end()) {
-        std::optional<SchemaTable> declared;
+        std::shared_ptr<SchemaTable> declared;
         if (m_columns) {
             const QByteArray utf8 = name.toUtf8();
             sqlite3_bind_text(m_columns, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             while (sqlite3_step(m_columns) == SQLITE_ROW) {
                 if (!declared) {
-                    declared.emplace();
+                    declared = std::make_shared<SchemaTable>();
                     declared->name = name;
                 }
                 auto text = [&](int column) {
@@ -86,14 +86,15 @@ const SchemaTable *SqliteDeclarations::table(const QString &name)
         }
         found = m_tables.insert(key, declared);
     }
-    const SchemaTable *shipped = schemaTable(name);
-    if (!found->has_value())
+    const SchemaTable *table = found->get();
+    if (!table)
         return nullptr;
     // The shipped table itself where the database declares it so.
-    if (shipped && shipped->columns == (*found)->columns && shipped->types == (*found)->types && shipped->lengths == (*found)->lengths
-        && shipped->padded == (*found)->padded)
+    const SchemaTable *shipped = schemaTable(name);
+    if (shipped && shipped->columns == table->columns && shipped->types == table->types && shipped->lengths == table->lengths
+        && shipped->padded == table->padded)
         return shipped;
-    return &**found;
+    return table;
 }
 
 } // namespace db

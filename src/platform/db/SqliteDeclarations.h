@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-#include <optional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,7 +36,9 @@ private:
     sqlite3_stmt *m_tempVersion = nullptr;
     sqlite3_stmt *m_columns = nullptr;
     quint64 m_generation = 0;    ///< of the tables below
-    QHash<QString, std::optional<SchemaTable>> m_tables; ///< by lower-case name; empty for one the database lacks
+    /// By lower-case name, null for one the database lacks. Shared, so that a
+    /// table answered stays where it is while others are read.
+    QHash<QString, std::shared_ptr<const SchemaTable>> m_tables;
 };
 
 } // namespace db
