@@ -1423,11 +1423,15 @@ std::optional<qint64> integerArgument(sqlite3_context *context, sqlite3_value *v
     }
 }
 
-bool anyNull(int argc, sqlite3_value **argv)
+/// NULL as the answer when any of the first `argc` arguments is NULL, as
+/// the server's text functions answer.
+bool answeredNull(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i) {
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
             return true;
+        }
     }
     return false;
 }
@@ -1447,10 +1451,8 @@ QString serverSubstring(const QString &text, qint64 start, qint64 length)
 /// ts_substring(x, start, length): a negative length is the server's error.
 void tsSubstring(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    if (anyNull(argc, argv)) {
-        sqlite3_result_null(context);
+    if (answeredNull(context, argc, argv))
         return;
-    }
     const auto start = integerArgument(context, argv[1]);
     const auto length = start ? integerArgument(context, argv[2]) : std::nullopt;
     if (!length)
@@ -1466,10 +1468,8 @@ void tsSubstring(sqlite3_context *context, int argc, sqlite3_value **argv)
 /// x when n passes its length; a negative n is the server's error.
 void leftOrRight(sqlite3_context *context, sqlite3_value **argv, bool left)
 {
-    if (anyNull(2, argv)) {
-        sqlite3_result_null(context);
+    if (answeredNull(context, 2, argv))
         return;
-    }
     const auto n = integerArgument(context, argv[1]);
     if (!n)
         return;
@@ -1498,10 +1498,8 @@ void tsRight(sqlite3_context *context, int, sqlite3_value **argv)
 /// a negative length, as on the server.
 void tsStuff(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (anyNull(3, argv)) {
-        sqlite3_result_null(context);
+    if (answeredNull(context, 3, argv))
         return;
-    }
     const auto start = integerArgument(context, argv[1]);
     const auto length = start ? integerArgument(context, argv[2]) : std::nullopt;
     if (!length)
@@ -1522,10 +1520,8 @@ void tsStuff(sqlite3_context *context, int, sqlite3_value **argv)
 /// ts_replicate(' ', n).
 void tsReplicate(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (anyNull(2, argv)) {
-        sqlite3_result_null(context);
+    if (answeredNull(context, 2, argv))
         return;
-    }
     const auto n = integerArgument(context, argv[1]);
     if (!n)
         return;
@@ -1544,10 +1540,8 @@ void tsReplicate(sqlite3_context *context, int, sqlite3_value **argv)
 /// whole part leaves no room; stars when the whole part does not fit.
 void tsStr(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    if (anyNull(argc, argv)) {
-        sqlite3_result_null(context);
+    if (answeredNull(context, argc, argv))
         return;
-    }
     ServerValue v = ServerValue::of(argv[0]);
     double value = 0;
     try {
