@@ -38,10 +38,20 @@ void QuorbisClassContainer::SetPatient(const QString &hospNum, const QString &id
     m_idNum = idNum;
     m_text = text;
     m_flag = flag;
+    m_calls << QStringLiteral("SetPatient %1 %2").arg(hospNum, idNum);
 }
 
-void QuorbisClassContainer::Charges() {}
+void QuorbisClassContainer::Charges()
+{
+    m_calls << QStringLiteral("Charges");
+}
 
-void QuorbisClassContainer::Drugs() {}
+void QuorbisClassContainer::Drugs()
+{
+    m_calls << QStringLiteral("Drugs");
+}
 
-void QuorbisClassContainer::PatientProblems() {}
+void QuorbisClassContainer::PatientProblems()
+{
+    m_calls << QStringLiteral("PatientProblems");
+}

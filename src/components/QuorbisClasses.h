@@ -8,6 +8,7 @@
 #include "components/CompanionComponent.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,8 +34,15 @@ public:
     /// Shows the claim-form entry screen (arrives with the discharge work).
     void ShowEntry() {}
     /// Whether the admission meets the insurer's claim-form requirements.
-    /// No requirement is recorded yet, so nothing holds a discharge order back.
-    bool ValidateRequirements() { return true; }
+    /// No requirement is recorded yet: it answers RequirementsMet (true, so
+    /// nothing holds a discharge order back) and counts the calls.
+    bool ValidateRequirements()
+    {
+        ++ValidateRequirementsCalls;
+        return RequirementsMet;
+    }
+    bool RequirementsMet = true;
+    int ValidateRequirementsCalls = 0;
 };
 
 /// The container reached as CurrentUser->QuorbisClasses().
@@ -67,6 +75,10 @@ public:
     void Charges();
     void Drugs();
     void PatientProblems();
+    /// The screens asked for so far, in order ("Charges", "Drugs",
+    /// "PatientProblems"), each after the patient it was for ("SetPatient
+    /// <hospital number> <admission>").
+    const QStringList &calls() const { return m_calls; }
 
 private:
     std::shared_ptr<::clsCF4> m_cf4;
@@ -75,4 +87,5 @@ private:
     QString m_hospNum;
     QString m_text;
     bool m_flag = false;
+    QStringList m_calls;
 };

@@ -12,6 +12,8 @@ constexpr ComponentMember kMembers[] = {
     {"ValidateAdmission", InvokeMethod},
     {"Admission", InvokePropertyGet},
     {"PatientMaster", InvokePropertyGet},
+    {"ValidateRoom", InvokeMethod},
+    {"Room", InvokePropertyGet},
 };
 
 // What the forms take for "no date": the zero date of the hospital's programs.
@@ -108,14 +110,17 @@ QString inPatientQuery()
 {
     return QStringLiteral(
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, P.RoomID, R.RoomClassID, R.RoomRate, "
+               "R.StationID AS RoomStationID, S.Station AS RoomStation, "
                "P.HowAdmittedID, HA.Description AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
                "%1, %2, %3, %4, %5, "
-               "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.Height, H.Weight, %6 "
+               "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.Procedures, H.Height, "
+               "H.Weight, %6 "
                "FROM PATIENT_DATA..tbPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IDNum "
                "LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = R.StationID "
                "LEFT OUTER JOIN BUILD_FILE..tbCoHowAdmitted HA ON HA.HowAdmittedID = P.HowAdmittedID "
                "LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNum "
                "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D1 ON D1.DoctorID = P.AttendingDr1 "
@@ -133,9 +138,9 @@ QString outPatientQuery()
 {
     return QStringLiteral(
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, NULL AS RoomID, NULL AS RoomClassID, "
-               "NULL AS RoomRate, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
+               "NULL AS RoomRate, NULL AS RoomStationID, NULL AS RoomStation, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
                "%1, %2, %3, %4, %5, H.ADMDiagnosis, H.ChiefComplaint, NULL AS AdmittingImpression, H.FinalDiagnosis, "
-               "NULL AS Height, NULL AS Weight, %6 "
+               "NULL AS Procedures, NULL AS Height, NULL AS Weight, %6 "
                "FROM PATIENT_DATA..tbOutPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbOutPatientHistory H ON H.IDNum = P.IDNum "
@@ -201,12 +206,15 @@ void clsAdmission::take(const db::Recordset &row)
     m_history.chiefcomplaint = row.text(QStringLiteral("ChiefComplaint"));
     m_history.AdmittingImpression = row.text(QStringLiteral("AdmittingImpression"));
     m_history.FinalDiagnosis = row.text(QStringLiteral("FinalDiagnosis"));
+    m_history.Procedures = row.text(QStringLiteral("Procedures"));
     m_history.Height = measureText(row.field(QStringLiteral("Height")));
     m_history.Weight = measureText(row.field(QStringLiteral("Weight")));
 
     m_room.RoomID = row.text(QStringLiteral("RoomID"));
     m_room.RoomClassID = row.text(QStringLiteral("RoomClassID"));
     m_room.RoomRate = row.field(QStringLiteral("RoomRate")).toDouble();
+    m_room.Station.Code = row.text(QStringLiteral("RoomStationID"));
+    m_room.Station.Description = row.text(QStringLiteral("RoomStation"));
     m_howAdmitted.Code = row.text(QStringLiteral("HowAdmittedID"));
     m_howAdmitted.Description = row.text(QStringLiteral("HowAdmitted"));
     m_account.AccountNumber = row.text(QStringLiteral("AccountNum"));
@@ -224,6 +232,33 @@ void clsAdmission::take(const db::Recordset &row)
     m_hasMaster = !row.field(QStringLiteral("MasterHospNum")).isNull();
     m_bloodType = row.text(QStringLiteral("BloodType"));
     m_completeAddress = completeAddress(row);
+}
+
+bool clsAdmission::DischargePatient(const QString &idNum, QString &dischargeDate, QString &resultCode,
+                                    QString &dispositionCode, const QString &userId, const QString &roomId,
+                                    QString &attendingDoctor)
+{
+    Q_UNUSED(attendingDoctor);
+    if (!m_connection)
+        throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
+                          QStringLiteral("clsPatientSearch"));
+    const auto discharged = db::parseSqlDateTime(dischargeDate.trimmed());
+    if (!discharged)
+        return false;
+    // Only an admission still in the ward is discharged: a second discharge
+    // of the same stay would overwrite the first one's date and result.
+    const int rows = m_connection->execute(
+        QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ?, DispositionID = ?, DischargedBy = ? "
+                       "WHERE IDNum = ? AND DcrDate IS NULL"),
+        {*discharged, resultCode, dispositionCode, userId.trimmed(), idNum.trimmed()});
+    if (rows == 0)
+        return false;
+    // The bed is free once nobody else admitted lies in the room.
+    m_connection->execute(
+        QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 1 WHERE RoomID = ? AND NOT EXISTS "
+                       "(SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.RoomID = ? AND P.DcrDate IS NULL)"),
+        {roomId.trimmed(), roomId.trimmed()});
+    return true;
 }
 
 bool clsPatientMaster::LoadPatient(const QString &hospNum)
@@ -276,6 +311,28 @@ bool clsPatientSearch::ValidateAdmission(const QString &idNum)
         m_patientMaster.m_bloodType = admission.m_bloodType;
         m_patientMaster.m_address.CompleteAddress = admission.m_completeAddress;
     }
+    return true;
+}
+
+bool clsPatientSearch::ValidateRoom(const QString &roomId)
+{
+    const QString number = roomId.trimmed();
+    if (number.isEmpty())
+        return false;
+    if (!connection())
+        throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
+                          QStringLiteral("clsPatientSearch"));
+    const db::Recordset rows = connection()->query(
+        QStringLiteral("SELECT R.RoomID, R.RoomClassID, R.RoomRate, R.StationID, S.Station FROM BUILD_FILE..tbCoRoom R "
+                       "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = R.StationID WHERE R.RoomID = ?"),
+        {number});
+    if (rows.eof())
+        return false;
+    m_foundRoom.RoomID = rows.text(QStringLiteral("RoomID"));
+    m_foundRoom.RoomClassID = rows.text(QStringLiteral("RoomClassID"));
+    m_foundRoom.RoomRate = rows.field(QStringLiteral("RoomRate")).toDouble();
+    m_foundRoom.Station.Code = rows.text(QStringLiteral("StationID"));
+    m_foundRoom.Station.Description = rows.text(QStringLiteral("Station"));
     return true;
 }
 

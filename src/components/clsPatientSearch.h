@@ -44,9 +44,19 @@ struct clsHistoryRecord
     QString chiefcomplaint;
     QString AdmittingImpression;
     QString FinalDiagnosis;
+    /// The operation procedures of the stay as the history keeps them;
+    /// "NONE" or empty when the patient had no operation.
+    QString Procedures;
     /// Centimetres and kilograms as charted; empty when not charted.
     QString Height;
     QString Weight;
+};
+
+/// The nursing station a room belongs to.
+struct clsStationRecord
+{
+    QString Code;
+    QString Description;
 };
 
 struct clsRoomRecord
@@ -54,7 +64,9 @@ struct clsRoomRecord
     QString RoomID;
     /// The rate class letter of the room (RateA .. RateH prices).
     QString RoomClassID;
+    /// The room's daily rate.
     double RoomRate = 0;
+    clsStationRecord Station;
 };
 
 /// The first account charged for an admission.
@@ -91,6 +103,8 @@ public:
     const clsPatientRecord &Patient() const { return m_patient; }
     const clsHistoryRecord &History() const { return m_history; }
     const clsRoomRecord &Room() const { return m_room; }
+    /// The daily rate of the patient's present room.
+    double RoomRate() const { return m_room.RoomRate; }
     const clsAccountRecord &Account() const { return m_account; }
     const clsCodeDescription &HowAdmitted() const { return m_howAdmitted; }
     const clsDoctorName &AttendingDoctor1() const { return m_attendingDoctor1; }
@@ -112,6 +126,17 @@ public:
     /// admission was validated. Raises db::DbError when the database cannot
     /// be read.
     void Refresh();
+
+    /// Records the discharge of the admission `idNum`: the discharge date
+    /// (text "mm/dd/yyyy hh:mm:ss AM/PM"), the result and disposition codes
+    /// and the nurse who discharged; the room `roomId` is freed when no other
+    /// admitted patient is in it. Writes through the shared connection, so
+    /// the writes join the caller's open transaction. False, writing
+    /// nothing, when the admission does not exist, is already discharged or
+    /// the date cannot be read. Raises db::DbError when a write fails.
+    bool DischargePatient(const QString &idNum, QString &dischargeDate, QString &resultCode,
+                          QString &dispositionCode, const QString &userId, const QString &roomId,
+                          QString &attendingDoctor);
 
 private:
     friend class clsPatientSearch;
@@ -198,8 +223,16 @@ public:
     clsAdmission &Admission() { return m_admission; }
     clsPatientMaster &PatientMaster();
 
+    /// True when a room of that number (trimmed) exists; Room() then
+    /// describes it. False leaves Room() as it was. Raises db::DbError when
+    /// the database cannot be read.
+    bool ValidateRoom(const QString &roomId);
+    /// The room the last ValidateRoom found.
+    const clsRoomRecord &Room() const { return m_foundRoom; }
+
 private:
     QString m_mtsServerName;
+    clsRoomRecord m_foundRoom;
     clsAdmission m_admission;
     clsPatientMaster m_patientMaster;
 };

@@ -1,28 +1,613 @@
 #include "discharge/frmHBPS.h"
 
+#include "components/KeyPress.h"
+#include "components/clsPatientSearch.h"
+#include "components/clscurrentuser.h"
+#include "lookups/StandInFunctions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqliteFunctions.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
 
-#include <QLineEdit>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+// Colours as the form's colour numbers (blue-green-red).
+constexpr qint64 kRed = 0xFF;
+constexpr qint64 kLightGrey = 0xE0E0E0;
+constexpr qint64 kWhite = 0xFFFFFF;
+constexpr qint64 kWindow = 0x80000005;
+constexpr qint64 kButtonFace = 0x8000000F;
+
+QColor colorOf(qint64 number)
+{
+    if (number == kWindow)
+        return QColor(Qt::white);
+    if (number == kButtonFace)
+        return QColor(0xF0, 0xF0, 0xF0);
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+void setBackground(QWidget *box, qint64 number)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colorOf(number));
+    box->setPalette(palette);
+}
+
+void setCaptionColor(QGroupBox *frame, qint64 number)
+{
+    frame->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colorOf(number).name()));
+}
+
+QString timestampText(const QDateTime &value)
+{
+    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+/// A date the database sent: a date value, or its text on the stand-in.
+QDateTime dateOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+        return value.toDateTime();
+    const auto parsed = db::parseSqlDateTime(value.toString().trimmed());
+    return parsed ? *parsed : QDateTime();
+}
+
+/// A procedure text that stands for an operation: neither empty nor "NONE".
+bool namesOperation(const QString &procedures)
+{
+    const QString text = procedures.trimmed();
+    return !text.isEmpty() && text.toUpper() != QLatin1String("NONE");
+}
+
+QPlainTextEdit *makeTextBox(QWidget *parent, const char *name)
+{
+    auto *box = ui::make<QPlainTextEdit>(parent, QLatin1String(name));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+ui::DatePicker *makeDatePicker(QWidget *parent, const char *name, const char *format)
+{
+    auto *picker = ui::make<ui::DatePicker>(parent, QLatin1String(name));
+    picker->setCustomFormat(QLatin1String(format));
+    return picker;
+}
+
+/// The checklist's pictures, 20 by 18 pixels, a black square outline on
+/// white: empty, with a green check, with a red cross.
+QPixmap checkListPicture(int picture)
+{
+    QPixmap pixmap(20, 18);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(3, 2, 13, 13);
+    if (picture == 2) {
+        painter.setPen(QPen(QColor(0, 160, 0), 2.5));
+        painter.drawPolyline(QPolygonF{QPointF(5.5, 8.5), QPointF(8.5, 12), QPointF(14.5, 4.5)});
+    } else if (picture == 3) {
+        painter.setPen(QPen(QColor(220, 0, 0), 2.2));
+        painter.drawLine(QPointF(6, 5), QPointF(13, 12));
+        painter.drawLine(QPointF(13, 5), QPointF(6, 12));
+    }
+    return pixmap;
+}
+
+} // namespace
 
 frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmHBPS"));
     setWindowTitle(QStringLiteral("Discharge Order"));
-    txtIDNum = ui::make<QLineEdit>(this, "txtIDNum");
-    txtPxName = ui::make<QLineEdit>(this, "txtPxName");
-    for (QLineEdit *box : {txtIDNum, txtPxName})
-        box->setReadOnly(true);
-    setEscapeCloses(true);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    buildControls();
+    layOut();
+    connectHandlers();
+}
+
+void frmHBPS::setPatient(const PatientInWork &patient)
+{
+    m_patient = patient;
+    m_name = patient.DisplayName();
+}
+
+void frmHBPS::buildControls()
+{
+    fraDiagnosis = ui::make<QGroupBox>(this, "fraDiagnosis", QStringLiteral("Final Diagnosis"));
+    txtMedDiagnosis = makeTextBox(this, "txtMedDiagnosis");
+
+    fraDcrInfo = ui::make<QGroupBox>(this, "fraDcrInfo", QStringLiteral("Discharge Information"));
+    dtpOrder = makeDatePicker(this, "dtpOrder", "MM/dd/yyyy");
+    dtpOrderTime = makeDatePicker(this, "dtpOrderTime", "hh:mm:ss tt");
+    lblAuto = ui::make<QLabel>(this, "lblAuto", QStringLiteral(" Auto (Server Time)"));
+    lblAuto->hide();
+    dtpBill = makeDatePicker(this, "dtpBill", "MM/dd/yyyy");
+    Label4 = ui::make<QLabel>(this, "Label4", QStringLiteral("With Operation?"));
+    optWithOperation[0] = ui::make<QRadioButton>(this, "optWithOperation(0)", QStringLiteral("Yes"));
+    optWithOperation[1] = ui::make<QRadioButton>(this, "optWithOperation(1)", QStringLiteral("No"));
+    m_operationGroup = new QButtonGroup(this);
+    m_operationGroup->addButton(optWithOperation[0], 0);
+    m_operationGroup->addButton(optWithOperation[1], 1);
+    optWithOperation[1]->setChecked(true);
+
+    fraOperation = ui::make<QGroupBox>(this, "fraOperation", QStringLiteral("Operation Information"));
+    txtOperation = makeTextBox(this, "txtOperation");
+    txtOperation->setEnabled(false);
+    setBackground(txtOperation, kLightGrey);
+    dtpOperation = makeDatePicker(this, "dtpOperation", "MM/dd/yyyy");
+    dtpOperTime = makeDatePicker(this, "dtpOperTime", "hh:mm:ss tt");
+
+    fraMedicalFee = ui::make<QGroupBox>(this, "fraMedicalFee", QStringLiteral("Medical Fees"));
+    lblMed = ui::make<QLabel>(this, "lblMed",
+                              QStringLiteral("Doctor Name") + QString(55, u' ') + QStringLiteral("Amount"));
+    txtMedicalFees = makeTextBox(this, "txtMedicalFees");
+    chkNoPF = ui::make<QCheckBox>(this, "chkNoPF", QStringLiteral("No Medical Fees"));
+    chkNoPF->setEnabled(false);
+
+    fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", QStringLiteral("Remarks"));
+    txtRemarks = makeTextBox(this, "txtRemarks");
+
+    frCovid = ui::make<QGroupBox>(this, "frCovid", QStringLiteral("Covid"));
+    const char *const covidCaptions[] = {"Covid-19 only", "Covid-19 w/ other diagnosis", "Non Covid-19 related"};
+    m_covidGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        optCovid[i] = ui::make<QRadioButton>(this, QStringLiteral("optCovid(%1)").arg(i),
+                                             QLatin1String(covidCaptions[i]));
+        m_covidGroup->addButton(optCovid[i], i);
+    }
+    optCovid[2]->setChecked(true);
+
+    fraCheckList = ui::make<QGroupBox>(this, "fraCheckList", QStringLiteral("Billing Checklist"));
+    mshFlexCheckList = ui::make<ui::FlexGrid>(this, "mshFlexCheckList");
+    mshFlexCheckList->setMinimumSize(260, 150);
+    for (int picture = 1; picture <= 3; ++picture)
+        ImageList1.add(checkListPicture(picture));
+    imgLegend[0] = ui::make<QLabel>(this, "imgLegend(0)");
+    imgLegend[0]->setPixmap(ImageList1.ListImage(2));
+    imgLegend[1] = ui::make<QLabel>(this, "imgLegend(1)");
+    imgLegend[1]->setPixmap(ImageList1.ListImage(3));
+    lblMessage[0] = ui::make<QLabel>(this, "lblMessage(0)", QStringLiteral("Guideline: Click on the item to Select/Unselect"));
+    lblMessage[1] = ui::make<QLabel>(this, "lblMessage(1)", QStringLiteral("Checked/Done"));
+    lblMessage[2] = ui::make<QLabel>(this, "lblMessage(2)", QStringLiteral("Pending"));
+    lblMessage[3] = ui::make<QLabel>(this, "lblMessage(3)", QStringLiteral("LEGEND:"));
+
+    btnDischargeMedication = ui::make<QPushButton>(this, "btnDischargeMedication",
+                                                   QStringLiteral("Discharge Instructions and Medications Sheet/Home Care Plan"));
+    cmdAddPP = ui::make<QPushButton>(this, "cmdAddPP", QStringLiteral("Add Patient Problem"));
+    cmdSplitCharges = ui::make<QPushButton>(this, "cmdSplitCharges", QStringLiteral("Split Charges"));
+    cmdAddPP->hide();
+    cmdSplitCharges->hide();
+    Command1[0] = ui::make<QPushButton>(this, "Command1(0)", QStringLiteral("&Save"));
+    Command1[1] = ui::make<QPushButton>(this, "Command1(1)", QStringLiteral("Send Final Discharge Order to Billing"));
+    Command1[2] = ui::make<QPushButton>(this, "Command1(2)", QStringLiteral("Close"));
+    cmdRevoke = ui::make<QPushButton>(this, "cmdRevoke", QStringLiteral("Revoke Discharge Order"));
+    cmdRevoke->setEnabled(false);
+    for (QPushButton *button : {Command1[0], Command1[1], Command1[2], cmdRevoke, btnDischargeMedication})
+        button->setAutoDefault(false);
+
+    lblServerDateTime = ui::make<QLabel>(this, "lblServerDateTime");
+    StatusBar1 = ui::make<ui::StatusBar>(this, "StatusBar1");
+    StatusBar1->setPanelCount(6);
+    StatusBar1->setPanel(1, QStringLiteral("USERID"));
+    StatusBar1->setPanel(3, QStringLiteral("BILLING DATE"));
+    StatusBar1->setPanel(5, QStringLiteral("NOTICE DATE"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    Timer1 = ui::make<QTimer>(this, "Timer1");
+    tmrServerDateTime = ui::make<QTimer>(this, "tmrServerDateTime");
+    tmrServerDateTime->setInterval(1000);
+}
+
+void frmHBPS::layOut()
+{
     using namespace ui::layout;
-    Column { Fields { "Adm. #", txtIDNum, br, "Patient", txtPxName }, st }.attachTo(this);
+    Column {
+        Row {
+            grow(Column {
+                Group(fraDiagnosis, Column { txtMedDiagnosis }),
+                Group(fraDcrInfo, Grid {
+                    QStringLiteral("Date Ordered"), dtpOrder, QStringLiteral("Time Ordered"), dtpOrderTime, lblAuto, br,
+                    QStringLiteral("Bill Up To"), dtpBill, Label4, optWithOperation[0], optWithOperation[1], br,
+                }),
+                Group(fraOperation, Grid {
+                    QStringLiteral("Operation Procedure "), span(3, txtOperation), br,
+                    QStringLiteral("Operation Date"), dtpOperation, QStringLiteral("Operation Time"), dtpOperTime, br,
+                }),
+                Group(fraMedicalFee, Column { lblMed, txtMedicalFees, Row { chkNoPF, st } }),
+                Group(fraRemarks, Column { txtRemarks }),
+            }),
+            Column {
+                Group(frCovid, Column { optCovid[0], optCovid[1], optCovid[2] }),
+                grow(Group(fraCheckList, Column {
+                    lblMessage[0], grow(mshFlexCheckList),
+                    Row { lblMessage[3], imgLegend[0], lblMessage[1], imgLegend[1], lblMessage[2], st },
+                })),
+                btnDischargeMedication,
+                Row { cmdAddPP, cmdSplitCharges },
+            },
+        },
+        Row { Command1[0], Command1[1], cmdRevoke, st, Command1[2] },
+        Row { lblServerDateTime, st },
+        StatusBar1,
+    }.attachTo(this);
 }
 
-void frmHBPS::SetIDNum(const QString &value)
+void frmHBPS::connectHandlers()
 {
-    txtIDNum->setText(value);
+    ui::connect(this, &ui::Form::Load, this, &frmHBPS::Form_Load);
+    ui::connect(this, &ui::Form::Activate, this, &frmHBPS::tmrServerDateTime_Timer);
+    ui::connect(Timer1, &QTimer::timeout, this, &frmHBPS::Timer1_Timer);
+    ui::connect(tmrServerDateTime, &QTimer::timeout, this, &frmHBPS::tmrServerDateTime_Timer);
+    for (int i = 0; i < 2; ++i)
+        ui::connect(optWithOperation[i], &QRadioButton::clicked, this, [this, i] { optWithOperation_Click(i); },
+                    QStringLiteral("frmHBPS.optWithOperation_Click"));
+    for (int i = 0; i < 3; ++i)
+        ui::connect(optCovid[i], &QRadioButton::clicked, this, [this, i] { optCovid_Click(i); },
+                    QStringLiteral("frmHBPS.optCovid_Click"));
+    // A change runs the picker's range rule, and so does leaving it.
+    const std::pair<ui::DatePicker *, void (frmHBPS::*)()> ranged[] = {
+        {dtpOrder, &frmHBPS::dtpOrder_Validate},
+        {dtpBill, &frmHBPS::dtpBill_Validate},
+        {dtpOperation, &frmHBPS::dtpOperation_Validate},
+    };
+    for (const auto &[picker, rule] : ranged) {
+        ui::connect(picker, &ui::DatePicker::Change, this, rule);
+        ui::connect(picker, &QDateTimeEdit::editingFinished, this, rule);
+    }
+    for (int i = 0; i < 3; ++i)
+        ui::connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); },
+                    QStringLiteral("frmHBPS.Command1_Click"));
+    ui::connect(cmdRevoke, &QPushButton::clicked, this, &frmHBPS::cmdRevoke_Click);
+    ui::connect(chkNoPF, &QCheckBox::clicked, this, &frmHBPS::chkNoPF_Click);
+    ui::connect(btnDischargeMedication, &QPushButton::clicked, this, &frmHBPS::btnDischargeMedication_Click);
+    ui::connect(cmdAddPP, &QPushButton::clicked, this, &frmHBPS::cmdAddPP_Click);
+    ui::connect(cmdSplitCharges, &QPushButton::clicked, this, &frmHBPS::cmdSplitCharges_Click);
+    ui::connect(mshFlexCheckList, &ui::FlexGrid::Click, this, &frmHBPS::mshFlexCheckList_Click);
+
+    // Typed text ends up between quotes in the hospital's statements: the
+    // apostrophe never reaches a box.
+    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+    for (QPlainTextEdit *box : {txtMedDiagnosis, txtMedicalFees, txtOperation, txtRemarks})
+        upperCaseKeys(box);
 }
 
-void frmHBPS::SetPxName(const QString &value)
+void frmHBPS::upperCaseKeys(QPlainTextEdit *box)
 {
-    txtPxName->setText(value);
+    ui::connect(ui::KeyHook::on(box), &ui::KeyHook::KeyPress, this, [](int &keyAscii) {
+        if (modStart::Parameters().DisableAutoUCaseHBPS())
+            return;
+        keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii)
+                                            : KeyPress().AllUppers(keyAscii);
+    }, QStringLiteral("frmHBPS.KeyPress"));
+}
+
+void frmHBPS::Form_Load()
+{
+    try {
+        StatusBar1->setPanel(4, QString());
+        StatusBar1->setPanel(6, QString());
+        setOperationEnabled(false, kLightGrey);
+
+        modStart::DcrFromDischargeOrder = true;
+        CovidClass = QStringLiteral("2");
+        optCovid[2]->setChecked(true);
+        setWindowTitle(QStringLiteral("Discharge Order - ") + m_name);
+
+        Command1[0]->setVisible(modStart::EnableSaveButtonDischargeOrder);
+        if (modStart::isClearFinalDiag)
+            setCaptionColor(fraDiagnosis, kRed);
+        RequireMedicalFees = modStart::RequireNurseMedicalFee;
+        if (RequireMedicalFees) {
+            setCaptionColor(fraMedicalFee, kRed);
+            chkNoPF->hide();
+        } else {
+            chkNoPF->show();
+            chkNoPF->setEnabled(true);
+        }
+
+        if (!modStart::PatientSearch)
+            throw std::runtime_error("The patient-search component is not available.");
+        clsAdmission &admission = modStart::PatientSearch->Admission();
+        if (Check_Notice()) {
+            admission.Refresh();
+            const QDateTime billed = dateOf(admission.BillingDate());
+            StatusBar1->setPanel(4, billed.isValid() ? timestampText(billed) : QString());
+        } else {
+            // The diagnosis and procedures as the doctors left them now, not
+            // as they stood when the patient was opened.
+            admission.Refresh();
+            txtMedDiagnosis->setPlainText(admission.History().FinalDiagnosis);
+            txtOperation->setPlainText(admission.History().Procedures);
+            txtMedicalFees->setPlainText(GetHBPSMedicalFees(m_patient.IdNum));
+            const bool operated = namesOperation(txtOperation->toPlainText());
+            optWithOperation[operated ? 0 : 1]->setChecked(true);
+            setOperationEnabled(operated, operated ? kWhite : kLightGrey);
+            modStart::GetServerDate();
+            setNewOrderDates();
+            if (operated) {
+                const QString stored = GetHBPSOperationDate(m_patient.IdNum);
+                if (const auto when = db::parseSqlDateTime(stored); when && !stored.isEmpty()) {
+                    dtpOperation->setMinDate(admission.AdmissionDate().date());
+                    dtpOperation->setMaxDate(modStart::ServerDate.date());
+                    dtpOperation->setValue(when->date());
+                    dtpOperTime->setValue(QDateTime(dtpOperTime->date(), when->time()));
+                }
+            }
+        }
+
+        const bool automatic = modStart::IsAutoSavingOfDischargeOrderDateTime;
+        dtpOrder->setEnabled(!automatic);
+        dtpOrderTime->setEnabled(!automatic);
+        lblAuto->setVisible(!ShowOrderTime);
+        lblAuto->setEnabled(!ShowOrderTime);
+        dtpOrderTime->setVisible(ShowOrderTime);
+
+        cmdRevoke->setVisible(!modStart::Parameters().NoRevokeDOrder());
+        StatusBar1->setPanel(2, modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString());
+        Timer1->setInterval(1000);
+        Timer1->start();
+        LoadBillingCheckList();
+        fraMedicalFee->setVisible(!modStart::Parameters().HidePFFeeDischargeOrder());
+        frCovid->setVisible(modStart::Parameters().ShowPatientProblemMenu());
+        tmrServerDateTime->start();
+    } catch (const std::exception &error) {
+        showLoadFailure(error);
+    }
+}
+
+void frmHBPS::showLoadFailure(const std::exception &error)
+{
+    modStart::ShowError(error);
+    // The form cannot show an order it could not read: it closes once the
+    // load has returned.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void frmHBPS::setOperationEnabled(bool on, qint64 background)
+{
+    dtpOperation->setEnabled(on);
+    dtpOperTime->setEnabled(on);
+    txtOperation->setEnabled(on);
+    setBackground(txtOperation, background);
+}
+
+void frmHBPS::setNewOrderDates()
+{
+    const QDate today = modStart::ServerDate.date();
+    for (ui::DatePicker *picker : {dtpOrder, dtpBill, dtpOperation}) {
+        picker->setMinimumDate(QDate(1900, 1, 1));
+        picker->setMaximumDate(QDate(9999, 12, 31));
+        picker->setValue(today);
+        picker->setMinDate(today);
+    }
+    dtpOperation->setMaxDate(today);
+    dtpOrderTime->setValue(modStart::ServerDate);
+    dtpOperTime->setValue(modStart::ServerDate);
+}
+
+bool frmHBPS::Check_Notice()
+{
+    const db::Recordset notice = db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckDcrNotice"),
+                                                            {m_patient.IdNum.trimmed()});
+    if (notice.eof()) {
+        ShowOrderTime = !modStart::IsAutoSavingOfDischargeOrderDateTime;
+        return false;
+    }
+    const QString status = notice.text(QStringLiteral("RecordStatus")).trimmed();
+    const QDateTime ordered = dateOf(notice.field(QStringLiteral("OrderedDate")));
+    const QDateTime operated = dateOf(notice.field(QStringLiteral("OperationDate")));
+    const QDateTime billUpTo = dateOf(notice.field(QStringLiteral("BillUpTo")));
+    const QString procedures = notice.text(QStringLiteral("Procedures"));
+
+    // The buttons follow the letter; a saved order ("S") keeps them as a new
+    // order has them.
+    if (status != QLatin1String("S")) {
+        const QString letter = status.toUpper();
+        const bool printed = letter == QLatin1String("P");
+        const bool sent = letter == QLatin1String("F");
+        const bool revoked = letter == QLatin1String("R");
+        Command1[0]->setEnabled(!printed && !sent);
+        Command1[1]->setEnabled(!printed && !sent && !revoked);
+        cmdRevoke->setEnabled(!printed && !revoked);
+    }
+
+    // Every stored field comes back, a saved order's dates included: a send
+    // that followed would otherwise overwrite them with today's.
+    for (ui::DatePicker *picker : {dtpOrder, dtpBill, dtpOperation}) {
+        picker->setMinimumDate(QDate(1900, 1, 1));
+        picker->setMaximumDate(QDate(9999, 12, 31));
+    }
+    if (billUpTo.isValid())
+        dtpBill->setValue(billUpTo.date());
+    if (!operated.isValid()) {
+        optWithOperation[1]->setChecked(true);
+        setOperationEnabled(false, kLightGrey);
+    } else {
+        const bool withOperation = namesOperation(procedures);
+        optWithOperation[withOperation ? 0 : 1]->setChecked(true);
+        setOperationEnabled(withOperation, withOperation ? kWindow : kButtonFace);
+        dtpOperation->setValue(operated.date());
+        dtpOperTime->setValue(QDateTime(dtpOperTime->date(), operated.time()));
+        txtOperation->setPlainText(procedures);
+    }
+    if (ordered.isValid()) {
+        dtpOrder->setValue(ordered.date());
+        dtpOrderTime->setValue(QDateTime(dtpOrderTime->date(), ordered.time()));
+    }
+
+    txtMedicalFees->setPlainText(notice.text(QStringLiteral("MedicalFees")));
+    txtRemarks->setPlainText(notice.text(QStringLiteral("Remarks")));
+    txtMedDiagnosis->setPlainText(notice.text(QStringLiteral("FinalDiagnosis")));
+    const QString stored = notice.text(QStringLiteral("RecordStatus"));
+    const bool dated = stored.trimmed() == QLatin1String("P") || stored.trimmed() == QLatin1String("F");
+    const QDateTime noticeDate = dateOf(notice.field(QStringLiteral("NoticeDate")));
+    StatusBar1->setPanel(6, dated && noticeDate.isValid() ? timestampText(noticeDate) : QString());
+    NoticeRecordStatus = notice.field(QStringLiteral("RecordStatus")).isNull() ? QStringLiteral(" ") : stored;
+    ShowOrderTime = true;
+    return true;
+}
+
+void frmHBPS::restrictToAdmission(ui::DatePicker *picker, bool upToToday)
+{
+    const QDate admitted = modStart::PatientSearch->Admission().AdmissionDate().date();
+    picker->setMinimumDate(QDate(1900, 1, 1));
+    picker->setMaximumDate(QDate(9999, 12, 31));
+    picker->setMinDate(admitted);
+    if (upToToday)
+        picker->setMaxDate(modStart::ServerDate.date());
+}
+
+void frmHBPS::dtpOrder_Validate()
+{
+    restrictToAdmission(dtpOrder, true);
+}
+
+void frmHBPS::dtpBill_Validate()
+{
+    restrictToAdmission(dtpBill, false);
+}
+
+void frmHBPS::dtpOperation_Validate()
+{
+    restrictToAdmission(dtpOperation, true);
+}
+
+void frmHBPS::optWithOperation_Click(int index)
+{
+    try {
+        restrictToAdmission(dtpOperation, true);
+        txtOperation->clear();
+        if (index == 0)
+            setOperationEnabled(true, kWhite);
+        else
+            setOperationEnabled(false, kLightGrey);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void frmHBPS::optCovid_Click(int index)
+{
+    CovidClass = QString::number(index);
+}
+
+QString frmHBPS::GetHBPSMedicalFees(const QString &idNum)
+{
+    QString fees;
+    try {
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("SELECT TOP 1 HBPSMEdicalFees FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNum = ?"), {idNum});
+        if (!rows.eof())
+            fees = rows.text(QStringLiteral("HBPSMEdicalFees"));
+    } catch (const std::exception &) {
+        // The fees are a convenience: the nurse types them when none are read.
+    }
+    if (modStart::Parameters().AutoAttendingMedicalFeeEntry() && fees.trimmed().isEmpty())
+        fees = GetAttendingDoctorNames();
+    return fees;
+}
+
+QString frmHBPS::GetHBPSOperationDate(const QString &idNum)
+{
+    try {
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("SELECT TOP 1 HBPSOperationDate FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNum = ?"), {idNum});
+        if (rows.eof() || rows.field(QStringLiteral("HBPSOperationDate")).isNull())
+            return {};
+        const QDateTime when = dateOf(rows.field(QStringLiteral("HBPSOperationDate")));
+        return when.isValid() ? timestampText(when) : rows.text(QStringLiteral("HBPSOperationDate"));
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+QString frmHBPS::GetAttendingDoctorNames()
+{
+    const clsParameters &settings = modStart::Parameters();
+    const bool fifteen = settings.HBPSMoreThan5Dr();
+    // Where the hospital keeps no third and fourth attending doctor, those
+    // two columns hold other doctors of the stay and are passed over.
+    QList<int> columns;
+    if (settings.Has3rd4thDxFields()) {
+        for (int n = 1; n <= (fifteen ? 15 : 5); ++n)
+            columns << n;
+    } else {
+        columns << 1 << 2;
+        for (int n = 5; n <= (fifteen ? 17 : 7); ++n)
+            columns << n;
+    }
+    QStringList items;
+    for (int i = 0; i < columns.size(); ++i)
+        items << QStringLiteral("Build_File.dbo.fn_GetDoctorsName (P.AttendingDr%1) AS AtDr%2Name").arg(columns[i]).arg(i + 1);
+    const QString statement = QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
+                              QStringLiteral(" FROM  Patient_Data..tbpatient P WHERE P.IDNum = ?");
+    QString names;
+    try {
+        lookups::registerStandInFunctions();
+        const db::Recordset row = db::shared().query(statement, {m_patient.IdNum.trimmed()});
+        if (row.eof())
+            return {};
+        for (int i = 1; i <= columns.size(); ++i) {
+            const QString name = row.text(QStringLiteral("AtDr%1Name").arg(i));
+            if (!name.trimmed().isEmpty())
+                names += name + QStringLiteral("\r\n");
+        }
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+    return names;
+}
+
+void frmHBPS::PrintDischargeOrderSlip()
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeOrderSlip.RPT"),
+                             {m_patient.IdNum, modStart::ValidatedUserID});
+        modStart::ShowReport(false, QStringLiteral("DISCHARGE ORDER SLIP"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void frmHBPS::Timer1_Timer()
+{
+    if (NoticeRecordStatus != QLatin1String("Y"))
+        return;
+    Timer1->stop();
+    ui::MsgBox(QStringLiteral("The patient`s processing sheet has been forwarded to the Billing department."),
+               ui::vbInformation, QStringLiteral("Notification"));
+    close();
+}
+
+void frmHBPS::tmrServerDateTime_Timer()
+{
+    modStart::GetServerDate();
+    lblServerDateTime->setText(QStringLiteral(" SERVER DATE/TIME: ") + timestampText(modStart::ServerDate));
 }

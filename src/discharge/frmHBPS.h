@@ -1,12 +1,39 @@
 #pragma once
 
-// The discharge order without case rates ("Discharge Order"), as far as the
-// workspace opens it: the admission and the patient's name are handed over
-// before the modal show. The order's own entry, save and send grow here.
+// The discharge order without case rates ("Discharge Order"): what the billing
+// department needs before it closes a patient's account. The nurse writes the
+// final diagnosis, the ordered and bill-up-to dates, the operation, the
+// medical fees and remarks, ticks the billing checklist, then saves the order
+// at the station ("S") or sends it to billing ("F"); a sent order can be
+// revoked. The stored notice's status letter decides which of the three the
+// form offers.
+//
+// The opener hands the patient over as a value (setPatient, or SetIDNum and
+// SetPxName) and shows the form modally; every opening loads the order anew.
+// The members live in three files: the form and its load (frmHBPS.cpp), the
+// billing checklist (frmHBPSCheckList.cpp) and the save, send and revoke
+// (frmHBPSSend.cpp).
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
-class QLineEdit;
+#include <array>
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace ui {
+class FlexGrid;
+}
 
 class frmHBPS : public ui::Form
 {
@@ -15,11 +42,163 @@ class frmHBPS : public ui::Form
 public:
     explicit frmHBPS(QWidget *parent = nullptr);
 
-    /// The admission the order is for (txtIDNum shows it).
-    void SetIDNum(const QString &value);
-    /// The patient's name (txtPxName shows it).
-    void SetPxName(const QString &value);
+    /// The patient the order is for, as the workspace loaded it.
+    void setPatient(const PatientInWork &patient);
+    const PatientInWork &patient() const { return m_patient; }
+    /// The admission number and the patient's name alone (the rest of the
+    /// patient stays as it was).
+    void SetIDNum(const QString &value) { m_patient.IdNum = value; }
+    void SetPxName(const QString &value) { m_name = value; }
 
-    QLineEdit *txtIDNum = nullptr;
-    QLineEdit *txtPxName = nullptr;
+    // ---- State.
+    /// RecordStatus of the stored notice as the last Check_Notice read it
+    /// (" " for a null status); empty until a notice was read.
+    QString NoticeRecordStatus;
+    /// True: the ordered-time picker is shown; false: " Auto (Server Time)".
+    bool ShowOrderTime = false;
+    /// "0" Covid-19 only, "1" Covid-19 w/ other diagnosis, "2" Non Covid-19
+    /// related; "2" after every load.
+    QString CovidClass = QStringLiteral("2");
+    /// Whether the discharge instructions must be complete before a send;
+    /// read afresh at each send.
+    bool RequireDcrInstructions = false;
+    /// Whether this order must carry medical fees: the hospital's rule when
+    /// the form loads, waived or restored by "No Medical Fees" for this form
+    /// only.
+    bool RequireMedicalFees = false;
+
+    // ---- Controls.
+    QGroupBox *fraDiagnosis = nullptr;
+    QPlainTextEdit *txtMedDiagnosis = nullptr;
+    QGroupBox *fraDcrInfo = nullptr;
+    ui::DatePicker *dtpOrder = nullptr;
+    ui::DatePicker *dtpOrderTime = nullptr;
+    QLabel *lblAuto = nullptr;
+    ui::DatePicker *dtpBill = nullptr;
+    QLabel *Label4 = nullptr;
+    /// 0 "Yes", 1 "No".
+    std::array<QRadioButton *, 2> optWithOperation{};
+    QGroupBox *fraOperation = nullptr;
+    QPlainTextEdit *txtOperation = nullptr;
+    ui::DatePicker *dtpOperation = nullptr;
+    ui::DatePicker *dtpOperTime = nullptr;
+    QGroupBox *fraMedicalFee = nullptr;
+    QLabel *lblMed = nullptr;
+    QPlainTextEdit *txtMedicalFees = nullptr;
+    QCheckBox *chkNoPF = nullptr;
+    QGroupBox *fraRemarks = nullptr;
+    QPlainTextEdit *txtRemarks = nullptr;
+    QGroupBox *frCovid = nullptr;
+    /// 0 "Covid-19 only", 1 "Covid-19 w/ other diagnosis", 2 "Non Covid-19 related".
+    std::array<QRadioButton *, 3> optCovid{};
+    QGroupBox *fraCheckList = nullptr;
+    ui::FlexGrid *mshFlexCheckList = nullptr;
+    /// 0 the checked/done picture, 1 the pending picture.
+    std::array<QLabel *, 2> imgLegend{};
+    /// 0 the guideline, 1 "Checked/Done", 2 "Pending", 3 "LEGEND:".
+    std::array<QLabel *, 4> lblMessage{};
+    ui::ImageList ImageList1;
+    QPushButton *btnDischargeMedication = nullptr;
+    QPushButton *cmdAddPP = nullptr;
+    QPushButton *cmdSplitCharges = nullptr;
+    /// 0 "&Save", 1 "Send Final Discharge Order to Billing", 2 "Close".
+    std::array<QPushButton *, 3> Command1{};
+    QPushButton *cmdRevoke = nullptr;
+    QLabel *lblServerDateTime = nullptr;
+    /// Panels 1 to 6: "USERID", the nurse, "BILLING DATE", the admission's
+    /// billing date, "NOTICE DATE", the stored notice's date.
+    ui::StatusBar *StatusBar1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *tmrServerDateTime = nullptr;
+
+    // ---- The form and its load.
+    void Form_Load();
+    /// Applies the stored notice; false when the admission has none.
+    bool Check_Notice();
+    /// The admission history's medical fees, or the attending doctors'
+    /// names where the hospital pre-fills them; failures give what was read.
+    QString GetHBPSMedicalFees(const QString &idNum);
+    /// The history's operation date and time as text ("" when none).
+    QString GetHBPSOperationDate(const QString &idNum);
+    /// The attending doctors' names, one per line, each ending in CR LF.
+    QString GetAttendingDoctorNames();
+    /// "DISCHARGE ORDER SLIP" in the report viewer.
+    void PrintDischargeOrderSlip();
+
+    void optWithOperation_Click(int index);
+    void optCovid_Click(int index);
+    /// The range rule of a date picker, run on a change and when the focus
+    /// leaves it: earliest the admission date; the ordered and operation
+    /// dates no later than the server's date.
+    void dtpOrder_Validate();
+    void dtpBill_Validate();
+    void dtpOperation_Validate();
+    void Timer1_Timer();
+    void tmrServerDateTime_Timer();
+
+    // ---- The billing checklist.
+    void LoadBillingCheckList();
+    void mshFlexCheckList_Click();
+    /// Replaces the admission's stored checklist with the items checked/done
+    /// now (inside the send's transaction).
+    void SaveBillingCheckList();
+
+    // ---- Save, send, revoke and the small commands.
+    void Command1_Click(int index);
+    void cmdRevoke_Click();
+    void chkNoPF_Click();
+    void btnDischargeMedication_Click();
+    void cmdAddPP_Click();
+    void cmdSplitCharges_Click();
+    void ReadRequireDcrInstructionsSetting();
+    bool HasDischargeInstructions(const QString &idNum);
+    bool AreDischargeInstructionsComplete(const QString &idNum);
+
+    /// One check of the send, in its place in the order: true lets the
+    /// send go on; a refusal has told the nurse why.
+    struct SendCheck
+    {
+        const char *name;
+        bool (frmHBPS::*passes)();
+    };
+    /// The send's checks, first to last.
+    static const std::vector<SendCheck> &sendChecks();
+
+    bool CheckOxygenTanks();
+    bool CheckPendingRequests();
+    bool CheckUnpaidAssessments();
+    bool CheckDischargeInstructions();
+    bool CheckFinalDiagnosis();
+    bool CheckMedicalFees();
+    bool CheckAdministeredMedicines();
+    bool CheckClaimForm4();
+    bool CheckPatientProblems();
+
+private:
+    void buildControls();
+    void layOut();
+    void connectHandlers();
+    /// The picker ranges and values of an order not yet stored (server date
+    /// and time, today as the earliest date).
+    void setNewOrderDates();
+    void setOperationEnabled(bool on, qint64 background);
+    void restrictToAdmission(ui::DatePicker *picker, bool upToToday);
+    void upperCaseKeys(QPlainTextEdit *box);
+    void showLoadFailure(const std::exception &error);
+    void setCheckListPicture(int row, int picture);
+    /// The notice's two date-and-time values from the form (ordered;
+    /// operation).
+    QDateTime orderedDateTime() const;
+    QDateTime operationDateTime() const;
+    /// Writes the notice with the status letter; the caller holds the
+    /// transaction.
+    void sendNotice(const QString &status);
+    bool validateUntilSigned(const QString &retryQuestion, int retryDefault);
+    void saveOrder();
+    void sendOrder();
+
+    PatientInWork m_patient;
+    QString m_name;
+    QButtonGroup *m_operationGroup = nullptr;
+    QButtonGroup *m_covidGroup = nullptr;
 };

@@ -36,6 +36,14 @@ void registerStandInFunctions()
             return firstValue(QStringLiteral("SELECT \"OldHospNum\" FROM \"PATIENT_DATA.tbMaster\" WHERE \"HospNum\" = ?"),
                               {arguments.value(0)});
         });
+        // A doctor's name from the doctor's code, "LASTNAME, FIRSTNAME
+        // MIDDLENAME"; null for an empty or unknown code.
+        db::registerStandInFunction(QStringLiteral("BUILD_FILE.dbo.fn_GetDoctorsName"), 1, [](const QVariantList &arguments) {
+            return firstValue(QStringLiteral("SELECT trim(\"LastName\") || ', ' || trim(coalesce(\"FirstName\", '')) || "
+                                             "' ' || trim(coalesce(\"MiddleName\", '')) "
+                                             "FROM \"BUILD_FILE.tbCoDoctor\" WHERE \"DoctorID\" = ?"),
+                              {arguments.value(0)});
+        });
         // No balance billing: a PhilHealth member admitted as a service
         // (ward) patient pays nothing beyond the insurer's case rate.
         db::registerStandInFunction(QStringLiteral("STATION.dbo.fn_NBBPatientFilter"), 1, [](const QVariantList &arguments) {

@@ -2,7 +2,7 @@
 
 // The hospital database's scalar functions that the lookups call
 // (BILLING.dbo.FN_GETBALANCE, PATIENT_DATA.dbo.fn_GetOldHospNum,
-// Station.dbo.fn_NBBPatientFilter), for the embedded stand-in database. On
+// Station.dbo.fn_NBBPatientFilter, Build_File.dbo.fn_GetDoctorsName), for the embedded stand-in database. On
 // the hospital's server the functions are the server's own and these are
 // never called.
 

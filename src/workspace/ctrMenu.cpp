@@ -365,7 +365,7 @@ void ctrMenu::cmdMenu_Click(int index)
             refuse(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
             return;
         }
-        ui::showModal(ui::form<frmDischargeMenu>());
+        workspace->ShowDischargeMenu();
         break;
     }
     case 10: // Clinical Assessment

@@ -476,6 +476,9 @@ private:
     // What the function keys run; each answers whether the key was used.
     void PharmacyRequest();
     bool SendDischargeOrder();
+    /// The discharge and room-transfer form for the patient; a discharged
+    /// or transferred patient takes the nurse back to the patient list.
+    void ShowDischargeMenu();
     void ShowUserRights();
     bool ShowStatementOfAccount();
     /// A companion component by its class identifier; null after telling

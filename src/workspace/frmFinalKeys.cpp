@@ -38,6 +38,29 @@
 
 namespace {
 
+// The open patient as the discharge forms take it. The workspace's own
+// accessor replaces this when the shell hands out its patient value.
+PatientInWork openPatient(const QString &idNum, const QString &room)
+{
+    PatientInWork patient;
+    patient.IdNum = idNum;
+    patient.RoomID = room;
+    patient.StationID = modStart::StationID;
+    if (modStart::PatientSearch) {
+        const clsAdmission &admission = modStart::PatientSearch->Admission();
+        patient.HospNum = admission.HospitalNumber();
+        patient.LastName = admission.Patient().LastName;
+        patient.FirstName = admission.Patient().FirstName;
+        patient.MiddleName = admission.Patient().MiddleName;
+        patient.Sex = admission.Patient().Sex;
+        patient.RoomClassID = admission.Room().RoomClassID;
+        patient.AdmissionDate = admission.AdmissionDate();
+        patient.DischargeDate = admission.DischargeDate();
+        patient.BillingDate = admission.BillingDate().toDateTime();
+    }
+    return patient;
+}
+
 const QString kNotification = QStringLiteral("Notification");
 
 void tell(const QString &text)
@@ -106,16 +129,11 @@ void frmFinal::Form_KeyDown(int &KeyCode, int Shift)
                 tell(QStringLiteral("Sorry, you don't have access right to request from Central Supplies."));
             }
             break;
-        case Qt::Key_F8: {
+        case Qt::Key_F8:
             // Any nurse may open the form; its own commands check the rights.
-            const QDateTime admitted = patientSearch().Admission().AdmissionDate();
-            frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
-            menu.txtADMDate->setText(frmDischargeMenu::admissionDateText(admitted));
-            menu.txtADMTime->setText(frmDischargeMenu::admissionTimeText(admitted));
-            ui::showModal(menu);
+            ShowDischargeMenu();
             KeyCode = 0;
             break;
-        }
         case Qt::Key_F9:
             if (SendDischargeOrder())
                 KeyCode = 0;
@@ -149,6 +167,32 @@ void frmFinal::BackToPatientList()
     modOpenPatient::CLICKEDExit = false;
     modWorkspace::WheelHookInstalled = false;
     ui::unload<frmFinal>();
+}
+
+void frmFinal::ShowDischargeMenu()
+{
+    frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
+    menu.setPatient(openPatient(txtId->text(), txtRoom->text()));
+    DischargeMenuOutcome outcome;
+    menu.setOutcomeReceiver([&outcome](const DischargeMenuOutcome &reported) { outcome = reported; });
+    ui::showModal(menu);
+    switch (outcome.kind) {
+    case DischargeMenuOutcome::Kind::Discharged:
+        // The patient has left the ward: unsent orders are offered once,
+        // then the workspace closes whatever the nurse answered.
+        OfferToSendOrders();
+        modOpenPatient::CLICKEDExit = false;
+        modWorkspace::WheelHookInstalled = false;
+        ui::unload<frmFinal>();
+        break;
+    case DischargeMenuOutcome::Kind::Transferred:
+        if (outcome.roomChanged)
+            txtRoom->setText(outcome.newRoom);
+        BackToPatientList();
+        break;
+    case DischargeMenuOutcome::Kind::Nothing:
+        break;
+    }
 }
 
 bool frmFinal::SendDischargeOrder()
@@ -209,8 +253,7 @@ bool frmFinal::SendDischargeOrder()
         ui::showModal(order);
     } else {
         frmHBPS &order = ui::form<frmHBPS>();
-        order.SetIDNum(txtId->text());
-        order.SetPxName(txtPatient->text());
+        order.setPatient(openPatient(txtId->text(), txtRoom->text()));
         ui::showModal(order);
     }
     patientSearch().Admission().Refresh();

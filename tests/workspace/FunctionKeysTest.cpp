@@ -286,8 +286,8 @@ TEST_F(FunctionKeysTest, DischargeOrderKeyRunsEveryCheckBeforeTheOrderOpens)
             if (c.opens) {
                 script.onModal(QLatin1String(c.opens), [&](QDialog &form) {
                     if (auto *plain = qobject_cast<frmHBPS *>(&form)) {
-                        orderFor = plain->txtIDNum->text();
-                        orderName = plain->txtPxName->text();
+                        orderFor = plain->patient().IdNum;
+                        orderName = plain->windowTitle().mid(QStringLiteral("Discharge Order - ").size());
                     } else if (auto *caseRate = qobject_cast<frmHBPSCaseRate *>(&form)) {
                         orderFor = caseRate->IdNum();
                         orderName = caseRate->PName;

@@ -290,3 +290,33 @@ INSERT INTO "STATION.tbNurseFluid" ("IDNum", "DateEntered", "Shift", "Oral", "Pa
 INSERT INTO "STATION.tbNurseUnitDose" ("IDNum", "ItemID", "Quantity", "Frequency", "Route", "StartDate", "Status", "UpdatedBy", "UpdateDate") VALUES
     ('2610424', 'PH-CEFT2G', 1, 'ONCE A DAY', 'IV', '2026-11-21 16:00:00', ' ', NULL, NULL),
     ('2610424', 'PH-PARA5', 1, 'EVERY 4 HOURS AS NEEDED FOR FEVER', 'ORAL', '2026-11-21 16:00:00', ' ', NULL, NULL);
+
+-- ---- The discharge order: what the stored orders say, two older stays whose orders
+-- were revoked ('R') and forwarded with the processing sheet ('Y'), and the billing
+-- checklist the discharge order offers.
+UPDATE "STATION.tbNurseDischargeNotice"
+SET "OrderedDate" = "NoticeDate", "BillUpTo" = date("NoticeDate", '+1 day'), "OperationDate" = "NoticeDate",
+    "FinalDiagnosis" = 'COMMUNITY ACQUIRED PNEUMONIA, MODERATE RISK', "Procedures" = 'NONE',
+    "MedicalFees" = 'ASHCROFT, MIRIAM LOUISE                     12,000' || char(13) || char(10),
+    "Remarks" = 'FOR TAKE HOME MEDICINES', "NoticeType" = 'I', "AutoDateTime" = 0;
+INSERT INTO "STATION.tbNurseDischargeNotice" ("IDNum", "RecordStatus", "NoticeDate", "UserID", "OrderedDate", "BillUpTo",
+    "OperationDate", "FinalDiagnosis", "Procedures", "MedicalFees", "Remarks", "NoticeType", "AutoDateTime",
+    "RevokedBy", "RevokeReason", "RevokeDate") VALUES
+    ('2610414', 'R', '2026-10-06 16:00:00', '10457', '2026-10-06 15:30:00', '2026-10-07 00:00:00', '2026-10-04 09:00:00',
+     'ACUTE APPENDICITIS', 'APPENDECTOMY', 'BRANDT, OLIVER KEITH                     35,000', '', 'I', 0,
+     'B0012', 'PATIENT REQUESTED ONE MORE NIGHT', '2026-10-06 18:10:00'),
+    ('2610407', 'Y', '2026-09-21 09:00:00', '10231', '2026-09-21 08:30:00', '2026-09-21 00:00:00', '2026-09-21 08:30:00',
+     'BRONCHIAL ASTHMA IN ACUTE EXACERBATION', 'NONE', '', '', 'I', 0, NULL, NULL, NULL);
+
+INSERT INTO "STATION.tbNurse_BillingCheckListItems" ("ItemNo", "Description", "Pending", "Status") VALUES
+    (1, 'PHILHEALTH FORMS COMPLETED', '0', 'A'),
+    (2, 'TAKE HOME MEDICINES RELEASED', '0', 'A'),
+    (3, 'RETURNS OF UNUSED MEDICINES AND SUPPLIES', '0', 'A'),
+    (4, 'PENDING LABORATORY RESULTS', '1', 'A'),
+    (5, 'DIET COUNSELING', '0', 'A'),
+    (6, 'DOCTORS ORDERS SIGNED', '0', 'A'),
+    (7, 'ID BAND REMOVED', '0', 'A');
+INSERT INTO "STATION.tbNurse_BillingCheckList" ("IDNum", "ItemNo", "UserID", "TransDate") VALUES
+    ('2610453', 1, '10457', '2026-12-11 15:00:00'),
+    ('2610453', 4, '10457', '2026-12-11 15:00:00'),
+    ('2610605', 1, '10457', '2026-12-12 09:40:00');

@@ -337,3 +337,16 @@ ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr22" TEXT COLLATE NOC
 ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr23" TEXT COLLATE NOCASE;
 ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr24" TEXT COLLATE NOCASE;
 ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "AttendingDr25" TEXT COLLATE NOCASE;
+
+-- ---- The discharge and the room transfer.
+-- The nurse who discharged the patient.
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "DischargedBy" TEXT COLLATE NOCASE;
+-- A notification of room transfer names the station that sends it and the new room's
+-- rate (rooming-in rate where the patient is roomed in).
+ALTER TABLE "PATIENT_DATA.tbRoom_Transfer_Communication" ADD COLUMN "StationID" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbRoom_Transfer_Communication" ADD COLUMN "DestinationStationID" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbRoom_Transfer_Communication" ADD COLUMN "RoomRate" REAL;
+-- The rate an admission pays for its room, set by a room transfer (the room's own rate
+-- when null); RoomingIn 1 while the patient is roomed in.
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "RoomRate" REAL;
+ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "RoomingIn" INTEGER DEFAULT 0;

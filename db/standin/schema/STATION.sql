@@ -170,13 +170,32 @@ CREATE TABLE "STATION.tbNurseZPackagePatient" (
     "LastPDTransaction" TEXT COLLATE NOCASE
 );
 
--- Discharge notices sent to billing: RecordStatus 'S' saved, 'F' final order sent,
--- 'P' printed by billing. NoticeDate is when the notice was last sent.
+-- Discharge notices sent to billing, one per admission: RecordStatus 'S' saved at the
+-- station, 'F' final order sent, 'P' printed by billing, 'R' revoked by billing (by
+-- RevokedBy, for RevokeReason), 'Y' processing sheet forwarded to billing. NoticeDate is
+-- when the notice was last saved or sent; the other fields are the order as the nurse
+-- wrote it (Procedures empty or 'NONE' when there was no operation). NoticeType and
+-- NoticeFlag are the order's kind as the station sends it ('I' in-patient);
+-- AutoDateTime 1 when the ordered date and time came from the server clock.
 CREATE TABLE "STATION.tbNurseDischargeNotice" (
-    "IDNum"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
-    "RecordStatus" TEXT COLLATE NOCASE,
-    "NoticeDate"   DATETIME COLLATE TSDATE,
-    "UserID"       TEXT COLLATE NOCASE
+    "IDNum"          TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "RecordStatus"   TEXT COLLATE NOCASE,
+    "NoticeDate"     DATETIME COLLATE TSDATE,
+    "UserID"         TEXT COLLATE NOCASE,
+    "OrderedDate"    DATETIME COLLATE TSDATE,
+    "BillUpTo"       DATETIME COLLATE TSDATE,
+    "OperationDate"  DATETIME COLLATE TSDATE,
+    "FinalDiagnosis" TEXT COLLATE NOCASE,
+    "Procedures"     TEXT COLLATE NOCASE,
+    "MedicalFees"    TEXT COLLATE NOCASE,
+    "Remarks"        TEXT COLLATE NOCASE,
+    "PatientName"    TEXT COLLATE NOCASE,
+    "NoticeType"     TEXT COLLATE NOCASE,
+    "NoticeFlag"     TEXT COLLATE NOCASE,
+    "AutoDateTime"   INTEGER DEFAULT 0,
+    "RevokedBy"      TEXT COLLATE NOCASE,
+    "RevokeReason"   TEXT COLLATE NOCASE,
+    "RevokeDate"     DATETIME COLLATE TSDATE
 );
 
 -- Charges posted by other departments under the station's name ("remote control");
@@ -581,3 +600,52 @@ CREATE TABLE "STATION.tbNurseInventoryMonitoring" (
     "Issued"      REAL DEFAULT 0,
     "Ending"      REAL DEFAULT 0
 );
+
+-- ---- The discharge order and the room transfer.
+-- The items of the billing checklist that the discharge order shows, in ItemNo order
+-- (Status 'A' = offered). Items 1 to 5 carry their description into the order's
+-- remarks while pending; Pending '1' starts an item as pending when nothing was stored.
+CREATE TABLE "STATION.tbNurse_BillingCheckListItems" (
+    "ItemNo"      INTEGER NOT NULL PRIMARY KEY,
+    "Description" TEXT COLLATE NOCASE,
+    "Pending"     TEXT COLLATE NOCASE DEFAULT '0',
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A'
+);
+-- The checklist items that were checked/done when an admission's order was last sent.
+CREATE TABLE "STATION.tbNurse_BillingCheckList" (
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
+    "ItemNo"    INTEGER NOT NULL,
+    "UserID"    TEXT COLLATE NOCASE,
+    "TransDate" DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbNurse_BillingCheckList_IDNum" ON "STATION.tbNurse_BillingCheckList" ("IDNum");
+-- The discharge instructions and take-home medications written on the instruction
+-- sheets, one row per admission.
+CREATE TABLE "STATION.tbNurseDischargeInstructions" (
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Instructions" TEXT COLLATE NOCASE,
+    "Medications"  TEXT COLLATE NOCASE,
+    "HomeCarePlan" TEXT COLLATE NOCASE,
+    "UserID"       TEXT COLLATE NOCASE,
+    "TransDate"    DATETIME COLLATE TSDATE
+);
+-- '1' marks a problem of the admission whose charges are claimed separately.
+ALTER TABLE "STATION.tbPatientProblem" ADD COLUMN "AllowSeparateClaim" TEXT COLLATE NOCASE DEFAULT '0';
+-- The discharge order may not go to billing before the instruction sheet is complete.
+ALTER TABLE "STATION.tbNursing_Settings" ADD COLUMN "RequireDcrInstructionsBeforeClearance" INTEGER DEFAULT 0;
+-- Oxygen tanks opened for a patient by a tank charge: Status 1 open, 0 closed (by
+-- CloseBy at ClosingTime). Created by whichever feature meets it first.
+CREATE TABLE IF NOT EXISTS "STATION.tbOpenCloseTank" (
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "RefNum"      TEXT COLLATE NOCASE,
+    "Quantity"    REAL,
+    "Amount"      REAL,
+    "Status"      INTEGER DEFAULT 1,
+    "CloseBy"     TEXT COLLATE NOCASE,
+    "ClosingTime" DATETIME COLLATE TSDATE
+);
+-- A room-transfer request carries the transfer's date and time, the new room's rate and
+-- the station's flag ('0').
+ALTER TABLE "STATION.tbRoomTransferRequest" ADD COLUMN "TransferDate" DATETIME COLLATE TSDATE;
+ALTER TABLE "STATION.tbRoomTransferRequest" ADD COLUMN "RoomRate" REAL;
+ALTER TABLE "STATION.tbRoomTransferRequest" ADD COLUMN "TransferFlag" TEXT COLLATE NOCASE;

@@ -1,0 +1,123 @@
+#pragma once
+
+// A patient of the demo hospital's 3rd-floor medical ward on a fixed morning,
+// for the discharge order and the discharge: admitted on 12/08/2026 08:30 to
+// room 306, with a history row the test fills; the patient-search component
+// on the test's database; nurse HARPER (10231) signs the validations.
+
+#include "components/clsPatientSearch.h"
+#include "components/clscurrentuser.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStart.h"
+#include "support/AppFixture.h"
+#include "support/ServerClock.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+/// Installs the server's clock before the test's database opens.
+struct DischargeClockFirst
+{
+    DischargeClockFirst() { serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }
+    ServerClock serverClock;
+};
+
+class DischargeTest : protected DischargeClockFirst, public testsupport::AppTest
+{
+protected:
+    static inline const QString kIdNum = QStringLiteral("2619001");
+    static inline const QString kHospNum = QStringLiteral("00999001");
+    static inline const QString kNurse = QStringLiteral("10231");
+
+    DischargeTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        auto user = std::make_unique<clscurrentuser>();
+        user->adoptConnection(db.connection());
+        user->PasswordDeptCode = QStringLiteral("16");
+        EXPECT_TRUE(user->login(kNurse, QStringLiteral("482913")));
+        modStart::SetCurrentUser(std::move(user));
+        modStart::StationID = QStringLiteral("3MW");
+        modStart::StationName = QStringLiteral("MEDICAL WARD - 3RD FLOOR ");
+        modStart::LoadHospitalSettings();
+        modStart::GetServerDate();
+        db.insert(QStringLiteral("PATIENT_DATA..tbMaster"),
+                  QVariantMap{{"HospNum", kHospNum}, {"LastName", "REYES"}, {"FirstName", "ANA"}, {"MiddleName", "CRUZ"},
+                              {"Sex", "F"}});
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatient"),
+                  QVariantMap{{"IDNum", kIdNum}, {"HospNum", kHospNum}, {"AdmDate", "2026-12-08 08:30:00"},
+                              {"RoomID", "306"}, {"AccountNum", kHospNum}, {"AttendingDr1", "D0101"}});
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatient2"), QVariantMap{{"IDNum", kIdNum}, {"HospNum", kHospNum}});
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatientHistory"),
+                  QVariantMap{{"IDNum", kIdNum}, {"HospNum", kHospNum}, {"FinalDiagnosis", "COMMUNITY ACQUIRED PNEUMONIA"}});
+        // Each test offers the checklist items it needs.
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurse_BillingCheckListItems"));
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(db.connection(), QString());
+        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kIdNum));
+    }
+
+    ~DischargeTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::PatientSearch.reset();
+        modStart::SetCurrentUser(nullptr);
+    }
+
+    /// The patient as the workspace hands it over.
+    PatientInWork patient() const
+    {
+        PatientInWork p;
+        p.IdNum = kIdNum;
+        p.HospNum = kHospNum;
+        p.LastName = QStringLiteral("REYES");
+        p.FirstName = QStringLiteral("ANA");
+        p.MiddleName = QStringLiteral("CRUZ");
+        p.RoomID = QStringLiteral("306");
+        p.StationID = QStringLiteral("3MW");
+        p.AdmissionDate = QDateTime(QDate(2026, 12, 8), QTime(8, 30));
+        return p;
+    }
+
+    /// Turns a named setting on or off.
+    void setting(const QString &key, bool on)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {key});
+        db.insert(QStringLiteral("STATION..tbNurseSetup"),
+                  QVariantMap{{"Field", key}, {"value", on ? "1" : "0"}, {"status", "1"}});
+        modStart::Parameters().LoadParameters();
+    }
+
+    /// The next user validation is signed by HARPER.
+    void signs()
+    {
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+            validation.txtUserID->setText(kNurse);
+            validation.txtAccessCode->setText(QStringLiteral("482913"));
+            validation.cmdOK->click();
+        });
+    }
+
+    /// The next user validation is signed by HARPER with a reason.
+    void signsWithReason(const QString &reason)
+    {
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [reason](QDialog &form) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+            validation.txtRemarks->setPlainText(reason);
+            validation.txtUserID->setText(kNurse);
+            validation.txtAccessCode->setText(QStringLiteral("482913"));
+            validation.cmdOK->click();
+        });
+    }
+
+    /// The next user validation is left without signing.
+    void abandons() { script.onModal(QStringLiteral("frmTransaction_UserValidation")); }
+
+    ui::DialogScript script;
+};
