@@ -290,3 +290,6 @@ INSERT INTO "STATION.tbNurseFluid" ("IDNum", "DateEntered", "Shift", "Oral", "Pa
 INSERT INTO "STATION.tbNurseUnitDose" ("IDNum", "ItemID", "Quantity", "Frequency", "Route", "StartDate", "Status", "UpdatedBy", "UpdateDate") VALUES
     ('2610424', 'PH-CEFT2G', 1, 'ONCE A DAY', 'IV', '2026-11-21 16:00:00', ' ', NULL, NULL),
     ('2610424', 'PH-PARA5', 1, 'EVERY 4 HOURS AS NEEDED FOR FEVER', 'ORAL', '2026-11-21 16:00:00', ' ', NULL, NULL);
+
+-- ---- Posting charges: employees' dependants (admission type 9) pay cost plus 10 %.
+INSERT INTO "STATION.tbCoMarkUp" ("AdmissionTypeID", "Markup") VALUES ('9', 10);
