@@ -1,30 +1,511 @@
 #include "charges/frmCharge.h"
 
+#include "charges/frmCdfViewing.h"
+#include "charges/modCDF.h"
+#include "components/clsPatientSearch.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartPharmacyChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+/// The colours of the oxygen legend, as the posted list paints tank lines.
+constexpr qint64 kOpenTankColor = 0xC0FFC0;   // light green
+constexpr qint64 kClosedTankColor = 0x0000FF; // red
+
+QLabel *legendSwatch(QWidget *parent, const char *name, const QString &text, qint64 color)
+{
+    auto *label = ui::make<QLabel>(parent, name, text);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, ui::colorFromNumber(color));
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
 
 frmCharge::frmCharge(QWidget *parent)
     : PatientHeaderForm(QStringLiteral("frmCharge"), QStringLiteral("Post Charges"), parent)
 {
-    mshflexEntry = new ui::FlexGrid(this);
-    mshflexEntry->setObjectName(QStringLiteral("mshflexEntry"));
-    mshflexEntry->setCols(19);
-    mshflexEntry->setFormatString(QStringLiteral(
-        "<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ||||||||||||<Dosage ID"));
-    mshflexEntry->setRows(2);
+    fraEntry = ui::make<QGroupBox>(this, "fraEntry");
+    auto *fraDepartments = ui::make<QGroupBox>(fraEntry, "fraDepartments", QStringLiteral("Department Codes"));
+    lvwDepartments = ui::make<ui::ListView>(fraDepartments, "lvwDepartments");
+    lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {700, 2400});
+    mshflexEntry = ui::make<ui::FlexGrid>(fraEntry, "mshflexEntry");
+    txtEntry = ui::make<QLineEdit>(fraEntry, "txtEntry");
+    auto *fraMessage = ui::make<QGroupBox>(fraEntry, "fraMessage", QStringLiteral("Message"));
+    lblMessage = ui::make<QLabel>(fraMessage, "lblMessage");
+    lblMessage->setWordWrap(true);
 
-    lvwDepartments = ui::make<ui::ListView>(this, "lvwDepartments");
-    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
+    fraList = ui::make<QGroupBox>(this, "fraList", QStringLiteral("List of Charges Entered"));
+    mshflexList = ui::make<ui::FlexGrid>(fraList, "mshflexList");
+    txtMessage = ui::make<QLineEdit>(fraList, "txtMessage");
+    txtMessage->setText(QStringLiteral("No Charges Entered"));
+    txtMessage->setReadOnly(true);
+    txtMessage->setAlignment(Qt::AlignCenter);
+    cmdExpand = ui::make<QPushButton>(this, "cmdExpand", QStringLiteral("Expand List"));
+    cmdCDF = ui::make<QPushButton>(this, "cmdCDF", QStringLiteral("CDF"));
+
+    frOxLegend = ui::make<QGroupBox>(this, "frOxLegend", QStringLiteral("Oxygen Tank  Status"));
+    QLabel *lblOpen = legendSwatch(frOxLegend, "lblOpenTank", QStringLiteral("OPEN"), kOpenTankColor);
+    QLabel *lblClosed = legendSwatch(frOxLegend, "lblClosedTank", QStringLiteral("CLOSED"), kClosedTankColor);
+    cmdCloseTank = ui::make<QPushButton>(this, "cmdCloseTank", QStringLiteral("Close Tank"));
+    lblLabelPost16 = ui::make<QLabel>(
+        this, "lblLabelPost(16)",
+        QStringLiteral("Note: To cancel charges, click on the list of charges entered. Use the arrow keys to  choose "
+                       "and then press Enter or double-click the item."));
+    lblLabelPost16->setWordWrap(true);
+
+    ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("Reprint"), QStringLiteral("Revoke")},
+                          [](int) {});
+    ui::createButtonArray(this, Command1, QStringLiteral("Command1"),
+                          {QStringLiteral("&Save"), QStringLiteral("View &Packages"), QStringLiteral("&Close"),
+                           QStringLiteral("&Refresh "), QStringLiteral("&Delete (F3)"), QStringLiteral("&Ignore All")},
+                          [this](int index) { Command1_Click(index); });
+    cmdClose = Command1[2];
     setCancelButton(cmdClose);
+
+    mshflexPackageItems = ui::make<ui::FlexGrid>(this, "mshflexPackageItems");
+    mshflexPackageItems->hide();
+
     using namespace ui::layout;
-    Column { fraPatientInfo, Row { lvwDepartments, grow(mshflexEntry) }, Row { st, cmdClose } }.attachTo(this);
-    ui::connect(cmdClose, &QPushButton::clicked, this, &frmCharge::cmdClose_Click);
+    Row { Group(fraDepartments, Column { lvwDepartments }),
+          grow(Column { grow(mshflexEntry), Group(fraMessage, Column { lblMessage }) }) }
+        .attachTo(fraEntry);
+    Column { Row { grow(mshflexList) }, txtMessage }.attachTo(fraList);
+    Row { lblOpen, lblClosed }.attachTo(frOxLegend);
+    Column { fraPatientInfo,
+             grow(fraEntry, 3),
+             Row { st, cmdCDF, cmdExpand },
+             grow(fraList, 2),
+             Row { frOxLegend, lblLabelPost16, cmdCloseTank, st, Command1[3], cmdOption[0], cmdOption[1] },
+             Row { Command1[0], Command1[1], Command1[4], Command1[5], st, Command1[2] } }
+        .attachTo(this);
+    cmdCDF->hide();
+    cmdCDF->setEnabled(false);
+    cmdCloseTank->hide();
+    cmdCloseTank->setEnabled(false);
+
+    // The form drives the entry box itself: which columns open depends on
+    // the row (doctors' fees, fixed-rate services, package rows).
+    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
+    ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &frmCharge::mshflexEntry_EnterCell);
+    ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &frmCharge::mshflexEntry_EnterCell);
+    ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &frmCharge::mshflexEntry_LeaveCell);
+    ui::KeyHook *entryKeys = ui::KeyHook::on(txtEntry);
+    ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &frmCharge::txtEntry_KeyDown);
+    ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &frmCharge::txtEntry_KeyPress);
+    txtEntry->installEventFilter(this);
+    ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &frmCharge::lvwDepartments_DblClick);
+    ui::connect(cmdExpand, &QPushButton::clicked, this, &frmCharge::cmdExpand_Click);
+    ui::connect(cmdCDF, &QPushButton::clicked, this, &frmCharge::cmdCDF_Click);
+
+    // F3 deletes the current entry row wherever the focus is; an apostrophe
+    // never reaches a box, as typed values end up in the charging calls.
+    ui::KeyHook *keys = ui::KeyHook::preview(this);
+    keys->setSwallowApostrophe(true);
+    connect(keys, &ui::KeyHook::KeyDown, this, [this](int &key, int) {
+        if (key != Qt::Key_F3)
+            return;
+        key = 0;
+        ui::guard(QStringLiteral("frmCharge.Form_KeyDown"), [this] { DeleteEntryRow(); });
+    });
+
+    ui::connect(this, &ui::Form::Load, this, &frmCharge::Form_Load);
+    ui::connect(this, &ui::Form::Activate, this, &frmCharge::ListPostedCharges);
+}
+
+void frmCharge::setPatient(const PatientInWork &patient)
+{
+    m_patient = patient;
+    txtId->setText(patient.IdNum);
+    txtPno->setText(patient.HospNum);
+    txtPatient->setText(patient.DisplayName());
+    txtRoom->setText(patient.RoomID);
+    txtSex->setText(patient.Sex);
+    txtDateAdmitted->setText(patient.AdmissionDate.isValid() ? patient.AdmissionDate.toString(QStringLiteral("MM/dd/yyyy"))
+                                                             : QString());
+    const bool discharged = patient.DischargeDate.isValid() && patient.DischargeDate.date().year() > 1900;
+    txtDateDischarged->setText(discharged ? patient.DischargeDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+}
+
+PatientInWork frmCharge::patientFrom(clsPatientSearch &search)
+{
+    clsAdmission &admission = search.Admission();
+    PatientInWork patient;
+    patient.IdNum = admission.IDNumber();
+    patient.HospNum = admission.HospitalNumber();
+    patient.LastName = admission.Patient().LastName;
+    patient.FirstName = admission.Patient().FirstName;
+    patient.MiddleName = admission.Patient().MiddleName;
+    patient.Sex = admission.Patient().Sex;
+    patient.RoomID = admission.Room().RoomID;
+    patient.RoomClassID = admission.Room().RoomClassID;
+    patient.StationID = modStart::StationID;
+    patient.AdmissionDate = admission.AdmissionDate();
+    patient.DischargeDate = admission.DischargeDate();
+    patient.BillingDate = lookups::toDateTime(admission.BillingDate());
+    return patient;
+}
+
+void frmCharge::showHeader(clsPatientSearch &search)
+{
+    clsAdmission &admission = search.Admission();
+    txtDoctor1->setText(admission.AdmittingDoctor().CompleteName);
+    txtDoctor2->setText(admission.AttendingDoctor1().CompleteName);
+    txtDoctor3->setText(admission.AttendingDoctor2().CompleteName);
+    const QDateTime birth = admission.Patient().BirthDate;
+    txtDob->setText(birth.isValid() && birth.date().year() > 1900 ? birth.toString(QStringLiteral("MM/dd/yyyy"))
+                                                                   : QString());
+    txtAge->setText(admission.Age());
+    txtStatus->setText(admission.Patient().CivilStatus.Description);
+    txtBloodType->setText(search.PatientMaster().BloodType());
+    txtDiagnosis->setText(admission.History().admittingdiagnosis);
+}
+
+void frmCharge::LoadDepartments(const QString &stationID)
+{
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ChargingCodes"), {stationID});
+    for (int row = 0; row < rows.recordCount(); ++row)
+        lvwDepartments->addItem(rows.value(row, QStringLiteral("RevenueID")).toString(),
+                                {rows.value(row, QStringLiteral("ItemName")).toString()});
+}
+
+void frmCharge::Form_Load()
+{
+    modStart::LoadHospitalSettings();
+    InitEntryGrid();
+    ChargeListExpanded = false;
+    const clsParameters &settings = modStart::Parameters();
+    if (!m_receivableMode) {
+        const bool fund =
+            modStart::ClientName == QStringLiteral("ZORV") && modCDF::ComputeCDF(m_patient.IdNum, m_patient.HospNum);
+        cmdCDF->setEnabled(fund);
+        cmdCDF->setVisible(fund);
+        const bool tanks = settings.AllowOpenCloseTank();
+        lblLabelPost16->setVisible(!tanks);
+        frOxLegend->setVisible(tanks);
+        cmdCloseTank->setVisible(tanks);
+    } else {
+        // Late charges: no patient fund, no tanks to open or close.
+        cmdCDF->setEnabled(false);
+        cmdCDF->hide();
+        lblLabelPost16->show();
+        frOxLegend->hide();
+        cmdCloseTank->hide();
+    }
+    // Read at every opening, late charges included, so that no earlier
+    // opening's value chooses how items are searched.
+    InventorySwitch89 = modStart::GetInventorySwitch89();
+}
+
+// ---- The entry grid.
+
+void frmCharge::InitEntryGrid()
+{
+    modStart::ChargeSlipNumberTaken = false;
+    ColumnMaxLength.fill(0);
+    ColumnMaxLength[1] = 3;
+    ColumnMaxLength[2] = 50;
+    ColumnMaxLength[3] = 35;
+    NumericColumns.fill(false);
+    NumericColumns[colQuantity] = true;
+    NumericColumns[colUnitPrice] = true;
+    for (int col = 0; col < int(ColumnMaxLength.size()); ++col) {
+        m_entry->setMaxLength(col, ColumnMaxLength[col]);
+        m_entry->setNumeric(col, NumericColumns[col]);
+    }
+    txtEntry->clear();
+    modStart::RequestingDoctorCode.clear();
+    modStart::RequestingDoctorName.clear();
+
+    ui::FlexGrid &grid = *mshflexEntry;
+    grid.hide();
+    grid.Clear();
+    grid.setCols(EntryColumnCount);
+    grid.setRows(2);
+    grid.setFormatString(QStringLiteral(
+        "<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ||||||||||||<Dosage ID"));
+    grid.setTextMatrix(1, colNumber, QStringLiteral(" 1"));
+
+    grid.setColWidth(colQuantity, 1000);
+    grid.setColWidth(colNumber, grid.ColWidth(colDescription) / 3 + 50);
+    const int codeWidth = 2 * grid.ColWidth(colNumber) - 300;
+    grid.setColWidth(colDept, codeWidth);
+    grid.setColWidth(colItem, codeWidth);
+    grid.setColWidth(colDescription, 4 * grid.ColWidth(colQuantity));
+    const int amountWidth = modStart::IsShowAmount ? 1000 : 0;
+    grid.setColWidth(colUnitPrice, amountWidth);
+    grid.setColWidth(colAmount, amountWidth);
+    for (int col = colLocation; col <= colPackagePrice; ++col)
+        grid.setColWidth(col, 1);
+    for (int col = colApprover; col <= colDosage; ++col)
+        grid.setColWidth(col, 0);
+    grid.setColWidth(20, 0);
+    grid.setColWidth(21, codeWidth);
+    if (modStart::Parameters().ShowDosagePostMedicines()) {
+        grid.setColWidth(colDosage, 1000);
+        grid.setColWidth(colDescription, grid.ColWidth(colDescription) - 1000);
+    }
+
+    grid.setRow(1);
+    grid.setCol(1);
+    grid.setRowHeightMin(grid.RowHeight(1));
+    grid.show();
+
+    txtEntry->setMaxLength(ColumnMaxLength[1]);
+    ShowColumnPrompt(1, 1);
+
+    mshflexList->setEnabled(false);
+    cmdOption[0]->setEnabled(false);
+    cmdOption[1]->setEnabled(false);
+    cmdExpand->setVisible(modStart::Parameters().NurseExpandChargesEntered());
+}
+
+bool frmCharge::IsPackageRow(int row) const
+{
+    return !mshflexEntry->TextMatrix(row, colPackage).isEmpty();
+}
+
+bool frmCharge::IsLockedColumn(int col) const
+{
+    for (int i = 0; i <= 5; ++i) {
+        if (LockedColumns[i] == col)
+            return true;
+    }
+    return false;
+}
+
+void frmCharge::mshflexEntry_EnterCell()
+{
+    // Placing the box never stops the nurse: a failure leaves it as it was.
+    try {
+        enterCell();
+    } catch (const std::exception &) {
+    }
+}
+
+void frmCharge::enterCell()
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    const clsParameters &settings = modStart::Parameters();
+    // Package rows are the picker's: under these rules they take no typing.
+    if (settings.NoPackageItemExclude() && IsPackageRow(row))
+        return;
+    if (settings.DontMixPackages() && IsPackageRow(1))
+        return;
+    LockedColumns[1] = colDescription;
+    LockedColumns[2] = colAmount;
+    // Doctors' fees, services without a fixed rate, and hospitals that let
+    // nurses edit amounts open the unit price.
+    const bool priceOpen = grid.TextMatrix(row, colDept) == QStringLiteral("MD")
+                           || grid.TextMatrix(row, colFixedRate) == QStringLiteral("N") || modStart::IsAllowEditAmount;
+    LockedColumns[3] = priceOpen ? 0 : colUnitPrice;
+    // The box serves columns 1 to 6 only; the others are the save's.
+    if (col < 0 || col >= int(ColumnMaxLength.size()))
+        return;
+    txtEntry->setMaxLength(ColumnMaxLength[col] > 0 ? ColumnMaxLength[col] : 32767);
+    txtEntry->setText(grid.TextMatrix(row, col));
+    txtEntry->selectAll();
+    ShowColumnPrompt(col, row);
+    if (txtEntry->isVisible())
+        txtEntry->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCharge::ShowColumnPrompt(int col, int row)
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const bool open = (grid.TextMatrix(row, colDept) == QStringLiteral("MD") && col == colUnitPrice) || !IsLockedColumn(col);
+    if (open) {
+        if (grid.TextMatrix(row, colDept).isEmpty() && col > colDept)
+            return;
+        if (grid.TextMatrix(row, colDescription).isEmpty() && col > colDescription)
+            return;
+        switch (col) {
+        case colDept:
+            lblMessage->setText(QStringLiteral("Enter Department Code."));
+            break;
+        case colItem:
+            lblMessage->setText(
+                QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key"));
+            break;
+        case colQuantity:
+            lblMessage->setText(QStringLiteral("Enter quantity to charge."));
+            break;
+        case colUnitPrice:
+            lblMessage->setText(QStringLiteral("Enter unit price."));
+            break;
+        default:
+            break;
+        }
+        // The box over the cell, just inside its lines; a column the grid
+        // does not show (prices hidden from nurses) gets no box.
+        m_entry->setLockedColumns({});
+        m_entry->setMaxLength(col, ColumnMaxLength.at(qBound(0, col, 7)));
+        m_entry->place(row, col);
+    }
+    txtEntry->setText(grid.TextMatrix(row, col));
+    txtEntry->selectAll();
+}
+
+void frmCharge::mshflexEntry_LeaveCell()
+{
+    m_entry->hide();
+    const int row = mshflexEntry->Row();
+    if (mshflexEntry->Col() < 8 && IsEntryRowComplete(row))
+        AddEntryRowIfComplete(row);
+}
+
+bool frmCharge::IsEntryRowComplete(int row) const
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    if (row < 1 || row >= grid.Rows())
+        return false;
+    if (grid.TextMatrix(row, colDept).isEmpty() || grid.TextMatrix(row, colItem).isEmpty()
+        || grid.TextMatrix(row, colQuantity).isEmpty())
+        return false;
+    const double amount = lookups::leadingNumber(grid.TextMatrix(row, colAmount));
+    const double price = lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice));
+    if (amount > 0 && price > 0)
+        return true;
+    // Hospitals that let a doctor's fee go on the bill at zero.
+    return grid.TextMatrix(row, colDept) == QStringLiteral("MD") && modStart::AllowZeroMD;
+}
+
+void frmCharge::AddEntryRowIfComplete(int row)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const bool complete = grid.Rows() <= 2 ? IsEntryRowComplete(row)
+                                           : IsEntryRowComplete(grid.Rows() - 1) && IsEntryRowComplete(row);
+    if (!complete)
+        return;
+    grid.AddItem(QString());
+    grid.setTopRow(grid.Rows() - 1);
+    renumberRows();
+}
+
+void frmCharge::renumberRows()
+{
+    for (int row = 1; row < mshflexEntry->Rows(); ++row)
+        mshflexEntry->setTextMatrix(row, colNumber, QString::number(row));
+}
+
+bool frmCharge::EntryRowHasData(int row) const
+{
+    for (int col = 1; col < mshflexEntry->Cols(); ++col) {
+        if (!mshflexEntry->TextMatrix(row, col).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void frmCharge::DeleteEntryRow()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    if (!EntryRowHasData(row)) {
+        ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation,
+                   kNotification);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete ") + grid.TextMatrix(row, colDescription) + u'?',
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
+        == ui::vbNo)
+        return;
+    if (grid.Rows() < 3) {
+        txtEntry->clear();
+        grid.blankRow(row, 1);
+    } else {
+        grid.RemoveItem(row);
+        txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
+    }
+    txtEntry->hide();
+    renumberRows();
+}
+
+// ---- The other controls.
+
+void frmCharge::lvwDepartments_DblClick()
+{
+    if (mshflexEntry->Col() != colDept)
+        return;
+    const int index = lvwDepartments->selectedIndex();
+    if (index < 0)
+        return;
+    txtEntry->setText(lvwDepartments->itemText(index));
+    txtEntry->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCharge::cmdExpand_Click()
+{
+    // The enlarged list takes the room of the entry section; the buttons
+    // below the list stay where the nurse finds them.
+    ChargeListExpanded = !ChargeListExpanded;
+    fraEntry->setVisible(!ChargeListExpanded);
+    cmdExpand->setText(ChargeListExpanded ? QStringLiteral("X") : QStringLiteral("Expand List"));
+    m_entry->hide();
+}
+
+void frmCharge::cmdCDF_Click()
+{
+    ui::showModal(ui::form<frmCdfViewing>());
+}
+
+void frmCharge::Command1_Click(int index)
+{
+    m_entry->hide();
+    switch (index) {
+    case 2:
+        cmdClose_Click();
+        break;
+    case 3:
+        ListPostedCharges();
+        break;
+    case 4:
+        // Unlike F3, the button leaves package rows alone where the
+        // hospital does not let nurses exclude package items.
+        if (modStart::Parameters().NoPackageItemExclude() && IsPackageRow(mshflexEntry->Row())) {
+            ui::MsgBox(QStringLiteral("Sorry, you are not allowed to exclude package items.\r\n\r\n"
+                                      "If you want to clear the grid, please use Ignore All button."),
+                       ui::vbInformation, kNotification);
+            return;
+        }
+        DeleteEntryRow();
+        break;
+    case 5:
+        if (ui::MsgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"),
+                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
+            == ui::vbYes)
+            InitEntryGrid();
+        break;
+    default:
+        break;
+    }
 }
 
 void frmCharge::cmdClose_Click()
@@ -32,4 +513,12 @@ void frmCharge::cmdClose_Click()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to leave Post Charges?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) == ui::vbYes)
         ui::Forms::Unload(this);
+}
+
+void frmCharge::ListPostedCharges()
+{
+    // The posted list comes with the list of charges entered; until then
+    // the frame shows that nothing was posted.
+    mshflexList->setEnabled(false);
+    txtMessage->show();
 }

@@ -1,19 +1,42 @@
 #pragma once
 
-// Post Charges: the nurse enters chargeable items of a department, one a row,
-// and saves them as one charge slip. The caller says whether the charges go
-// to an admitted patient or are late charges (ReceivableMode), names the
-// posting station (DeptCode), loads the departments whose items may be
-// charged into lvwDepartments, copies the patient header and shows the form
-// modally. For now it holds the entry grid that the shared credit-line check
-// reads; the form grows around it.
+// Post Charges: the nurse types chargeable items (medicines, supplies,
+// services, doctors' fees, oxygen), one a row, into the entry grid and
+// saves them as one charge slip; the patient's posted charges are listed
+// below. The opener says whether the charges go to an admitted patient or
+// are late charges to a discharged one (receivable mode), hands over the
+// patient as a value, names the posting station (DeptCode), loads the
+// departments whose items may be charged into lvwDepartments and shows the
+// form modally. Header boxes only show the patient; nothing reads them back.
+//
+// The entry grid's columns:
+//   0 row number          7  stock location (inventory items)
+//   1 department code     8  AR code
+//   2 item code           9  list price when the item was taken
+//   3 description         10 unit price a package row was copied with
+//   4 quantity            11 oxygen: readings taken; else price approver
+//   5 unit price          12-14 oxygen: first and last reading, tank
+//   6 amount              15 package code (a package row)
+//                         17 specimen of a package's laboratory item
+//                         18 dosage ID; 19 fixed-rate flag
+//                         20 the row's answer to "Is it Stat/Holiday?"
 
 #include "charges/PatientHeaderForm.h"
+#include "startup/PatientInWork.h"
 
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QAction;
+class QLineEdit;
+class QMenu;
 class QPushButton;
+class clsPatientSearch;
 
 namespace ui {
 class FlexGrid;
+class GridEntry;
 class ListView;
 }
 
@@ -23,24 +46,178 @@ class frmCharge : public PatientHeaderForm
 public:
     explicit frmCharge(QWidget *parent = nullptr);
 
-    /// The charges about to be saved, one a row from row 1; column 6
-    /// ("Amount") holds quantity times unit price.
-    ui::FlexGrid *mshflexEntry = nullptr;
+    /// The entry grid's columns (see the file comment).
+    enum EntryColumn {
+        colNumber = 0, colDept = 1, colItem = 2, colDescription = 3, colQuantity = 4, colUnitPrice = 5,
+        colAmount = 6, colLocation = 7, colARCode = 8, colListPrice = 9, colPackagePrice = 10,
+        colApprover = 11, colFirstReading = 12, colLastReading = 13, colTank = 14, colPackage = 15,
+        colSpecimen = 17, colDosage = 18, colFixedRate = 19, colStatAnswer = 20, EntryColumnCount = 22
+    };
 
+    // ---- What the openers set before the form shows.
     /// False for charges to an admitted patient, true for late charges.
     void setReceivableMode(bool receivable) { m_receivableMode = receivable; }
     bool receivableMode() const { return m_receivableMode; }
     /// The posting station's code, kept trimmed.
     void setDeptCode(const QString &deptCode) { m_deptCode = deptCode.trimmed(); }
     QString deptCode() const { return m_deptCode; }
-    /// The departments whose items may be charged ("Code", "Department");
-    /// empty until the caller loads them.
+    /// The patient charged; the header's admission, hospital number, name,
+    /// room and dates show it.
+    void setPatient(const PatientInWork &patient);
+    const PatientInWork &patient() const { return m_patient; }
+    /// The patient that the patient-search component holds now (the
+    /// workspace's open patient, or the late-charge search's choice).
+    static PatientInWork patientFrom(clsPatientSearch &search);
+    /// Shows the rest of the header (doctors, birth date, age, blood type,
+    /// civil status, diagnosis) from the admission the component holds.
+    void showHeader(clsPatientSearch &search);
+    /// Lists the departments whose items the station charges.
+    void LoadDepartments(const QString &stationID);
+
+    // ---- Controls.
+    /// The departments whose items may be charged ("Code", "Department").
     ui::ListView *lvwDepartments = nullptr;
+    /// The charges about to be saved, one a row from row 1, ending in one
+    /// blank row; column 6 holds quantity times unit price.
+    ui::FlexGrid *mshflexEntry = nullptr;
+    /// The one entry box, laid over the current cell of mshflexEntry.
+    QLineEdit *txtEntry = nullptr;
+    /// The prompt of the current column.
+    QLabel *lblMessage = nullptr;
+    QGroupBox *fraEntry = nullptr;
+    /// "List of Charges Entered": the patient's posted charges.
+    QGroupBox *fraList = nullptr;
+    ui::FlexGrid *mshflexList = nullptr;
+    QLineEdit *txtMessage = nullptr;
+    /// 0 "Reprint", 1 "Revoke" a posted charge.
+    std::array<QPushButton *, 2> cmdOption{};
+    /// 0 "&Save", 1 "View &Packages", 2 "&Close", 3 "&Refresh ",
+    /// 4 "&Delete (F3)", 5 "&Ignore All".
+    std::array<QPushButton *, 6> Command1{};
+    /// Command1(2), the form's close button.
     QPushButton *cmdClose = nullptr;
+    QPushButton *cmdExpand = nullptr;
+    /// The patient-fund figures (one hospital shows them).
+    QPushButton *cmdCDF = nullptr;
+    /// "Oxygen Tank  Status" with the colours of open and closed tanks.
+    QGroupBox *frOxLegend = nullptr;
+    QPushButton *cmdCloseTank = nullptr;
+    /// The note on revoking charges, where the oxygen legend is not shown.
+    QLabel *lblLabelPost16 = nullptr;
+    /// The package items the package picker works on; never shown here.
+    ui::FlexGrid *mshflexPackageItems = nullptr;
+
+    // ---- Form-level state, as long as the form object.
+    std::array<int, 8> LockedColumns{};
+    std::array<int, 8> ColumnMaxLength{};
+    std::array<bool, 8> NumericColumns{};
+    bool ChargeListExpanded = false;
+    /// The inventory switch 89, read afresh at every opening.
+    bool InventorySwitch89 = false;
+
+    // ---- The entry grid.
+    void InitEntryGrid();
+    void mshflexEntry_EnterCell();
+    void mshflexEntry_LeaveCell();
+    void ShowColumnPrompt(int col, int row);
+    bool IsLockedColumn(int col) const;
+    bool IsEntryRowComplete(int row) const;
+    void AddEntryRowIfComplete(int row);
+    /// Deletes the grid's current row after the nurse confirms.
+    void DeleteEntryRow();
+    bool EntryRowHasData(int row) const;
+    bool IsPackageRow(int row) const;
+    /// The entry box's rules for the current column; the quantity and
+    /// price steps build on it.
+    ui::GridEntry &entry() const { return *m_entry; }
+
+    // ---- Typing into the entry box (Enter runs the current column's step).
+    void txtEntry_GotFocus();
+    void txtEntry_KeyPress(int &keyAscii);
+    void txtEntry_KeyDown(int &keyCode, int shift);
+    /// The code is one of the listed departments, compared exactly.
+    bool IsDepartmentListed(const QString &code) const;
+    /// Another data row of the current row's department holds the item.
+    bool IsDuplicateItem(const QString &code) const;
+    /// True (after telling the nurse) when the item or service is kept from
+    /// patients on cash basis.
+    bool CheckCashBasisRestriction(const QString &itemID, const QString &revenueID);
+
+    // ---- The list of posted charges.
+    /// Reversal lines (a quantity beginning with "-") in red.
+    void HighlightNegativeCharges();
+    /// Every listed row gets an unmarked box in the mark column.
+    void InitMarkColumn();
+    /// A click in the mark column marks or unmarks the row for revoking.
+    void ToggleChargeMark();
+    bool NoChargeMarked() const;
+    /// True (after telling the nurse) when the charge's total is already
+    /// zero: mode 0 revoking, 1 editing a result.
+    bool VerifyChargeAmount(const QString &IDNum, const QString &ItemID, const QString &RefNum,
+                            const QString &RevenueID, int mode);
+    /// Package rows of the entry grid in their colour, prices hidden where
+    /// the hospital hides them.
+    void MarkPackageRows();
+    void HidePackagePrices();
+    void mshflexList_Click();
+    void mshflexList_DblClick();
+    void mshflexList_MouseDown(int button, int shift, int x, int y);
+    void mnuEditResult_Click();
+    QMenu *mnuPop = nullptr;
+    QAction *mnuEditResult = nullptr;
+
+    // ---- Oxygen tanks.
+    bool HasOpenTank(const QString &IDNum);
+    bool IsTankClosed(const QString &RefNum, const QString &IDNum, bool silent);
+    bool IsTankCharge(const QString &RefNum, const QString &IDNum);
+    void ColorTankRows();
+    void cmdCloseTank_Click();
+    /// The save's step for a tank line: opens the tank under the slip.
+    void OpenTank(int row, const QString &slip, const QString &when);
+    /// The save's step for an oxygen line charged by PSI readings.
+    void RecordPSIReadings(int row, const QString &slip);
+
+    // ---- Handlers.
+    void Form_Load();
+    void lvwDepartments_DblClick();
+    void cmdExpand_Click();
+    void cmdCDF_Click();
+    void Command1_Click(int index);
     /// Leaves the form once the nurse confirms.
     void cmdClose_Click();
+    /// Rebuilds the list of posted charges; runs at every activation of the
+    /// form (its first show and every return from a dialog opened over it).
+    void ListPostedCharges();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void renumberRows();
+    void enterCell();
+
+    // The steps of the Enter key, by column; each answers whether the
+    // typed value was accepted, so that the cursor moves on.
+    bool departmentStep();
+    bool itemStep();
+    bool inventoryItemStep(const QString &department);
+    /// The services, heart-station exams and doctors' fees.
+    bool serviceItemStep(const QString &department);
+    bool zeroPriceAccepted();
+    bool quantityStep();
+    bool unitPriceStep();
+    void acceptedPath(int col);
+    void moveRow(int direction);
+    /// The current cell moves to `col` of the current row, with the box.
+    void cursorTo(int col);
+    /// Empties the current row from `firstCol` to its last column.
+    void emptyRow(int firstCol);
+    /// The amount of quantity times price, with the stat surcharge per unit
+    /// when the row was answered as stat.
+    QString statAmount(int row) const;
+
     bool m_receivableMode = false;
     QString m_deptCode;
+    PatientInWork m_patient;
+    ui::GridEntry *m_entry = nullptr;
 };

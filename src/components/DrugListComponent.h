@@ -11,9 +11,10 @@ public:
     /// Takes the shared connection; answers whether the list can work.
     virtual bool InitConnection(db::Connection &connection) = 0;
 
-    /// Lists the medicines and supplies of the inventory location
-    /// `locationId` whose name begins with `text` and answers the code of
-    /// the one the nurse picks, empty when she picks none. `allItems` is
-    /// passed false by its callers and changes nothing here.
+    /// Lists the items whose name begins with `text` and answers the code of
+    /// the one the nurse picks, empty when she picks none. `locationId` is
+    /// an inventory location (the items its stock card has held) or an item
+    /// class: "20" the pharmacy's medicines, "21" central supply's items.
+    /// `allItems` is passed false by its callers and changes nothing here.
     QString ShowList(const QString &text, bool allItems, QString &locationId);
 };

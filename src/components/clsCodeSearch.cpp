@@ -18,6 +18,8 @@ constexpr ComponentMember kMembers[] = {
     {"DietRecord", InvokePropertyGet},
     {"DoctorRecord", InvokePropertyGet},
     {"OtherRevenueRecord", InvokePropertyGet},
+    {"HSExamRecord", InvokePropertyGet},
+    {"DosageRecord", InvokePropertyGet},
     {"OtherSectionID", InvokePropertyGet | InvokePropertyLet},
 };
 } // namespace
@@ -32,9 +34,53 @@ void clsCodeSearch::Initialize_Classes()
     m_classesInitialized = true;
 }
 
+double clsRates::rate(const QString &letter) const
+{
+    const QString upper = letter.trimmed().toUpper();
+    if (upper.size() != 1)
+        return 0;
+    const double rates[] = {RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI};
+    const int index = upper.at(0).unicode() - u'A';
+    return index >= 0 && index < 9 ? rates[index] : 0;
+}
+
+namespace {
+
+/// The rate columns a rated listing selects after its name and code.
+const QString kRateColumns = QStringLiteral(
+    "isnull(RateA, 0) AS RateA, isnull(RateB, 0) AS RateB, isnull(RateC, 0) AS RateC, isnull(RateD, 0) AS RateD, "
+    "isnull(RateE, 0) AS RateE, isnull(RateF, 0) AS RateF, isnull(RateG, 0) AS RateG, isnull(RateH, 0) AS RateH, "
+    "isnull(RateI, 0) AS RateI, isnull(FixRate, 'Y') AS FixRate");
+
+void readRates(const db::Recordset &rows, int row, clsRates &rates)
+{
+    const auto value = [&](const char *name) { return rows.value(row, QLatin1String(name)).toDouble(); };
+    rates.RateA = value("RateA");
+    rates.RateB = value("RateB");
+    rates.RateC = value("RateC");
+    rates.RateD = value("RateD");
+    rates.RateE = value("RateE");
+    rates.RateF = value("RateF");
+    rates.RateG = value("RateG");
+    rates.RateH = value("RateH");
+    rates.RateI = value("RateI");
+    rates.FixRate = rows.value(row, QStringLiteral("FixRate")).toString().trimmed();
+}
+
+/// Shows the pick list of a listing; answers the row picked, -1 for none.
+int pick(frmCodeSearch &list, const QString &text)
+{
+    list.Search(text);
+    ui::showModal(list);
+    return list.Chosen();
+}
+
+} // namespace
+
 bool clsCodeSearch::SearchListing(const QString &text, int kind)
 {
-    if (kind != ListDiets && kind != ListDoctors && kind != ListOtherRevenue)
+    if (kind != ListDiets && kind != ListDoctors && kind != ListOtherRevenue && kind != ListDosages
+        && kind != ListHSExams)
         throw std::invalid_argument("The code search has no listing of kind " + std::to_string(kind) + ".");
     db::Connection *database = connection();
     if (!database)
@@ -52,32 +98,64 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
                                "ORDER BY LastName, FirstName"),
                 {typed, typed});
         });
-        list.Search(text);
-        ui::showModal(list);
-        if (list.Chosen() < 0)
+        const int row = pick(list, text);
+        if (row < 0)
             return false;
         const db::Recordset &rows = list.Rows();
-        m_doctorRecord.ResultCode = rows.value(list.Chosen(), 1).toString();
-        m_doctorRecord.LastName = rows.value(list.Chosen(), 2).toString();
-        m_doctorRecord.FirstName = rows.value(list.Chosen(), 3).toString();
-        m_doctorRecord.MiddleName = rows.value(list.Chosen(), 4).toString();
+        m_doctorRecord.ResultCode = rows.value(row, 1).toString().trimmed();
+        m_doctorRecord.LastName = rows.value(row, 2).toString();
+        m_doctorRecord.FirstName = rows.value(row, 3).toString();
+        m_doctorRecord.MiddleName = rows.value(row, 4).toString();
         return true;
     }
     if (kind == ListOtherRevenue) {
         const QString section = m_otherSectionID;
         frmCodeSearch list(QStringLiteral("Search Procedure"), [database, section](const QString &typed) {
-            return database->query(QStringLiteral("SELECT OtherRevenue, OtherRevenueID FROM BUILD_FILE..tbCoOtherRevenue "
-                                                  "WHERE SectionID = ? AND Status = 'A' AND OtherRevenue LIKE ? + '%' "
-                                                  "ORDER BY OtherRevenue"),
-                                   {section, typed});
+            return database->query(QStringLiteral("SELECT OtherRevenue, OtherRevenueID, ") + kRateColumns
+                                       + QStringLiteral(" FROM BUILD_FILE..tbCoOtherRevenue WHERE SectionID = ? AND "
+                                                        "Status = 'A' AND (OtherRevenue LIKE ? + '%' OR "
+                                                        "OtherRevenueID = ?) ORDER BY OtherRevenue"),
+                                   {section, typed, typed});
         });
-        list.Search(text);
-        ui::showModal(list);
-        if (list.Chosen() < 0)
+        const int row = pick(list, text);
+        if (row < 0)
             return false;
         const db::Recordset &rows = list.Rows();
-        m_otherRevenueRecord.OtherRevenue = rows.value(list.Chosen(), 0).toString();
-        m_otherRevenueRecord.ResultCode = rows.value(list.Chosen(), 1).toString();
+        m_otherRevenueRecord.OtherRevenue = rows.value(row, 0).toString();
+        m_otherRevenueRecord.ResultCode = rows.value(row, 1).toString();
+        readRates(rows, row, m_otherRevenueRecord);
+        return true;
+    }
+    if (kind == ListHSExams) {
+        frmCodeSearch list(QStringLiteral("Search Heart Station Exam"), [database](const QString &typed) {
+            return database->query(QStringLiteral("SELECT Description, HSExamID, ") + kRateColumns
+                                       + QStringLiteral(" FROM BUILD_FILE..tbCoHSExam WHERE Status = 'A' AND "
+                                                        "(Description LIKE ? + '%' OR HSExamID = ?) ORDER BY Description"),
+                                   {typed, typed});
+        });
+        const int row = pick(list, text);
+        if (row < 0)
+            return false;
+        const db::Recordset &rows = list.Rows();
+        m_hsExamRecord.HSExam = rows.value(row, 0).toString();
+        m_hsExamRecord.ResultCode = rows.value(row, 1).toString();
+        readRates(rows, row, m_hsExamRecord);
+        return true;
+    }
+    if (kind == ListDosages) {
+        frmCodeSearch list(QStringLiteral("Search Dosage"), [database](const QString &typed) {
+            return database->query(QStringLiteral("SELECT Dosage, DosageID, isnull(Frequency, 1) AS Frequency "
+                                                  "FROM BUILD_FILE..tbCoDosage WHERE Status = 'A' AND "
+                                                  "(Dosage LIKE ? + '%' OR DosageID = ?) ORDER BY Dosage"),
+                                   {typed, typed});
+        });
+        const int row = pick(list, text);
+        if (row < 0)
+            return false;
+        const db::Recordset &rows = list.Rows();
+        m_dosageRecord.Dosage = rows.value(row, 0).toString();
+        m_dosageRecord.ResultCode = rows.value(row, 1).toString();
+        m_dosageRecord.Frequency = rows.value(row, 2).toDouble();
         return true;
     }
     frmCodeSearch list(QStringLiteral("Search Diet"), [database](const QString &typed) {
@@ -85,13 +163,12 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
                                               "WHERE Status = 'A' AND Diet LIKE ? + '%' ORDER BY Diet"),
                                {typed});
     });
-    list.Search(text);
-    ui::showModal(list);
-    if (list.Chosen() < 0)
+    const int row = pick(list, text);
+    if (row < 0)
         return false;
     const db::Recordset &rows = list.Rows();
-    m_dietRecord.Diet = rows.value(list.Chosen(), 0).toString();
-    m_dietRecord.ResultCode = rows.value(list.Chosen(), 1).toString();
-    m_dietRecord.Remarks = rows.value(list.Chosen(), 2).toString();
+    m_dietRecord.Diet = rows.value(row, 0).toString();
+    m_dietRecord.ResultCode = rows.value(row, 1).toString();
+    m_dietRecord.Remarks = rows.value(row, 2).toString();
     return true;
 }

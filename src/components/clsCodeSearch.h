@@ -24,13 +24,41 @@ struct clsDoctorRecord
     QString MiddleName;
 };
 
-/// The item of a section's other revenue (the operating room's procedures)
-/// that a search picked.
-struct clsOtherRevenueRecord
+/// A code-table row's prices by rate letter: room classes A to G, H for HMO
+/// patients, I for the hospital's special rate; and whether the price is
+/// fixed ("Y") or typed by the nurse ("N").
+struct clsRates
+{
+    double RateA = 0, RateB = 0, RateC = 0, RateD = 0, RateE = 0, RateF = 0, RateG = 0, RateH = 0, RateI = 0;
+    QString FixRate;
+    /// The price of a rate letter; 0 for a letter outside A to I.
+    double rate(const QString &letter) const;
+};
+
+/// The item of a section's other revenue (the operating room's procedures,
+/// the nursing services) that a search picked.
+struct clsOtherRevenueRecord : clsRates
 {
     /// The item's code.
     QString ResultCode;
     QString OtherRevenue;
+};
+
+/// The heart-station exam a search picked.
+struct clsHSExamRecord : clsRates
+{
+    QString ResultCode;
+    QString HSExam;
+};
+
+/// The dosage a search picked.
+struct clsDosageRecord
+{
+    /// The dosage's ID.
+    QString ResultCode;
+    QString Dosage;
+    /// Doses a day; a medicine charged with its dosage takes it as quantity.
+    double Frequency = 0;
 };
 
 /// The code search component: searches the hospital's code tables (doctors,
@@ -39,7 +67,7 @@ class clsCodeSearch : public CompanionComponent
 {
 public:
     /// The listings SearchListing offers, by kind.
-    enum ListingKind : int { ListDoctors = 1, ListDiets = 6, ListOtherRevenue = 21 };
+    enum ListingKind : int { ListDoctors = 1, ListDiets = 6, ListDosages = 16, ListHSExams = 17, ListOtherRevenue = 21 };
 
     QString className() const override { return QStringLiteral("clsCodeSearch"); }
     std::span<const ComponentMember> members() const override;
@@ -59,7 +87,8 @@ public:
     void setCompanyName(const QString &companyName) { m_companyName = companyName; }
 
     /// Lets the nurse pick a row of the listing `kind` whose name begins
-    /// with `text` (all rows for an empty text). Answers true when she
+    /// with `text` (all rows for an empty text); the services and heart-
+    /// station exams are also found by their exact code. Answers true when she
     /// picked one; the record of the kind (DietRecord for diets) then holds
     /// it, and otherwise keeps the last pick. A kind the component does not
     /// list raises std::invalid_argument; a failed read raises db::DbError.
@@ -67,7 +96,9 @@ public:
     const clsDietRecord &DietRecord() const { return m_dietRecord; }
     const clsDoctorRecord &DoctorRecord() const { return m_doctorRecord; }
     const clsOtherRevenueRecord &OtherRevenueRecord() const { return m_otherRevenueRecord; }
-    /// The section whose items the other-revenue listing offers ("OR").
+    const clsHSExamRecord &HSExamRecord() const { return m_hsExamRecord; }
+    const clsDosageRecord &DosageRecord() const { return m_dosageRecord; }
+    /// The section whose items the other-revenue listing offers ("OR", "NS").
     QString OtherSectionID() const { return m_otherSectionID; }
     void setOtherSectionID(const QString &sectionID) { m_otherSectionID = sectionID; }
 
@@ -75,6 +106,8 @@ private:
     clsDietRecord m_dietRecord;
     clsDoctorRecord m_doctorRecord;
     clsOtherRevenueRecord m_otherRevenueRecord;
+    clsHSExamRecord m_hsExamRecord;
+    clsDosageRecord m_dosageRecord;
     QString m_otherSectionID;
     QString m_mtsServer;
     bool m_searchMode = false;

@@ -278,6 +278,7 @@ void frmFinal::PostCharges()
         charges.setDeptCode(modStart::StationID);
         charges.setWindowTitle(QStringLiteral("POST CHARGES"));
         copyHeader(*this, charges);
+        charges.setPatient(frmCharge::patientFrom(patientSearch()));
         showEntry(charges);
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());

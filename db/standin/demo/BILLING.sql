@@ -26,3 +26,10 @@ INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID",
     ('MD0000311', '2610439', 'MD', 'D0110', 1, 15000.0, '2026-12-10 16:00:00', 'BIL0002'),
     ('MD0000312', '2610439', 'MD', 'D0109', 1, 6500.0, '2026-12-10 16:05:00', 'BIL0002'),
     ('PH0002240', '2610439', 'PH', 'PH-CEFT1G', 4, 5002.0, '2026-12-09 08:30:00', 'PHA0004');
+
+-- Patient funds: the surgical ward's patient has a balance left; another
+-- patient's fund is used up.
+INSERT INTO "BILLING.tbParsCDFTransaction" ("HospNum", "IDNum", "TransDate", "CDFAmount", "PaidAmount", "Remarks") VALUES
+    ('00334801', '2610439', '2026-12-10 09:00:00', 5000.0, 0, 'CHARITY FUND GRANT'),
+    ('00334801', '2610439', '2026-12-11 16:00:00', 0, 1500.0, 'APPLIED TO BILL'),
+    ('00334413', NULL, '2026-11-02 10:00:00', 2000.0, 2000.0, 'GRANT FULLY USED');

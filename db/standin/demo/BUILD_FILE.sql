@@ -587,3 +587,36 @@ INSERT INTO "BUILD_FILE.tbCoRevenueCode" ("RevenueID", "ItemName", "LocationID",
 -- ---- The patient's doctors and the discharge-order notice: the doctors'
 -- mobile numbers as the message gateway takes them (eleven digits).
 UPDATE "BUILD_FILE.tbCoDoctor" SET "Cellphone" = replace("Cellphone", '-', '') WHERE "Cellphone" IS NOT NULL;
+
+-- ---- Posting charges: the nursing services and oxygen the wards charge, and
+-- the heart station's rates, by rate letter. Nursing procedures of the
+-- operating room keep their own sections.
+INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "SectionID", "Status", "RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH", "RateI", "FixRate", "Unrestricted") VALUES
+    ('NS-DRESS', 'WOUND DRESSING, SIMPLE', 'NS', 'A', 450.0, 400.0, 350.0, 500.0, 380.0, 300.0, 320.0, 420.0, 600.0, 'Y', '1'),
+    ('NS-NEB', 'NEBULIZATION', 'NS', 'A', 180.0, 160.0, 150.0, 200.0, 155.0, 120.0, 140.0, 170.0, 250.0, 'Y', '0'),
+    ('NS-CBG', 'CAPILLARY BLOOD GLUCOSE', 'NS', 'A', 120.0, 110.0, 100.0, 130.0, 105.0, 90.0, 95.0, 115.0, 150.0, 'Y', '1'),
+    ('NS-IVINS', 'IV INSERTION', 'NS', 'A', 350.0, 320.0, 300.0, 380.0, 310.0, 250.0, 280.0, 340.0, 450.0, 'Y', '0'),
+    ('NS-SPEC', 'SPECIAL NURSING CARE', 'NS', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 'N', '0'),
+    ('NS-OLD', 'BED BATH (DISCONTINUED)', 'NS', 'I', 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 'Y', '0'),
+    ('OX-TANK', 'OXYGEN TANK', 'OX', 'A', 1500.0, 1450.0, 1400.0, 1600.0, 1420.0, 1300.0, 1350.0, 1480.0, 1800.0, 'Y', '0'),
+    ('OX-PIPE', 'PIPE-IN OXYGEN PER PSI', 'OX', 'A', 2.5, 2.5, 2.5, 2.5, 2.5, 2.5, 2.5, 2.5, 3.0, 'N', '0');
+
+UPDATE "BUILD_FILE.tbCoOtherRevenue" SET "RateA" = 18000.0, "RateB" = 16500.0, "RateC" = 15000.0, "RateD" = 20000.0,
+    "RateE" = 15500.0, "RateF" = 12000.0, "RateG" = 14000.0, "RateH" = 17000.0, "RateI" = 24000.0, "FixRate" = 'Y'
+WHERE "SectionID" = 'OR';
+
+UPDATE "BUILD_FILE.tbCoHSExam" SET "RateA" = 950.0, "RateB" = 900.0, "RateC" = 850.5, "RateD" = 1000.0, "RateE" = 870.0,
+    "RateF" = 700.0, "RateG" = 800.0, "RateH" = 920.0, "RateI" = 1200.0, "FixRate" = 'Y'
+WHERE "HSExamID" IN ('H001', 'H008');
+UPDATE "BUILD_FILE.tbCoHSExam" SET "RateA" = 3800.0, "RateB" = 3600.0, "RateC" = 3400.0, "RateD" = 4000.0, "RateE" = 3500.0,
+    "RateF" = 3000.0, "RateG" = 3200.0, "RateH" = 3700.0, "RateI" = 4500.0, "FixRate" = 'N'
+WHERE "HSExamID" NOT IN ('H001', 'H008');
+
+INSERT INTO "BUILD_FILE.tbCoDosage" ("DosageID", "Dosage", "Frequency", "Status") VALUES
+    ('OD', 'ONCE A DAY', 1, 'A'),
+    ('BID', 'TWICE A DAY', 2, 'A'),
+    ('TID', 'THREE TIMES A DAY', 3, 'A'),
+    ('QID', 'FOUR TIMES A DAY', 4, 'A'),
+    ('Q4', 'EVERY 4 HOURS', 6, 'A'),
+    ('PRN', 'AS NEEDED', 1, 'A'),
+    ('Q6OLD', 'EVERY 6 HOURS (OLD CODE)', 4, 'I');

@@ -75,3 +75,47 @@ INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum
     ('WS0000102', 'PH-CEFT1G', 'L05', NULL, 40, '2026-12-01 08:00:00', 'PHA0004'),
     ('CS0000561', 'PH-PARA5', 'L05', '2610424', -6, '2026-12-10 18:05:00', '10231'),
     ('WS0000103', 'PH-PDS2L', 'L06', NULL, 24, '2026-12-02 09:00:00', 'PHA0004');
+
+-- ---- Posting charges: what the surgical ward charges from the pharmacy (L01)
+-- and central supply (L02). Ranitidine and the surgical gloves are inactive;
+-- the Foley catheters are down to two; ceftriaxone is priced by room class.
+UPDATE "INVENTORY.tbInvMaster" SET "ItemClassCode" = '20' WHERE "ItemID" LIKE 'PH-%';
+
+INSERT INTO "INVENTORY.tbForGeneric" ("GenericID", "GenericName") VALUES
+    ('G007', 'AMOXICILLIN'),
+    ('G008', 'RANITIDINE');
+
+INSERT INTO "INVENTORY.tbInvMaster" ("ItemID", "Description", "GenericID", "ItemClassificationID", "PNF", "IsAntibiotic", "Status", "ItemClassCode") VALUES
+    ('PH-AMOX500', 'AMOXICILLIN 500 MG CAPSULE', 'G007', 'ANTI', 1, 1, 'A', '20'),
+    ('PH-RANI50', 'RANITIDINE 50 MG/2 ML AMPULE', 'G008', 'GI', 1, 0, 'I', '20'),
+    ('CS-GAUZE', 'GAUZE PAD 4 X 4, STERILE', NULL, NULL, NULL, 0, 'A', '21'),
+    ('CS-IVSET', 'IV ADMINISTRATION SET, MACRODRIP', NULL, NULL, NULL, 0, 'A', '21'),
+    ('CS-SYR5', 'DISPOSABLE SYRINGE 5 ML', NULL, NULL, NULL, 0, 'A', '21'),
+    ('CS-FOLEY16', 'FOLEY CATHETER FR 16', NULL, NULL, NULL, 0, 'A', '21'),
+    ('CS-GLOVE75', 'SURGICAL GLOVES SIZE 7.5, PAIR', NULL, NULL, NULL, 0, 'I', '21');
+
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "Quantity", "TransDate", "UserID") VALUES
+    ('RR-260312', 'PH-AMOX500', 'L01', NULL, 200, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260312', 'PH-RANI50', 'L01', NULL, 30, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260312', 'PH-OMEP40', 'L01', NULL, 15, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RC-260101', 'CS-GAUZE', 'L02', NULL, 200, '2026-12-01 08:00:00', 'CSR0002'),
+    ('RC-260101', 'CS-IVSET', 'L02', NULL, 50, '2026-12-01 08:00:00', 'CSR0002'),
+    ('RC-260101', 'CS-SYR5', 'L02', NULL, 300, '2026-12-01 08:00:00', 'CSR0002'),
+    ('RC-260101', 'CS-FOLEY16', 'L02', NULL, 2, '2026-12-01 08:00:00', 'CSR0002'),
+    ('RC-260101', 'CS-GLOVE75', 'L02', NULL, 40, '2026-12-01 08:00:00', 'CSR0002');
+
+INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "AverageCost", "RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH") VALUES
+    ('L01', 'PH-CEFT1G', 1250.5, 820.0, 1400.0, 1325.0, 1250.5, 1500.0, NULL, 1100.0, NULL, NULL),
+    ('L01', 'PH-MORP10', 310.0, 215.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L01', 'PH-PARA5', 5.5, 2.1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L01', 'PH-OMEP40', 420.0, 300.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L01', 'PH-PIPT45', 1450.0, 1010.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L01', 'PH-AMOX500', 12.0, 7.25, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L01', 'PH-RANI50', 45.0, 30.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L02', 'CS-GAUZE', 8.5, 4.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L02', 'CS-IVSET', 95.0, 61.5, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L02', 'CS-SYR5', 12.0, 6.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L02', 'CS-FOLEY16', 180.0, 110.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('L02', 'CS-GLOVE75', 35.0, 20.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+UPDATE "INVENTORY.tbInvMaster" SET "Unrestricted" = 1 WHERE "ItemID" IN ('PH-PARA5', 'CS-GAUZE', 'CS-SYR5');
+UPDATE "INVENTORY.tbInvMaster" SET "Unrestricted" = 0 WHERE "Unrestricted" IS NULL;

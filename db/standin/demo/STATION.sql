@@ -320,3 +320,5 @@ INSERT INTO "STATION.tbNurse_BillingCheckList" ("IDNum", "ItemNo", "UserID", "Tr
     ('2610453', 1, '10457', '2026-12-11 15:00:00'),
     ('2610453', 4, '10457', '2026-12-11 15:00:00'),
     ('2610605', 1, '10457', '2026-12-12 09:40:00');
+-- ---- Posting charges: employees' dependants (admission type 9) pay cost plus 10 %.
+INSERT INTO "STATION.tbCoMarkUp" ("AdmissionTypeID", "Markup") VALUES ('9', 10);

@@ -33,3 +33,15 @@ CREATE TABLE "BILLING.tbCashAssessment" (
 );
 CREATE INDEX "BILLING.tbCashAssessment_IDNum" ON "BILLING.tbCashAssessment" ("IDNum");
 CREATE INDEX "BILLING.tbCashAssessment_RefNum" ON "BILLING.tbCashAssessment" ("RefNum");
+
+-- The patient fund (CDF): money granted to a patient, under the hospital number,
+-- and what of it has paid bills. The balance is granted less paid.
+CREATE TABLE "BILLING.tbParsCDFTransaction" (
+    "HospNum"    TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"      TEXT COLLATE NOCASE,
+    "TransDate"  DATETIME COLLATE TSDATE,
+    "CDFAmount"  REAL DEFAULT 0,
+    "PaidAmount" REAL DEFAULT 0,
+    "Remarks"    TEXT COLLATE NOCASE
+);
+CREATE INDEX "BILLING.tbParsCDFTransaction_HospNum" ON "BILLING.tbParsCDFTransaction" ("HospNum");

@@ -316,3 +316,38 @@ CREATE TABLE "BUILD_FILE.tbCoClinicalDepartment" (
 -- of its station (StationID) post under it (NurseActive 'Y').
 ALTER TABLE "BUILD_FILE.tbCoRevenueCode" ADD COLUMN "RecordStatus" TEXT COLLATE NOCASE DEFAULT 'A';
 ALTER TABLE "BUILD_FILE.tbCoRevenueCode" ADD COLUMN "NurseActive" TEXT COLLATE NOCASE DEFAULT 'N';
+
+-- ---- Posting charges.
+-- The prices of a service or heart-station exam by the patient's rate letter
+-- (room classes A to G, H for HMO patients, I for the hospital's special rate),
+-- and whether the price is fixed (FixRate 'Y'; 'N' lets the nurse type it).
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateA" REAL;
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateB" REAL;
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateC" REAL;
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateD" REAL;
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateE" REAL;
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateF" REAL;
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateG" REAL;
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateH" REAL;
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateI" REAL;
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "FixRate" TEXT COLLATE NOCASE DEFAULT 'Y';
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "RateA" REAL;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "RateB" REAL;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "RateC" REAL;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "RateD" REAL;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "RateE" REAL;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "RateF" REAL;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "RateG" REAL;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "RateH" REAL;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "RateI" REAL;
+ALTER TABLE "BUILD_FILE.tbCoHSExam" ADD COLUMN "FixRate" TEXT COLLATE NOCASE DEFAULT 'Y';
+
+-- Dosages a medicine is given at; Frequency is the number of doses a day,
+-- which a medicine charged with its dosage takes as its quantity.
+CREATE TABLE "BUILD_FILE.tbCoDosage" (
+    "DosageID"  TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Dosage"    TEXT COLLATE NOCASE,
+    "Frequency" REAL DEFAULT 1,
+    "Status"    TEXT COLLATE NOCASE DEFAULT 'A'
+);

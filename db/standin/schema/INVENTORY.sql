@@ -96,3 +96,48 @@ CREATE TABLE "INVENTORY.tbInvCMPrint" (
     "QtyIssued"   INTEGER,
     "IDNum"       TEXT COLLATE NOCASE
 );
+
+-- ---- Posting charges.
+-- A stock-card line of a charge: its number (the save looks it up), the patient,
+-- the amount charged, the kind ('PH' medicine, 'CS' supply), the dosage, the
+-- package it came from (empty when none), the room, the transaction type ('D'
+-- for a revoked charge's counter-line) and the patient type ('I' in-patient).
+-- Quantity is the movement of the location's stock: negative for an issue.
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "SequenceNumber" INTEGER;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "HospNum" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "Amount" REAL DEFAULT 0;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "Kind" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "RevenueID" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "DosageID" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "PackageID" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "RoomID" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "TransactionType" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "PatientType" TEXT COLLATE NOCASE;
+CREATE INDEX "INVENTORY.tbInvStockcard_Item" ON "INVENTORY.tbInvStockcard" ("LocationID", "ItemID");
+CREATE INDEX "INVENTORY.tbInvStockcard_IDNum" ON "INVENTORY.tbInvStockcard" ("IDNum");
+
+-- The item's class: '20' a pharmacy medicine, '21' a central-supply item.
+ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "ItemClassCode" TEXT COLLATE NOCASE;
+
+-- The prices of an item at a location: the selling price, the average cost, and
+-- where the location prices by room class, the price of each class A to H (null
+-- where the class pays the selling price). The stock on hand is the stock card's.
+CREATE TABLE "INVENTORY.tbinvent" (
+    "LocationID"   TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"       TEXT COLLATE NOCASE NOT NULL,
+    "SellingPrice" REAL DEFAULT 0,
+    "AverageCost"  REAL DEFAULT 0,
+    "RateA"        REAL,
+    "RateB"        REAL,
+    "RateC"        REAL,
+    "RateD"        REAL,
+    "RateE"        REAL,
+    "RateF"        REAL,
+    "RateG"        REAL,
+    "RateH"        REAL,
+    PRIMARY KEY ("LocationID", "ItemID")
+);
+
+-- Items a patient on cash basis may still be charged at the hospitals that restrict
+-- per item: Unrestricted 1; 0 or empty keeps the item for accounts billing allows.
+ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Unrestricted" INTEGER;

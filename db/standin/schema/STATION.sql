@@ -633,13 +633,27 @@ CREATE TABLE "STATION.tbNurseDischargeInstructions" (
 ALTER TABLE "STATION.tbPatientProblem" ADD COLUMN "AllowSeparateClaim" TEXT COLLATE NOCASE DEFAULT '0';
 -- The discharge order may not go to billing before the instruction sheet is complete.
 ALTER TABLE "STATION.tbNursing_Settings" ADD COLUMN "RequireDcrInstructionsBeforeClearance" INTEGER DEFAULT 0;
--- Oxygen tanks opened for a patient by a tank charge: Status 1 open, 0 closed (by
--- CloseBy at ClosingTime). Created by whichever feature meets it first.
-CREATE TABLE IF NOT EXISTS "STATION.tbOpenCloseTank" (
+-- ---- Posting charges.
+-- The mark-up, in percent, on the cost of items charged to patients of an
+-- admission type (type 9 pays cost plus its mark-up where the hospital lists cost).
+CREATE TABLE "STATION.tbCoMarkUp" (
+    "AdmissionTypeID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Markup"          REAL DEFAULT 0
+);
+
+-- Oxygen tanks opened for patients: one row per tank, Status 1 while open and 0
+-- once closed (by whom and when) or its charge revoked. Refnum, Quantity and Amount
+-- are those of the charge line that opened it.
+CREATE TABLE "STATION.tbOpenClosetank" (
+    "StationID"   TEXT COLLATE NOCASE,
+    "HospNum"     TEXT COLLATE NOCASE,
     "IDNum"       TEXT COLLATE NOCASE NOT NULL,
-    "RefNum"      TEXT COLLATE NOCASE,
-    "Quantity"    REAL,
-    "Amount"      REAL,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "OpenDate"    DATETIME COLLATE TSDATE,
+    "OpenBy"      TEXT COLLATE NOCASE,
+    "Refnum"      TEXT COLLATE NOCASE,
+    "Quantity"    TEXT COLLATE NOCASE,
+    "Amount"      TEXT COLLATE NOCASE,
     "Status"      INTEGER DEFAULT 1,
     "CloseBy"     TEXT COLLATE NOCASE,
     "ClosingTime" DATETIME COLLATE TSDATE
@@ -649,3 +663,19 @@ CREATE TABLE IF NOT EXISTS "STATION.tbOpenCloseTank" (
 ALTER TABLE "STATION.tbRoomTransferRequest" ADD COLUMN "TransferDate" DATETIME COLLATE TSDATE;
 ALTER TABLE "STATION.tbRoomTransferRequest" ADD COLUMN "RoomRate" REAL;
 ALTER TABLE "STATION.tbRoomTransferRequest" ADD COLUMN "TransferFlag" TEXT COLLATE NOCASE;
+CREATE INDEX "STATION.tbOpenClosetank_IDNum" ON "STATION.tbOpenClosetank" ("IDNum");
+
+-- PSI readings of oxygen charged by pressure consumed, one row per charge line.
+CREATE TABLE "STATION.tbOxygenMonitoring" (
+    "IDNum"          TEXT COLLATE NOCASE NOT NULL,
+    "RefNum"         TEXT COLLATE NOCASE,
+    "ItemID"         TEXT COLLATE NOCASE,
+    "InitialReading" REAL,
+    "LastReading"    REAL,
+    "Quantity"       TEXT COLLATE NOCASE,
+    "Amount"         TEXT COLLATE NOCASE,
+    "TankNo"         TEXT COLLATE NOCASE,
+    "UserID"         TEXT COLLATE NOCASE,
+    "StationID"      TEXT COLLATE NOCASE,
+    "TransDate"      DATETIME COLLATE TSDATE
+);

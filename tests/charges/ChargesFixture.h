@@ -1,0 +1,134 @@
+#pragma once
+
+#include "support/AppFixture.h"
+#include "support/ServerClock.h"
+
+#include "charges/frmCharge.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/clsPatientSearch.h"
+#include "components/frmCodeSearch.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+class ChargesClock
+{
+protected:
+    ServerClock clock;
+};
+
+/// The demo hospital on a database of the test's own, the surgical ward's
+/// nurse at work with the server's clock on a fixed Saturday morning, the
+/// patient-search component on the test's database, a script answering
+/// every message box, and no form left loaded afterwards.
+class ChargesTest : protected ChargesClock, public testsupport::AppTest
+{
+protected:
+    ChargesTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        modStart::StationID = QStringLiteral("4SW");
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(db.connection(), QString());
+        modStart::Drug = std::make_shared<clsDrug>();
+        modStart::Drug->InitConnect(db.connection());
+        modStart::DrugListCSR = std::make_shared<clsListDrugs>();
+        modStart::DrugListCSR->InitConnection(db.connection());
+        modStart::DrugListCSR->setDrugsOrCSR(false);
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+    }
+    ~ChargesTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::PatientSearch.reset();
+        modStart::Drug.reset();
+        modStart::DrugListCSR.reset();
+        modStart::CodeSearch.reset();
+    }
+
+    static inline const QString kPatient = QStringLiteral("2610439");
+    static inline const QString kHospNum = QStringLiteral("00334801");
+
+    /// A named setting, in force from the next load of the settings.
+    void setting(const QString &key, const QVariant &value)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {key});
+        db.insert(QStringLiteral("STATION..tbNurseSetup"), QVariantMap{{QStringLiteral("Field"), key},
+                                                                       {QStringLiteral("value"), value},
+                                                                       {QStringLiteral("status"), QStringLiteral("1")}});
+    }
+    /// A hospital flag or value of tbHospitalInfo, read at the next load.
+    void hospitalInfo(const QString &column, const QVariant &value)
+    {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET %1 = ?").arg(column), {value});
+    }
+    void nursingSetting(const QString &column, const QVariant &value)
+    {
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET %1 = ?").arg(column), {value});
+    }
+    void inventorySwitch89(bool on)
+    {
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbInvSwitch SET KeyValue = ? WHERE IDKey = '89'"), {on ? 1 : 0});
+    }
+
+    /// The admitted surgical-ward patient in a loaded charge form, as the
+    /// workspace opens it (departments, station, patient).
+    frmCharge &openCharges(const QString &idNum = kPatient)
+    {
+        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(idNum));
+        frmCharge &form = ui::form<frmCharge>();
+        form.setReceivableMode(false);
+        form.LoadDepartments(modStart::StationID);
+        form.setDeptCode(modStart::StationID);
+        form.setPatient(frmCharge::patientFrom(*modStart::PatientSearch));
+        form.setWindowTitle(QStringLiteral("POST CHARGES"));
+        form.resize(1300, 740);
+        form.show();
+        QCoreApplication::processEvents();
+        return form;
+    }
+
+    /// Fills a row of the entry grid as the item steps leave it.
+    static void fillRow(frmCharge &form, int row, const QStringList &cells)
+    {
+        for (int col = 0; col < cells.size(); ++col) {
+            if (!cells[col].isNull())
+                form.mshflexEntry->setTextMatrix(row, col + 1, cells[col]);
+        }
+    }
+    static QStringList column(const ui::FlexGrid &grid, int col)
+    {
+        QStringList cells;
+        for (int row = 1; row < grid.Rows(); ++row)
+            cells << grid.TextMatrix(row, col);
+        return cells;
+    }
+
+    /// The next pick list (items, dosages, services) chooses the row whose
+    /// code is `code`, or closes unchosen for an empty code.
+    void choose(const QString &code)
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [code](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            for (int row = 0; row < list.Rows().recordCount(); ++row) {
+                if (list.Rows().value(row, 1).toString() == code) {
+                    list.grdList->setRow(row + 1);
+                    list.cmdSelect->click();
+                    return;
+                }
+            }
+            list.cmdCancel->click();
+        });
+    }
+
+    ui::DialogScript script;
+};
