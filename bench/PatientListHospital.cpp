@@ -7,7 +7,7 @@ namespace bench {
 
 namespace {
 
-constexpr int admissions = 2000;
+constexpr int admissionsInDetail = 2000;
 constexpr int wardPatients = 200;
 constexpr int wards = 10;
 constexpr int bedsPerRoom = 4;
@@ -27,9 +27,52 @@ QString ward(int w)
     return w == 0 ? benchWard : QStringLiteral("W%1").arg(w);
 }
 
+/// The history past the first 2,000 admissions, written by the engine
+/// itself: numbers, rooms and rows shaped as the detailed ones, all
+/// discharged, spread over the rooms of every ward.
+void addHistory(db::Connection &c, int admissions)
+{
+    if (admissions <= admissionsInDetail)
+        return;
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %2) ")
+                                .arg(admissionsInDetail)
+                                .arg(admissions);
+    const QString idNum = QStringLiteral("('27' || CASE WHEN i < 100000 THEN substr('00000' || i, -5) ELSE i END)");
+    const QString hospNum = QStringLiteral("('00' || (500000 + i))");
+    const QString room = QStringLiteral("(CASE WHEN i % %1 = 0 THEN '%2' ELSE 'W' || (i % %1) END || '-' || "
+                                        "substr('00' || ((i % %3) / %4), -2))")
+                             .arg(wards)
+                             .arg(benchWard)
+                             .arg(wardPatients)
+                             .arg(bedsPerRoom);
+    c.runNative(numbers + QStringLiteral("INSERT INTO \"PATIENT_DATA.tbMaster\" (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
+                                         "SELECT %1, 'HISTORY' || i, 'PAT', 'M', CASE WHEN i % 2 = 1 THEN 'F' ELSE 'M' END, "
+                                         "'1970-01-01 00:00:00' FROM n")
+                                  .arg(hospNum));
+    c.runNative(numbers + QStringLiteral("INSERT INTO \"PATIENT_DATA.tbMaster2\" (HospNum, Philhealth) "
+                                         "SELECT %1, CASE WHEN i % 3 = 0 THEN '1' ELSE '0' END FROM n")
+                                  .arg(hospNum));
+    c.runNative(numbers + QStringLiteral("INSERT INTO \"PATIENT_DATA.tbPatient\" (IDNum, HospNum, AdmDate, DcrDate, RoomID, "
+                                         "BillingDate, AccountNum, AttendingDr1) "
+                                         "SELECT %1, %2, '2018-01-01 08:00:00', '2018-01-09 10:00:00', %3, "
+                                         "'2018-01-09 09:00:00', %2, 'D1' FROM n")
+                                  .arg(idNum, hospNum, room));
+    c.runNative(numbers + QStringLiteral("INSERT INTO \"PATIENT_DATA.tbPatient2\" (IDNum, HospNum, PatientClass, DietID, OkeyPH) "
+                                         "SELECT %1, %2, CASE WHEN i % 5 = 0 THEN 'S' ELSE 'P' END, 'D01', 1 FROM n")
+                                  .arg(idNum, hospNum));
+    c.runNative(numbers + QStringLiteral("INSERT INTO \"STATION.tbPatientProblem\" (IDNum, PPCODE) "
+                                         "SELECT %1, 'PP01' FROM n WHERE i % 19 = 0")
+                                  .arg(idNum));
+    for (int r = 0; r < 3; ++r)
+        c.runNative(numbers + QStringLiteral("INSERT INTO \"STATION.tbNurseLogBook\" (RequestNum, IDNum, RevenueID, RecordStatus) "
+                                             "SELECT 'LB' || i || '-%1', %2, 'LB', 'X' FROM n")
+                                      .arg(r)
+                                      .arg(idNum));
+}
+
 } // namespace
 
-std::unique_ptr<db::Connection> buildPatientListHospital(bool multiDiagnosis)
+std::unique_ptr<db::Connection> buildPatientListHospital(bool multiDiagnosis, int admissions)
 {
     auto connection = std::make_unique<db::Connection>();
     connection->open(db::ConnectionSettings::sqlite(QStringLiteral(":memory:")));
@@ -64,7 +107,7 @@ std::unique_ptr<db::Connection> buildPatientListHospital(bool multiDiagnosis)
     const QString lastNames[] = {QStringLiteral("ABBOTT"), QStringLiteral("BRENNAN"), QStringLiteral("CALLOWAY"),
                                  QStringLiteral("DUNMORE"), QStringLiteral("ELLISON"), QStringLiteral("FARRELL"),
                                  QStringLiteral("GALLAGHER"), QStringLiteral("HOLLIS")};
-    for (int i = 0; i < admissions; ++i) {
+    for (int i = 0; i < admissionsInDetail; ++i) {
         const bool onBenchWard = i < wardPatients;
         const int w = onBenchWard ? 0 : 1 + i % (wards - 1);
         const QString room = QStringLiteral("%1-%2").arg(ward(w)).arg((i % wardPatients) / bedsPerRoom, 2, 10, QLatin1Char('0'));
@@ -95,6 +138,7 @@ std::unique_ptr<db::Connection> buildPatientListHospital(bool multiDiagnosis)
                       {QStringLiteral("LB%1-%2").arg(i).arg(r), idNum(i),
                        r == 0 && i % 7 == 0 ? QString() : QStringLiteral("X")});
     }
+    addHistory(c, admissions);
     transaction.commit();
     return connection;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // A stand-in hospital the size of a busy one, for timing the station's
-// patient list: 2,000 admissions, 200 of them admitted to the ward "BW"
-// (the rest discharged or on other wards), with the billing, discharge,
-// request and problem rows that colour the list.
+// patient list: 2,000 admissions (or as many as asked: the years of history
+// of a big hospital), 200 of them admitted to the ward "BW" (the rest
+// discharged or on other wards), with the billing, discharge, request and
+// problem rows that colour the list.
 
 #include <QString>
 
@@ -18,8 +19,10 @@ namespace bench {
 /// The ward whose list is read.
 inline const QString benchWard = QStringLiteral("BW");
 
-/// Opens an in-memory stand-in and fills it. `multiDiagnosis` switches on
-/// the marking of multi-diagnosis patients (one more fact per reload).
-std::unique_ptr<db::Connection> buildPatientListHospital(bool multiDiagnosis);
+/// Opens an in-memory stand-in and fills it with `admissions` admissions
+/// (at least 2,000: those past the first 2,000 are discharged ones, in the
+/// rooms of every ward, the bench ward's too). `multiDiagnosis` switches on
+/// the marking of multi-diagnosis patients.
+std::unique_ptr<db::Connection> buildPatientListHospital(bool multiDiagnosis, int admissions = 2000);
 
 } // namespace bench

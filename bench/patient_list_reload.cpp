@@ -1,8 +1,10 @@
 // Cost of the station's patient list as the nurse meets it at every
 // activation of the main window: the real frmPatientList (offscreen) re-reads
-// its grid for a ward of 200 patients on a stand-in of 2,000 admissions, with
-// the colours of every row. The counter "statements" is the number of
-// statements one reload sends to the database.
+// its grid for a ward of 200 patients on a stand-in of 2,000, 20,000 or
+// 200,000 admissions (a big hospital's years of history), with the colours
+// of every row, multi-diagnosis marking on. The counter "statements" is the
+// number of statements one reload sends to the database, a stand-in
+// function's own reads included.
 
 #include "PatientListHospital.h"
 
@@ -20,14 +22,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
+/// One hospital per size for the whole run: the benchmark library calls a
+/// benchmark several times to choose its iterations.
+std::map<int, std::unique_ptr<db::Connection>> &hospitals()
+{
+    static std::map<int, std::unique_ptr<db::Connection>> built;
+    return built;
+}
+
+db::Connection *hospitalOf(int admissions)
+{
+    // A negative size: that many admissions, all admitted to the bench ward.
+    auto &hospital = hospitals()[admissions];
+    if (!hospital) {
+        hospital = bench::buildPatientListHospital(true, qAbs(admissions));
+        if (admissions < 0)
+            hospital->runNative(QStringLiteral("UPDATE \"PATIENT_DATA.tbPatient\" SET DcrDate = NULL, "
+                                               "RoomID = '%1-' || substr('00' || ((rowid % 200) / 4), -2)")
+                                    .arg(bench::benchWard));
+    }
+    return hospital.get();
+}
+
 void BM_PatientListReload(benchmark::State &state)
 {
-    const bool multiDiagnosis = state.range(0) != 0;
-    const std::unique_ptr<db::Connection> hospital = bench::buildPatientListHospital(multiDiagnosis);
-    db::setShared(hospital.get());
+    db::Connection *hospital = hospitalOf(int(state.range(0)));
+    db::setShared(hospital);
     modStart::LoadHospitalSettings();
     modStart::StationID = bench::benchWard;
     modStart::StationName = QStringLiteral("BENCH WARD");
@@ -56,7 +80,41 @@ void BM_PatientListReload(benchmark::State &state)
     db::setShared(nullptr);
 }
 
-BENCHMARK(BM_PatientListReload)->ArgName("multi_diagnosis")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+/// Every admitted patient of the 2,000-admission hospital on one ward: a
+/// list of 2,000 rows read and coloured.
+void BM_TwoThousandPatientWard(benchmark::State &state)
+{
+    db::Connection *hospital = hospitalOf(-2000);
+    db::setShared(hospital);
+    modStart::LoadHospitalSettings();
+    modStart::StationID = bench::benchWard;
+    modStart::StationName = QStringLiteral("BENCH WARD");
+
+    ui::DialogScript script;
+    auto window = std::make_unique<frmPatientList>();
+    window->resize(1600, 900);
+    window->show();
+    quint64 statements = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const quint64 before = hospital->statementCount();
+        window->LoadPatientList();
+        statements += hospital->statementCount() - before;
+        rows = window->mshPxList->Rows() - 1;
+    }
+    if (rows != 2000)
+        state.SkipWithError("the ward's list does not hold its 2,000 patients");
+    state.counters["statements"] = benchmark::Counter(double(statements) / double(state.iterations()));
+    state.counters["patients"] = rows;
+
+    window.reset();
+    ui::Forms::unloadAll();
+    db::setShared(nullptr);
+}
+
+BENCHMARK(BM_TwoThousandPatientWard)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PatientListReload)->ArgName("admissions")->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -74,5 +132,7 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Closed while the application still runs.
+    hospitals().clear();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqliteFunctions.h"
+#include "platform/db/StandInSqlFunctions.h"
 
 #include <mutex>
 
@@ -45,16 +46,15 @@ void registerStandInFunctions()
                               {arguments.value(0)});
         });
         // No balance billing: a PhilHealth member admitted as a service
-        // (ward) patient pays nothing beyond the insurer's case rate.
-        db::registerStandInFunction(QStringLiteral("STATION.dbo.fn_NBBPatientFilter"), 1, [](const QVariantList &arguments) {
-            const QVariant flag = firstValue(
-                QStringLiteral("SELECT CASE WHEN p2.\"PatientClass\" = 'S' AND m2.\"Philhealth\" = '1' THEN 'Y' ELSE 'N' END "
-                               "FROM \"PATIENT_DATA.tbPatient2\" p2 "
-                               "LEFT JOIN \"PATIENT_DATA.tbMaster2\" m2 ON m2.\"HospNum\" = p2.\"HospNum\" "
-                               "WHERE p2.\"IDNum\" = ?"),
-                {arguments.value(0)});
-            return flag.isNull() ? QVariant(QStringLiteral("N")) : flag;
-        });
+        // (ward) patient pays nothing beyond the insurer's case rate. Written
+        // into the statement that asks, so that the patient list's one read
+        // for a whole ward stays one statement.
+        db::registerStandInSqlFunction(
+            QStringLiteral("STATION.dbo.fn_NBBPatientFilter"), 1,
+            QStringLiteral("coalesce((SELECT CASE WHEN p2.\"PatientClass\" = 'S' AND m2.\"Philhealth\" = '1' THEN 'Y' ELSE 'N' END "
+                           "FROM \"PATIENT_DATA.tbPatient2\" p2 "
+                           "LEFT JOIN \"PATIENT_DATA.tbMaster2\" m2 ON m2.\"HospNum\" = p2.\"HospNum\" "
+                           "WHERE p2.\"IDNum\" = ?1 LIMIT 1), 'N')"));
     });
 }
 

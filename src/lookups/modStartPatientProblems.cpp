@@ -23,6 +23,13 @@ QString GetPatientPrecautions(const QString &IDNum)
         QStringLiteral("Precautions"));
 }
 
+qint32 PrecautionColorFromText(const QVariant &colorText)
+{
+    if (colorText.isNull())
+        return DefaultPrecautionColor;
+    return lookups::toLong(lookups::leadingNumber(colorText.toString()));
+}
+
 qint32 GetPrecautionColor(const QString &precautionID)
 {
     qint32 color = DefaultPrecautionColor;
@@ -30,7 +37,7 @@ qint32 GetPrecautionColor(const QString &precautionID)
         const db::Recordset rows = db::shared().query(
             QStringLiteral("Select Color From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID});
         if (!rows.eof())
-            color = lookups::toLong(lookups::leadingNumber(rows.text(QStringLiteral("Color"))));
+            color = PrecautionColorFromText(rows.text(QStringLiteral("Color")));
     } catch (const std::exception &error) {
         ShowError(error);
     }

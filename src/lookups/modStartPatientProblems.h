@@ -26,6 +26,9 @@ QString GetPatientPrecautions(const QString &IDNum);
 /// The colour number of a coded precaution (its colour text read as a
 /// decimal or &H hexadecimal number); DefaultPrecautionColor when unknown.
 qint32 GetPrecautionColor(const QString &precautionID);
+/// The colour number of a precaution's colour text as the code table holds
+/// it (null: DefaultPrecautionColor), for reads that fetch it themselves.
+qint32 PrecautionColorFromText(const QVariant &colorText);
 
 /// The name of a coded precaution; empty when unknown.
 QString GetPrecautionText(const QString &precautionID);

@@ -1,23 +1,19 @@
 #include "patient_list/PatientListFlags.h"
 
 #include "lookups/StandInFunctions.h"
-#include "platform/db/Connection.h"
+#include "platform/db/InList.h"
 
 namespace patientList {
 
-namespace {
-
-// Admission numbers per statement: well under the server's limit of bound
-// values and the stand-in's limit of united selects.
-constexpr int admissionsPerStatement = 400;
-
-/// Runs `statement(placeholders, values)` for each slice of the distinct,
-/// non-blank admission numbers and collects the first column of the rows
-/// whose second column `wanted` accepts (every row when null).
-template <class MakeText, class Wanted>
-QSet<QString> collect(const QStringList &idNums, MakeText makeText, Wanted wanted)
+QString admissionKey(const QString &idNum)
 {
-    QStringList distinct;
+    return idNum.trimmed().toUpper();
+}
+
+RowFlags ReadRowFlags(const QStringList &idNums, bool withSeparateClaim)
+{
+    lookups::registerStandInFunctions();
+    QVariantList distinct;
     QSet<QString> seen;
     for (const QString &idNum : idNums) {
         const QString key = admissionKey(idNum);
@@ -26,63 +22,28 @@ QSet<QString> collect(const QStringList &idNums, MakeText makeText, Wanted wante
             distinct << idNum.trimmed();
         }
     }
-    QSet<QString> found;
-    for (qsizetype first = 0; first < distinct.size(); first += admissionsPerStatement) {
-        const QStringList slice = distinct.mid(first, admissionsPerStatement);
-        QVariantList values;
-        for (const QString &idNum : slice)
-            values << idNum;
-        const db::Recordset rows = db::shared().query(makeText(int(slice.size())), values);
-        for (int row = 0; row < rows.recordCount(); ++row) {
-            if (wanted(rows.value(row, 1)))
-                found.insert(admissionKey(rows.value(row, 0).toString()));
-        }
+    // The list's rows are admissions of tbPatient: each is asked once,
+    // whatever the number of rows it has in the list.
+    const QString separateClaim =
+        withSeparateClaim ? QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM STATION..tbPatientProblem A "
+                                           "INNER JOIN BUILD_FILE..tbPatientProblem B ON A.PPCode = B.PPCode "
+                                           "WHERE A.IDNum = P.IDNum AND B.AllowSeparateClaim = '1') THEN 1 ELSE 0 END")
+                          : QStringLiteral("0");
+    const db::Recordset rows = db::queryInSlices(
+        db::shared(),
+        QStringLiteral("SELECT P.IDNum, Station.dbo.fn_NBBPatientFilter(P.IDNum) AS isNBB, %1 AS SeparateClaim "
+                       "FROM PATIENT_DATA..tbPatient P WHERE P.IDNum IN ({in})")
+            .arg(separateClaim),
+        distinct);
+    RowFlags flags;
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        const QString key = admissionKey(rows.value(row, 0).toString());
+        if (rows.value(row, 1).toString() == QLatin1String("Y"))
+            flags.noBalanceBilling.insert(key);
+        if (rows.value(row, 2).toInt() == 1)
+            flags.separateClaim.insert(key);
     }
-    return found;
-}
-
-QString repeated(const QString &part, int count, const QString &separator)
-{
-    QStringList parts;
-    for (int i = 0; i < count; ++i)
-        parts << part;
-    return parts.join(separator);
-}
-
-} // namespace
-
-QString admissionKey(const QString &idNum)
-{
-    return idNum.trimmed().toUpper();
-}
-
-QSet<QString> NoBalanceBillingPatients(const QStringList &idNums)
-{
-    lookups::registerStandInFunctions();
-    return collect(
-        idNums,
-        [](int count) {
-            return QStringLiteral("Select X.IDNum, Station.dbo.fn_NBBPatientFilter(X.IDNum) as isNBB From (")
-                   + repeated(QStringLiteral("Select ? as IDNum"), count, QStringLiteral(" Union All "))
-                   + QStringLiteral(") X");
-        },
-        [](const QVariant &isNBB) { return isNBB.toString() == QLatin1String("Y"); });
-}
-
-QSet<QString> SeparateClaimPatients(const QStringList &idNums)
-{
-    return collect(
-        idNums,
-        [](int count) {
-            return QStringLiteral("SELECT DISTINCT A.idnum, B.AllowSeparateClaim "
-                                  "FROM STATION..tbpatientProblem A "
-                                  "LEFT OUTER JOIN BUILD_FILE..tbpatientProblem B "
-                                  "on A.PPcode = B.PPCode "
-                                  "WHERE A.idnum IN (")
-                   + repeated(QStringLiteral("?"), count, QStringLiteral(", "))
-                   + QStringLiteral(") AND B.AllowSeparateClaim = '1'");
-        },
-        [](const QVariant &) { return true; });
+    return flags;
 }
 
 } // namespace patientList

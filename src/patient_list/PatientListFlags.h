@@ -14,13 +14,19 @@ namespace patientList {
 /// server compares admission numbers without regard to case).
 QString admissionKey(const QString &idNum);
 
-/// The no-balance-billing patients among `idNums`, as the server's own test
-/// (Station.dbo.fn_NBBPatientFilter) answers for each. Raises db::DbError when
-/// the server cannot be asked.
-QSet<QString> NoBalanceBillingPatients(const QStringList &idNums);
+/// The admissions of a list that carry a colour of their own.
+struct RowFlags
+{
+    /// No-balance-billing patients, as the server's own test
+    /// (Station.dbo.fn_NBBPatientFilter) answers for each.
+    QSet<QString> noBalanceBilling;
+    /// Admissions with a patient problem whose charges may be claimed
+    /// separately (asked only when wanted).
+    QSet<QString> separateClaim;
+};
 
-/// The admissions among `idNums` with a patient problem whose charges may be
-/// claimed separately. Raises db::DbError when the server cannot be asked.
-QSet<QString> SeparateClaimPatients(const QStringList &idNums);
+/// Both flags of `idNums` in one statement (per slice of a very long list).
+/// Raises db::DbError when the server cannot be asked.
+RowFlags ReadRowFlags(const QStringList &idNums, bool withSeparateClaim);
 
 } // namespace patientList

@@ -157,23 +157,24 @@ void frmPatientList::LoadPatientList()
 void frmPatientList::PatientList_ColorCoding()
 {
     const clsParameters &settings = modStart::Parameters();
+    // Run inside the load, the grid draws once when the whole load is done.
+    const bool redraw = mshPxList->Redraw();
     mshPxList->setRedraw(false);
+    const int rows = mshPxList->Rows();
+    const int cols = mshPxList->Cols();
+    // The flags that depend on the admission only, asked once for the whole
+    // list. When the server cannot answer them the rows still get the
+    // colours their own columns give, and the failure is reported once.
+    patientList::RowFlags flags;
     try {
-        const int rows = mshPxList->Rows();
-        const int cols = mshPxList->Cols();
         QStringList admissions;
         for (int row = 1; row < rows; ++row)
             admissions << mshPxList->TextMatrix(row, colIDNum);
-        // Asked once for the whole list: they depend on the admission only.
-        const QSet<QString> noBalanceBilling = patientList::NoBalanceBillingPatients(admissions);
-        QSet<QString> multiDiagnosis;
-        if (settings.ShowCovidPatients()) {
-            try {
-                multiDiagnosis = patientList::SeparateClaimPatients(admissions);
-            } catch (const std::exception &error) {
-                modStart::ShowError(error, QString(), QString());
-            }
-        }
+        flags = patientList::ReadRowFlags(admissions, settings.ShowCovidPatients());
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());
+    }
+    try {
         const QColor black(Qt::black);
         for (int row = 1; row < rows; ++row) {
             if (settings.PendingLegend()) {
@@ -203,9 +204,9 @@ void frmPatientList::PatientList_ColorCoding()
                 && mshPxList->TextMatrix(row, colExpired).toUpper() == QLatin1String("Y"))
                 fore = colorExpired;
             const QString admission = patientList::admissionKey(mshPxList->TextMatrix(row, colIDNum));
-            if (noBalanceBilling.contains(admission))
+            if (flags.noBalanceBilling.contains(admission))
                 fore = colorNoBalanceBilling;
-            if (multiDiagnosis.contains(admission))
+            if (flags.separateClaim.contains(admission))
                 fore = colorMultiDiagnosis;
 
             const QColor foreColor = ui::colorFromNumber(fore);
@@ -219,7 +220,7 @@ void frmPatientList::PatientList_ColorCoding()
         modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());
     }
     mshPxList->setRow(1);
-    mshPxList->setRedraw(true);
+    mshPxList->setRedraw(redraw);
 }
 
 void frmPatientList::HidePatientListColumns()

@@ -80,8 +80,13 @@ constexpr qreal antibioticRestFontSize = 12;
 
 void setBackColor(QPushButton *button, qint64 color)
 {
+    // The pulse runs twenty times a second: a button whose colour stays
+    // from one step to the next is neither touched nor repainted.
+    const QColor wanted = ui::colorFromNumber(color);
+    if (button->palette().color(QPalette::Button) == wanted && button->palette().isBrushSet(QPalette::Active, QPalette::Button))
+        return;
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, ui::colorFromNumber(color));
+    palette.setColor(QPalette::Button, wanted);
     button->setPalette(palette);
 }
 

@@ -5,6 +5,7 @@
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
+#include "platform/db/InList.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -79,34 +80,37 @@ void CheckCurrentPrecaution(ui::FlexGrid &grid)
 {
     try {
         const bool codeTableStyle = modStart::Parameters().UseBuildPrecaution();
-        // The precautions of all the list's patients in one read: a reload
-        // of the list stays a few statements however long the ward.
-        QStringList marks;
+        // The precautions of all the list's patients, with the colours of
+        // the hospital's codes, in one read: a reload of the list stays a
+        // few statements however long the ward.
         QVariantList idNums;
         for (int row = 1; row < grid.Rows(); ++row) {
-            marks << QStringLiteral("?");
-            idNums << grid.TextMatrix(row, 1);
+            if (!grid.TextMatrix(row, 1).trimmed().isEmpty())
+                idNums << grid.TextMatrix(row, 1);
         }
-        QHash<QString, QString> precautions;
-        if (!idNums.isEmpty()) {
-            const db::Recordset rows = db::shared().query(
-                QStringLiteral("SELECT IDNUM, isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient "
-                               "WHERE IDNUM IN (%1)")
-                    .arg(marks.join(QStringLiteral(", "))),
-                idNums);
-            for (int k = 0; k < rows.recordCount(); ++k)
-                precautions.insert(rows.value(k, 0).toString().trimmed().toUpper(), rows.value(k, 1).toString());
+        const db::Recordset rows = db::queryInSlices(
+            db::shared(),
+            codeTableStyle ? QStringLiteral("SELECT P.IDNUM, isnull(P.PrecautionID,'1') as PrecautionID, C.Color "
+                                            "FROM Patient_Data..tbPatient P "
+                                            "LEFT OUTER JOIN Build_File..tbCoPrecautions C ON C.PrecautionID = isnull(P.PrecautionID,'1') "
+                                            "WHERE P.IDNUM IN ({in})")
+                           : QStringLiteral("SELECT IDNUM, isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient "
+                                            "WHERE IDNUM IN ({in})"),
+            idNums);
+        QHash<QString, std::optional<qint32>> colors;
+        for (int k = 0; k < rows.recordCount(); ++k) {
+            const QString code = rows.value(k, 1).toString();
+            colors.insert(rows.value(k, 0).toString().trimmed().toUpper(),
+                          codeTableStyle ? std::optional<qint32>(modStart::PrecautionColorFromText(rows.value(k, 2)))
+                                         : PrecautionColor(code, false));
         }
+        // The marker cells are written by address: the current cell never
+        // moves, so neither the list's cell handlers nor its highlight run.
         for (int row = 1; row < grid.Rows(); ++row) {
-            grid.setRow(row);
-            grid.setCol(0);
-            const auto found = precautions.constFind(grid.TextMatrix(row, 1).trimmed().toUpper());
-            if (found == precautions.constEnd())
-                continue;
-            if (const auto color = PrecautionColor(*found, codeTableStyle))
-                grid.setCellBackColor(*color);
+            const auto found = colors.constFind(grid.TextMatrix(row, 1).trimmed().toUpper());
+            if (found != colors.constEnd() && *found)
+                grid.setCellBackColor(row, 0, qint64(**found));
         }
-        grid.setCol(1);
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }

@@ -69,9 +69,10 @@ bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCode
 std::optional<qint32> PrecautionColor(const QString &code, bool codeTableStyle);
 
 /// Colours the first cell of every patient row by the patient's precaution
-/// (read for all the rows in one statement), making each cell current in
-/// turn; the last row stays current, column 1 becomes the current column.
-/// Failures are reported, not raised.
+/// (read for all the rows in one statement). The list's one recolouring of
+/// precautions, at its load and after a tag: the cells are written by
+/// address, so the current cell stays and no cell handler runs. Failures
+/// are reported, not raised.
 void CheckCurrentPrecaution(ui::FlexGrid &grid);
 
 /// The "Precautions" sub-menus of the patient grid's per-patient pop-up

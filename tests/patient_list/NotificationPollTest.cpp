@@ -104,6 +104,68 @@ protected:
     sys::SoundRecorder sounds;
 };
 
+TEST_F(NotificationPollTest, EachPollRunsExactlyWhileTheSettingThatSwitchesItIsOn)
+{
+    enum Kind { HospitalInfo, NursingSettings, Named, Always };
+    struct Poll
+    {
+        const char *timer;
+        Kind kind;
+        const char *setting;
+    };
+    const Poll polls[] = {
+        {"tmrComm", HospitalInfo, "AllowViewLabVerifiedResult"},
+        {"tmrChkDischarge", HospitalInfo, "IsAllowNurseToDischarge"},
+        {"tmrChkClaimSlip", HospitalInfo, "IsShowBillClaimSlip"},
+        {"tmrDCRInstructions", NursingSettings, "ShowDischargeInstructions"},
+        {"tmrRevokedRequests", Named, "NurseNotifyRevokedRequests"},
+        {"tmrLBAbnormal", Named, "NurseShowLBAbnormal"},
+        {"tmrConfirmedCLRequest", Named, "NurseShowConfirmedRequestORCL"},
+        {"tmrConfirmedORrequest", Named, "NurseShowConfirmedRequestORCL"},
+        {"tmrNewPatients", Named, "NurseAcknowledgeNewPx"},
+        {"tmrAntibiotic", Named, "NurseAntimicrobialNotice"},
+        {"tmrChkDocOrders", Named, "NurseEnableDocOrders"},
+        {"tmrLabResults", Named, "EnableLabResultRelease"},
+        {"tmrRoomTransfer", Always, ""},
+    };
+    const auto set = [this](const Poll &poll, bool on) {
+        switch (poll.kind) {
+        case HospitalInfo:
+            setHospitalInfo(QString::fromLatin1(poll.setting), on ? 1 : 0);
+            break;
+        case NursingSettings:
+            // The column name comes from the table above, never from input.
+            db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET %1 = ?").arg(QString::fromLatin1(poll.setting)),
+                    {on ? 1 : 0});
+            break;
+        case Named:
+            setNamedSetting(QString::fromLatin1(poll.setting), on ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
+        case Always:
+            break;
+        }
+    };
+    for (const Poll &poll : polls)
+        set(poll, false);
+    // One setting on at a time: its poll (or the two it switches) runs, no
+    // other does; the room-transfer poll runs whatever the settings.
+    for (const Poll &switched : polls) {
+        set(switched, true);
+        modStart::LoadHospitalSettings();
+        frmPatientList &window = openWindow();
+        for (const Poll &poll : polls) {
+            const bool expected = poll.kind == Always
+                                  || (switched.kind != Always && qstrcmp(poll.setting, switched.setting) == 0);
+            const QTimer *timer = window.findChild<QTimer *>(QString::fromLatin1(poll.timer));
+            ASSERT_NE(timer, nullptr) << poll.timer;
+            EXPECT_EQ(timer->isActive(), expected) << switched.setting << " on, " << poll.timer;
+        }
+        ui::Forms::unloadAll();
+        set(switched, false);
+    }
+    EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
+}
+
 TEST_F(NotificationPollTest, EachPollShowsItsButtonWhileItsProcedureAnswersARow)
 {
     switchEveryPollOn();

@@ -81,6 +81,7 @@ protected:
 
 TEST_F(PrecautionTaggingTest, FixedStyleTagsTheAdmissionAndRecoloursTheList)
 {
+    grid.setRow(2);
     menus.ApplyMenuStyle();
     EXPECT_TRUE(menus.mnuNewPrecaution->menuAction()->isVisible());
     EXPECT_FALSE(menus.mnuBuildFilePrecaution->menuAction()->isVisible());
@@ -90,7 +91,8 @@ TEST_F(PrecautionTaggingTest, FixedStyleTagsTheAdmissionAndRecoloursTheList)
     EXPECT_EQ(cellColour(2), 65280);
     EXPECT_EQ(cellColour(3), 16711680);
     EXPECT_EQ(cellColour(4), kListColour);
-    EXPECT_EQ(grid.Row(), 4);
+    // Written by address: the current cell stays where the nurse left it.
+    EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 1);
 
     tagFromMenu(1, QStringLiteral("mnuAirBornePrecaution"), {ui::vbOK});

@@ -156,7 +156,9 @@ CREATE TABLE "PATIENT_DATA.tbPatient" (
     "LateCharges"      INTEGER DEFAULT 0
 );
 CREATE INDEX "PATIENT_DATA.tbPatient_HospNum" ON "PATIENT_DATA.tbPatient" ("HospNum");
-CREATE INDEX "PATIENT_DATA.tbPatient_RoomID" ON "PATIENT_DATA.tbPatient" ("RoomID");
+-- A station's admitted patients (the patient list): its rooms' admissions not
+-- yet discharged, without reading the rooms' years of discharged ones.
+CREATE INDEX "PATIENT_DATA.tbPatient_RoomID" ON "PATIENT_DATA.tbPatient" ("RoomID", "DcrDate");
 
 -- Billing and ward details of an admission. The Okey.. flags are billing's approval
 -- of a department's charges on account (0 = the department is on cash basis);
@@ -267,6 +269,10 @@ CREATE TABLE "PATIENT_DATA.tbRoom_Transfer_Communication" (
 );
 CREATE INDEX "PATIENT_DATA.tbRoom_Transfer_Communication_IDNum"
     ON "PATIENT_DATA.tbRoom_Transfer_Communication" ("IDNum");
+-- The transfers still waiting to be settled, which the stations poll for:
+-- a handful among years of settled ones.
+CREATE INDEX "PATIENT_DATA.tbRoom_Transfer_Communication_Pending"
+    ON "PATIENT_DATA.tbRoom_Transfer_Communication" ("TransDate") WHERE coalesce("RecordStatus", '') = '';
 
 -- The hospital number a patient had before the records were renumbered.
 ALTER TABLE "PATIENT_DATA.tbMaster" ADD COLUMN "OldHospNum" TEXT COLLATE NOCASE;

@@ -232,6 +232,7 @@ CREATE TABLE "STATION.tbPatientProblem" (
     "StartDate" DATETIME COLLATE TSDATE,
     "UserID"    TEXT COLLATE NOCASE
 );
+CREATE INDEX "STATION.tbPatientProblem_IDNum" ON "STATION.tbPatientProblem" ("IDNum");
 
 -- The doctors' roles on the insurer's claims. RoleColor holds the colour that marks a
 -- doctor of the role, as text (a colour number, blue-green-red byte order); Status 'Y'

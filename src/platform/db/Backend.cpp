@@ -9,6 +9,41 @@
 
 namespace db {
 
+/// A statement kept prepared for its text. `busy` while it runs: a stand-in
+/// function's read inside it that sends the same text gets a statement of
+/// its own.
+struct Backend::PreparedStatement
+{
+    explicit PreparedStatement(const QSqlDatabase &database) : query(database) {}
+    QSqlQuery query;
+    bool busy = false;
+    int boundCount = 0;
+    quint64 lastUse = 0;
+};
+
+namespace {
+
+/// CREATE, DROP and ALTER change what the kept statements were planned for
+/// (a column added to a table read with "*", a table dropped and made
+/// again), so they empty the cache.
+bool changesSchema(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && text.at(end).isLetter())
+        ++end;
+    const QStringView word = QStringView(text).mid(start, end - start);
+    for (const char *keyword : {"create", "drop", "alter"}) {
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Backend::Backend(Connection &connection, QString connectionName)
     : m_connection(connection), m_name(std::move(connectionName))
 {
@@ -53,6 +88,7 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
 
 void Backend::close()
 {
+    clearStatementCache();
     if (!QSqlDatabase::contains(m_name))
         return;
     closing();
@@ -135,24 +171,90 @@ Recordset Backend::results(QSqlQuery &query)
     return query.isSelect() ? readRows(query) : Recordset();
 }
 
+void Backend::clearStatementCache()
+{
+    // A statement still running keeps its own until it ends.
+    m_statements.clear();
+}
+
+void Backend::evictOldest()
+{
+    auto oldest = m_statements.end();
+    for (auto it = m_statements.begin(); it != m_statements.end(); ++it) {
+        if (!(*it)->busy && (oldest == m_statements.end() || (*it)->lastUse < (*oldest)->lastUse))
+            oldest = it;
+    }
+    if (oldest != m_statements.end())
+        m_statements.erase(oldest);
+}
+
 Recordset Backend::exec(const QString &text, const QVariantList &values, int *rowsAffected)
 {
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(text))
-        raise(query.lastError(), text);
-    for (const QVariant &value : bindable(values))
-        query.addBindValue(textIsNeverNull(value));
-    statementStarted();
-    const bool ok = query.exec();
-    if (!ok) {
-        statementFinished();
-        raise(query.lastError(), text);
+    std::shared_ptr<PreparedStatement> statement;
+    const auto found = m_statements.constFind(text);
+    if (found != m_statements.constEnd() && !(*found)->busy) {
+        statement = *found;
+    } else {
+        statement = std::make_shared<PreparedStatement>(database());
+        statement->query.setForwardOnly(true);
+        if (!statement->query.prepare(text))
+            raise(statement->query.lastError(), text);
+        ++m_preparedCount;
+        if (found == m_statements.constEnd() && !changesSchema(text)) {
+            if (m_statements.size() >= kStatementCacheSize)
+                evictOldest();
+            m_statements.insert(text, statement);
+        }
     }
-    Recordset rows = results(query);
-    statementFinished();
+    statement->lastUse = ++m_useClock;
+    QSqlQuery &query = statement->query;
+
+    // Every placeholder gets this run's value; one the caller left out is
+    // NULL, never the value of the run before.
+    const QVariantList bound = bindable(values);
+    const int count = qMax(int(bound.size()), statement->boundCount);
+    for (int i = 0; i < count; ++i)
+        query.bindValue(i, i < bound.size() ? textIsNeverNull(bound.at(i)) : QVariant());
+    statement->boundCount = int(bound.size());
+
+    // An error leaves the engine's statement in a state not worth trusting
+    // again: the next run of the text prepares it afresh.
+    const auto forget = [&] {
+        const auto kept = m_statements.constFind(text);
+        if (kept != m_statements.constEnd() && *kept == statement)
+            m_statements.remove(text);
+    };
+    statement->busy = true;
+    statementStarted();
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        statement->busy = false;
+        statementFinished();
+        forget();
+        raise(error, text);
+    }
+    Recordset rows;
+    try {
+        rows = results(query);
+    } catch (...) {
+        query.finish();
+        statement->busy = false;
+        statementFinished();
+        forget();
+        throw;
+    }
     if (rowsAffected)
         *rowsAffected = query.numRowsAffected();
+    if (query.lastError().isValid())
+        forget();
+    // Done with the rows: the engine lets go of what the statement held
+    // (SQLite's read lock) while the statement stays prepared.
+    query.finish();
+    statement->busy = false;
+    statementFinished();
+    if (changesSchema(text))
+        clearStatementCache();
     return rows;
 }
 

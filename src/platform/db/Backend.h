@@ -2,9 +2,12 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+
+#include <memory>
 
 class QSqlError;
 class QSqlQuery;
@@ -45,7 +48,20 @@ public:
     virtual void setCommandTimeout(int seconds);
 
     /// Runs one statement in the engine's own SQL with positional values.
+    /// A text is prepared (parsed and planned) once per connection and kept
+    /// ready, so that the next run only binds its values; see
+    /// kStatementCacheSize for how many stay ready.
     Recordset exec(const QString &text, const QVariantList &values, int *rowsAffected);
+
+    /// Statements kept prepared per connection, the least recently run
+    /// dropped first: enough for every text a form runs over and over.
+    static constexpr int kStatementCacheSize = 256;
+    /// Texts prepared since open (a text run again from the cache is not).
+    quint64 preparedCount() const { return m_preparedCount; }
+    /// Statements held prepared now.
+    int cachedStatements() const { return int(m_statements.size()); }
+    /// Forgets every prepared statement (a changed schema, closing).
+    void clearStatementCache();
 
     /// Runs the program's T-SQL text (translated where the engine needs it);
     /// every statement goes through Connection::runNative.
@@ -95,6 +111,15 @@ protected:
 
     Connection &m_connection;
     const QString m_name;
+
+private:
+    struct PreparedStatement;
+    PreparedStatement *preparedFor(const QString &text, std::unique_ptr<PreparedStatement> &uncached);
+    void evictOldest();
+
+    QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
+    quint64 m_useClock = 0;
+    quint64 m_preparedCount = 0;
 };
 
 } // namespace db

@@ -141,6 +141,16 @@ void Connection::setCommandTimeout(int seconds)
         m_backend->setCommandTimeout(seconds);
 }
 
+quint64 Connection::preparedCount() const
+{
+    return m_backend ? m_backend->preparedCount() : 0;
+}
+
+int Connection::cachedStatements() const
+{
+    return m_backend ? m_backend->cachedStatements() : 0;
+}
+
 QSqlDatabase Connection::database() const
 {
     return m_backend ? m_backend->database() : QSqlDatabase();
@@ -181,23 +191,17 @@ Recordset Connection::runNative(const QString &text, const QVariantList &values,
     checkUsable(text);
     QElapsedTimer timer;
     timer.start();
-    // A read that a stand-in function makes while a statement runs is part
-    // of that statement, as the server's own function would be.
-    if (m_nativeDepth == 0)
-        ++m_statementCount;
+    // A read that a stand-in function makes while a statement runs counts
+    // too: a read per row hidden inside one statement is what the count is
+    // there to show.
+    ++m_statementCount;
     Recordset rows;
-    ++m_nativeDepth;
     try {
         rows = m_backend->exec(text, values, rowsAffected);
     } catch (const DbError &) {
-        --m_nativeDepth;
         noteFailure();
         throw;
-    } catch (...) {
-        --m_nativeDepth;
-        throw;
     }
-    --m_nativeDepth;
     traceStatement(text, timer);
     return rows;
 }

@@ -178,9 +178,15 @@ public:
     /// row matches.
     qint64 nextCounterValue(const QString &table, const QString &column, const Sql &where = {});
 
-    /// Statements run since open (for performance work); a stand-in
-    /// function's own reads count with the statement that called it.
+    /// Statements run since open (for performance work), each a round trip
+    /// on the server; on the stand-in a function's own reads count too, as
+    /// the work they stand for is the server's.
     quint64 statementCount() const { return m_statementCount; }
+    /// Statement texts prepared (parsed and planned) since open; a text run
+    /// again is bound and run from the connection's statement cache.
+    quint64 preparedCount() const;
+    /// Statements the connection holds prepared now (bounded).
+    int cachedStatements() const;
     /// Opt-in trace of statement text and elapsed time to the log (never the
     /// bound values: they hold patient data).
     void setTraceEnabled(bool enabled) { m_trace = enabled; }
@@ -209,7 +215,6 @@ private:
     int m_transactionDepth = 0;
     bool m_transactionLost = false; ///< the engine ended the open transaction after a failure
     quint64 m_statementCount = 0;
-    int m_nativeDepth = 0; ///< statements running on this connection now (a stand-in function's read nests)
     bool m_trace = false;
 };
 

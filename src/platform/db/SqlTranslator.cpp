@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SchemaTypes.h"
+#include "platform/db/StandInSqlFunctions.h"
 
 #include <QHash>
 #include <QMutex>
@@ -1265,10 +1266,42 @@ private:
             refuse(QStringLiteral("%1() with %2 arguments").arg(function.text).arg(arguments.size()));
     }
 
+    /// A function the stand-in answers with an SQLite expression
+    /// (StandInSqlFunctions.h): the expression in parentheses, each ?k the
+    /// k-th argument in parentheses (its bound values keep their places in
+    /// the caller's list, however often the expression uses it).
+    Expr inlineFunction(const SqlToken &function, const StandInSqlFunction &inlined, const QList<Expr> &a)
+    {
+        if (inlined.argumentCount >= 0 && a.size() != inlined.argumentCount)
+            refuse(QStringLiteral("%1() with %2 arguments").arg(function.nameValue()).arg(a.size()));
+        Expr e;
+        SqlToken open = symbol("(");
+        open.spaceBefore = function.spaceBefore;
+        e.out << open;
+        for (const SqlToken &token : significantTokens(inlined.expression)) {
+            if (token.kind != SqlToken::Placeholder) {
+                e.out << token;
+                continue;
+            }
+            bool numbered = false;
+            const int k = token.text.mid(1).toInt(&numbered);
+            if (!numbered || k < 1 || k > a.size())
+                refuse(QStringLiteral("the placeholder %1 of the stand-in function %2").arg(token.text, function.nameValue()));
+            SqlToken argumentOpen = symbol("(");
+            argumentOpen.spaceBefore = token.spaceBefore;
+            e.out << argumentOpen << a[k - 1].out << symbol(")");
+        }
+        e.out << symbol(")");
+        return e;
+    }
+
     Expr rewriteCall(const SqlToken &function, const QList<Expr> &a)
     {
         const QString name = function.text.toLower();
         if (function.objectName) {
+            const StandInSqlFunction inlined = standInSqlFunction(function.nameValue());
+            if (!inlined.expression.isEmpty())
+                return inlineFunction(function, inlined, a);
             // A user function of a hospital database: "DB.fn"(...)
             Expr e = single(function);
             e.out << symbol("(");

@@ -10,7 +10,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -207,8 +209,28 @@ public:
     Cell &cell(int row, int col) { return m_cells[row][col]; }
     const Cell &cell(int row, int col) const { return m_cells[row][col]; }
 
+    /// While the grid does not redraw, cell writes only widen the range to
+    /// announce: a list that colours a thousand rows sends one change when
+    /// drawing resumes, not one per cell.
+    void holdChanges() { m_held = true; }
+    void releaseChanges()
+    {
+        m_held = false;
+        if (m_dirtyRow1 < 0)
+            return;
+        const int r1 = m_dirtyRow1, c1 = m_dirtyCol1;
+        const int r2 = qMin(m_dirtyRow2, gridRows() - 1), c2 = qMin(m_dirtyCol2, m_cols - 1);
+        m_dirtyRow1 = m_dirtyCol1 = m_dirtyRow2 = m_dirtyCol2 = -1;
+        if (r1 <= r2 && c1 <= c2)
+            rangeChanged(r1, c1, r2, c2);
+    }
+
     void cellChanged(int row, int col)
     {
+        if (m_held) {
+            widenDirty(row, col, row, col);
+            return;
+        }
         if (row == 0)
             emit headerDataChanged(Qt::Horizontal, col, col);
         else {
@@ -218,6 +240,10 @@ public:
     }
     void rangeChanged(int r1, int c1, int r2, int c2)
     {
+        if (m_held) {
+            widenDirty(r1, c1, r2, c2);
+            return;
+        }
         if (r1 == 0) {
             emit headerDataChanged(Qt::Horizontal, c1, c2);
             r1 = 1;
@@ -296,8 +322,22 @@ public:
 
 private:
     FlexGrid *m_grid;
+    void widenDirty(int r1, int c1, int r2, int c2)
+    {
+        if (m_dirtyRow1 < 0) {
+            m_dirtyRow1 = r1, m_dirtyCol1 = c1, m_dirtyRow2 = r2, m_dirtyCol2 = c2;
+            return;
+        }
+        m_dirtyRow1 = qMin(m_dirtyRow1, r1);
+        m_dirtyCol1 = qMin(m_dirtyCol1, c1);
+        m_dirtyRow2 = qMax(m_dirtyRow2, r2);
+        m_dirtyCol2 = qMax(m_dirtyCol2, c2);
+    }
+
     QVector<QVector<Cell>> m_cells;
     int m_cols = 2;
+    bool m_held = false;
+    int m_dirtyRow1 = -1, m_dirtyCol1 = -1, m_dirtyRow2 = -1, m_dirtyCol2 = -1;
 };
 
 namespace {
@@ -748,6 +788,8 @@ void FlexGrid::applyColumnWidth(int col)
     m_view->setColumnHidden(col, pixels <= 0);
     if (pixels > 0)
         m_view->setColumnWidth(col, pixels);
+    if (m_fitColumns)
+        fitColumns();
 }
 
 QRect FlexGrid::cellRect(int row, int col) const
@@ -1147,9 +1189,15 @@ void FlexGrid::setRedraw(bool redraw)
     if (m_redraw == redraw)
         return;
     m_redraw = redraw;
-    m_view->setUpdatesEnabled(redraw);
-    if (redraw)
+    if (redraw) {
+        m_model->releaseChanges();
+        fitColumns();
+        m_view->setUpdatesEnabled(true);
         m_view->viewport()->update();
+    } else {
+        m_model->holdChanges();
+        m_view->setUpdatesEnabled(false);
+    }
 }
 
 void FlexGrid::setDataSource(const db::Recordset &records)
@@ -1207,6 +1255,86 @@ void FlexGrid::setDataSource(const db::Recordset &records)
     m_row = m_rowSel = 1;
     m_col = m_colSel = qMin(FixedCols(), cols - 1);
     applySelection();
+    fitColumns();
+}
+
+void FlexGrid::setFitColumnsToWidth(bool fit)
+{
+    m_fitColumns = fit;
+    if (fit) {
+        fitColumns();
+    } else {
+        for (int c = 0; c < Cols(); ++c)
+            applyColumnWidth(c);
+    }
+}
+
+int FlexGrid::longestTextPixels(int col) const
+{
+    // Widths grow with the number of characters in one font: only the
+    // longest few texts of a column are measured, so that fitting a ward of
+    // a thousand rows costs a scan, not a thousand measurements.
+    constexpr qsizetype measured = 2;
+    qsizetype longest = 0;
+    for (int r = 1; r < Rows(); ++r)
+        longest = qMax(longest, m_model->cell(r, col).text.size());
+    const QFontMetrics metrics(m_view->font());
+    int widest = 0;
+    for (int r = 1; r < Rows(); ++r) {
+        const QString &text = m_model->cell(r, col).text;
+        if (!text.isEmpty() && text.size() + measured >= longest) {
+            const QVariant font = m_model->cellData(r, col, Qt::FontRole);
+            widest = qMax(widest, font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                                 : metrics.horizontalAdvance(text));
+        }
+    }
+    // Cell text stands inside the focus frame's margins on either side.
+    const int cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 2;
+    const QString caption = m_model->cell(0, col).text.trimmed();
+    const int headerMargin = 2 * m_view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view) + 2;
+    const int header = caption.isEmpty() ? 0 : QFontMetrics(m_view->horizontalHeader()->font()).horizontalAdvance(caption) + headerMargin;
+    return qMax(widest > 0 ? widest + cellMargin : 0, header);
+}
+
+void FlexGrid::fitColumns()
+{
+    if (!m_fitColumns || !m_redraw)
+        return;
+    const int cols = Cols();
+    QVector<int> design(cols, 0);
+    QVector<int> widths(cols, 0);
+    int total = 0;
+    int designTotal = 0;
+    int last = -1;
+    for (int c = 0; c < cols; ++c) {
+        const int twips = m_colWidths.value(c, -1);
+        const int pixels = twips < 0 ? m_view->horizontalHeader()->defaultSectionSize() : twipsToPixelsX(twips);
+        if (pixels <= 0)
+            continue; // a hidden column stays hidden
+        design[c] = pixels;
+        widths[c] = qMax(pixels, longestTextPixels(c));
+        total += widths[c];
+        designTotal += pixels;
+        last = c;
+    }
+    if (last < 0)
+        return;
+    // Room left over goes to the columns in proportion to their design
+    // widths, the last one taking what rounding leaves.
+    const int room = m_view->viewport()->width() - total;
+    if (room > 0 && designTotal > 0) {
+        int given = 0;
+        for (int c = 0; c < last; ++c) {
+            const int share = int(qint64(room) * design[c] / designTotal);
+            widths[c] += share;
+            given += share;
+        }
+        widths[last] += room - given;
+    }
+    for (int c = 0; c < cols; ++c) {
+        if (design[c] > 0 && m_view->columnWidth(c) != widths[c])
+            m_view->setColumnWidth(c, widths[c]);
+    }
 }
 
 QWidget *FlexGrid::inputWidget(int row) const
@@ -1349,6 +1477,10 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
             return handleMouse(widget, event);
+        case QEvent::Resize:
+            if (watched == m_view->viewport())
+                fitColumns();
+            break;
         default:
             break;
         }

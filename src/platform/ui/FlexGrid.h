@@ -203,7 +203,17 @@ public:
     /// Blanks the cells of a row from `firstCol` to `lastCol` (-1: last).
     void blankRow(int row, int firstCol = 0, int lastCol = -1);
 
-    /// Drawing off while a form fills the grid, on to paint it once.
+    /// Columns that use the room the grid is given: none narrower than its
+    /// longest text (header included), and the room left over shared in
+    /// proportion to the widths set (ColWidth), the last column taking the
+    /// rest. The widths set stay what ColWidth answers; hidden columns stay
+    /// hidden. Off by default: a grid whose form places things by its
+    /// column edges keeps its widths.
+    bool FitColumnsToWidth() const { return m_fitColumns; }
+    void setFitColumnsToWidth(bool fit);
+
+    /// Drawing off while a form fills the grid, on to paint it once. Cell
+    /// changes made meanwhile are announced once, when drawing resumes.
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool redraw);
 
@@ -251,6 +261,8 @@ private:
     void moveTo(int row, int col, bool scroll);
     void applySelection();
     void applyColumnWidth(int col);
+    void fitColumns();
+    int longestTextPixels(int col) const;
     void applyRowHeight(int row);
     int defaultRowHeightPixels() const;
     template <class Fn> void forCurrentCells(Fn fn);
@@ -274,6 +286,7 @@ private:
     bool m_rowSelection = false;
     FlexFillStyle m_fillStyle = flexFillSingle;
     bool m_redraw = true;
+    bool m_fitColumns = false;
     int m_mouseRow = -1;
     int m_mouseCol = -1;
     int m_pressedButtons = 0;

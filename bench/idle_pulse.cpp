@@ -1,0 +1,69 @@
+// What the station's main window costs while the nurse is away: the real
+// frmPatientList (offscreen) left open for ten seconds on the bench ward of
+// the 2,000-admission stand-in, its polls running as the settings start
+// them and two notification buttons pulsing. The counter "cpu_percent" is
+// the processor time the program used, as a share of one core.
+
+#include "PatientListHospital.h"
+
+#include "patient_list/frmPatientList.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+namespace {
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
+{
+    const std::unique_ptr<db::Connection> hospital = bench::buildPatientListHospital(false);
+    db::setShared(hospital.get());
+    modStart::LoadHospitalSettings();
+    modStart::StationID = bench::benchWard;
+    modStart::StationName = QStringLiteral("BENCH WARD");
+
+    ui::DialogScript script;
+    auto window = std::make_unique<frmPatientList>();
+    window->resize(1366, 768);
+    window->show();
+    window->LoadPatientList();
+    window->cmdDischarge->show();
+    window->cmdNewPatients->show();
+    window->tmrButton->start();
+
+    constexpr int seconds = 10;
+    double busy = 0;
+    for (auto _ : state) {
+        QEventLoop idle;
+        QTimer::singleShot(seconds * 1000, &idle, &QEventLoop::quit);
+        const double before = processSeconds();
+        idle.exec();
+        busy = processSeconds() - before;
+    }
+    state.counters["cpu_percent"] = 100.0 * busy / seconds;
+
+    window.reset();
+    ui::Forms::unloadAll();
+    db::setShared(nullptr);
+}
+
+BENCHMARK(BM_IdleWithTwoPulsingButtons)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
