@@ -358,6 +358,13 @@ void tsDatetime(sqlite3_context *context, int argc, sqlite3_value **argv)
     const int style = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
     const DateType &type = dateType(argc > 2 ? QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[2]))) : "datetime");
     const bool number = sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT;
+    // datetime and smalldatetime read at most three digits of a second's fraction.
+    static const QRegularExpression longFraction(QStringLiteral(":\\d{1,2}\\.\\d{4,}"));
+    if (!number && type.round != unrounded && sqlite3_value_type(argv[0]) == SQLITE_TEXT
+        && longFraction.match(textOf(argv[0])).hasMatch()) {
+        sqlite3_result_error(context, kConversionFailed, -1);
+        return;
+    }
     const auto value = dateArgument(context, argv[0], isNull, style, type.name);
     if (isNull) {
         sqlite3_result_null(context);

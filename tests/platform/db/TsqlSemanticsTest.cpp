@@ -371,6 +371,8 @@ TEST_F(TsqlSemantics, DateTypesRoundAndStayInTheirRange)
         {"select cast('2024-08-01 10:29:29' as smalldatetime), cast('2024-08-01 10:29:30' as smalldatetime), "
          "cast('2024-08-01 10:00:00:5' as datetime)",
          {}, "2024-08-01 10:29:00|2024-08-01 10:30:00|2024-08-01 10:00:00.007"},
+        {"select cast('2024-08-01 10:00:00.1234' as datetime)", {},
+         "error: Conversion failed when converting date and/or time from character string."},
         {"select cast('2080-01-01' as smalldatetime)", {},
          "error: The conversion of a varchar data type to a smalldatetime data type resulted in an out-of-range value."},
         {"select dateadd(year, 8000, '2024-01-01')", {}, "error: Adding a value to a 'datetime' column caused an overflow."},
