@@ -56,6 +56,10 @@ frmCharge::frmCharge(QWidget *parent)
     lvwDepartments = ui::make<ui::ListView>(fraDepartments, "lvwDepartments");
     lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {700, 2400});
     mshflexEntry = ui::make<ui::FlexGrid>(fraEntry, "mshflexEntry");
+    // The grid's shape from the start: the credit-line check adds up its
+    // amounts whether or not the form has been shown.
+    mshflexEntry->setCols(EntryColumnCount);
+    mshflexEntry->setRows(2);
     txtEntry = ui::make<QLineEdit>(fraEntry, "txtEntry");
     auto *fraMessage = ui::make<QGroupBox>(fraEntry, "fraMessage", QStringLiteral("Message"));
     lblMessage = ui::make<QLabel>(fraMessage, "lblMessage");
