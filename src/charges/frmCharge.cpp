@@ -20,9 +20,11 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -54,6 +56,10 @@ frmCharge::frmCharge(QWidget *parent)
     lvwDepartments = ui::make<ui::ListView>(fraDepartments, "lvwDepartments");
     lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {700, 2400});
     mshflexEntry = ui::make<ui::FlexGrid>(fraEntry, "mshflexEntry");
+    // The grid's shape from the start: the credit-line check adds up its
+    // amounts whether or not the form has been shown.
+    mshflexEntry->setCols(EntryColumnCount);
+    mshflexEntry->setRows(2);
     txtEntry = ui::make<QLineEdit>(fraEntry, "txtEntry");
     auto *fraMessage = ui::make<QGroupBox>(fraEntry, "fraMessage", QStringLiteral("Message"));
     lblMessage = ui::make<QLabel>(fraMessage, "lblMessage");
@@ -120,6 +126,15 @@ frmCharge::frmCharge(QWidget *parent)
     txtEntry->installEventFilter(this);
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &frmCharge::lvwDepartments_DblClick);
     ui::connect(cmdExpand, &QPushButton::clicked, this, &frmCharge::cmdExpand_Click);
+    mnuPop = new QMenu(QStringLiteral("Pop Edit"), this);
+    mnuPop->setObjectName(QStringLiteral("mnuPop"));
+    mnuEditResult = mnuPop->addAction(QStringLiteral("Edit CBG Result"));
+    mnuEditResult->setObjectName(QStringLiteral("mnuEditResult"));
+    ui::connect(mnuEditResult, &QAction::triggered, this, &frmCharge::mnuEditResult_Click);
+    ui::connect(mshflexList, &ui::FlexGrid::Click, this, &frmCharge::mshflexList_Click);
+    ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmCharge::mshflexList_DblClick);
+    ui::connect(mshflexList, &ui::FlexGrid::MouseDown, this, &frmCharge::mshflexList_MouseDown);
+    ui::connect(cmdCloseTank, &QPushButton::clicked, this, &frmCharge::cmdCloseTank_Click);
     ui::connect(cmdCDF, &QPushButton::clicked, this, &frmCharge::cmdCDF_Click);
 
     // F3 deletes the current entry row wherever the focus is; an apostrophe
@@ -513,12 +528,4 @@ void frmCharge::cmdClose_Click()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to leave Post Charges?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) == ui::vbYes)
         ui::Forms::Unload(this);
-}
-
-void frmCharge::ListPostedCharges()
-{
-    // The posted list comes with the list of charges entered; until then
-    // the frame shows that nothing was posted.
-    mshflexList->setEnabled(false);
-    txtMessage->show();
 }

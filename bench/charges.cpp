@@ -1,0 +1,163 @@
+// Posting charges on the 2,000-admission stand-in: one medicine typed into a
+// charge row (the item code through its lookups, checks and pricing), and the
+// list of a patient's 300 posted charges, ten of them oxygen tanks, reloaded
+// and coloured as at every activation of Post Charges. Reports the time per
+// step and the statements each gives the database.
+
+#include "BenchHospital.h"
+
+#include "charges/frmCharge.h"
+#include "components/clsDrug.h"
+#include "components/clsPatientSearch.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "startup/modStart.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+/// The ward charges from the pharmacy, central supply and oxygen; a
+/// medicine with a numeric code is typed straight into the item cell.
+void prepareCharging(db::Connection &connection, const QString &station)
+{
+    for (const char *department : {"NS", "PH", "CS", "OX"})
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseChargingCodes (StationID, RevenueID, "
+                                                  "SortOrder) VALUES (?, ?, 1)"),
+                                   {station, QLatin1String(department)}));
+    connection.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, Description, Status, ItemClassCode, "
+                                      "PNF) VALUES ('100234', 'CEFUROXIME 750 MG VIAL', 'A', '20', 1)"));
+    connection.execute(QStringLiteral("INSERT INTO INVENTORY..tbinvent (LocationID, ItemID, SellingPrice, AverageCost) "
+                                      "VALUES ('L01', '100234', 385.0, 240.0)"));
+    connection.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (RefNum, ItemID, LocationID, Quantity, "
+                                      "TransDate) VALUES ('RR-BENCH', '100234', 'L01', 5000, '2026-12-01 08:00:00')"));
+}
+
+struct ChargeForm
+{
+    explicit ChargeForm(BenchHospital &hospital, const BenchHospital::Admission &patient)
+    {
+        modStart::StationID = hospital.stationID();
+        modStart::LoadHospitalSettings();
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(hospital.connection(), QString());
+        modStart::Drug = std::make_shared<clsDrug>();
+        modStart::Drug->InitConnect(hospital.connection());
+        modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        form = &ui::form<frmCharge>();
+        form->LoadDepartments(hospital.stationID());
+        form->setDeptCode(hospital.stationID());
+        form->setPatient(frmCharge::patientFrom(*modStart::PatientSearch));
+        form->load();
+    }
+    ~ChargeForm()
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::PatientSearch.reset();
+        modStart::Drug.reset();
+    }
+    void press(const QString &text)
+    {
+        form->txtEntry->setText(text);
+        int key = Qt::Key_Return;
+        form->txtEntry_KeyDown(key, 0);
+    }
+    frmCharge *form = nullptr;
+};
+
+void BM_ChargeItemEnter(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    prepareCharging(connection, hospital.stationID());
+    ChargeForm charge(hospital, hospital.stationPatients().front());
+    frmCharge &form = *charge.form;
+    quint64 statements = 0;
+    bool priced = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.InitEntryGrid();
+        charge.press(QStringLiteral("PH"));
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        charge.press(QStringLiteral("100234"));
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        priced = priced && form.mshflexEntry->TextMatrix(1, 5) == QStringLiteral("385");
+        state.ResumeTiming();
+    }
+    if (!priced)
+        state.SkipWithError("the item was not priced");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ChargeItemEnter)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ListPostedCharges(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    prepareCharging(connection, hospital.stationID());
+    const BenchHospital::Admission patient = hospital.stationPatients().front();
+    connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES "
+                                      "('NurseAllowOpenCloseTank', '1', '1'), ('NurseOXTankItemCode', 'OX-TANK', '1')"));
+    db::Transaction fill(connection);
+    for (int line = 0; line < 300; ++line) {
+        const bool tank = line % 30 == 0;
+        const QString slip = QStringLiteral("C%1N").arg(700000 + line);
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (RefNum, IDNum, RevenueID, "
+                                                  "ItemID, Quantity, Amount, TransDate, UserID) "
+                                                  "VALUES (?, ?, ?, ?, 1, ?, '2026-12-10 08:00:00', '10457')"),
+                                   {slip, patient.idNum, tank ? QStringLiteral("OX") : QStringLiteral("NS"),
+                                    tank ? QStringLiteral("OX-TANK") : QStringLiteral("NS-NEB"), tank ? 1500.0 : 180.0}));
+        if (tank)
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbOpenClosetank (IDNum, Refnum, ItemID, "
+                                                      "OpenDate, Status) VALUES (?, ?, 'OX-TANK', "
+                                                      "'2026-12-10 08:00:00', ?)"),
+                                       {patient.idNum, slip, line % 60 == 0 ? 1 : 0}));
+    }
+    fill.commit();
+    ChargeForm charge(hospital, patient);
+    frmCharge &form = *charge.form;
+    quint64 statements = 0;
+    bool listed = true;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        form.ListPostedCharges();
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        listed = listed && form.mshflexList->Rows() == 301;
+        state.ResumeTiming();
+    }
+    if (!listed)
+        state.SkipWithError("the list did not hold the 300 charges");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ListPostedCharges)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ui::DialogScript::setFailureHandler([](const QString &message) {
+        std::fprintf(stderr, "bench_charges: %s\n", qPrintable(message));
+        std::exit(1);
+    });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

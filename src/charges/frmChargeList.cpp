@@ -1,0 +1,408 @@
+// Post Charges' list of the patient's posted charges, and the oxygen tanks
+// that tank charges open: the list's colours and marks, what a click, a
+// double-click and a right-click on it do, and the opening, PSI recording
+// and closing of tanks.
+
+#include "charges/frmCharge.h"
+
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmCBGResult.h"
+#include "startup/clsParameters.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+// The mark column's boxes.
+const QString kUnmarked = QStringLiteral("\u2610");
+const QString kMarked = QStringLiteral("\u2611");
+
+// Colour numbers (0x00BBGGRR).
+constexpr qint64 kRed = 0x0000FF;
+constexpr qint64 kPackageRow = 0xC0C0FF;   // pink
+constexpr qint64 kOpenTank = 0x80FF80;     // light green
+constexpr qint64 kClosedTank = 0x0000FF;   // red
+
+// The list's columns.
+enum ListColumn { lcMark = 0, lcDept = 1, lcItem = 2, lcDescription = 3, lcQuantity = 4, lcAmount = 5, lcSlip = 6,
+                  lcDate = 7, lcPostedBy = 8, lcLocation = 9, lcPackage = 10, lcDosage = 11 };
+
+bool isTankLine(const ui::FlexGrid &list, int row)
+{
+    return list.TextMatrix(row, lcDept).trimmed() == QStringLiteral("OX")
+           && list.TextMatrix(row, lcItem).trimmed() == modStart::Parameters().OXTankItemCode()
+           && list.TextMatrix(row, lcPostedBy).trimmed() != QStringLiteral("AUTO");
+}
+
+} // namespace
+
+// ---- The list.
+
+void frmCharge::ListPostedCharges()
+{
+    ui::FlexGrid &list = *mshflexList;
+    const clsParameters &settings = modStart::Parameters();
+    list.hide();
+    list.setRedraw(false);
+    list.Clear();
+    list.setRows(2);
+    list.setFormatString(QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #"));
+    list.setCols(8);
+    const int width = ui::pixelsToTwipsX(list.width());
+    list.setColWidth(lcMark, settings.MultiCancel() ? 300 : 1);
+    list.setColWidth(lcDept, width / 15);
+    list.setColWidth(lcItem, width / 13);
+    list.setColWidth(lcDescription, int(std::nearbyint(list.ColWidth(lcDept) * 7.5)));
+    list.setColWidth(lcQuantity, width / 20);
+    list.setColWidth(lcAmount, modStart::IsShowAmount ? 2 * list.ColWidth(lcDept) + 60 : 0);
+    list.setColWidth(lcSlip, 2 * list.ColWidth(lcDept) + 160);
+    list.setColWidth(lcDate, 2000);
+    list.show();
+
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..List_AllCharges"),
+                                                          {m_patient.HospNum, m_patient.IdNum, modStart::StationID});
+    if (rows.isEmpty()) {
+        list.setEnabled(false);
+        txtMessage->show();
+    } else {
+        list.setDataSource(rows);
+        txtMessage->hide();
+        list.setEnabled(true);
+    }
+    list.setRedraw(true);
+    HighlightNegativeCharges();
+    if (settings.MultiCancel())
+        InitMarkColumn();
+    if (!m_receivableMode && settings.AllowOpenCloseTank() && !rows.isEmpty())
+        ColorTankRows();
+}
+
+void frmCharge::HighlightNegativeCharges()
+{
+    ui::FlexGrid &list = *mshflexList;
+    for (int row = 0; row < list.Rows(); ++row) {
+        if (!list.TextMatrix(row, lcQuantity).startsWith(u'-'))
+            continue;
+        for (int col = 0; col < list.Cols(); ++col)
+            list.setCellForeColor(row, col, kRed);
+    }
+}
+
+void frmCharge::InitMarkColumn()
+{
+    ui::FlexGrid &list = *mshflexList;
+    for (int row = 1; row < list.Rows(); ++row) {
+        list.setTextMatrix(row, lcMark, kUnmarked);
+        list.setCellAlignment(row, lcMark, ui::flexAlignCenterCenter);
+    }
+    list.setRow(1);
+    list.setCol(1);
+}
+
+void frmCharge::ToggleChargeMark()
+{
+    ui::FlexGrid &list = *mshflexList;
+    if (list.MouseCol() != lcMark)
+        return;
+    cmdOption[0]->setEnabled(modStart::IsPrintChargeSlip);
+    cmdOption[1]->setEnabled(true);
+    cmdOption[1]->setVisible(true);
+    const int row = list.Row();
+    if (VerifyChargeAmount(m_patient.IdNum, list.TextMatrix(row, lcItem), list.TextMatrix(row, lcSlip),
+                           list.TextMatrix(row, lcDept), 0))
+        return;
+    list.setTextMatrix(row, lcMark, list.TextMatrix(row, lcMark) == kUnmarked ? kMarked : kUnmarked);
+}
+
+bool frmCharge::NoChargeMarked() const
+{
+    for (int row = 1; row < mshflexList->Rows(); ++row) {
+        if (mshflexList->TextMatrix(row, lcMark) == kMarked)
+            return false;
+    }
+    return true;
+}
+
+bool frmCharge::VerifyChargeAmount(const QString &IDNum, const QString &ItemID, const QString &RefNum,
+                                   const QString &RevenueID, int mode)
+{
+    try {
+        const db::Recordset total = db::shared().callProcedure(QStringLiteral("STATION..sp_VerifyNurse_Charges"),
+                                                               {IDNum, ItemID, RefNum, RevenueID});
+        if (total.eof())
+            return false;
+        if (lookups::toDouble(total.field(QStringLiteral("Amount"))) > 0)
+            return false;
+        // A doctor's fee may stand at zero where the hospital allows it.
+        if (RevenueID == QStringLiteral("MD") && modStart::AllowZeroMD)
+            return false;
+        if (mode == 0)
+            ui::MsgBox(QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."), ui::vbCritical,
+                       kNotification);
+        else
+            ui::MsgBox(QStringLiteral("Can't edit revoked exams."), ui::vbInformation, kNotification);
+        return true;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+void frmCharge::MarkPackageRows()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (grid.TextMatrix(row, colPackage).isEmpty())
+            continue;
+        for (int col = 1; col < grid.Cols(); ++col)
+            grid.setCellBackColor(row, col, kPackageRow);
+    }
+    if (modStart::Parameters().HidePackageItemPrice())
+        HidePackagePrices();
+}
+
+void frmCharge::HidePackagePrices()
+{
+    // Painted in the row's own colour: the prices stay in the cells and are
+    // saved as they are, but the nurse does not read them.
+    ui::FlexGrid &grid = *mshflexEntry;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (grid.TextMatrix(row, colPackage).isEmpty())
+            continue;
+        grid.setCellForeColor(row, colUnitPrice, kPackageRow);
+        grid.setCellForeColor(row, colAmount, kPackageRow);
+    }
+}
+
+void frmCharge::mshflexList_Click()
+{
+    ui::FlexGrid &list = *mshflexList;
+    const clsParameters &settings = modStart::Parameters();
+    if (!m_receivableMode) {
+        cmdCloseTank->setEnabled(false);
+        if (settings.AllowOpenCloseTank() && isTankLine(list, list.Row()))
+            cmdCloseTank->setEnabled(true);
+    }
+    cmdOption[0]->setEnabled(modStart::IsPrintChargeSlip);
+    if (settings.MultiCancel()) {
+        ToggleChargeMark();
+    } else {
+        cmdOption[1]->setEnabled(true);
+        cmdOption[1]->setVisible(true);
+    }
+}
+
+void frmCharge::mshflexList_DblClick()
+{
+    if (modStart::Parameters().MultiCancel())
+        mshflexList_Click();
+    // Otherwise a double-click revokes the line, once charges can be
+    // revoked from this list.
+}
+
+void frmCharge::mshflexList_MouseDown(int button, int, int, int)
+{
+    try {
+        const clsParameters &settings = modStart::Parameters();
+        if (settings.GlucoseCode().isEmpty() || settings.GlucoseRevenue().isEmpty() || button != ui::vbRightButton)
+            return;
+        ui::FlexGrid &list = *mshflexList;
+        list.setFocus();
+        const int row = list.MouseRow();
+        if (row < 1)
+            return;
+        list.setRow(row);
+        list.setColSel(list.Cols() - 1);
+        if (list.TextMatrix(row, lcDept) == settings.GlucoseRevenue() && list.TextMatrix(row, lcItem) == settings.GlucoseCode())
+            ui::PopupMenu(*mnuPop);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QStringLiteral("mshPxList_MouseDown"));
+    }
+}
+
+void frmCharge::mnuEditResult_Click()
+{
+    const ui::FlexGrid &list = *mshflexList;
+    const int row = list.Row();
+    if (list.TextMatrix(row, lcSlip).isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please select examination to edit result."), ui::vbInformation, kNotification);
+        return;
+    }
+    if (VerifyChargeAmount(m_patient.IdNum, list.TextMatrix(row, lcItem), list.TextMatrix(row, lcSlip),
+                           list.TextMatrix(row, lcDept), 1))
+        return;
+    frmCBGResult &result = ui::form<frmCBGResult>();
+    result.HospNo = m_patient.HospNum;
+    result.IDNo = m_patient.IdNum;
+    result.RefNo = list.TextMatrix(row, lcSlip);
+    result.PName = m_patient.DisplayName();
+    ui::showModal(result);
+    ui::unload<frmCBGResult>();
+}
+
+// ---- Oxygen tanks.
+
+bool frmCharge::HasOpenTank(const QString &IDNum)
+{
+    try {
+        return !db::shared()
+                    .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"), {IDNum})
+                    .eof();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+bool frmCharge::IsTankClosed(const QString &RefNum, const QString &IDNum, bool silent)
+{
+    try {
+        const bool open = !db::shared()
+                               .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNUM = ? and "
+                                                     "Refnum = ? and Status = 1"),
+                                      {IDNum, RefNum})
+                               .eof();
+        if (open)
+            return false;
+        if (!silent)
+            ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
+        return true;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+bool frmCharge::IsTankCharge(const QString &RefNum, const QString &IDNum)
+{
+    try {
+        return !db::shared()
+                    .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNum = ? and Refnum = ?"),
+                           {IDNum, RefNum})
+                    .eof();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void frmCharge::ColorTankRows()
+{
+    ui::FlexGrid &list = *mshflexList;
+    for (int row = 1; row < list.Rows(); ++row) {
+        if (!isTankLine(list, row) || lookups::leadingNumber(list.TextMatrix(row, lcQuantity)) <= 0)
+            continue;
+        const QString slip = list.TextMatrix(row, lcSlip);
+        if (!IsTankCharge(slip, m_patient.IdNum))
+            continue;
+        const qint64 colour = IsTankClosed(slip, m_patient.IdNum, true) ? kClosedTank : kOpenTank;
+        for (int col = 0; col < list.Cols(); ++col)
+            list.setCellBackColor(row, col, colour);
+    }
+}
+
+void frmCharge::cmdCloseTank_Click()
+{
+    try {
+        const ui::FlexGrid &list = *mshflexList;
+        const int row = list.Row();
+        const QString department = list.TextMatrix(row, lcDept).trimmed();
+        const QString item = list.TextMatrix(row, lcItem).trimmed();
+        const QString slip = list.TextMatrix(row, lcSlip).trimmed();
+        if (item != modStart::Parameters().OXTankItemCode() || department != QStringLiteral("OX")) {
+            ui::MsgBox(QStringLiteral("Please select oxygen tank to close."), ui::vbInformation, kNotification);
+            return;
+        }
+        if (IsTankClosed(slip, m_patient.IdNum, false))
+            return;
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to close this tank?"),
+                       ui::vbInformation | ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Confirmation"))
+            != ui::vbYes)
+            return;
+        ui::showModal(ui::form<frmTransaction_UserValidation>());
+        if (modStart::ValidatedUserID.isEmpty())
+            return;
+        // The tank is closed first, only while still open, and the pipe
+        // oxygen is computed only for the close that changed it: another
+        // computer's close in between computes nothing twice, and a failure
+        // leaves the tank open and uncharged.
+        db::Connection &database = db::shared();
+        db::Transaction close(database);
+        const int closed = database.execute(db::Sql(
+            QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = '0', ClosingTime = getdate() "
+                           "Where IDNum = ? and RefNum = ? And Status = 1"),
+            {modStart::ValidatedUserID, m_patient.IdNum, slip}));
+        if (closed != 1) {
+            close.rollback();
+            ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
+            ListPostedCharges();
+            return;
+        }
+        database.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {m_patient.IdNum});
+        close.commit();
+        ui::MsgBox(QStringLiteral("Oxygen tank successfully closed."), ui::vbInformation, kNotification);
+        cmdCloseTank->setEnabled(false);
+        ListPostedCharges();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void frmCharge::OpenTank(int row, const QString &slip, const QString &when)
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const clsParameters &settings = modStart::Parameters();
+    const QString item = grid.TextMatrix(row, colItem);
+    if (m_receivableMode || grid.TextMatrix(row, colDept).trimmed() != QStringLiteral("OX")
+        || !settings.AllowOpenCloseTank() || item.trimmed() != settings.OXTankItemCode())
+        return;
+    db::Connection &database = db::shared();
+    database.callProcedure(QStringLiteral("Station..sp_OpenCloseTank"),
+                           {modStart::StationID, m_patient.HospNum, m_patient.IdNum, item, when,
+                            modStart::ValidatedUserID.trimmed(), QStringLiteral("0")});
+    database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Refnum = ?, Quantity = ?, Amount = ? "
+                                            "Where IDNum = ? And Status = 1"),
+                             {slip, grid.TextMatrix(row, colQuantity), grid.TextMatrix(row, colUnitPrice), m_patient.IdNum}));
+    if (settings.PipeOXNoInitialCharge()) {
+        // The tank's own line is not charged; its oxygen is, at the close.
+        database.execute(db::Sql(QStringLiteral("Update Station..tbNurseLogBook Set Amount = 0 "
+                                                "Where IDNum = ? And ReferenceNum = ? and ItemID = ?"),
+                                 {m_patient.IdNum, slip, item}));
+        database.execute(db::Sql(QStringLiteral("Update Billing..tbBillDailyBill Set Amount = 0 "
+                                                "Where IDNum = ? And RefNum = ? and ItemID = ?"),
+                                 {m_patient.IdNum, slip, item}));
+    }
+    ui::MsgBox(QStringLiteral("Oxygen tank successfully opened."), ui::vbInformation, kNotification);
+}
+
+void frmCharge::RecordPSIReadings(int row, const QString &slip)
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    if (grid.TextMatrix(row, colDept).trimmed() != QStringLiteral("OX")
+        || lookups::leadingNumber(grid.TextMatrix(row, colApprover).trimmed()) <= 0)
+        return;
+    db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+        {m_patient.IdNum.trimmed(), slip, grid.TextMatrix(row, colItem).trimmed(),
+         lookups::leadingNumber(grid.TextMatrix(row, colFirstReading).trimmed()),
+         lookups::leadingNumber(grid.TextMatrix(row, colLastReading).trimmed()),
+         grid.TextMatrix(row, colQuantity).trimmed(), grid.TextMatrix(row, colAmount).trimmed(),
+         grid.TextMatrix(row, colTank).trimmed(), modStart::ValidatedUserID, modStart::StationID});
+}
