@@ -13,6 +13,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -47,6 +49,23 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
     window->cmdDischarge->show();
     window->cmdNewPatients->show();
     window->tmrButton->start();
+    if (state.range(0) == 0)
+        window->tmrButton->stop();
+    if (qEnvironmentVariableIsSet("STATION_BENCH_TIMERS")) {
+        for (QTimer *timer : QCoreApplication::instance()->findChildren<QTimer *>())
+            std::fprintf(stderr, "app timer %s %d %d\n", qPrintable(timer->objectName()), timer->interval(), timer->isActive());
+        for (QTimer *timer : window->findChildren<QTimer *>())
+            if (timer->isActive())
+                std::fprintf(stderr, "timer %s %d\n", qPrintable(timer->objectName()), timer->interval());
+    }
+
+    // The window's first paint and the polls' first round are not idling.
+    {
+        QEventLoop settle;
+        QTimer::singleShot(1500, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+    const quint64 statementsBefore = hospital->statementCount();
 
     constexpr int seconds = 10;
     double busy = 0;
@@ -58,12 +77,13 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
         busy = processSeconds() - before;
     }
     state.counters["cpu_percent"] = 100.0 * busy / seconds;
+    state.counters["statements"] = double(hospital->statementCount() - statementsBefore);
 
     window.reset();
     ui::Forms::unloadAll();
     db::setShared(nullptr);
 }
 
-BENCHMARK(BM_IdleWithTwoPulsingButtons)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWithTwoPulsingButtons)->ArgName("pulse")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -209,6 +209,11 @@ void frmPatientList::createNotifications(QWidget *parent)
         }
         button->setFixedSize(ui::twipsToPixelsX(look.width), ui::twipsToPixelsY(look.height));
         button->setToolTip(QString::fromLatin1(look.toolTip));
+        // A coloured tile: the pulse changes its colour twenty times a
+        // second, and a flat button is a plain fill of that colour, where a
+        // bevelled one has the style render (and cache) a new panel image
+        // for every colour it is given.
+        button->setFlat(true);
         button->setAutoFillBackground(true);
         setBackColor(button, look.backColor);
         button->hide();
