@@ -316,7 +316,9 @@ TEST_F(WorkspaceShellTest, ExitAsksBeforeLeavingTheStation)
         EXPECT_EQ(question.title, QStringLiteral("Confirmation"));
 
         // Unsent requests: the send question comes first.
-        w.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+        Order order;
+        order.Department = QStringLiteral("LB");
+        w.Orders.add(order);
         script.onModal(QStringLiteral("frmMessage"), [](QDialog &form) {
             static_cast<frmMessage &>(form).cmdOption[1]->click();
         });
