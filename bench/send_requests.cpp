@@ -16,7 +16,7 @@
 #include "requests/frmRequestingDoctor.h"
 #include "startup/modStart.h"
 #include "workspace/frmFinal.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -62,18 +62,20 @@ const BenchOrder kOrders[] = {
 
 void fillOrders(frmFinal &workspace)
 {
-    for (const BenchOrder &order : kOrders) {
-        const int row = workspace.NewOrderRow();
-        const QStringList cells{QLatin1String(order.dept), QLatin1String(order.code), QLatin1String(order.description),
-                                QStringLiteral("1"), QLatin1String(order.amount), QLatin1String(order.section),
-                                QStringLiteral("N"), QStringLiteral("PLEASE COORDINATE WITH THE WARD"), QString(),
-                                QString(), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                QStringLiteral("0"), QStringLiteral("0"), QString(), QString(), QString(),
-                                QStringLiteral("0"), QString()};
-        for (int col = 1; col <= 21; ++col)
-            workspace.mshflexOrders->setTextMatrix(row, col, cells.at(col - 1));
+    for (const BenchOrder &entry : kOrders) {
+        Order order;
+        order.Department = QLatin1String(entry.dept);
+        order.Code = QLatin1String(entry.code);
+        order.Description = QLatin1String(entry.description);
+        order.Quantity = QStringLiteral("1");
+        order.Amount = QLatin1String(entry.amount);
+        order.Section = QLatin1String(entry.section);
+        order.Stat = QStringLiteral("N");
+        order.Remarks = QStringLiteral("PLEASE COORDINATE WITH THE WARD");
+        order.Specimen = order.Transplant = order.Dialysis = order.MorningPickUp = order.Portable = QStringLiteral("0");
+        order.ToInclude = QStringLiteral("0");
+        workspace.Orders.add(order);
     }
-    workspace.CountRequests();
 }
 
 void BM_SendRequests(benchmark::State &state)
@@ -100,9 +102,10 @@ void BM_SendRequests(benchmark::State &state)
         state.PauseTiming();
         const BenchHospital::Admission &patient = patients[next++ % patients.size()];
         modStart::PatientSearch->ValidateAdmission(patient.idNum);
-        workspace.txtId->setText(patient.idNum);
-        workspace.txtPno->setText(patient.hospNum);
-        workspace.txtRoom->setText(modStart::PatientSearch->Admission().Room().RoomID);
+        workspace.OpenPatient(patient.idNum, patient.hospNum);
+        PatientInWork inWork = workspace.patient();
+        inWork.RoomID = modStart::PatientSearch->Admission().Room().RoomID;
+        workspace.ShowPatient(inWork);
         modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
         fillOrders(workspace);
         ui::DialogScript script;

@@ -1,3 +1,4 @@
+#include "patient_list/StationWindowsWiring.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
@@ -25,6 +26,8 @@ int run()
 {
     if (!modStart::StartScriptFromEnvironment())
         return 2;
+    // Start-up opens the station's windows through these.
+    wireStationWindows();
     EndOfRun endOfRun;
     try {
         switch (modStart::Main()) {

@@ -10,7 +10,6 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "startup/modStart.h"
-#include "workspace/frmPostDiet.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -234,8 +233,8 @@ void frmSearch::cmdSelect_Click()
     if (m_dataRows == 0 || row < 1 || row > m_dataRows)
         return;
     if (blnSearchRemarks()) {
-        QPlainTextEdit *remarks = ui::form<frmPostDiet>().txtRemarks;
-        remarks->setPlainText(remarks->toPlainText() + QStringLiteral("; ") + grdDispWindow->TextMatrix(row, 2));
+        if (RemarkChosen)
+            RemarkChosen(grdDispWindow->TextMatrix(row, 2));
     } else {
         values().ResultCode = grdDispWindow->TextMatrix(row, 2);
         values().Valid = true;

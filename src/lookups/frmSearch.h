@@ -2,6 +2,8 @@
 
 #include "platform/ui/Forms.h"
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -52,6 +54,9 @@ public:
     /// dialog; cleared when the dialog is left by Select or Cancel.
     static bool blnSearchRemarks();
     static void setblnSearchRemarks(bool on);
+    /// Where the diet-remarks mode hands the chosen remark (the diet order
+    /// appends it to its remarks).
+    std::function<void(const QString &remark)> RemarkChosen;
 
     /// Searches with Criteria: the template in the normal mode, the diet
     /// remarks beginning with it in the diet-remarks mode.

@@ -12,9 +12,7 @@
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/frmFinal.h"
 
-#include <QLineEdit>
 
 namespace modStart {
 
@@ -68,9 +66,9 @@ bool hmoClass(const QString &IDNum)
     }
 }
 
-bool isMissingMeasure(const QLineEdit *box)
+bool isMissingMeasure(const QString &measure)
 {
-    const QString value = box->text().trimmed();
+    const QString value = measure.trimmed();
     return value.isEmpty() || value == QLatin1String("0");
 }
 
@@ -165,37 +163,24 @@ QString GetPatientAccount(const QString &IDNum)
     return account;
 }
 
-bool HasAdmittingDiagnosis()
+bool HasAdmittingDiagnosis(const PatientInWork &patient)
 {
-    if (!isRequireAdmittingDiagnosis)
-        return true;
-    try {
-        return !ui::form<frmFinal>().txtADMDiagnosis->text().trimmed().isEmpty();
-    } catch (...) {
-        return false;
-    }
+    return !isRequireAdmittingDiagnosis || !patient.AdmittingDiagnosis.trimmed().isEmpty();
 }
 
-bool HasHeightWeight()
+bool HasHeightWeight(const PatientInWork &patient)
 {
-    if (!RequireHtWt)
-        return true;
-    try {
-        const frmFinal &workspace = ui::form<frmFinal>();
-        return !isMissingMeasure(workspace.txtHt) && !isMissingMeasure(workspace.txtWt);
-    } catch (...) {
-        return false;
-    }
+    return !RequireHtWt || (!isMissingMeasure(patient.Height) && !isMissingMeasure(patient.Weight));
 }
 
-bool CheckTransactionPrerequisites()
+bool CheckTransactionPrerequisites(const PatientInWork &patient)
 {
-    if (!HasAdmittingDiagnosis()) {
+    if (!HasAdmittingDiagnosis(patient)) {
         ui::MsgBox(QStringLiteral("Please provide patient's admitting diagnosis first before making any transaction."),
                    ui::vbCritical, QStringLiteral("Notification"));
         return false;
     }
-    if (!HasHeightWeight()) {
+    if (!HasHeightWeight(patient)) {
         ui::MsgBox(QStringLiteral("Please provide patient's height and weight before making any transaction."),
                    ui::vbCritical, QStringLiteral("Notification"));
         return false;

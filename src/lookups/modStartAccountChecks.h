@@ -11,8 +11,10 @@
 // IsValidPHICPatient report through ShowError and answer false;
 // IsAccountClosed, IsCompanyAccount, CheckStayedOneDay, IsPatientsMed and
 // CheckTransactionPrerequisites raise db::DbError to the caller; the chart
-// checks count a failure as a missing value; GetPatientAccount answers no
+// checks read the patient value; GetPatientAccount answers no
 // account when it cannot read them.
+
+#include "startup/PatientInWork.h"
 
 #include <QString>
 
@@ -43,14 +45,14 @@ bool CheckStayedOneDay(const QString &IDNum);
 /// each account charged, two parts joined by "/".
 QString GetPatientAccount(const QString &IDNum);
 
-/// True when the workspace shows an admitting diagnosis, or none is required.
-bool HasAdmittingDiagnosis();
-/// True when the workspace shows a height and a weight (neither empty nor
-/// "0"), or they are not required.
-bool HasHeightWeight();
+/// True when the patient has an admitting diagnosis, or none is required.
+bool HasAdmittingDiagnosis(const PatientInWork &patient);
+/// True when the patient has a height and a weight (neither empty nor "0"),
+/// or they are not required.
+bool HasHeightWeight(const PatientInWork &patient);
 /// Both of the above; the first one missing is named in a message and the
 /// answer is false.
-bool CheckTransactionPrerequisites();
+bool CheckTransactionPrerequisites(const PatientInWork &patient);
 
 /// True when the patient is under the patients-medicine arrangement.
 bool IsPatientsMed(const QString &IDNum);

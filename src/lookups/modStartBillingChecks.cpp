@@ -1,17 +1,14 @@
 #include "lookups/modStartBillingChecks.h"
 
-#include "charges/frmCharge.h"
 #include "lookups/LookupValues.h"
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/FlexGrid.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/frmFinal.h"
 
 #include <cmath>
 
@@ -55,15 +52,11 @@ double totalPendingBill(const QString &IDNum)
     return lookups::toDouble(rows.field(QStringLiteral("TotalPendingCurrentBill")));
 }
 
-/// Adds up the grid into `total` row by row, so that a failure leaves the
-/// sum of the rows before it.
-void addEntryGrid(qint16 gridSource, double &total)
+/// Adds up the amounts into `total` one by one, so that a failure leaves the
+/// sum of those before it.
+void addEntryGrid(const QStringList &amounts, double &total)
 {
-    const ui::FlexGrid *grid = gridSource == ChargeEntryGrid ? ui::form<frmCharge>().mshflexEntry
-                                                             : ui::form<frmFinal>().mshflexOrders;
-    const int column = gridSource == ChargeEntryGrid ? 6 : 5;
-    for (int row = 1; row < grid->Rows(); ++row) {
-        const QString cell = grid->TextMatrix(row, column);
+    for (const QString &cell : amounts) {
         if (cell.isEmpty())
             continue;
         const double sum = total + lookups::typedNumber(cell);
@@ -165,24 +158,24 @@ double GetTotalPendingBill(const QString &IDNum)
     }
 }
 
-double GetEntryGridTotal(qint16 gridSource)
+double GetEntryGridTotal(const QStringList &amounts)
 {
     double total = 0;
     try {
-        addEntryGrid(gridSource, total);
+        addEntryGrid(amounts, total);
     } catch (const std::exception &error) {
         ShowError(error);
     }
     return total;
 }
 
-bool IsWithinCreditLine(const QString &IDNum, qint16 gridSource)
+bool IsWithinCreditLine(const QString &IDNum, const QStringList &entryAmounts)
 {
     // A part that cannot be read must not count as nothing owed: the save
     // is refused, with the reason shown.
     try {
         double gridTotal = 0;
-        addEntryGrid(gridSource, gridTotal);
+        addEntryGrid(entryAmounts, gridTotal);
         const qint32 currentBill = totalCurrentBill(IDNum);
         const double pendingBill = totalPendingBill(IDNum);
         const qint32 limit = creditLine(IDNum);

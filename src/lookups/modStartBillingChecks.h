@@ -17,6 +17,7 @@
 // its parts failed).
 
 #include <QString>
+#include <QStringList>
 
 namespace modStart {
 
@@ -43,17 +44,14 @@ qint32 GetTotalCurrentBill(const QString &IDNum);
 /// The sum of the patient's requests still pending; 0 for a blank number.
 double GetTotalPendingBill(const QString &IDNum);
 
-/// Which entry grid is being saved.
-enum EntryGridSource : qint16 { ChargeEntryGrid = 1, RequestOrdersGrid = 2 };
+/// The sum of the amounts being saved (the charge form's entry lines, the
+/// orders of a send), as the nurse sees them typed. Empty amounts are
+/// skipped; one that is no number is a failure.
+double GetEntryGridTotal(const QStringList &amounts);
 
-/// The sum of the amount column of the grid being saved: the charge form's
-/// entry grid for source 1, the workspace's orders grid for any other.
-/// Empty cells are skipped; a cell that is no number is a failure.
-double GetEntryGridTotal(qint16 gridSource);
-
-/// True when the current bill, the grid being saved and the pending requests
-/// together stay within the credit line (equal is within). Any failure of
-/// its parts is reported and refuses.
-bool IsWithinCreditLine(const QString &IDNum, qint16 gridSource);
+/// True when the current bill, the amounts being saved and the pending
+/// requests together stay within the credit line (equal is within). Any
+/// failure of its parts is reported and refuses.
+bool IsWithinCreditLine(const QString &IDNum, const QStringList &entryAmounts);
 
 } // namespace modStart

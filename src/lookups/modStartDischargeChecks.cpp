@@ -9,21 +9,12 @@
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/frmFinal.h"
-
-#include <QLineEdit>
 
 namespace modStart {
 
 namespace {
 
 const QString kNewLine = QStringLiteral("\r\n");
-
-/// The admission number of the patient in the workspace.
-QString workspaceIDNum()
-{
-    return ui::form<frmFinal>().txtId->text().trimmed();
-}
 
 void notify(const QString &text)
 {
@@ -46,12 +37,12 @@ bool IsHBPSTimeLimitPassed(const QString &IDNum)
     return lookups::procedureHasRowOrReported(QStringLiteral("Station..HBPSPassedTimeLimit"), {IDNum});
 }
 
-bool HasRemoteControlCharges()
+bool HasRemoteControlCharges(const QString &IDNum)
 {
     bool refused = false;
     try {
         const db::Recordset rows = db::shared().callProcedure(
-            QStringLiteral("STATION..sp_Check_RemoteControl_Charges"), {workspaceIDNum()});
+            QStringLiteral("STATION..sp_Check_RemoteControl_Charges"), {IDNum.trimmed()});
         if (rows.eof())
             return false;
         const QVariant amount = rows.field(QStringLiteral("Amount"));
@@ -66,12 +57,12 @@ bool HasRemoteControlCharges()
     return refused;
 }
 
-bool HasPendingResults()
+bool HasPendingResults(const QString &IDNum)
 {
     bool refused = false;
     try {
         db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("STATION..CheckWithPendingResults"), {workspaceIDNum()});
+            db::shared().callProcedure(QStringLiteral("STATION..CheckWithPendingResults"), {IDNum.trimmed()});
         QString departments;
         for (; !rows.eof(); rows.moveNext()) {
             refused = true;
@@ -87,11 +78,11 @@ bool HasPendingResults()
     return refused;
 }
 
-bool HasPendingReturns()
+bool HasPendingReturns(const QString &IDNum)
 {
     if (!lookups::hasRowOrReported({QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNUM =  ? "
                                                    "AND ISNULL(RECORDSTATUS,'') = ''"),
-                                    {workspaceIDNum()}}))
+                                    {IDNum.trimmed()}}))
         return false;
     notify(QStringLiteral("You can't send discharge order at this time. "
                           "There are still pending requests for returned items."));

@@ -5,9 +5,8 @@
 // three prerequisite checks, each behind its named setting, in this order:
 // remote-control charges (CheckRemoteCharges), pending results
 // (CheckPendingResultDcrOrder), pending returns (CheckPendingReturnDcrOrder);
-// the first refusal ends the command. The three read the admission number
-// from the workspace header (frmFinal.txtId), so they run only while the
-// workspace holds the patient being discharged. None of them writes.
+// the first refusal ends the command. The three are given the admission of
+// the patient being discharged. None of them writes.
 //
 // A discharge notice counts as sent when its status is "F" (final order sent
 // to billing) or "P" (printed by billing).
@@ -28,15 +27,15 @@ bool HasDischargeNotice(const QString &IDNum);
 bool IsHBPSTimeLimitPassed(const QString &IDNum);
 
 /// True (refuse, after telling the nurse) while remote-control charges of
-/// the workspace's patient are still to be credited.
-bool HasRemoteControlCharges();
+/// the admission are still to be credited.
+bool HasRemoteControlCharges(const QString &IDNum);
 
 /// True (refuse, after naming the departments) while ancillary departments
-/// still owe results for the workspace's patient.
-bool HasPendingResults();
+/// still owe results for the admission.
+bool HasPendingResults(const QString &IDNum);
 
 /// True (refuse, after telling the nurse) while returned items of the
-/// workspace's patient wait for the pharmacy.
-bool HasPendingReturns();
+/// admission wait for the pharmacy.
+bool HasPendingReturns(const QString &IDNum);
 
 } // namespace modStart

@@ -6,7 +6,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "workspace/frmFinal.h"
 
 #include <limits>
 
@@ -54,9 +53,8 @@ int listIndex(const QString &cell)
 
 /// Puts the laboratory list entry of a withdrawn order back, unticked, in the
 /// list's own order.
-void restoreListEntry(const ui::FlexGrid &ordersGrid, int row)
+void restoreListEntry(const ui::FlexGrid &ordersGrid, int row, ui::CheckListBox &list)
 {
-    ui::CheckListBox &list = *ui::form<frmFinal>().lstListLaboratory;
     list.RemoveItem(listIndex(ordersGrid.TextMatrix(row, kListEntryIndex)));
     list.AddItem(ordersGrid.TextMatrix(row, kListEntryText));
     list.update();
@@ -86,11 +84,28 @@ bool LoadProfileExams(const QString &examCode, ui::FlexGrid &profileGrid)
 
 bool IsOrderInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, int examCol)
 {
-    const int orderRows = ordersGrid.Rows();
+    QStringList codes;
+    for (int order = 1; order < ordersGrid.Rows(); ++order)
+        codes << ordersGrid.TextMatrix(order, examCol);
+    return IsOrderInProfile(profileGrid, codes);
+}
+
+bool IsCoveredByProfile(const QString &examCode, const ui::FlexGrid &profileGrid)
+{
+    const QString code = examCode.trimmed();
+    for (int member = 1; member < profileGrid.Rows(); ++member) {
+        if (code == trimmedCell(profileGrid, member, kExamId))
+            return true;
+    }
+    return false;
+}
+
+bool IsOrderInProfile(ui::FlexGrid &profileGrid, const QStringList &orderCodes)
+{
     const int profileRows = profileGrid.Rows();
-    for (int order = 1; order < orderRows; ++order) {
+    for (const QString &orderCode : orderCodes) {
         for (int member = 1; member < profileRows; ++member) {
-            if (trimmedCell(ordersGrid, order, examCol) != trimmedCell(profileGrid, member, kExamId))
+            if (orderCode.trimmed() != trimmedCell(profileGrid, member, kExamId))
                 continue;
             warn(QStringLiteral("The Exam ") + trimmedCell(profileGrid, member, kExamName)
                  + QStringLiteral(" in the ORDER LIST is included in this Profile(")
@@ -101,7 +116,8 @@ bool IsOrderInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, int e
     return false;
 }
 
-void RemoveOrdersInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, int examCol)
+void RemoveOrdersInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, int examCol,
+                           ui::CheckListBox *laboratoryList)
 {
     bool rescan = true;
     while (rescan) {
@@ -114,8 +130,9 @@ void RemoveOrdersInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, 
                     continue;
                 if (trimmedCell(ordersGrid, order, examCol) != trimmedCell(profileGrid, member, kExamId))
                     continue;
-                if (examCol == kWorkspaceExamCol && !ordersGrid.TextMatrix(order, kListEntryIndex).isEmpty())
-                    restoreListEntry(ordersGrid, order);
+                if (examCol == kWorkspaceExamCol && laboratoryList
+                    && !ordersGrid.TextMatrix(order, kListEntryIndex).isEmpty())
+                    restoreListEntry(ordersGrid, order, *laboratoryList);
                 if (ordersGrid.Rows() > 2) {
                     ordersGrid.RemoveItem(order);
                     rescan = true;

@@ -18,8 +18,10 @@
 // left as far as the operation got.
 
 #include <QString>
+#include <QStringList>
 
 namespace ui {
+class CheckListBox;
 class FlexGrid;
 }
 
@@ -34,11 +36,17 @@ bool LoadProfileExams(const QString &examCode, ui::FlexGrid &profileGrid);
 /// grid (exam code in column `examCol`) is a member of a profile in the
 /// profile grid.
 bool IsOrderInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, int examCol);
+/// The same for the exam codes of a batch of orders.
+bool IsOrderInProfile(ui::FlexGrid &profileGrid, const QStringList &orderCodes);
+/// True, silently, when a profile in the profile grid covers the exam
+/// (compared trimmed).
+bool IsCoveredByProfile(const QString &examCode, const ui::FlexGrid &profileGrid);
 
 /// Removes every order that a profile in the profile grid covers; the last
 /// order is blanked instead, in every column. For the workspace's orders grid (`examCol` 2) an order picked
-/// from the laboratory list puts its list entry back, unticked. No message.
-void RemoveOrdersInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, int examCol);
+/// from the laboratory list puts its list entry back, unticked, into `laboratoryList`. No message.
+void RemoveOrdersInProfile(ui::FlexGrid &profileGrid, ui::FlexGrid &ordersGrid, int examCol,
+                           ui::CheckListBox *laboratoryList = nullptr);
 
 /// True, after a warning, when the exam (compared as passed, blanks and all)
 /// is a member of a profile in the profile grid.

@@ -14,7 +14,6 @@
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/frmFinal.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -37,7 +36,7 @@ bool isNumber(const QVariant &value, int number)
 
 } // namespace
 
-void GetPatientBannerInfo(const QString &IDNum)
+std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum)
 {
     PatientPackageID.clear();
 
@@ -55,13 +54,13 @@ void GetPatientBannerInfo(const QString &IDNum)
 
     const db::Recordset rows = db::shared().query(sql);
     if (rows.eof())
-        return;
+        return std::nullopt;
 
     RequestTransplant = rows.text(QStringLiteral("TransplantID"));
     RequestDialysis = rows.text(QStringLiteral("DialysisID"));
     PatientPackageID = rows.text(QStringLiteral("PackageID"));
 
-    frmFinal &workspace = ui::form<frmFinal>();
+    PatientBanner banner;
     QString caption = QStringLiteral("Nursing Services ( ") + StationName + QStringLiteral(" )");
     const QString package = rows.text(QStringLiteral("Package")).trimmed();
     if (!package.isEmpty())
@@ -70,15 +69,9 @@ void GetPatientBannerInfo(const QString &IDNum)
         caption = caption.trimmed() + QString(10, u' ') + QStringLiteral("( Patient is Tagged As VIP PATIENT )");
     if (showAdmissionType)
         caption += QStringLiteral(" Admission Type: ") + rows.text(QStringLiteral("AdmissionType"));
-    workspace.setWindowTitle(caption);
-
-    if (Parameters().ShowOutstandingBalance()) {
-        QLabel *label = workspace.lblOutstanding;
-        label->move(label->x(), workspace.tabSSTab1->y() + workspace.tabSSTab1->height());
-        label->setText(QStringLiteral("Outstanding Balance: Php ") + GetOutstandingBalance(IDNum));
-        label->adjustSize();
-        label->show();
-    }
+    banner.caption = caption;
+    if (Parameters().ShowOutstandingBalance())
+        banner.outstanding = QStringLiteral("Outstanding Balance: Php ") + GetOutstandingBalance(IDNum);
 
     const QString transplant = RequestTransplant.trimmed();
     if (transplant == QLatin1String("0"))
@@ -93,6 +86,7 @@ void GetPatientBannerInfo(const QString &IDNum)
         LabFormDialysisText = QStringLiteral("Pre-Dialysis");
     else if (dialysis == QLatin1String("2"))
         LabFormDialysisText = QStringLiteral("Post-Dialysis");
+    return banner;
 }
 
 QString GetRoomClassification(const QString &roomID)

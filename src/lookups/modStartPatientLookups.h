@@ -16,16 +16,27 @@
 
 #include <QString>
 
+#include <optional>
+
 class QProgressBar;
 
 namespace modStart {
 
-/// Sets the workspace title from the admission's package, VIP mark and (with
-/// ShowAdmType) admission type, shows the outstanding balance under the tabs
-/// (with ShowOutstandingBalance), and sets RequestTransplant,
-/// RequestDialysis, PatientPackageID and the laboratory form's texts. An
-/// admission without a row changes nothing but PatientPackageID (emptied).
-void GetPatientBannerInfo(const QString &IDNum);
+/// What the workspace shows of an admission above and under its tabs.
+struct PatientBanner
+{
+    /// The window title: the station, the admission's package, VIP mark and
+    /// (with ShowAdmType) admission type.
+    QString caption;
+    /// "Outstanding Balance: Php ..." with ShowOutstandingBalance; null
+    /// when the balance is not to be shown.
+    QString outstanding;
+};
+
+/// The admission's banner; sets RequestTransplant, RequestDialysis,
+/// PatientPackageID and the laboratory form's texts. An admission without a
+/// row answers nothing and changes nothing but PatientPackageID (emptied).
+std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum);
 
 /// The room class of a room (the rate column letter); empty when unknown.
 QString GetRoomClassification(const QString &roomID);

@@ -10,7 +10,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "workspace/frmFinal.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,16 +23,6 @@ namespace {
 
 const QString kConfirmation = QStringLiteral("Confirmation");
 const QString kNotification = QStringLiteral("Notification");
-
-// The transfer number goes to the procedure as a number, as the admitting
-// office's procedure expects it.
-QVariant bareNumber(const QVariant &value)
-{
-    const QString text = value.toString().trimmed();
-    bool isNumber = false;
-    const qlonglong number = text.toLongLong(&isNumber);
-    return isNumber ? QVariant(number) : QVariant(text);
-}
 
 bool validated()
 {
@@ -81,25 +71,6 @@ bool isZorv()
 
 } // namespace
 
-db::Recordset UnsettledRoomTransfer(const QString &idNum)
-{
-    return db::shared().query(QStringLiteral("SELECT Isnull(RecordStatus,'') As Status,OriginalRoomID As OldRoomID,"
-                                             "DestinationRoomID As NewRoomID,TransNum "
-                                             "FROM PATIENT_DATA..tbRoom_Transfer_Communication "
-                                             "WHERE IDNum = ? and Isnull(RecordStatus,'')=''"),
-                              {idNum.trimmed()});
-}
-
-void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
-                        TransferAction action)
-{
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                               {hospNum, idNum, modStart::ValidatedUserID,
-                                transfer.text(QStringLiteral("OldRoomID")).trimmed(),
-                                transfer.text(QStringLiteral("NewRoomID")).trimmed(),
-                                bareNumber(transfer.field(QStringLiteral("TransNum"))), int(action)});
-}
-
 Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHeader, const ListActions &list)
 {
     if (clickOnHeader)
@@ -122,8 +93,7 @@ Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHe
             readPatientClassText(idNum);
 
         frmFinal &workspace = ui::form<frmFinal>();
-        workspace.txtId->setText(idNum);
-        workspace.txtPno->setText(hospNum);
+        workspace.OpenPatient(idNum, hospNum);
         if (modStart::Parameters().ShowCovidPatients()) {
             workspace.Label2->setText(modStart::GetLatestPatientProblem(idNum));
             workspace.Label2->setToolTip(workspace.Label2->text());

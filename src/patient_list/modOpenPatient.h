@@ -7,7 +7,8 @@
 // and the workspace shows modally. The grid's double-click (and Enter on
 // it) calls OpenPatient with what it reads of the clicked row.
 
-#include "platform/db/Recordset.h"
+#include "lookups/RoomTransfers.h"
+#include "workspace/frmFinal.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ namespace modOpenPatient {
 /// True when the nurse left the station from inside the workspace (its
 /// Exit Station); the workspace writes it, the patient list reads it when
 /// the workspace returns. Each opening starts with it false.
-inline bool CLICKEDExit = false;
+inline bool &CLICKEDExit = modWorkspace::ExitStationClicked;
 
 /// What the patient list does for an opening.
 struct ListActions
@@ -54,18 +55,10 @@ Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHe
 /// or the check failed.
 void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &cancel, const ListActions &list);
 
-/// The admitting office's room transfer of the admission that the station has
-/// neither confirmed nor revoked: its Status, OldRoomID, NewRoomID and
-/// TransNum; no row when there is none. The opening of a patient and the
-/// workspace's own notice both settle it.
-db::Recordset UnsettledRoomTransfer(const QString &idNum);
-
-enum class TransferAction { Confirm = 1, Revoke = 2 };
-
-/// Confirms or revokes the transfer read by UnsettledRoomTransfer in the
-/// name of the validated nurse (modStart::ValidatedUserID).
-void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
-                        TransferAction action);
+// The room transfer the opening settles first (lookups/RoomTransfers).
+using modStart::SettleRoomTransfer;
+using modStart::TransferAction;
+using modStart::UnsettledRoomTransfer;
 
 /// Shows the list's room-transfer notification button (and starts its
 /// blink timer) while notifications from other stations wait at the

@@ -13,7 +13,7 @@
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QAction>
 #include <QMenu>

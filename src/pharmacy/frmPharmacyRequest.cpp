@@ -2,7 +2,6 @@
 
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
-#include "workspace/frmFinal.h"
 
 #include <QPushButton>
 
@@ -25,9 +24,6 @@ void frmPharmacyRequest::SetRevenue(const QString &revenue)
 
 void frmPharmacyRequest::cmdRequestEntry_Click()
 {
-    frmFinal &workspace = ui::form<frmFinal>();
-    if (m_revenue == QLatin1String("CS"))
-        workspace.CSR();
-    else
-        workspace.PharmacyMenuRequest(IdNum, HospNum);
+    if (OpenRequestEntry)
+        OpenRequestEntry(m_revenue);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // The pharmacy or supplies sub-menu of the patient in work: the caller sets
-// IdNum, HospNum and SetRevenue ("PH" pharmacy, "CS" central supply) and
-// shows it modally; it opens the request entry of its kind.
+// IdNum, HospNum, SetRevenue ("PH" pharmacy, "CS" central supply) and the
+// entry to open, and shows it modally.
 
 #include "platform/ui/Forms.h"
+
+#include <functional>
 
 class QPushButton;
 
@@ -21,10 +23,12 @@ public:
     void SetRevenue(const QString &revenue);
     QString Revenue() const { return m_revenue; }
 
+    /// Opens the request entry of the menu's kind behind the opener's checks
+    /// (the workspace: central supply through its own entry point, pharmacy
+    /// through the pharmacy entry that the settings choose).
+    std::function<void(const QString &revenue)> OpenRequestEntry;
+
     QPushButton *cmdRequestEntry = nullptr;
-    /// The request entry of the menu's kind, behind the workspace's checks:
-    /// central supply through the workspace's own entry point, pharmacy
-    /// through the pharmacy entry that the settings choose.
     void cmdRequestEntry_Click();
 
 private:

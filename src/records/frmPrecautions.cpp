@@ -8,23 +8,12 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
-#include "workspace/frmFinal.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-
-QString admissionNumber()
-{
-    frmFinal *workspace = ui::loadedForm<frmFinal>();
-    return workspace ? workspace->txtId->text() : QString();
-}
-
-} // namespace
 
 frmPrecautions::frmPrecautions(QWidget *parent) : ui::Form(parent)
 {
@@ -49,7 +38,7 @@ frmPrecautions::frmPrecautions(QWidget *parent) : ui::Form(parent)
 
 void frmPrecautions::Form_Load()
 {
-    txtPrecautions->setPlainText(modStart::GetPatientPrecautions(admissionNumber()));
+    txtPrecautions->setPlainText(modStart::GetPatientPrecautions(Patient.IdNum));
     txtPrecautions->setReadOnly(true);
     cmdBtn[1]->setText(QStringLiteral("Edit"));
 }
@@ -78,7 +67,7 @@ void frmPrecautions::Save()
     modUserChecks::ShowUserValidation();
     if (modStart::ValidatedUserID.isEmpty())
         return;
-    const QString idNum = admissionNumber();
+    const QString idNum = Patient.IdNum;
     const QString text = txtPrecautions->toPlainText();
     try {
         // An out-patient visit (its number ends in an upper-case "B") keeps

@@ -1,10 +1,11 @@
 #pragma once
 
 // "Precautions Entry": the free-text precautions the staff must take with
-// the workspace's patient, kept in the patient's history, viewed and changed
+// the patient given by the opener, kept in the patient's history, viewed and changed
 // by a re-validated nurse. Every change leaves a line in the station log.
 
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
 #include <array>
 
@@ -18,6 +19,10 @@ class frmPrecautions : public ui::Form
 
 public:
     explicit frmPrecautions(QWidget *parent = nullptr);
+
+    /// The patient whose precautions are shown; the opener sets it before
+    /// the form loads.
+    PatientInWork Patient;
 
     QLabel *lblInstruction = nullptr;
     /// The whole precautions text; read-only until Edit is pressed.

@@ -12,7 +12,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 namespace departmentGate {
 
@@ -83,7 +83,7 @@ bool refuseWithout(const QString &text, int icon = ui::vbInformation)
 }
 
 /// One step; false when it refused (its box shown).
-bool passes(Step step, const Department &department, const Patient &patient, bool showPrerequisiteBox)
+bool passes(Step step, const Department &department, const PatientInWork &patient, bool showPrerequisiteBox)
 {
     switch (step) {
     case Step::Right:
@@ -91,18 +91,18 @@ bool passes(Step step, const Department &department, const Patient &patient, boo
     case Step::AccountClosed:
         return !modStart::IsAccountClosed();
     case Step::Cleared:
-        return !modStart::CheckClearedDepartment(patient.IDNum, department.code)
+        return !modStart::CheckClearedDepartment(patient.IdNum, department.code)
                || refuseWithout(QStringLiteral("Patient is already cleared by (") + department.word
                                 + QStringLiteral(" Department). ") + department.clearedMiddle
                                 + QStringLiteral(" immediately for further instructions."));
     case Step::DischargeNotice:
-        return !modStart::NoRequestingAfterFinalNotice || !modStart::HasDischargeNotice(patient.IDNum)
-               || refuseWithout(QStringLiteral("Final discharge order was already sent for ") + patient.name
+        return !modStart::NoRequestingAfterFinalNotice || !modStart::HasDischargeNotice(patient.IdNum)
+               || refuseWithout(QStringLiteral("Final discharge order was already sent for ") + patient.DisplayName()
                                     + QStringLiteral("."),
                                 ui::vbCritical);
     case Step::ListPrerequisites: {
-        const QString missing = !modStart::HasAdmittingDiagnosis() ? department.noDiagnosisText
-                                : !modStart::HasHeightWeight()     ? department.noHeightWeightText
+        const QString missing = !modStart::HasAdmittingDiagnosis(patient) ? department.noDiagnosisText
+                                : !modStart::HasHeightWeight(patient)     ? department.noHeightWeightText
                                                                    : QString();
         if (missing.isEmpty())
             return true;
@@ -111,7 +111,7 @@ bool passes(Step step, const Department &department, const Patient &patient, boo
         return false;
     }
     case Step::Prerequisites:
-        return modStart::CheckTransactionPrerequisites();
+        return modStart::CheckTransactionPrerequisites(patient);
     case Step::CashBasis:
         if (department.onAccount())
             return true;
@@ -148,7 +148,7 @@ Department EntryButtonDepartment(const QString &code)
     return result;
 }
 
-Result Run(const Department &department, const Patient &patient, std::initializer_list<Step> steps,
+Result Run(const Department &department, const PatientInWork &patient, std::initializer_list<Step> steps,
            bool showPrerequisiteBox)
 {
     for (Step step : steps) {

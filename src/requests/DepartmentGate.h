@@ -15,6 +15,8 @@
 // Failures: the checks raise db::DbError to the calling handler (its error
 // boundary reports it) and nothing is requested.
 
+#include "startup/PatientInWork.h"
+
 #include <QString>
 
 #include <functional>
@@ -71,14 +73,6 @@ struct Department
 Department CommonListDepartment(const QString &code);
 Department EntryButtonDepartment(const QString &code);
 
-/// The patient the gate asks about: the workspace header's admission
-/// number and name.
-struct Patient
-{
-    QString IDNum;
-    QString name;
-};
-
 enum class Outcome {
     /// Every step passed; the department's charges are on account.
     Passed,
@@ -101,7 +95,7 @@ struct Result
 /// Runs `steps` in the caller's order; the first that refuses ends the
 /// gate. `showPrerequisiteBox` false keeps ListPrerequisites silent (the
 /// lists refuse an unticking click without a box).
-Result Run(const Department &department, const Patient &patient, std::initializer_list<Step> steps,
+Result Run(const Department &department, const PatientInWork &patient, std::initializer_list<Step> steps,
            bool showPrerequisiteBox = true);
 
 /// True when the patient's account is on cash basis for one of the

@@ -21,6 +21,12 @@ void SizeOrderColumns(frmFinal &form);
 void WatchOrdersWidth(frmFinal &form);
 /// Empties the laboratory profile grid: the header and one blank row.
 void ResetProfileList(frmFinal &form);
+/// True, after a warning naming the first one, when an order of the batch
+/// is a member of a profile in the profile list.
+bool IsOrderInProfile(frmFinal &form);
+/// Removes every order that a profile in the profile list covers; an order
+/// ticked in a list gives its entry back, unticked. No message.
+void RemoveOrdersInProfile(frmFinal &form);
 /// Connects the common lists' ticks and the department entry buttons to
 /// the workspace's handlers.
 void ConnectExamAdding(frmFinal &form);

@@ -22,6 +22,7 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/DepartmentGate.h"
 #include "requests/ExamPricing.h"
+#include "requests/RequestTab.h"
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
 #include "startup/modAutoLock.h"
@@ -94,38 +95,37 @@ QString flagText(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-/// Writes the exam's order from the item, the request details and the price.
+/// Adds the exam's order from the item, the request details and the price.
 void writeOrder(frmFinal &form, const CommonList &common, const QString &item, int index)
 {
     using namespace modStart;
-    ui::FlexGrid &grid = *form.mshflexOrders;
-    const int row = form.NewOrderRow();
     const bool laboratory = isLaboratory(common);
-    const auto cell = [&](int col, const QString &text) { grid.setTextMatrix(row, col, text); };
-    cell(1, ui::CheckListBox::field(item, 51, 52).trimmed());
-    cell(2, ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed());
-    cell(3, ui::CheckListBox::field(item, 1, 45).trimmed());
-    cell(4, QStringLiteral("1"));
-    cell(5, ExamAmount);
-    cell(6, laboratory ? ui::CheckListBox::field(item, 53, 55).trimmed() : QString());
-    cell(7, RequestStat);
-    cell(8, RequestRemarks);
-    cell(9, QLatin1String(common.listName));
-    cell(10, item);
-    cell(11, QString::number(index));
-    cell(12, RequestSpecimenID);
-    cell(13, RequestTransplant);
-    cell(14, RequestDialysis);
-    cell(15, flagText(RequestAMPickUp));
+    Order order;
+    order.Department = ui::CheckListBox::field(item, 51, 52).trimmed();
+    order.Code = ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed();
+    order.Description = ui::CheckListBox::field(item, 1, 45).trimmed();
+    order.Quantity = QStringLiteral("1");
+    order.Amount = ExamAmount;
+    order.Section = laboratory ? ui::CheckListBox::field(item, 53, 55).trimmed() : QString();
+    order.Stat = RequestStat;
+    order.Remarks = RequestRemarks;
+    order.List = QLatin1String(common.listName);
+    order.ListEntry = item;
+    order.ListIndex = QString::number(index);
+    order.Specimen = RequestSpecimenID;
+    order.Transplant = RequestTransplant;
+    order.Dialysis = RequestDialysis;
+    order.MorningPickUp = flagText(RequestAMPickUp);
     // The portable machine is the x-ray's and ultrasound's; a previous
     // sample to include, the laboratory's.
     if (!laboratory)
-        cell(16, flagText(RequestPortable));
-    cell(17, RequestReason);
-    cell(18, RemarksRequestingDoctor);
-    cell(19, RemarksOnCallDoctor);
+        order.Portable = flagText(RequestPortable);
+    order.Reason = RequestReason;
+    order.RequestingDoctor = RemarksRequestingDoctor;
+    order.OnCallDoctor = RemarksOnCallDoctor;
     if (laboratory)
-        cell(20, flagText(RequestToInclude));
+        order.ToInclude = flagText(RequestToInclude);
+    form.Orders.add(order);
 }
 
 /// The click of a common list, after the list has toggled the entry.
@@ -140,7 +140,7 @@ void clickCommonList(frmFinal &form, const CommonList &common)
         return;
     const QString item = list.List(index);
     const bool ticked = list.Selected(index);
-    const departmentGate::Patient patient{form.txtId->text(), form.txtPatient->text()};
+    const PatientInWork &patient = form.patient();
     const departmentGate::Department department = departmentGate::CommonListDepartment(deptCode);
 
     // An untick that the prerequisites refuse ends silently; the order
@@ -178,8 +178,8 @@ void clickCommonList(frmFinal &form, const CommonList &common)
     }
 
     const bool inOrders = form.IsInOrders(deptCode);
-    if (modStart::CheckExamPending(patient.IDNum, form.CurrentExamCode, deptCode)
-        || modStart::CheckExamPostedToday(patient.IDNum, form.CurrentExamCode, deptCode)) {
+    if (modStart::CheckExamPending(patient.IdNum, form.CurrentExamCode, deptCode)
+        || modStart::CheckExamPostedToday(patient.IdNum, form.CurrentExamCode, deptCode)) {
         giveBack(list, index, item);
         return;
     }
@@ -201,8 +201,7 @@ void clickCommonList(frmFinal &form, const CommonList &common)
     bool replacesMembers = false;
     if (laboratory) {
         if (modStart::LoadProfileExams(form.CurrentExamCode, *form.mshflexProfileList)) {
-            replacesMembers =
-                modStart::IsOrderInProfile(*form.mshflexProfileList, *form.mshflexOrders, 2);
+            replacesMembers = requestTab::IsOrderInProfile(form);
         } else if (modStart::IsExamInProfile(form.CurrentExamCode, *form.mshflexProfileList)) {
             giveBack(list, index, item);
             return;
@@ -219,7 +218,7 @@ void clickCommonList(frmFinal &form, const CommonList &common)
         giveBack(list, index, item);
         return;
     }
-    const QString amount = examPricing::GetExamAmount(deptCode, examCode, patient.IDNum);
+    const QString amount = examPricing::GetExamAmount(deptCode, examCode, patient.IdNum);
     if (!laboratory && examPricing::IsZeroAmount(amount)) {
         ui::MsgBox(QStringLiteral("Cannot charge examination with Zero(0) amount."), ui::vbExclamation,
                    QStringLiteral("Notification"));
@@ -227,7 +226,7 @@ void clickCommonList(frmFinal &form, const CommonList &common)
         return;
     }
     if (replacesMembers)
-        modStart::RemoveOrdersInProfile(*form.mshflexProfileList, *form.mshflexOrders, 2);
+        requestTab::RemoveOrdersInProfile(form);
     writeOrder(form, common, item, index);
     if (restrictedPerExam)
         giveBack(list, index, item);
@@ -235,10 +234,12 @@ void clickCommonList(frmFinal &form, const CommonList &common)
 }
 
 /// The department entry form, opened for the button's department.
-void openEntryForm(const QString &deptCode, const QString &caption)
+void openEntryForm(frmFinal &form, const QString &deptCode, const QString &caption)
 {
     modStart::RequestDeptCode = deptCode;
     frmRequest &entry = ui::form<frmRequest>();
+    entry.Patient = form.patient();
+    entry.Orders = &form.Orders;
     entry.setWindowTitle(caption);
     entry.txtDept->setText(deptCode);
     entry.Department = deptCode;
@@ -253,7 +254,7 @@ void clickEntryButton(frmFinal &form, const QString &deptCode, const QString &ca
 {
     using namespace modStart;
     const bool laboratory = deptCode == QLatin1String("LB");
-    const departmentGate::Patient patient{form.txtId->text(), form.txtPatient->text()};
+    const PatientInWork &patient = form.patient();
     // The laboratory asks for the chart before the discharge notice.
     const departmentGate::Result gate =
         laboratory ? departmentGate::Run(departmentGate::EntryButtonDepartment(deptCode), patient,
@@ -265,7 +266,7 @@ void clickEntryButton(frmFinal &form, const QString &deptCode, const QString &ca
     if (gate.outcome == Outcome::Refused)
         return;
     if (gate.outcome == Outcome::Passed) {
-        openEntryForm(deptCode, caption);
+        openEntryForm(form, deptCode, caption);
         if (laboratory)
             CashBasisBypassApproved = false;
         return;
@@ -273,12 +274,12 @@ void clickEntryButton(frmFinal &form, const QString &deptCode, const QString &ca
 
     const bool perExam = departmentGate::RestrictsPerExam();
     if (perExam && !laboratory)
-        openEntryForm(deptCode, caption);
+        openEntryForm(form, deptCode, caption);
     if (departmentGate::ApproveCashBasisBypass()) {
-        openEntryForm(deptCode, caption);
+        openEntryForm(form, deptCode, caption);
         CashBasisBypassApproved = false;
     } else if (perExam && laboratory) {
-        openEntryForm(deptCode, caption);
+        openEntryForm(form, deptCode, caption);
     }
     CashBasisBypassApproved = false;
 }

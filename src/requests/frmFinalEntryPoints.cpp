@@ -51,16 +51,16 @@ bool isQev()
 template <class EntryForm>
 void copyHeader(const frmFinal &from, EntryForm &to)
 {
-    to.txtPatient->setText(from.txtPatient->text());
+    to.txtPatient->setText(from.patient().DisplayName());
     to.txtDoctor1->setText(from.txtDoctor1->text());
     to.txtDoctor2->setText(from.txtDoctor2->text());
     to.txtDoctor3->setText(from.txtDoctor3->text());
-    to.txtId->setText(from.txtId->text());
-    to.txtPno->setText(from.txtPno->text());
+    to.txtId->setText(from.patient().IdNum);
+    to.txtPno->setText(from.patient().HospNum);
     to.txtDateAdmitted->setText(from.txtDateAdmitted->text());
     to.txtDateDischarged->setText(from.txtDateDischarged->text());
     to.txtDob->setText(from.txtDob->text());
-    to.txtRoom->setText(from.txtRoom->text());
+    to.txtRoom->setText(from.patient().RoomID);
     to.txtAge->setText(from.txtAge->text());
     to.txtSex->setText(from.txtSex->text());
     to.txtBloodType->setText(from.txtBloodType->text());
@@ -135,12 +135,12 @@ bool refusedBeforeEntry(const frmFinal &form, const QString &deptCode, const QSt
 {
     if (modStart::IsAccountClosed())
         return true;
-    if (modStart::CheckClearedDepartment(form.txtId->text(), deptCode)) {
+    if (modStart::CheckClearedDepartment(form.patient().IdNum, deptCode)) {
         tell(clearedText, ui::vbInformation);
         return true;
     }
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(form.txtId->text())) {
-        tell(kFinalNotice + form.txtPatient->text() + QLatin1Char('.'), ui::vbCritical);
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(form.patient().IdNum)) {
+        tell(kFinalNotice + form.patient().DisplayName() + QLatin1Char('.'), ui::vbCritical);
         return true;
     }
     return false;
@@ -190,13 +190,13 @@ void frmFinal::PharmacyRequest()
     // Both are asked every time: an HMO patient is held to the cash-basis
     // flag even where the hospital uses a pharmacy credit limit.
     const bool creditLimit = modStart::Parameters().UsePHCreditLimit();
-    const bool hmo = modStart::IsHMOPatient(txtId->text());
+    const bool hmo = modStart::IsHMOPatient(Patient.IdNum);
     if (!creditLimit || hmo) {
         if (!patientSearch().Admission().OkeyPH()) {
             tell(kPharmacyCashBasis, ui::vbExclamation);
             return;
         }
-    } else if (modStart::IsPharmacyCreditLimitExceeded(txtId->text())) {
+    } else if (modStart::IsPharmacyCreditLimitExceeded(Patient.IdNum)) {
         tell(QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests."),
              ui::vbCritical);
         return;
@@ -204,7 +204,7 @@ void frmFinal::PharmacyRequest()
     // The keyboard's entry is always the plain one. It finds an item's stock
     // on hand in the departments' stock locations, so it gets them as the
     // menu's entry does: without them it would find none.
-    showPharmacyEntry<frmPHEntry>(txtId->text(), txtPno->text());
+    showPharmacyEntry<frmPHEntry>(Patient.IdNum, Patient.HospNum);
     Get_CanPenProc();
 }
 
@@ -223,7 +223,7 @@ void frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
             showPharmacyEntry<frmPHEntry>(idNum, hospNum);
     };
     const bool creditLimit = settings.UsePHCreditLimit();
-    const bool hmo = modStart::IsHMOPatient(txtId->text());
+    const bool hmo = modStart::IsHMOPatient(Patient.IdNum);
     if (!creditLimit || hmo) {
         if (patientSearch().Admission().OkeyPH()) {
             showEntry();
@@ -238,7 +238,7 @@ void frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
         showEntry();
         return;
     }
-    if (modStart::IsPharmacyCreditLimitExceeded(txtId->text())) {
+    if (modStart::IsPharmacyCreditLimitExceeded(Patient.IdNum)) {
         tell(QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests."),
              ui::vbCritical);
         return;
@@ -256,7 +256,7 @@ void frmFinal::PostCharges()
                 tell(kNoRoomClass + QStringLiteral("\r\n\r\nPlease refer to the Admission Dept. to check his/her "
                                                    "records especially the room."),
                      ui::vbCritical);
-            } else if (!modStart::IsNursingCashBasis(txtId->text()) || modStart::ISAllowNursePostChargesIfCashBasis) {
+            } else if (!modStart::IsNursingCashBasis(Patient.IdNum) || modStart::ISAllowNursePostChargesIfCashBasis) {
                 allowed = true;
             } else {
                 tell(QStringLiteral("The patient's account has been placed under cash basis for ( Nursing Charges ) by "
@@ -266,7 +266,7 @@ void frmFinal::PostCharges()
                 allowed = isQev();
             }
         }
-        if (allowed && modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(txtId->text())) {
+        if (allowed && modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(Patient.IdNum)) {
             tell(kDischargeOrderSent, ui::vbCritical);
             allowed = false;
         }
@@ -295,7 +295,7 @@ void frmFinal::Post_Assessment()
              ui::vbCritical);
         return;
     }
-    if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(txtId->text())) {
+    if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(Patient.IdNum)) {
         tell(kDischargeOrderSent, ui::vbCritical);
         return;
     }

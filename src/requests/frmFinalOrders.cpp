@@ -1,7 +1,8 @@
-// The orders grid of the request tab: the exams picked for the patient and
-// not yet sent. Every way of picking an exam (the common lists, the
-// department pickers, the department entry form) writes its row by the rules
-// here; nothing reaches the database before the requests are sent.
+// The orders of the request tab: the exams picked for the patient and not
+// yet sent, held in the workspace's batch and shown in its orders grid.
+// Every way of picking an exam (the common lists, the department pickers,
+// the department entry form) adds to the batch; nothing reaches the database
+// before the requests are sent.
 
 #include "workspace/frmFinal.h"
 
@@ -12,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/OrderBatch.h"
 #include "requests/RequestTab.h"
 #include "requests/frmAudio.h"
 #include "requests/frmCTfile.h"
@@ -27,34 +29,9 @@
 #include <QLabel>
 
 #include <functional>
+#include <utility>
 
 namespace {
-
-// Columns of the orders grid.
-constexpr int kDept = 1;
-constexpr int kCode = 2;
-constexpr int kDescription = 3;
-constexpr int kList = 9;
-constexpr int kItemText = 10;
-constexpr int kItemIndex = 11;
-constexpr int kColumns = 22;
-
-const QString kOrdersFormat = QStringLiteral(
-    " |<DEPT|<CODE|<DESCRIPTION                                      |QTY|<AMOUNT|<SECTION|STAT|<REMARKS"
-    "|LIST|STRING|INDEX|SPECIMEN|TRANSPLANT|DIALYSIS");
-
-/// A grid whose only data row is blank holds no orders.
-bool onlyRow(const ui::FlexGrid &grid)
-{
-    return grid.Rows() == 2;
-}
-
-/// Blanks every cell of the only data row: no value of the order it held
-/// may stay behind for the next order written into it.
-void blankOnlyRow(ui::FlexGrid &grid)
-{
-    grid.blankRow(1);
-}
 
 /// The list named in an order's LIST column, where the order's exam was
 /// ticked: the request tab's own lists, or the list of a department picker
@@ -132,11 +109,13 @@ void ResetOrders(frmFinal &form)
 {
     ui::FlexGrid &grid = *form.mshflexOrders;
     grid.hide();
-    grid.Clear();
     grid.setRedraw(false);
-    grid.setRows(2);
-    grid.setCols(kColumns);
-    grid.setFormatString(kOrdersFormat);
+    // The batch is emptied before the grid: showing it must not bring the
+    // old orders back.
+    const auto show = std::exchange(form.Orders.changed, nullptr);
+    form.Orders.clear();
+    form.Orders.changed = show;
+    ordersGrid::reset(grid);
     SizeOrderColumns(form);
     grid.setRowHeightMin(grid.RowHeight(1));
     grid.setRedraw(true);
@@ -145,20 +124,7 @@ void ResetOrders(frmFinal &form)
 
 void SizeOrderColumns(frmFinal &form)
 {
-    // The visible columns share the grid's width; DESCRIPTION and REMARKS
-    // get the room of their text. The bookkeeping columns are hidden, and
-    // AMOUNT shows where the hospital shows prices.
-    ui::FlexGrid &grid = *form.mshflexOrders;
-    const double width = ui::pixelsToTwipsX(grid.width());
-    const int share = qRound(width / 13) + 500;
-    grid.setColWidth(0, 1);
-    for (int col : {1, 2, 4, 6, 7})
-        grid.setColWidth(col, share);
-    grid.setColWidth(3, grid.ColWidth(0) + 4000);
-    grid.setColWidth(5, modStart::IsShowAmount ? share : 0);
-    grid.setColWidth(8, qRound(width / 13) + 3000);
-    for (int col = 9; col < kColumns; ++col)
-        grid.setColWidth(col, 0);
+    ordersGrid::sizeColumns(*form.mshflexOrders, modStart::IsShowAmount);
 }
 
 void WatchOrdersWidth(frmFinal &form)
@@ -166,28 +132,31 @@ void WatchOrdersWidth(frmFinal &form)
     new OrdersWidthWatcher(form);
 }
 
-} // namespace requestTab
-
-int frmFinal::NewOrderRow()
+bool IsOrderInProfile(frmFinal &form)
 {
-    ui::FlexGrid &grid = *mshflexOrders;
-    if (grid.TextMatrix(1, kDept).isEmpty()) {
-        blankOnlyRow(grid);
-        return 1;
-    }
-    grid.setRows(grid.Rows() + 1);
-    return grid.Rows() - 1;
+    QStringList codes;
+    for (const Order &order : form.Orders.orders())
+        codes << order.Code;
+    return modStart::IsOrderInProfile(*form.mshflexProfileList, codes);
 }
+
+void RemoveOrdersInProfile(frmFinal &form)
+{
+    const ui::FlexGrid &profiles = *form.mshflexProfileList;
+    form.Orders.removeIf([&](const Order &order) {
+        if (!modStart::IsCoveredByProfile(order.Code, profiles))
+            return false;
+        if (ui::CheckListBox *list = sourceList(form, order.List))
+            giveBack(*list, order.ListIndex, order.ListEntry);
+        return true;
+    });
+}
+
+} // namespace requestTab
 
 bool frmFinal::IsInOrders(const QString &deptCode) const
 {
-    const ui::FlexGrid &grid = *mshflexOrders;
-    const QString code = CurrentExamCode.trimmed();
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (grid.TextMatrix(row, kDept).trimmed() == deptCode && grid.TextMatrix(row, kCode).trimmed() == code)
-            return true;
-    }
-    return false;
+    return Orders.indexOf(deptCode, CurrentExamCode) >= 0;
 }
 
 void frmFinal::RemoveOrderRow(const QString &deptCode)
@@ -195,24 +164,12 @@ void frmFinal::RemoveOrderRow(const QString &deptCode)
     // The department counts as well as the code: an x-ray exam may share its
     // code with a laboratory exam, and unticking one must not take the
     // other's order away.
-    ui::FlexGrid &grid = *mshflexOrders;
-    const QString code = CurrentExamCode.trimmed();
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (grid.TextMatrix(row, kDept).trimmed() != deptCode || grid.TextMatrix(row, kCode).trimmed() != code)
-            continue;
-        if (onlyRow(grid))
-            blankOnlyRow(grid);
-        else
-            grid.RemoveItem(row);
-        return;
-    }
+    Orders.removeAt(Orders.indexOf(deptCode, CurrentExamCode));
 }
 
 void frmFinal::CountRequests()
 {
-    const ui::FlexGrid &grid = *mshflexOrders;
-    const bool empty = grid.TextMatrix(1, kCode).isEmpty() && onlyRow(grid);
-    lblLabel8.value(36)->setText(empty ? QStringLiteral("0") : QString::number(grid.Rows() - 1));
+    lblLabel8.value(36)->setText(QString::number(Orders.size()));
 }
 
 void frmFinal::cmdDelete_Click()
@@ -223,24 +180,21 @@ void frmFinal::cmdDelete_Click()
 
 void frmFinal::mshflexOrders_DblClick()
 {
-    ui::FlexGrid &grid = *mshflexOrders;
-    const int row = grid.Row();
-    if (row < 1 || row >= grid.Rows() || grid.TextMatrix(row, kCode).isEmpty())
+    const int index = mshflexOrders->Row() - 1;
+    if (index < 0 || index >= Orders.size() || Orders.at(index).Code.isEmpty())
         return;
-    if (ui::MsgBox(QStringLiteral("This transaction will remove ") + grid.TextMatrix(row, kDescription).toUpper()
+    const Order order = Orders.at(index);
+    if (ui::MsgBox(QStringLiteral("This transaction will remove ") + order.Description.toUpper()
                        + QStringLiteral(" from the list. \r\n\r\nAre you sure you want to continue?"),
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
         != ui::vbYes)
         return;
 
-    if (ui::CheckListBox *list = sourceList(*this, grid.TextMatrix(row, kList)))
-        giveBack(*list, grid.TextMatrix(row, kItemIndex), grid.TextMatrix(row, kItemText));
+    if (ui::CheckListBox *list = sourceList(*this, order.List))
+        giveBack(*list, order.ListIndex, order.ListEntry);
     // A laboratory profile takes its members out of the profile list with it.
-    modStart::RemoveProfileExams(grid.TextMatrix(row, kCode).trimmed(), *mshflexProfileList);
-    if (onlyRow(grid))
-        blankOnlyRow(grid);
-    else
-        grid.RemoveItem(row);
+    modStart::RemoveProfileExams(order.Code.trimmed(), *mshflexProfileList);
+    Orders.removeAt(index);
     CountRequests();
 }
 

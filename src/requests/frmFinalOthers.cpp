@@ -28,7 +28,7 @@
 #include "requests/frmRequest.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QLineEdit>
 
@@ -154,9 +154,11 @@ bool isQev()
 }
 
 /// The department exam entry for one department's catalogue.
-void openRequestEntry(const QString &caption, const QString &code)
+void openRequestEntry(frmFinal &workspace, const QString &caption, const QString &code)
 {
     frmRequest &entry = ui::form<frmRequest>();
+    entry.Patient = workspace.patient();
+    entry.Orders = &workspace.Orders;
     entry.setWindowTitle(caption);
     entry.txtDept->setText(code);
     entry.Department = code;
@@ -267,7 +269,7 @@ bool OtherDepartmentClick::passesChecks()
     if (known)
         modStart::RequestDeptCode = code;
 
-    if (modStart::CheckClearedDepartment(w.txtId->text(), code)) {
+    if (modStart::CheckClearedDepartment(w.patient().IdNum, code)) {
         tell(QStringLiteral("Patient is already cleared by (") + name + QStringLiteral(" Department). ") + kCR +
                  QStringLiteral("If you have requests to make, please notify the Billing staff") + kCR +
                  QStringLiteral(" immediately for further instructions."),
@@ -276,20 +278,20 @@ bool OtherDepartmentClick::passesChecks()
     }
     // A click that cleared the check mark stops silently at the chart checks.
     const bool checked = list.Selected(clicked);
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(w.txtId->text())) {
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(w.patient().IdNum)) {
         if (checked)
-            tell(QStringLiteral("Final discharge order was already sent for ") + w.txtPatient->text() +
+            tell(QStringLiteral("Final discharge order was already sent for ") + w.patient().DisplayName() +
                      QLatin1Char('.'),
                  ui::vbCritical);
         return false;
     }
-    if (!modStart::HasAdmittingDiagnosis()) {
+    if (!modStart::HasAdmittingDiagnosis(w.patient())) {
         if (checked)
             tell(QStringLiteral("Please provide patient's admitting diagnosis first before sending any request."),
                  ui::vbCritical);
         return false;
     }
-    if (!modStart::HasHeightWeight()) {
+    if (!modStart::HasHeightWeight(w.patient())) {
         if (checked)
             tell(QStringLiteral("Please provide patient's height and weight before sending any request."),
                  ui::vbCritical);
@@ -347,7 +349,7 @@ OtherDepartmentClick::Outcome OtherDepartmentClick::catalogueDepartment()
 
 OtherDepartmentClick::Outcome OtherDepartmentClick::admissionColumnDepartment()
 {
-    const std::optional<bool> allowed = admissionColumnAllows(w.txtId->text(), known->source);
+    const std::optional<bool> allowed = admissionColumnAllows(w.patient().IdNum, known->source);
     if (!allowed)
         return Outcome::Recount;
     const bool womensCentre = known->source == FlagSource::MammoColumn;
@@ -374,7 +376,7 @@ OtherDepartmentClick::Outcome OtherDepartmentClick::otherDepartment()
         return Outcome::Recount;
     }
     const db::Recordset rows = db::shared().callProcedure(
-        QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"), {w.txtId->text().trimmed(), code.trimmed()});
+        QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"), {w.patient().IdNum.trimmed(), code.trimmed()});
     if (rows.eof())
         return Outcome::Recount;
     if (!lookups::toBoolean(rows.field(QStringLiteral("CashBasis")))) {
@@ -407,29 +409,29 @@ void OtherDepartmentClick::bypass()
         // settings say; the picker's box keeps the text it last had.
         showPicker(known->picker);
     } else if (known) {
-        openRequestEntry(known->source == FlagSource::MammoColumn ? QStringLiteral("Centre for Women Request Entry")
+        openRequestEntry(w, known->source == FlagSource::MammoColumn ? QStringLiteral("Centre for Women Request Entry")
                                                                   : known->entryCaption,
                          code.trimmed());
     } else {
-        openRequestEntry(name, code.trimmed());
+        openRequestEntry(w, name, code.trimmed());
     }
 }
 
 void OtherDepartmentClick::openEntry(const QString &caption)
 {
-    openRequestEntry(caption, code);
+    openRequestEntry(w, caption, code);
     giveItemBack();
 }
 
 void OtherDepartmentClick::openRehabilitationEntry()
 {
     frmPTRequestEntry &entry = ui::form<frmPTRequestEntry>();
-    entry.PName = w.txtPatient->text();
+    entry.PName = w.patient().DisplayName();
     entry.AdmMD = w.txtDoctor1->text();
     entry.AtnMD = w.txtDoctor2->text();
-    entry.ID = w.txtId->text();
-    entry.Hosp = w.txtPno->text();
-    entry.Room = w.txtRoom->text();
+    entry.ID = w.patient().IdNum;
+    entry.Hosp = w.patient().HospNum;
+    entry.Room = w.patient().RoomID;
     entry.AdmDate = w.txtDateAdmitted->text();
     entry.Bdate = w.txtDob->text();
     entry.Sex = w.txtSex->text();

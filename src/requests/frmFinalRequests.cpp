@@ -70,6 +70,11 @@ QWidget *frmFinal::makeRequestsPage()
     // hospital asks for it.
     LayoutRequestsPage(page);
 
+    // The grid and the count show the batch after every change.
+    Orders.changed = [this] {
+        ordersGrid::show(*mshflexOrders, Orders);
+        CountRequests();
+    };
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmFinal::cmdSave_Click);
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);
     ui::connect(mshflexOrders, &ui::FlexGrid::DblClick, this, &frmFinal::mshflexOrders_DblClick);

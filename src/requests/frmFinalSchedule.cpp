@@ -25,7 +25,7 @@
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -429,7 +429,7 @@ void frmFinal::chkClearance_Click()
 
 void frmFinal::cmdSaveSchedule_Click(int index)
 {
-    if (modStart::CheckClearedDepartment(txtId->text(), QStringLiteral("OR"))) {
+    if (modStart::CheckClearedDepartment(Patient.IdNum, QStringLiteral("OR"))) {
         ui::MsgBox(QStringLiteral("Patient is already cleared by (Operating Room Department). "
                                   "If you have requests to make, please notify the Billing staff"
                                   " immediately for further instructions."),
@@ -484,7 +484,7 @@ void frmFinal::cmdSaveSchedule_Click(int index)
             return;
     }
 
-    const QString summary = QStringLiteral("Patient Name :") + txtPatient->text() + QStringLiteral(" Procedure :") +
+    const QString summary = QStringLiteral("Patient Name :") + Patient.DisplayName() + QStringLiteral(" Procedure :") +
                             txtOperation[1]->text() + QStringLiteral(" Surgeon:") + txtSurgeon[1]->text() +
                             QStringLiteral(" Anesthesiologist :") + txtAnesthesiologist[1]->text() + QStringLiteral(" ");
     const QString start = scheduleDayText(dtpSchedule[0]->Value().date()) +
@@ -497,12 +497,12 @@ void frmFinal::cmdSaveSchedule_Click(int index)
         start,
         summary,
         start,
-        txtId->text(),
+        Patient.IdNum,
         modStart::ValidatedUserID,
         txtOperation[0]->text(),
         txtSurgeon[0]->text(),
         txtAnesthesiologist[0]->text(),
-        txtPno->text(),
+        Patient.HospNum,
         modStart::StationID,
         txtScheduleRemarks->toPlainText(),
         QString(),

@@ -10,7 +10,6 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartUser.h"
 #include "components/clsPatientSearch.h"
-#include "workspace/frmFinal.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -49,7 +48,7 @@ void frmPrintRequestForm::Form_Load()
     grid.setCols(kColumns);
     grid.setFormatString(QStringLiteral(" |<EXAM|<DESCRIPTION                        |<SECTION|<SPECIMEN|STAT|<REQUEST #"));
     const db::Recordset exams = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"),
-                                                           {ui::form<frmFinal>().txtId->text().trimmed()});
+                                                           {Patient.IdNum.trimmed()});
     int row = 1;
     for (const auto &values : exams.rows()) {
         if (row >= grid.Rows())
@@ -63,7 +62,6 @@ void frmPrintRequestForm::Form_Load()
 
 void frmPrintRequestForm::cmdPrint_Click()
 {
-    frmFinal &workspace = ui::form<frmFinal>();
     const QString user = modStart::ValidatedUserID;
     const ui::FlexGrid &grid = *mshflexExams;
     modLabRequestForm::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
@@ -89,7 +87,7 @@ void frmPrintRequestForm::cmdPrint_Click()
         modLabRequestForm::SaveRequestFormLine(line);
         section = line.SectionID;
     }
-    modLabRequestForm::PrintLabRequestForm(workspace, user, section);
+    modLabRequestForm::PrintLabRequestForm(Patient, user, section);
 }
 
 void frmPrintRequestForm::cmdClose_Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
 class QPushButton;
 
@@ -9,7 +10,7 @@ class FlexGrid;
 }
 
 /// "Print Laboratory Request Form": the laboratory exams requested for the
-/// workspace's patient, whose request form the nurse prints from here. The
+/// patient the opener gives, whose request form the nurse prints from here. The
 /// lines go into the laboratory's print table under the validated nurse, as
 /// the request tab writes them, and the form opens in the report viewer.
 class frmPrintRequestForm : public ui::Form
@@ -18,6 +19,9 @@ class frmPrintRequestForm : public ui::Form
 
 public:
     explicit frmPrintRequestForm(QWidget *parent = nullptr);
+
+    /// The patient whose exams are listed; set before the form loads.
+    PatientInWork Patient;
 
     /// Exam, description, section, specimen, STAT and request number, one
     /// exam a row.

@@ -11,7 +11,7 @@
 #include "requests/ExamPricing.h"
 #include "requests/frmRemarks.h"
 #include "startup/modStartDialogs.h"
-#include "workspace/frmFinal.h"
+#include "requests/OrderBatch.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -157,7 +157,7 @@ bool frmRequest::EnterExam(const QString &code)
         return false;
     }
 
-    const QString amount = examPricing::GetExamAmount(deptCode, examCode, ui::form<frmFinal>().txtId->text());
+    const QString amount = examPricing::GetExamAmount(deptCode, examCode, Patient.IdNum);
     ui::FlexGrid &grid = *mshflexEntry;
     int row = grid.Rows() - 1;
     if (!grid.TextMatrix(row, kCode).isEmpty()) {
@@ -207,21 +207,32 @@ void frmRequest::cmdOption_Click(int Index)
         // The orders keep who approved a cash-basis request, so that the
         // send can log the bypass for them.
         const QString supervisor = modStart::CashBasisBypassApproved ? modStart::SupervisorID.trimmed() : QString();
-        frmFinal &workspace = ui::form<frmFinal>();
         ui::FlexGrid &entry = *mshflexEntry;
-        ui::FlexGrid &orders = *workspace.mshflexOrders;
-        for (int source = 1; source < entry.Rows(); ++source) {
+        for (int source = 1; source < entry.Rows() && Orders; ++source) {
             if (entry.TextMatrix(source, kCode).trimmed().isEmpty())
                 continue;
-            const int row = workspace.NewOrderRow();
-            orders.setTextMatrix(row, 1, txtDept->text().trimmed());
-            for (int col = 1; col <= 7; ++col)
-                orders.setTextMatrix(row, col + 1, entry.TextMatrix(source, col));
-            for (int col = 8; col <= 16; ++col)
-                orders.setTextMatrix(row, col + 4, entry.TextMatrix(source, col));
-            orders.setTextMatrix(row, 21, supervisor);
+            const auto cell = [&](int col) { return entry.TextMatrix(source, col); };
+            Order order;
+            order.Department = txtDept->text().trimmed();
+            order.Code = cell(1);
+            order.Description = cell(2);
+            order.Quantity = cell(3);
+            order.Amount = cell(4);
+            order.Section = cell(5);
+            order.Stat = cell(6);
+            order.Remarks = cell(7);
+            order.Specimen = cell(8);
+            order.Transplant = cell(9);
+            order.Dialysis = cell(10);
+            order.MorningPickUp = cell(11);
+            order.Portable = cell(12);
+            order.Reason = cell(13);
+            order.RequestingDoctor = cell(14);
+            order.OnCallDoctor = cell(15);
+            order.ToInclude = cell(16);
+            order.ApprovingSupervisor = supervisor;
+            Orders->add(order);
         }
-        workspace.CountRequests();
     }
     ui::Forms::Unload(this);
 }

@@ -2,10 +2,10 @@
 
 // The department's exam entry form: the nurse enters exams of the whole
 // catalogue of one department by their codes and accepts them into the
-// workspace's orders grid; nothing is written to the database before the
+// patient's batch of orders; nothing is written to the database before the
 // requests are sent. The caller sets the caption to the department's entry
-// title, txtDept and Department to the two-letter department code, and
-// shows it modally; Accept and Close unload it.
+// title, txtDept and Department to the two-letter department code, the
+// patient and the batch, and shows it modally; Accept and Close unload it.
 //
 // While a supervisor's approval of a cash-basis STAT request is held
 // (CashBasisBypassApproved) every exam entered is a STAT request and its
@@ -13,9 +13,11 @@
 // cash-basis patient's restricted exams are refused as they are entered.
 
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
 #include <array>
 
+class OrderBatch;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +35,9 @@ public:
 
     /// The department whose catalogue is searched.
     QString Department;
+    /// The patient the exams are priced for, and the batch Accept adds to.
+    PatientInWork Patient;
+    OrderBatch *Orders = nullptr;
     QLineEdit *txtDept = nullptr;
 
     /// The exams entered, one a row from row 1: 1 CODE, 2 DESCRIPTION, 3 QTY,

@@ -10,7 +10,6 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/frmFinal.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -84,7 +83,7 @@ void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis)
         modStart::LabFormDialysisText = QStringLiteral("Post-Dialysis");
 }
 
-void SaveLabRequestForm(frmFinal &form)
+QString WriteLabRequestForm(const PatientInWork &patient, const QString &referenceNum)
 {
     SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
     // The owner is the validated nurse as she signed: the lines, the clean-up
@@ -92,19 +91,19 @@ void SaveLabRequestForm(frmFinal &form)
     const QString user = modStart::ValidatedUserID;
     db::Recordset items = db::shared().callProcedure(
         QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
-        {form.txtId->text().trimmed(), user.trimmed(), modStart::RequestReferenceNum.trimmed()});
+        {patient.IdNum.trimmed(), user.trimmed(), referenceNum.trimmed()});
     if (items.eof())
-        return;
+        return QString();
 
-    // The owner's lines are replaced as a whole: one commit for the form,
-    // not one per line, and never half a form.
+    // The owner's lines are replaced as a whole, with the requests they list:
+    // never half a form, never a form without its requests or the reverse.
     db::Transaction transaction(db::shared());
     CleanUpRequestForm(user);
     QString section = required(items, QStringLiteral("SectionID"));
     clsParameters &settings = modStart::Parameters();
     // Every exam of one save shares the key the reprint screen groups by.
     const QString printGroup =
-        form.txtId->text() + user + QLocale::system().toString(modStart::ServerDate, QLocale::ShortFormat);
+        patient.IdNum + user + QLocale::system().toString(modStart::ServerDate, QLocale::ShortFormat);
     const QString requestDate = dateTimeText(modStart::ServerDate);
     for (; !items.eof(); items.moveNext()) {
         RequestFormLine line;
@@ -128,22 +127,21 @@ void SaveLabRequestForm(frmFinal &form)
         section = line.SectionID;
     }
     transaction.commit();
-    if (!settings.DontPrintLabRequestForm())
-        PrintLabRequestForm(form, user, section);
+    return section.isNull() ? QStringLiteral("") : section;
 }
 
-void PrintLabRequestForm(frmFinal &form, const QString &userId, const QString &sectionId)
+void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &sectionId)
 {
     try {
         const QVariantList values{
             modStart::CompanyAddress,
             modStart::PhoneNum,
-            form.txtPno->text(),
-            form.txtId->text(),
-            form.txtPatient->text(),
-            form.txtAge->text(),
-            form.txtSex->text(),
-            form.txtRoom->text(),
+            patient.HospNum,
+            patient.IdNum,
+            patient.DisplayName(),
+            patient.Age,
+            patient.Sex,
+            patient.RoomID,
             accommodation(),
             modStart::RequestReferenceNum,
             QString(),

@@ -8,9 +8,9 @@
 // fills it after a send; the print and reprint screens fill it through the
 // same two calls, with the same twelve values in the same order.
 
-#include <QString>
+#include "startup/PatientInWork.h"
 
-class frmFinal;
+#include <QString>
 
 namespace modLabRequestForm {
 
@@ -48,18 +48,19 @@ void SaveRequestFormLine(const RequestFormLine &line);
 /// database gives none.
 inline QString LabBatchRequestNum;
 
-/// After a committed send whose batch listed laboratory exams: reads the
-/// batch's laboratory exams back, replaces the validated nurse's lines with
-/// one per exam, stamps their print group where the laboratory reprints
-/// forms (ShowReprintLab) and shows the form unless the hospital does not
-/// print it. Traps nothing: a failure raises db::DbError and writes none
-/// of the lines (the owner keeps the lines she had).
-void SaveLabRequestForm(frmFinal &form);
+/// In the send's transaction, for a batch that listed laboratory exams:
+/// reads the batch's laboratory exams back (by the batch's reference
+/// number), replaces the validated nurse's lines with one per exam and
+/// stamps their print group where the laboratory reprints forms
+/// (ShowReprintLab). Answers the section of the last line, null when the
+/// batch has no laboratory exam to list. Traps nothing: a failure raises
+/// db::DbError and the send's transaction writes nothing at all.
+QString WriteLabRequestForm(const PatientInWork &patient, const QString &referenceNum);
 
 /// Opens LabRequestForm with its eighteen values for the lines of `userId`
 /// and shows it in the report viewer ("LABORATORY REQUEST FORM"). Reports
 /// its own failures; the lines stay written either way.
-void PrintLabRequestForm(frmFinal &form, const QString &userId, const QString &sectionId);
+void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &sectionId);
 
 /// "Non_Transplant"/"Transplant" and "None"/"Pre-Dialysis"/"Post-Dialysis"
 /// for the request details' codes; any other code leaves the text as it was.

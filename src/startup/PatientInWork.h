@@ -21,6 +21,8 @@ struct PatientInWork
     QString FirstName;
     QString MiddleName;
     QString Sex;
+    /// The age as the admission gives it ("67", "3 mos.").
+    QString Age;
 
     /// The room as the admission read it, and its rate class letter. An HMO
     /// patient is priced under RequestRoomClassID (class "H", or the room's
@@ -36,6 +38,15 @@ struct PatientInWork
     QDateTime DischargeDate;
     /// The date billing closed the account; null while it is open.
     QDateTime BillingDate;
+
+    /// What the checks before a transaction ask of the admission: its
+    /// admitting diagnosis and the measures the hospital may require
+    /// (a height or weight of "0" counts as none).
+    QString AdmittingDiagnosis;
+    QString Height;
+    QString Weight;
+    /// The accounts charged: "PERSONAL" or each company, joined by "/".
+    QString Account;
 
     /// "Last, First Middle", as the header and the forms' captions show it.
     QString DisplayName() const

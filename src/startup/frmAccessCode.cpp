@@ -6,8 +6,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/frmUserRights.h"
 #include "startup/modRights.h"
-#include "station/frmControlPanel.h"
-#include "station/frmDebug.h"
+#include "startup/StationWindows.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -55,9 +54,9 @@ void frmAccessCode::txtAccessCode_KeyPress()
     }
     if (Mode == 0)
         ui::showModal(ui::form<frmUserRights>());
-    else if (Mode == 1)
-        ui::showModal(ui::form<frmControlPanel>());
-    else if (Mode == 2)
-        ui::showModal(ui::form<frmDebug>());
+    else if (Mode == 1 && stationWindows().ShowControlPanel)
+        stationWindows().ShowControlPanel();
+    else if (Mode == 2 && stationWindows().ShowDebug)
+        stationWindows().ShowDebug();
     ui::Forms::Unload(this);
 }

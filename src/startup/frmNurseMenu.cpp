@@ -5,7 +5,7 @@
 #include "components/clsConfinementResults.h"
 #include "components/clsRequest.h"
 #include "components/clsResults.h"
-#include "patient_list/frmPatientList.h"
+#include "startup/StationWindows.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -169,7 +169,8 @@ void frmNurseMenu::openChosenStation()
         const int row = mshStations->Row();
         modStart::StationID = mshStations->TextMatrix(row, 1).trimmed();
         modStart::StationName = mshStations->TextMatrix(row, 2).trimmed();
-        frmPatientList::showModalFromMenu();
+        if (stationWindows().ShowPatientListFromMenu)
+            stationWindows().ShowPatientListFromMenu();
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
     }

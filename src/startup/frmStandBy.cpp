@@ -1,13 +1,12 @@
 #include "startup/frmStandBy.h"
 
 #include "components/clscurrentuser.h"
-#include "patient_list/frmPatientList.h"
+#include "startup/StationWindows.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStart.h"
-#include "workspace/frmFinal.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -70,8 +69,8 @@ void frmStandBy::cmdOK_Click()
 
     TakeOverLogin(std::move(user));
     if (Parameters().NurseAutoLock()) {
-        if (frmPatientList *window = frmPatientList::loaded())
-            window->tmrIdle->start();
+        if (stationWindows().IdleTimer)
+            stationWindows().IdleTimer(true);
         LastActivityTime = LocalNow();
     }
     m_mayClose = true;
@@ -82,8 +81,8 @@ void frmStandBy::leaveStation()
 {
     m_mayClose = true;
     ui::Forms::Unload(this);
-    ui::unload<frmFinal>();
-    ui::unload<frmPatientList>();
+    if (stationWindows().CloseStation)
+        stationWindows().CloseStation();
 }
 
 void frmStandBy::closeEvent(QCloseEvent *event)

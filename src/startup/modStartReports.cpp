@@ -1,6 +1,6 @@
 #include "startup/modStartReports.h"
 
-#include "patient_list/frmReportViewer.h"
+#include "startup/StationWindows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
@@ -49,12 +49,8 @@ void ShowReport(bool showGroupTree, const QString &caption, bool directPrint, bo
         // Read the rows before the window opens, so that a failing query is
         // reported here and not as an empty viewer.
         Report->content();
-        frmReportViewer viewer;
-        viewer.ShowGroupTree = showGroupTree;
-        viewer.DirectPrint = false;
-        viewer.DisablePrintExport = disablePrintExport;
-        viewer.setCaption(caption);
-        ui::showModal(viewer);
+        if (stationWindows().ShowReportViewer)
+            stationWindows().ShowReportViewer(caption, showGroupTree, disablePrintExport);
     } catch (const std::exception &error) {
         ShowError(error);
     }

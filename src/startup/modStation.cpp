@@ -1,7 +1,7 @@
 #include "startup/modStation.h"
 
 #include "components/clscurrentuser.h"
-#include "patient_list/frmPatientList.h"
+#include "startup/StationWindows.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Forms.h"
 #include "platform/sys/Settings.h"
@@ -85,7 +85,8 @@ StationOutcome ChooseStation()
         StationSelected = true;
         StationID = decision.stationId;
         StationName = decision.stationName;
-        frmPatientList::showForStation();
+        if (stationWindows().ShowPatientList)
+            stationWindows().ShowPatientList();
         break;
     case StationOutcome::StationMenu: {
         StationSelected = false;

@@ -9,7 +9,6 @@
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartDischargeChecks.h"
 #include "lookups/modStartExamChecks.h"
-#include "patient_list/modOpenPatient.h"
 #include "pharmacy/frmPharmacyRequest.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -38,7 +37,7 @@
 #include "workspace/frmFinal.h"
 #include "workspace/frmPostDiet.h"
 #include "workspace/frmStopMeds.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -50,6 +49,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -264,15 +264,139 @@ bool userValidated(bool trimmed)
 /// order stops requests where the hospital asks for it.
 bool beforeFinalNotice(const frmFinal &workspace)
 {
-    if (!modStart::NoRequestingAfterFinalNotice || !modStart::HasDischargeNotice(workspace.txtId->text()))
+    if (!modStart::NoRequestingAfterFinalNotice || !modStart::HasDischargeNotice(workspace.patient().IdNum))
         return true;
-    ui::MsgBox(QStringLiteral("Final discharge order was already sent for ") + workspace.txtPatient->text()
+    ui::MsgBox(QStringLiteral("Final discharge order was already sent for ") + workspace.patient().DisplayName()
                    + QStringLiteral("."),
                ui::vbCritical, QStringLiteral("Notification"));
     return false;
 }
 
 } // namespace
+
+namespace {
+
+/// What a command checks before it runs, in the order the command asks.
+enum class Guard {
+    /// The command's right, with its refusal.
+    Right,
+    /// The chart: admitting diagnosis, height and weight.
+    Prerequisites,
+    /// The nurse at the keyboard signs (re-validation; abandoned refuses).
+    Validated,
+    /// The same, an ID of blanks counting as none.
+    ValidatedTrimmed,
+    /// Billing has closed the account (the check tells the nurse).
+    AccountClosed,
+};
+
+} // namespace
+
+/// One button of the side menu: its right, its guards in order and what it
+/// does once they passed.
+struct ctrMenu::Command
+{
+    int button;
+    const char *right;
+    QString noRight;
+    std::vector<Guard> guards;
+    std::function<void(frmFinal &)> action;
+};
+
+const std::vector<ctrMenu::Command> &ctrMenu::commands()
+{
+    static const std::vector<Command> table{
+        {0, "3", QStringLiteral("Sorry, you don't have access right for Post Charges."),
+         {Guard::Right, Guard::Prerequisites}, [](frmFinal &w) { w.PostCharges(); }},
+        {1, "9", QStringLiteral("Sorry, you don't have access right for Cash Assessment."),
+         {Guard::Right, Guard::Prerequisites}, [](frmFinal &w) { w.Post_Assessment(); }},
+        {2, "1", QStringLiteral("Sorry, you don't have access right to Request Medicines."), {Guard::Right},
+         [](frmFinal &w) { requestSupplies(w, true); }},
+        {3, "1", QStringLiteral("Sorry, you don't have access right to request from Central Supplies."), {Guard::Right},
+         [](frmFinal &w) { requestSupplies(w, false); }},
+        // Administered Medicines: the nurse who gave them signs.
+        {4, nullptr, {}, {Guard::Prerequisites, Guard::Validated},
+         [](frmFinal &) { ui::showModal(ui::form<frmAdministeredMeds>()); }},
+        {5, nullptr, {}, {Guard::Prerequisites}, [](frmFinal &) { ui::showModal(ui::form<frmStopMeds>()); }},
+        // Discharge Order: the same checks and order as the function key.
+        {6, nullptr, {}, {}, [](frmFinal &w) { w.SendDischargeOrder(); }},
+        {7, nullptr, {}, {},
+         [](frmFinal &) {
+             ui::showModal(ui::form<frmHtWt>());
+             // The header's height and weight come from the admission record.
+             if (modStart::PatientSearch)
+                 modStart::PatientSearch->Admission().Refresh();
+         }},
+        // Adm. Diagnosis: the nurse at the keyboard signs, the logged-in
+        // nurse's right counts.
+        {8, "8", QStringLiteral("Sorry, you don't have access right to enter Admitting Diagnosis."),
+         {Guard::ValidatedTrimmed, Guard::Right}, [](frmFinal &) { ui::showModal(ui::form<frmCheckData>()); }},
+        {9, nullptr, {}, {Guard::Prerequisites}, [](frmFinal &w) { transferRoom(w); }},
+        {10, nullptr, {}, {Guard::Prerequisites},
+         [](frmFinal &w) {
+             if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(w.patient().IdNum)) {
+                 ui::MsgBox(QStringLiteral("Sorry, discharge order was already sent for this patient."), ui::vbCritical,
+                            QStringLiteral("Notification"));
+                 return;
+             }
+             showClinicalAssessment(w);
+         }},
+        {11, "6", QStringLiteral("Sorry, you don't have access right to Post New Diet."),
+         {Guard::Prerequisites, Guard::Right, Guard::AccountClosed},
+         [](frmFinal &w) {
+             if (modStart::CheckClearedDepartment(w.patient().IdNum, QStringLiteral("DT"))) {
+                 refuse(QStringLiteral("Patient is already cleared by (Dietary Department). ") + kBillingNotice);
+                 return;
+             }
+             ui::showModal(ui::form<frmPostDiet>());
+             rereadDiet(w);
+         }},
+        // Patient List: unsent requests are offered for sending first; the
+        // workspace stays when a started save left them unsent, so no order
+        // is dropped, and the list reloads itself.
+        {12, nullptr, {}, {}, [](frmFinal &w) { w.BackToPatientList(); }},
+        {13, nullptr, {}, {}, [](frmFinal &w) { w.cmdExit_Click(); }},
+        {14, nullptr, {}, {},
+         [](frmFinal &w) {
+             frmNotificationforHemodialysis &notice = ui::form<frmNotificationforHemodialysis>();
+             notice.IdNum = w.patient().IdNum;
+             notice.HospNum = w.patient().HospNum;
+             ui::showModal(notice);
+         }},
+        {16, nullptr, {}, {},
+         [](frmFinal &w) {
+             frmLevelCare &care = ui::form<frmLevelCare>();
+             care.SetID(w.patient().IdNum);
+             care.SetRoomID(w.patient().RoomID);
+             ui::showModal(care);
+         }},
+        {17, nullptr, {}, {},
+         [](frmFinal &w) {
+             frmCodeBlue &log = ui::form<frmCodeBlue>();
+             log.SetPName(w.patient().DisplayName());
+             log.SetHospNo(w.patient().HospNum);
+             log.SetIDNo(w.patient().IdNum);
+             log.SetAttending(w.txtDoctor2->text());
+             log.SetRoom(w.patient().RoomID);
+             ui::showModal(log);
+         }},
+        {18, nullptr, {}, {}, [](frmFinal &) { ui::showModal(ui::form<frmReprintLabFormZORV>()); }},
+        {19, nullptr, {}, {}, [](frmFinal &w) { requestPathology(w); }},
+        {20, nullptr, {}, {},
+         [](frmFinal &w) {
+             frmMedicationRecord &record = ui::form<frmMedicationRecord>();
+             fillPatientDetails(record.txtPxDetails, w);
+             ui::showModal(record);
+         }},
+        {21, nullptr, {}, {},
+         [](frmFinal &w) {
+             frmParenteralRecord &record = ui::form<frmParenteralRecord>();
+             fillPatientDetails(record.txtPxDetails, w);
+             ui::showModal(record);
+         }},
+    };
+    return table;
+}
 
 void ctrMenu::cmdMenu_Click(int index)
 {
@@ -281,170 +405,65 @@ void ctrMenu::cmdMenu_Click(int index)
     // Every command works on the patient of the open workspace.
     if (!workspace)
         return;
-    const frmFinal &header = *workspace;
-    switch (index) {
-    case 0: // Post Charge
-        if (!hasRight("3", QStringLiteral("Sorry, you don't have access right for Post Charges."))
-            || !modStart::CheckTransactionPrerequisites())
-            return;
-        workspace->PostCharges();
-        break;
-    case 1: // Cash Assessment
-        if (!hasRight("9", QStringLiteral("Sorry, you don't have access right for Cash Assessment."))
-            || !modStart::CheckTransactionPrerequisites())
-            return;
-        workspace->Post_Assessment();
-        break;
-    case 2: // Pharmacy
-    case 3: { // Central Supplies
-        const bool pharmacy = index == 2;
-        if (!hasRight("1", pharmacy ? QStringLiteral("Sorry, you don't have access right to Request Medicines.")
-                                    : QStringLiteral("Sorry, you don't have access right to request from Central Supplies.")))
-            return;
-        if (modStart::IsAccountClosed())
-            return;
-        if (modStart::CheckClearedDepartment(header.txtId->text(), pharmacy ? QStringLiteral("PH") : QStringLiteral("CS"))) {
-            refuse((pharmacy ? QStringLiteral("Patient is already cleared by (Pharmacy Department). ")
-                             : QStringLiteral("Patient is already cleared by (Central Supply Department). "))
-                   + QStringLiteral("\r\n\r\n") + kBillingNotice);
-            return;
+    for (const Command &command : commands()) {
+        if (command.button != index)
+            continue;
+        for (Guard guard : command.guards) {
+            const bool passed = [&] {
+                switch (guard) {
+                case Guard::Right: return hasRight(command.right, command.noRight);
+                case Guard::Prerequisites: return modStart::CheckTransactionPrerequisites(workspace->patient());
+                case Guard::Validated: return userValidated(false);
+                case Guard::ValidatedTrimmed: return userValidated(true);
+                case Guard::AccountClosed: return !modStart::IsAccountClosed();
+                }
+                return false;
+            }();
+            if (!passed)
+                return;
         }
-        if (!beforeFinalNotice(header))
-            return;
-        // A notice only: the medicines the patient brought are no reason to
-        // refuse a request.
-        if (pharmacy && modStart::IsPatientsMed(header.txtId->text()))
-            refuse(QStringLiteral("Records indicate that this patient is under patients medicine."));
-        if (!modStart::CheckTransactionPrerequisites())
-            return;
-        frmPharmacyRequest &request = ui::form<frmPharmacyRequest>();
-        request.IdNum = header.txtId->text();
-        request.HospNum = header.txtPno->text();
-        request.SetRevenue(pharmacy ? QStringLiteral("PH") : QStringLiteral("CS"));
-        ui::showModal(request);
-        if (pharmacy)
-            workspace->Get_CanPenProc();
-        break;
+        command.action(*workspace);
+        return;
     }
-    case 4: // Administered Medicines: the nurse who gave them signs.
-        if (!modStart::CheckTransactionPrerequisites() || !userValidated(false))
-            return;
-        ui::showModal(ui::form<frmAdministeredMeds>());
-        break;
-    case 5: // Stop Medicines
-        if (!modStart::CheckTransactionPrerequisites())
-            return;
-        ui::showModal(ui::form<frmStopMeds>());
-        break;
-    case 6: // Discharge Order: the same checks and order as the function key.
-        workspace->SendDischargeOrder();
-        break;
-    case 7: // Weight/Height
-        ui::showModal(ui::form<frmHtWt>());
-        // The header's height and weight come from the admission record.
-        if (modStart::PatientSearch)
-            modStart::PatientSearch->Admission().Refresh();
-        break;
-    case 8: // Adm. Diagnosis: the nurse at the keyboard signs, the logged-in nurse's right counts.
-        if (!userValidated(true))
-            return;
-        if (!hasRight("8", QStringLiteral("Sorry, you don't have access right to enter Admitting Diagnosis.")))
-            return;
-        ui::showModal(ui::form<frmCheckData>());
-        break;
-    case 9: { // Room Transfer: discharging and transferring are one right in two codes.
-        if (!modStart::CheckTransactionPrerequisites())
-            return;
-        const bool mayDischarge = modUserChecks::HasNurseRight(QStringLiteral("5"));
-        const bool mayTransfer = modUserChecks::HasNurseRight(QStringLiteral("4"));
-        if (!mayDischarge && !mayTransfer) {
-            refuse(QStringLiteral("Sorry, you don't have access right to discharge and transfer patient to other room."));
-            return;
-        }
-        if (!modStart::IsAllowRoomTransferWithPendingRequest && hasPendingRequests(*workspace)) {
-            refuse(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
-            return;
-        }
-        workspace->ShowDischargeMenu();
-        break;
+}
+
+void ctrMenu::requestSupplies(frmFinal &workspace, bool pharmacy)
+{
+    if (modStart::IsAccountClosed())
+        return;
+    if (modStart::CheckClearedDepartment(workspace.patient().IdNum, pharmacy ? QStringLiteral("PH") : QStringLiteral("CS"))) {
+        refuse((pharmacy ? QStringLiteral("Patient is already cleared by (Pharmacy Department). ")
+                         : QStringLiteral("Patient is already cleared by (Central Supply Department). "))
+               + QStringLiteral("\r\n\r\n") + kBillingNotice);
+        return;
     }
-    case 10: // Clinical Assessment
-        if (!modStart::CheckTransactionPrerequisites())
-            return;
-        if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(header.txtId->text())) {
-            ui::MsgBox(QStringLiteral("Sorry, discharge order was already sent for this patient."), ui::vbCritical,
-                       QStringLiteral("Notification"));
-            return;
-        }
-        showClinicalAssessment(header);
-        break;
-    case 11: // New Diet
-        if (!modStart::CheckTransactionPrerequisites())
-            return;
-        if (!hasRight("6", QStringLiteral("Sorry, you don't have access right to Post New Diet.")))
-            return;
-        if (modStart::IsAccountClosed())
-            return;
-        if (modStart::CheckClearedDepartment(header.txtId->text(), QStringLiteral("DT"))) {
-            refuse(QStringLiteral("Patient is already cleared by (Dietary Department). ") + kBillingNotice);
-            return;
-        }
-        ui::showModal(ui::form<frmPostDiet>());
-        rereadDiet(*workspace);
-        break;
-    case 12: // Patient List: back to the list, which reloads itself.
-        // Unsent requests are offered for sending first; the workspace stays
-        // when a started save left them unsent, so no order is dropped.
-        workspace->BackToPatientList();
-        break;
-    case 13: // Exit Station
-        workspace->cmdExit_Click();
-        break;
-    case 14: { // Hemo Notice
-        frmNotificationforHemodialysis &notice = ui::form<frmNotificationforHemodialysis>();
-        notice.IdNum = header.txtId->text();
-        notice.HospNum = header.txtPno->text();
-        ui::showModal(notice);
-        break;
+    if (!beforeFinalNotice(workspace))
+        return;
+    // A notice only: the medicines the patient brought are no reason to
+    // refuse a request.
+    if (pharmacy && modStart::IsPatientsMed(workspace.patient().IdNum))
+        refuse(QStringLiteral("Records indicate that this patient is under patients medicine."));
+    if (!modStart::CheckTransactionPrerequisites(workspace.patient()))
+        return;
+    ui::showModal(workspace.SuppliesMenu(pharmacy ? QStringLiteral("PH") : QStringLiteral("CS")));
+    if (pharmacy)
+        workspace.Get_CanPenProc();
+}
+
+void ctrMenu::transferRoom(frmFinal &workspace)
+{
+    // Discharging and transferring are one right in two codes.
+    const bool mayDischarge = modUserChecks::HasNurseRight(QStringLiteral("5"));
+    const bool mayTransfer = modUserChecks::HasNurseRight(QStringLiteral("4"));
+    if (!mayDischarge && !mayTransfer) {
+        refuse(QStringLiteral("Sorry, you don't have access right to discharge and transfer patient to other room."));
+        return;
     }
-    case 16: { // Level of Care
-        frmLevelCare &care = ui::form<frmLevelCare>();
-        care.SetID(header.txtId->text());
-        care.SetRoomID(header.txtRoom->text());
-        ui::showModal(care);
-        break;
+    if (!modStart::IsAllowRoomTransferWithPendingRequest && hasPendingRequests(workspace)) {
+        refuse(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
+        return;
     }
-    case 17: { // Code Blue Log
-        frmCodeBlue &log = ui::form<frmCodeBlue>();
-        log.SetPName(header.txtPatient->text());
-        log.SetHospNo(header.txtPno->text());
-        log.SetIDNo(header.txtId->text());
-        log.SetAttending(header.txtDoctor2->text());
-        log.SetRoom(header.txtRoom->text());
-        ui::showModal(log);
-        break;
-    }
-    case 18: // Reprint Lab Request Form
-        ui::showModal(ui::form<frmReprintLabFormZORV>());
-        break;
-    case 19: // Cytology/Surgical Pathology Exam
-        requestPathology(header);
-        break;
-    case 20: { // Medication Record
-        frmMedicationRecord &record = ui::form<frmMedicationRecord>();
-        fillPatientDetails(record.txtPxDetails, header);
-        ui::showModal(record);
-        break;
-    }
-    case 21: { // Parenteral Record
-        frmParenteralRecord &record = ui::form<frmParenteralRecord>();
-        fillPatientDetails(record.txtPxDetails, header);
-        ui::showModal(record);
-        break;
-    }
-    default:
-        break;
-    }
+    workspace.ShowDischargeMenu();
 }
 
 bool ctrMenu::hasPendingRequests(frmFinal &workspace)
@@ -461,7 +480,7 @@ void ctrMenu::showClinicalAssessment(const frmFinal &header)
     // let them assess before the admission was validated for them.
     const db::Recordset departments = db::shared().callProcedure(
         QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"),
-        {header.txtId->text().trimmed(), modStart::IsAllowClinicalAssessmentWithoutValidation ? 1 : 0});
+        {header.patient().IdNum.trimmed(), modStart::IsAllowClinicalAssessmentWithoutValidation ? 1 : 0});
     for (int row = 0; row < departments.recordCount(); ++row) {
         auto *item = new QTreeWidgetItem(assessment.lvwDepartments);
         item->setText(0, departments.value(row, QStringLiteral("RevenueID")).toString());
@@ -491,7 +510,7 @@ void ctrMenu::requestPathology(const frmFinal &header)
     clsAdmission &admission = modStart::PatientSearch->Admission();
     admission.Refresh();
     const QString title = QStringLiteral("Message");
-    if (modStart::CheckClearedDepartment(header.txtId->text(), QStringLiteral("LB"))) {
+    if (modStart::CheckClearedDepartment(header.patient().IdNum, QStringLiteral("LB"))) {
         ui::MsgBox(QStringLiteral("Patient is already cleared by (Laboratory Department). ") + kBillingNotice,
                    ui::vbInformation, title);
         return;
@@ -513,18 +532,18 @@ void ctrMenu::requestPathology(const frmFinal &header)
     }
     if (!modStart::HistopathologyRequest)
         throw db::DbError(QStringLiteral("The histopathology request component is not available."), QStringLiteral("ctrMenu"));
-    modStart::HistopathologyRequest->ShowForm(header.txtId->text(), false,
+    modStart::HistopathologyRequest->ShowForm(header.patient().IdNum, false,
                                               modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString());
 }
 
 void ctrMenu::fillPatientDetails(const std::array<QLineEdit *, 6> &boxes, const frmFinal &header)
 {
-    boxes[0]->setText(header.txtPatient->text());
+    boxes[0]->setText(header.patient().DisplayName());
     boxes[1]->setText(header.txtDoctor2->text());
-    boxes[2]->setText(header.txtPno->text());
-    boxes[3]->setText(header.txtId->text());
+    boxes[2]->setText(header.patient().HospNum);
+    boxes[3]->setText(header.patient().IdNum);
     boxes[4]->setText(modStart::StationID);
-    boxes[5]->setText(header.txtRoom->text());
+    boxes[5]->setText(header.patient().RoomID);
 }
 
 void ctrMenu::refuse(const QString &message)
@@ -540,7 +559,7 @@ void ctrMenu::rereadDiet(frmFinal &workspace)
         QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
                        "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
                        "where tbpatient2.Idnum = ?"),
-        QVariantList{workspace.txtId->text()});
+        QVariantList{workspace.patient().IdNum});
     workspace.txtAdiet->setText(rows.eof() ? QString() : rows.text(QStringLiteral("Diet")));
     modStart::PatientDietID = rows.eof() ? QString() : rows.text(QStringLiteral("DietID"));
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -66,6 +67,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// The commands of the buttons, one row a button.
+    struct Command;
+    static const std::vector<Command> &commands();
+    /// Pharmacy (true) or central supplies: the account, the department's
+    /// clearance, the discharge notice, the patient's own medicines and the
+    /// chart, then the sub-menu.
+    static void requestSupplies(frmFinal &workspace, bool pharmacy);
+    /// The room transfer's rights and pending requests, then the menu.
+    static void transferRoom(frmFinal &workspace);
     /// A guard's refusal: one information box titled "Notification".
     static void refuse(const QString &message);
     /// After the diet order: the header's diet and the patient's diet code.

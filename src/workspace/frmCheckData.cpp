@@ -112,7 +112,7 @@ void frmCheckData::Save()
 {
     using namespace modStart;
     frmFinal &workspace = ui::form<frmFinal>();
-    const QString idNum = workspace.txtId->text();
+    const QString idNum = workspace.patient().IdNum;
     const bool withFinalDiagnosis = Parameters().NurseMoveFinalDiagnosisMenu();
     try {
         {
@@ -133,7 +133,9 @@ void frmCheckData::Save()
         WriteStationLog(idNum, log, ValidatedUserID, StationID);
 
         workspace.txtADMDiagnosis->setText(txtEntry[0]->toPlainText());
-        workspace.txtDiagnosis->setText(txtEntry[0]->toPlainText());
+        PatientInWork patient = workspace.patient();
+        patient.AdmittingDiagnosis = txtEntry[0]->toPlainText();
+        workspace.ShowPatient(patient);
         workspace.txtChiefComplaints->setText(txtEntry[1]->toPlainText());
         workspace.txtAdiet->setText(txtDiet[0]->text());
 

@@ -15,7 +15,7 @@
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -10,8 +10,6 @@
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/StandInFunctions.h"
-#include "patient_list/frmPatientList.h"
-#include "patient_list/modOpenPatient.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
@@ -30,9 +28,10 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "startup/StationWindows.h"
 #include "workspace/ctrMenu.h"
 #include "workspace/frmDoctors.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -252,6 +251,48 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
 
 frmFinal::~frmFinal() = default;
 
+// ---- The patient in work
+
+void frmFinal::OpenPatient(const QString &idNum, const QString &hospNum)
+{
+    PatientInWork opened;
+    opened.IdNum = idNum;
+    opened.HospNum = hospNum;
+    opened.StationID = modStart::StationID;
+    ShowPatient(opened);
+}
+
+void frmFinal::ShowPatient(const PatientInWork &patient)
+{
+    Patient = patient;
+    txtId->setText(Patient.IdNum);
+    txtPno->setText(Patient.HospNum);
+    txtPatient->setText(Patient.LastName.isEmpty() && Patient.FirstName.isEmpty() ? QString() : Patient.DisplayName());
+    txtSex->setText(Patient.Sex);
+    txtAge->setText(Patient.Age);
+    txtRoom->setText(Patient.RoomID);
+    txtDateAdmitted->setText(dateTextOrEmpty(Patient.AdmissionDate));
+    txtDateDischarged->setText(dateTextOrEmpty(Patient.DischargeDate));
+    txtDiagnosis->setText(Patient.AdmittingDiagnosis);
+    txtHt->setText(Patient.Height);
+    txtWt->setText(Patient.Weight);
+    txtPxAccount->setText(Patient.Account);
+}
+
+void frmFinal::LoadBanner()
+{
+    const std::optional<modStart::PatientBanner> banner = modStart::GetPatientBannerInfo(Patient.IdNum);
+    if (!banner)
+        return;
+    setWindowTitle(banner->caption);
+    if (!banner->outstanding.isNull()) {
+        lblOutstanding->move(lblOutstanding->x(), tabSSTab1->y() + tabSSTab1->height());
+        lblOutstanding->setText(banner->outstanding);
+        lblOutstanding->adjustSize();
+        lblOutstanding->show();
+    }
+}
+
 // ---- Load and the deferred patient load
 
 void frmFinal::Form_Load()
@@ -394,40 +435,44 @@ void frmFinal::LoadPatientInfo()
 
     // The validation reads the admission afresh.
     clsPatientSearch &search = patientSearch();
-    if (search.ValidateAdmission(txtId->text())) {
+    PatientInWork loaded = Patient;
+    if (search.ValidateAdmission(loaded.IdNum)) {
         const clsAdmission &admission = search.Admission();
         const clsPatientRecord &patient = admission.Patient();
-        txtPatient->setText(patient.LastName.trimmed() + QStringLiteral(", ") + patient.FirstName.trimmed() +
-                            QStringLiteral(" ") + patient.MiddleName.trimmed());
-        modStart::PatientFullName = patient.FirstName.trimmed() + QStringLiteral(" ") + patient.MiddleName.trimmed() +
-                                    QStringLiteral(" ") + patient.LastName.trimmed();
-        txtSex->setText(patient.Sex);
+        loaded.LastName = patient.LastName.trimmed();
+        loaded.FirstName = patient.FirstName.trimmed();
+        loaded.MiddleName = patient.MiddleName.trimmed();
+        loaded.Sex = patient.Sex;
+        modStart::PatientFullName = loaded.FullName();
         txtStatus->setText(patient.CivilStatus.Description);
         txtDob->setText(patient.BirthDate == kZeroDate ? QString()
                                                        : QLocale().toString(patient.BirthDate.date(), QLocale::ShortFormat));
 
         const clsHistoryRecord &history = admission.History();
-        txtDiagnosis->setText(history.admittingdiagnosis);
+        loaded.AdmittingDiagnosis = history.admittingdiagnosis;
+        loaded.Height = history.Height;
+        loaded.Weight = history.Weight;
         txtADMDiagnosis->setText(history.admittingdiagnosis);
         txtChiefComplaints->setText(history.chiefcomplaint);
         txtImpression->setText(history.AdmittingImpression);
-        txtHt->setText(history.Height);
-        txtWt->setText(history.Weight);
 
-        txtAge->setText(admission.Age());
-        txtPno->setText(admission.HospitalNumber());
-        txtRoom->setText(admission.Room().RoomID);
-        modStart::RoomClassID = admission.Room().RoomClassID;
-        modStart::RequestRoomClassID = modStart::RoomClassID;
-        if (settings.EnableHMORate() && modStart::IsHMOPatient(txtId->text())) {
-            modStart::RequestRoomClassID = settings.HMORateByRoomClass() ? modStart::RoomClassID + QStringLiteral("S")
-                                                                         : QStringLiteral("H");
-            modStart::RoomClassID = QStringLiteral("H");
+        loaded.Age = admission.Age();
+        loaded.HospNum = admission.HospitalNumber();
+        loaded.RoomID = admission.Room().RoomID;
+        loaded.RoomClassID = admission.Room().RoomClassID;
+        loaded.RequestRoomClassID = loaded.RoomClassID;
+        if (settings.EnableHMORate() && modStart::IsHMOPatient(loaded.IdNum)) {
+            loaded.RequestRoomClassID = settings.HMORateByRoomClass() ? loaded.RoomClassID + QStringLiteral("S")
+                                                                      : QStringLiteral("H");
+            loaded.RoomClassID = QStringLiteral("H");
         }
+        modStart::RoomClassID = loaded.RoomClassID;
+        modStart::RequestRoomClassID = loaded.RequestRoomClassID;
 
         modStart::PatientRoomRate = admission.Room().RoomRate;
-        txtDateAdmitted->setText(dateTextOrEmpty(admission.AdmissionDate()));
-        txtDateDischarged->setText(dateTextOrEmpty(admission.DischargeDate()));
+        loaded.AdmissionDate = admission.AdmissionDate();
+        loaded.DischargeDate = admission.DischargeDate();
+        loaded.BillingDate = admission.BillingDate().toDateTime();
         txtMannerOfAdmission->setText(admission.HowAdmitted().Description);
         modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
         txtDoctor2->setText(doctorBox(admission.AttendingDoctor1()));
@@ -436,13 +481,14 @@ void frmFinal::LoadPatientInfo()
 
         QString accountNumber = admission.Account().AccountNumber.trimmed();
         if (accountNumber.isEmpty())
-            accountNumber = txtPno->text().trimmed();
+            accountNumber = loaded.HospNum.trimmed();
         modStart::PatientAccountName = accountNumber == modStart::CompanyName.trimmed() ? QStringLiteral("PERSONAL")
                                                                                          : admission.Account().Company;
-        txtPxAccount->setText(modStart::GetPatientAccount(txtId->text()));
+        loaded.Account = modStart::GetPatientAccount(loaded.IdNum);
+        ShowPatient(loaded);
 
         clsPatientMaster &master = search.PatientMaster();
-        if (master.LoadPatient(txtPno->text())) {
+        if (master.LoadPatient(Patient.HospNum)) {
             modStart::PatientAddress = master.Address().CompleteAddress;
             modStart::PatientCompleteAddress = master.Address().CompleteAddress;
             txtBloodType->setText(master.BloodType());
@@ -456,13 +502,13 @@ void frmFinal::LoadPatientInfo()
                            "FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
                            "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
                            "where tbpatient2.Idnum = ?"),
-            {txtId->text(), txtId->text()});
+            {Patient.IdNum, Patient.IdNum});
         txtAdiet->setText(diet.eof() ? QString() : diet.text(QStringLiteral("Diet")));
         modStart::PatientDietID = diet.eof() ? QString() : diet.text(QStringLiteral("DietID"));
         if (!diet.eof())
             nbbFlag = diet.text(QStringLiteral("isNBB"));
 
-        const QString idNum = txtId->text().trimmed();
+        const QString idNum = Patient.IdNum.trimmed();
         const db::Recordset type =
             db::shared().callProcedure(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum});
         if (!type.eof()) {
@@ -478,7 +524,7 @@ void frmFinal::LoadPatientInfo()
         } else {
             const db::Recordset member = db::shared().query(
                 QStringLiteral("Select Isnull(Philhealth,'0') As Philhealth From PATIENT_DATA..tbMaster2 Where Hospnum = ?"),
-                {txtPno->text().trimmed()});
+                {Patient.HospNum.trimmed()});
             if (!member.eof())
                 membership = member.text(QStringLiteral("Philhealth"));
             lblPhilhealth[1]->setText(membership.trimmed() == QLatin1String("0") ? QStringLiteral(" NON-PHIC")
@@ -488,11 +534,11 @@ void frmFinal::LoadPatientInfo()
         Get_CanPenProc();
         pctMeter->setVisible(false);
         RefreshDiagnosis(false);
-        modStart::GetPatientBannerInfo(txtId->text());
+        LoadBanner();
     }
 
     if (nbbFlag.isNull())
-        nbbFlag = modStart::GetNBBFlag(txtId->text());
+        nbbFlag = modStart::GetNBBFlag(Patient.IdNum);
     if (nbbFlag == QLatin1String("Y"))
         lblPhilhealth[1]->setText(lblPhilhealth[1]->text() + QStringLiteral(" (NO BALANCE BILLING PATIENT)"));
     ctrMenu1->cmdMenuEnable(12, true);
@@ -537,13 +583,13 @@ void frmFinal::Form_Activate()
         txtPulmoInterpretation->setVisible(false);
     }
     if (settings.NurseAutoLock()) {
-        if (frmPatientList *list = frmPatientList::loaded())
-            list->tmrIdle->start();
+        if (stationWindows().IdleTimer)
+            stationWindows().IdleTimer(true);
         modStart::LastActivityTime = QDateTime::currentDateTime();
     }
     if (ActivatedOnce) {
         if (settings.ShowOutstandingBalance())
-            modStart::GetPatientBannerInfo(txtId->text());
+            LoadBanner();
     } else {
         ActivatedOnce = true;
     }
@@ -553,8 +599,8 @@ void frmFinal::Form_Deactivate()
 {
     // The idle lock counts only while the list or the workspace is in front.
     if (modStart::Parameters().NurseAutoLock()) {
-        if (frmPatientList *list = frmPatientList::loaded())
-            list->tmrIdle->stop();
+        if (stationWindows().IdleTimer)
+            stationWindows().IdleTimer(false);
     }
 }
 
@@ -577,12 +623,12 @@ void frmFinal::txtPatient_KeyPress(int &keyAscii)
 
 void frmFinal::cmdShowdoctor_Click()
 {
-    if (!modStart::CheckTransactionPrerequisites())
+    if (!modStart::CheckTransactionPrerequisites(Patient))
         return;
     frmDoctors &doctors = ui::form<frmDoctors>();
     doctors.SMSMode = false;
-    doctors.IdNum = txtId->text();
-    doctors.PName = txtPatient->text();
+    doctors.IdNum = Patient.IdNum;
+    doctors.PName = Patient.DisplayName();
     ui::showModal(doctors);
 
     clsAdmission &admission = patientSearch().Admission();
@@ -597,8 +643,7 @@ void frmFinal::cmdShowdoctor_Click()
 
 bool frmFinal::HasUnsentOrders() const
 {
-    return mshflexOrders->Rows() > 2 ||
-           (mshflexOrders->Rows() == 2 && !mshflexOrders->TextMatrix(1, 1).isEmpty());
+    return !Orders.isEmpty();
 }
 
 bool frmFinal::OfferToSendOrders()
@@ -636,7 +681,7 @@ void frmFinal::cmdExit_Click()
         modStart::ConfinementActivity->Class_Terminate();
     if (modStart::ConfinementResultsActivity)
         modStart::ConfinementResultsActivity->Class_Terminate();
-    modOpenPatient::CLICKEDExit = true;
+    modWorkspace::ExitStationClicked = true;
     modWorkspace::WheelHookInstalled = false;
 }
 
@@ -655,7 +700,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
     Q_UNUSED(previousTab);
     try {
         const int tab = tabSSTab1->Tab();
-        if (tab != TabSendRequests && !modStart::CheckTransactionPrerequisites()) {
+        if (tab != TabSendRequests && !modStart::CheckTransactionPrerequisites(Patient)) {
             tabSSTab1->setTab(TabSendRequests);
             return;
         }
@@ -740,7 +785,7 @@ void frmFinal::ShowCombinedResults()
     const int widths[] = {1000, 3000, 2000, 2000, 1500, 1500, 1500, 1500};
     for (int col = 1; col <= 8; ++col)
         mshResults->setColWidth(col, base + widths[col - 1]);
-    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetResults"), {txtId->text()});
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetResults"), {Patient.IdNum});
     if (!rows.eof())
         mshResults->setDataSource(rows);
 }

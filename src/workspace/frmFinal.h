@@ -14,6 +14,8 @@
 // (vital signs, notes, profile and clinical summary).
 
 #include "platform/ui/Forms.h"
+#include "requests/OrderBatch.h"
+#include "startup/PatientInWork.h"
 
 #include <QMap>
 #include <QVariant>
@@ -34,6 +36,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class ctrMenu;
+class frmPharmacyRequest;
 
 namespace ui {
 class CheckListBox;
@@ -59,6 +62,9 @@ inline bool DiagnosisBlinkOn = false;
 /// every way of leaving the workspace clears it, so the next one installs
 /// it again.
 inline bool WheelHookInstalled = false;
+/// True when the nurse left the station from inside the workspace (Exit
+/// Station); whoever opened the workspace reads it when it returns.
+inline bool ExitStationClicked = false;
 } // namespace modWorkspace
 
 class frmFinal : public ui::Form
@@ -80,6 +86,20 @@ public:
         TabClinicalSummary = 6,
         TabSchedule = 7,
     };
+
+    /// The patient in work, as the patient load read it. Forms and tabs
+    /// take the patient from here (or are handed it), never from a box of
+    /// the header.
+    const PatientInWork &patient() const { return Patient; }
+    /// The admission the workspace is to open (the patient list's
+    /// double-click); the patient load reads the rest of it.
+    void OpenPatient(const QString &idNum, const QString &hospNum);
+    /// Takes the patient as given and shows it in the header boxes. The
+    /// patient load calls it once the admission is read; so does a form that
+    /// changed what the header shows (the admitting diagnosis).
+    void ShowPatient(const PatientInWork &patient);
+    /// Reads the admission's banner (title, outstanding balance) and shows it.
+    void LoadBanner();
 
     // Members other forms call, in the form's interface order.
     void Reload_PendingRequests();
@@ -218,17 +238,12 @@ public:
     QPushButton *cmdLabMore = nullptr;
     QPushButton *cmdXrayMore = nullptr;
     QPushButton *cmdUltraMore = nullptr;
-    /// The requests waiting to be sent, one a row from row 1, in 22 columns:
-    ///  1 DEPT, 2 CODE, 3 DESCRIPTION, 4 QTY, 5 AMOUNT, 6 SECTION, 7 STAT
-    ///  ("Y"/"N"), 8 REMARKS, 9 LIST (the list the exam was ticked in),
-    ///  10 STRING (that list entry's text), 11 INDEX (its position),
-    ///  12 SPECIMEN, 13 TRANSPLANT, 14 DIALYSIS, 15 morning pick-up ("1"/"0"),
-    ///  16 portable machine ("1"/"0"), 17 reason, 18 requesting doctor,
-    ///  19 on-call doctor, 20 to include with a previous sample ("1"/"0"),
-    ///  21 the supervisor whose cash-basis approval let the order in (empty
-    ///  for an order entered without one; hidden).
-    /// It always keeps one data row: a blank row 1 with no other row means
-    /// no orders.
+    /// The requests waiting to be sent. Every change shows it again in
+    /// mshflexOrders.
+    OrderBatch Orders;
+    /// Shows Orders, one a row from row 1, in the columns of ordersGrid
+    /// (the bookkeeping columns from LIST on hidden). It always keeps one
+    /// data row: a blank row 1 with no other row means no orders.
     ui::FlexGrid *mshflexOrders = nullptr;
     /// The member exams of the laboratory profiles among the orders:
     /// ExamID, ExamName, ProfileID, ProfileName in columns 1 to 4.
@@ -241,9 +256,6 @@ public:
     QString CurrentItemText;
 
     // The orders grid's rules, which every way of picking an exam follows.
-    /// The row a new order is written into: row 1 while it is blank (made
-    /// wholly blank first), else a new last row.
-    int NewOrderRow();
     /// True when an order of the department has CurrentExamCode.
     bool IsInOrders(const QString &deptCode) const;
     /// Removes the first order of the department with CurrentExamCode (the
@@ -318,16 +330,10 @@ public:
     void cmdXrayMore_Click();
 
     // Sending the requests and the laboratory request form.
-    /// Writes the orders in one transaction: a logbook entry per order, the
-    /// laboratory orders on the validated nurse's list, a bypass log for
-    /// each order a supervisor let in, the departments' direct charging;
-    /// then the laboratory request form and, where asked, the pending-request
-    /// list. Answers true when the transaction committed. A failure is rolled
-    /// back before it is reported, and the orders stay in the grid.
+    /// Sends Orders for the patient (requestSend::SaveRequests). Answers
+    /// true when the transaction committed; a failure is rolled back before
+    /// it is reported, and the orders stay in the batch.
     bool SaveRequests();
-    /// True when STATION..tbNurse_StatRequest lists a laboratory order of the
-    /// user; a failure is reported and answers false.
-    bool CountStatRequests(const QString &userId);
     /// Sets PatientRoomChanged: the patient has left the room the header
     /// shows (the nurse is told where to).
     void CheckPatientRoom();
@@ -352,6 +358,9 @@ public:
     /// the hospital's exceptions and the STAT bypass, then the pharmacy entry
     /// that the settings choose.
     void PharmacyMenuRequest(const QString &idNum, const QString &hospNum);
+    /// The pharmacy ("PH") or supplies ("CS") sub-menu of the patient, whose
+    /// request entry comes back to the two entry points above.
+    frmPharmacyRequest &SuppliesMenu(const QString &revenue);
 
     // The side menu's commands.
     /// The side menu runs the discharge order behind the same checks as
@@ -437,6 +446,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    PatientInWork Patient;
+
     /// The patient-search component holding the workspace's admission;
     /// raises db::DbError when the start-up has none.
     static clsPatientSearch &patientSearch();

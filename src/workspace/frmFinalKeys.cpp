@@ -14,7 +14,7 @@
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartDischargeChecks.h"
-#include "patient_list/modOpenPatient.h"
+#include "pharmacy/frmPharmacyRequest.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/FlexGrid.h"
@@ -31,35 +31,12 @@
 #include "workspace/SOAComponents.h"
 #include "workspace/ctrMenu.h"
 #include "workspace/frmDoctors.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QLineEdit>
 #include <QLocale>
 
 namespace {
-
-// The open patient as the discharge forms take it. The workspace's own
-// accessor replaces this when the shell hands out its patient value.
-PatientInWork openPatient(const QString &idNum, const QString &room)
-{
-    PatientInWork patient;
-    patient.IdNum = idNum;
-    patient.RoomID = room;
-    patient.StationID = modStart::StationID;
-    if (modStart::PatientSearch) {
-        const clsAdmission &admission = modStart::PatientSearch->Admission();
-        patient.HospNum = admission.HospitalNumber();
-        patient.LastName = admission.Patient().LastName;
-        patient.FirstName = admission.Patient().FirstName;
-        patient.MiddleName = admission.Patient().MiddleName;
-        patient.Sex = admission.Patient().Sex;
-        patient.RoomClassID = admission.Room().RoomClassID;
-        patient.AdmissionDate = admission.AdmissionDate();
-        patient.DischargeDate = admission.DischargeDate();
-        patient.BillingDate = admission.BillingDate().toDateTime();
-    }
-    return patient;
-}
 
 const QString kNotification = QStringLiteral("Notification");
 
@@ -104,8 +81,8 @@ void frmFinal::Form_KeyDown(int &KeyCode, int Shift)
         case Qt::Key_F12: {
             frmDoctors &doctors = ui::form<frmDoctors>();
             doctors.SMSMode = false;
-            doctors.IdNum = txtId->text();
-            doctors.PName = txtPatient->text();
+            doctors.IdNum = Patient.IdNum;
+            doctors.PName = Patient.DisplayName();
             ui::showModal(doctors);
             KeyCode = 0;
             break;
@@ -164,7 +141,7 @@ void frmFinal::BackToPatientList()
 {
     if (!OfferToSendOrders())
         return;
-    modOpenPatient::CLICKEDExit = false;
+    modWorkspace::ExitStationClicked = false;
     modWorkspace::WheelHookInstalled = false;
     ui::unload<frmFinal>();
 }
@@ -172,7 +149,7 @@ void frmFinal::BackToPatientList()
 void frmFinal::ShowDischargeMenu()
 {
     frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
-    menu.setPatient(openPatient(txtId->text(), txtRoom->text()));
+    menu.setPatient(Patient);
     DischargeMenuOutcome outcome;
     menu.setOutcomeReceiver([&outcome](const DischargeMenuOutcome &reported) { outcome = reported; });
     ui::showModal(menu);
@@ -181,7 +158,7 @@ void frmFinal::ShowDischargeMenu()
         // The patient has left the ward: unsent orders are offered once,
         // then the workspace closes whatever the nurse answered.
         OfferToSendOrders();
-        modOpenPatient::CLICKEDExit = false;
+        modWorkspace::ExitStationClicked = false;
         modWorkspace::WheelHookInstalled = false;
         ui::unload<frmFinal>();
         break;
@@ -201,7 +178,7 @@ bool frmFinal::SendDischargeOrder()
         tell(QStringLiteral("Sorry, you don't have access right to send Discharge Order."));
         return false;
     }
-    if (!modStart::CheckTransactionPrerequisites())
+    if (!modStart::CheckTransactionPrerequisites(Patient))
         return false;
 
     if (modStart::IsCutoffClearance) {
@@ -229,16 +206,16 @@ bool frmFinal::SendDischargeOrder()
             return false;
         }
     }
-    if (settings.ChkUnpaidAssessDOrder() && modStart::HasUnpaidAssessments(txtId->text(), QStringLiteral("NS"))) {
+    if (settings.ChkUnpaidAssessDOrder() && modStart::HasUnpaidAssessments(Patient.IdNum, QStringLiteral("NS"))) {
         tell(QStringLiteral("You can't send discharge order at this time. There are still unpaid assessments."));
         return false;
     }
     // These three tell the nurse themselves.
-    if (settings.CheckRemoteCharges() && modStart::HasRemoteControlCharges())
+    if (settings.CheckRemoteCharges() && modStart::HasRemoteControlCharges(Patient.IdNum.trimmed()))
         return false;
-    if (settings.CheckPendingResultDcrOrder() && modStart::HasPendingResults())
+    if (settings.CheckPendingResultDcrOrder() && modStart::HasPendingResults(Patient.IdNum.trimmed()))
         return false;
-    if (settings.CheckPendingReturnDcrOrder() && modStart::HasPendingReturns())
+    if (settings.CheckPendingReturnDcrOrder() && modStart::HasPendingReturns(Patient.IdNum.trimmed()))
         return false;
 
     if (modStart::DOrderCaseRate) {
@@ -248,12 +225,12 @@ bool frmFinal::SendDischargeOrder()
                 return false;
         }
         frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
-        order.setIdNum(txtId->text());
-        order.PName = txtPatient->text();
+        order.setIdNum(Patient.IdNum);
+        order.PName = Patient.DisplayName();
         ui::showModal(order);
     } else {
         frmHBPS &order = ui::form<frmHBPS>();
-        order.setPatient(openPatient(txtId->text(), txtRoom->text()));
+        order.setPatient(Patient);
         ui::showModal(order);
     }
     patientSearch().Admission().Refresh();
@@ -297,11 +274,11 @@ bool frmFinal::ShowStatementOfAccount()
             ui::MsgBox(QStringLiteral("Unable to initialize SOA.Dll"), ui::vbCritical, kNotification);
             return false;
         }
-        soa->AdmissionNumber = txtId->text();
-        soa->HospitalNumber = txtPno->text();
+        soa->AdmissionNumber = Patient.IdNum;
+        soa->HospitalNumber = Patient.HospNum;
         soa->UserID = user ? user->EmployeeCode() : QString();
         soa->UserName = user ? user->employeename() : QString();
-        soa->ShowSOA(txtId->text());
+        soa->ShowSOA(Patient.IdNum);
         return true;
     }
 
@@ -315,20 +292,20 @@ bool frmFinal::ShowStatementOfAccount()
     clsPatientSearch &search = patientSearch();
     const clsAdmission &admission = search.Admission();
     const QString accountNumber = admission.Account().AccountNumber.trimmed();
-    const QString payer = accountNumber == txtPno->text().trimmed() ? QStringLiteral("PERSONAL")
+    const QString payer = accountNumber == Patient.HospNum.trimmed() ? QStringLiteral("PERSONAL")
                                                                       : admission.Account().Company.trimmed();
     const QString dateFormat = QStringLiteral("MM/dd/yyyy");
     const QString timeFormat = QStringLiteral("hh:mm:ss AP");
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\StatementOfAccountPatientsLedgerByDepartment.RPT"),
-                         {txtId->text(), modStart::CompanyAddress, txtPatient->text(),
+                         {Patient.IdNum, modStart::CompanyAddress, Patient.DisplayName(),
                           search.PatientMaster().Address().CompleteAddress.trimmed(), accountNumber, payer,
-                          txtPno->text(), headerDate(txtDateAdmitted, dateFormat),
-                          headerDate(txtDateDischarged, dateFormat), txtRoom->text(), modStart::PatientRoomRate,
+                          Patient.HospNum, headerDate(txtDateAdmitted, dateFormat),
+                          headerDate(txtDateDischarged, dateFormat), Patient.RoomID, modStart::PatientRoomRate,
                           headerDate(txtDateAdmitted, timeFormat), headerDate(txtDateDischarged, timeFormat), QString(),
                           QString(), modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString(),
                           txtDoctor2->text()});
-    modStart::OpenSubreport(QStringLiteral("HospitalBill"), {txtId->text()});
-    modStart::OpenSubreport(QStringLiteral("MedicalFee"), {txtId->text()});
+    modStart::OpenSubreport(QStringLiteral("HospitalBill"), {Patient.IdNum});
+    modStart::OpenSubreport(QStringLiteral("MedicalFee"), {Patient.IdNum});
     modStart::ShowReport(false, QStringLiteral("Statement Of Accounts"), false, modStart::Parameters().SOAViewOnly());
     return true;
 }
@@ -342,4 +319,19 @@ std::unique_ptr<CompanionComponent> frmFinal::CreateComObject(const QString &cla
                ui::vbInformation, kNotification);
     ui::unload<frmFinal>();
     return nullptr;
+}
+
+frmPharmacyRequest &frmFinal::SuppliesMenu(const QString &revenue)
+{
+    frmPharmacyRequest &menu = ui::form<frmPharmacyRequest>();
+    menu.IdNum = Patient.IdNum;
+    menu.HospNum = Patient.HospNum;
+    menu.SetRevenue(revenue);
+    menu.OpenRequestEntry = [this, &menu](const QString &kind) {
+        if (kind == QLatin1String("CS"))
+            CSR();
+        else
+            PharmacyMenuRequest(menu.IdNum, menu.HospNum);
+    };
+    return menu;
 }

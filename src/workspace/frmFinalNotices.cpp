@@ -8,7 +8,7 @@
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
-#include "patient_list/modOpenPatient.h"
+#include "lookups/RoomTransfers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
@@ -20,7 +20,7 @@
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "workspace/ctrMenu.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,10 +81,10 @@ bool frmFinal::CheckRoomTransfer()
         return false;
     };
     // The header's numbers go to the admitting office's procedure as they stand.
-    const QString idNum = txtId->text();
-    const QString hospNum = txtPno->text();
+    const QString idNum = Patient.IdNum;
+    const QString hospNum = Patient.HospNum;
     try {
-        const db::Recordset transfer = modOpenPatient::UnsettledRoomTransfer(idNum);
+        const db::Recordset transfer = modStart::UnsettledRoomTransfer(idNum);
         if (transfer.eof() || !transfer.text(QStringLiteral("Status")).trimmed().isEmpty())
             return true;
         const QString oldRoom = transfer.text(QStringLiteral("OldRoomID")).trimmed();
@@ -102,7 +102,7 @@ bool frmFinal::CheckRoomTransfer()
                     if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"),
                                    ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
                         return leave();
-                    modOpenPatient::SettleRoomTransfer(hospNum, idNum, transfer, modOpenPatient::TransferAction::Confirm);
+                    modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Confirm);
                     ui::MsgBox(QStringLiteral("Room Transfer successfully confirmed."), ui::vbInformation,
                                QStringLiteral("Notification"));
                     return true;
@@ -119,7 +119,7 @@ bool frmFinal::CheckRoomTransfer()
             return leave();
         for (;;) {
             if (validated()) {
-                modOpenPatient::SettleRoomTransfer(hospNum, idNum, transfer, modOpenPatient::TransferAction::Revoke);
+                modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Revoke);
                 ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, QStringLiteral("Notification"));
                 return leave();
             }
@@ -141,7 +141,7 @@ bool frmFinal::CheckRoomTransfer()
 void frmFinal::LoadCashBasisFlags()
 {
     clsPatientSearch &search = patientSearch();
-    if (!search.ValidateAdmission(txtId->text())) {
+    if (!search.ValidateAdmission(Patient.IdNum)) {
         ctrMenu1->cmdMenuEnable(kClinicalAssessment, false);
         return;
     }
@@ -171,10 +171,10 @@ void frmFinal::LoadCashBasisFlags()
     // With the pharmacy credit limit in use, an account other than an HMO's
     // is closed to pharmacy requests by the limit alone.
     bool pharmacyOnCash = false;
-    if (!modStart::Parameters().UsePHCreditLimit() || modStart::IsHMOPatient(txtId->text()))
+    if (!modStart::Parameters().UsePHCreditLimit() || modStart::IsHMOPatient(Patient.IdNum))
         pharmacyOnCash = !admission.OkeyPH();
     else
-        pharmacyOnCash = modStart::IsPharmacyCreditLimitExceeded(txtId->text());
+        pharmacyOnCash = modStart::IsPharmacyCreditLimitExceeded(Patient.IdNum);
     ctrMenu1->cmdMenuEnable(pharmacyOnCash ? kClinicalAssessment : kPharmacy, true);
     ctrMenu1->cmdMenuEnable(admission.OkeyCS() ? kCentralSupplies : kClinicalAssessment, true);
 
@@ -190,7 +190,7 @@ void frmFinal::LoadPrecaution()
 {
     const db::Recordset rows = db::shared().query(
         QStringLiteral("SELECT isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient WHERE IDNUM = ?"),
-        {txtId->text()});
+        {Patient.IdNum});
     if (rows.eof())
         return;
     const QString code = rows.text(QStringLiteral("PrecautionID"));
@@ -211,7 +211,7 @@ void frmFinal::LoadPrecaution()
 
 void frmFinal::tmrPrecautions_Timer()
 {
-    if (!modStart::GetPatientPrecautions(txtId->text()).trimmed().isEmpty()) {
+    if (!modStart::GetPatientPrecautions(Patient.IdNum).trimmed().isEmpty()) {
         tmrBlinkPrecautions->start();
     } else {
         tmrBlinkPrecautions->stop();
@@ -227,6 +227,8 @@ void frmFinal::tmrBlinkPrecautions_Timer()
 
 void frmFinal::cmdPrecautions_Click()
 {
-    ui::showModal(ui::form<frmPrecautions>());
+    frmPrecautions &precautions = ui::form<frmPrecautions>();
+    precautions.Patient = Patient;
+    ui::showModal(precautions);
     tmrPrecautions_Timer();
 }

@@ -15,7 +15,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "workspace/frmFinal.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -113,7 +113,7 @@ frmPostDiet::frmPostDiet(QWidget *parent) : ui::Form(parent)
 void frmPostDiet::Form_Load()
 {
     frmFinal &workspace = ui::form<frmFinal>();
-    const QString idNum = workspace.txtId->text().trimmed();
+    const QString idNum = workspace.patient().IdNum.trimmed();
     txtOldDiet->setText(workspace.txtAdiet->text());
 
     try {
@@ -191,6 +191,9 @@ void frmPostDiet::cmdAddRemarks_Click()
     search.lblTitle->setText(QStringLiteral("DIET REMARKS"));
     search.lblSTitle->setText(QStringLiteral("DIET REMARKS"));
     search.setWindowTitle(QStringLiteral("Search Diet Remarks"));
+    search.RemarkChosen = [this](const QString &remark) {
+        txtRemarks->setPlainText(txtRemarks->toPlainText() + QStringLiteral("; ") + remark);
+    };
     ui::showModal(search);
 }
 
@@ -222,8 +225,8 @@ void frmPostDiet::Save()
         GetServerDate();
         db::Connection &connection = db::shared();
         db::Transaction transaction(connection);
-        QVariantList order{workspace.txtId->text(),
-                           workspace.txtPno->text(),
+        QVariantList order{workspace.patient().IdNum,
+                           workspace.patient().HospNum,
                            txtDietCode->text(),
                            QLocale::c().toString(ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
                            withBackquotes(txtRemarks->toPlainText()),
@@ -238,7 +241,7 @@ void frmPostDiet::Save()
                             withBackquotes(m_oldRemarks) + QStringLiteral(" NEWDIET:") + txtNewDiet->text() +
                             QStringLiteral(" NEWREMARKS:") + withBackquotes(txtRemarks->toPlainText());
         connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                 {workspace.txtId->text().trimmed(), log, ValidatedUserID, StationID});
+                                 {workspace.patient().IdNum.trimmed(), log, ValidatedUserID, StationID});
         transaction.commit();
     } catch (const std::exception &error) {
         // The transaction has rolled back; the nurse's entries stay.

@@ -10,7 +10,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "workspace/frmFinal.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -74,7 +74,7 @@ void frmStopMeds::Form_Load()
     // The procedure's columns fill the grid from column 0: the medicine's
     // name stands in the first, its key in column 1, the mark in column 5.
     const db::Recordset lines =
-        db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetUnitDose"), {ui::form<frmFinal>().txtId->text()});
+        db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetUnitDose"), {ui::form<frmFinal>().patient().IdNum});
     mshflexMeds->setRedraw(false);
     mshflexMeds->Clear();
     mshflexMeds->setCols(qMax(6, lines.fieldCount()));
@@ -146,7 +146,7 @@ void frmStopMeds::Save()
         modUserChecks::ShowUserValidation();
     }
 
-    const QString idNum = ui::form<frmFinal>().txtId->text();
+    const QString idNum = ui::form<frmFinal>().patient().IdNum;
     try {
         db::Connection &connection = db::shared();
         db::Transaction transaction(connection);

@@ -8,7 +8,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
-#include "workspace/frmFinal.h"
 
 #include <QLineEdit>
 
@@ -39,11 +38,13 @@ protected:
 
     void chart(const QString &diagnosis, const QString &height, const QString &weight)
     {
-        frmFinal &workspace = ui::form<frmFinal>();
-        workspace.txtADMDiagnosis->setText(diagnosis);
-        workspace.txtHt->setText(height);
-        workspace.txtWt->setText(weight);
+        patient.AdmittingDiagnosis = diagnosis;
+        patient.Height = height;
+        patient.Weight = weight;
     }
+
+    /// The patient the chart checks ask about.
+    PatientInWork patient;
 };
 
 TEST_F(AccountChecksTest, ClosedAccountIsSeenAfterTheAdmissionIsReadAgain)
@@ -187,12 +188,12 @@ TEST_F(AccountChecksTest, ChartPrerequisitesOfATransaction)
         isRequireAdmittingDiagnosis = c.requireDiagnosis;
         RequireHtWt = c.requireMeasures;
         chart(QString::fromLatin1(c.diagnosis), QString::fromLatin1(c.height), QString::fromLatin1(c.weight));
-        EXPECT_EQ(HasAdmittingDiagnosis(), c.hasDiagnosis);
-        EXPECT_EQ(HasHeightWeight(), c.hasMeasures);
+        EXPECT_EQ(HasAdmittingDiagnosis(patient), c.hasDiagnosis);
+        EXPECT_EQ(HasHeightWeight(patient), c.hasMeasures);
         script.clearShown();
         if (c.message)
             script.answer(ui::vbOK);
-        EXPECT_EQ(CheckTransactionPrerequisites(), c.message == nullptr);
+        EXPECT_EQ(CheckTransactionPrerequisites(patient), c.message == nullptr);
         ASSERT_EQ(script.shown().size(), c.message ? 1 : 0);
         if (c.message) {
             EXPECT_EQ(script.shown()[0].text, QString::fromLatin1(c.message));

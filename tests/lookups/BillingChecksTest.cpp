@@ -3,12 +3,9 @@
 
 #include "LookupsFixture.h"
 
-#include "charges/frmCharge.h"
 #include "lookups/modStartBillingChecks.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "workspace/frmFinal.h"
 
 #include <limits>
 
@@ -39,14 +36,6 @@ protected:
     {
         db.insert(QStringLiteral("PATIENT_DATA..tbPatient2"),
                   QVariantMap{{QStringLiteral("IDNum"), idNum}, {QStringLiteral("CreditLine"), limit}});
-    }
-
-    /// Fills the amount column of a grid, one row per amount after the header.
-    static void fill(ui::FlexGrid *grid, int column, const QStringList &amounts)
-    {
-        grid->setRows(int(amounts.size()) + 1);
-        for (int i = 0; i < amounts.size(); ++i)
-            grid->setTextMatrix(i + 1, column, amounts.at(i));
     }
 };
 
@@ -193,34 +182,25 @@ TEST_F(BillingChecksTest, CreditLineAndBillsAreWholeNumbersHalvesToEven)
     EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("Overflow")));
 }
 
-TEST_F(BillingChecksTest, EntryGridTotalOfEitherForm)
+TEST_F(BillingChecksTest, EntryGridTotalOfTheAmountsBeingSaved)
 {
-    frmCharge &charges = ui::form<frmCharge>();
-    frmFinal &workspace = ui::form<frmFinal>();
-
-    // Only the header and one empty row.
-    EXPECT_EQ(GetEntryGridTotal(ChargeEntryGrid), 0.0);
-    EXPECT_EQ(GetEntryGridTotal(RequestOrdersGrid), 0.0);
-
-    fill(charges.mshflexEntry, 6, {QStringLiteral("100.50"), QString(), QStringLiteral("1,200"), QStringLiteral(" 3 ")});
-    charges.mshflexEntry->setTextMatrix(1, 5, QStringLiteral("999")); // the unit price is not added
-    fill(workspace.mshflexOrders, 5, {QStringLiteral("350"), QStringLiteral("1450.25")});
-    EXPECT_DOUBLE_EQ(GetEntryGridTotal(ChargeEntryGrid), 1303.5);
-    EXPECT_DOUBLE_EQ(GetEntryGridTotal(RequestOrdersGrid), 1800.25);
-    EXPECT_DOUBLE_EQ(GetEntryGridTotal(0), 1800.25); // any other source is the orders grid
+    EXPECT_EQ(GetEntryGridTotal({}), 0.0);
+    EXPECT_EQ(GetEntryGridTotal({QString()}), 0.0);
+    EXPECT_DOUBLE_EQ(GetEntryGridTotal({QStringLiteral("100.50"), QString(), QStringLiteral("1,200"), QStringLiteral(" 3 ")}),
+                     1303.5);
+    EXPECT_DOUBLE_EQ(GetEntryGridTotal({QStringLiteral("350"), QStringLiteral("1450.25")}), 1800.25);
     EXPECT_TRUE(script.shown().isEmpty());
 
-    // A cell of blanks is no amount: reported, and the sum before it answered.
-    fill(charges.mshflexEntry, 6, {QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("  "), QStringLiteral("5")});
+    // An amount of blanks is no amount: reported, and the sum before it answered.
     script.answer(ui::vbOK);
-    EXPECT_DOUBLE_EQ(GetEntryGridTotal(ChargeEntryGrid), 120.0);
+    EXPECT_DOUBLE_EQ(GetEntryGridTotal({QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("  "), QStringLiteral("5")}),
+                     120.0);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("Type mismatch")));
 }
 
 TEST_F(BillingChecksTest, WithinCreditLineWhenTheSumIsNotAboveIt)
 {
-    frmFinal &workspace = ui::form<frmFinal>();
     creditLine(QStringLiteral("1001"), 10000);
     bill(QStringLiteral("CS1"), QStringLiteral("1001"), 6000.0);
     pending(QStringLiteral("1001"), 1000.0);
@@ -234,42 +214,39 @@ TEST_F(BillingChecksTest, WithinCreditLineWhenTheSumIsNotAboveIt)
     for (const Case &c : {Case{"1001", "3000", true}, Case{"1001", "3000.01", false}, Case{"1001", "", true},
                           Case{"9999", "", true}, Case{"9999", "0.01", false}}) {
         SCOPED_TRACE(std::string(c.idNum) + " + " + c.gridAmount);
-        fill(workspace.mshflexOrders, 5, {QString::fromLatin1(c.gridAmount)});
-        EXPECT_EQ(IsWithinCreditLine(QString::fromLatin1(c.idNum), RequestOrdersGrid), c.within);
+        EXPECT_EQ(IsWithinCreditLine(QString::fromLatin1(c.idNum), {QString::fromLatin1(c.gridAmount)}), c.within);
     }
     // A patient without a credit-line row who owes something is beyond it.
     bill(QStringLiteral("CS2"), QStringLiteral("9998"), 1.0);
-    fill(workspace.mshflexOrders, 5, {QString()});
-    EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("9998"), RequestOrdersGrid));
+    EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("9998"), {QString()}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_F(BillingChecksTest, CreditLineRefusesWhenAnyPartFails)
 {
     // Each failing part alone would have answered 0 and let the save through.
-    frmCharge &charges = ui::form<frmCharge>();
     creditLine(QStringLiteral("1001"), 10000);
     bill(QStringLiteral("CS1"), QStringLiteral("1001"), 6000.0);
 
     struct Case
     {
         const char *what;
+        QStringList amounts;
         std::function<void()> breakIt;
     };
     const QList<Case> cases{
-        {"grid cell", [&] { fill(charges.mshflexEntry, 6, {QStringLiteral("10"), QStringLiteral("ten")}); }},
-        {"pending bill", [&] { breakTable(QStringLiteral("STATION.tbNurseLogBook")); }},
-        {"current bill", [&] { breakTable(QStringLiteral("BILLING.tbBillDailyBill")); }},
+        {"an amount", {QStringLiteral("10"), QStringLiteral("ten")}, [] {}},
+        {"pending bill", {QStringLiteral("10")}, [&] { breakTable(QStringLiteral("STATION.tbNurseLogBook")); }},
+        {"current bill", {QStringLiteral("10")}, [&] { breakTable(QStringLiteral("BILLING.tbBillDailyBill")); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.breakIt();
         script.clearShown();
         script.answer(ui::vbOK);
-        EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("1001"), ChargeEntryGrid));
+        EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("1001"), c.amounts));
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_TRUE(script.shown()[0].text.endsWith(QStringLiteral("Please notify your IT department.")));
-        fill(charges.mshflexEntry, 6, {QStringLiteral("10")});
     }
 }
 

@@ -12,7 +12,6 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "workspace/frmFinal.h"
 
 #include <QLineEdit>
 
@@ -72,12 +71,13 @@ TEST_F(DemoHospitalTest, ChartPrerequisitesOfThePatientWithoutHeightAndWeight)
 {
     LoadHospitalSettings();
     ASSERT_TRUE(RequireHtWt);
-    frmFinal &workspace = ui::form<frmFinal>();
-    workspace.txtADMDiagnosis->setText(GetAdmittingDiagnosis(QStringLiteral("2610462")));
-    EXPECT_TRUE(HasAdmittingDiagnosis());
-    EXPECT_FALSE(HasHeightWeight());
+    PatientInWork patient;
+    patient.IdNum = QStringLiteral("2610462");
+    patient.AdmittingDiagnosis = GetAdmittingDiagnosis(patient.IdNum);
+    EXPECT_TRUE(HasAdmittingDiagnosis(patient));
+    EXPECT_FALSE(HasHeightWeight(patient));
     script.answer(ui::vbOK);
-    EXPECT_FALSE(CheckTransactionPrerequisites());
+    EXPECT_FALSE(CheckTransactionPrerequisites(patient));
     EXPECT_EQ(script.messages().value(0),
               QStringLiteral("Please provide patient's height and weight before making any transaction."));
 }
@@ -116,11 +116,8 @@ TEST_F(DemoHospitalTest, CreditLineNearItsLimit)
 {
     // 47,850.00 billed and 1,200.00 pending against a credit line of 50,000.
     EXPECT_EQ(GetOutstandingBalance(QStringLiteral("2610466")), QStringLiteral("47,850.00"));
-    frmFinal &workspace = ui::form<frmFinal>();
-    workspace.mshflexOrders->setTextMatrix(1, 5, QStringLiteral("950"));
-    EXPECT_TRUE(IsWithinCreditLine(QStringLiteral("2610466"), RequestOrdersGrid));
-    workspace.mshflexOrders->setTextMatrix(1, 5, QStringLiteral("950.01"));
-    EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("2610466"), RequestOrdersGrid));
+    EXPECT_TRUE(IsWithinCreditLine(QStringLiteral("2610466"), {QStringLiteral("950")}));
+    EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("2610466"), {QStringLiteral("950.01")}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 

@@ -109,19 +109,15 @@ TEST_F(DemoPharmacyAndPricesTest, DischargeOrderPrerequisites)
     EXPECT_FALSE(HasDischargeNotice(QStringLiteral("2610554")));
     EXPECT_TRUE(Parameters().CheckRemoteCharges());
 
-    frmFinal &workspace = ui::form<frmFinal>();
-    workspace.txtId->setText(QStringLiteral("2610452"));
     script.answer(ui::vbOK);
-    EXPECT_TRUE(HasRemoteControlCharges());
-    workspace.txtId->setText(QStringLiteral("2610424"));
-    EXPECT_FALSE(HasRemoteControlCharges());
+    EXPECT_TRUE(HasRemoteControlCharges(QStringLiteral("2610452")));
+    EXPECT_FALSE(HasRemoteControlCharges(QStringLiteral("2610424")));
     script.answer(ui::vbOK);
-    EXPECT_TRUE(HasPendingResults());
+    EXPECT_TRUE(HasPendingResults(QStringLiteral("2610424")));
     EXPECT_TRUE(script.messages().last().endsWith(QStringLiteral("\r\n\r\nLABORATORY")));
-    EXPECT_FALSE(HasPendingReturns());
-    workspace.txtId->setText(QStringLiteral("2610439"));
+    EXPECT_FALSE(HasPendingReturns(QStringLiteral("2610424")));
     script.answer(ui::vbOK);
-    EXPECT_TRUE(HasPendingReturns());
+    EXPECT_TRUE(HasPendingReturns(QStringLiteral("2610439")));
     EXPECT_EQ(script.shown().size(), 3);
 }
 

@@ -8,7 +8,6 @@
 #include "lookups/modStartDischargeChecks.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
-#include "workspace/frmFinal.h"
 
 #include <QLineEdit>
 
@@ -27,7 +26,9 @@ protected:
     }
 
     /// The workspace holds the patient being discharged.
-    void openPatient(const QString &idNum) { ui::form<frmFinal>().txtId->setText(idNum); }
+    void openPatient(const QString &idNum) { openIdNum = idNum; }
+    /// The admission of the patient being discharged.
+    QString openIdNum;
 
     void expectNotification(const QString &text)
     {
@@ -106,7 +107,7 @@ TEST_F(DischargeChecksTest, RemoteControlChargesToCreditRefuseTheOrder)
         openPatient(QString::fromLatin1(c.idNum));
         if (c.refused)
             script.answer(ui::vbOK);
-        EXPECT_EQ(HasRemoteControlCharges(), c.refused);
+        EXPECT_EQ(HasRemoteControlCharges(openIdNum), c.refused);
         if (c.refused)
             expectNotification(QStringLiteral("Records indicate that the patient has Remote Control charges. \r\n"
                                               "Please credit first the Remote Control charges before sending Discharge Order."));
@@ -118,7 +119,7 @@ TEST_F(DischargeChecksTest, RemoteControlChargesToCreditRefuseTheOrder)
     breakTable(QStringLiteral("STATION.tbNurseRemoteControlCharges"));
     openPatient(QStringLiteral("1001"));
     script.answer(ui::vbOK);
-    EXPECT_FALSE(HasRemoteControlCharges());
+    EXPECT_FALSE(HasRemoteControlCharges(openIdNum));
     expectReportedFailures(script);
 }
 
@@ -146,18 +147,18 @@ TEST_F(DischargeChecksTest, PendingResultsNameEveryDepartmentOnItsOwnLine)
 
     openPatient(QStringLiteral(" 1001"));
     script.answer(ui::vbOK);
-    EXPECT_TRUE(HasPendingResults());
+    EXPECT_TRUE(HasPendingResults(openIdNum));
     expectNotification(QStringLiteral("You can't send discharge order at this time. There are still pending results.\r\n\r\n"
                                       "Please notify the following departments: \r\n\r\nHEART STATION\r\nLABORATORY\r\nX-RAY"));
 
     script.clearShown();
     openPatient(QStringLiteral("1002"));
-    EXPECT_FALSE(HasPendingResults());
+    EXPECT_FALSE(HasPendingResults(openIdNum));
     EXPECT_TRUE(script.shown().isEmpty());
 
     breakTable(QStringLiteral("STATION.tbNurseLogBook"));
     script.answer(ui::vbOK);
-    EXPECT_FALSE(HasPendingResults());
+    EXPECT_FALSE(HasPendingResults(openIdNum));
     expectReportedFailures(script);
 }
 
@@ -183,7 +184,7 @@ TEST_F(DischargeChecksTest, ReturnsThePharmacyHasNotActedOnRefuseTheOrder)
         openPatient(QString::fromLatin1(c.idNum));
         if (c.refused)
             script.answer(ui::vbOK);
-        EXPECT_EQ(HasPendingReturns(), c.refused);
+        EXPECT_EQ(HasPendingReturns(openIdNum), c.refused);
         if (c.refused)
             expectNotification(QStringLiteral("You can't send discharge order at this time. "
                                               "There are still pending requests for returned items."));
@@ -195,7 +196,7 @@ TEST_F(DischargeChecksTest, ReturnsThePharmacyHasNotActedOnRefuseTheOrder)
     breakTable(QStringLiteral("INVENTORY.tbPharmaCommunication"));
     openPatient(QStringLiteral("1001"));
     script.answer(ui::vbOK);
-    EXPECT_FALSE(HasPendingReturns());
+    EXPECT_FALSE(HasPendingReturns(openIdNum));
     expectReportedFailures(script);
 }
 

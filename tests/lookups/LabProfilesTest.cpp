@@ -191,7 +191,7 @@ TEST_F(LabProfilesTest, CoveredOrdersLeaveTheGridAndTheirListEntriesComeBackUnti
     const QStringList listBefore{labList().List(0), labList().List(1), labList().List(2), labList().List(3)};
 
     ASSERT_TRUE(LoadProfileExams(QStringLiteral("L009"), profiles()));
-    RemoveOrdersInProfile(profiles(), orders(), 2);
+    RemoveOrdersInProfile(profiles(), orders(), 2, &labList());
 
     EXPECT_EQ(orderCodes(), (QStringList{QStringLiteral("X001"), QStringLiteral("L001")}));
     // The same entries in the list's own order; only the covered ones lost their tick.
@@ -214,7 +214,7 @@ TEST_F(LabProfilesTest, TheOnlyCoveredOrderIsBlankedInEveryColumn)
     }
     ASSERT_TRUE(LoadProfileExams(QStringLiteral("L009"), profiles()));
 
-    RemoveOrdersInProfile(profiles(), orders(), 2);
+    RemoveOrdersInProfile(profiles(), orders(), 2, &labList());
 
     ASSERT_EQ(orders().Rows(), 2);
     for (int col = 0; col < orders().Cols(); ++col)
@@ -223,7 +223,7 @@ TEST_F(LabProfilesTest, TheOnlyCoveredOrderIsBlankedInEveryColumn)
 
     // Nothing left to remove: the empty grid and the list stay as they are.
     labList().setSelected(0, true);
-    RemoveOrdersInProfile(profiles(), orders(), 2);
+    RemoveOrdersInProfile(profiles(), orders(), 2, &labList());
     EXPECT_EQ(orders().Rows(), 2);
     EXPECT_TRUE(labList().Selected(0));
     EXPECT_EQ(labList().ListCount(), 4);
@@ -260,11 +260,11 @@ TEST_F(LabProfilesTest, AStaleListIndexReachesTheCallerWithTheGridAsFarAsItGot)
     addOrder(QStringLiteral("L004"), listEntry(QStringLiteral("FASTING BLOOD SUGAR"), QStringLiteral("L004")),
              QStringLiteral("9"));
     ASSERT_TRUE(LoadProfileExams(QStringLiteral("L009"), profiles()));
-    EXPECT_THROW(RemoveOrdersInProfile(profiles(), orders(), 2), std::out_of_range);
+    EXPECT_THROW(RemoveOrdersInProfile(profiles(), orders(), 2, &labList()), std::out_of_range);
     EXPECT_EQ(orderCodes(), (QStringList{QStringLiteral("X001"), QStringLiteral("L004")}));
 
     orders().setTextMatrix(2, 11, QStringLiteral("first"));
-    EXPECT_THROW(RemoveOrdersInProfile(profiles(), orders(), 2), db::DbError);
+    EXPECT_THROW(RemoveOrdersInProfile(profiles(), orders(), 2, &labList()), db::DbError);
 }
 
 TEST_F(LabProfilesTest, AWithdrawnProfileTakesItsMembersAlong)

@@ -39,6 +39,14 @@ protected:
                   QVariantMap{{QStringLiteral("HospNum"), hospNum}, {QStringLiteral("Philhealth"), QStringLiteral("1")}});
     }
 
+    /// The banner of an admission as the workspace shows it.
+    void banner(const QString &idNum)
+    {
+        frmFinal &form = workspace();
+        form.OpenPatient(idNum, QString());
+        form.LoadBanner();
+    }
+
     frmFinal &workspace()
     {
         frmFinal &form = ui::form<frmFinal>();
@@ -63,7 +71,7 @@ TEST_F(PatientLookupsTest, BannerTitleFromPackageVipAndAdmissionType)
                                  + QStringLiteral(" Executive Package Type : CHOLE PACKAGE") + QString(10, u' ')
                                  + QStringLiteral("( Patient is Tagged As VIP PATIENT )");
 
-    GetPatientBannerInfo(QStringLiteral("1001"));
+    banner(QStringLiteral("1001"));
     EXPECT_EQ(workspace().windowTitle(), packageTitle);
     EXPECT_EQ(PatientPackageID, QStringLiteral("PK01"));
     EXPECT_EQ(RequestTransplant, QStringLiteral("1"));
@@ -72,7 +80,7 @@ TEST_F(PatientLookupsTest, BannerTitleFromPackageVipAndAdmissionType)
     EXPECT_EQ(LabFormDialysisText, QStringLiteral("Post-Dialysis"));
 
     // A dialysis code the laboratory form does not know keeps its last text.
-    GetPatientBannerInfo(QStringLiteral("1002"));
+    banner(QStringLiteral("1002"));
     EXPECT_EQ(workspace().windowTitle(), QStringLiteral("Nursing Services ( MEDICAL WARD )"));
     EXPECT_EQ(PatientPackageID, QString());
     EXPECT_EQ(RequestTransplant, QStringLiteral("0"));
@@ -81,14 +89,14 @@ TEST_F(PatientLookupsTest, BannerTitleFromPackageVipAndAdmissionType)
     EXPECT_EQ(LabFormDialysisText, QStringLiteral("Post-Dialysis"));
 
     setting(QStringLiteral("NurseShowAdmType"), QStringLiteral("1"));
-    GetPatientBannerInfo(QStringLiteral("1001"));
+    banner(QStringLiteral("1001"));
     EXPECT_EQ(workspace().windowTitle(), packageTitle + QStringLiteral(" Admission Type: ELECTIVE SURGERY"));
-    GetPatientBannerInfo(QStringLiteral("1002"));
+    banner(QStringLiteral("1002"));
     EXPECT_EQ(workspace().windowTitle(), QStringLiteral("Nursing Services ( MEDICAL WARD ) Admission Type: "));
 
     // No admission row: only the package is forgotten.
     PatientPackageID = QStringLiteral("PK01");
-    GetPatientBannerInfo(QStringLiteral("9999"));
+    banner(QStringLiteral("9999"));
     EXPECT_EQ(workspace().windowTitle(), QStringLiteral("Nursing Services ( MEDICAL WARD ) Admission Type: "));
     EXPECT_EQ(PatientPackageID, QString());
     EXPECT_EQ(RequestDialysis, QStringLiteral("3"));
@@ -104,12 +112,12 @@ TEST_F(PatientLookupsTest, OutstandingBalanceShownUnderTheTabsOnlyWhenAsked)
     frmFinal &form = workspace();
     const QPoint designed = form.lblOutstanding->pos();
 
-    GetPatientBannerInfo(QStringLiteral("1001"));
+    banner(QStringLiteral("1001"));
     EXPECT_TRUE(form.lblOutstanding->isHidden());
     EXPECT_EQ(form.lblOutstanding->pos(), designed);
 
     setting(QStringLiteral("NurseShowOutstandingBalance"), QStringLiteral("1"));
-    GetPatientBannerInfo(QStringLiteral("1001"));
+    banner(QStringLiteral("1001"));
     EXPECT_FALSE(form.lblOutstanding->isHidden());
     EXPECT_EQ(form.lblOutstanding->y(), form.tabSSTab1->y() + form.tabSSTab1->height());
     EXPECT_EQ(form.lblOutstanding->text(), QStringLiteral("Outstanding Balance: Php 1,234.50"));

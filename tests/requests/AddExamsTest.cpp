@@ -11,7 +11,7 @@
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
 #include "startup/frmSupervisorAccessCode.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,11 +38,13 @@ protected:
         modUserChecks::setRightCheck([this](const QString &right, const QString &) { return rights.contains(right); });
         frmFinal &w = workspace();
         w.LoadExams();
-        w.txtId->setText(kPatient);
-        w.txtPatient->setText(kPatientName);
-        w.txtADMDiagnosis->setText(QStringLiteral("CHRONIC KIDNEY DISEASE STAGE 4"));
-        w.txtHt->setText(QStringLiteral("151"));
-        w.txtWt->setText(QStringLiteral("85.1"));
+        w.OpenPatient(kPatient, QString());
+        testsupport::editPatient(w, [](PatientInWork &p) {
+            testsupport::setName(p, kPatientName);
+            p.AdmittingDiagnosis = QStringLiteral("CHRONIC KIDNEY DISEASE STAGE 4");
+            p.Height = QStringLiteral("151");
+            p.Weight = QStringLiteral("85.1");
+        });
         modStart::ClientName.clear();
         modStart::NoRequestingAfterFinalNotice = false;
         modStart::isRequireAdmittingDiagnosis = true;
@@ -173,9 +175,9 @@ public:
                      "INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RecordStatus) VALUES (?, 'F')", {kPatient});
              },
              "Final discharge order was already sent for " + kPatientName + ".", ui::vbCritical},
-            {"no admitting diagnosis", [](AddExamsTest &, frmFinal &w) { w.txtADMDiagnosis->setText("  "); },
+            {"no admitting diagnosis", [](AddExamsTest &, frmFinal &w) { testsupport::editPatient(w, [](PatientInWork &p) { p.AdmittingDiagnosis = "  "; }); },
              "Please provide patient's admitting diagnosis first before sending any requests.", ui::vbCritical},
-            {"no height and weight", [](AddExamsTest &, frmFinal &w) { w.txtWt->setText("0"); },
+            {"no height and weight", [](AddExamsTest &, frmFinal &w) { testsupport::editPatient(w, [](PatientInWork &p) { p.Weight = "0"; }); },
              "Please provide patient's height and weight before sending laboratory requests.", ui::vbCritical},
             {"cash basis", [](AddExamsTest &t, frmFinal &) { static_cast<AddExamsGateTest &>(t).approve("OkeyLab", 0); },
              "The patient's account has been placed under cash basis for ( Laboratory Charges ) by the Billing "
@@ -305,7 +307,7 @@ TEST_F(AddExamsTest, AnUntickTheGateRefusesKeepsTheOrder)
     // The chart's prerequisites refuse an untick without a word.
     rights.insert(QStringLiteral("1"));
     list.setSelected(entry(list, "Complete blood count"), true);
-    w.txtHt->setText(QStringLiteral("0"));
+    testsupport::editPatient(w, [](PatientInWork &p) { p.Height = QStringLiteral("0"); });
     script.clearShown();
     click(list, "Complete blood count");
     EXPECT_EQ(script.messages(), QStringList{});
@@ -506,7 +508,7 @@ TEST_F(AddExamsTest, TheButtonsRunTheGateInTheirOwnOrderAndOpenTheEntryForm)
     // laboratory asks for the chart first, the others for the notice.
     modStart::NoRequestingAfterFinalNotice = true;
     db.exec("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RecordStatus) VALUES (?, 'P')", {kPatient});
-    w.txtADMDiagnosis->clear();
+    testsupport::editPatient(w, [](PatientInWork &p) { p.AdmittingDiagnosis.clear(); });
     ok(2);
     w.cmdLabMore->click();
     w.cmdXrayMore->click();
@@ -524,7 +526,7 @@ TEST_F(AddExamsTest, TheButtonsRunTheGateInTheirOwnOrderAndOpenTheEntryForm)
 
     rights.insert("1");
     modStart::NoRequestingAfterFinalNotice = false;
-    w.txtADMDiagnosis->setText("CKD");
+    testsupport::editPatient(w, [](PatientInWork &p) { p.AdmittingDiagnosis = "CKD"; });
     for (auto [button, caption, dept] : {std::tuple{w.cmdLabMore, "Laboratory Request Entry", "LB"},
                                          std::tuple{w.cmdUltraMore, "Ultrasound Request Entry", "US"},
                                          std::tuple{w.cmdXrayMore, "Xray Request Entry", "XR"}}) {

@@ -351,7 +351,7 @@ TEST_F(EntryPointsTest, PharmacyMenuOpensTheEntryTheSettingsChooseAndSupplyModeG
         {"pharmacy, with route", "PH", "0", "1", QStringLiteral("frmPHEntrywithRouting")},
         {"supplies", "CS", "1", "1", QStringLiteral("frmCSREntry")},
     };
-    inWorkspace([&](frmFinal &) {
+    inWorkspace([&](frmFinal &w) {
         for (const MenuCase &c : cases) {
             SCOPED_TRACE(c.name);
             baseline();
@@ -362,10 +362,9 @@ TEST_F(EntryPointsTest, PharmacyMenuOpensTheEntryTheSettingsChooseAndSupplyModeG
                 record(c.form);
                 static_cast<frmPharmacyRequest &>(form).cmdRequestEntry->click();
             });
-            frmPharmacyRequest &menu = ui::form<frmPharmacyRequest>();
+            frmPharmacyRequest &menu = w.SuppliesMenu(QLatin1String(c.revenue));
             menu.IdNum = kPatient;
             menu.HospNum = kHospNum;
-            menu.SetRevenue(QLatin1String(c.revenue));
             EXPECT_EQ(run([&] { ui::showModal(menu); }),
                       (QStringList{QStringLiteral("form frmPharmacyRequest"), QStringLiteral("form ") + c.form}));
             ASSERT_EQ(forms.size(), 1);
@@ -382,10 +381,9 @@ TEST_F(EntryPointsTest, PharmacyMenuOpensTheEntryTheSettingsChooseAndSupplyModeG
                     QStringLiteral("form frmPHEntry")});
             static_cast<frmPharmacyRequest &>(form).cmdRequestEntry->click();
         });
-        frmPharmacyRequest &menu = ui::form<frmPharmacyRequest>();
+        frmPharmacyRequest &menu = w.SuppliesMenu(QStringLiteral("PH"));
         menu.IdNum = kPatient;
         menu.HospNum = kHospNum;
-        menu.SetRevenue(QStringLiteral("PH"));
         run([&] { ui::showModal(menu); });
         ASSERT_EQ(forms.size(), 1);
         EXPECT_TRUE(forms[0].approved);

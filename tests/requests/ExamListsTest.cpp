@@ -306,8 +306,11 @@ TEST_F(ExamListsTest, EachBuildStartsANewBatch)
     modStart::RequestTransplant = QStringLiteral("1");
     modStart::RequestDialysis = QStringLiteral("2");
     w.lblPhilhealth[1]->setText(QStringLiteral(" EMPLOYED - PRIVATE"));
-    w.mshflexOrders->setRows(4);
-    w.mshflexOrders->setTextMatrix(3, 2, QStringLiteral("L001"));
+    for (const char *code : {"", "", "L001"}) {
+        Order order;
+        order.Code = QLatin1String(code);
+        w.Orders.add(order);
+    }
     w.mshflexProfileList->setRows(3);
     w.mshflexProfileList->setTextMatrix(2, 1, QStringLiteral("L004"));
 

@@ -28,45 +28,45 @@ int pickFromList(frmFinal &w, ui::CheckListBox &list, int index)
     list.setSelected(index, true);
     const QString department = ui::CheckListBox::field(text, 51, 52);
     const bool laboratory = department == QLatin1String("LB");
-    ui::FlexGrid &grid = *w.mshflexOrders;
-    const int row = w.NewOrderRow();
-    const QStringList cells{
-        department,
-        ui::CheckListBox::field(text, laboratory ? 56 : 54, laboratory ? 59 : 57).trimmed(),
-        ui::CheckListBox::field(text, 1, 45).trimmed(),
-        QStringLiteral("1"),
-        QStringLiteral(" 350"),
-        laboratory ? ui::CheckListBox::field(text, 53, 55).trimmed() : QString(),
-        QStringLiteral("N"),
-        QString(),
-        list.objectName(),
-        text,
-        QString::number(index),
-        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-    for (int col = 1; col <= 15; ++col)
-        grid.setTextMatrix(row, col, cells.at(col - 1));
-    for (int col = 17; col <= 20; ++col)
-        grid.setTextMatrix(row, col, col == 20 ? QStringLiteral("0") : QString());
-    w.CountRequests();
-    return row;
+    Order order;
+    order.Department = department;
+    order.Code = ui::CheckListBox::field(text, laboratory ? 56 : 54, laboratory ? 59 : 57).trimmed();
+    order.Description = ui::CheckListBox::field(text, 1, 45).trimmed();
+    order.Quantity = QStringLiteral("1");
+    order.Amount = QStringLiteral(" 350");
+    order.Section = laboratory ? ui::CheckListBox::field(text, 53, 55).trimmed() : QString();
+    order.Stat = QStringLiteral("N");
+    order.List = list.objectName();
+    order.ListEntry = text;
+    order.ListIndex = QString::number(index);
+    order.Specimen = order.Transplant = order.Dialysis = order.MorningPickUp = QStringLiteral("0");
+    order.ToInclude = QStringLiteral("0");
+    w.Orders.add(order);
+    return w.Orders.size();
 }
 
 /// Writes an order of the department entry form: no list, its own details.
 int enterOrder(frmFinal &w, const QString &department, const QString &code, const QString &description)
 {
-    ui::FlexGrid &grid = *w.mshflexOrders;
-    const int row = w.NewOrderRow();
-    const QStringList cells{department, code, description, QStringLiteral("2"), QStringLiteral("700"), QString(),
-                            QStringLiteral("Y"), QStringLiteral("PORTABLE PLEASE")};
-    for (int col = 1; col <= 8; ++col)
-        grid.setTextMatrix(row, col, cells.at(col - 1));
-    const QStringList details{QStringLiteral("S01"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
-                              QStringLiteral("1"), QStringLiteral("FRACTURE"), QStringLiteral("D0101"),
-                              QStringLiteral("D0102"), QStringLiteral("1")};
-    for (int col = 12; col <= 20; ++col)
-        grid.setTextMatrix(row, col, details.at(col - 12));
-    w.CountRequests();
-    return row;
+    Order order;
+    order.Department = department;
+    order.Code = code;
+    order.Description = description;
+    order.Quantity = QStringLiteral("2");
+    order.Amount = QStringLiteral("700");
+    order.Stat = QStringLiteral("Y");
+    order.Remarks = QStringLiteral("PORTABLE PLEASE");
+    order.Specimen = QStringLiteral("S01");
+    order.Transplant = QStringLiteral("1");
+    order.Dialysis = QStringLiteral("2");
+    order.MorningPickUp = QStringLiteral("1");
+    order.Portable = QStringLiteral("1");
+    order.Reason = QStringLiteral("FRACTURE");
+    order.RequestingDoctor = QStringLiteral("D0101");
+    order.OnCallDoctor = QStringLiteral("D0102");
+    order.ToInclude = QStringLiteral("1");
+    w.Orders.add(order);
+    return w.Orders.size();
 }
 
 class OrdersGridTest : public RequestTabTest
@@ -312,15 +312,14 @@ struct DuplicateCase
 TEST_F(OrdersGridTest, AnOrderIsKnownByItsDepartmentAndCode)
 {
     frmFinal &w = workspace();
-    // An empty grid holds nothing, but a blank code of no department.
+    // An empty batch holds nothing, not even a blank code of no department.
     w.CurrentExamCode = QStringLiteral("A");
     EXPECT_FALSE(w.IsInOrders(QStringLiteral("LB")));
     w.CurrentExamCode.clear();
-    EXPECT_TRUE(w.IsInOrders(QString()));
+    EXPECT_FALSE(w.IsInOrders(QString()));
 
-    for (const char *code : {"A", "B", " C "})
-        enterOrder(w, QStringLiteral("LB"), QLatin1String(code), QStringLiteral("EXAM"));
-    orders().setTextMatrix(2, 1, QStringLiteral(" LB "));
+    for (const auto &[department, code] : {std::pair{"LB", "A"}, std::pair{" LB ", "B"}, std::pair{"LB", " C "}})
+        enterOrder(w, QLatin1String(department), QLatin1String(code), QStringLiteral("EXAM"));
     const QList<DuplicateCase> cases{
         {"LB", "A", true}, {"LB", "B", true}, {"LB", " C", true}, {"XR", "A", false}, {"LB", "D", false},
         {"lb", "A", false}, {"LB", "", false},

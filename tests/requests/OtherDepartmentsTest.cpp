@@ -74,8 +74,11 @@ protected:
         for (int i = 0; i < w.lstListOthers->ListCount(); ++i)
             w.lstListOthers->setSelected(i, false);
         // An order the counter does not know of yet: a recount shows "1".
-        w.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
-        w.mshflexOrders->setTextMatrix(1, 2, QStringLiteral("L001"));
+        Order order;
+        order.Department = QStringLiteral("LB");
+        order.Code = QStringLiteral("L001");
+        w.Orders.clear();
+        w.Orders.add(order);
         w.lblLabel8[36]->setText(QStringLiteral("0"));
     }
 
@@ -285,19 +288,18 @@ TEST_F(OtherDepartmentsTest, ChecksRunInOrderAndAClearedTickStopsSilentlyAtTheCh
         {"no admitting diagnosis",
          [](frmFinal &w) {
              modStart::isRequireAdmittingDiagnosis = true;
-             w.txtADMDiagnosis->setText(QStringLiteral("   "));
+             testsupport::editPatient(w, [](PatientInWork &p) { p.AdmittingDiagnosis = QStringLiteral("   "); });
          },
          {QStringLiteral("Please provide patient's admitting diagnosis first before sending any request.")}, {}},
         {"no height and weight",
          [](frmFinal &w) {
              modStart::RequireHtWt = true;
-             w.txtWt->setText(QStringLiteral("0"));
+             testsupport::editPatient(w, [](PatientInWork &p) { p.Weight = QStringLiteral("0"); });
          },
          {QStringLiteral("Please provide patient's height and weight before sending any request.")}, {}},
     };
     inWorkspace([&](frmFinal &w) {
-        const QString diagnosis = w.txtADMDiagnosis->text();
-        const QString weight = w.txtWt->text();
+        const PatientInWork loaded = w.patient();
         for (const Case &c : cases) {
             for (const bool tick : {true, false}) {
                 SCOPED_TRACE(std::string(c.name) + (tick ? ", ticking" : ", clearing"));
@@ -305,8 +307,7 @@ TEST_F(OtherDepartmentsTest, ChecksRunInOrderAndAClearedTickStopsSilentlyAtTheCh
                 rights << QStringLiteral("1");
                 modStart::isRequireAdmittingDiagnosis = false;
                 modStart::RequireHtWt = false;
-                w.txtADMDiagnosis->setText(diagnosis);
-                w.txtWt->setText(weight);
+                w.ShowPatient(loaded);
                 c.arrange(w);
                 const QStringList expected = tick ? c.whenTicking : c.whenClearing;
                 for (int i = 0; i < expected.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AppFixture.h"
+#include "support/EditPatient.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"

@@ -31,8 +31,8 @@ const QString kHospNum = QStringLiteral("00290143");
 const QString kNurse = QStringLiteral("10457");
 const QString kBypassNote = QStringLiteral(" Note: Bypass cash-basis condition For STAT request.");
 
-/// One order as the adders write it into the grid.
-struct Order
+/// One order as the adders enter it.
+struct Picked
 {
     QString dept{};
     QString code{};
@@ -64,12 +64,13 @@ protected:
         modStart::AttendingDoctorCode = QStringLiteral("D0110");
         EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
         frmFinal &w = workspace();
-        w.txtId->setText(kPatient);
-        w.txtPno->setText(kHospNum);
-        w.txtPatient->setText(QStringLiteral("SANTOS, MIGUEL ANGELO"));
-        w.txtRoom->setText(QStringLiteral("405"));
-        w.txtAge->setText(QStringLiteral("67"));
-        w.txtSex->setText(QStringLiteral("M"));
+        w.OpenPatient(kPatient, kHospNum);
+        testsupport::editPatient(w, [](PatientInWork &p) {
+            testsupport::setName(p, QStringLiteral("SANTOS, MIGUEL ANGELO"));
+            p.RoomID = QStringLiteral("405");
+            p.Age = QStringLiteral("67");
+            p.Sex = QStringLiteral("M");
+        });
     }
     ~SendRequestsTest() override
     {
@@ -80,17 +81,24 @@ protected:
     frmFinal &workspace() { return ui::form<frmFinal>(); }
     ui::FlexGrid &orders() { return *workspace().mshflexOrders; }
 
-    void add(const Order &o)
+    void add(const Picked &o, const QString &toInclude = QStringLiteral("0"))
     {
-        frmFinal &w = workspace();
-        const int row = w.NewOrderRow();
-        const QStringList cells{o.dept, o.code, o.description, o.quantity, o.amount, o.section, o.stat, o.remarks,
-                                QString(), QString(), QString(), o.specimen, QStringLiteral("0"), QStringLiteral("0"),
-                                QStringLiteral("0"), o.portable, o.reason, QString(), QString(), QStringLiteral("0"),
-                                o.supervisor};
-        for (int col = 1; col <= 21; ++col)
-            orders().setTextMatrix(row, col, cells.at(col - 1));
-        w.CountRequests();
+        ::Order order;
+        order.Department = o.dept;
+        order.Code = o.code;
+        order.Description = o.description;
+        order.Quantity = o.quantity;
+        order.Amount = o.amount;
+        order.Section = o.section;
+        order.Stat = o.stat;
+        order.Remarks = o.remarks;
+        order.Specimen = o.specimen;
+        order.Transplant = order.Dialysis = order.MorningPickUp = QStringLiteral("0");
+        order.Portable = o.portable;
+        order.Reason = o.reason;
+        order.ToInclude = toInclude;
+        order.ApprovingSupervisor = o.supervisor;
+        workspace().Orders.add(order);
     }
 
     /// The hospital's direct-charging flags, as the settings load reads them.
@@ -145,7 +153,7 @@ protected:
 
 TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
 {
-    const Order lab{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"),
+    const Picked lab{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"),
                     QStringLiteral("1"), QStringLiteral("600"), QStringLiteral("HEM")};
     struct Case
     {
@@ -390,7 +398,7 @@ TEST_F(SendRequestsTest, ASendFailingAtAnyStatementWritesNothingAndKeepsTheOrder
     // The nurse's list from her last send stays until a send commits.
     db.insert(QStringLiteral("STATION..tbNurse_StatRequest"),
               QVariantMap{{QStringLiteral("ExamID"), QStringLiteral("L005")}, {QStringLiteral("UserID"), kNurse}});
-    const QList<Order> batch{
+    const QList<Picked> batch{
         {QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("1"),
          QStringLiteral("350"), QStringLiteral("HEM"), QStringLiteral("Y"), QString(), QStringLiteral("S01"),
          QStringLiteral("0"), QString(), QStringLiteral("20001")},
@@ -405,7 +413,7 @@ TEST_F(SendRequestsTest, ASendFailingAtAnyStatementWritesNothingAndKeepsTheOrder
         SCOPED_TRACE(failAt);
         calls = 0;
         workspace().LoadExams();
-        for (const Order &order : batch)
+        for (const Picked &order : batch)
             add(order);
         confirmDoctor();
         script.answer(ui::vbOK);
@@ -606,10 +614,9 @@ TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPri
         modStart::ClientName = c.client;
         setting(QStringLiteral("ShowSchedExamReq"), c.schedule ? QStringLiteral("1") : QStringLiteral("0"));
         modStart::RequestSchedule = QStringLiteral("12/13/2026 8:30:00 AM");
-        Order order{QStringLiteral("LB"), QStringLiteral("L005"), QStringLiteral("URINALYSIS"), QStringLiteral("1"),
+        Picked order{QStringLiteral("LB"), QStringLiteral("L005"), QStringLiteral("URINALYSIS"), QStringLiteral("1"),
                     QStringLiteral("120"), QStringLiteral("CM")};
-        add(order);
-        orders().setTextMatrix(1, 20, QStringLiteral("1"));
+        add(order, QStringLiteral("1"));
         confirmDoctor();
         QStringList listed;
         if (c.printForm) {

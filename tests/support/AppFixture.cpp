@@ -8,6 +8,7 @@
 #include "startup/modStartMain.h"
 #include "startup/modStartReports.h"
 #include "lookups/modStartSearch.h"
+#include "patient_list/StationWindowsWiring.h"
 #include "startup/modAutoLock.h"
 
 #include <QFile>
@@ -39,6 +40,7 @@ AppTest::AppTest(StandInDatabase::Options options)
     sys::useSettingsFileForTests(dir.filePath(QStringLiteral("settings.ini")));
     sys::startLog(logFile());
     resetProgramGlobals();
+    wireStationWindows();
 }
 
 AppTest::~AppTest()

@@ -342,11 +342,11 @@ TEST_F(FunctionKeysTest, CaseRateOrderTakesTheAdmissionNumberTrimmed)
     QString orderFor;
     inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
         modStart::DOrderCaseRate = true;
-        w.txtId->setText(kPatient + QStringLiteral("  "));
+        testsupport::editPatient(w, [](PatientInWork &p) { p.IdNum = kPatient + QStringLiteral("  "); });
         script.onModal(QStringLiteral("frmHBPSCaseRate"),
                        [&](QDialog &form) { orderFor = static_cast<frmHBPSCaseRate &>(form).IdNum(); });
         press(w, Qt::Key_F9);
-        w.txtId->setText(kPatient);
+        testsupport::editPatient(w, [](PatientInWork &p) { p.IdNum = kPatient; });
     });
     EXPECT_EQ(orderFor, kPatient);
 }
@@ -379,8 +379,13 @@ TEST_F(FunctionKeysTest, BackToThePatientListKeepsOrdersASaveDidNotSend)
         expectWorkspace([&](frmFinal &w) {
             modWorkspace::WheelHookInstalled = true;
             w.tabSSTab1->setTab(frmFinal::TabVitalSigns);
-            w.mshflexOrders->setRows(c.rows);
-            w.mshflexOrders->setTextMatrix(1, 1, QLatin1String(c.firstCell));
+            // The rows an unsent batch shows: a blank only row is no order.
+            const int count = (c.rows == 2 && !*c.firstCell) ? 0 : c.rows - 1;
+            for (int i = 0; i < count; ++i) {
+                Order order;
+                order.Department = i == 0 ? QLatin1String(c.firstCell) : QString();
+                w.Orders.add(order);
+            }
             if (c.messageAnswer >= 0)
                 script.onModal(QStringLiteral("frmMessage"), [&](QDialog &form) {
                     static_cast<frmMessage &>(form).cmdOption[c.messageAnswer]->click();

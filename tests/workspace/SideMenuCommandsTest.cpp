@@ -207,7 +207,7 @@ TEST_F(SideMenuCommandsTest, EachButtonRunsItsGuardsThenOpensItsForm)
     const QList<ButtonCase> cases{
         {"Post Charge without right 3", 0, {}, {}, {QStringLiteral("Sorry, you don't have access right for Post Charges.")}},
         {"Post Charge, chart incomplete", 0, {"3"},
-         [](frmFinal &w) { w.txtHt->clear(); },
+         [](frmFinal &w) { testsupport::editPatient(w, [](PatientInWork &p) { p.Height.clear(); }); },
          {QStringLiteral("Please provide patient's height and weight before making any transaction.")}, 1},
         {"Cash Assessment without right 9", 1, {}, {}, {QStringLiteral("Sorry, you don't have access right for Cash Assessment.")}},
         {"Pharmacy without right 1", 2, {}, {}, {QStringLiteral("Sorry, you don't have access right to Request Medicines.")}},
@@ -291,7 +291,7 @@ TEST_F(SideMenuCommandsTest, EachButtonRunsItsGuardsThenOpensItsForm)
             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseClearance WHERE IDNum = ?"), {kPatient});
             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET PatientsMed = 0 WHERE IDNum = ?"), {kPatient});
-            w.txtHt->setText(height);
+            testsupport::editPatient(w, [&](PatientInWork &p) { p.Height = height; });
             w.mshflexProcessed.value(1)->setRows(2);
             w.mshflexProcessed.value(1)->setTextMatrix(1, 1, QString());
         }
@@ -493,7 +493,7 @@ TEST_F(SideMenuCommandsTest, PathologyRequestFollowsBillingsOwnChecks)
             plainSettings();
             // No right, chart or notice check applies to this button.
             rights.clear();
-            w.txtHt->clear();
+            testsupport::editPatient(w, [](PatientInWork &p) { p.Height.clear(); });
             setting(QStringLiteral("NurseAllowPathologyIfCash"), c.pathologyIfCash ? QStringLiteral("1") : QStringLiteral("0"));
             if (c.arrange)
                 db.exec(QLatin1String(c.arrange));
@@ -551,9 +551,8 @@ TEST_F(SideMenuCommandsTest, LeavingWithUnsentOrdersWaitsForTheSend)
                 ui::MsgBox(QStringLiteral("Patient has been transferred. Requests were not sent."), ui::vbCritical,
                            QStringLiteral("Notification"));
             if (c.send == Commits) {
-                // A committed send empties the orders grid.
-                w.mshflexOrders->setRows(2);
-                w.mshflexOrders->setTextMatrix(1, 1, QString());
+                // A committed send empties the batch.
+                w.Orders.clear();
             }
         };
         modOpenPatient::CLICKEDExit = false;
@@ -563,8 +562,10 @@ TEST_F(SideMenuCommandsTest, LeavingWithUnsentOrdersWaitsForTheSend)
         expectWorkspace([&](frmFinal &w) {
             w.tabSSTab1->setTab(frmFinal::TabVitalSigns);
             if (c.orders) {
-                w.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
-                w.mshflexOrders->setTextMatrix(1, 3, QStringLiteral("COMPLETE BLOOD COUNT"));
+                Order order;
+                order.Department = QStringLiteral("LB");
+                order.Description = QStringLiteral("COMPLETE BLOOD COUNT");
+                w.Orders.add(order);
             }
             script.clearShown();
             if (c.messageAnswer >= 0)

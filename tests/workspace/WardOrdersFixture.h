@@ -39,8 +39,7 @@ protected:
     frmFinal &workspaceOf(const QString &idNum, const QString &hospNum, const QString &diet, const QString &dietID)
     {
         frmFinal &workspace = ui::form<frmFinal>();
-        workspace.txtId->setText(idNum);
-        workspace.txtPno->setText(hospNum);
+        workspace.OpenPatient(idNum, hospNum);
         workspace.txtAdiet->setText(diet);
         modStart::PatientDietID = dietID;
         if (!modStart::PatientSearch->ValidateAdmission(idNum))

@@ -6,9 +6,10 @@
 #include "platform/ui/Forms.h"
 #include "startup/modStart.h"
 #include "support/AppFixture.h"
+#include "support/EditPatient.h"
 #include "workspace/ctrMenu.h"
 #include "workspace/frmFinal.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -98,6 +98,21 @@ TEST_F(WorkspaceShellTest, HeaderDescribesTheAdmission)
                  << QStringList{w.txtHt->text(), w.txtWt->text(), w.txtBloodType->text(), w.txtAdiet->text()}.join(u'|')
                  << w.txtPxAccount->text() << w.lblPhilhealth[1]->text() << w.windowTitle() << w.txtPno->text()
                  << w.txtDateDischarged->text();
+            // The load fills the patient value once; the header shows it.
+            const PatientInWork &p = w.patient();
+            EXPECT_EQ(p.IdNum, QLatin1String(c.idNum));
+            EXPECT_EQ(p.HospNum, QLatin1String(c.hospNum));
+            EXPECT_EQ(p.DisplayName(), QLatin1String(c.patient));
+            EXPECT_EQ(p.FullName(), QLatin1String(c.fullName));
+            EXPECT_EQ(QStringList({p.Sex, p.Age, p.RoomID}).join(u'|'),
+                      QStringList({w.txtSex->text(), w.txtAge->text(), w.txtRoom->text()}).join(u'|'));
+            EXPECT_EQ(p.RoomClassID + u'/' + p.RequestRoomClassID, QLatin1String(c.roomClasses));
+            EXPECT_EQ(p.Height + u'|' + p.Weight, w.txtHt->text() + u'|' + w.txtWt->text());
+            EXPECT_EQ(p.Account, QLatin1String(c.account));
+            EXPECT_EQ(p.StationID, QStringLiteral("4SW"));
+            EXPECT_EQ(QLocale::c().toString(p.AdmissionDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
+                      QLatin1String(c.admitted));
+            EXPECT_EQ(p.IsOutPatient(), QLatin1String(c.idNum).endsWith(u'B'));
         });
         ASSERT_EQ(seen.size(), 10);
         EXPECT_EQ(seen[0], QLatin1String(c.patient));
@@ -316,7 +331,9 @@ TEST_F(WorkspaceShellTest, ExitAsksBeforeLeavingTheStation)
         EXPECT_EQ(question.title, QStringLiteral("Confirmation"));
 
         // Unsent requests: the send question comes first.
-        w.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+        Order order;
+        order.Department = QStringLiteral("LB");
+        w.Orders.add(order);
         script.onModal(QStringLiteral("frmMessage"), [](QDialog &form) {
             static_cast<frmMessage &>(form).cmdOption[1]->click();
         });

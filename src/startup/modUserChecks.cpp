@@ -1,4 +1,4 @@
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"

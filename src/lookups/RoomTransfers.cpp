@@ -1,0 +1,40 @@
+#include "lookups/RoomTransfers.h"
+
+#include "platform/db/Connection.h"
+#include "startup/modStartDialogs.h"
+
+namespace modStart {
+
+namespace {
+
+// The transfer number goes to the procedure as a number, as the admitting
+// office's procedure expects it.
+QVariant bareNumber(const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    bool isNumber = false;
+    const qlonglong number = text.toLongLong(&isNumber);
+    return isNumber ? QVariant(number) : QVariant(text);
+}
+
+} // namespace
+
+db::Recordset UnsettledRoomTransfer(const QString &idNum)
+{
+    return db::shared().query(QStringLiteral("SELECT Isnull(RecordStatus,'') As Status,OriginalRoomID As OldRoomID,"
+                                             "DestinationRoomID As NewRoomID,TransNum "
+                                             "FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                                             "WHERE IDNum = ? and Isnull(RecordStatus,'')=''"),
+                              {idNum.trimmed()});
+}
+
+void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
+                        TransferAction action)
+{
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                               {hospNum, idNum, ValidatedUserID, transfer.text(QStringLiteral("OldRoomID")).trimmed(),
+                                transfer.text(QStringLiteral("NewRoomID")).trimmed(),
+                                bareNumber(transfer.field(QStringLiteral("TransNum"))), int(action)});
+}
+
+} // namespace modStart

@@ -1,0 +1,42 @@
+#include "patient_list/StationWindowsWiring.h"
+
+#include "patient_list/frmPatientList.h"
+#include "patient_list/frmReportViewer.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/StationWindows.h"
+#include "station/frmControlPanel.h"
+#include "station/frmDebug.h"
+#include "workspace/frmFinal.h"
+
+#include <QTimer>
+
+void wireStationWindows()
+{
+    StationWindows &windows = stationWindows();
+    windows.ShowPatientList = [] { frmPatientList::showForStation(); };
+    windows.ShowPatientListFromMenu = [] { frmPatientList::showModalFromMenu(); };
+    windows.IdleTimer = [](bool on) {
+        frmPatientList *list = frmPatientList::loaded();
+        if (!list)
+            return;
+        if (on)
+            list->tmrIdle->start();
+        else
+            list->tmrIdle->stop();
+    };
+    windows.CloseStation = [] {
+        ui::unload<frmFinal>();
+        ui::unload<frmPatientList>();
+    };
+    windows.ShowReportViewer = [](const QString &caption, bool showGroupTree, bool disablePrintExport) {
+        frmReportViewer viewer;
+        viewer.ShowGroupTree = showGroupTree;
+        viewer.DirectPrint = false;
+        viewer.DisablePrintExport = disablePrintExport;
+        viewer.setCaption(caption);
+        ui::showModal(viewer);
+    };
+    windows.ShowControlPanel = [] { ui::showModal(ui::form<frmControlPanel>()); };
+    windows.ShowDebug = [] { ui::showModal(ui::form<frmDebug>()); };
+}

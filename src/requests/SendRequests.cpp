@@ -1,0 +1,261 @@
+#include "requests/SendRequests.h"
+
+#include "lookups/modStartExamChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/OrderBatch.h"
+#include "requests/frmPrintRequestForm.h"
+#include "requests/modLabRequestForm.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QLocale>
+#include <QSet>
+
+namespace {
+
+/// The reason a supervisor's cash-basis approval records: the supervisor
+/// dialog gives every approval this one.
+const QString kApprovalReason = QStringLiteral("Allowed");
+
+/// The departments charged directly when their requests are sent: at most
+/// one besides the laboratory, the first of these whose hospital flag is on
+/// and whose requests the batch holds.
+struct DirectCharging
+{
+    const char *department;
+    const bool &flag;
+    const char *procedure;
+};
+const DirectCharging kDirectCharging[] = {
+    {"XR", modStart::IsXRDirectCharging, "STATION..sp_Nurse_Save_XRCharging"},
+    {"US", modStart::IsUSDirectCharging, "STATION..sp_Nurse_Save_USCharging"},
+    {"CT", modStart::IsCTDirectCharging, "STATION..sp_Nurse_Save_CTCharging"},
+    {"HS", modStart::IsHSDirectCharging, "STATION..sp_Nurse_Save_HSCharging"},
+};
+
+QString dateTimeText(const QDateTime &value)
+{
+    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+/// The schedule the remarks dialog chose, in the form the logbook takes; a
+/// text that is no date goes as it is.
+QString scheduleText(const QString &schedule)
+{
+    for (const char *format : {"MM/dd/yyyy hh:mm:ss AP", "MM/dd/yyyy h:mm:ss AP", "MM/dd/yyyy hh:mm AP",
+                               "M/d/yyyy h:mm:ss AP", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm", "MM/dd/yyyy"}) {
+        const QDateTime value = QLocale::c().toDateTime(schedule.trimmed(), QLatin1String(format));
+        if (value.isValid())
+            return dateTimeText(value);
+    }
+    return schedule;
+}
+
+/// The amount of an order as a number, for the bypass log.
+double amountValue(const QString &text)
+{
+    bool isNumber = false;
+    const double value = QString(text).remove(u',').trimmed().toDouble(&isNumber);
+    return isNumber ? value : 0;
+}
+
+/// What the transaction found out, handed on once it has committed.
+struct SentBatch
+{
+    bool laboratory = false;
+    bool chargedLaboratory = false;
+    QString labBatchRequestNum;
+    QString referenceNum;
+    /// The section of the laboratory request form's last line; null when
+    /// the form has no line.
+    QString labFormSection;
+};
+
+/// The request number the database gave the order just entered: the one
+/// the logbook call answers, else the newest pending request of the exam
+/// (an older pending request of the same exam is not the one just made).
+QString newRequestNumber(const db::Recordset &entered, const QString &idNum, const QString &dept,
+                         const QString &code)
+{
+    if (!entered.eof() && entered.hasField(QStringLiteral("RequestNum"))) {
+        const QString number = entered.text(QStringLiteral("RequestNum")).trimmed();
+        if (!number.isEmpty())
+            return number;
+    }
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("Select TOP 1 Isnull(Requestnum,'') Requestnum From STATION..tbNurseCommunicationFile "
+                       "Where IDNum = ? and RevenueID = ? and ItemID = ? and Isnull(RecordStatus,'') = '' "
+                       "Order By RequestDate Desc, RequestNum Desc"),
+        {idNum, dept, code});
+    return rows.eof() ? QString() : rows.text(QStringLiteral("Requestnum"));
+}
+
+/// Prints the patient's pending requests (the activity tab's printout).
+void PrintPendingRequests(const PatientInWork &patient, const QString &stationId)
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_Bypatient.RPT"),
+                             {stationId, patient.IdNum});
+        modStart::ShowReport(false, QStringLiteral("REQUESTS LISTS"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+} // namespace
+
+namespace requestSend {
+
+bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool printPending)
+{
+    db::Connection &connection = db::shared();
+    const QString user = modStart::ValidatedUserID;
+    const QString idNum = patient.IdNum.trimmed();
+    clsParameters &settings = modStart::Parameters();
+    const bool zorv = modStart::ClientName == QLatin1String("ZORV");
+    SentBatch batch;
+    try {
+        modStart::GetServerDate();
+        const QString requestDate = dateTimeText(modStart::ServerDate);
+        // The transaction ends (rolled back unless committed) before any
+        // error is shown: no lock is held while the nurse reads the message,
+        // and the error-log row is not rolled back with the orders.
+        db::Transaction transaction(connection);
+        connection.execute(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {user});
+        connection.execute(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {user});
+
+        QSet<QString> departments;
+        for (const Order &order : orders.orders()) {
+            const QString dept = order.Department.trimmed();
+            const QString code = order.Code.trimmed();
+            QVariantList args{patient.HospNum,
+                              patient.IdNum,
+                              QStringLiteral("I"),
+                              code,
+                              order.Amount.trimmed(),
+                              order.Quantity.trimmed(),
+                              QStringLiteral(" "),
+                              order.Section.trimmed(),
+                              requestDate,
+                              dept,
+                              modStart::RequestingDoctorCode,
+                              QStringLiteral(" "),
+                              user,
+                              order.Remarks.trimmed(),
+                              order.Description.trimmed(),
+                              modStart::StationID,
+                              order.Stat.trimmed(),
+                              QStringLiteral("0"),
+                              order.Specimen.trimmed(),
+                              modStart::RequestTransplant.trimmed(),
+                              modStart::RequestDialysis.trimmed(),
+                              order.MorningPickUp.trimmed(),
+                              modStart::RequestingDoctorName,
+                              order.Portable.trimmed().isEmpty() ? 0 : order.Portable.trimmed().toInt(),
+                              order.Reason.trimmed(),
+                              order.RequestingDoctor.trimmed(),
+                              order.OnCallDoctor.trimmed()};
+            if (zorv)
+                args << 0 << 0 << QString() << (order.ToInclude.trimmed().isEmpty() ? QStringLiteral("0") : order.ToInclude.trimmed());
+            if (settings.ShowSchedExamReq())
+                args << scheduleText(modStart::RequestSchedule);
+            const db::Recordset entered =
+                connection.callProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), args);
+            const QString requestNum = newRequestNumber(entered, idNum, dept, code);
+
+            // Laboratory requests to include with a previous sample stay off
+            // the form where the hospital says so.
+            if (dept == QLatin1String("LB") &&
+                (!settings.DontPrintToInclude() || !modStart::IsCommunicationToInclude(requestNum))) {
+                connection.callProcedure(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
+                                         {code, order.Specimen.trimmed(), order.Section.trimmed(), user, order.Stat.trimmed(),
+                                          modStart::StationID, requestDate});
+                batch.laboratory = true;
+            }
+            departments.insert(dept);
+
+            // Only an order a supervisor let in carries the approval.
+            const QString supervisor = order.ApprovingSupervisor.trimmed();
+            if (!supervisor.isEmpty())
+                connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                                         {idNum, dept, code, amountValue(order.Amount.trimmed()), supervisor, 1, requestNum,
+                                          kApprovalReason + QStringLiteral(" Note: Bypass cash-basis condition For STAT request.")});
+        }
+
+        if (modStart::IsLBDirectCharging && batch.laboratory) {
+            batch.chargedLaboratory = true;
+            batch.labBatchRequestNum = modLabRequestForm::LabBatchRequestNum;
+            const db::Recordset numbers =
+                connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                                         {patient.IdNum, user, QString(), QString()});
+            if (!numbers.eof())
+                batch.labBatchRequestNum = numbers.text(QStringLiteral("RequestNum"));
+            connection.callProcedure(QStringLiteral("LABORATORY..Lab_NurseCharging2"), {idNum});
+            const db::Recordset reference =
+                connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                                         {patient.IdNum, user, batch.labBatchRequestNum, QStringLiteral("X")});
+            if (!reference.eof())
+                batch.referenceNum = reference.text(QStringLiteral("ReferenceNum"));
+        }
+        for (const DirectCharging &charging : kDirectCharging) {
+            if (charging.flag && departments.contains(QLatin1String(charging.department))) {
+                connection.callProcedure(QLatin1String(charging.procedure), {idNum, user.trimmed()});
+                break;
+            }
+        }
+        // The laboratory request form goes with the requests or not at all:
+        // a batch is never sent without its form, and the form never keeps
+        // another patient's lines.
+        if (batch.laboratory)
+            batch.labFormSection = modLabRequestForm::WriteLabRequestForm(
+                patient, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
+        transaction.commit();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return false;
+    }
+
+    // The batch's numbers count once they are the database's for good.
+    if (batch.chargedLaboratory) {
+        modLabRequestForm::LabBatchRequestNum = batch.labBatchRequestNum;
+        modStart::RequestReferenceNum = batch.referenceNum;
+    }
+    try {
+        if (batch.laboratory) {
+            if (!batch.labFormSection.isNull() && !settings.DontPrintLabRequestForm())
+                modLabRequestForm::PrintLabRequestForm(patient, user, batch.labFormSection);
+            if (zorv && CountStatRequests(user)) {
+                frmPrintRequestForm &print = ui::form<frmPrintRequestForm>();
+                print.Patient = patient;
+                ui::showModal(print);
+            }
+        }
+        modStart::RequestSchedule.clear();
+        if (printPending)
+            PrintPendingRequests(patient, modStart::StationID);
+    } catch (const std::exception &error) {
+        // The requests are sent; only their printouts failed.
+        modStart::ShowError(error, QString(), QString());
+    }
+    return true;
+}
+
+bool CountStatRequests(const QString &userId)
+{
+    try {
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("SELECT count(1) Exams FROM STATION..tbNurse_StatRequest WHERE UserID = ?"), {userId});
+        return !rows.eof() && rows.field(QStringLiteral("Exams")).toInt() > 0;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+} // namespace requestSend

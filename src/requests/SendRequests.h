@@ -1,0 +1,30 @@
+#pragma once
+
+// Sending a batch of orders: every order in one transaction (logbook entry,
+// laboratory list, bypass log for an order a supervisor let in, the
+// departments' direct charging), and after the commit the laboratory request
+// form and, where asked, the pending-request list. Request and reference
+// numbers are always the database's. The checks before it (the patient's
+// state, the requesting doctor, the nurse's re-validation) are the request
+// tab's; the send is given the patient and the batch and needs no window.
+
+#include "startup/PatientInWork.h"
+
+#include <QString>
+
+class OrderBatch;
+
+namespace requestSend {
+
+/// Writes the orders for the patient under the validated nurse
+/// (ValidatedUserID). Answers true when the transaction committed; a
+/// failure is rolled back before it is reported, and nothing is written.
+/// The batch is the caller's to empty. A failure of the printouts after the
+/// commit is reported and the send still counts.
+bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool printPending);
+
+/// True when STATION..tbNurse_StatRequest lists a laboratory order of the
+/// user; a failure is reported and answers false.
+bool CountStatRequests(const QString &userId);
+
+} // namespace requestSend

@@ -1,0 +1,7 @@
+#include "startup/StationWindows.h"
+
+StationWindows &stationWindows()
+{
+    static StationWindows windows;
+    return windows;
+}

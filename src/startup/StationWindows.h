@@ -1,0 +1,35 @@
+#pragma once
+
+// The station's windows as start-up and the forms below them reach them.
+// Start-up decides which window opens (the patient list for the station, the
+// patient list from the station menu, the report viewer, the control panel)
+// and the idle lock starts and stops the list's idle timer, but those windows
+// belong to the areas above start-up. The program wires them once at start
+// (patient_list's wireStationWindows, called from main); a window that is not
+// wired is simply not opened.
+
+#include <QString>
+
+#include <functional>
+
+struct StationWindows
+{
+    /// Shows the station's patient list as the main window (StationID chosen).
+    std::function<void()> ShowPatientList;
+    /// Shows the patient list modally over the station menu.
+    std::function<void()> ShowPatientListFromMenu;
+    /// Starts (true) or stops (false) the patient list's idle timer while it
+    /// is loaded.
+    std::function<void(bool)> IdleTimer;
+    /// Unloads the patient's workspace and the patient list (leaving the
+    /// station from the stand-by screen).
+    std::function<void()> CloseStation;
+    /// Shows the global report (modStart::Report) in the report viewer.
+    std::function<void(const QString &caption, bool showGroupTree, bool disablePrintExport)> ShowReportViewer;
+    /// The administrator's screens behind the access code.
+    std::function<void()> ShowControlPanel;
+    std::function<void()> ShowDebug;
+};
+
+/// The one set of station windows of the program.
+StationWindows &stationWindows();
