@@ -21,6 +21,8 @@ struct PatientInWork
     QString FirstName;
     QString MiddleName;
     QString Sex;
+    /// The age as the admission states it ("45 Y").
+    QString Age;
 
     /// The room as the admission read it, and its rate class letter. An HMO
     /// patient is priced under RequestRoomClassID (class "H", or the room's

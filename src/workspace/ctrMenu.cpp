@@ -339,12 +339,21 @@ void ctrMenu::cmdMenu_Click(int index)
     case 6: // Discharge Order: the same checks and order as the function key.
         workspace->SendDischargeOrder();
         break;
-    case 7: // Weight/Height
-        ui::showModal(ui::form<frmHtWt>());
+    case 7: { // Weight/Height: the header shows what was saved.
+        frmHtWt &entry = ui::form<frmHtWt>();
+        entry.Patient = workspace->patientForRecords();
+        entry.HeaderHeight = header.txtHt->text();
+        entry.HeaderWeight = header.txtWt->text();
+        ui::showModal(entry);
+        if (entry.Saved) {
+            header.txtHt->setText(entry.NewHeight);
+            header.txtWt->setText(entry.NewWeight);
+        }
         // The header's height and weight come from the admission record.
         if (modStart::PatientSearch)
             modStart::PatientSearch->Admission().Refresh();
         break;
+    }
     case 8: // Adm. Diagnosis: the nurse at the keyboard signs, the logged-in nurse's right counts.
         if (!userValidated(true))
             return;
