@@ -2,6 +2,10 @@
 
 #include "components/CompanionComponent.h"
 
+#include "platform/db/Recordset.h"
+
+#include <QDateTime>
+
 /// The nurse-activity component of a patient's confinement periods.
 /// It works through the hospital's activity services; the station menu
 /// ends it explicitly when it closes.
@@ -14,6 +18,14 @@ public:
     /// Ends the component's work (the station menu calls it before releasing
     /// the component).
     virtual void Class_Terminate();
+
+    /// The patient's confinements (admissions and emergency or out-patient
+    /// visits) that began by `admissionDate`, newest first, on the shared
+    /// connection: "Admission No.", "Admission Date/Time" and "Discharge
+    /// Date/Time" (as "MM/dd/yyyy hh:mm AM", empty while admitted) and "Room"
+    /// ("ER/OPD" for a visit).
+    virtual db::Recordset GetConfinementPeriod(const QString &connectionString, const QString &hospNum,
+                                               const QDateTime &admissionDate);
     bool terminated() const { return m_terminated; }
 
 private:

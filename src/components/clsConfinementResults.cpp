@@ -1,8 +1,13 @@
 #include "components/clsConfinementResults.h"
 
+#include "platform/db/Connection.h"
+
+#include <QMap>
+
 namespace {
 constexpr ComponentMember kMembers[] = {
     {"Class_Terminate", InvokeMethod},
+    {"GetConfinementResults", InvokeMethod},
 };
 } // namespace
 
@@ -15,4 +20,26 @@ void clsConfinementResults::Class_Terminate()
 {
     m_terminated = true;
     setConnection(nullptr);
+}
+
+db::Recordset clsConfinementResults::GetConfinementResults(const QString &connectionString, const QString &idNum,
+                                                           const QString &kind)
+{
+    Q_UNUSED(connectionString);
+    if (kind == QLatin1String("1"))
+        return db::shared().query(
+            QStringLiteral("SELECT S.TransDate, ISNULL(M.Description, S.ItemID) AS [Drug Name], '' AS Dosage, S.Quantity "
+                           "FROM INVENTORY..tbInvStockcard S "
+                           "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
+                           "WHERE S.IDNum = ? ORDER BY S.TransDate"),
+            {idNum});
+    // The examinations the departments have done; their readings stay with
+    // the departments, so the interpretation is given where one is kept.
+    static const QMap<QString, QString> departments{
+        {QStringLiteral("2"), QStringLiteral("XR")}, {QStringLiteral("3"), QStringLiteral("US")}, {QStringLiteral("4"), QStringLiteral("CT")}};
+    return db::shared().query(
+        QStringLiteral("SELECT Description AS Examination, ProcessDate AS [Exam. Date], NULL AS Interpretation "
+                       "FROM STATION..tbNurseLogBook WHERE IDNum = ? AND RevenueID = ? AND RecordStatus = 'X' "
+                       "ORDER BY ProcessDate"),
+        {idNum, departments.value(kind, QStringLiteral("-"))});
 }

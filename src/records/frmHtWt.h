@@ -1,10 +1,16 @@
 #pragma once
 
-// The height and weight of the patient in work, as far as the side menu opens
-// it: shown modally without properties; it reads the patient from the
-// workspace header. Its entry, save and log grow here.
+// The height (cm) and weight (kg) of the patient in work. The side menu opens
+// it with the patient and the values the workspace header shows; after a save
+// the header takes the new values from it.
 
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
+
+#include <QMap>
+
+class QLineEdit;
+class QPushButton;
 
 class frmHtWt : public ui::Form
 {
@@ -12,4 +18,32 @@ class frmHtWt : public ui::Form
 
 public:
     explicit frmHtWt(QWidget *parent = nullptr);
+
+    // Set before showing.
+    PatientInWork Patient;
+    /// The height and weight texts the header shows.
+    QString HeaderHeight;
+    QString HeaderWeight;
+
+    // Read after it closed.
+    /// True once the new values were saved; then the header shows these.
+    bool Saved = false;
+    QString NewHeight;
+    QString NewWeight;
+
+    /// 1 the height, 0 the weight.
+    QMap<int, QLineEdit *> txtHeight;
+    /// 0 "&Save", 1 "&Close".
+    QMap<int, QPushButton *> cmdOption;
+
+    /// The texts as they stood when the form loaded.
+    QString OldHeight;
+    QString OldWeight;
+
+    void Form_Load();
+    void cmdOption_Click(int index);
+    void txtHeight_KeyPress(int &keyAscii);
+
+private:
+    void Save();
 };

@@ -278,7 +278,7 @@ void frmFinal::PostCharges()
         charges.setDeptCode(modStart::StationID);
         charges.setWindowTitle(QStringLiteral("POST CHARGES"));
         copyHeader(*this, charges);
-        charges.setPatient(frmCharge::patientFrom(patientSearch()));
+        charges.setPatient(Patient);
         showEntry(charges);
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());

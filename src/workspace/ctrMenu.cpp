@@ -320,9 +320,18 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
         {5, nullptr, {}, {Guard::Prerequisites}, [](frmFinal &) { ui::showModal(ui::form<frmStopMeds>()); }},
         // Discharge Order: the same checks and order as the function key.
         {6, nullptr, {}, {}, [](frmFinal &w) { w.SendDischargeOrder(); }},
+        // Weight/Height: the header shows what was saved.
         {7, nullptr, {}, {},
-         [](frmFinal &) {
-             ui::showModal(ui::form<frmHtWt>());
+         [](frmFinal &w) {
+             frmHtWt &entry = ui::form<frmHtWt>();
+             entry.Patient = w.patient();
+             entry.HeaderHeight = w.txtHt->text();
+             entry.HeaderWeight = w.txtWt->text();
+             ui::showModal(entry);
+             if (entry.Saved) {
+                 w.txtHt->setText(entry.NewHeight);
+                 w.txtWt->setText(entry.NewWeight);
+             }
              // The header's height and weight come from the admission record.
              if (modStart::PatientSearch)
                  modStart::PatientSearch->Admission().Refresh();

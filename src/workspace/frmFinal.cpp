@@ -19,6 +19,10 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/ClinicalSummaryTab.h"
+#include "records/NotesTab.h"
+#include "records/ProfileTab.h"
+#include "records/VitalSignsTab.h"
 #include "startup/frmMessage.h"
 #include "startup/modMouseWheel.h"
 #include "startup/modStartComponents.h"
@@ -42,6 +46,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTimer>
 
@@ -178,10 +183,35 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     tabSSTab1->addTab(makeRequestsPage(), QStringLiteral("&Send Requests"));
     tabSSTab1->addTab(makeActivityPage(), QStringLiteral("Nurses Activity Request"));
     tabSSTab1->addTab(makeResultsPage(), QStringLiteral("&View  Results"));
-    tabSSTab1->addTab(makeVitalSignsPage(), QStringLiteral("Vita&l Signs"));
-    tabSSTab1->addTab(makeNotesPage(), QStringLiteral("&Nurses Notes"));
-    tabSSTab1->addTab(makeProfilePage(), QStringLiteral("Patient Pro&file"));
-    tabSSTab1->addTab(makeClinicalSummaryPage(), QStringLiteral("&Clinical Summary"));
+    vitalSignsTab = new VitalSignsTab(this);
+    dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
+    mshflexProcessed[3] = vitalSignsTab->mshflexProcessed;
+    lblLabel8[29] = vitalSignsTab->lblRemarksCaption;
+    lblBp[2] = vitalSignsTab->lblRemarks;
+    notesTab = new NotesTab(this);
+    profileTab = new ProfileTab(this);
+    tabPatientProfile = profileTab->tabPatientProfile;
+    txtADMDiagnosis = profileTab->txtADMDiagnosis;
+    txtChiefComplaints = profileTab->txtChiefComplaints;
+    txtImpression = profileTab->txtImpression;
+    txtMannerOfAdmission = profileTab->txtMannerOfAdmission;
+    connect(profileTab, &ProfileTab::admittingDiagnosisLoaded, txtDiagnosis, &QLineEdit::setText);
+    clinicalSummaryTab = new ClinicalSummaryTab(this);
+    ui::connect(profileTab, &ProfileTab::viewSummaryRequested, clinicalSummaryTab,
+                [this] { clinicalSummaryTab->cmdViewSummary_Click(); }, QStringLiteral("frmFinal.cmdViewSummary_Click"));
+    // A record tab taller than the window scrolls rather than holding the
+    // workspace's tabs at its own height.
+    const auto scrolled = [this](QWidget *tab) {
+        auto *area = new QScrollArea(this);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(tab);
+        return area;
+    };
+    tabSSTab1->addTab(scrolled(vitalSignsTab), QStringLiteral("Vita&l Signs"));
+    tabSSTab1->addTab(scrolled(notesTab), QStringLiteral("&Nurses Notes"));
+    tabSSTab1->addTab(scrolled(profileTab), QStringLiteral("Patient Pro&file"));
+    tabSSTab1->addTab(scrolled(clinicalSummaryTab), QStringLiteral("&Clinical Summary"));
     tabSSTab1->addTab(makeSchedulePage(), QStringLiteral("Schedule Operation"));
 
     // The label is placed by hand: the banner puts it right under the tabs
@@ -204,6 +234,8 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     tmrBlinkPrecautions->setInterval(50);
     tmrRefresh = ui::make<QTimer>(this, "tmrRefresh");
     tmrRefresh->setInterval(60000);
+    ui::connect(tmrRefresh, &QTimer::timeout, vitalSignsTab, [this] { vitalSignsTab->tmrRefresh_Timer(); },
+                QStringLiteral("frmFinal.tmrRefresh"));
 
     using namespace ui::layout;
     const Group header(fraPatientInfo,
@@ -367,7 +399,7 @@ void frmFinal::Form_Load()
             ctrMenu1->SetButtonVisible(20, true);
             ctrMenu1->SetButtonVisible(21, true);
         }
-        SetNotesFormat(settings.NursesNotes_FDARFormat());
+        notesTab->SetNotesFormat(settings.NursesNotes_FDARFormat());
         modStart::RequestSchedule.clear();
         PrintPendingEnabled = false;
         if (settings.NurseEnablePrintRequested()) {
@@ -397,6 +429,13 @@ void frmFinal::Timer1_Timer()
         Timer1->stop();
         tmrRefresh->start();
         LoadPatientInfo();
+        {
+            const PatientInWork &patient = Patient;
+            vitalSignsTab->setPatient(patient);
+            notesTab->setPatient(patient);
+            profileTab->setPatient(patient);
+            clinicalSummaryTab->setPatient(patient);
+        }
         Get_VitalSigns();
         if (modStart::ClientName != QLatin1String("ZORV") && !modStart::Parameters().DisableRoomTransferNotice() &&
             !CheckRoomTransfer())
@@ -543,6 +582,11 @@ void frmFinal::LoadPatientInfo()
         lblPhilhealth[1]->setText(lblPhilhealth[1]->text() + QStringLiteral(" (NO BALANCE BILLING PATIENT)"));
     ctrMenu1->cmdMenuEnable(12, true);
     ctrMenu1->cmdMenuEnable(13, true);
+}
+
+void frmFinal::Get_VitalSigns()
+{
+    vitalSignsTab->Get_VitalSigns();
 }
 
 void frmFinal::RefreshDiagnosis(bool readAgain)
@@ -736,18 +780,18 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         modStart::NeedLoadVitalSigns = false;
         switch (tab) {
         case TabNotes:
-            LoadShifts();
-            LoadNurseNotes();
+            notesTab->LoadShifts();
+            notesTab->LoadNurseNotes();
             break;
         case TabProfile:
             LayoutProfileTab(0);
             if (refusedTab(*this, tab))
                 return;
-            LoadPatientProfile();
+            profileTab->LoadPatientProfile();
             break;
         case TabClinicalSummary:
             if (modStart::NeedLoadClinicalSummary) {
-                LoadConfinements();
+                clinicalSummaryTab->LoadConfinements();
                 modStart::NeedLoadClinicalSummary = false;
             }
             break;

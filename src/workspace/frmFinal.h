@@ -23,8 +23,13 @@
 #include <array>
 #include <memory>
 
+class ClinicalSummaryTab;
 class CompanionComponent;
+class NotesTab;
+class ProfileTab;
+class VitalSignsTab;
 class clsPatientSearch;
+struct PatientInWork;
 class QCalendarWidget;
 class QCheckBox;
 class QFrame;
@@ -297,6 +302,13 @@ public:
     QLineEdit *txtPulmoInterpretation = nullptr;
     ui::FlexGrid *mshflexPulmo = nullptr;
 
+    // The nursing-record tabs (records/), each owning its controls; the
+    // members below point into them under their established names.
+    VitalSignsTab *vitalSignsTab = nullptr;
+    NotesTab *notesTab = nullptr;
+    ProfileTab *profileTab = nullptr;
+    ClinicalSummaryTab *clinicalSummaryTab = nullptr;
+
     // "Vita&l Signs" tab.
     QMap<int, ui::DatePicker *> dtpVitalSigns;
 
@@ -460,10 +472,6 @@ private:
     QWidget *makeRequestsPage();
     QWidget *makeActivityPage();
     QWidget *makeResultsPage();
-    QWidget *makeVitalSignsPage();
-    QWidget *makeNotesPage();
-    QWidget *makeProfilePage();
-    QWidget *makeClinicalSummaryPage();
     QWidget *makeSchedulePage();
 
     // What the tabs' owners do for the shell; each comes with its tab's work.
@@ -471,11 +479,6 @@ private:
     void LoadORRooms();
     void ShowORSchedule();
     void LoadXrayResults();
-    void LoadShifts();
-    void LoadNurseNotes();
-    void LoadPatientProfile();
-    void LoadConfinements();
-    void SetNotesFormat(bool FDAR);
 
     // The room-transfer notice, the precaution indicators and the cash-basis
     // flags of the patient load.

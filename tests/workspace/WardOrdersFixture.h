@@ -29,6 +29,8 @@ class WardOrdersTest : protected ServerClockHolder, public WorkspaceTest
 protected:
     WardOrdersTest()
     {
+        // The afternoon, not the workspace fixture's morning.
+        clock.set(serverNow());
         modStart::CodeSearch = std::make_shared<clsCodeSearch>();
         modStart::CodeSearch->setConnection(&db.connection());
         modStart::ValidatedUserName = QStringLiteral("MORGAN, DAVID LEE");

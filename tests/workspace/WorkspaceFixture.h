@@ -7,6 +7,7 @@
 #include "startup/modStart.h"
 #include "support/AppFixture.h"
 #include "support/EditPatient.h"
+#include "support/ServerClock.h"
 #include "workspace/ctrMenu.h"
 #include "workspace/frmFinal.h"
 #include "startup/modUserChecks.h"
@@ -22,7 +23,15 @@
 /// patient-search component on the test's database, a nurse holding the
 /// rights the test grants, a user validation that answers with the nurse the
 /// test names (empty: abandoned), and a script that answers every box.
-class WorkspaceTest : public testsupport::AppTest
+/// The server's clock on the fixture's morning, set before the database
+/// opens: the workspace reads the server's time as it loads a patient.
+struct WorkspaceMorning
+{
+    WorkspaceMorning() { morningClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }
+    ServerClock morningClock;
+};
+
+class WorkspaceTest : protected WorkspaceMorning, public testsupport::AppTest
 {
 protected:
     WorkspaceTest() : AppTest(testsupport::StandInDatabase::Options{true, false})

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStartSettings.h"
 
@@ -131,6 +132,9 @@ TEST_F(WorkspaceLayoutTest, TabsFollowTheWindowOnlyWhenTheHospitalAsksForIt)
 
 TEST_F(WorkspaceLayoutTest, TheProfileOpensOnItsFirstPageOnlyWhenLaidOutToTheWindow)
 {
+    // Without the profile right the profile does not load (a load always
+    // opens its first page): what the page shows is the layout's doing.
+    rights.remove(QStringLiteral("11"));
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on ? "NurseResolutionAutoResize on" : "off");
         autoResize(on);
@@ -140,6 +144,7 @@ TEST_F(WorkspaceLayoutTest, TheProfileOpensOnItsFirstPageOnlyWhenLaidOutToTheWin
             workspace.tabSSTab1->setTab(frmFinal::TabProfile);
             shownPage = workspace.tabPatientProfile->Tab();
         });
+        script.answer(ui::vbOK);
         open(QStringLiteral("2610424"), QStringLiteral("00383957"));
         EXPECT_EQ(shownPage, on ? 0 : 2);
     }

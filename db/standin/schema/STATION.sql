@@ -545,6 +545,21 @@ CREATE TABLE "STATION.tbNurseVitalSigns" (
 );
 CREATE INDEX "STATION.tbNurseVitalSigns_IDNUM" ON "STATION.tbNurseVitalSigns" ("IDNUM");
 
+-- The monitoring marker of an admission: the protocol the patient is under
+-- and when its last set of vital signs was taken (Status 'DONE').
+CREATE TABLE "STATION.tbNurseMonitorMarker" (
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "BP"          TEXT COLLATE NOCASE,
+    "Temperature" TEXT COLLATE NOCASE,
+    "PulseRate"   TEXT COLLATE NOCASE,
+    "RespRate"    TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE,
+    "Protocol"    TEXT COLLATE NOCASE,
+    "ProcItemID"  TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE,
+    "LastDone"    DATETIME COLLATE TSDATE
+);
+
 -- Nurses' notes by shift; Problem is the focus of a note written as focus,
 -- data, action and response.
 CREATE TABLE "STATION.tbNurseNotes" (
@@ -557,6 +572,70 @@ CREATE TABLE "STATION.tbNurseNotes" (
     "UserID"    TEXT COLLATE NOCASE
 );
 CREATE INDEX "STATION.tbNurseNotes_IDNum" ON "STATION.tbNurseNotes" ("IDNum");
+
+-- The nurse's admission record of an admission (the patient profile): the
+-- past (PH), personal and social (PSH) and family (FH) history codes, the
+-- physical examination (PE...) and the review of systems.
+CREATE TABLE "STATION.tbNurseProfile" (
+    "HospNum"            TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"              TEXT COLLATE NOCASE NOT NULL,
+    "BriefHistory"       TEXT COLLATE NOCASE,
+    "PEskin"             TEXT COLLATE NOCASE,
+    "PEheadneck"         TEXT COLLATE NOCASE,
+    "PEthorax"           TEXT COLLATE NOCASE,
+    "PEabdomen"          TEXT COLLATE NOCASE,
+    "PEextremeties"      TEXT COLLATE NOCASE,
+    "PElympnodes"        TEXT COLLATE NOCASE,
+    "PEgenitalia"        TEXT COLLATE NOCASE,
+    "PErectal"           TEXT COLLATE NOCASE,
+    "PEneurological"     TEXT COLLATE NOCASE,
+    "PH1"                TEXT COLLATE NOCASE,
+    "PH2"                TEXT COLLATE NOCASE,
+    "PH3"                TEXT COLLATE NOCASE,
+    "PH4"                TEXT COLLATE NOCASE,
+    "PSH1"               TEXT COLLATE NOCASE,
+    "PSH2"               TEXT COLLATE NOCASE,
+    "PSH3"               TEXT COLLATE NOCASE,
+    "FH1"                TEXT COLLATE NOCASE,
+    "FH2"                TEXT COLLATE NOCASE,
+    "FH3"                TEXT COLLATE NOCASE,
+    "FH4"                TEXT COLLATE NOCASE,
+    "TransDate"          DATETIME COLLATE TSDATE,
+    "UserID"             TEXT COLLATE NOCASE,
+    "Others"             TEXT COLLATE NOCASE,
+    "PEOthers"           TEXT COLLATE NOCASE,
+    "PastHistory"        TEXT COLLATE NOCASE,
+    "CourseWard"         TEXT COLLATE NOCASE,
+    "GeneralSurvey"      TEXT COLLATE NOCASE,
+    "PEConstitutional"   TEXT COLLATE NOCASE,
+    "PEEyes"             TEXT COLLATE NOCASE,
+    "PEENT"              TEXT COLLATE NOCASE,
+    "PECardioVascular"   TEXT COLLATE NOCASE,
+    "PERespiratory"      TEXT COLLATE NOCASE,
+    "PEGastroIntestinal" TEXT COLLATE NOCASE,
+    "PEGenitourinary"    TEXT COLLATE NOCASE,
+    "PEMuscuskeletal"    TEXT COLLATE NOCASE,
+    "HeadReview"         TEXT COLLATE NOCASE,
+    "OtherReview"        TEXT COLLATE NOCASE,
+    PRIMARY KEY ("HospNum", "IDNum")
+);
+CREATE INDEX "STATION.tbNurseProfile_IDNum" ON "STATION.tbNurseProfile" ("IDNum");
+
+-- The course in the ward of an admission, where the hospital keeps it apart
+-- from the profile.
+CREATE TABLE "STATION.TBCOURSEWARD" (
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Action"    TEXT COLLATE NOCASE,
+    "UserID"    TEXT COLLATE NOCASE,
+    "TransDate" DATETIME COLLATE TSDATE
+);
+
+-- The station's shift names for the nurses' notes and the medication sheet
+-- (Status '1' = in use); without rows the program keeps its built-in list.
+CREATE TABLE "STATION.tbNurseShifts" (
+    "Shift"  TEXT COLLATE NOCASE NOT NULL,
+    "Status" TEXT COLLATE NOCASE DEFAULT '1'
+);
 
 -- Fluid intake and output per admission, date and shift (1 to 3).
 CREATE TABLE "STATION.tbNurseFluid" (

@@ -1,0 +1,358 @@
+#include "records/ClinicalSummaryTab.h"
+
+#include "components/clsConfinement.h"
+#include "components/clsConfinementResults.h"
+#include "components/clsPatientSearch.h"
+#include "components/clscurrentuser.h"
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RichTextBox.h"
+#include "startup/modStart.h"
+#include "startup/modStartReports.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kArial = QStringLiteral("Arial");
+const QString kCourier = QStringLiteral("Courier New");
+constexpr qint32 kBlue = 0xFF0000; // red 0, green 0, blue 255 as a colour number
+constexpr qint32 kBlack = 0;
+
+QString spaces(int count)
+{
+    return QString(qMax(0, count), u' ');
+}
+
+/// Runs one step of the list's load; a step that fails is passed over.
+template <class Step>
+void step(Step &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &) {
+    }
+}
+
+clsConfinement &confinements()
+{
+    if (modStart::ConfinementActivity)
+        return *modStart::ConfinementActivity;
+    static clsConfinement own;
+    return own;
+}
+
+clsConfinementResults &confinementResults()
+{
+    if (modStart::ConfinementResultsActivity)
+        return *modStart::ConfinementResultsActivity;
+    static clsConfinementResults own;
+    return own;
+}
+
+} // namespace
+
+int ClinicalSummaryTab::centringSpaces(int length)
+{
+    return int(std::nearbyint(40.0 - length / 2.0));
+}
+
+QString ClinicalSummaryTab::padded(const QString &value, int width)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.size() < width)
+        return trimmed + spaces(width - int(trimmed.size()));
+    return value.size() >= width ? value : trimmed;
+}
+
+ClinicalSummaryTab::ClinicalSummaryTab(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ClinicalSummaryTab"));
+    fraPersonalInfo = ui::make<QGroupBox>(this, "fraPersonalInfo");
+    const char *const captions[] = {"PERSONAL INFORMATION", "ADDRESS :",      "BIRTH PLACE :", "NATIONALITY :", "RELIGION :",
+                                    "CIVIL STATUS :",       "SPOUSE :",       "FATHER :",      "MOTHER :"};
+    for (int i = 0; i <= 8; ++i)
+        lblClinHEad[i] = ui::make<QLabel>(fraPersonalInfo, QStringLiteral("lblClinHEad(%1)").arg(i), QLatin1String(captions[i]));
+    for (int i : {9, 12, 13, 14, 15, 16, 17, 18})
+        lblClinHEad[i] = ui::make<QLabel>(fraPersonalInfo, QStringLiteral("lblClinHEad(%1)").arg(i));
+    auto *previous = ui::make<QGroupBox>(this, "fraPreviousRecords", "Previous Records");
+    mshflexClin = ui::make<ui::FlexGrid>(previous, "mshflexClin");
+    cmdClinical[0] = ui::make<QPushButton>(this, "cmdClinical(0)", "&View");
+    cmdClinical[2] = ui::make<QPushButton>(this, "cmdClinical(2)", "Refresh");
+    cmdClinicalPrint = ui::make<QPushButton>(this, "cmdClinicalPrint", "Print");
+    cmdClinicalPrint->setEnabled(false);
+    rtbClinical = ui::make<ui::RichTextBox>(this, "rtbClinical");
+    rtbClinical->setReadOnly(true);
+
+    using namespace ui::layout;
+    Grid {
+        span(2, lblClinHEad[0]), br,
+        lblClinHEad[1], lblClinHEad[9], br,
+        lblClinHEad[2], lblClinHEad[12], br,
+        lblClinHEad[3], lblClinHEad[13], br,
+        lblClinHEad[4], lblClinHEad[14], br,
+        lblClinHEad[5], lblClinHEad[15], br,
+        lblClinHEad[6], lblClinHEad[16], br,
+        lblClinHEad[7], lblClinHEad[17], br,
+        lblClinHEad[8], lblClinHEad[18],
+    }.attachTo(fraPersonalInfo);
+    Column { grow(mshflexClin) }.attachTo(previous);
+    Row {
+        Column { fraPersonalInfo, grow(previous), Row { cmdClinical[0], cmdClinical[2], st, cmdClinicalPrint } },
+        grow(rtbClinical),
+    }.attachTo(this);
+
+    for (qint16 index : {qint16(0), qint16(2)})
+        ui::connect(cmdClinical[index], &QPushButton::clicked, this, [this, index] { cmdClinical_Click(index); },
+                    QStringLiteral("frmFinal.cmdClinical"));
+    ui::connect(cmdClinicalPrint, &QPushButton::clicked, this, &ClinicalSummaryTab::cmdClinicalPrint_Click);
+    ui::connect(mshflexClin, &ui::FlexGrid::Click, this, &ClinicalSummaryTab::mshflexClin_Click);
+    ui::connect(mshflexClin, &ui::FlexGrid::DblClick, this, &ClinicalSummaryTab::mshflexClin_DblClick);
+}
+
+void ClinicalSummaryTab::AppendClinicalText(const QString &text, qint16 size, const QString &fontName, qint32 color,
+                                            bool bold)
+{
+    rtbClinical->appendRun(text, fontName, size, ui::colorFromNumber(color), bold);
+}
+
+void ClinicalSummaryTab::LoadConfinements()
+{
+    step([this] { rtbClinical->clear(); });
+    ui::FlexGrid &grid = *mshflexClin;
+    step([&] {
+        grid.Clear();
+        grid.setCols(5);
+        grid.setRows(2);
+        grid.setFormatString(QStringLiteral(" |<Admission No. |<Admision Date/Time     |<Discharge Date/Time |<Room No."));
+        const int widths[] = {1, 2700, 4000, 4000, 1000};
+        for (int col = 0; col < 5; ++col)
+            grid.setColWidth(col, widths[col]);
+    });
+    step([this] {
+        clsPatientSearch search;
+        search.InitConnection(db::shared(), QString());
+        clsPatientMaster &master = search.PatientMaster();
+        const bool found = master.LoadPatient(m_patient.HospNum);
+        lblClinHEad[9]->setText(found ? master.Address().CompleteAddress.trimmed() : QString());
+        const db::Recordset person = db::shared().query(
+            QStringLiteral("SELECT CivilStatus, Nationality, Religion FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+            {m_patient.HospNum});
+        lblClinHEad[13]->setText(person.eof() ? QString() : person.text(QStringLiteral("Nationality")));
+        lblClinHEad[14]->setText(person.eof() ? QString() : person.text(QStringLiteral("Religion")));
+        lblClinHEad[15]->setText(person.eof() ? QString() : person.text(QStringLiteral("CivilStatus")));
+    });
+    db::Recordset rows;
+    bool read = false;
+    step([&] {
+        rows = confinements().GetConfinementPeriod(db::shared().connectionString(), m_patient.HospNum,
+                                                   m_patient.AdmissionDate);
+        read = true;
+    });
+    if (!read || rows.eof()) {
+        step([&] {
+            grid.setFormatString(QStringLiteral(" |<Admission No. |<Admission Date/Time     |<Discharge Date/Time |<Room No."));
+            grid.setRows(2);
+        });
+        grid.setEnabled(false);
+        cmdClinical[0]->setEnabled(false);
+        return;
+    }
+    grid.setEnabled(true);
+    cmdClinical[0]->setEnabled(true);
+    const auto field = [&](const char *first, const char *second) {
+        const int a = rows.fieldIndex(QLatin1String(first));
+        const int b = rows.fieldIndex(QLatin1String(second));
+        return b >= 0 ? rows.field(b).toString() : a >= 0 ? rows.field(a).toString() : QString();
+    };
+    for (; !rows.eof(); rows.moveNext()) {
+        step([&] {
+            int row = 1;
+            if (!grid.TextMatrix(1, 1).isEmpty()) {
+                grid.setRows(grid.Rows() + 1);
+                row = grid.Rows() - 1;
+            }
+            grid.setTextMatrix(row, 1, field("Admision No.", "Admission No."));
+            grid.setTextMatrix(row, 2, field("Admision Date/Time", "Admission Date/Time"));
+            grid.setTextMatrix(row, 3, field("Discharged Date/Time", "Discharge Date/Time"));
+            grid.setTextMatrix(row, 4, field("Room", "Room"));
+        });
+    }
+}
+
+void ClinicalSummaryTab::mshflexClin_Click()
+{
+    cmdClinicalPrint->setEnabled(false);
+    SelectedConfinementID = mshflexClin->TextMatrix(mshflexClin->Row(), 1);
+    cmdClinicalPrint->setEnabled(true);
+}
+
+void ClinicalSummaryTab::mshflexClin_DblClick()
+{
+    cmdClinical_Click(0);
+}
+
+void ClinicalSummaryTab::cmdClinical_Click(qint16 index)
+{
+    if (index != 0) {
+        LoadConfinements();
+        return;
+    }
+    try {
+        WriteSummary();
+    } catch (const std::exception &error) {
+        // What was written stays; the rest is not.
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void ClinicalSummaryTab::WriteSummary()
+{
+    const int row = mshflexClin->Row();
+    const QString idNum = mshflexClin->TextMatrix(row, 1);
+    rtbClinical->clear();
+    AppendClinicalText(kCrLf, 14, kArial, kBlue, false);
+    const QString company = modStart::CompanyName.trimmed();
+    AppendClinicalText(spaces(centringSpaces(int(company.size()))) + company + kCrLf, 10, kCourier, kBlack, false);
+    const QString address = modStart::CompanyAddress;
+    AppendClinicalText(spaces(centringSpaces(int(address.size()))) + address, 10, kCourier, kBlack, false);
+    AppendClinicalText(spaces(62) + QStringLiteral("Clinical Summary") + kCrLf, 14, QStringLiteral("Monotype Corsiva"), kBlue,
+                       false);
+    AppendClinicalText(kCrLf, 14, kArial, kBlue, false);
+
+    // The confinement is read through a search of its own: the workspace's
+    // admission, which the account and pricing checks read, stays in work.
+    clsPatientSearch search;
+    search.InitConnection(db::shared(), QString());
+    const bool visit = idNum.trimmed().endsWith(u'B');
+    if (search.ValidateAdmission(idNum)) {
+        const clsAdmission &admission = search.Admission();
+        const clsPatientRecord &person = admission.Patient();
+        const auto label = [this](const QString &text) { AppendClinicalText(text, 10, kCourier, kBlue, false); };
+        const auto value = [this](const QString &text) { AppendClinicalText(text, 10, kCourier, kBlack, false); };
+        label(QStringLiteral("Lastname   :"));
+        value(QStringLiteral(" ") + padded(person.LastName, 15));
+        label(QStringLiteral(" Age         :"));
+        value(QStringLiteral(" ") + padded(admission.Age(), 10));
+        label(QStringLiteral(" Admission Number :"));
+        value(QStringLiteral(" ") + admission.IDNumber() + kCrLf);
+        label(QStringLiteral("Firstname  :"));
+        value(QStringLiteral(" ") + padded(person.FirstName, 15));
+        label(QStringLiteral(" Sex         :"));
+        value(QStringLiteral(" ") + padded(person.Sex == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"), 10));
+        label(QStringLiteral(" Hospital Number  :"));
+        value(QStringLiteral(" ") + admission.HospitalNumber() + kCrLf);
+        label(QStringLiteral("Middlename :"));
+        value(QStringLiteral(" ") + padded(person.MiddleName, 15));
+        label(QStringLiteral(" Civil Status:"));
+        value(QStringLiteral(" ") + padded(person.CivilStatus.Description, 10));
+        label(QStringLiteral(" Room/Ward Number :"));
+        value(QStringLiteral(" ") + (visit ? QStringLiteral("ER/OPD") : admission.Room().RoomID) + kCrLf);
+        label(QStringLiteral("Birthdate  :"));
+        const QDateTime born = person.BirthDate;
+        value(QStringLiteral(" ") +
+              (born.isValid() && born.date().year() > 1900 ? QLocale::c().toString(born.date(), QStringLiteral("MM/dd/yyyy"))
+                                                           : QString()) +
+              kCrLf);
+        AppendClinicalText(QString(57, u'_') + kCrLf, 14, kArial, kBlack, false);
+        AppendClinicalText(kCrLf, 14, kArial, kBlue, false);
+
+        const auto dateOf = [](const QString &text) {
+            const QDateTime when = lookups::toDateTime(text);
+            return when.isValid() ? QLocale::c().toString(when.date(), QStringLiteral("MM/dd/yyyy")) : QString();
+        };
+        const clsHistoryRecord &history = admission.History();
+        const QList<std::pair<QString, QString>> lines{
+            {QStringLiteral("Date Admitted        :"), dateOf(mshflexClin->TextMatrix(row, 2))},
+            {QStringLiteral("Date Discharged      :"), dateOf(mshflexClin->TextMatrix(row, 3))},
+            {QStringLiteral("Attending Physician  :"), admission.AttendingDoctor1().CompleteName},
+            {QStringLiteral("Admitting Doctor     :"), visit ? QString() : admission.AdmittingDoctor().CompleteName},
+            {QStringLiteral("Admitting Diagnosis  :"), visit ? QString() : history.admittingdiagnosis},
+            {QStringLiteral("Chief Complaints     :"), history.chiefcomplaint},
+            {QStringLiteral("Final Diagnosis      :"), history.FinalDiagnosis},
+        };
+        for (const auto &[caption, text] : lines) {
+            AppendClinicalText(caption, 10, kCourier, kBlue, true);
+            AppendClinicalText(spaces(5) + text + kCrLf, 8, kArial, kBlack, false);
+        }
+        AppendClinicalText(kCrLf, 14, kArial, kBlue, true);
+    }
+
+    const QString connection = db::shared().connectionString();
+    db::Recordset medicines = confinementResults().GetConfinementResults(connection, idNum, QStringLiteral("1"));
+    db::shared().execute(QStringLiteral("EXEC STATION..Nurse_GetPostedMedicines ?"), {m_patient.IdNum});
+    if (!medicines.eof()) {
+        AppendClinicalText(QStringLiteral("Medications :") + kCrLf, 10, kArial, kBlue, true);
+        AppendClinicalText(spaces(7) + padded(QStringLiteral("Rx Date"), 14) + spaces(3) + padded(QStringLiteral("Brand Name"), 45) +
+                               spaces(5) + padded(QStringLiteral("Dosage"), 25) + spaces(5) + padded(QStringLiteral("Qty"), 5),
+                           8, kCourier, kBlack, false);
+    }
+    AppendClinicalText(kCrLf, 10, kArial, kBlue, true);
+    for (; !medicines.eof(); medicines.moveNext()) {
+        const QVariant taken = medicines.field(QStringLiteral("TransDate"));
+        if (taken.isNull())
+            continue;
+        // A quantity that was never entered is written empty.
+        const QVariant quantity = medicines.field(QStringLiteral("Quantity"));
+        const QString quantityText = quantity.isNull() ? QString() : lookups::numberText(quantity.toDouble());
+        const QDateTime when = lookups::toDateTime(taken);
+        AppendClinicalText(padded(when.isValid() ? QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy")) : taken.toString(), 14) +
+                               spaces(3) + padded(medicines.text(QStringLiteral("Drug Name")), 45) + spaces(5) +
+                               padded(medicines.text(QStringLiteral("Dosage")), 25) + spaces(5) + padded(quantityText, 5) +
+                               spaces(2) + kCrLf,
+                           8, kCourier, kBlack, false);
+    }
+    AppendClinicalText(kCrLf, 14, kArial, kBlue, true);
+
+    const std::pair<const char *, const char *> sections[] = {
+        {"2", "Xray Examinations :"}, {"3", "Ultrasound Examinations :"}, {"4", "CT-Scan Examinations :"}};
+    for (const auto &[kind, heading] : sections) {
+        db::Recordset exams = confinementResults().GetConfinementResults(connection, idNum, QLatin1String(kind));
+        if (!exams.eof())
+            AppendClinicalText(QLatin1String(heading) + kCrLf, 10, kArial, kBlue, true);
+        for (; !exams.eof(); exams.moveNext()) {
+            const QDateTime done = lookups::toDateTime(exams.field(QStringLiteral("Exam. Date")));
+            AppendClinicalText(spaces(10) + exams.text(QStringLiteral("Examination")) + QStringLiteral(" ") +
+                                   (done.isValid() ? QLocale::c().toString(done, QStringLiteral("MM/dd/yyyy hh:mm AP"))
+                                                   : exams.text(QStringLiteral("Exam. Date"))) +
+                                   kCrLf,
+                               8, kArial, kBlue, false);
+            AppendClinicalText(exams.text(QStringLiteral("Interpretation")) + kCrLf, 8, kArial, kBlack, false);
+            AppendClinicalText(kCrLf, 8, kArial, kBlack, false);
+        }
+        if (QLatin1String(kind) != QLatin1String("4"))
+            AppendClinicalText(kCrLf, 14, kArial, kBlue, true);
+    }
+}
+
+void ClinicalSummaryTab::PrintSummary(const QString &idNum)
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Clinical_Summary.RPT"),
+                             {idNum.trimmed(), modStart::CompanyAddress,
+                              modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()});
+        modStart::ShowReport(false, QStringLiteral("Clinical Summary"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void ClinicalSummaryTab::cmdClinicalPrint_Click()
+{
+    PrintSummary(SelectedConfinementID);
+}
+
+void ClinicalSummaryTab::cmdViewSummary_Click()
+{
+    PrintSummary(m_patient.IdNum);
+}

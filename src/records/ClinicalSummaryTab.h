@@ -1,0 +1,71 @@
+#pragma once
+
+// The workspace's "&Clinical Summary" tab: the patient's personal information,
+// the list of the patient's confinements and the written summary of one of
+// them (admission, medicines, x-ray, ultrasound and CT-scan examinations),
+// with the printed clinical summary.
+
+#include "startup/PatientInWork.h"
+
+#include <QMap>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+class RichTextBox;
+} // namespace ui
+
+/// The clinical-summary tab. The workspace hands it the patient value and
+/// calls `LoadConfinements` at the first choice of the tab after a patient
+/// was opened. A summary reads its confinement through a patient search of
+/// its own, so the workspace's admission stays the one in work.
+class ClinicalSummaryTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ClinicalSummaryTab(QWidget *parent = nullptr);
+
+    void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    const PatientInWork &patient() const { return m_patient; }
+
+    /// Fills the personal information and the list of confinements.
+    void LoadConfinements();
+
+    /// The spaces that centre a heading of `length` characters on the
+    /// summary's 80 columns: 40 - length / 2, a half to the even neighbour.
+    static int centringSpaces(int length);
+    /// A value trimmed and padded with spaces to `width`; one of `width`
+    /// characters or more is written whole, as it stands.
+    static QString padded(const QString &value, int width);
+    /// Prints the clinical summary of an admission.
+    static void PrintSummary(const QString &idNum);
+
+    QGroupBox *fraPersonalInfo = nullptr;
+    /// Captions 0 to 8, values 9 and 12 to 18.
+    QMap<int, QLabel *> lblClinHEad;
+    ui::FlexGrid *mshflexClin = nullptr;
+    /// 0 "&View", 2 "Refresh".
+    QMap<int, QPushButton *> cmdClinical;
+    QPushButton *cmdClinicalPrint = nullptr;
+    ui::RichTextBox *rtbClinical = nullptr;
+    /// The admission of the list row last clicked.
+    QString SelectedConfinementID;
+
+    void AppendClinicalText(const QString &text, qint16 size, const QString &fontName, qint32 color, bool bold);
+    void cmdClinical_Click(qint16 index);
+    void mshflexClin_Click();
+    void mshflexClin_DblClick();
+    void cmdClinicalPrint_Click();
+    /// "Print Clinical Summary (Current Admission)" of the profile tab.
+    void cmdViewSummary_Click();
+
+private:
+    void WriteSummary();
+
+    PatientInWork m_patient;
+};

@@ -1,0 +1,453 @@
+#include "records/NotesTab.h"
+
+#include "components/clscurrentuser.h"
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartReports.h"
+#include "workspace/modUserChecks.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+enum NoteColumn : int { ColDate = 1, ColShift = 2, ColAuthor = 3, ColUserId = 4, ColTransNum = 5 };
+
+/// Notes and their focus keep a backtick where the nurse typed a quote: the
+/// stored notes and their printouts carry it so.
+QString stored(const QString &text)
+{
+    QString copy = text;
+    return copy.replace(u'\'', u'`');
+}
+
+/// A note's date and time as one text: "12/12/2026 08:30:00 AM".
+QString moment(const ui::DatePicker *date, const ui::DatePicker *time)
+{
+    const QLocale c = QLocale::c();
+    return c.toString(date->Value().date(), QStringLiteral("MM/dd/yyyy")) +
+           c.toString(time->Value().time(), QStringLiteral(" hh:mm:ss AP"));
+}
+
+void showValidation()
+{
+    modUserChecks::ShowUserValidation();
+}
+
+} // namespace
+
+const QStringList &NotesTab::defaultShifts()
+{
+    static const QStringList shifts{QStringLiteral("6AM-2PM"), QStringLiteral("2PM-10PM"), QStringLiteral("10PM-6AM"),
+                                    QStringLiteral("6AM-6PM"), QStringLiteral("6PM-6AM")};
+    return shifts;
+}
+
+QString NotesTab::shiftAtHour(int hour)
+{
+    if (hour >= 6 && hour <= 14)
+        return QStringLiteral("6AM-2PM");
+    if (hour >= 15 && hour <= 22)
+        return QStringLiteral("2PM-10PM");
+    return QStringLiteral("10PM-6AM");
+}
+
+NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("NotesTab"));
+    SSNotebookNotes = ui::make<ui::TabControl>(this, "SSNotebookNotes");
+
+    auto *entry = new QWidget(SSNotebookNotes);
+    dtpNotes[0] = ui::make<ui::DatePicker>(entry, "dtpNotes(0)");
+    dtpNotes[0]->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpNotes[1] = ui::make<ui::DatePicker>(entry, "dtpNotes(1)");
+    dtpNotes[1]->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    cboShift[0] = ui::make<QComboBox>(entry, "cboShift(0)");
+    txtFocus = ui::make<QLineEdit>(entry, "txtFocus");
+    txtNotesEntry = ui::make<QPlainTextEdit>(entry, "txtNotesEntry");
+    cmdSaveNotes[0] = ui::make<QPushButton>(entry, "cmdSaveNotes(0)", "Save");
+    lblInfo[4] = ui::make<QLabel>(entry, "lblInfo(4)", "Date :");
+    auto *timeCaption = ui::make<QLabel>(entry, "lblInfo(4)", "Time:");
+    lblInfo[5] = ui::make<QLabel>(entry, "lblInfo(5)", "Focus :");
+    lblInfo[6] = ui::make<QLabel>(entry, "lblInfo(6)", "Shift :");
+    lblInfo[7] = ui::make<QLabel>(entry, "lblInfo(7)", "Notes :");
+
+    auto *past = new QWidget(SSNotebookNotes);
+    mshflexPrevNotes = ui::make<ui::FlexGrid>(past, "mshflexPrevNotes");
+    dtpNotes[2] = ui::make<ui::DatePicker>(past, "dtpNotes(2)");
+    dtpNotes[2]->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpNotes[3] = ui::make<ui::DatePicker>(past, "dtpNotes(3)");
+    dtpNotes[3]->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    cboShift[1] = ui::make<QComboBox>(past, "cboShift(1)");
+    lblInfo[9] = ui::make<QLabel>(past, "lblInfo(9)", "Focus :");
+    lblInfo[10] = ui::make<QLabel>(past, "lblInfo(10)");
+    lblInfo[11] = ui::make<QLabel>(past, "lblInfo(11)");
+    lblInfo[13] = ui::make<QLabel>(past, "lblInfo(13)");
+    lblInfo[8] = ui::make<QLabel>(past, "lblInfo(8)", "Notes:");
+    txtPrevNotes = ui::make<QPlainTextEdit>(past, "txtPrevNotes");
+    cmdSaveNotes[1] = ui::make<QPushButton>(past, "cmdSaveNotes(1)", "&Edit");
+    cmdSaveNotes[2] = ui::make<QPushButton>(past, "cmdSaveNotes(2)", "&Update");
+    cmdDeleteNote = ui::make<QPushButton>(past, "cmdDeleteNote", "&Delete Selection");
+    cmdNotesPrint = ui::make<QPushButton>(past, "cmdNotesPrint", "&Print Selection");
+    cmdPrintAll = ui::make<QPushButton>(past, "cmdPrintAll", "Print &All Notes");
+
+    for (QComboBox *box : cboShift) {
+        box->setEditable(true);
+        box->addItems(defaultShifts());
+        box->setCurrentText(defaultShifts().first());
+    }
+    for (QPushButton *button : {cmdSaveNotes[0], cmdSaveNotes[1], cmdSaveNotes[2], cmdNotesPrint})
+        button->setEnabled(false);
+    cboShift[1]->setEnabled(false);
+    dtpNotes[2]->setEnabled(false);
+    dtpNotes[3]->setEnabled(false);
+    txtPrevNotes->setReadOnly(true);
+
+    using namespace ui::layout;
+    Column {
+        Row { lblInfo[4], dtpNotes[0], timeCaption, dtpNotes[1], lblInfo[6], cboShift[0], st },
+        Row { lblInfo[5], grow(txtFocus) },
+        lblInfo[7],
+        grow(txtNotesEntry),
+        Row { st, cmdSaveNotes[0] },
+    }.attachTo(entry);
+    Row {
+        grow(mshflexPrevNotes),
+        grow(Column {
+            Row { lblInfo[11],
+                  Column { Row { dtpNotes[2], dtpNotes[3], st }, cboShift[1], lblInfo[13] } },
+            Row { lblInfo[9], grow(lblInfo[10]) },
+            lblInfo[8],
+            grow(txtPrevNotes),
+            Row { cmdSaveNotes[1], cmdSaveNotes[2], cmdDeleteNote, cmdNotesPrint, cmdPrintAll },
+        }),
+    }.attachTo(past);
+    SSNotebookNotes->addTab(entry, QStringLiteral("Notes Entry"));
+    SSNotebookNotes->addTab(past, QStringLiteral("Past Notes"));
+    Column { grow(SSNotebookNotes) }.attachTo(this);
+
+    for (int i = 0; i < 3; ++i)
+        ui::connect(cmdSaveNotes[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSaveNotes_Click(i); },
+                    QStringLiteral("frmFinal.cmdSaveNotes"));
+    ui::connect(mshflexPrevNotes, &ui::FlexGrid::Click, this, &NotesTab::mshflexPrevNotes_Click);
+    ui::connect(cmdDeleteNote, &QPushButton::clicked, this, &NotesTab::cmdDeleteNote_Click);
+    ui::connect(cmdNotesPrint, &QPushButton::clicked, this, &NotesTab::cmdNotesPrint_Click);
+    ui::connect(cmdPrintAll, &QPushButton::clicked, this, &NotesTab::cmdPrintAll_Click);
+    ui::connect(txtNotesEntry, &QPlainTextEdit::textChanged, this, &NotesTab::txtNotesEntry_Change);
+    // With the station's shifts locked, a shift is only picked from the list.
+    for (QComboBox *box : cboShift) {
+        for (QWidget *target : {static_cast<QWidget *>(box), static_cast<QWidget *>(box->lineEdit())}) {
+            ui::connect(ui::KeyHook::on(target), &ui::KeyHook::KeyDown, this,
+                        [](int &key, int) {
+                            if (modStart::Parameters().LockNurseShifts())
+                                key = 0;
+                        },
+                        QStringLiteral("frmFinal.cboShift_KeyDown"));
+            ui::connect(ui::KeyHook::on(target), &ui::KeyHook::KeyPress, this,
+                        [](int &key) {
+                            if (modStart::Parameters().LockNurseShifts())
+                                key = 0;
+                        },
+                        QStringLiteral("frmFinal.cboShift_KeyPress"));
+        }
+    }
+}
+
+void NotesTab::SetNotesFormat(bool FDAR)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(txtFocus), static_cast<QWidget *>(lblInfo[5]),
+                            static_cast<QWidget *>(lblInfo[10]), static_cast<QWidget *>(lblInfo[9]),
+                            static_cast<QWidget *>(lblInfo[13])})
+        widget->setVisible(FDAR);
+    lblInfo[11]->setText(FDAR ? QStringLiteral("Date :\nTime :\nShift :\nEntered By :")
+                              : QStringLiteral("Date :\nTime :\nShift :"));
+}
+
+void NotesTab::LoadDefaultShifts()
+{
+    // The lists are filled from empty each time the tab is chosen, so the
+    // hospital's extra shifts are there once.
+    for (QComboBox *box : cboShift) {
+        const QString text = box->currentText();
+        box->clear();
+        box->addItems(defaultShifts());
+        if (modStart::ClientName == QLatin1String("ZQ"))
+            box->addItems({QStringLiteral("7AM-3PM"), QStringLiteral("3PM-11PM"), QStringLiteral("11PM-7PM")});
+        box->setCurrentText(text.isEmpty() ? defaultShifts().first() : text);
+    }
+}
+
+void NotesTab::LoadShifts()
+{
+    ShiftsFromTable = false;
+    db::Recordset rows;
+    try {
+        rows = db::shared().query(QStringLiteral("SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1'"));
+    } catch (const std::exception &) {
+        LoadDefaultShifts();
+        return;
+    }
+    if (rows.eof()) {
+        LoadDefaultShifts();
+        return;
+    }
+    ShiftsFromTable = true;
+    const QString first = rows.text(QStringLiteral("Shift"));
+    for (QComboBox *box : cboShift) {
+        box->clear();
+        for (int r = 0; r < rows.recordCount(); ++r)
+            box->addItem(rows.value(r, 0).toString());
+        box->setCurrentText(first);
+    }
+}
+
+void NotesTab::LoadNurseNotes()
+{
+    modStart::GetServerDate();
+    const QDateTime now = modStart::ServerDate;
+    ui::DatePicker &date = *dtpNotes[0];
+    if (m_patient.AdmissionDate.isValid() && m_patient.AdmissionDate.date() <= now.date())
+        date.setMinDate(m_patient.AdmissionDate.date());
+    date.setMaxDate(now.date());
+    date.setValue(now.date());
+    dtpNotes[1]->setValue(QDateTime(dtpNotes[1]->Value().date(), now.time()));
+    cmdSaveNotes[1]->setEnabled(false);
+    if (!ShiftsFromTable)
+        cboShift[0]->setCurrentText(shiftAtHour(now.time().hour()));
+
+    ui::FlexGrid &grid = *mshflexPrevNotes;
+    grid.Clear();
+    grid.setCols(6);
+    grid.setRows(2);
+    const char *const headers[] = {"", "Date / Time", "Day Shift", "Entered By", "User ID", ""};
+    const int widths[] = {1, 1700, 1000, 2500, 1000, 0};
+    for (int col = 0; col < 6; ++col) {
+        grid.setTextMatrix(0, col, QLatin1String(headers[col]));
+        grid.setColWidth(col, widths[col]);
+    }
+    const db::Recordset notes = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetNotes"), {m_patient.IdNum});
+    if (notes.eof()) {
+        grid.setEnabled(false);
+    } else {
+        grid.setEnabled(true);
+        grid.setDataSource(notes);
+        for (int col = 0; col < 6; ++col)
+            grid.setTextMatrix(0, col, QLatin1String(headers[col]));
+    }
+    txtNotesEntry->setFocus();
+}
+
+void NotesTab::SetNotesEditMode(bool editing)
+{
+    cmdSaveNotes[1]->setEnabled(editing);
+    cmdSaveNotes[2]->setEnabled(editing);
+    dtpNotes[2]->setEnabled(editing);
+    dtpNotes[3]->setEnabled(editing);
+    cboShift[1]->setEnabled(editing);
+    txtPrevNotes->setReadOnly(!editing);
+}
+
+void NotesTab::txtNotesEntry_Change()
+{
+    cmdSaveNotes[0]->setEnabled(true);
+}
+
+QString NotesTab::chosenTransNum() const
+{
+    return mshflexPrevNotes->TextMatrix(mshflexPrevNotes->Row(), ColTransNum).trimmed();
+}
+
+QString NotesTab::chosenAuthor() const
+{
+    return mshflexPrevNotes->TextMatrix(mshflexPrevNotes->Row(), ColAuthor).trimmed();
+}
+
+bool NotesTab::OwnsChosenNote() const
+{
+    return !db::shared()
+                .query(QStringLiteral("Select TOP 1 1 from STATION..tbNurseNotes Where TransNum = ? and UserID = ?"),
+                       {chosenTransNum(), modStart::ValidatedUserID.trimmed()})
+                .eof();
+}
+
+void NotesTab::cmdSaveNotes_Click(int index)
+{
+    try {
+        switch (index) {
+        case 0:
+            SaveNote();
+            break;
+        case 1:
+            EditNote();
+            break;
+        case 2:
+            UpdateNote();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void NotesTab::SaveNote()
+{
+    if (txtNotesEntry->toPlainText().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Sorry, no data to save."), ui::vbInformation, kNotification);
+        cmdSaveNotes[0]->setEnabled(false);
+        return;
+    }
+    showValidation();
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    cmdSaveNotes[0]->setEnabled(false);
+    {
+        db::Connection &connection = db::shared();
+        db::Transaction transaction(connection);
+        const QVariantList values{m_patient.IdNum,
+                                  moment(dtpNotes[0], dtpNotes[1]),
+                                  stored(txtNotesEntry->toPlainText()),
+                                  cboShift[0]->currentText(),
+                                  modStart::ValidatedUserID,
+                                  modStart::StationID};
+        if (modStart::Parameters().NursesNotes_FDARFormat())
+            connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes_with_Focus"),
+                                     QVariantList(values) << stored(txtFocus->text()));
+        else
+            connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"), values);
+        transaction.commit();
+    }
+    modStart::GetServerDate();
+    dtpNotes[0]->setValue(modStart::ServerDate.date());
+    {
+        // Emptied after a save: no change of the nurse's, Save stays as it is.
+        const QSignalBlocker blocker(txtNotesEntry);
+        txtNotesEntry->clear();
+    }
+    LoadNurseNotes();
+}
+
+void NotesTab::mshflexPrevNotes_Click()
+{
+    SetNotesEditMode(false);
+    ui::FlexGrid &grid = *mshflexPrevNotes;
+    if (grid.Rows() == 2 && grid.TextMatrix(1, ColDate).isEmpty())
+        return;
+    lblInfo[13]->setText(QStringLiteral(" ") + chosenAuthor());
+    cmdSaveNotes[1]->setEnabled(true);
+    const db::Recordset note = db::shared().query(
+        QStringLiteral("Select Transdate,Dayshift,Notes, isnull(Problem, '') as Problem from STATION..tbNurseNotes "
+                       "where transnum = ?"),
+        {chosenTransNum()});
+    if (note.eof()) {
+        cmdNotesPrint->setEnabled(false);
+        return;
+    }
+    const QDateTime when = lookups::toDateTime(note.field(QStringLiteral("Transdate")));
+    dtpNotes[2]->setValue(when);
+    dtpNotes[3]->setValue(QDateTime(dtpNotes[3]->Value().date(), when.time()));
+    cboShift[1]->setCurrentText(note.text(QStringLiteral("Dayshift")));
+    txtPrevNotes->setPlainText(note.text(QStringLiteral("Notes")));
+    lblInfo[10]->setText(note.text(QStringLiteral("Problem")));
+    cmdNotesPrint->setEnabled(true);
+}
+
+void NotesTab::EditNote()
+{
+    showValidation();
+    if (modStart::ValidatedUserID.isEmpty())
+        return;
+    if (OwnsChosenNote()) {
+        SetNotesEditMode(true);
+        cmdSaveNotes[1]->setEnabled(false);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("You are not allowed to edit this notes entered by: ") + chosenAuthor(), ui::vbCritical,
+               kNotification);
+    cmdSaveNotes[1]->setEnabled(false);
+}
+
+void NotesTab::UpdateNote()
+{
+    // The nurse validated by Edit corrects the note.
+    if (!OwnsChosenNote()) {
+        ui::MsgBox(QStringLiteral("You are not allowed to edit this note entered by: ") + chosenAuthor(), ui::vbCritical,
+                   kNotification);
+        cmdSaveNotes[1]->setEnabled(false);
+        return;
+    }
+    SetNotesEditMode(false);
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
+                               {cboShift[1]->currentText(), moment(dtpNotes[2], dtpNotes[3]),
+                                stored(txtPrevNotes->toPlainText()), chosenTransNum()});
+    ui::MsgBox(QStringLiteral("Nurses notes successfully updated."), ui::vbInformation, kNotification);
+    LoadNurseNotes();
+}
+
+void NotesTab::cmdDeleteNote_Click()
+{
+    try {
+        const QString transNum = chosenTransNum();
+        if (transNum.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Sorry, no data to delete."), ui::vbInformation, kNotification);
+            return;
+        }
+        showValidation();
+        const QString nurse = modStart::ValidatedUserID.trimmed();
+        const QString author = mshflexPrevNotes->TextMatrix(mshflexPrevNotes->Row(), ColUserId).trimmed();
+        if (nurse.isEmpty() || author.compare(nurse, Qt::CaseInsensitive) != 0) {
+            ui::MsgBox(QStringLiteral("You are not allowed to delete this notes entered by: ") + chosenAuthor(),
+                       ui::vbCritical, kNotification);
+            return;
+        }
+        db::shared().execute(QStringLiteral("DELETE Station..tbNurseNotes WHERE TransNum = ?"),
+                             {qlonglong(lookups::leadingNumber(transNum))});
+        modStart::WriteStationLog(m_patient.IdNum, QStringLiteral("DELETED NURSE NOTES: ") + txtPrevNotes->toPlainText(),
+                                  modStart::ValidatedUserID, modStart::StationID);
+        LoadNurseNotes();
+        SetNotesEditMode(false);
+        txtPrevNotes->clear();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void NotesTab::cmdNotesPrint_Click()
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NursesNotes.rpt"),
+                             {m_patient.IdNum.trimmed(), qlonglong(lookups::leadingNumber(chosenTransNum())),
+                              modStart::CompanyAddress});
+        modStart::ShowReport(false, QStringLiteral("Nurses Notes"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void NotesTab::cmdPrintAll_Click()
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NursesNotes_PrintAll.rpt"),
+                             {m_patient.IdNum.trimmed(),
+                              modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()});
+        modStart::ShowReport(false, QStringLiteral("Nurses Notes"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}

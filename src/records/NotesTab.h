@@ -1,0 +1,96 @@
+#pragma once
+
+// The workspace's "&Nurses Notes" tab: a new note with its date, time and
+// shift (and, in the focus format, its focus), and the admission's past
+// notes, which the nurse who wrote one may correct or delete; one note or all
+// of them print.
+
+#include "startup/PatientInWork.h"
+
+#include <QMap>
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class DatePicker;
+class FlexGrid;
+class TabControl;
+} // namespace ui
+
+/// The nurses'-notes tab. The workspace lays it out once for the hospital's
+/// note format (`SetNotesFormat`), hands it the patient value after each
+/// patient load, and runs `LoadShifts` then `LoadNurseNotes` every time the
+/// tab is chosen.
+class NotesTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NotesTab(QWidget *parent = nullptr);
+
+    void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    const PatientInWork &patient() const { return m_patient; }
+
+    /// True: focus, data, action and response (a focus line above the note).
+    void SetNotesFormat(bool FDAR);
+    /// Fills both shift lists from the station's shifts, or the built-in list.
+    void LoadShifts();
+    /// Prepares the entry page and reloads the past notes.
+    void LoadNurseNotes();
+
+    /// The built-in shifts, in their order.
+    static const QStringList &defaultShifts();
+    /// The shift a new note starts with at the server's hour (0 to 23).
+    static QString shiftAtHour(int hour);
+
+    /// Whether the last LoadShifts found the station's own shifts.
+    bool ShiftsFromTable = false;
+
+    /// Page 0 "Notes Entry", page 1 "Past Notes".
+    ui::TabControl *SSNotebookNotes = nullptr;
+    /// 0, 1 the new note's date and time; 2, 3 the chosen note's.
+    QMap<int, ui::DatePicker *> dtpNotes;
+    /// 0 the new note's shift, 1 the chosen note's.
+    std::array<QComboBox *, 2> cboShift{};
+    QLineEdit *txtFocus = nullptr;
+    QPlainTextEdit *txtNotesEntry = nullptr;
+    ui::FlexGrid *mshflexPrevNotes = nullptr;
+    QPlainTextEdit *txtPrevNotes = nullptr;
+    /// 0 "Save", 1 "&Edit", 2 "&Update".
+    std::array<QPushButton *, 3> cmdSaveNotes{};
+    QPushButton *cmdDeleteNote = nullptr;
+    QPushButton *cmdNotesPrint = nullptr;
+    QPushButton *cmdPrintAll = nullptr;
+    /// Captions and the chosen note's fields: 4 date and time, 5 "Focus :",
+    /// 6 shift, 7 "Notes :", 8 "Notes:", 9 "Focus :", 10 the chosen note's
+    /// focus, 11 the chosen note's captions, 13 its author's name.
+    QMap<int, QLabel *> lblInfo;
+
+    // Handlers.
+    void cmdSaveNotes_Click(int index);
+    void mshflexPrevNotes_Click();
+    void cmdDeleteNote_Click();
+    void cmdNotesPrint_Click();
+    void cmdPrintAll_Click();
+    void txtNotesEntry_Change();
+
+private:
+    void LoadDefaultShifts();
+    void SetNotesEditMode(bool editing);
+    void SaveNote();
+    void EditNote();
+    void UpdateNote();
+    /// True when the validated nurse wrote the chosen note.
+    bool OwnsChosenNote() const;
+    QString chosenTransNum() const;
+    QString chosenAuthor() const;
+
+    PatientInWork m_patient;
+};

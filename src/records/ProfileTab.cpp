@@ -1,0 +1,613 @@
+#include "records/ProfileTab.h"
+
+#include "components/clsPatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartReports.h"
+#include "workspace/modUserChecks.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+const char *const kPastHistory[] = {"Measles",       "Whooping Cough", "Mumps",         "Chicken Pox", "Tonsilitis",
+                                    "Scarlet Fever", "Diptheria",      "Rheumatic Fever", "Typhoid Fever", "Malaria",
+                                    "Pleurisy",      "Asthma",         "Influenza",     "Arthritis",   "Amoebiasis",
+                                    "HIV",           "Gonorrhea",      "Syphilis"};
+const char *const kFamilyHistory[] = {"Cancer",   "Tuberculosis", "Kidney Disease", "Heart Disease",
+                                      "Diabetes", "Henophilia",   "Arthritis",      "Nervous"};
+const char *const kSocialHistory[] = {"Smoking", "Alcohol Intake", "Use of Prohibited Drugs"};
+const char *const kAllergies[] = {"Fish (tuna)", "Eggs",     "Shrimps",        "Crabs",   "Chicken",   "Salted Fish",
+                                  "Anchovy Sauce", "Penicillin", "Aspirin", "Urobison (IVP)", "Pollens", "House Dust"};
+
+/// One findings array: its name, its page, its section box and its captions.
+struct FindingsArray
+{
+    const char *name;
+    int page;
+    QPlainTextEdit *ProfileTab::*section;
+    QStringList captions;
+};
+
+const QList<FindingsArray> &findingsArrays()
+{
+    static const QList<FindingsArray> arrays{
+        {"chkSkin", 1, &ProfileTab::txtSkin,
+         {"warm", "moist", "no pallor", "no jaundice", "Itching/Burning", "Lesions", "Rash/Sores"}},
+        {"chkHeadNeck", 1, &ProfileTab::txtHeadNeck,
+         {"anicteric sclera", "pink palpebral conjunctive", "no TPC", "no CLAD", "no nasal discharge"}},
+        {"chkThorax", 1, &ProfileTab::txtThorax,
+         {"symmetrical chest expansion", "no retractions", "normal rate regular rhythm", "a dynamic precordium",
+          "clear breath sounds", "(-) murmur"}},
+        {"chkAbdomen", 1, &ProfileTab::txtAbdomen,
+         {"flabby", "soft", "normo active bowel sound", "(+) direct tenderness at the lumbar aread"}},
+        {"chkExtremities", 1, &ProfileTab::txtExtremeties, {"full and equal pulses", "no edema", "no gross deformities"}},
+        {"chkLymph", 1, &ProfileTab::txtLympNodes, {"Easy Bruising", "Gums Bleed Easily", "Enlarged Glands"}},
+        {"chkNeuro", 1, &ProfileTab::txtNeurological,
+         {"Loss of Strength", "Numbness", "Headaches", "Tremors", "Memory Loss"}},
+        {"chkConsti", 3, &ProfileTab::txtConsti, {"Weight Loss", "Fatigue", "Fever"}},
+        {"chkEyes", 3, &ProfileTab::txtEyes, {"Glasses/Contacts", "Eye Pain", "Double Vision", "Cataracts"}},
+        {"chkENT", 3, &ProfileTab::txtENT,
+         {"Difficuly Hearing", "Ringing in Ears", "Vertigo", "Sinus Trouble", "Nasal Stuffiness", "Sore Throat"}},
+        {"chkCardio", 3, &ProfileTab::txtCardio,
+         {"Murmur", "Chest Pain", "Palpitations", "Dizziness", "Fainting Spells", "Shortness of Breath",
+          "Swelling Ankles", "Difficulty Lying Flat"}},
+        {"chkRespiratory", 3, &ProfileTab::txtRespiratory, {"Cought", "Coughing Blood", "Wheezing", "Chils"}},
+        {"chkGastro", 3, &ProfileTab::txtGastro,
+         {"Heartburn/ Reflux", "Nausea/ Vomiting", "Constipation", "Change in BMs", "Abdominal Pain", "Jaundice",
+          "Diarrhea", "Black or Bloody BM"}},
+        {"chkGeni", 3, &ProfileTab::txtGenitourinary,
+         {"Burning/ Frequency", "Nighttime", "Blood in Urine", "Erectile Dysfunction", "Abnormal Discharge",
+          "Bladder Leakage"}},
+        {"chkMuscu", 3, &ProfileTab::txtMuscu, {"Joint Paint/ Swelling", "Stiffness", "Muscle Pain", "Back Pain"}},
+        {"chkHead", 3, &ProfileTab::txtHead, {"Dizziness", "Headache", "Loss of consciousness"}},
+    };
+    return arrays;
+}
+
+QPlainTextEdit *textBox(QWidget *parent, const char *name)
+{
+    auto *box = ui::make<QPlainTextEdit>(parent, QLatin1String(name));
+    box->setTabChangesFocus(true);
+    box->setReadOnly(true);
+    return box;
+}
+
+template <size_t N>
+void makeBoxes(std::array<QCheckBox *, N> &boxes, QWidget *parent, const char *name, const char *const (&captions)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        boxes[i] = ui::make<QCheckBox>(parent, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i),
+                                       QLatin1String(captions[i]));
+}
+
+/// The boxes in a grid of `columns`.
+template <class Boxes>
+QGridLayout *boxGrid(const Boxes &boxes, int columns)
+{
+    auto *grid = new QGridLayout;
+    int i = 0;
+    for (QCheckBox *box : boxes) {
+        grid->addWidget(box, i / columns, i % columns);
+        ++i;
+    }
+    return grid;
+}
+
+template <size_t N>
+QList<QCheckBox *> listOf(const std::array<QCheckBox *, N> &boxes)
+{
+    return QList<QCheckBox *>(boxes.begin(), boxes.end());
+}
+
+QString text(const QPlainTextEdit *box)
+{
+    return box->toPlainText();
+}
+
+} // namespace
+
+// ---- Codes
+
+const QStringList &ProfileTab::allergyCodes()
+{
+    static const QStringList codes{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("F4"),
+                                   QStringLiteral("F5"), QStringLiteral("F6"), QStringLiteral("F7"), QStringLiteral("M1"),
+                                   QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("O1"), QStringLiteral("O2")};
+    return codes;
+}
+
+int ProfileTab::allergyBox(const QString &code)
+{
+    return int(allergyCodes().indexOf(code));
+}
+
+int ProfileTab::historyBox(const QString &code, int boxes)
+{
+    bool ok = false;
+    const int number = code.toInt(&ok);
+    return ok && number >= 1 && number <= boxes && QString::number(number) == code ? number - 1 : -1;
+}
+
+QString ProfileTab::toggledFindingText(const QString &text, const QString &caption, bool checked)
+{
+    QString result = text;
+    if (checked) {
+        if (result == caption || result.trimmed().isEmpty())
+            return caption;
+        // A caption already listed moves to the end rather than standing twice.
+        if (result.startsWith(caption))
+            result.remove(caption + QStringLiteral(", "));
+        else
+            result.remove(QStringLiteral(", ") + caption);
+        return (result + QStringLiteral(", ") + caption).trimmed();
+    }
+    if (result.trimmed() == caption)
+        return QString();
+    if (result.startsWith(caption))
+        result.remove(caption + QStringLiteral(","));
+    else
+        result.remove(QStringLiteral(", ") + caption);
+    return result.trimmed();
+}
+
+// ---- The page
+
+ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ProfileTab"));
+    using namespace ui::layout;
+    tabPatientProfile = ui::make<ui::TabControl>(this, "tabPatientProfile");
+
+    // Page 0: admitting information.
+    auto *admitting = new QWidget(tabPatientProfile);
+    txtADMDiagnosis = ui::make<QLineEdit>(admitting, "txtADMDiagnosis");
+    txtChiefComplaints = ui::make<QLineEdit>(admitting, "txtChiefComplaints");
+    txtImpression = ui::make<QLineEdit>(admitting, "txtImpression");
+    txtMannerOfAdmission = ui::make<QLineEdit>(admitting, "txtMannerOfAdmission");
+    for (QLineEdit *box : {txtADMDiagnosis, txtChiefComplaints, txtImpression, txtMannerOfAdmission})
+        box->setReadOnly(true);
+    txtBriefHistory = textBox(admitting, "txtBriefHistory");
+    fraPastHistory = ui::make<QGroupBox>(admitting, "fraPastHistory", "Past History:");
+    makeBoxes(chkPH, fraPastHistory, "chkPH", kPastHistory);
+    txtPastHistory = textBox(fraPastHistory, "txtPastHistory");
+    fraSocialHistory = ui::make<QGroupBox>(admitting, "fraSocialHistory", "Personal & Social History");
+    makeBoxes(chkPSH, fraSocialHistory, "chkPSH", kSocialHistory);
+    fraFamilyHistory = ui::make<QGroupBox>(admitting, "fraFamilyHistory", "Family History:");
+    makeBoxes(chkFH, fraFamilyHistory, "chkFH", kFamilyHistory);
+    txtFMOthers = textBox(fraFamilyHistory, "txtFMOthers");
+    fraAllergies = ui::make<QGroupBox>(admitting, "fraAllergies", "Allergies:");
+    makeBoxes(chkAllergy, fraAllergies, "chkAllergy", kAllergies);
+    txtAllergyOthers = textBox(fraAllergies, "txtAllergyOthers");
+    for (QPlainTextEdit *box : {txtPastHistory, txtFMOthers, txtAllergyOthers})
+        box->setMaximumHeight(box->fontMetrics().height() * 2 + 12);
+
+    auto *pastLayout = new QVBoxLayout(fraPastHistory);
+    pastLayout->addLayout(boxGrid(chkPH, 6));
+    pastLayout->addLayout(Fields { "OTHERS:", txtPastHistory }.build());
+    auto *socialLayout = new QVBoxLayout(fraSocialHistory);
+    socialLayout->addLayout(boxGrid(chkPSH, 3));
+    auto *familyLayout = new QVBoxLayout(fraFamilyHistory);
+    familyLayout->addLayout(boxGrid(chkFH, 4));
+    familyLayout->addWidget(txtFMOthers);
+    auto *allergyLayout = new QVBoxLayout(fraAllergies);
+    allergyLayout->addLayout(boxGrid(chkAllergy, 6));
+    allergyLayout->addWidget(txtAllergyOthers);
+    Column {
+        Fields { "Manner of Admission:", txtMannerOfAdmission, br, "Admitting Diagnosis:", txtADMDiagnosis, br,
+                 "Chief Complaints:", txtChiefComplaints, br, "Admitting Impression:", txtImpression, br,
+                 "Brief History:", txtBriefHistory },
+        fraPastHistory,
+        Row { grow(fraSocialHistory), grow(fraFamilyHistory) },
+        fraAllergies,
+    }.attachTo(admitting);
+
+    // Page 1: physical examination; page 3: review of systems.
+    auto *examination = new QWidget(tabPatientProfile);
+    auto *review = new QWidget(tabPatientProfile);
+    txtSurvey = textBox(examination, "txtSurvey");
+    txtSkin = textBox(examination, "txtSkin");
+    txtHeadNeck = textBox(examination, "txtHeadNeck");
+    txtThorax = textBox(examination, "txtThorax");
+    txtAbdomen = textBox(examination, "txtAbdomen");
+    txtExtremeties = textBox(examination, "txtExtremeties");
+    txtLympNodes = textBox(examination, "txtLympNodes");
+    txtGenitalia = textBox(examination, "txtGenitalia");
+    txtRectal = textBox(examination, "txtRectal");
+    txtNeurological = textBox(examination, "txtNeurological");
+    txtOtherPE = textBox(examination, "txtOtherPE");
+    txtConsti = textBox(review, "txtConsti");
+    txtEyes = textBox(review, "txtEyes");
+    txtENT = textBox(review, "txtENT");
+    txtCardio = textBox(review, "txtCardio");
+    txtRespiratory = textBox(review, "txtRespiratory");
+    txtGastro = textBox(review, "txtGastro");
+    txtGenitourinary = textBox(review, "txtGenitourinary");
+    txtMuscu = textBox(review, "txtMuscu");
+    txtHead = textBox(review, "txtHead");
+    txtOtherReview = textBox(review, "txtOtherReview");
+
+    const QMap<QPlainTextEdit *, const char *> captions{
+        {txtSurvey, "General     Survey"}, {txtSkin, "Skin"},          {txtHeadNeck, "Head/ Neck"},
+        {txtThorax, "Thorax"},             {txtAbdomen, "Abdomen"},    {txtExtremeties, "Extremeties"},
+        {txtLympNodes, "Lymp     Nodes"},  {txtGenitalia, "Genitalia"}, {txtRectal, "Rectal"},
+        {txtNeurological, "Neuro Exam"},   {txtConsti, "Constitutional"}, {txtEyes, "Eyes"},
+        {txtENT, "Ear/Nose/     Throat"},  {txtCardio, "Cardio- Vascular"}, {txtRespiratory, "Respiratory"},
+        {txtGastro, "Gastro- Intestinal"}, {txtGenitourinary, "Geni- Tourinary"}, {txtMuscu, "Musculo Skeletal"},
+        {txtHead, "Head"}};
+    auto *examGrid = new QGridLayout(examination);
+    auto *reviewGrid = new QGridLayout(review);
+    QMap<QPlainTextEdit *, QList<QCheckBox *>> boxesOf;
+    for (const FindingsArray &array : findingsArrays()) {
+        QWidget *page = array.page == 1 ? examination : review;
+        QList<QCheckBox *> boxes;
+        for (int i = 0; i < array.captions.size(); ++i)
+            boxes << ui::make<QCheckBox>(page, QStringLiteral("%1(%2)").arg(QLatin1String(array.name)).arg(i),
+                                         array.captions.at(i));
+        findings.insert(QLatin1String(array.name), boxes);
+        QPlainTextEdit *section = this->*(array.section);
+        boxesOf.insert(section, boxes);
+        for (int i = 0; i < boxes.size(); ++i)
+            ui::connect(boxes.at(i), &QCheckBox::clicked, this,
+                        [this, i, section, boxes](bool) { ToggleFindingText(i, section, boxes); },
+                        QStringLiteral("frmFinal.%1_Click").arg(QLatin1String(array.name)));
+    }
+    const auto place = [&](QGridLayout *grid, int row, QPlainTextEdit *box, const QString &caption) {
+        grid->addWidget(new QLabel(caption, box->parentWidget()), row, 0, Qt::AlignTop);
+        grid->addWidget(box, row, 1);
+        if (boxesOf.contains(box))
+            grid->addLayout(boxGrid(boxesOf.value(box), 3), row, 2);
+    };
+    int row = 0;
+    for (QPlainTextEdit *box : {txtSurvey, txtSkin, txtHeadNeck, txtThorax, txtAbdomen, txtExtremeties, txtLympNodes,
+                                txtGenitalia, txtRectal, txtNeurological})
+        place(examGrid, row++, box, QLatin1String(captions.value(box)));
+    place(examGrid, row++, txtOtherPE, QStringLiteral("Other Physical Examination Data:"));
+    row = 0;
+    for (QPlainTextEdit *box : {txtConsti, txtEyes, txtENT, txtCardio, txtRespiratory, txtGastro, txtGenitourinary,
+                                txtMuscu, txtHead})
+        place(reviewGrid, row++, box, QLatin1String(captions.value(box)));
+    place(reviewGrid, row++, txtOtherReview, QStringLiteral("Other Review of Systems Data"));
+    examGrid->setColumnStretch(1, 1);
+    reviewGrid->setColumnStretch(1, 1);
+
+    // Page 2: course in the ward.
+    auto *course = new QWidget(tabPatientProfile);
+    auto *courseFrame = ui::make<QGroupBox>(course, "fraCourseWard", "Course in the Ward");
+    txtCourseWard = textBox(courseFrame, "txtCourseWard");
+    Column { txtCourseWard }.attachTo(courseFrame);
+    Column { grow(courseFrame) }.attachTo(course);
+
+    tabPatientProfile->addTab(admitting, QStringLiteral("Admitting Information"));
+    tabPatientProfile->addTab(examination, QStringLiteral("Physical Examination"));
+    tabPatientProfile->addTab(course, QStringLiteral("Course in the Ward"));
+    tabPatientProfile->addTab(review, QStringLiteral("Review of Systems"));
+
+    cmdUpdate = ui::make<QPushButton>(this, "cmdUpdate", "&Edit");
+    cmdSaveprofile = ui::make<QPushButton>(this, "cmdSaveprofile", "&Save");
+    cmdProfileRefresh = ui::make<QPushButton>(this, "cmdProfileRefresh", "Refresh");
+    cmdPrintPhysicalExam = ui::make<QPushButton>(this, "cmdPrintPhysicalExam", "Print Physical Examination Summary");
+    cmdViewSummary = ui::make<QPushButton>(this, "cmdViewSummary", "Print Clinical Summary (Current Admission)");
+    Column {
+        grow(tabPatientProfile),
+        Row { cmdUpdate, cmdSaveprofile, cmdProfileRefresh, st, cmdPrintPhysicalExam, cmdViewSummary },
+    }.attachTo(this);
+
+    SetProfileEditMode(true);
+    cmdSaveprofile->setEnabled(false);
+
+    ui::connect(cmdUpdate, &QPushButton::clicked, this, &ProfileTab::cmdUpdate_Click);
+    ui::connect(cmdSaveprofile, &QPushButton::clicked, this, &ProfileTab::cmdSaveprofile_Click);
+    ui::connect(cmdProfileRefresh, &QPushButton::clicked, this, &ProfileTab::cmdProfileRefresh_Click);
+    ui::connect(cmdPrintPhysicalExam, &QPushButton::clicked, this, &ProfileTab::cmdPrintPhysicalExam_Click);
+    connect(cmdViewSummary, &QPushButton::clicked, this, &ProfileTab::viewSummaryRequested);
+    for (int i = 0; i < int(chkPH.size()); ++i)
+        ui::connect(chkPH[size_t(i)], &QCheckBox::clicked, this, [this, i](bool) { chkPH_Click(i); },
+                    QStringLiteral("frmFinal.chkPH_Click"));
+    for (int i = 0; i < int(chkFH.size()); ++i)
+        ui::connect(chkFH[size_t(i)], &QCheckBox::clicked, this, [this, i](bool) { chkFH_Click(i); },
+                    QStringLiteral("frmFinal.chkFH_Click"));
+    ui::connect(ui::KeyHook::on(txtLympNodes), &ui::KeyHook::KeyPress, this, &ProfileTab::txtLympNodes_KeyPress);
+}
+
+QList<QPlainTextEdit *> ProfileTab::lockedTexts() const
+{
+    return {txtBriefHistory, txtSkin,     txtHeadNeck, txtThorax,      txtAbdomen, txtExtremeties, txtLympNodes,
+            txtGenitalia,    txtRectal,   txtNeurological, txtAllergyOthers, txtOtherPE, txtFMOthers, txtCourseWard,
+            txtPastHistory,  txtConsti,   txtEyes,     txtENT,         txtCardio,  txtRespiratory, txtGastro,
+            txtGenitourinary, txtMuscu,   txtSurvey,   txtHead,        txtOtherReview};
+}
+
+void ProfileTab::SetProfileEditMode(bool readOnly)
+{
+    for (QPlainTextEdit *box : lockedTexts())
+        box->setReadOnly(readOnly);
+    txtADMDiagnosis->setReadOnly(readOnly);
+    txtChiefComplaints->setReadOnly(readOnly);
+    cmdUpdate->setEnabled(readOnly);
+    for (QGroupBox *frame : {fraPastHistory, fraAllergies, fraSocialHistory, fraFamilyHistory})
+        frame->setEnabled(!readOnly);
+}
+
+void ProfileTab::cmdUpdate_Click()
+{
+    SetProfileEditMode(false);
+    cmdSaveprofile->setEnabled(true);
+}
+
+void ProfileTab::ToggleFindingText(int index, QPlainTextEdit *section, const QList<QCheckBox *> &boxes)
+{
+    QCheckBox *box = boxes.value(index);
+    if (!box)
+        return;
+    // Read-only: a finding cannot be ticked into a record that cannot change.
+    if (section->isReadOnly()) {
+        box->setChecked(false);
+        return;
+    }
+    section->setPlainText(toggledFindingText(section->toPlainText(), box->text(), box->isChecked()));
+}
+
+void ProfileTab::limitToFour(QCheckBox *clicked, const QList<QCheckBox *> &group)
+{
+    const auto checked = std::count_if(group.begin(), group.end(), [](QCheckBox *box) { return box->isChecked(); });
+    if (checked <= 4)
+        return;
+    ui::MsgBox(QStringLiteral("You may only choose four(4) items."), ui::vbInformation, kNotification);
+    clicked->setChecked(false);
+}
+
+void ProfileTab::chkPH_Click(int index)
+{
+    limitToFour(chkPH[size_t(index)], listOf(chkPH));
+}
+
+void ProfileTab::chkFH_Click(int index)
+{
+    limitToFour(chkFH[size_t(index)], listOf(chkFH));
+}
+
+void ProfileTab::txtLympNodes_KeyPress(int &keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    if (QWidget *next = txtLympNodes->nextInFocusChain())
+        next->setFocus();
+}
+
+// ---- Loading
+
+void ProfileTab::LoadPatientProfile()
+{
+    tabPatientProfile->setTab(0);
+    for (QCheckBox *box : chkPH)
+        box->setChecked(false);
+    for (QCheckBox *box : chkFH)
+        box->setChecked(false);
+    for (QCheckBox *box : chkPSH)
+        box->setChecked(false);
+    for (QCheckBox *box : chkAllergy)
+        box->setChecked(false);
+    for (const QList<QCheckBox *> &boxes : std::as_const(findings))
+        for (QCheckBox *box : boxes)
+            box->setChecked(false);
+    for (QPlainTextEdit *box : lockedTexts())
+        box->clear();
+
+    if (modStart::PatientSearch) {
+        clsPatientSearch &search = *modStart::PatientSearch;
+        search.Admission().Refresh();
+        if (search.ValidateAdmission(m_patient.IdNum)) {
+            const clsHistoryRecord &history = search.Admission().History();
+            txtADMDiagnosis->setText(history.admittingdiagnosis);
+            txtChiefComplaints->setText(history.chiefcomplaint);
+            txtImpression->setText(history.AdmittingImpression);
+            emit admittingDiagnosisLoaded(history.admittingdiagnosis);
+        }
+    }
+
+    db::Connection &connection = db::shared();
+    const db::Recordset allergies =
+        connection.query(QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum = ?"), {m_patient.HospNum});
+    if (!allergies.eof()) {
+        txtAllergyOthers->setPlainText(allergies.text(QStringLiteral("Others")));
+        for (int i = 1; i <= 12; ++i) {
+            const int box = allergyBox(allergies.text(QStringLiteral("AllergyID%1").arg(i)));
+            if (box >= 0)
+                chkAllergy[size_t(box)]->setChecked(true);
+        }
+    }
+
+    QStringList pastCodes, familyCodes, socialCodes;
+    const db::Recordset profile = connection.query(
+        QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ? and IDNum = ?"), {m_patient.HospNum, m_patient.IdNum});
+    if (!profile.eof()) {
+        for (int i = 1; i <= 4; ++i) {
+            pastCodes << profile.text(QStringLiteral("PH%1").arg(i));
+            familyCodes << profile.text(QStringLiteral("FH%1").arg(i));
+        }
+        for (int i = 1; i <= 3; ++i)
+            socialCodes << profile.text(QStringLiteral("PSH%1").arg(i));
+        const QList<std::pair<QPlainTextEdit *, const char *>> fields{
+            {txtBriefHistory, "BriefHistory"}, {txtSkin, "PEskin"},           {txtHeadNeck, "PEheadneck"},
+            {txtThorax, "PEthorax"},           {txtAbdomen, "PEabdomen"},     {txtExtremeties, "PEextremeties"},
+            {txtLympNodes, "PElympnodes"},     {txtGenitalia, "PEgenitalia"}, {txtRectal, "PErectal"},
+            {txtNeurological, "PEneurological"}, {txtFMOthers, "Others"},     {txtOtherPE, "PEOthers"},
+            {txtCourseWard, "CourseWard"},     {txtPastHistory, "PastHistory"}};
+        for (const auto &[box, column] : fields)
+            box->setPlainText(profile.text(QLatin1String(column)));
+    }
+
+    // An in-patient's brief history and examination are the admission's own.
+    if (!m_patient.IdNum.trimmed().endsWith(u'B')) {
+        const db::Recordset history = connection.query(
+            QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
+                           "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ?"),
+            {m_patient.IdNum.trimmed()});
+        if (!history.eof()) {
+            txtBriefHistory->setPlainText(history.text(QStringLiteral("BriefHistory")));
+            txtOtherPE->setPlainText(history.text(QStringLiteral("PhysicalExamination")));
+        }
+    }
+
+    if (modStart::Parameters().UseCourseWardTable()) {
+        const db::Recordset course =
+            connection.query(QStringLiteral("SELECT ACTION FROM STATION..TBCOURSEWARD WHERE idnum = ?"), {m_patient.IdNum});
+        txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
+    }
+
+    for (const QString &code : std::as_const(pastCodes))
+        if (const int box = historyBox(code, 18); box >= 0)
+            chkPH[size_t(box)]->setChecked(true);
+    for (const QString &code : std::as_const(familyCodes))
+        if (const int box = historyBox(code, 8); box >= 0)
+            chkFH[size_t(box)]->setChecked(true);
+    for (const QString &code : std::as_const(socialCodes))
+        if (const int box = historyBox(code, 3); box >= 0)
+            chkPSH[size_t(box)]->setChecked(true);
+
+    LoadReviewOfSystems();
+}
+
+void ProfileTab::LoadReviewOfSystems()
+{
+    // Older databases lack these columns: the boxes then stay empty.
+    try {
+        const db::Recordset review = db::shared().query(
+            QStringLiteral("SELECT GeneralSurvey,PEConstitutional,PEEyes,PEENT,PECardioVascular,PERespiratory,"
+                           "PEGastroIntestinal,PEGenitourinary,PEMuscuskeletal,HeadReview,OtherReview "
+                           "FROM STATION..TBNURSEPROFILE WHERE IDNUM = ?"),
+            {m_patient.IdNum});
+        if (review.eof())
+            return;
+        const QList<std::pair<QPlainTextEdit *, const char *>> fields{
+            {txtSurvey, "GeneralSurvey"},        {txtConsti, "PEConstitutional"},
+            {txtEyes, "PEEyes"},                 {txtENT, "PEENT"},
+            {txtCardio, "PECardioVascular"},     {txtRespiratory, "PERespiratory"},
+            {txtGastro, "PEGastroIntestinal"},   {txtGenitourinary, "PEGenitourinary"},
+            {txtMuscu, "PEMuscuskeletal"},       {txtHead, "HeadReview"},
+            {txtOtherReview, "OtherReview"}};
+        for (const auto &[box, column] : fields)
+            box->setPlainText(review.text(QLatin1String(column)));
+    } catch (const std::exception &) {
+    }
+}
+
+void ProfileTab::cmdProfileRefresh_Click()
+{
+    if (ui::MsgBox(QStringLiteral("All previous changes on patient profile will be lost. Continue?"),
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbYes)
+        LoadPatientProfile();
+}
+
+// ---- Saving
+
+QStringList ProfileTab::checkedCodes(const QList<QCheckBox *> &boxes, int kept, const QStringList &codes)
+{
+    QStringList result;
+    for (int i = 0; i < boxes.size(); ++i)
+        if (boxes.at(i)->isChecked())
+            result << (codes.isEmpty() ? QString::number(i + 1) : codes.at(i));
+    while (result.size() < kept)
+        result << QString();
+    return result;
+}
+
+void ProfileTab::cmdSaveprofile_Click()
+{
+    modUserChecks::ShowUserValidation();
+    if (modStart::ValidatedUserID.isEmpty())
+        return;
+    try {
+        writeProfile();
+    } catch (const std::exception &error) {
+        // Rolled back whole: the nurse keeps her typing and may save again.
+        modStart::ShowError(error, QString(), QString());
+        cmdSaveprofile->setEnabled(true);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Patient profile successfully updated."), ui::vbInformation, kNotification);
+    LoadPatientProfile();
+    SetProfileEditMode(true);
+}
+
+void ProfileTab::writeProfile()
+{
+    const QStringList allergies = checkedCodes(listOf(chkAllergy), 12, allergyCodes());
+    const QStringList past = checkedCodes(listOf(chkPH), 4);
+    const QStringList family = checkedCodes(listOf(chkFH), 4);
+    const QStringList social = checkedCodes(listOf(chkPSH), 3);
+    const QString &idNum = m_patient.IdNum;
+    const QString &hospNum = m_patient.HospNum;
+
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    QVariantList allergyArguments{hospNum};
+    for (int i = 0; i < 5; ++i)
+        allergyArguments << allergies.at(i);
+    allergyArguments << text(txtAllergyOthers);
+    for (int i = 5; i < 12; ++i)
+        allergyArguments << allergies.at(i);
+    connection.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"), allergyArguments);
+
+    modStart::GetServerDate();
+    QVariantList profileArguments{hospNum,           idNum,           text(txtBriefHistory), text(txtSkin),
+                                  text(txtHeadNeck), text(txtThorax), text(txtAbdomen),      text(txtExtremeties),
+                                  text(txtLympNodes), text(txtGenitalia), text(txtRectal),   text(txtNeurological)};
+    for (const QString &code : past)
+        profileArguments << code;
+    for (const QString &code : social)
+        profileArguments << code;
+    for (const QString &code : family)
+        profileArguments << code;
+    profileArguments << QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
+                     << modStart::ValidatedUserID << text(txtFMOthers) << text(txtOtherPE) << text(txtPastHistory)
+                     << QString() << QString() << QString() << text(txtCourseWard);
+    connection.callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profileArguments);
+    cmdSaveprofile->setEnabled(false);
+
+    connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set ADMDiagnosis = ?, ChiefComplaint = ?, "
+                                      "BriefHistory = ?, PhysicalExamination = ? Where IDNum = ?"),
+                       {txtADMDiagnosis->text().trimmed(), txtChiefComplaints->text().trimmed(),
+                        text(txtBriefHistory).trimmed(), text(txtOtherPE).trimmed(), idNum});
+
+    // The review of systems goes on the profile row just written.
+    connection.execute(QStringLiteral("UPDATE STATION..TBNURSEPROFILE SET GeneralSurvey = ?, PEConstitutional = ?, "
+                                      "PEEyes = ?, PEENT = ?, PECardioVascular = ?, PERespiratory = ?, "
+                                      "PEGastroIntestinal = ?, PEGenitourinary = ?, HeadReview = ?, OtherReview = ?, "
+                                      "PEMuscuskeletal = ? WHERE IDNUM = ?"),
+                       {text(txtSurvey), text(txtConsti), text(txtEyes), text(txtENT), text(txtCardio),
+                        text(txtRespiratory), text(txtGastro), text(txtGenitourinary), text(txtHead),
+                        text(txtOtherReview), text(txtMuscu), idNum});
+    if (modStart::Parameters().UseCourseWardTable())
+        connection.callProcedure(QStringLiteral("STATION..Nurse_Save_CourseWard"),
+                                 {idNum, text(txtCourseWard), modStart::ValidatedUserID});
+    transaction.commit();
+}
+
+void ProfileTab::cmdPrintPhysicalExam_Click()
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Physical_Exam.RPT"),
+                             {m_patient.IdNum.trimmed(), modStart::CompanyAddress});
+        modStart::ShowReport(false, QStringLiteral("Physical Examination Summary"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}

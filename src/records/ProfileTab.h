@@ -1,0 +1,145 @@
+#pragma once
+
+// The workspace's "Patient Pro&file" tab: the nursing admission record of the
+// patient in work (admitting information with the past, personal and social
+// and family history and the allergies, the physical examination, the course
+// in the ward and the review of systems), read-only until the nurse edits it,
+// saved whole behind a user validation.
+
+#include "startup/PatientInWork.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class TabControl;
+}
+
+/// The patient-profile tab. The workspace fills the admitting boxes when the
+/// patient loads, hands the tab the patient value and calls
+/// `LoadPatientProfile` each time the tab is chosen behind its right.
+class ProfileTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProfileTab(QWidget *parent = nullptr);
+
+    void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    const PatientInWork &patient() const { return m_patient; }
+
+    /// Fills the whole profile from the stored records; nothing is kept from
+    /// an earlier load.
+    void LoadPatientProfile();
+    /// True: read-only (the state when the workspace opens).
+    void SetProfileEditMode(bool readOnly);
+
+    // The codes as the records keep them.
+    /// The allergy codes of the twelve boxes, in box order.
+    static const QStringList &allergyCodes();
+    /// The box of an allergy code; -1 for a code the hospital does not list.
+    static int allergyBox(const QString &code);
+    /// The box of a history code ("1" is box 0) in a group of `boxes`; -1
+    /// for anything else.
+    static int historyBox(const QString &code, int boxes);
+    /// A findings section's text after its box with `caption` was checked or
+    /// unchecked: the caption joins the list at its end or leaves it.
+    static QString toggledFindingText(const QString &text, const QString &caption, bool checked);
+
+    /// 0 "Admitting Information", 1 "Physical Examination", 2 "Course in the
+    /// Ward", 3 "Review of Systems".
+    ui::TabControl *tabPatientProfile = nullptr;
+
+    // Page 0.
+    QLineEdit *txtMannerOfAdmission = nullptr;
+    QLineEdit *txtADMDiagnosis = nullptr;
+    QLineEdit *txtChiefComplaints = nullptr;
+    QLineEdit *txtImpression = nullptr;
+    QPlainTextEdit *txtBriefHistory = nullptr;
+    QGroupBox *fraPastHistory = nullptr;
+    std::array<QCheckBox *, 18> chkPH{};
+    QPlainTextEdit *txtPastHistory = nullptr;
+    QGroupBox *fraSocialHistory = nullptr;
+    std::array<QCheckBox *, 3> chkPSH{};
+    QGroupBox *fraFamilyHistory = nullptr;
+    std::array<QCheckBox *, 8> chkFH{};
+    QPlainTextEdit *txtFMOthers = nullptr;
+    QGroupBox *fraAllergies = nullptr;
+    std::array<QCheckBox *, 12> chkAllergy{};
+    QPlainTextEdit *txtAllergyOthers = nullptr;
+
+    // Page 1.
+    QPlainTextEdit *txtSurvey = nullptr;
+    QPlainTextEdit *txtSkin = nullptr;
+    QPlainTextEdit *txtHeadNeck = nullptr;
+    QPlainTextEdit *txtThorax = nullptr;
+    QPlainTextEdit *txtAbdomen = nullptr;
+    QPlainTextEdit *txtExtremeties = nullptr;
+    QPlainTextEdit *txtLympNodes = nullptr;
+    QPlainTextEdit *txtGenitalia = nullptr;
+    QPlainTextEdit *txtRectal = nullptr;
+    QPlainTextEdit *txtNeurological = nullptr;
+    QPlainTextEdit *txtOtherPE = nullptr;
+
+    // Page 2.
+    QPlainTextEdit *txtCourseWard = nullptr;
+
+    // Page 3.
+    QPlainTextEdit *txtConsti = nullptr;
+    QPlainTextEdit *txtEyes = nullptr;
+    QPlainTextEdit *txtENT = nullptr;
+    QPlainTextEdit *txtCardio = nullptr;
+    QPlainTextEdit *txtRespiratory = nullptr;
+    QPlainTextEdit *txtGastro = nullptr;
+    QPlainTextEdit *txtGenitourinary = nullptr;
+    QPlainTextEdit *txtMuscu = nullptr;
+    QPlainTextEdit *txtHead = nullptr;
+    QPlainTextEdit *txtOtherReview = nullptr;
+
+    /// The findings boxes of pages 1 and 3 by array name ("chkSkin", ...).
+    QMap<QString, QList<QCheckBox *>> findings;
+
+    QPushButton *cmdUpdate = nullptr;
+    QPushButton *cmdSaveprofile = nullptr;
+    QPushButton *cmdProfileRefresh = nullptr;
+    QPushButton *cmdPrintPhysicalExam = nullptr;
+    /// The clinical summary of the current admission, printed from here.
+    QPushButton *cmdViewSummary = nullptr;
+
+    // Handlers.
+    void cmdUpdate_Click();
+    void cmdSaveprofile_Click();
+    void cmdProfileRefresh_Click();
+    void cmdPrintPhysicalExam_Click();
+    void ToggleFindingText(int index, QPlainTextEdit *section, const QList<QCheckBox *> &boxes);
+    void chkPH_Click(int index);
+    void chkFH_Click(int index);
+    void txtLympNodes_KeyPress(int &keyAscii);
+
+signals:
+    /// "Print Clinical Summary (Current Admission)".
+    void viewSummaryRequested();
+    /// The load read the admitting diagnosis afresh (the header shows it too).
+    void admittingDiagnosisLoaded(const QString &diagnosis);
+
+private:
+    void LoadReviewOfSystems();
+    /// The four-item limit of a history group.
+    void limitToFour(QCheckBox *clicked, const QList<QCheckBox *> &group);
+    /// The codes of the checked boxes in box order, padded with empty ones.
+    static QStringList checkedCodes(const QList<QCheckBox *> &boxes, int kept, const QStringList &codes = {});
+    void writeProfile();
+    QList<QPlainTextEdit *> lockedTexts() const;
+
+    PatientInWork m_patient;
+};

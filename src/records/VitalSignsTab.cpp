@@ -1,0 +1,764 @@
+#include "records/VitalSignsTab.h"
+
+#include "components/clsPatientSearch.h"
+#include "components/clsRequest.h"
+#include "components/clscurrentuser.h"
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmVitalsSignsRemarks.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartReports.h"
+#include "workspace/modUserChecks.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The list's columns.
+enum ListColumn : int {
+    ColDateTime = 1,
+    ColBloodPressure = 2,
+    ColTemperature = 3,
+    ColRespiratory = 4,
+    ColPulse = 5,
+    ColOxygen = 6,
+    ColEncoder = 7,
+    ColProtocolNumber = 8,
+    ColProtocol = 9,
+    ColTransNum = 13,
+};
+
+/// The fields of the list source, column by column from 1; TransNum only
+/// where entries may be corrected.
+const char *const kListFields[] = {"Date / Time", "BLOOD PRESSURE", "Temperature", "RESPIRATORY RATE",
+                                   "Pulse RATE", "Oxygen Saturation", "Encoder", "ItemID",
+                                   "Protocol", "Remarks", "Remarks2", "ScheduleTime"};
+
+QLineEdit *numberBox(QWidget *parent, const char *name, int maxLength, const char *toolTip)
+{
+    auto *box = ui::make<QLineEdit>(parent, QLatin1String(name));
+    box->setMaxLength(maxLength);
+    box->setToolTip(QLatin1String(toolTip));
+    return box;
+}
+
+bool isDigitKey(int key)
+{
+    return key >= '0' && key <= '9';
+}
+
+double value(const QLineEdit *box)
+{
+    return lookups::leadingNumber(box->text());
+}
+
+/// The admission date as the workspace header shows it.
+QString admittedText(const PatientInWork &patient)
+{
+    const QDateTime &admitted = patient.AdmissionDate;
+    return admitted.isValid() && admitted.date().year() > 1900
+               ? QLocale::c().toString(admitted, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
+               : QString();
+}
+
+/// A time picker keeps its own day: only its time is set.
+void setTime(ui::DatePicker *picker, const QTime &time)
+{
+    picker->setValue(QDateTime(picker->Value().date(), time));
+}
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+/// The start-up's nurse-activity component; one of the tab's own where the
+/// start-up made none (the component reads the shared connection either way).
+clsRequest &requestActivity()
+{
+    if (modStart::RequestActivity)
+        return *modStart::RequestActivity;
+    static clsRequest own;
+    return own;
+}
+
+} // namespace
+
+const QStringList &VitalSignsTab::protocols()
+{
+    static const QStringList list{QStringLiteral("Once Every Shift"), QStringLiteral("Every Hour"),
+                                  QStringLiteral("Every 2 hours"),    QStringLiteral("Every 4 hours"),
+                                  QStringLiteral("Every 15 minutes"), QStringLiteral("Every 30 minutes")};
+    return list;
+}
+
+VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VitalSignsTab"));
+    auto *entry = ui::make<QGroupBox>(this, "fraVitalSigns", "Vital Signs Data Entry:");
+    txtBloodPressure[0] = numberBox(entry, "txtBloodPressure(0)", 3, "NORMAL VALUE: 0-300");
+    txtBloodPressure[1] = numberBox(entry, "txtBloodPressure(1)", 3, "NORMAL VALUE: 0-300");
+    txtTemperature = numberBox(entry, "txtTemperature", 4, "NORMAL VALUE: 28-42.2");
+    txtPulserate = numberBox(entry, "txtPulserate", 3, "NORMAL VALUE: 0-200");
+    txtRespiratoryrate = numberBox(entry, "txtRespiratoryrate", 3, "NORMAL VALUE: 0-200");
+    txtO2Sat = numberBox(entry, "txtO2Sat", 3, "NORMAL VALUE: 20-100");
+    dtpVitalSigns[0] = ui::make<ui::DatePicker>(entry, "dtpVitalSigns(0)");
+    dtpVitalSigns[0]->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpVitalSigns[1] = ui::make<ui::DatePicker>(entry, "dtpVitalSigns(1)");
+    dtpVitalSigns[1]->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    auto *profileFrame = ui::make<QGroupBox>(entry, "fraProfile", "Change Monitoring Profile");
+    cmbProfile = ui::make<QComboBox>(profileFrame, "cmbProfile");
+    for (int i = 0; i < protocols().size(); ++i)
+        cmbProfile->addItem(protocols().at(i), QString::number(i + 1));
+    cmbProfile->setCurrentIndex(-1);
+    lblRemarksCaption = ui::make<QLabel>(entry, "lblLabel8(29)", "Remarks");
+    lblRemarks = ui::make<QLabel>(entry, "lblBp(2)", " Enter Remarks");
+    lblRemarks->setCursor(Qt::PointingHandCursor);
+    lblRemarks->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    lblRemarksCaption->hide();
+    lblRemarks->hide();
+    cmdSaveVitalSign = ui::make<QPushButton>(entry, "cmdSaveVitalSign", "&Save");
+    cmdCancelEditVitalSigns = ui::make<QPushButton>(entry, "cmdCancelEditVitalSigns", "Cancel");
+    cmdCancelEditVitalSigns->hide();
+
+    mshflexProcessed = ui::make<ui::FlexGrid>(this, "mshflexProcessed(3)");
+    cmdEditVitalSigns = ui::make<QPushButton>(this, "cmdEditVitalSigns", "Edit");
+    cmdDeleteVitalSign = ui::make<QPushButton>(this, "cmdDeleteVitalSign", "Delete");
+    cmdPrintVitalSigns = ui::make<QPushButton>(this, "cmdPrintVitalSigns", "&Print");
+    cmdVitalExit[1] = ui::make<QPushButton>(this, "cmdVitalExit(1)", "&Refresh");
+    cmdEditVitalSigns->hide();
+    cmdDeleteVitalSign->hide();
+
+    using namespace ui::layout;
+    Fields { "Monitoring Profile", cmbProfile }.attachTo(profileFrame);
+    Column {
+              Grid { "Blood Pressure", txtBloodPressure[0], "/", txtBloodPressure[1], "mmHg", br,
+                     "Temperature", txtTemperature, st, st, QString::fromUtf8("\u00B0C"), br,
+                     "Pulse Rate", txtPulserate, st, st, "/min", br,
+                     "Respiratory Rate", txtRespiratoryrate, st, st, "/min", br,
+                     "O2 Saturation", txtO2Sat, st, st, "%" },
+              Fields { "Date and Time Taken", Row { dtpVitalSigns[0], dtpVitalSigns[1] } },
+              profileFrame,
+              Row { lblRemarksCaption, lblRemarks, st },
+              Row { st, cmdSaveVitalSign, cmdCancelEditVitalSigns },
+              st,
+    }.attachTo(entry);
+    Row {
+        entry,
+        grow(Column { grow(mshflexProcessed),
+                      Row { st, cmdEditVitalSigns, cmdDeleteVitalSign, cmdPrintVitalSigns, cmdVitalExit[1] } }),
+    }.attachTo(this);
+
+    ui::connect(ui::KeyHook::on(txtBloodPressure[0]), &ui::KeyHook::KeyPress, this,
+                [this](int &key) { txtBloodPressure_KeyPress(0, key); }, QStringLiteral("frmFinal.txtBloodPressure"));
+    ui::connect(ui::KeyHook::on(txtBloodPressure[1]), &ui::KeyHook::KeyPress, this,
+                [this](int &key) { txtBloodPressure_KeyPress(1, key); }, QStringLiteral("frmFinal.txtBloodPressure"));
+    ui::connect(ui::KeyHook::on(txtTemperature), &ui::KeyHook::KeyPress, this, &VitalSignsTab::txtTemperature_KeyPress);
+    ui::connect(ui::KeyHook::on(txtPulserate), &ui::KeyHook::KeyPress, this, &VitalSignsTab::txtPulserate_KeyPress);
+    ui::connect(ui::KeyHook::on(txtRespiratoryrate), &ui::KeyHook::KeyPress, this,
+                &VitalSignsTab::txtRespiratoryrate_KeyPress);
+    ui::connect(ui::KeyHook::on(txtO2Sat), &ui::KeyHook::KeyPress, this, &VitalSignsTab::txtO2Sat_KeyPress);
+    ui::connect(cmdSaveVitalSign, &QPushButton::clicked, this, &VitalSignsTab::cmdSaveVitalSign_Click);
+    ui::connect(cmdCancelEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdCancelEditVitalSigns_Click);
+    ui::connect(cmdEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdEditVitalSigns_Click);
+    ui::connect(cmdDeleteVitalSign, &QPushButton::clicked, this, &VitalSignsTab::cmdDeleteVitalSign_Click);
+    ui::connect(cmdPrintVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdPrintVitalSigns_Click);
+    ui::connect(cmdVitalExit[1], &QPushButton::clicked, this, [this] { cmdVitalExit_Click(1); },
+                QStringLiteral("frmFinal.cmdVitalExit"));
+    lblRemarks->installEventFilter(this);
+    // A time the nurse sets by hand is hers until the next reload.
+    connect(dtpVitalSigns[1], &ui::DatePicker::Change, this, [this] {
+        if (!m_settingTime)
+            m_timeSetByNurse = true;
+    });
+}
+
+bool VitalSignsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblRemarks && event->type() == QEvent::MouseButtonRelease) {
+        ui::guard(QStringLiteral("frmFinal.lblBp_Click"), [this] { lblBp_Click(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Entry panel
+
+bool VitalSignsTab::pairTest(QWidget *next)
+{
+    if (value(txtBloodPressure[1]) > value(txtBloodPressure[0])) {
+        ui::MsgBox(QStringLiteral("Please verify blood pressure. Systolic must always be higher than diastolic."),
+                   ui::vbCritical, kNotification);
+        txtBloodPressure[0]->clear();
+        txtBloodPressure[1]->clear();
+        txtBloodPressure[0]->setFocus();
+        return false;
+    }
+    if (next)
+        next->setFocus();
+    return true;
+}
+
+bool VitalSignsTab::testSystolic(bool focusOnPass)
+{
+    const clsParameters &settings = modStart::Parameters();
+    const double systolic = value(txtBloodPressure[0]);
+    if (systolic < settings.DiastolicMin() || systolic > settings.SystolicMax()) {
+        ui::MsgBox(QStringLiteral("Please validate systolic. Range is from ") + number(settings.DiastolicMin()) +
+                       QStringLiteral("-") + number(settings.SystolicMax()) + QStringLiteral(" mmHg."),
+                   ui::vbCritical, kNotification);
+        txtBloodPressure[0]->clear();
+        txtBloodPressure[0]->setFocus();
+        return false;
+    }
+    return pairTest(focusOnPass ? txtBloodPressure[1] : nullptr);
+}
+
+bool VitalSignsTab::testDiastolic(bool focusOnPass)
+{
+    const clsParameters &settings = modStart::Parameters();
+    const double diastolic = value(txtBloodPressure[1]);
+    if (diastolic < settings.DiastolicMin() || diastolic > settings.SystolicMax()) {
+        ui::MsgBox(QStringLiteral("Please validate diastolic. Range is from ") + number(settings.DiastolicMin()) +
+                       QStringLiteral("-") + number(settings.SystolicMax()) + QStringLiteral(" mmHg."),
+                   ui::vbCritical, kNotification);
+        txtBloodPressure[0]->setFocus();
+        return false;
+    }
+    return pairTest(focusOnPass ? txtTemperature : nullptr);
+}
+
+bool VitalSignsTab::testTemperature(bool focusOnPass)
+{
+    // Down to 28.0, so that a hypothermic patient can be charted.
+    const double temperature = value(txtTemperature);
+    if (temperature < 28.0 || temperature > 42.0) {
+        ui::MsgBox(QStringLiteral("Please enter valid Temperature Range 35 - 42."), ui::vbInformation, kNotification);
+        txtTemperature->clear();
+        txtTemperature->setFocus();
+        return false;
+    }
+    if (focusOnPass)
+        txtPulserate->setFocus();
+    return true;
+}
+
+bool VitalSignsTab::testPulse(bool focusOnPass)
+{
+    const double pulse = value(txtPulserate);
+    if (pulse < 0 || pulse > 200) {
+        ui::MsgBox(QStringLiteral("Please enter valid Pulse Rate Range 0 - 200."), ui::vbCritical, kNotification);
+        txtPulserate->clear();
+        txtPulserate->setFocus();
+        return false;
+    }
+    if (focusOnPass)
+        txtRespiratoryrate->setFocus();
+    return true;
+}
+
+bool VitalSignsTab::testRespiratory(bool focusOnPass)
+{
+    const int maximum = modStart::Parameters().MaxRespiratoryRate();
+    if (value(txtRespiratoryrate) > maximum) {
+        ui::MsgBox(QStringLiteral("Please enter valid Respiratory Rate Range 0 - ") + number(maximum) + QStringLiteral("."),
+                   ui::vbCritical, kNotification);
+        txtRespiratoryrate->clear();
+        txtRespiratoryrate->setFocus();
+        return false;
+    }
+    if (focusOnPass)
+        txtO2Sat->setFocus();
+    return true;
+}
+
+bool VitalSignsTab::testOxygen(bool focusOnPass)
+{
+    const double oxygen = value(txtO2Sat);
+    if (oxygen < 20 || oxygen > 100) {
+        ui::MsgBox(QStringLiteral("Please enter valid Oxygen Saturation Value Range 20 - 100."), ui::vbCritical,
+                   kNotification);
+        txtO2Sat->clear();
+        txtO2Sat->setFocus();
+        return false;
+    }
+    if (focusOnPass)
+        cmbProfile->setFocus();
+    return true;
+}
+
+void VitalSignsTab::txtBloodPressure_KeyPress(int index, int &keyAscii)
+{
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        if (index == 0)
+            testSystolic(true);
+        else
+            testDiastolic(true);
+        return;
+    }
+    if (!isDigitKey(keyAscii) && keyAscii != 8)
+        keyAscii = 0;
+}
+
+void VitalSignsTab::txtTemperature_KeyPress(int &keyAscii)
+{
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        testTemperature(true);
+        return;
+    }
+    if (!isDigitKey(keyAscii) && keyAscii != '.' && keyAscii != 8)
+        keyAscii = 0;
+}
+
+void VitalSignsTab::txtPulserate_KeyPress(int &keyAscii)
+{
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        testPulse(true);
+        return;
+    }
+    if (!isDigitKey(keyAscii) && keyAscii != 8)
+        keyAscii = 0;
+}
+
+void VitalSignsTab::txtRespiratoryrate_KeyPress(int &keyAscii)
+{
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        testRespiratory(true);
+        return;
+    }
+    if (!isDigitKey(keyAscii) && keyAscii != 8)
+        keyAscii = 0;
+}
+
+void VitalSignsTab::txtO2Sat_KeyPress(int &keyAscii)
+{
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        testOxygen(true);
+        return;
+    }
+    if (!isDigitKey(keyAscii) && keyAscii != '.' && keyAscii != 8)
+        keyAscii = 0;
+}
+
+QString VitalSignsTab::momentTaken() const
+{
+    const QLocale c = QLocale::c();
+    return c.toString(dtpVitalSigns.value(0)->Value().date(), QStringLiteral("MM/dd/yyyy")) +
+           c.toString(dtpVitalSigns.value(1)->Value().time(), QStringLiteral(" hh:mm:ss AP"));
+}
+
+void VitalSignsTab::setTimeFromServer()
+{
+    m_settingTime = true;
+    setTime(dtpVitalSigns[1], modStart::ServerDate.time());
+    m_settingTime = false;
+}
+
+void VitalSignsTab::clearEntryBoxes()
+{
+    for (QLineEdit *box : {txtBloodPressure[0], txtBloodPressure[1], txtTemperature, txtPulserate, txtRespiratoryrate, txtO2Sat})
+        box->clear();
+}
+
+void VitalSignsTab::setRemarksLink()
+{
+    lblRemarks->setText(modStart::VitalSignsRemarks.isEmpty() ? QStringLiteral(" Enter Remarks")
+                                                              : QStringLiteral(" View Remarks"));
+}
+
+void VitalSignsTab::cmdSaveVitalSign_Click()
+{
+    const clsParameters &settings = modStart::Parameters();
+    if (!modStart::PatientSearch || !modStart::PatientSearch->ValidateAdmission(m_patient.IdNum)) {
+        ui::MsgBox(QStringLiteral("Invalid patient information. Please notify your IT department."), ui::vbCritical,
+                   kNotification);
+        return;
+    }
+    if (cmbProfile->currentIndex() < 0 || cmbProfile->currentText().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please select Monitoring Protocol"), ui::vbInformation, kNotification);
+        cmbProfile->setFocus();
+        return;
+    }
+    if (!modStart::VSAllowINC) {
+        if (txtBloodPressure[0]->text().isEmpty() || txtBloodPressure[1]->text().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please enter blood pressure."), ui::vbCritical, kNotification);
+            return;
+        }
+        if (txtTemperature->text().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please enter body temperature."), ui::vbCritical, kNotification);
+            txtTemperature->setFocus();
+            return;
+        }
+        if (txtRespiratoryrate->text().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please enter respiratory rate."), ui::vbCritical, kNotification);
+            txtRespiratoryrate->setFocus();
+            return;
+        }
+    }
+    const bool systolicGiven = !txtBloodPressure[0]->text().trimmed().isEmpty();
+    const bool diastolicGiven = !txtBloodPressure[1]->text().trimmed().isEmpty();
+    if ((systolicGiven || !modStart::VSAllowINC) && value(txtBloodPressure[0]) > settings.SystolicMax()) {
+        ui::MsgBox(QStringLiteral("Please verify the Systolic. It must be equal or lesser than ") +
+                       number(settings.SystolicMax()) + QStringLiteral("."),
+                   ui::vbCritical, kNotification);
+        txtBloodPressure[0]->setFocus();
+        return;
+    }
+    if ((diastolicGiven || !modStart::VSAllowINC) && value(txtBloodPressure[1]) < settings.DiastolicMin()) {
+        ui::MsgBox(QStringLiteral("Please verify the Diastolic. It must be equal or greater than ") +
+                       number(settings.DiastolicMin()) + QStringLiteral("."),
+                   ui::vbCritical, kNotification);
+        txtBloodPressure[1]->setFocus();
+        return;
+    }
+    // The tests of Enter hold for values typed without it too. A box left
+    // empty was judged above (pulse and saturation are never required).
+    if (systolicGiven && !testSystolic(false))
+        return;
+    if (diastolicGiven && !testDiastolic(false))
+        return;
+    if (!txtTemperature->text().trimmed().isEmpty() && !testTemperature(false))
+        return;
+    if (!txtPulserate->text().trimmed().isEmpty() && !testPulse(false))
+        return;
+    if (!txtRespiratoryrate->text().trimmed().isEmpty() && !testRespiratory(false))
+        return;
+    if (!txtO2Sat->text().trimmed().isEmpty() && !testOxygen(false))
+        return;
+
+    const QString bloodPressure =
+        txtBloodPressure[0]->text().trimmed() + QStringLiteral("/") + txtBloodPressure[1]->text().trimmed();
+    const QString protocol = cmbProfile->currentText();
+    const QString protocolNumber = cmbProfile->currentData().toString();
+
+    for (;;) {
+        modUserChecks::ShowUserValidation();
+        if (!modStart::ValidatedUserID.isEmpty())
+            break;
+        if (ui::MsgBox(QStringLiteral("Unable to continue this transaction. ") + kCrLf +
+                           QStringLiteral("Are you sure you want to SAVE VITAL SIGNS?"),
+                       ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
+            return;
+    }
+
+    try {
+        writeEntry(bloodPressure, protocol, protocolNumber);
+    } catch (const std::exception &error) {
+        // Rolled back: the boxes and the mode stay for another try.
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    clearEntryBoxes();
+    modStart::VitalSignsRemarks.clear();
+    setRemarksLink();
+    txtBloodPressure[0]->setFocus();
+    Get_VitalSigns();
+}
+
+void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber)
+{
+    const bool withRemarks = modStart::Parameters().EnableVitalRemarks3();
+    const QString &idNum = m_patient.IdNum;
+    const QString moment = momentTaken();
+    const QString &nurse = modStart::ValidatedUserID;
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    if (EditVitalSignTransNum.isEmpty()) {
+        QVariantList arguments{idNum,
+                               moment,
+                               bloodPressure,
+                               txtTemperature->text(),
+                               txtPulserate->text(),
+                               txtRespiratoryrate->text(),
+                               nurse,
+                               txtO2Sat->text(),
+                               protocol,
+                               protocolNumber,
+                               QStringLiteral("DONE"),
+                               QString()};
+        if (withRemarks)
+            arguments << modStart::VitalSignsRemarks;
+        connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"), arguments);
+        connection.callProcedure(QStringLiteral("STATION..sp_Update_MarkerForMonitor"),
+                                 {idNum, bloodPressure, txtTemperature->text(), txtPulserate->text(),
+                                  txtRespiratoryrate->text(), nurse, protocol, protocolNumber, QStringLiteral("DONE")});
+    } else {
+        connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET TRANSDATE = ?, BP = ?, TEMPERATURE = ?, "
+                                          "PULSERATE = ?, RESPRATE = ?, NInitial = ?, O2Sat = ?, Protocol = ?, "
+                                          "ProcItemID = ? WHERE TransNum = ? AND IDNUM = ?"),
+                           {moment, bloodPressure, txtTemperature->text(), txtPulserate->text(),
+                            txtRespiratoryrate->text(), nurse, txtO2Sat->text(), protocol, protocolNumber,
+                            EditVitalSignTransNum, idNum});
+        if (withRemarks)
+            connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET Remarks3 = ? WHERE TransNum = ? "
+                                              "AND IDNUM = ?"),
+                               {modStart::VitalSignsRemarks, EditVitalSignTransNum, idNum});
+        const QStringList pieces{EditVitalSignTransNum,
+                                 moment,
+                                 bloodPressure,
+                                 txtTemperature->text(),
+                                 txtPulserate->text(),
+                                 txtRespiratoryrate->text(),
+                                 txtO2Sat->text(),
+                                 protocol,
+                                 protocolNumber,
+                                 modStart::VitalSignsRemarks};
+        connection.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum,Transdate,Remarks,UserID,Hostname,"
+                                          "StationID) VALUES (?, GetDate(), ?, ?, Host_Name(), ?)"),
+                           {idNum, QStringLiteral("UPDATE VITAL SIGNS: ") + pieces.join(u';'), nurse,
+                            modStart::StationID});
+    }
+    transaction.commit();
+}
+
+void VitalSignsTab::lblBp_Click()
+{
+    ui::showModal(ui::form<frmVitalsSignsRemarks>());
+    setRemarksLink();
+}
+
+void VitalSignsTab::tmrRefresh_Timer()
+{
+    modStart::GetServerDate();
+    if (modStart::HalcretClient)
+        return;
+    // An entry being corrected keeps its own time, and so does a time the
+    // nurse set herself.
+    if (!EditVitalSignTransNum.isEmpty() || m_timeSetByNurse)
+        return;
+    setTimeFromServer();
+}
+
+// ---- The list
+
+void VitalSignsTab::Get_VitalSigns()
+{
+    const bool correctable = modStart::AllowEditDeleteVitalSigns;
+    EditVitalSignTransNum.clear();
+    cmdCancelEditVitalSigns->hide();
+    cmbProfile->setCurrentIndex(-1);
+    clearEntryBoxes();
+    modStart::GetServerDate();
+    m_settingTime = true;
+    dtpVitalSigns[0]->setValue(modStart::ServerDate);
+    setTime(dtpVitalSigns[1], modStart::ServerDate.time());
+    m_settingTime = false;
+    m_timeSetByNurse = false;
+    cmdEditVitalSigns->setVisible(correctable);
+    cmdDeleteVitalSign->setVisible(correctable);
+
+    ui::FlexGrid &grid = *mshflexProcessed;
+    grid.Clear();
+    grid.setRows(2);
+    grid.setFormatString(QStringLiteral("  |<Date / Time         |<BP      |<Temp. |<R.R |<P.R  |<O.S. |<Encoder |< |< |< "
+                                        "|< |<ScheduleTime|<Transaction Number"));
+    grid.setColWidth(0, 1);
+    const int base = grid.ColWidth(0);
+    const int widths[] = {1900, 800, 600, 525, 450, 450, 1700, 0, 0, 0, 0, 1900};
+    for (int col = 1; col <= 12; ++col)
+        grid.setColWidth(col, base + widths[col - 1]);
+    grid.setColWidth(ColTransNum, 0);
+
+    db::Recordset rows = requestActivity().GetRequests(db::shared().connectionString(), m_patient.IdNum, QStringLiteral("4"));
+    for (; !rows.eof(); rows.moveNext()) {
+        // Each entry takes the empty last row, and a new empty row follows.
+        const int row = grid.Rows() - 1;
+        for (int col = 1; col <= 12; ++col)
+            grid.setTextMatrix(row, col, rows.field(QLatin1String(kListFields[col - 1])).toString());
+        if (correctable)
+            grid.setTextMatrix(row, ColTransNum, rows.field(QStringLiteral("TransNum")).toString());
+        grid.setRows(grid.Rows() + 1);
+    }
+    modStart::VitalSignsRemarks.clear();
+    setRemarksLink();
+    EditVitalSignTransNum.clear();
+}
+
+bool VitalSignsTab::IsOwnVitalSign(const QString &transNum, const QString &idNum, const QString &employeeId)
+{
+    try {
+        return !db::shared()
+                    .query(QStringLiteral("Select TOP 1 1 FROM STATION..TBNURSEVITALSIGNS WHERE TRANSNUM = ? AND IDNUM = ? "
+                                          "AND NInitial = ?"),
+                           {transNum, idNum, employeeId})
+                    .eof();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void VitalSignsTab::cmdEditVitalSigns_Click()
+{
+    try {
+        EditEntry();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void VitalSignsTab::EditEntry()
+{
+    ui::FlexGrid &grid = *mshflexProcessed;
+    const int row = grid.Row();
+    const QString transNum = grid.TextMatrix(row, ColTransNum);
+    if (modStart::EditVSByAuthor) {
+        const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
+        if (!IsOwnVitalSign(transNum, m_patient.IdNum, nurse)) {
+            ui::MsgBox(QStringLiteral("Sorry, only Mr./Ms. ") + grid.TextMatrix(row, ColEncoder) +
+                           QStringLiteral(" may delete this patient's vital signs."),
+                       ui::vbInformation, kNotification);
+            return;
+        }
+    }
+    if (!transNum.isEmpty()) {
+        EditVitalSignTransNum = transNum;
+        cmdCancelEditVitalSigns->show();
+        cmdDeleteVitalSign->hide();
+        cmdEditVitalSigns->hide();
+        const int protocolNumber = grid.TextMatrix(row, ColProtocolNumber).trimmed().toInt();
+        if (protocolNumber < 1 || protocolNumber > protocols().size())
+            throw db::DbError(QStringLiteral("The entry's monitoring protocol ") + grid.TextMatrix(row, ColProtocolNumber) +
+                                  QStringLiteral(" is not one of the six."),
+                              QStringLiteral("frmFinal.cmdEditVitalSigns_Click"));
+        cmbProfile->setCurrentIndex(protocolNumber - 1);
+        const QString bloodPressure = grid.TextMatrix(row, ColBloodPressure);
+        const qsizetype slash = bloodPressure.indexOf(u'/');
+        txtBloodPressure[0]->setText(slash < 0 ? QString() : bloodPressure.left(slash));
+        txtBloodPressure[1]->setText(slash < 0 ? bloodPressure : bloodPressure.mid(slash + 1));
+        txtTemperature->setText(grid.TextMatrix(row, ColTemperature));
+        txtRespiratoryrate->setText(grid.TextMatrix(row, ColRespiratory));
+        txtPulserate->setText(grid.TextMatrix(row, ColPulse));
+        txtO2Sat->setText(grid.TextMatrix(row, ColOxygen));
+        const QDateTime taken = lookups::toDateTime(grid.TextMatrix(row, ColDateTime));
+        m_settingTime = true;
+        dtpVitalSigns[0]->setValue(taken);
+        setTime(dtpVitalSigns[1], taken.time());
+        m_settingTime = false;
+    }
+    if (modStart::Parameters().EnableVitalRemarks3()) {
+        const db::Recordset entry = db::shared().query(
+            QStringLiteral("SELECT Remarks3 FROM STATION..tbNurseVitalSigns WHERE Transnum = ?"), {EditVitalSignTransNum});
+        if (!entry.eof())
+            modStart::VitalSignsRemarks = entry.text(QStringLiteral("Remarks3"));
+        setRemarksLink();
+    }
+}
+
+void VitalSignsTab::cmdCancelEditVitalSigns_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel editing this patient's vital signs?"),
+                   ui::vbQuestion | ui::vbYesNo, kConfirmation) != ui::vbYes)
+        return;
+    EditVitalSignTransNum.clear();
+    cmdCancelEditVitalSigns->hide();
+    cmdEditVitalSigns->show();
+    cmdDeleteVitalSign->show();
+    cmbProfile->setCurrentIndex(-1);
+    clearEntryBoxes();
+    modStart::VitalSignsRemarks.clear();
+    setRemarksLink();
+    modStart::GetServerDate();
+    m_settingTime = true;
+    dtpVitalSigns[0]->setValue(modStart::ServerDate);
+    setTime(dtpVitalSigns[1], modStart::ServerDate.time());
+    m_settingTime = false;
+    m_timeSetByNurse = false;
+}
+
+void VitalSignsTab::cmdDeleteVitalSign_Click()
+{
+    try {
+        DeleteEntry();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void VitalSignsTab::DeleteEntry()
+{
+    ui::FlexGrid &grid = *mshflexProcessed;
+    const int row = grid.Row();
+    const QString transNum = grid.TextMatrix(row, ColTransNum);
+    if (transNum.isEmpty())
+        return;
+    const QString details = QStringLiteral("Are you sure to delete this patient's vital signs? Click Yes to  permanently "
+                                           "delete this record.") +
+                            kCrLf + kCrLf + QStringLiteral("Details of the vital signs you are about to delete: ") +
+                            kCrLf + kCrLf + QStringLiteral("Date/Time Entered: ") + grid.TextMatrix(row, ColDateTime) +
+                            kCrLf + QStringLiteral("Blood Pressure: ") + grid.TextMatrix(row, ColBloodPressure) + kCrLf +
+                            QStringLiteral("Temperature: ") + grid.TextMatrix(row, ColTemperature) + kCrLf +
+                            QStringLiteral("Respiratory Rate: ") + grid.TextMatrix(row, ColRespiratory) + kCrLf +
+                            QStringLiteral("Pulse Rate: ") + grid.TextMatrix(row, ColPulse) + kCrLf +
+                            QStringLiteral("Oxygen Saturation: ") + grid.TextMatrix(row, ColOxygen) + kCrLf +
+                            QStringLiteral("Monitoring Protocol: ") + grid.TextMatrix(row, ColProtocol) + kCrLf;
+    if (ui::MsgBox(details, ui::vbQuestion | ui::vbYesNo, kConfirmation) != ui::vbYes)
+        return;
+    modUserChecks::ShowUserValidation();
+    const QString nurse = modStart::ValidatedUserID.trimmed();
+    if (nurse.isEmpty())
+        return;
+    if (modStart::EditVSByAuthor && !IsOwnVitalSign(transNum, m_patient.IdNum, modStart::ValidatedUserID)) {
+        ui::MsgBox(QStringLiteral("Sorry, only Mr./Ms. ") + grid.TextMatrix(row, ColEncoder) +
+                       QStringLiteral(" may delete this patient's vital signs."),
+                   ui::vbInformation, kNotification);
+        return;
+    }
+    {
+        // The entry and its log line go together or not at all.
+        db::Connection &connection = db::shared();
+        db::Transaction transaction(connection);
+        connection.execute(QStringLiteral("DELETE STATION..TBNURSEVITALSIGNS WHERE TransNum = ?"), {transNum});
+        connection.execute(QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum,Transdate,Remarks,UserID,Hostname,"
+                                          "StationID) VALUES (?, GetDate(), ?, ?, Host_Name(), ?)"),
+                           {m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum,
+                            modStart::ValidatedUserID, modStart::StationID});
+        transaction.commit();
+    }
+    Get_VitalSigns();
+}
+
+void VitalSignsTab::cmdPrintVitalSigns_Click()
+{
+    try {
+        PrintEntries();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void VitalSignsTab::PrintEntries()
+{
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Vital Signs.rpt"),
+                         {m_patient.IdNum, m_patient.DisplayName(), admittedText(m_patient), m_patient.IdNum,
+                          m_patient.HospNum, m_patient.RoomID, m_patient.Sex, m_patient.Age});
+    modStart::ShowReport(false, QStringLiteral("Vital Signs"), false, false);
+}
+
+void VitalSignsTab::cmdVitalExit_Click(int index)
+{
+    if (index == 1)
+        Get_VitalSigns();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+// The workspace's "Vita&l Signs" tab: the entry panel of one set of vital
+// signs (blood pressure, temperature, pulse, respiration, oxygen saturation,
+// the moment taken, the monitoring protocol and a remark) and the list of the
+// admission's entries, with their correction, deletion and printout.
+
+#include "startup/PatientInWork.h"
+
+#include <QMap>
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DatePicker;
+class FlexGrid;
+} // namespace ui
+
+/// The vital-signs tab. The workspace hands it the patient in work after
+/// each patient load (`setPatient`) and calls `Get_VitalSigns` when the tab
+/// is chosen; every statement takes the admission from that value.
+class VitalSignsTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VitalSignsTab(QWidget *parent = nullptr);
+
+    void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    const PatientInWork &patient() const { return m_patient; }
+
+    /// Reloads the list and resets the entry panel (ends edit mode).
+    void Get_VitalSigns();
+    /// The minute tick of the workspace: the time box follows the server.
+    void tmrRefresh_Timer();
+
+    // Entry panel.
+    /// 0 systolic, 1 diastolic.
+    std::array<QLineEdit *, 2> txtBloodPressure{};
+    QLineEdit *txtTemperature = nullptr;
+    QLineEdit *txtPulserate = nullptr;
+    QLineEdit *txtRespiratoryrate = nullptr;
+    QLineEdit *txtO2Sat = nullptr;
+    /// 0 the date taken, 1 the time taken.
+    QMap<int, ui::DatePicker *> dtpVitalSigns;
+    /// The six monitoring protocols; the item data is the protocol number.
+    QComboBox *cmbProfile = nullptr;
+    /// The caption "Remarks" and its link (" Enter Remarks" / " View Remarks").
+    QLabel *lblRemarksCaption = nullptr;
+    QLabel *lblRemarks = nullptr;
+    QPushButton *cmdSaveVitalSign = nullptr;
+    QPushButton *cmdCancelEditVitalSigns = nullptr;
+
+    // The list.
+    ui::FlexGrid *mshflexProcessed = nullptr;
+    QPushButton *cmdEditVitalSigns = nullptr;
+    QPushButton *cmdDeleteVitalSign = nullptr;
+    QPushButton *cmdPrintVitalSigns = nullptr;
+    /// 1 "&Refresh".
+    QMap<int, QPushButton *> cmdVitalExit;
+
+    /// The entry being corrected; empty outside edit mode.
+    QString EditVitalSignTransNum;
+
+    // Handlers.
+    void txtBloodPressure_KeyPress(int index, int &keyAscii);
+    void txtTemperature_KeyPress(int &keyAscii);
+    void txtPulserate_KeyPress(int &keyAscii);
+    void txtRespiratoryrate_KeyPress(int &keyAscii);
+    void txtO2Sat_KeyPress(int &keyAscii);
+    void cmdSaveVitalSign_Click();
+    void lblBp_Click();
+    void cmdEditVitalSigns_Click();
+    void cmdCancelEditVitalSigns_Click();
+    void cmdDeleteVitalSign_Click();
+    void cmdPrintVitalSigns_Click();
+    void cmdVitalExit_Click(int index);
+
+    /// True when the entry TransNum of the admission was recorded by the
+    /// employee; any error answers false.
+    static bool IsOwnVitalSign(const QString &transNum, const QString &idNum, const QString &employeeId);
+
+    /// The six protocols in their order; the protocol number is the
+    /// position plus one.
+    static const QStringList &protocols();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    /// The range tests of Enter; each answers whether the box passed. On a
+    /// refusal the box shows its message and moves the focus as the nurse
+    /// expects; `focusOnPass` moves it on after a pass.
+    bool testSystolic(bool focusOnPass);
+    bool testDiastolic(bool focusOnPass);
+    bool testTemperature(bool focusOnPass);
+    bool testPulse(bool focusOnPass);
+    bool testRespiratory(bool focusOnPass);
+    bool testOxygen(bool focusOnPass);
+    bool pairTest(QWidget *next);
+    /// The moment taken as the statements carry it.
+    QString momentTaken() const;
+    void setTimeFromServer();
+    void clearEntryBoxes();
+    void setRemarksLink();
+    void writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber);
+    // The work of Edit, Delete and Print; their handlers report a failure.
+    void EditEntry();
+    void DeleteEntry();
+    void PrintEntries();
+
+    PatientInWork m_patient;
+    /// The nurse set the time by hand since the last reload: the minute
+    /// tick leaves it alone.
+    bool m_timeSetByNurse = false;
+    bool m_settingTime = false;
+};

@@ -1,0 +1,41 @@
+#include "records/frmVitalsSignsRemarks.h"
+
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
+#include "startup/modStartDialogs.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+frmVitalsSignsRemarks::frmVitalsSignsRemarks(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmVitalsSignsRemarks"));
+    setWindowTitle(QStringLiteral("Remarks"));
+    fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", "Enter Remarks");
+    txtVitalRemarks = ui::make<QPlainTextEdit>(fraRemarks, "txtVitalRemarks");
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", "OK");
+    cmdCancel = ui::make<QPushButton>(this, "cmdCancel", "Cancel");
+    setCancelButton(cmdCancel);
+    using namespace ui::layout;
+    Column { Group(fraRemarks, Column { txtVitalRemarks }), Row { st, cmdOK, cmdCancel } }.attachTo(this);
+    ui::connect(this, &ui::Form::Load, this, &frmVitalsSignsRemarks::Form_Load);
+    ui::connect(cmdOK, &QPushButton::clicked, this, &frmVitalsSignsRemarks::cmdOK_Click);
+    ui::connect(cmdCancel, &QPushButton::clicked, this, &frmVitalsSignsRemarks::cmdCancel_Click);
+}
+
+void frmVitalsSignsRemarks::Form_Load()
+{
+    txtVitalRemarks->setPlainText(modStart::VitalSignsRemarks);
+}
+
+void frmVitalsSignsRemarks::cmdOK_Click()
+{
+    modStart::VitalSignsRemarks = txtVitalRemarks->toPlainText().replace(u'\'', u'`');
+    ui::Forms::Unload(this);
+}
+
+void frmVitalsSignsRemarks::cmdCancel_Click()
+{
+    ui::Forms::Unload(this);
+}

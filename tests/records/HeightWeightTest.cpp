@@ -1,0 +1,111 @@
+#include "records/RecordsFixture.h"
+
+#include "platform/ui/MsgBox.h"
+#include "records/frmHtWt.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class HeightWeightTest : public RecordsTest
+{
+protected:
+    /// Opens the entry as the side menu does, lets `act` work on it, and
+    /// answers whether it is still open afterwards.
+    bool entry(const std::function<void(frmHtWt &)> &act, std::initializer_list<int> answers = {})
+    {
+        bool open = false;
+        script.onModal(QStringLiteral("frmHtWt"), [&](QDialog &form) {
+            auto &dialog = static_cast<frmHtWt &>(form);
+            act(dialog);
+            open = ui::isLoaded<frmHtWt>();
+        });
+        for (int answer : answers)
+            script.answer(answer);
+        frmHtWt &dialog = ui::form<frmHtWt>();
+        dialog.Patient = patient;
+        dialog.HeaderHeight = QStringLiteral("160");
+        dialog.HeaderWeight = QStringLiteral("55");
+        ui::showModal(dialog);
+        return open;
+    }
+
+    QVariantList stored()
+    {
+        const db::Recordset row = db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+        return {row.field(QStringLiteral("Height")), row.field(QStringLiteral("Weight"))};
+    }
+};
+
+TEST_F(HeightWeightTest, RefusalsWriteNothing)
+{
+    struct Case
+    {
+        const char *height, *weight;
+        const char *message; // the start of the message shown
+    };
+    const Case cases[] = {
+        {"", "54", "Type mismatch"},
+        {"161", "", "Type mismatch"},
+        {"1/2", "54", "Type mismatch"},
+        {"0", "54", "Height or Weight cannot be zero(0)."},
+        {"161", "0.0", "Height or Weight cannot be zero(0)."},
+        {"00", "54", "Height or Weight cannot be zero(0)."},
+    };
+    const QVariantList before = stored();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.height + std::string(" / ") + c.weight);
+        script.clearShown();
+        EXPECT_TRUE(entry(
+            [&](frmHtWt &form) {
+                form.txtHeight[1]->setText(QLatin1String(c.height));
+                form.txtHeight[0]->setText(QLatin1String(c.weight));
+                form.cmdOption[0]->click();
+            },
+            {ui::vbOK}));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String(c.message))) << script.messages()[0].toStdString();
+        ui::unload<frmHtWt>();
+    }
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(HeightWeightTest, SaveStoresBothValuesWithTheirLogLine)
+{
+    bool saved = false;
+    QString height, weight;
+    EXPECT_FALSE(entry(
+        [&](frmHtWt &form) {
+            EXPECT_EQ(form.txtHeight[1]->text(), QStringLiteral("160"));
+            form.txtHeight[1]->setText(QStringLiteral("161"));
+            form.txtHeight[0]->setText(QStringLiteral("54.5 "));
+            form.cmdOption[0]->click();
+            saved = form.Saved;
+            height = form.NewHeight;
+            weight = form.NewWeight;
+        },
+        {ui::vbOK}));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Height and Weight was succesfully updated.")});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(height, QStringLiteral("161"));
+    EXPECT_EQ(weight, QStringLiteral("54.5 "));
+    EXPECT_EQ(stored(), (QVariantList{161.0, 54.5}));
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("OLDH:160 OLDW:55 NEWH:161 NEWW:54.5 ")});
+
+    // A log line that cannot be written takes the values back with it.
+    failInsertsInto(QStringLiteral("STATION..tbStationLogs"));
+    EXPECT_TRUE(entry(
+        [&](frmHtWt &form) {
+            form.txtHeight[1]->setText(QStringLiteral("170"));
+            form.cmdOption[0]->click();
+            saved = form.Saved;
+        },
+        {ui::vbOK}));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(stored(), (QVariantList{161.0, 54.5}));
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+#include "records/RecordsFixture.h"
+
+#include "platform/report/Report.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "records/NotesTab.h"
+#include "startup/modStartReports.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class NotesTest : public RecordsTest
+{
+protected:
+    NotesTest()
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes"));
+        tab.setPatient(patient);
+        tab.SetNotesFormat(false);
+    }
+
+    /// The tab chosen, as the workspace does it.
+    void choose()
+    {
+        tab.LoadShifts();
+        tab.LoadNurseNotes();
+    }
+
+    QStringList items(int box) const
+    {
+        QStringList list;
+        for (int i = 0; i < tab.cboShift[size_t(box)]->count(); ++i)
+            list << tab.cboShift[size_t(box)]->itemText(i);
+        return list;
+    }
+
+    int storedNote(const QString &nurse, const QString &text)
+    {
+        db.insert(QStringLiteral("STATION..tbNurseNotes"),
+                  QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
+                              {QStringLiteral("Transdate"), QStringLiteral("2026-12-11 21:15:00")},
+                              {QStringLiteral("Dayshift"), QStringLiteral("2PM-10PM")},
+                              {QStringLiteral("Notes"), text},
+                              {QStringLiteral("UserID"), nurse}});
+        return db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("1 = 1 ORDER BY TransNum DESC"))
+            .value(0, QStringLiteral("TransNum"))
+            .toInt();
+    }
+
+    /// Chooses the past note in row 1, as a click does.
+    void clickFirstNote()
+    {
+        tab.mshflexPrevNotes->setRow(1);
+        tab.mshflexPrevNotes_Click();
+    }
+
+    int notes() { return db.count(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum}); }
+
+    NotesTab tab;
+};
+
+TEST_F(NotesTest, ShiftListsAndTheShiftOfTheHour)
+{
+    struct Case
+    {
+        QTime at;
+        const char *shift;
+    };
+    const Case cases[] = {{QTime(5, 59), "10PM-6AM"},  {QTime(6, 0), "6AM-2PM"},   {QTime(14, 59), "6AM-2PM"},
+                          {QTime(15, 0), "2PM-10PM"}, {QTime(22, 59), "2PM-10PM"}, {QTime(23, 0), "10PM-6AM"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shift);
+        serverClock.set(QDateTime(QDate(2026, 12, 12), c.at));
+        choose();
+        EXPECT_EQ(tab.cboShift[0]->currentText(), QLatin1String(c.shift));
+        EXPECT_EQ(items(0), NotesTab::defaultShifts());
+    }
+
+    // ZQ's own three shifts come after the built-in ones, once however often
+    // the tab is chosen.
+    modStart::ClientName = QStringLiteral("ZQ");
+    choose();
+    choose();
+    const QStringList zq = NotesTab::defaultShifts() + QStringList{QStringLiteral("7AM-3PM"), QStringLiteral("3PM-11PM"),
+                                                                   QStringLiteral("11PM-7PM")};
+    EXPECT_EQ(items(0), zq);
+    EXPECT_EQ(items(1), zq);
+    EXPECT_EQ(tab.cboShift[0]->currentText(), QStringLiteral("10PM-6AM"));
+
+    // The station's shifts in use replace the list, and the first is taken.
+    db.insert(QStringLiteral("STATION..tbNurseShifts"),
+              QList<QVariantMap>{{{QStringLiteral("Shift"), QStringLiteral("7-3")}, {QStringLiteral("Status"), QStringLiteral("1")}},
+                                 {{QStringLiteral("Shift"), QStringLiteral("OLD")}, {QStringLiteral("Status"), QStringLiteral("0")}}});
+    serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(16, 0)));
+    choose();
+    EXPECT_TRUE(tab.ShiftsFromTable);
+    EXPECT_EQ(items(0), QStringList{QStringLiteral("7-3")});
+    EXPECT_EQ(items(1), QStringList{QStringLiteral("7-3")});
+    EXPECT_EQ(tab.cboShift[0]->currentText(), QStringLiteral("7-3"));
+    modStart::ClientName.clear();
+}
+
+TEST_F(NotesTest, SaveWritesThePlainOrTheFocusNote)
+{
+    for (const bool focus : {false, true}) {
+        SCOPED_TRACE(focus ? "focus" : "plain");
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes"));
+        setting(QStringLiteral("NursesNotes_FDARFormat"), focus ? QStringLiteral("1") : QStringLiteral("0"));
+        tab.SetNotesFormat(focus);
+        choose();
+        EXPECT_EQ(tab.dtpNotes[0]->MinDate(), QDate(2026, 11, 23));
+        EXPECT_EQ(tab.dtpNotes[0]->MaxDate(), QDate(2026, 12, 12));
+        EXPECT_FALSE(tab.mshflexPrevNotes->isEnabled());
+        tab.dtpNotes[1]->setValue(QDateTime(tab.dtpNotes[1]->Value().date(), QTime(9, 40)));
+        tab.txtFocus->setText(QStringLiteral("Patient's pain"));
+        tab.txtNotesEntry->setPlainText(QStringLiteral("Complains of pain; gave the doctor's order."));
+        ASSERT_TRUE(tab.cmdSaveNotes[0]->isEnabled());
+        tab.cmdSaveNotes[0]->click();
+
+        EXPECT_TRUE(script.messages().isEmpty());
+        const db::Recordset row = db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+        ASSERT_EQ(row.recordCount(), 1);
+        EXPECT_EQ(row.text(QStringLiteral("Notes")), QStringLiteral("Complains of pain; gave the doctor`s order."));
+        EXPECT_EQ(row.text(QStringLiteral("Transdate")), QStringLiteral("2026-12-12 09:40:00"));
+        EXPECT_EQ(row.text(QStringLiteral("Dayshift")), QStringLiteral("6AM-2PM"));
+        EXPECT_EQ(row.text(QStringLiteral("UserID")), QStringLiteral("10457"));
+        if (focus) {
+            EXPECT_EQ(row.text(QStringLiteral("Problem")), QStringLiteral("Patient`s pain"));
+        } else {
+            EXPECT_TRUE(row.field(QStringLiteral("Problem")).isNull());
+        }
+        // The grid shows the note; the note box is empty, the focus kept.
+        EXPECT_TRUE(tab.mshflexPrevNotes->isEnabled());
+        EXPECT_EQ(tab.mshflexPrevNotes->TextMatrix(1, 3), QStringLiteral("MORGAN, DAVID"));
+        EXPECT_EQ(tab.mshflexPrevNotes->TextMatrix(1, 4), QStringLiteral("10457"));
+        EXPECT_TRUE(tab.txtNotesEntry->toPlainText().isEmpty());
+        EXPECT_EQ(tab.txtFocus->text(), QStringLiteral("Patient's pain"));
+    }
+
+    // Blanks only are no note.
+    script.answer(ui::vbOK);
+    tab.txtNotesEntry->setPlainText(QStringLiteral("   "));
+    tab.cmdSaveNotes[0]->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, no data to save.")});
+    EXPECT_FALSE(tab.cmdSaveNotes[0]->isEnabled());
+    EXPECT_EQ(notes(), 1);
+}
+
+TEST_F(NotesTest, AFailedSaveIsRolledBackAndSaveWaitsForAChange)
+{
+    choose();
+    failInsertsInto(QStringLiteral("STATION..tbNurseNotes"));
+    tab.txtNotesEntry->setPlainText(QStringLiteral("Slept well."));
+    script.answer(ui::vbOK);
+    tab.cmdSaveNotes[0]->click();
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
+    EXPECT_EQ(notes(), 0);
+    EXPECT_FALSE(db.connection().inTransaction());
+    EXPECT_FALSE(tab.cmdSaveNotes[0]->isEnabled());
+    EXPECT_EQ(tab.txtNotesEntry->toPlainText(), QStringLiteral("Slept well."));
+    tab.txtNotesEntry->appendPlainText(QStringLiteral(" "));
+    EXPECT_TRUE(tab.cmdSaveNotes[0]->isEnabled());
+}
+
+TEST_F(NotesTest, ChoosingEditingAndUpdatingAnOwnNote)
+{
+    const int transNum = storedNote(QStringLiteral("10457"), QStringLiteral("Febrile at 9 PM."));
+    choose();
+    clickFirstNote();
+    EXPECT_TRUE(tab.cmdSaveNotes[1]->isEnabled());
+    EXPECT_TRUE(tab.cmdNotesPrint->isEnabled());
+    EXPECT_EQ(tab.txtPrevNotes->toPlainText(), QStringLiteral("Febrile at 9 PM."));
+    EXPECT_EQ(tab.cboShift[1]->currentText(), QStringLiteral("2PM-10PM"));
+    EXPECT_EQ(tab.dtpNotes[3]->Value().time(), QTime(21, 15));
+    EXPECT_TRUE(tab.txtPrevNotes->isReadOnly());
+
+    tab.cmdSaveNotes[1]->click();
+    EXPECT_FALSE(tab.txtPrevNotes->isReadOnly());
+    EXPECT_TRUE(tab.cmdSaveNotes[2]->isEnabled());
+    EXPECT_FALSE(tab.cmdSaveNotes[1]->isEnabled());
+    tab.txtPrevNotes->setPlainText(QStringLiteral("Febrile at 9 PM; paracetamol given."));
+    script.answer(ui::vbOK);
+    tab.cmdSaveNotes[2]->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Nurses notes successfully updated.")});
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("TransNum = ?"), {transNum}).text(QStringLiteral("Notes")),
+              QStringLiteral("Febrile at 9 PM; paracetamol given."));
+    EXPECT_TRUE(tab.txtPrevNotes->isReadOnly());
+}
+
+TEST_F(NotesTest, AnotherNursesNoteIsRefused)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        const char *message;
+        bool editClosed = true;
+    };
+    const Case cases[] = {
+        {"edit", [this] { tab.cmdSaveNotes[1]->click(); }, "You are not allowed to edit this notes entered by: "},
+        {"update after a change of owner",
+         [this] {
+             validatingNurse = QStringLiteral("10005");
+             tab.cmdSaveNotes[1]->click(); // the author validates
+             db.exec(QStringLiteral("UPDATE STATION..tbNurseNotes SET UserID = '10231'"));
+             tab.cmdSaveNotes[2]->click();
+         },
+         "You are not allowed to edit this note entered by: "},
+        {"delete with the validation abandoned",
+         [this] {
+             validatingNurse.clear();
+             tab.cmdDeleteNote->click();
+         },
+         "You are not allowed to delete this notes entered by: ", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes"));
+        storedNote(QStringLiteral("10005"), QStringLiteral("Vomited twice."));
+        validatingNurse = QStringLiteral("10457");
+        choose();
+        clickFirstNote();
+        const QString author = tab.mshflexPrevNotes->TextMatrix(1, 3).trimmed();
+        script.clearShown();
+        script.answer(ui::vbOK);
+        c.act();
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message) + author});
+        if (c.editClosed)
+            EXPECT_FALSE(tab.cmdSaveNotes[1]->isEnabled());
+        EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseNotes")).text(QStringLiteral("Notes")), QStringLiteral("Vomited twice."));
+    }
+}
+
+TEST_F(NotesTest, DeleteRemovesTheNoteAndLogsItsWholeText)
+{
+    storedNote(QStringLiteral("10457"), QStringLiteral("Line one.\nLine two."));
+    choose();
+    clickFirstNote();
+    tab.cmdDeleteNote->click();
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(notes(), 0);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("DELETED NURSE NOTES: Line one.\nLine two.")});
+    EXPECT_TRUE(tab.txtPrevNotes->toPlainText().isEmpty());
+    EXPECT_FALSE(tab.mshflexPrevNotes->isEnabled());
+
+    // Nothing chosen: nothing to delete.
+    script.answer(ui::vbOK);
+    tab.cmdDeleteNote->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, no data to delete.")});
+}
+
+TEST_F(NotesTest, PrintsOneNoteOrAll)
+{
+    modStart::CompanyAddress = QStringLiteral("12 Mabini Street");
+    const int transNum = storedNote(QStringLiteral("10457"), QStringLiteral("Stable."));
+    choose();
+    clickFirstNote();
+    const auto printed = [this](QPushButton *button) {
+        QString file;
+        QVariantList values;
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
+            file = modStart::Report->requestedPath();
+            for (const auto &parameter : modStart::Report->definition().parameters)
+                values << modStart::Report->parameterValue(parameter.name);
+            EXPECT_EQ(form.windowTitle(), QStringLiteral("Nurses Notes"));
+        });
+        button->click();
+        return std::make_pair(file, values);
+    };
+    const auto one = printed(tab.cmdNotesPrint);
+    EXPECT_TRUE(one.first.endsWith(QStringLiteral("\\Reports\\NursesNotes.rpt")));
+    ASSERT_EQ(one.second.size(), 3);
+    EXPECT_EQ(one.second[0], QVariant(QStringLiteral("2610439")));
+    EXPECT_EQ(one.second[1].toLongLong(), transNum);
+    EXPECT_EQ(one.second[2], QVariant(QStringLiteral("12 Mabini Street")));
+    const auto all = printed(tab.cmdPrintAll);
+    EXPECT_TRUE(all.first.endsWith(QStringLiteral("\\Reports\\NursesNotes_PrintAll.rpt")));
+    EXPECT_EQ(all.second.value(0), QVariant(QStringLiteral("2610439")));
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#include "records/RecordsFixture.h"
+
+#include "platform/report/Report.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MsgBox.h"
+#include "records/ProfileTab.h"
+#include "startup/modStartReports.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class ProfileTest : public RecordsTest
+{
+protected:
+    ProfileTest()
+    {
+        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbMasterAllergies"));
+        tab.setPatient(patient);
+    }
+
+    QVariantMap row(const QString &table, const QString &where, const QVariantList &values)
+    {
+        const db::Recordset rows = db.rows(table, where, values);
+        QVariantMap map;
+        if (rows.eof())
+            return map;
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            map.insert(rows.fieldName(i), rows.field(i));
+        return map;
+    }
+
+    ProfileTab tab;
+};
+
+TEST_F(ProfileTest, StoredCodesAndTheirBoxes)
+{
+    struct Case
+    {
+        const char *code;
+        int boxes, box;
+    };
+    const Case history[] = {{"1", 18, 0}, {"18", 18, 17}, {"19", 18, -1}, {"0", 18, -1}, {"", 18, -1},
+                            {"8", 8, 7},  {"9", 8, -1},   {"3", 3, 2},    {"x", 3, -1},  {"01", 18, -1}};
+    for (const Case &c : history)
+        EXPECT_EQ(ProfileTab::historyBox(QLatin1String(c.code), c.boxes), c.box) << c.code << " of " << c.boxes;
+    const std::pair<const char *, int> allergies[] = {{"F1", 0}, {"F7", 6}, {"M1", 7}, {"M3", 9},
+                                                       {"O1", 10}, {"O2", 11}, {"O3", -1}, {"", -1}};
+    for (const auto &[code, box] : allergies)
+        EXPECT_EQ(ProfileTab::allergyBox(QLatin1String(code)), box) << code;
+}
+
+TEST_F(ProfileTest, FindingsJoinAndLeaveTheSectionText)
+{
+    struct Case
+    {
+        const char *before, *caption;
+        bool checked;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"", "warm", true, "warm"},
+        {"warm", "moist", true, "warm, moist"},
+        {"warm, moist", "no pallor", true, "warm, moist, no pallor"},
+        {"warm, moist, no pallor", "moist", false, "warm, no pallor"},
+        {"warm, no pallor", "warm", false, "no pallor"},
+        {"pale", "warm", true, "pale, warm"},
+        {"warm", "warm", true, "warm"},
+        {"warm, moist", "warm", true, "moist, warm"},
+        {"warm, moist", "moist", false, "warm"},
+        {"warm, moist", "warm", false, "moist"},
+        {"   ", "soft", true, "soft"},
+        {"Warm", "warm", false, "Warm"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ProfileTab::toggledFindingText(QLatin1String(c.before), QLatin1String(c.caption), c.checked),
+                  QLatin1String(c.after))
+            << c.before << " / " << c.caption;
+
+    // Read-only: the box does not stay ticked and the text stays.
+    tab.txtSkin->setPlainText(QStringLiteral("warm"));
+    QCheckBox *moist = tab.findings.value(QStringLiteral("chkSkin")).value(1);
+    moist->click();
+    EXPECT_FALSE(moist->isChecked());
+    EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("warm"));
+    tab.cmdUpdate->click();
+    moist->click();
+    EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("warm, moist"));
+}
+
+TEST_F(ProfileTest, AFifthHistoryItemIsRefused)
+{
+    tab.cmdUpdate->click();
+    for (int i = 0; i < 4; ++i)
+        tab.chkPH[size_t(i)]->click();
+    script.answer(ui::vbOK);
+    tab.chkPH[10]->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You may only choose four(4) items.")});
+    EXPECT_FALSE(tab.chkPH[10]->isChecked());
+    for (QCheckBox *box : tab.chkAllergy)
+        box->click();
+    EXPECT_EQ(script.messages().size(), 1); // allergies have no limit
+}
+
+TEST_F(ProfileTest, SaveWritesEveryRecordAndLoadsItBack)
+{
+    setting(QStringLiteral("NurseUseCourseWardTable"), QStringLiteral("1"));
+    tab.LoadPatientProfile();
+    tab.cmdUpdate->click();
+    tab.chkPH[2]->click();
+    tab.chkPH[15]->click();
+    tab.chkFH[7]->click();
+    tab.chkPSH[1]->click();
+    tab.chkAllergy[1]->click();
+    tab.chkAllergy[7]->click();
+    tab.chkAllergy[11]->click();
+    tab.txtAllergyOthers->setPlainText(QStringLiteral("Tramadol"));
+    tab.txtBriefHistory->setPlainText(QStringLiteral(" Fell off a ladder, O'Brien's farm "));
+    tab.txtSkin->setPlainText(QStringLiteral("warm"));
+    tab.txtOtherPE->setPlainText(QStringLiteral("Splinted left leg"));
+    tab.txtCourseWard->setPlainText(QStringLiteral("Admitted for observation"));
+    tab.txtSurvey->setPlainText(QStringLiteral("Conscious, coherent"));
+    tab.txtHead->setPlainText(QStringLiteral("Headache"));
+    tab.txtChiefComplaints->setText(QStringLiteral("LEG PAIN "));
+    script.answer(ui::vbOK);
+    tab.cmdSaveprofile->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Patient profile successfully updated.")});
+
+    const QVariantMap allergy = row(QStringLiteral("PATIENT_DATA..tbMasterAllergies"), QStringLiteral("HospNum = ?"), {patient.HospNum});
+    EXPECT_EQ(allergy.value(QStringLiteral("AllergyID1")), QVariant(QStringLiteral("F2")));
+    EXPECT_EQ(allergy.value(QStringLiteral("AllergyID2")), QVariant(QStringLiteral("M1")));
+    EXPECT_EQ(allergy.value(QStringLiteral("AllergyID3")), QVariant(QStringLiteral("O2")));
+    EXPECT_EQ(allergy.value(QStringLiteral("AllergyID4")), QVariant(QString()));
+    EXPECT_EQ(allergy.value(QStringLiteral("Others")), QVariant(QStringLiteral("Tramadol")));
+    const QVariantMap profile = row(QStringLiteral("STATION..tbNurseProfile"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    EXPECT_EQ(profile.value(QStringLiteral("PH1")), QVariant(QStringLiteral("3")));
+    EXPECT_EQ(profile.value(QStringLiteral("PH2")), QVariant(QStringLiteral("16")));
+    EXPECT_EQ(profile.value(QStringLiteral("PH3")), QVariant(QString()));
+    EXPECT_EQ(profile.value(QStringLiteral("FH1")), QVariant(QStringLiteral("8")));
+    EXPECT_EQ(profile.value(QStringLiteral("PSH1")), QVariant(QStringLiteral("2")));
+    EXPECT_EQ(profile.value(QStringLiteral("BriefHistory")), QVariant(QStringLiteral(" Fell off a ladder, O'Brien's farm ")));
+    EXPECT_EQ(profile.value(QStringLiteral("PEskin")), QVariant(QStringLiteral("warm")));
+    EXPECT_EQ(profile.value(QStringLiteral("UserID")), QVariant(QStringLiteral("10457")));
+    EXPECT_EQ(profile.value(QStringLiteral("GeneralSurvey")), QVariant(QStringLiteral("Conscious, coherent")));
+    EXPECT_EQ(profile.value(QStringLiteral("HeadReview")), QVariant(QStringLiteral("Headache")));
+    const QVariantMap history = row(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    EXPECT_EQ(history.value(QStringLiteral("BriefHistory")), QVariant(QStringLiteral("Fell off a ladder, O'Brien's farm")));
+    EXPECT_EQ(history.value(QStringLiteral("ChiefComplaint")), QVariant(QStringLiteral("LEG PAIN")));
+    EXPECT_EQ(history.value(QStringLiteral("PhysicalExamination")), QVariant(QStringLiteral("Splinted left leg")));
+    EXPECT_EQ(row(QStringLiteral("STATION..TBCOURSEWARD"), QStringLiteral("IDNum = ?"), {patient.IdNum}).value(QStringLiteral("Action")),
+              QVariant(QStringLiteral("Admitted for observation")));
+
+    // Read-only again, and the load shows what was saved.
+    EXPECT_TRUE(tab.txtSkin->isReadOnly());
+    EXPECT_FALSE(tab.cmdSaveprofile->isEnabled());
+    EXPECT_TRUE(tab.chkPH[2]->isChecked() && tab.chkPH[15]->isChecked() && tab.chkFH[7]->isChecked());
+    EXPECT_TRUE(tab.chkAllergy[7]->isChecked());
+    EXPECT_FALSE(tab.chkAllergy[0]->isChecked());
+    EXPECT_EQ(tab.txtBriefHistory->toPlainText(), QStringLiteral("Fell off a ladder, O'Brien's farm"));
+    EXPECT_EQ(tab.txtCourseWard->toPlainText(), QStringLiteral("Admitted for observation"));
+    EXPECT_EQ(tab.txtSurvey->toPlainText(), QStringLiteral("Conscious, coherent"));
+}
+
+TEST_F(ProfileTest, AFailureAtTheReviewOfSystemsLeavesNothingAndSaveOpen)
+{
+    tab.LoadPatientProfile();
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER refuse_review BEFORE UPDATE OF \"GeneralSurvey\" ON "
+                                             "\"STATION.tbNurseProfile\" BEGIN SELECT RAISE(ABORT, 'review locked'); END"));
+    tab.cmdUpdate->click();
+    tab.chkAllergy[0]->click();
+    tab.txtSkin->setPlainText(QStringLiteral("warm"));
+    tab.txtSurvey->setPlainText(QStringLiteral("Weak"));
+    script.answer(ui::vbOK);
+    tab.cmdSaveprofile->click();
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains(QStringLiteral("review locked")));
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMasterAllergies")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseProfile")), 0);
+    EXPECT_TRUE(tab.cmdSaveprofile->isEnabled());
+    EXPECT_FALSE(tab.txtSkin->isReadOnly());
+    EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("warm"));
+}
+
+TEST_F(ProfileTest, TheLoadTakesAnInPatientsHistoryRowAndAnOutPatientsProfileOnly)
+{
+    struct Case
+    {
+        const char *idNum;
+        const char *brief;
+    };
+    const Case cases[] = {{"2610439", "From the admission"}, {"2610439B", "From the nurse"}};
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET BriefHistory = 'From the admission' WHERE IDNum = '2610439'"));
+    db.insert(QStringLiteral("PATIENT_DATA..tbMasterAllergies"),
+              QVariantMap{{QStringLiteral("HospNum"), patient.HospNum},
+                          {QStringLiteral("AllergyID1"), QStringLiteral("M2")},
+                          {QStringLiteral("AllergyID2"), QStringLiteral("Z9")},
+                          {QStringLiteral("AllergyID12"), QStringLiteral("O1")},
+                          {QStringLiteral("Others"), QStringLiteral("Latex")}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        db.insert(QStringLiteral("STATION..tbNurseProfile"),
+                  QVariantMap{{QStringLiteral("HospNum"), patient.HospNum},
+                              {QStringLiteral("IDNum"), QLatin1String(c.idNum)},
+                              {QStringLiteral("BriefHistory"), QStringLiteral("From the nurse")},
+                              {QStringLiteral("PH1"), QStringLiteral("18")},
+                              {QStringLiteral("PH2"), QStringLiteral("19")},
+                              {QStringLiteral("FH1"), QStringLiteral("9")}});
+        PatientInWork visit = patient;
+        visit.IdNum = QLatin1String(c.idNum);
+        tab.setPatient(visit);
+        tab.LoadPatientProfile();
+        EXPECT_EQ(tab.txtBriefHistory->toPlainText(), QLatin1String(c.brief));
+        EXPECT_TRUE(tab.chkPH[17]->isChecked());
+        EXPECT_EQ(std::count_if(tab.chkFH.begin(), tab.chkFH.end(), [](QCheckBox *b) { return b->isChecked(); }), 0);
+        EXPECT_TRUE(tab.chkAllergy[8]->isChecked());
+        EXPECT_TRUE(tab.chkAllergy[10]->isChecked());
+        EXPECT_EQ(std::count_if(tab.chkAllergy.begin(), tab.chkAllergy.end(), [](QCheckBox *b) { return b->isChecked(); }), 2);
+        EXPECT_EQ(tab.txtAllergyOthers->toPlainText(), QStringLiteral("Latex"));
+    }
+}
+
+TEST_F(ProfileTest, RefreshAsksAndPrintsTheStoredExamination)
+{
+    tab.LoadPatientProfile();
+    tab.cmdUpdate->click();
+    tab.txtSkin->setPlainText(QStringLiteral("typed"));
+    script.answer(ui::vbNo);
+    tab.cmdProfileRefresh->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("All previous changes on patient profile will be lost. Continue?")});
+    EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("typed"));
+    script.answer(ui::vbYes);
+    tab.cmdProfileRefresh->click();
+    EXPECT_TRUE(tab.txtSkin->toPlainText().isEmpty());
+    EXPECT_FALSE(tab.txtSkin->isReadOnly()); // still in edit mode
+
+    modStart::CompanyAddress = QStringLiteral("12 Mabini Street");
+    QString file;
+    QVariantList values;
+    script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
+        file = modStart::Report->requestedPath();
+        for (const auto &parameter : modStart::Report->definition().parameters)
+            values << modStart::Report->parameterValue(parameter.name);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Physical Examination Summary"));
+    });
+    tab.cmdPrintPhysicalExam->click();
+    EXPECT_TRUE(file.endsWith(QStringLiteral("\\Reports\\Physical_Exam.RPT")));
+    EXPECT_EQ(values, (QVariantList{QStringLiteral("2610439"), QStringLiteral("12 Mabini Street")}));
+}
+
+} // namespace

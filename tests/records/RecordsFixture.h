@@ -1,0 +1,96 @@
+#pragma once
+
+#include "components/clsPatientSearch.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
+#include "startup/modStart.h"
+#include "support/AppFixture.h"
+#include "support/ServerClock.h"
+#include "workspace/modUserChecks.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+/// Installs the server's clock before the test's database opens.
+struct RecordsClockFirst
+{
+    RecordsClockFirst() { serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }
+    ServerClock serverClock;
+};
+
+/// The demo hospital at the surgical ward (4SW) at 10:00 on 12/12/2026, the
+/// demo patient DRUMMOND (admission 2610439) in work, a user validation
+/// that answers with the nurse the test names (empty: abandoned), and a
+/// script that answers every box.
+class RecordsTest : protected RecordsClockFirst, public testsupport::AppTest
+{
+protected:
+    RecordsTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        modStart::StationID = QStringLiteral("4SW");
+        modStart::ServerDate = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+        modStart::LoadHospitalSettings();
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(db.connection(), QString());
+        modUserChecks::setUserValidation([this] {
+            ++validations;
+            modStart::ValidatedUserID = validatingNurse;
+        });
+        patient.IdNum = QStringLiteral("2610439");
+        patient.HospNum = QStringLiteral("00334801");
+        patient.LastName = QStringLiteral("DRUMMOND");
+        patient.FirstName = QStringLiteral("ALASTAIR");
+        patient.MiddleName = QStringLiteral("IAN");
+        patient.Sex = QStringLiteral("M");
+        patient.Age = QStringLiteral("48 Y");
+        patient.RoomID = QStringLiteral("409");
+        patient.StationID = QStringLiteral("4SW");
+        patient.AdmissionDate = QDateTime(QDate(2026, 11, 23), QTime(12, 36));
+    }
+
+    ~RecordsTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modUserChecks::setUserValidation({});
+        modStart::PatientSearch.reset();
+    }
+
+    /// Turns a named setting on or off.
+    void setting(const QString &key, const QString &value)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {key});
+        db.insert(QStringLiteral("STATION..tbNurseSetup"), QVariantMap{{QStringLiteral("Field"), key},
+                                                                       {QStringLiteral("value"), value},
+                                                                       {QStringLiteral("status"), QStringLiteral("1")}});
+        modStart::Parameters().LoadParameters();
+    }
+
+    /// The station log lines of the patient, oldest first.
+    QStringList logLines()
+    {
+        QStringList lines;
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"), {patient.IdNum});
+        for (int r = 0; r < rows.recordCount(); ++r)
+            lines << rows.value(r, QStringLiteral("Remarks")).toString();
+        return lines;
+    }
+
+    /// A statement that fails inside the stand-in whenever a row goes into
+    /// `table`, so a save can be made to fail at that step.
+    void failInsertsInto(const QString &table)
+    {
+        const QString name = QString(table).replace(QStringLiteral(".."), QStringLiteral("."));
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER fail_insert BEFORE INSERT ON \"%1\" BEGIN "
+                                               "SELECT RAISE(ABORT, 'the disk is full'); END")
+                                    .arg(name));
+    }
+
+    PatientInWork patient;
+    QString validatingNurse = QStringLiteral("10457");
+    int validations = 0;
+    ui::DialogScript script;
+};

@@ -1,0 +1,396 @@
+#include "records/RecordsFixture.h"
+
+#include "components/clscurrentuser.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "records/VitalSignsTab.h"
+#include "startup/modStartReports.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class VitalSignsTest : public RecordsTest
+{
+protected:
+    VitalSignsTest()
+    {
+        // The demo hospital corrects by author; each test says what it uses.
+        nursingFlag("AllowEditDeleteVitalSigns", false);
+        nursingFlag("EditVSByAuthor", false);
+        setting(QStringLiteral("SystolicMax"), QStringLiteral("300"));
+        setting(QStringLiteral("DiastolicMin"), QStringLiteral("0"));
+        setting(QStringLiteral("MaxRespiratoryRate"), QStringLiteral("200"));
+        tab.setPatient(patient);
+        tab.show();
+        tab.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&tab));
+        tab.Get_VitalSigns();
+    }
+
+    void nursingFlag(const char *column, bool on)
+    {
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET %1 = ?").arg(QLatin1String(column)), {on ? 1 : 0});
+        modStart::LoadHospitalSettings();
+    }
+
+    void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+
+    void fill(const QString &systolic, const QString &diastolic, const QString &temperature, const QString &pulse,
+              const QString &respiration, const QString &oxygen, int protocol)
+    {
+        tab.txtBloodPressure[0]->setText(systolic);
+        tab.txtBloodPressure[1]->setText(diastolic);
+        tab.txtTemperature->setText(temperature);
+        tab.txtPulserate->setText(pulse);
+        tab.txtRespiratoryrate->setText(respiration);
+        tab.txtO2Sat->setText(oxygen);
+        tab.cmbProfile->setCurrentIndex(protocol);
+    }
+
+    /// An entry of the admission as another station would have stored it.
+    int storedEntry(const QString &nurse, const QString &bp = QStringLiteral("120/80"))
+    {
+        db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
+                  QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum},
+                              {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
+                              {QStringLiteral("BP"), bp},
+                              {QStringLiteral("TEMPERATURE"), QStringLiteral("37.2")},
+                              {QStringLiteral("PULSERATE"), QStringLiteral("88")},
+                              {QStringLiteral("RESPRATE"), QStringLiteral("18")},
+                              {QStringLiteral("O2Sat"), QStringLiteral("97")},
+                              {QStringLiteral("NInitial"), nurse},
+                              {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")},
+                              {QStringLiteral("ProcItemID"), QStringLiteral("3")},
+                              {QStringLiteral("Remarks3"), QStringLiteral("after ambulation")}});
+        return db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ? ORDER BY TransNum DESC"),
+                       {patient.IdNum})
+            .value(0, QStringLiteral("TransNum"))
+            .toInt();
+    }
+
+    void logIn(const QString &employee, const QString &code)
+    {
+        auto user = std::make_unique<clscurrentuser>();
+        user->adoptConnection(db.connection());
+        user->PasswordDeptCode = QStringLiteral("16");
+        ASSERT_TRUE(user->login(employee, code));
+        modStart::SetCurrentUser(std::move(user));
+    }
+
+    int entries() { return db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}); }
+
+    VitalSignsTab tab;
+};
+
+TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
+{
+    struct Case
+    {
+        const char *name;
+        QLineEdit *VitalSignsTab::*single; // the box typed in, or null for a blood-pressure box
+        int bpIndex;
+        const char *otherDiastolic; // the diastolic box's text before Enter in the systolic box
+        const char *typed;
+        const char *message; // "" when the value passes
+        bool emptied;
+        const char *focus; // the box that has the focus afterwards
+    };
+    const Case cases[] = {
+        {"systolic above the limit", nullptr, 0, "", "301", "Please validate systolic. Range is from 0-300 mmHg.", true, "txtBloodPressure(0)"},
+        {"systolic with an empty diastolic", nullptr, 0, "", "120", "", false, "txtBloodPressure(1)"},
+        {"equal pressures pass", nullptr, 0, "120", "120", "", false, "txtBloodPressure(1)"},
+        {"diastolic above the systolic", nullptr, 0, "121", "120",
+         "Please verify blood pressure. Systolic must always be higher than diastolic.", true, "txtBloodPressure(0)"},
+        {"diastolic above the limit", nullptr, 1, "", "301", "Please validate diastolic. Range is from 0-300 mmHg.", false, "txtBloodPressure(0)"},
+        {"temperature 42 passes", &VitalSignsTab::txtTemperature, 0, "", "42", "", false, "txtPulserate"},
+        {"temperature 42.1", &VitalSignsTab::txtTemperature, 0, "", "42.1", "Please enter valid Temperature Range 35 - 42.", true, "txtTemperature"},
+        {"hypothermia 28 passes", &VitalSignsTab::txtTemperature, 0, "", "28", "", false, "txtPulserate"},
+        {"temperature 27.9", &VitalSignsTab::txtTemperature, 0, "", "27.9", "Please enter valid Temperature Range 35 - 42.", true, "txtTemperature"},
+        {"empty pulse passes", &VitalSignsTab::txtPulserate, 0, "", "", "", false, "txtRespiratoryrate"},
+        {"pulse 201", &VitalSignsTab::txtPulserate, 0, "", "201", "Please enter valid Pulse Rate Range 0 - 200.", true, "txtPulserate"},
+        {"respiration 201", &VitalSignsTab::txtRespiratoryrate, 0, "", "201", "Please enter valid Respiratory Rate Range 0 - 200.", true, "txtRespiratoryrate"},
+        {"empty saturation", &VitalSignsTab::txtO2Sat, 0, "", "", "Please enter valid Oxygen Saturation Value Range 20 - 100.", true, "txtO2Sat"},
+        {"saturation 100 passes", &VitalSignsTab::txtO2Sat, 0, "", "100", "", false, "cmbProfile"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tab.Get_VitalSigns();
+        QLineEdit *box = c.single ? tab.*(c.single) : tab.txtBloodPressure[size_t(c.bpIndex)];
+        if (!c.single && c.bpIndex == 0)
+            tab.txtBloodPressure[1]->setText(QLatin1String(c.otherDiastolic));
+        type(box, QLatin1String(c.typed));
+        if (*c.message)
+            script.answer(ui::vbOK);
+        script.clearShown();
+        QTest::keyClick(box, Qt::Key_Return);
+        if (*c.message) {
+            ASSERT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
+            EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
+        } else {
+            EXPECT_TRUE(script.messages().isEmpty());
+        }
+        EXPECT_EQ(box->text().isEmpty(), c.emptied || QLatin1String(c.typed).isEmpty());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus));
+    }
+    // Letters never reach a box; the temperature takes a point.
+    type(tab.txtPulserate, QStringLiteral("8a.8"));
+    EXPECT_EQ(tab.txtPulserate->text(), QStringLiteral("88"));
+    type(tab.txtTemperature, QStringLiteral("37.5x"));
+    EXPECT_EQ(tab.txtTemperature->text(), QStringLiteral("37.5"));
+}
+
+TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sys, *dia, *temp, *pulse, *resp, *o2;
+        int protocol;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"no protocol", "120", "80", "37", "80", "18", "98", -1, "Please select Monitoring Protocol"},
+        {"no diastolic", "120", "", "37", "80", "18", "98", 0, "Please enter blood pressure."},
+        {"no temperature", "120", "80", "", "80", "18", "98", 0, "Please enter body temperature."},
+        {"no respiration", "120", "80", "37", "80", "", "98", 0, "Please enter respiratory rate."},
+        {"systolic above the limit", "350", "80", "37", "80", "18", "98", 0,
+         "Please verify the Systolic. It must be equal or lesser than 300."},
+        // The tests of Enter hold for values typed without it.
+        {"pulse typed without Enter", "120", "80", "37", "250", "18", "98", 0, "Please enter valid Pulse Rate Range 0 - 200."},
+        {"diastolic above systolic without Enter", "110", "120", "37", "80", "18", "98", 0,
+         "Please verify blood pressure. Systolic must always be higher than diastolic."},
+        {"saturation typed without Enter", "120", "80", "37", "80", "18", "15", 0,
+         "Please enter valid Oxygen Saturation Value Range 20 - 100."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(QLatin1String(c.sys), QLatin1String(c.dia), QLatin1String(c.temp), QLatin1String(c.pulse),
+             QLatin1String(c.resp), QLatin1String(c.o2), c.protocol);
+        script.clearShown();
+        script.answer(ui::vbOK);
+        tab.cmdSaveVitalSign->click();
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
+    }
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(entries(), 0);
+}
+
+TEST_F(VitalSignsTest, NewEntryWritesTheEntryAndTheMonitoringMarker)
+{
+    setting(QStringLiteral("EnableVitalRemarks3"), QStringLiteral("1"));
+    modStart::VitalSignsRemarks = QStringLiteral("after `meds`");
+    fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral("92"), QStringLiteral("20"),
+         QStringLiteral("96"), 3);
+    tab.dtpVitalSigns[1]->setValue(QDateTime(tab.dtpVitalSigns[1]->Value().date(), QTime(9, 45, 0)));
+    tab.cmdSaveVitalSign->click();
+
+    EXPECT_TRUE(script.messages().isEmpty());
+    const db::Recordset row = db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum});
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text(QStringLiteral("BP")), QStringLiteral("130/85"));
+    EXPECT_EQ(row.text(QStringLiteral("TEMPERATURE")), QStringLiteral("37.8"));
+    EXPECT_EQ(row.text(QStringLiteral("PULSERATE")), QStringLiteral("92"));
+    EXPECT_EQ(row.text(QStringLiteral("RESPRATE")), QStringLiteral("20"));
+    EXPECT_EQ(row.text(QStringLiteral("O2Sat")), QStringLiteral("96"));
+    EXPECT_EQ(row.text(QStringLiteral("NInitial")), QStringLiteral("10457"));
+    EXPECT_EQ(row.text(QStringLiteral("Protocol")), QStringLiteral("Every 4 hours"));
+    EXPECT_EQ(row.text(QStringLiteral("ProcItemID")), QStringLiteral("4"));
+    EXPECT_EQ(row.text(QStringLiteral("Remarks3")), QStringLiteral("after `meds`"));
+    EXPECT_EQ(row.text(QStringLiteral("TRANSDATE")), QStringLiteral("2026-12-12 09:45:00"));
+    const db::Recordset marker = db.rows(QStringLiteral("STATION..tbNurseMonitorMarker"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    ASSERT_EQ(marker.recordCount(), 1);
+    EXPECT_EQ(marker.text(QStringLiteral("Status")), QStringLiteral("DONE"));
+    EXPECT_EQ(marker.text(QStringLiteral("ProcItemID")), QStringLiteral("4"));
+
+    // The panel is ready for the next entry and the list shows this one.
+    EXPECT_TRUE(tab.txtBloodPressure[0]->text().isEmpty());
+    EXPECT_EQ(tab.cmbProfile->currentIndex(), -1);
+    EXPECT_TRUE(modStart::VitalSignsRemarks.isEmpty());
+    EXPECT_EQ(tab.lblRemarks->text(), QStringLiteral(" Enter Remarks"));
+    EXPECT_EQ(tab.mshflexProcessed->Rows(), 3);
+    EXPECT_EQ(tab.mshflexProcessed->TextMatrix(1, 1), QStringLiteral("12/12/2026 09:45:00 AM"));
+    EXPECT_EQ(tab.mshflexProcessed->TextMatrix(1, 2), QStringLiteral("130/85"));
+    EXPECT_EQ(tab.mshflexProcessed->TextMatrix(1, 7), QStringLiteral("MORGAN, DAVID"));
+    EXPECT_EQ(tab.mshflexProcessed->TextMatrix(1, 13), QString()); // not correctable here
+}
+
+TEST_F(VitalSignsTest, AFailedSaveLeavesNothingAndKeepsTheBoxes)
+{
+    failInsertsInto(QStringLiteral("STATION..tbNurseMonitorMarker"));
+    fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral("92"), QStringLiteral("20"),
+         QStringLiteral("96"), 0);
+    script.answer(ui::vbOK);
+    tab.cmdSaveVitalSign->click();
+
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains(QStringLiteral("the disk is full")));
+    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(tab.txtBloodPressure[0]->text(), QStringLiteral("130"));
+    EXPECT_EQ(tab.cmbProfile->currentIndex(), 0);
+}
+
+TEST_F(VitalSignsTest, AbandonedValidationAsksAgainOrWritesNothing)
+{
+    validatingNurse.clear();
+    fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral(""), QStringLiteral("20"),
+         QStringLiteral(""), 0);
+    script.answer(ui::vbYes).answer(ui::vbNo);
+    tab.cmdSaveVitalSign->click();
+    EXPECT_EQ(validations, 2);
+    EXPECT_EQ(script.messages().value(0),
+              QStringLiteral("Unable to continue this transaction. \r\nAre you sure you want to SAVE VITAL SIGNS?"));
+    EXPECT_EQ(entries(), 0);
+}
+
+TEST_F(VitalSignsTest, EditCorrectsTheEntryAndLogsIt)
+{
+    nursingFlag("AllowEditDeleteVitalSigns", true);
+    setting(QStringLiteral("EnableVitalRemarks3"), QStringLiteral("1"));
+    const int transNum = storedEntry(QStringLiteral("10457"));
+    tab.Get_VitalSigns();
+    ASSERT_EQ(tab.mshflexProcessed->TextMatrix(1, 13), QString::number(transNum));
+    tab.mshflexProcessed->setRow(1);
+    tab.cmdEditVitalSigns->click();
+
+    EXPECT_EQ(tab.EditVitalSignTransNum, QString::number(transNum));
+    EXPECT_FALSE(tab.cmdCancelEditVitalSigns->isHidden());
+    EXPECT_TRUE(tab.cmdEditVitalSigns->isHidden());
+    EXPECT_EQ(tab.cmbProfile->currentText(), QStringLiteral("Every 2 hours"));
+    EXPECT_EQ(tab.txtBloodPressure[0]->text(), QStringLiteral("120"));
+    EXPECT_EQ(tab.txtBloodPressure[1]->text(), QStringLiteral("80"));
+    EXPECT_EQ(tab.txtO2Sat->text(), QStringLiteral("97"));
+    EXPECT_EQ(tab.dtpVitalSigns[1]->Value().time(), QTime(8, 30));
+    EXPECT_EQ(modStart::VitalSignsRemarks, QStringLiteral("after ambulation"));
+    EXPECT_EQ(tab.lblRemarks->text(), QStringLiteral(" View Remarks"));
+
+    // The minute tick leaves the corrected entry's time alone.
+    tab.tmrRefresh_Timer();
+    EXPECT_EQ(tab.dtpVitalSigns[1]->Value().time(), QTime(8, 30));
+
+    tab.txtTemperature->setText(QStringLiteral("38.1"));
+    tab.cmdSaveVitalSign->click();
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(entries(), 1);
+    const db::Recordset row = db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("TransNum = ?"), {transNum});
+    EXPECT_EQ(row.text(QStringLiteral("TEMPERATURE")), QStringLiteral("38.1"));
+    EXPECT_EQ(row.text(QStringLiteral("TRANSDATE")), QStringLiteral("2026-12-12 08:30:00"));
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("UPDATE VITAL SIGNS: %1;12/12/2026 08:30:00 AM;120/80;38.1;88;18;97;"
+                                                     "Every 2 hours;3;after ambulation")
+                                          .arg(transNum)});
+    EXPECT_TRUE(tab.EditVitalSignTransNum.isEmpty());
+    EXPECT_TRUE(tab.cmdCancelEditVitalSigns->isHidden());
+}
+
+TEST_F(VitalSignsTest, TheTickFollowsTheServerUntilTheNurseSetsTheTime)
+{
+    serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 7)));
+    tab.tmrRefresh_Timer();
+    EXPECT_EQ(tab.dtpVitalSigns[1]->Value().time(), QTime(10, 7));
+    tab.dtpVitalSigns[1]->setValue(QDateTime(tab.dtpVitalSigns[1]->Value().date(), QTime(9, 0)));
+    serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 8)));
+    tab.tmrRefresh_Timer();
+    EXPECT_EQ(tab.dtpVitalSigns[1]->Value().time(), QTime(9, 0));
+    // A reload gives the time back to the server.
+    tab.Get_VitalSigns();
+    EXPECT_EQ(tab.dtpVitalSigns[1]->Value().time(), QTime(10, 8));
+}
+
+TEST_F(VitalSignsTest, DeleteConfirmsValidatesAndLogsTogether)
+{
+    nursingFlag("AllowEditDeleteVitalSigns", true);
+    const int transNum = storedEntry(QStringLiteral("10457"));
+    tab.Get_VitalSigns();
+    tab.mshflexProcessed->setRow(1);
+
+    script.answer(ui::vbNo);
+    tab.cmdDeleteVitalSign->click();
+    EXPECT_EQ(script.messages().value(0),
+              QStringLiteral("Are you sure to delete this patient's vital signs? Click Yes to  permanently delete this record."
+                             "\r\n\r\nDetails of the vital signs you are about to delete: \r\n\r\n"
+                             "Date/Time Entered: 12/12/2026 08:30:00 AM\r\nBlood Pressure: 120/80\r\nTemperature: 37.2\r\n"
+                             "Respiratory Rate: 18\r\nPulse Rate: 88\r\nOxygen Saturation: 97\r\n"
+                             "Monitoring Protocol: Every 2 hours\r\n"));
+    EXPECT_EQ(entries(), 1);
+
+    // The log line cannot be written: the entry stays.
+    failInsertsInto(QStringLiteral("STATION..tbStationLogs"));
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    tab.cmdDeleteVitalSign->click();
+    EXPECT_EQ(entries(), 1);
+    db.connection().runNative(QStringLiteral("DROP TRIGGER fail_insert"));
+
+    script.answer(ui::vbYes);
+    tab.cmdDeleteVitalSign->click();
+    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("DELETE VITAL SIGNS: %1").arg(transNum)});
+    EXPECT_EQ(tab.mshflexProcessed->Rows(), 2);
+
+    // The empty last row is no entry.
+    const int shown = int(script.shown().size());
+    tab.mshflexProcessed->setRow(1);
+    tab.cmdDeleteVitalSign->click();
+    EXPECT_EQ(script.shown().size(), shown);
+}
+
+TEST_F(VitalSignsTest, OnlyTheAuthorCorrectsOrDeletes)
+{
+    nursingFlag("AllowEditDeleteVitalSigns", true);
+    nursingFlag("EditVSByAuthor", true);
+    storedEntry(QStringLiteral("10005"));
+    logIn(QStringLiteral("10457"), QStringLiteral("735140"));
+    tab.Get_VitalSigns();
+    tab.mshflexProcessed->setRow(1);
+    const QString author = tab.mshflexProcessed->TextMatrix(1, 7);
+    const QString refusal = QStringLiteral("Sorry, only Mr./Ms. ") + author + QStringLiteral(" may delete this patient's vital signs.");
+
+    // Edit asks for the logged-in nurse.
+    script.answer(ui::vbOK);
+    tab.cmdEditVitalSigns->click();
+    EXPECT_EQ(script.messages(), QStringList{refusal});
+    EXPECT_TRUE(tab.EditVitalSignTransNum.isEmpty());
+
+    // Delete asks for the nurse who confirmed it.
+    script.clearShown();
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    tab.cmdDeleteVitalSign->click();
+    EXPECT_EQ(script.messages().value(1), refusal);
+    EXPECT_EQ(entries(), 1);
+    validatingNurse = QStringLiteral("10005");
+    script.answer(ui::vbYes);
+    tab.cmdDeleteVitalSign->click();
+    EXPECT_EQ(entries(), 0);
+    modStart::SetCurrentUser(nullptr);
+}
+
+TEST_F(VitalSignsTest, PrintHandsTheReportThePatientsEightValues)
+{
+    QString file;
+    QVariantList values;
+    script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
+        file = modStart::Report->requestedPath();
+        for (const auto &parameter : modStart::Report->definition().parameters)
+            values << modStart::Report->parameterValue(parameter.name);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Vital Signs"));
+    });
+    tab.cmdPrintVitalSigns->click();
+    EXPECT_TRUE(file.endsWith(QStringLiteral("\\Reports\\Vital Signs.rpt")));
+    EXPECT_EQ(values, (QVariantList{QStringLiteral("2610439"), QStringLiteral("DRUMMOND, ALASTAIR IAN"),
+                                    QStringLiteral("11/23/2026 12:36:00 PM"), QStringLiteral("2610439"),
+                                    QStringLiteral("00334801"), QStringLiteral("409"), QStringLiteral("M"),
+                                    QStringLiteral("48 Y")}));
+}
+
+} // namespace
