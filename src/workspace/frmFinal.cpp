@@ -11,6 +11,7 @@
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/StandInFunctions.h"
 #include "patient_list/frmPatientList.h"
+#include "patient_list/frmReport.h"
 #include "patient_list/modOpenPatient.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "results/ResultsTab.h"
 #include "startup/frmMessage.h"
 #include "startup/modMouseWheel.h"
 #include "startup/modStartComponents.h"
@@ -179,6 +181,16 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     tabSSTab1->addTab(makeRequestsPage(), QStringLiteral("&Send Requests"));
     tabSSTab1->addTab(makeActivityPage(), QStringLiteral("Nurses Activity Request"));
     tabSSTab1->addTab(makeResultsPage(), QStringLiteral("&View  Results"));
+    resultsTab->setIdleLockRunning = [](bool running) {
+        if (frmPatientList *list = frmPatientList::loaded())
+            running ? list->tmrIdle->start() : list->tmrIdle->stop();
+    };
+    resultsTab->hasNurseRight = [](const QString &right) { return modUserChecks::HasNurseRight(right); };
+    resultsTab->askReportPeriod = [](const QString &caption) {
+        auto &dialog = ui::form<frmReport>();
+        dialog.setCaption(caption);
+        ui::showModal(dialog);
+    };
     tabSSTab1->addTab(makeVitalSignsPage(), QStringLiteral("Vita&l Signs"));
     tabSSTab1->addTab(makeNotesPage(), QStringLiteral("&Nurses Notes"));
     tabSSTab1->addTab(makeProfilePage(), QStringLiteral("Patient Pro&file"));
@@ -650,6 +662,29 @@ void frmFinal::ReloadWorkspace()
 
 // ---- The tabs
 
+// The patient as the header shows it, for the results tab.
+PatientInWork frmFinal::patientForResults() const
+{
+    PatientInWork patient;
+    patient.IdNum = txtId->text();
+    patient.HospNum = txtPno->text();
+    const db::Recordset master = db::shared().query(
+        QStringLiteral("SELECT LastName, FirstName, MiddleName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+        {patient.HospNum});
+    patient.LastName = master.text(QStringLiteral("LastName"));
+    patient.FirstName = master.text(QStringLiteral("FirstName"));
+    patient.MiddleName = master.text(QStringLiteral("MiddleName"));
+    patient.Sex = txtSex->text();
+    patient.Age = txtAge->text();
+    patient.CivilStatus = txtStatus->text();
+    patient.RoomID = txtRoom->text();
+    patient.StationID = modStart::StationID;
+    patient.Address = modStart::PatientCompleteAddress;
+    patient.BloodType = txtBloodType->text();
+    patient.AttendingDoctor = txtDoctor2->text();
+    return patient;
+}
+
 void frmFinal::tabSSTab1_Click(int previousTab)
 {
     Q_UNUSED(previousTab);
@@ -667,6 +702,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         case TabResults:
             if (refusedTab(*this, tab))
                 return;
+            resultsTab->setPatient(patientForResults());
             if (modStart::ResultsOnePlace) {
                 ShowCombinedResults();
             } else {

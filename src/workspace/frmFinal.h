@@ -33,6 +33,8 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class ResultsTab;
+struct PatientInWork;
 class ctrMenu;
 
 namespace ui {
@@ -270,7 +272,9 @@ public:
     std::unique_ptr<ui::ImageList> imgListReports;
     QPushButton *cmdViewSOP = nullptr;
 
-    // "&View  Results" tab.
+    // "&View  Results" tab: a class of its own; the names below reach its
+    // controls.
+    ResultsTab *resultsTab = nullptr;
     ui::TabControl *tabSSTab2 = nullptr;
     /// The combined results list, used instead of the result sub-tabs when
     /// the hospital keeps all results in one place.
@@ -444,6 +448,7 @@ private:
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();
     void ShowCombinedResults();
+    PatientInWork patientForResults() const;
 
     // The pages of the tabs, made by the areas that own them.
     QWidget *makeRequestsPage();

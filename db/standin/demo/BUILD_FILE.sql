@@ -587,3 +587,11 @@ INSERT INTO "BUILD_FILE.tbCoRevenueCode" ("RevenueID", "ItemName", "LocationID",
 -- ---- The patient's doctors and the discharge-order notice: the doctors'
 -- mobile numbers as the message gateway takes them (eleven digits).
 UPDATE "BUILD_FILE.tbCoDoctor" SET "Cellphone" = replace("Cellphone", '-', '') WHERE "Cellphone" IS NOT NULL;
+
+-- ---- The radiologists who read the imaging results from outside the
+-- hospital (not on its roster of active doctors), and the form the
+-- obstetric ultrasound is written on.
+INSERT INTO "BUILD_FILE.tbCoDoctor" ("DoctorID", "LastName", "FirstName", "MiddleName", "Specialty", "LicenseNumber", "S2Number", "PHICRole", "Cellphone", "Status") VALUES
+    ('D0120', 'NAKAMURA', 'HELEN', 'GRACE', 'RADIOLOGY', '0092201', NULL, NULL, NULL, 'I'),
+    ('D0121', 'OSTROWSKI', 'PETER', NULL, 'RADIOLOGY', '0092288', NULL, NULL, NULL, 'I');
+UPDATE "BUILD_FILE.tbCoUltraExam" SET "FormType" = 'K' WHERE "UltraExamID" = 'U002';

@@ -316,3 +316,4 @@ CREATE TABLE "BUILD_FILE.tbCoClinicalDepartment" (
 -- of its station (StationID) post under it (NurseActive 'Y').
 ALTER TABLE "BUILD_FILE.tbCoRevenueCode" ADD COLUMN "RecordStatus" TEXT COLLATE NOCASE DEFAULT 'A';
 ALTER TABLE "BUILD_FILE.tbCoRevenueCode" ADD COLUMN "NurseActive" TEXT COLLATE NOCASE DEFAULT 'N';
+ALTER TABLE "BUILD_FILE.tbCoUltraExam" ADD COLUMN "FormType" TEXT COLLATE NOCASE;
