@@ -178,14 +178,6 @@ ResultsTab::ResultsTab(QWidget *parent) : QWidget(parent)
     ui::connect(mshflexPT, &ui::FlexGrid::Click, this, &ResultsTab::mshflexPT_Click);
     ui::connect(mshflexPulmo, &ui::FlexGrid::Click, this, &ResultsTab::mshflexPulmo_Click);
     ui::connect(mshCBG, &ui::FlexGrid::Click, this, &ResultsTab::mshCBG_Click);
-    const auto connectArray = [this](QMap<int, QPushButton *> &array, void (ResultsTab::*handler)(int),
-                                     const char *where) {
-        for (auto it = array.begin(); it != array.end(); ++it) {
-            const int index = it.key();
-            ui::connect(it.value(), &QPushButton::clicked, this, [this, handler, index] { (this->*handler)(index); },
-                        QString::fromLatin1(where));
-        }
-    };
     connectArray(cmdExitResultE, &ResultsTab::cmdExitResultE_Click, "frmFinal.cmdExitResultE_Click");
     connectArray(cmdExitResultL, &ResultsTab::cmdExitResultL_Click, "frmFinal.cmdExitResultL_Click");
     connectArray(cmdLabView, &ResultsTab::cmdLabView_Click, "frmFinal.cmdLabView_Click");
@@ -398,5 +390,14 @@ bool ResultsTab::IsLabResultPrinted(const QString &requestNum)
     } catch (const std::exception &error) {
         modStart::ShowError(error);
         return false;
+    }
+}
+
+void ResultsTab::connectArray(QMap<int, QPushButton *> &array, void (ResultsTab::*handler)(int), const char *where)
+{
+    for (auto it = array.begin(); it != array.end(); ++it) {
+        const int index = it.key();
+        ui::connect(it.value(), &QPushButton::clicked, this, [this, handler, index] { (this->*handler)(index); },
+                    QString::fromLatin1(where));
     }
 }

@@ -5,6 +5,7 @@
 // result in one place, the combined list. The tab works on the patient the
 // workspace hands it and never reads the workspace's header back.
 
+#include "results/modImagingPrint.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -14,6 +15,7 @@
 
 #include <functional>
 
+class LabResultViewer;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -205,6 +207,15 @@ public:
     void mshResults_DblClick();
 
 private:
+    /// An imaging result of `grid`'s row for the radiology printout, with the
+    /// open patient's values.
+    modImagingPrint::ImagingPrint imagingPrint(const ui::FlexGrid *grid, int row) const;
+    /// Hands the open patient, the user and the station to the laboratory
+    /// viewer, and switches off what an earlier viewing switched on.
+    void handPatientToViewer(LabResultViewer &viewer, const QString &userId) const;
+    /// Connects each button of a control array to its handler with its index.
+    void connectArray(QMap<int, QPushButton *> &array, void (ResultsTab::*handler)(int), const char *where);
+
     struct ImagingFamily;
     ImagingFamily imagingFamily(SubTab subTab);
     void loadImaging(SubTab subTab);

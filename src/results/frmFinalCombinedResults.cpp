@@ -90,23 +90,8 @@ void ResultsTab::cmdViewRes_Click()
             // the hospital's print lock.
             modStart::AllowReportPrint = hasNurseRight ? hasNurseRight(QStringLiteral("16"))
                                                        : modStart::HasNurseRight(QStringLiteral("16"), QString());
-            modImagingPrint::ImagingPrint print;
+            modImagingPrint::ImagingPrint print = imagingPrint(mshResults, row);
             print.kind = imaging.kind;
-            print.transNo = requestNum;
-            print.idNum = m_patient.IdNum;
-            print.patientName = m_patient.DisplayName();
-            print.hospNum = m_patient.HospNum;
-            print.attendingDoctor = m_patient.AttendingDoctor;
-            print.civilStatus = m_patient.CivilStatus;
-            print.age = m_patient.Age;
-            print.sex = m_patient.Sex;
-            print.room = m_patient.RoomID;
-            print.address = m_patient.Address;
-            print.examName = mshResults->TextMatrix(row, 2);
-            print.transDate = mshResults->TextMatrix(row, 3);
-            print.doctorLast = mshResults->TextMatrix(row, 5);
-            print.doctorFirst = mshResults->TextMatrix(row, 6);
-            print.doctorMiddle = mshResults->TextMatrix(row, 7);
             print.title = QLatin1String(imaging.title);
             print.caption = QLatin1String(imaging.caption);
             print.disablePrintExport = locked;
@@ -136,19 +121,7 @@ void ResultsTab::cmdViewRes_Click()
                     {SelectedLabChargeSlip, request, userId,
                      QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), m_patient.IdNum});
             }
-            viewer->setSqlconnection(&db::shared());
-            viewer->HospitalNumber = m_patient.HospNum.trimmed();
-            viewer->IDNumber = m_patient.IdNum.trimmed();
-            viewer->RoomNumber = m_patient.RoomID.trimmed();
-            viewer->PatientName = m_patient.DisplayName();
-            viewer->Age = m_patient.Age;
-            viewer->Sex = m_patient.Sex;
-            viewer->Status = QString();
-            viewer->UserID = userId;
-            viewer->StationID = modStart::StationID;
-            viewer->isNurse = false;
-            if (modStart::HasProperty(viewer, QStringLiteral("PrintedByStation")))
-                viewer->PrintedByStation = false;
+            handPatientToViewer(*viewer, userId);
             viewer->Show_Results();
             return;
         }

@@ -69,23 +69,8 @@ void ResultsTab::imagingButton_Click(SubTab subTab, int Index)
                              : subTab == SubMRI        ? MSHFlexMRI
                                                        : mshWCResults;
         const int row = grid->Row();
-        modImagingPrint::ImagingPrint print;
+        modImagingPrint::ImagingPrint print = imagingPrint(grid, row);
         print.kind = buttons->kind;
-        print.transNo = grid->TextMatrix(row, 1);
-        print.idNum = m_patient.IdNum;
-        print.patientName = m_patient.DisplayName();
-        print.hospNum = m_patient.HospNum;
-        print.attendingDoctor = m_patient.AttendingDoctor;
-        print.civilStatus = m_patient.CivilStatus;
-        print.age = m_patient.Age;
-        print.sex = m_patient.Sex;
-        print.room = m_patient.RoomID;
-        print.address = m_patient.Address;
-        print.examName = grid->TextMatrix(row, 2);
-        print.transDate = grid->TextMatrix(row, 3);
-        print.doctorLast = grid->TextMatrix(row, 5);
-        print.doctorFirst = grid->TextMatrix(row, 6);
-        print.doctorMiddle = grid->TextMatrix(row, 7);
         print.title = QLatin1String(buttons->title);
         print.caption = QLatin1String(buttons->caption);
         print.directPrint = false;
@@ -133,4 +118,25 @@ void ResultsTab::cmdMRIResult_Click(int Index)
 void ResultsTab::cmdResultWC_Click(int Index)
 {
     imagingButton_Click(SubWomen, Index);
+}
+
+modImagingPrint::ImagingPrint ResultsTab::imagingPrint(const ui::FlexGrid *grid, int row) const
+{
+    modImagingPrint::ImagingPrint print;
+    print.transNo = grid->TextMatrix(row, 1);
+    print.idNum = m_patient.IdNum;
+    print.patientName = m_patient.DisplayName();
+    print.hospNum = m_patient.HospNum;
+    print.attendingDoctor = m_patient.AttendingDoctor;
+    print.civilStatus = m_patient.CivilStatus;
+    print.age = m_patient.Age;
+    print.sex = m_patient.Sex;
+    print.room = m_patient.RoomID;
+    print.address = m_patient.Address;
+    print.examName = grid->TextMatrix(row, 2);
+    print.transDate = grid->TextMatrix(row, 3);
+    print.doctorLast = grid->TextMatrix(row, 5);
+    print.doctorFirst = grid->TextMatrix(row, 6);
+    print.doctorMiddle = grid->TextMatrix(row, 7);
+    return print;
 }

@@ -278,14 +278,6 @@ void ResultsTab::makeImagingTabs(const QList<QWidget *> &pages)
     ui::connect(mshWCResults, &ui::FlexGrid::Click, this, &ResultsTab::mshWCResults_Click);
     ui::connect(mshflexNuclear, &ui::FlexGrid::Click, this, &ResultsTab::mshflexNuclear_Click);
     ui::connect(cmdNuclear[0], &QPushButton::clicked, this, [this] { cmdNuclear_Click(0); }, "frmFinal.cmdNuclear_Click");
-    const auto connectArray = [this](QMap<int, QPushButton *> &array, void (ResultsTab::*handler)(int),
-                                     const char *where) {
-        for (auto it = array.begin(); it != array.end(); ++it) {
-            const int index = it.key();
-            ui::connect(it.value(), &QPushButton::clicked, this, [this, handler, index] { (this->*handler)(index); },
-                        QString::fromLatin1(where));
-        }
-    };
     connectArray(cmdResultX, &ResultsTab::cmdResultX_Click, "frmFinal.cmdResultX_Click");
     connectArray(cmdResultU, &ResultsTab::cmdResultU_Click, "frmFinal.cmdResultU_Click");
     connectArray(cmdCTexit, &ResultsTab::cmdCTexit_Click, "frmFinal.cmdCTexit_Click");

@@ -309,6 +309,25 @@ void ResultsTab::ShowHeartPackageResult(const QString &idNum, const QString &req
 
 // ---- The laboratory
 
+void ResultsTab::handPatientToViewer(LabResultViewer &viewer, const QString &userId) const
+{
+    viewer.setSqlconnection(&db::shared());
+    viewer.HospitalNumber = m_patient.HospNum.trimmed();
+    viewer.IDNumber = m_patient.IdNum.trimmed();
+    viewer.RoomNumber = m_patient.RoomID.trimmed();
+    viewer.PatientName = m_patient.DisplayName();
+    viewer.Age = m_patient.Age;
+    viewer.Sex = m_patient.Sex;
+    viewer.Status = QString();
+    viewer.UserID = userId;
+    viewer.StationID = modStart::StationID;
+    // The viewer serves every result screen: what an earlier screen
+    // switched on must not carry over to this viewing.
+    viewer.isNurse = false;
+    if (modStart::HasProperty(&viewer, QStringLiteral("PrintedByStation")))
+        viewer.PrintedByStation = false;
+}
+
 void ResultsTab::cmdExitResultL_Click(int Index)
 {
     if (Index == 1)
@@ -350,21 +369,7 @@ void ResultsTab::cmdLabView_Click(int Index)
                  QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), m_patient.IdNum});
         }
 
-        viewer->setSqlconnection(&db::shared());
-        viewer->HospitalNumber = m_patient.HospNum.trimmed();
-        viewer->IDNumber = m_patient.IdNum.trimmed();
-        viewer->RoomNumber = m_patient.RoomID.trimmed();
-        viewer->PatientName = m_patient.DisplayName();
-        viewer->Age = m_patient.Age;
-        viewer->Sex = m_patient.Sex;
-        viewer->Status = QString();
-        viewer->UserID = userId;
-        viewer->StationID = modStart::StationID;
-        // The viewer serves every result screen: what an earlier screen
-        // switched on must not carry over to this viewing.
-        viewer->isNurse = false;
-        if (modStart::HasProperty(viewer, QStringLiteral("PrintedByStation")))
-            viewer->PrintedByStation = false;
+        handPatientToViewer(*viewer, userId);
 
         const QString warning = QStringLiteral("%1 does not exist.\n\nPlease check version of LabResultViewer.dll");
         if (settings.DisableLabPrintResult()) {
