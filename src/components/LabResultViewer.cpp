@@ -1,12 +1,81 @@
 #include "components/LabResultViewer.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QPushButton>
+
 namespace {
+#define LABVIEWER_COMMON_MEMBERS \
+    {"sqlconnection", InvokePropertyGet | InvokePropertySet}, {"CSNumber", InvokePropertyGet | InvokePropertyLet}, \
+        {"RequestNum", InvokePropertyGet | InvokePropertyLet}, {"AutoPrint", InvokePropertyGet | InvokePropertyLet}, \
+        {"ViewMode", InvokePropertyGet | InvokePropertyLet}, {"HospitalNumber", InvokePropertyGet | InvokePropertyLet}, \
+        {"IDNumber", InvokePropertyGet | InvokePropertyLet}, {"RoomNumber", InvokePropertyGet | InvokePropertyLet}, \
+        {"PatientName", InvokePropertyGet | InvokePropertyLet}, {"Age", InvokePropertyGet | InvokePropertyLet}, \
+        {"Sex", InvokePropertyGet | InvokePropertyLet}, {"Status", InvokePropertyGet | InvokePropertyLet}, \
+        {"UserID", InvokePropertyGet | InvokePropertyLet}, {"StationID", InvokePropertyGet | InvokePropertyLet}, \
+        {"isNurse", InvokePropertyGet | InvokePropertyLet}, {"Show_Results", InvokeMethod}
+
 constexpr ComponentMember kMembers[] = {
-    {"sqlconnection", InvokePropertyGet | InvokePropertySet},
+    LABVIEWER_COMMON_MEMBERS,
+    {"DisablePrintButton", InvokePropertyGet | InvokePropertyLet},
+    {"PrintedByStation", InvokePropertyGet | InvokePropertyLet},
+};
+constexpr ComponentMember kOlderMembers[] = {LABVIEWER_COMMON_MEMBERS};
+#undef LABVIEWER_COMMON_MEMBERS
+
+/// The viewer's window: the results of the request (or of the charge slip,
+/// or of the whole admission) in one list.
+class frmLabResultViewer : public ui::Form
+{
+public:
+    explicit frmLabResultViewer(const LabResultViewer &viewer)
+    {
+        setObjectName(QStringLiteral("frmLabResultViewer"));
+        setWindowTitle(QStringLiteral("Laboratory Result - ") + viewer.PatientName);
+        setEscapeCloses(true);
+        grdResults = ui::make<ui::FlexGrid>(this, QStringLiteral("grdResults"));
+        cmdClose = ui::make<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+        using namespace ui::layout;
+        Column { grow(grdResults), Row { st, cmdClose } }.attachTo(this);
+        QObject::connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+        resize(900, 520);
+    }
+
+    ui::FlexGrid *grdResults = nullptr;
+    QPushButton *cmdClose = nullptr;
 };
 } // namespace
 
 std::span<const ComponentMember> LabResultViewer::members() const
 {
+    if (m_release == Release::WithoutPrintControls)
+        return kOlderMembers;
     return kMembers;
+}
+
+void LabResultViewer::Show_Results()
+{
+    db::Connection *connection = sqlconnection();
+    if (!connection)
+        throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
+    db::Sql sql(QStringLiteral("SELECT RequestNum, ExamName, TestName, Result, Unit, NormalValues, Flag, ResultDate "
+                               "FROM LABORATORY..tbLabResults WHERE IDNum = ?"),
+                {IDNumber});
+    if (!RequestNum.isEmpty())
+        sql.add(QStringLiteral(" AND RequestNum = ?"), {RequestNum});
+    sql.add(QStringLiteral(" ORDER BY ResultDate, ExamName, ResultID"));
+    const db::Recordset rows = connection->query(sql);
+
+    frmLabResultViewer form(*this);
+    form.grdResults->setCols(9);
+    form.grdResults->setFormatString(QStringLiteral(
+        " |<Request No.|<Exam|<Test|<Result|<Unit|<Normal Values|^Flag|<Result Date"));
+    if (!rows.isEmpty())
+        form.grdResults->setDataSource(rows);
+    ui::showModal(form);
 }

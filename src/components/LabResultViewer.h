@@ -2,15 +2,56 @@
 
 #include "components/CompanionComponent.h"
 
+#include <QString>
+#include <QVariant>
+
 /// The laboratory result viewer component: shows and prints a patient's
-/// laboratory results.
+/// laboratory results. A caller sets the properties of the one viewer of the
+/// program, then calls Show_Results, which returns when the nurse closes it.
+///
+/// Releases of the viewer differ: the older one has neither
+/// DisablePrintButton nor PrintedByStation, and callers ask (HasProperty)
+/// before they set them.
 class LabResultViewer : public CompanionComponent
 {
 public:
+    enum class Release { Current, WithoutPrintControls };
+    explicit LabResultViewer(Release release = Release::Current) : m_release(release) {}
+
     QString className() const override { return QStringLiteral("LabResultViewer"); }
     std::span<const ComponentMember> members() const override;
 
     /// The connection the viewer reads results on (assigned by the start-up).
     db::Connection *sqlconnection() const { return connection(); }
     void setSqlconnection(db::Connection *connection) { setConnection(connection); }
+
+    /// The charge slip whose results are shown when no request is named.
+    QString CSNumber;
+    /// The one request to show; empty for the whole charge slip.
+    QString RequestNum;
+    /// Print the result as soon as it is shown.
+    bool AutoPrint = false;
+    int ViewMode = 0;
+    QString HospitalNumber;
+    QString IDNumber;
+    QString RoomNumber;
+    QString PatientName;
+    QString Age;
+    QString Sex;
+    QString Status;
+    /// Who views (and prints) the result.
+    QString UserID;
+    QVariant StationID;
+    /// A nurse views: the viewer's print is the nurse's, not the laboratory's.
+    bool isNurse = false;
+    bool DisablePrintButton = false;
+    /// What the station prints is tagged in the laboratory logbook as
+    /// printed by a station.
+    bool PrintedByStation = false;
+
+    /// Shows the results modally (the form "frmLabResultViewer").
+    virtual void Show_Results();
+
+private:
+    Release m_release;
 };

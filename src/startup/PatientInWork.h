@@ -21,8 +21,14 @@ struct PatientInWork
     QString FirstName;
     QString MiddleName;
     QString Sex;
-    /// The age as the admission gives it ("67", "3 mos.").
+    /// The age as the header shows it, and the patient's complete address;
+    /// result printouts address the patient with them.
     QString Age;
+    QString CivilStatus;
+    QString Address;
+    QString BloodType;
+    /// The attending doctor's name as the header shows it.
+    QString AttendingDoctor;
 
     /// The room as the admission read it, and its rate class letter. An HMO
     /// patient is priced under RequestRoomClassID (class "H", or the room's

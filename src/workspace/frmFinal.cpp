@@ -23,6 +23,7 @@
 #include "records/NotesTab.h"
 #include "records/ProfileTab.h"
 #include "records/VitalSignsTab.h"
+#include "results/ResultsTab.h"
 #include "startup/frmMessage.h"
 #include "startup/modMouseWheel.h"
 #include "startup/modStartComponents.h"
@@ -183,6 +184,16 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     tabSSTab1->addTab(makeRequestsPage(), QStringLiteral("&Send Requests"));
     tabSSTab1->addTab(makeActivityPage(), QStringLiteral("Nurses Activity Request"));
     tabSSTab1->addTab(makeResultsPage(), QStringLiteral("&View  Results"));
+    resultsTab->setIdleLockRunning = [](bool running) {
+        if (stationWindows().IdleTimer)
+            stationWindows().IdleTimer(running);
+    };
+    resultsTab->hasNurseRight = [](const QString &right) { return modUserChecks::HasNurseRight(right); };
+    resultsTab->askReportPeriod = [](const QString &caption) {
+        auto &dialog = ui::form<frmReport>();
+        dialog.setCaption(caption);
+        ui::showModal(dialog);
+    };
     vitalSignsTab = new VitalSignsTab(this);
     dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
     mshflexProcessed[3] = vitalSignsTab->mshflexProcessed;
@@ -482,6 +493,7 @@ void frmFinal::LoadPatientInfo()
         loaded.FirstName = patient.FirstName.trimmed();
         loaded.MiddleName = patient.MiddleName.trimmed();
         loaded.Sex = patient.Sex;
+        loaded.CivilStatus = patient.CivilStatus.Description;
         modStart::PatientFullName = loaded.FullName();
         txtStatus->setText(patient.CivilStatus.Description);
         txtDob->setText(patient.BirthDate == kZeroDate ? QString()
@@ -514,7 +526,8 @@ void frmFinal::LoadPatientInfo()
         loaded.BillingDate = admission.BillingDate().toDateTime();
         txtMannerOfAdmission->setText(admission.HowAdmitted().Description);
         modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
-        txtDoctor2->setText(doctorBox(admission.AttendingDoctor1()));
+        loaded.AttendingDoctor = doctorBox(admission.AttendingDoctor1());
+        txtDoctor2->setText(loaded.AttendingDoctor);
         txtDoctor3->setText(doctorBox(admission.AttendingDoctor2()));
         txtDoctor1->setText(doctorBox(admission.AdmittingDoctor()));
 
@@ -530,7 +543,9 @@ void frmFinal::LoadPatientInfo()
         if (master.LoadPatient(Patient.HospNum)) {
             modStart::PatientAddress = master.Address().CompleteAddress;
             modStart::PatientCompleteAddress = master.Address().CompleteAddress;
-            txtBloodType->setText(master.BloodType());
+            Patient.Address = master.Address().CompleteAddress;
+            Patient.BloodType = master.BloodType();
+            txtBloodType->setText(Patient.BloodType);
         }
 
         // The diet order, and with it the no-balance-billing mark of the
@@ -756,6 +771,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         case TabResults:
             if (refusedTab(*this, tab))
                 return;
+            resultsTab->setPatient(Patient);
             if (modStart::ResultsOnePlace) {
                 ShowCombinedResults();
             } else {

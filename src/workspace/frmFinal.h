@@ -40,6 +40,8 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class ResultsTab;
+struct PatientInWork;
 class ctrMenu;
 class frmPharmacyRequest;
 
@@ -287,7 +289,9 @@ public:
     std::unique_ptr<ui::ImageList> imgListReports;
     QPushButton *cmdViewSOP = nullptr;
 
-    // "&View  Results" tab.
+    // "&View  Results" tab: a class of its own; the names below reach its
+    // controls.
+    ResultsTab *resultsTab = nullptr;
     ui::TabControl *tabSSTab2 = nullptr;
     /// The combined results list, used instead of the result sub-tabs when
     /// the hospital keeps all results in one place.
@@ -466,7 +470,6 @@ private:
     void LoadPatientInfo();
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();
-    void ShowCombinedResults();
 
     // The pages of the tabs, made by the areas that own them.
     QWidget *makeRequestsPage();

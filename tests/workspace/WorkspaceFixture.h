@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/clsPatientSearch.h"
+#include "components/clsResults.h"
 #include "patient_list/modOpenPatient.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
@@ -42,6 +43,7 @@ protected:
         modStart::LoadHospitalSettings();
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
+        modStart::ResultsActivity = std::make_shared<clsResults>();
         modOpenPatient::CLICKEDExit = false;
         modWorkspace::WheelHookInstalled = false;
         frmFinal::ActivatedOnce = false;
@@ -62,6 +64,7 @@ protected:
         modUserChecks::setRightCheck({});
         modUserChecks::setUserValidation({});
         modStart::PatientSearch.reset();
+        modStart::ResultsActivity.reset();
     }
 
     /// Turns a named setting on or off (the workspace reads them at its load).

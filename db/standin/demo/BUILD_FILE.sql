@@ -620,3 +620,10 @@ INSERT INTO "BUILD_FILE.tbCoDosage" ("DosageID", "Dosage", "Frequency", "Status"
     ('Q4', 'EVERY 4 HOURS', 6, 'A'),
     ('PRN', 'AS NEEDED', 1, 'A'),
     ('Q6OLD', 'EVERY 6 HOURS (OLD CODE)', 4, 'I');
+-- ---- The radiologists who read the imaging results from outside the
+-- hospital (not on its roster of active doctors), and the form the
+-- obstetric ultrasound is written on.
+INSERT INTO "BUILD_FILE.tbCoDoctor" ("DoctorID", "LastName", "FirstName", "MiddleName", "Specialty", "LicenseNumber", "S2Number", "PHICRole", "Cellphone", "Status") VALUES
+    ('D0120', 'NAKAMURA', 'HELEN', 'GRACE', 'RADIOLOGY', '0092201', NULL, NULL, NULL, 'I'),
+    ('D0121', 'OSTROWSKI', 'PETER', NULL, 'RADIOLOGY', '0092288', NULL, NULL, NULL, 'I');
+UPDATE "BUILD_FILE.tbCoUltraExam" SET "FormType" = 'K' WHERE "UltraExamID" = 'U002';

@@ -20,3 +20,9 @@ INSERT INTO "LABORATORY.tbLabResults" ("IDNum", "RequestNum", "Section", "ExamNa
     ('2610424', 'LB26110105', 'MICROSCOPIC', 'URINALYSIS', 'GLUCOSE', '++', NULL, 'NEGATIVE', 'H', '2026-11-22 08:00:00', 'REYES, ANNA RMT', 'SANTOS, JOSE MD'),
     ('2610424', 'LB26110105', 'MICROSCOPIC', 'URINALYSIS', 'PUS CELLS', '2-4', '/hpf', '0 - 5', NULL, '2026-11-22 08:00:00', 'REYES, ANNA RMT', 'SANTOS, JOSE MD'),
     ('2610424', 'LB26110105', 'MICROSCOPIC', 'URINALYSIS', 'RED BLOOD CELLS', '0-1', '/hpf', '0 - 2', NULL, '2026-11-22 08:00:00', 'REYES, ANNA RMT', 'SANTOS, JOSE MD');
+
+-- ---- The laboratory's logbook of the diabetic patient's requests: the
+-- chemistry slip already printed at the station, the blood count not.
+INSERT INTO "LABORATORY.TBLABLOGBOOK" ("RequestNum", "IDNum", "ChargeSlip", "ExamID", "PrintedByStation") VALUES
+    ('LB26110101', '2610424', 'CS2611-0457', 'L004', 'Y'),
+    ('LB26110102', '2610424', 'CS2611-0451', 'L001', NULL);

@@ -322,3 +322,21 @@ INSERT INTO "STATION.tbNurse_BillingCheckList" ("IDNum", "ItemNo", "UserID", "Tr
     ('2610605', 1, '10457', '2026-12-12 09:40:00');
 -- ---- Posting charges: employees' dependants (admission type 9) pay cost plus 10 %.
 INSERT INTO "STATION.tbCoMarkUp" ("AdmissionTypeID", "Markup") VALUES ('9', 10);
+-- ---- Capillary blood glucose tests of the diabetic patient: two validated,
+-- the latest still to validate.
+INSERT INTO "STATION.tbglucoseResult" ("IDNo", "HospNo", "RefNo", "TestDate", "Result", "Unit", "ResultStatus", "EncodedBy", "ValidatedBy", "NormalValues", "PerformedDate", "ResultDate", "ValidatedDate") VALUES
+    ('2610424', '00383957', 'CBG-000811', '2026-12-10 06:00:00', '11.2', 'mmol/L', 'V', '10231', '10233', '3.9 - 6.1', '2026-12-10 06:00:00', '2026-12-10 06:10:00', '2026-12-10 07:00:00'),
+    ('2610424', '00383957', 'CBG-000818', '2026-12-11 06:00:00', '9.6', 'mmol/L', 'V', '10231', '10233', '3.9 - 6.1', '2026-12-11 06:00:00', '2026-12-11 06:10:00', '2026-12-11 07:00:00'),
+    ('2610424', '00383957', 'CBG-000826', '2026-12-12 06:00:00', '8.4', 'mmol/L', NULL, '10231', NULL, '3.9 - 6.1', '2026-12-12 06:00:00', '2026-12-12 06:10:00', NULL);
+
+-- ---- Rehabilitation, pulmonary and neurology results of the stroke patient
+-- of the surgical ward (some details not yet written).
+INSERT INTO "STATION.tbPTResult" ("RefNum", "RequestNum", "IDNum", "ExamName", "ResultDate", "Result", "InitialEvaluation", "Endorsement") VALUES
+    ('PT-0041', 'PT26120005', '2610439', 'CHEST PHYSIOTHERAPY', '2026-12-09 15:00:00', 'Tolerated well; productive cough.', 'Decreased air entry, right base.', 'Continue twice a day.'),
+    ('PT-0047', 'PT26120009', '2610439', 'AMBULATION TRAINING', '2026-12-11 10:00:00', 'Walked 30 m with a walker.', NULL, NULL);
+INSERT INTO "STATION.tbPulmoResult" ("RequestNum", "IDNum", "ExamName", "TransDate", "ResultDate", "DoctorID", "Interpretation", "FormType") VALUES
+    ('RT26120003', '2610439', 'ARTERIAL BLOOD GAS', '2026-12-09 06:00:00', '2026-12-09 06:40:00', 'D0104', 'Compensated respiratory alkalosis.', 'A'),
+    ('RT26120006', '2610439', 'SPIROMETRY', '2026-12-10 09:00:00', '2026-12-10 11:00:00', 'D0104', NULL, 'S');
+INSERT INTO "STATION.tbNeuroResult" ("Code", "Description", "RequestDate", "ChargeSlip", "RequestNum", "IDNum", "Section", "FileNumber") VALUES
+    ('N001', 'ELECTROENCEPHALOGRAM', '2026-12-10 14:00:00', 'CS2612-0310', 'NE26120002', '2610439', 'A', 'EEG-2612-014'),
+    ('N004', 'NERVE CONDUCTION VELOCITY, UPPER LIMBS', '2026-12-11 13:00:00', 'CS2612-0344', 'NE26120004', '2610439', 'B', 'NCV-2612-007');

@@ -3,12 +3,26 @@
 
 -- Heart-station requests as the heart station logs them; FormType is the letter of
 -- the report form the result is written on.
+-- NsFormType is the letter the stations' report choice reads (empty for a
+-- package, whose member exams carry the package's request number in
+-- PackageRequestNum); TreadmillType the protocol 1 to 4 of a treadmill test;
+-- echoclassification "A" adult or "B" paediatric; ReaderID the kind of
+-- reading whose measurements the station stages ("E" electrocardiogram, "R"
+-- pulmonary); CardiologistID the doctor who read the result.
 CREATE TABLE "CARDIO.tbHrtLogBook" (
-    "RequestNum"  TEXT COLLATE NOCASE NOT NULL,
-    "IDNum"       TEXT COLLATE NOCASE,
-    "ExamID"      TEXT COLLATE NOCASE,
-    "FormType"    TEXT COLLATE NOCASE,
-    "RequestDate" DATETIME COLLATE TSDATE
+    "RequestNum"         TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"              TEXT COLLATE NOCASE,
+    "ExamID"             TEXT COLLATE NOCASE,
+    "FormType"           TEXT COLLATE NOCASE,
+    "RequestDate"        DATETIME COLLATE TSDATE,
+    "NsFormType"         TEXT COLLATE NOCASE,
+    "TreadmillType"      INTEGER,
+    "PackageRequestNum"  TEXT COLLATE NOCASE,
+    "echoclassification" TEXT COLLATE NOCASE,
+    "ReaderID"           TEXT COLLATE NOCASE,
+    "CardiologistID"     TEXT COLLATE NOCASE,
+    "ResultDate"         DATETIME COLLATE TSDATE,
+    "Findings"           TEXT COLLATE NOCASE
 );
 CREATE INDEX "CARDIO.tbHrtLogBook_RequestNum" ON "CARDIO.tbHrtLogBook" ("RequestNum");
 

@@ -40,3 +40,14 @@ CREATE TABLE "LABORATORY.tbLabResults" (
     "Pathologist"  TEXT COLLATE NOCASE
 );
 CREATE INDEX "LABORATORY.tbLabResults_IDNum" ON "LABORATORY.tbLabResults" ("IDNum", "Section");
+
+-- ---- The laboratory's logbook of requests: the charge slip a request came
+-- on, and whether a station has printed its result (PrintedByStation 'Y').
+CREATE TABLE "LABORATORY.TBLABLOGBOOK" (
+    "RequestNum"       TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"            TEXT COLLATE NOCASE,
+    "ChargeSlip"       TEXT COLLATE NOCASE,
+    "ExamID"           TEXT COLLATE NOCASE,
+    "PrintedByStation" TEXT COLLATE NOCASE
+);
+CREATE INDEX "LABORATORY.TBLABLOGBOOK_RequestNum" ON "LABORATORY.TBLABLOGBOOK" ("RequestNum");

@@ -758,4 +758,73 @@ CREATE TABLE "STATION.tbOxygenMonitoring" (
     "UserID"         TEXT COLLATE NOCASE,
     "StationID"      TEXT COLLATE NOCASE,
     "TransDate"      DATETIME COLLATE TSDATE
+-- ---- Who viewed which laboratory result, where the hospital logs it: charge
+-- slip, request (empty for a whole charge slip), "Per exam" or "Per
+-- Chargeslip", the re-validated user, when, the workstation, the admission.
+CREATE TABLE "STATION.TBVIEWRESULTHISTORY" (
+    "ChargeSlip"  TEXT COLLATE NOCASE,
+    "RequestNum"  TEXT COLLATE NOCASE,
+    "ViewKind"    TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE,
+    "ViewDate"    TEXT COLLATE NOCASE,
+    "Workstation" TEXT COLLATE NOCASE,
+    "IDNum"       TEXT COLLATE NOCASE
+);
+
+-- ---- Capillary blood glucose tests of an admission, one per reference
+-- number; ResultStatus 'V' once validated.
+CREATE TABLE "STATION.tbglucoseResult" (
+    "IDNo"         TEXT COLLATE NOCASE NOT NULL,
+    "HospNo"       TEXT COLLATE NOCASE,
+    "RefNo"        TEXT COLLATE NOCASE NOT NULL,
+    "TestDate"     DATETIME COLLATE TSDATE,
+    "Result"       TEXT COLLATE NOCASE,
+    "Unit"         TEXT COLLATE NOCASE,
+    "ResultStatus" TEXT COLLATE NOCASE,
+    "EncodedBy"    TEXT COLLATE NOCASE,
+    "ValidatedBy"  TEXT COLLATE NOCASE,
+    "ExamName"      TEXT COLLATE NOCASE DEFAULT 'CAPILLARY BLOOD GLUCOSE',
+    "NormalValues"  TEXT COLLATE NOCASE,
+    "PerformedDate" DATETIME COLLATE TSDATE,
+    "ResultDate"    DATETIME COLLATE TSDATE,
+    "ValidatedDate" DATETIME COLLATE TSDATE,
+    "Pathologist"   TEXT COLLATE NOCASE,
+    "Remarks"       TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbglucoseResult_IDNo" ON "STATION.tbglucoseResult" ("IDNo", "RefNo");
+
+-- ---- Results the rehabilitation, pulmonary and neurology departments post to
+-- the stations, one row per result of an admission.
+CREATE TABLE "STATION.tbPTResult" (
+    "RefNum"            TEXT COLLATE NOCASE,
+    "RequestNum"        TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"             TEXT COLLATE NOCASE NOT NULL,
+    "ExamName"          TEXT COLLATE NOCASE,
+    "ResultDate"        DATETIME COLLATE TSDATE,
+    "Result"            TEXT COLLATE NOCASE,
+    "InitialEvaluation" TEXT COLLATE NOCASE,
+    "Endorsement"       TEXT COLLATE NOCASE
+);
+-- FormType "A" is an arterial blood gas result.
+CREATE TABLE "STATION.tbPulmoResult" (
+    "RequestNum"     TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"          TEXT COLLATE NOCASE NOT NULL,
+    "ExamName"       TEXT COLLATE NOCASE,
+    "TransDate"      DATETIME COLLATE TSDATE,
+    "ResultDate"     DATETIME COLLATE TSDATE,
+    "DoctorID"       TEXT COLLATE NOCASE,
+    "Interpretation" TEXT COLLATE NOCASE,
+    "FormType"       TEXT COLLATE NOCASE
+);
+-- Section "A" is an electroencephalogram; the others nerve conduction and
+-- electromyography, filed under FileNumber.
+CREATE TABLE "STATION.tbNeuroResult" (
+    "Code"        TEXT COLLATE NOCASE,
+    "Description" TEXT COLLATE NOCASE,
+    "RequestDate" DATETIME COLLATE TSDATE,
+    "ChargeSlip"  TEXT COLLATE NOCASE,
+    "RequestNum"  TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "Section"     TEXT COLLATE NOCASE,
+    "FileNumber"  TEXT COLLATE NOCASE
 );

@@ -1,0 +1,29 @@
+-- Demo rows of RADIOLOGY. Admission 2610439 (renal calculus) has an x-ray
+-- read as rich text, a kidney ultrasound, a CT read as plain text, an MRI
+-- and a nuclear scan; admission 2610525 a women's-center ultrasound. The
+-- other admissions have no imaging results.
+
+INSERT INTO "RADIOLOGY.tbXRResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "XrayNum", "Remarks", "RadCode", "Encoder") VALUES
+    ('XR26110088', '2610439', 'X021', 'KUB (PLAIN ABDOMEN)', '2026-11-23 14:10:00', '2026-11-23 16:45:00', 'D0120',
+     '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 {\b IMPRESSION:} Radio-opaque density, 6 mm, along the course of the right ureter.\par}',
+     'X-2611-0088', NULL, 'R01', 'RAD0003');
+
+INSERT INTO "RADIOLOGY.tbUlResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "RadCode", "Encoder") VALUES
+    ('US26120009', '2610439', 'U002', 'KIDNEYS, URETERS AND BLADDER ULTRASOUND', '2026-12-09 09:30:00', '2026-12-10 10:15:00', 'D0120',
+     'Mild hydronephrosis of the right kidney. The left kidney and the bladder are unremarkable.', 'R01', 'RAD0003');
+
+INSERT INTO "RADIOLOGY.tbCTResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "RadCode", "Encoder") VALUES
+    ('CT26120004', '2610439', 'C011', 'CT STONOGRAM', '2026-12-08 13:00:00', '2026-12-08 17:20:00', 'D0121',
+     'A 6 x 5 mm calculus at the right ureterovesical junction with mild proximal dilatation.', 'R02', 'RAD0003');
+
+INSERT INTO "RADIOLOGY.tbMRIResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "RadCode", "Encoder") VALUES
+    ('MR26120002', '2610439', 'M004', 'MR UROGRAPHY', '2026-12-08 08:00:00', '2026-12-08 12:00:00', 'D0120',
+     '{\rtf1\ansi {\b MR UROGRAPHY:} No filling defect in the collecting systems.\par}', 'R01', 'RAD0003');
+
+INSERT INTO "RADIOLOGY.tbobulresult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "RadCode", "Encoder") VALUES
+    ('WC26120003', '2610525', 'W002', 'PELVIC ULTRASOUND', '2026-12-05 10:00:00', '2026-12-05 11:30:00', 'D0121',
+     'Normal-sized uterus. Both ovaries are unremarkable.', 'R02', 'RAD0003');
+
+INSERT INTO "RADIOLOGY.tbNucResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation") VALUES
+    ('NM26120001', '2610439', 'N003', 'RENAL SCAN (DTPA)', '2026-12-08 09:00:00', '2026-12-08 15:00:00', 'D0120',
+     'Delayed excretion on the right; split function 44% right, 56% left.');

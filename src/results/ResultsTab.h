@@ -1,0 +1,236 @@
+#pragma once
+
+// The workspace's "&View  Results" tab: one sub-tab per department that
+// reports results (x-ray to blood glucose), or, at hospitals that keep every
+// result in one place, the combined list. The tab works on the patient the
+// workspace hands it and never reads the workspace's header back.
+
+#include "results/modImagingPrint.h"
+#include "startup/PatientInWork.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+
+#include <functional>
+
+class LabResultViewer;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+class RichTextBox;
+class TabControl;
+} // namespace ui
+
+class ResultsTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ResultsTab(QWidget *parent = nullptr);
+
+    /// The patient whose results the tab lists and prints.
+    void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    const PatientInWork &patient() const { return m_patient; }
+
+    /// The main window's idle lock, paused while the laboratory viewer is
+    /// open (the nurse reads results, the station must not lock under her).
+    std::function<void(bool running)> setIdleLockRunning;
+    /// Whether the nurse holds a numbered right.
+    std::function<bool(const QString &right)> hasNurseRight;
+    /// Asks the nurse for a report period under `caption`; the answer is in
+    /// modStart::ReportDateFrom and ReportDateTo.
+    std::function<void(const QString &caption)> askReportPeriod;
+
+    // The sub-tabs, in the order the department tabs stand.
+    enum SubTab {
+        SubXray = 0,
+        SubUltrasound,
+        SubCT,
+        SubLaboratory,
+        SubHeart,
+        SubRehabilitation,
+        SubNuclear,
+        SubPulmonary,
+        SubNeurology,
+        SubMRI,
+        SubWomen,
+        SubCBG,
+    };
+    ui::TabControl *tabSSTab2 = nullptr;
+    /// The combined results list, used instead of the result sub-tabs when
+    /// the hospital keeps all results in one place.
+    QGroupBox *fraResults = nullptr;
+    ui::FlexGrid *mshResults = nullptr;
+    QPushButton *cmdViewRes = nullptr;
+
+    // The imaging sub-tabs: x-ray, ultrasound, CT, MRI, women's center and
+    // nuclear medicine. Each grid: 1 trans. no. (the request), 2 exam,
+    // 3 transaction date, 4 result date, 5-7 the reading doctor's last,
+    // first and middle name, 8 the interpretation.
+    ui::FlexGrid *mshflexXray = nullptr;
+    ui::FlexGrid *mshflexUltra = nullptr;
+    ui::FlexGrid *mshflexCT = nullptr;
+    ui::FlexGrid *MSHFlexMRI = nullptr;
+    ui::FlexGrid *mshWCResults = nullptr;
+    ui::FlexGrid *mshflexNuclear = nullptr;
+    ui::RichTextBox *txtXrayInterp = nullptr;
+    ui::RichTextBox *txtUltraInterp = nullptr;
+    ui::RichTextBox *txtCTInterp = nullptr;
+    ui::RichTextBox *txtMRIInterp = nullptr;
+    ui::RichTextBox *txtWCInterpretation = nullptr;
+    ui::RichTextBox *txtNucInterp = nullptr;
+    /// Caption and value labels: x-ray 0-11, ultrasound 12-23, CT 24-35,
+    /// women's center 36-47.
+    QMap<int, QLabel *> lblXrayInfo;
+    QMap<int, QLabel *> lblMRIInfo;
+    QMap<int, QLabel *> lblNuclearInfo;
+    /// 0 "Refresh", 2 "View" (x-ray, ultrasound, CT, MRI).
+    QMap<int, QPushButton *> cmdResultX;
+    QMap<int, QPushButton *> cmdResultU;
+    QMap<int, QPushButton *> cmdCTexit;
+    QMap<int, QPushButton *> cmdMRIResult;
+    /// 1 "View", 3 "Refresh".
+    QMap<int, QPushButton *> cmdResultWC;
+    /// 0 "Refresh".
+    QMap<int, QPushButton *> cmdNuclear;
+
+    // Heart station: 1 request no., 2 exam, 3 transaction date, 4 result
+    // date, 5 form, 6 attending doctor, 7 cardiologist, 8 reader, 9 the
+    // nurse form-type letter (empty for a package), 10 echo classification.
+    ui::FlexGrid *mshflexHeart = nullptr;
+    /// Details of the row last clicked: 6 request no., 7 transaction date,
+    /// 8 result date, 9 exam, 10 attending doctor, 11 cardiologist.
+    QMap<int, QLabel *> lblHEart;
+    /// 1 "View", 2 "Refresh".
+    QMap<int, QPushButton *> cmdExitResultE;
+
+    // Laboratory: 1 request no., 2 result date/time, 3 exam code, 4 exam,
+    // 5 section, 6 reference (the charge slip), 7 remarks, 8 status.
+    ui::FlexGrid *mshflexLab = nullptr;
+    /// 0 "View Result Per Exam", 1 "View Result Per ChargeSlip".
+    QMap<int, QPushButton *> cmdLabView;
+    QPushButton *cmdPrintTab = nullptr;
+    /// 1 "Refresh List".
+    QMap<int, QPushButton *> cmdExitResultL;
+    /// The reference (charge slip) of the laboratory row last clicked.
+    QString SelectedLabChargeSlip;
+
+    // Rehabilitation: 1 ref. no., 2 req. no., 3 exam, 4 result date,
+    // 5 result, 6 initial evaluation, 7 endorsement.
+    ui::FlexGrid *mshflexPT = nullptr;
+    QPushButton *cmdPT = nullptr;
+    /// "Result", "Initial Evaluation", "Endorsement" of the clicked row.
+    QMap<int, QGroupBox *> fraPT;
+    QMap<int, QPlainTextEdit *> txtPT;
+
+    // Pulmonary: 1 trans. no. ... 9 the result's form type (filled only
+    // where pulmonary results print).
+    ui::FlexGrid *mshflexPulmo = nullptr;
+    /// 0 "Refresh", 1 "View".
+    QMap<int, QPushButton *> cmdPulmo;
+    QMap<int, QLabel *> imgRequest;
+    QLineEdit *txtPulmoInterpretation = nullptr;
+    /// Captions 0-4, values 5-9 (trans. no., trans. date, result date,
+    /// exam, doctor) of the clicked row.
+    QMap<int, QLabel *> lblPulmoInfo;
+
+    // Neurology: 1 exam no. ... 6 section, 7 file number.
+    ui::FlexGrid *mshflexNeuro = nullptr;
+    /// 0 "Refresh", 1 "View".
+    QMap<int, QPushButton *> cmdNeuro;
+
+    // Blood glucose: 1 reference no.
+    ui::FlexGrid *mshCBG = nullptr;
+    /// 0, 1 the view buttons (hidden), 2 "Refresh List", 3 "Edit Result".
+    QMap<int, QPushButton *> cmdCBG;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdPrintTabular = nullptr;
+
+    /// Loads the newly selected sub-tab the first time it is shown for the
+    /// opened patient.
+    void tabSSTab2_Click(int previousTab);
+
+    // Loaders of the sub-tabs' lists.
+    void LoadXrayResults();
+    void LoadUltrasoundResults();
+    void LoadCTResults();
+    void LoadMRIResults();
+    void LoadWCResults();
+    void Get_HeartResults();
+    void Get_PTResults();
+    void Get_NuclearResults();
+    void LoadLabResults();
+    void LoadPulmoResults();
+    void LoadNeuroResults();
+    void LoadCBGResults();
+
+    /// True when the laboratory logbook has the request printed by a station.
+    bool IsLabResultPrinted(const QString &requestNum);
+
+    // Handlers.
+    void mshflexXray_Click();
+    void mshflexUltra_Click();
+    void mshflexCT_Click();
+    void MSHFlexMRI_Click();
+    void mshWCResults_Click();
+    void mshflexNuclear_Click();
+    void cmdNuclear_Click(int Index);
+    void cmdResultX_Click(int Index);
+    void cmdResultU_Click(int Index);
+    void cmdCTexit_Click(int Index);
+    void cmdMRIResult_Click(int Index);
+    void cmdResultWC_Click(int Index);
+    void mshflexHeart_Click();
+    void mshflexLab_Click();
+    void mshflexNeuro_Click();
+    void mshflexPT_Click();
+    void mshflexPulmo_Click();
+    void mshCBG_Click();
+    void cmdExitResultE_Click(int Index);
+    void cmdExitResultL_Click(int Index);
+    void cmdLabView_Click(int Index);
+    void cmdPrintTab_Click();
+    void cmdCBG_Click(int Index);
+    void cmdPrint_Click();
+    void cmdPrintTabular_Click();
+    void cmdNeuro_Click(int Index);
+    void cmdPT_Click();
+    void cmdPulmo_Click(int Index);
+    void cmdViewRes_Click();
+    void mshResults_DblClick();
+
+private:
+    /// An imaging result of `grid`'s row for the radiology printout, with the
+    /// open patient's values.
+    modImagingPrint::ImagingPrint imagingPrint(const ui::FlexGrid *grid, int row) const;
+    /// Hands the open patient, the user and the station to the laboratory
+    /// viewer, and switches off what an earlier viewing switched on.
+    void handPatientToViewer(LabResultViewer &viewer, const QString &userId) const;
+    /// Connects each button of a control array to its handler with its index.
+    void connectArray(QMap<int, QPushButton *> &array, void (ResultsTab::*handler)(int), const char *where);
+
+    struct ImagingFamily;
+    ImagingFamily imagingFamily(SubTab subTab);
+    void loadImaging(SubTab subTab);
+    void showImagingRow(SubTab subTab);
+    void makeImagingTabs(const QList<QWidget *> &pages);
+    void imagingButton_Click(SubTab subTab, int Index);
+
+    void ShowHeartPackageResult(const QString &idNum, const QString &requestNum);
+    /// The one list of values a heart-station report file takes, wherever it
+    /// is opened from; the doctors are those of the result (or package).
+    QVariantList heartReportValues(const QString &file, const QString &req, const QString &attending,
+                                   const QString &cardiologist) const;
+    void showHeartReport(const QString &file, const QString &req, const QString &caption, bool lock);
+    void showHeartReport(const QString &file, const QString &req, const QString &caption, bool lock,
+                         const QString &attending, const QString &cardiologist);
+
+    PatientInWork m_patient;
+};

@@ -1,0 +1,127 @@
+#include "results/modImagingPrint.h"
+
+#include "components/clscurrentuser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/sys/Settings.h"
+#include "startup/modStart.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+
+namespace modImagingPrint {
+
+namespace {
+
+QString employeeCode()
+{
+    return modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
+}
+
+QString reportPath(const QString &file)
+{
+    return sys::programFolder() + QStringLiteral("\\Reports\\") + file;
+}
+
+/// Opens the printout and lays it out here, so that a printout that cannot
+/// be made counts as not printed; then shows or prints it.
+void showPrintout(const QString &file, const QVariantList &values, const ImagingPrint &print)
+{
+    modStart::OpenReport(reportPath(file), values);
+    modStart::Report->content();
+    modStart::ShowReport(false, print.caption, print.directPrint, print.disablePrintExport);
+}
+
+/// A field of the detail row that the printout cannot do without.
+QString required(const db::Recordset &row, const QString &field)
+{
+    const QVariant value = row.field(field);
+    if (value.isNull())
+        throw db::DbError(QStringLiteral("Invalid use of Null (%1).").arg(field));
+    return value.toString();
+}
+
+} // namespace
+
+QString ImagingPrint::readingDoctor() const
+{
+    if (!doctorName.isEmpty())
+        return doctorName;
+    return doctorLast + QStringLiteral(", ") + doctorFirst + QStringLiteral(" ") + doctorMiddle;
+}
+
+bool PrintRadiologyResult(const ImagingPrint &print)
+{
+    try {
+        db::Connection &connection = db::shared();
+        const db::Recordset detail = connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"),
+                                                              {print.transNo.trimmed(), print.kind});
+        if (detail.eof())
+            return false;
+        const QString user = employeeCode();
+        const QString text = QString();
+        {
+            // The earlier staging of this nurse and admission goes only when
+            // the new one is in.
+            db::Transaction staging(connection);
+            connection.execute(QStringLiteral("DELETE RADIOLOGY..tbRadioResult WHERE UserID = ? and AdmNum = ?;"),
+                               {user, print.idNum.trimmed()});
+            const QString radCode = required(detail, QStringLiteral("RadCode")).trimmed();
+            connection.callProcedure(
+                QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint"),
+                {print.patientName, print.hospNum, print.attendingDoctor, print.examName, print.civilStatus, print.age,
+                 print.sex, print.idNum, detail.text(QStringLiteral("XrayNum")), print.room, print.transDate,
+                 detail.text(QStringLiteral("Interpretation")), print.readingDoctor(), print.address,
+                 detail.text(QStringLiteral("TelNum")), detail.text(QStringLiteral("XrayNum")),
+                 detail.text(QStringLiteral("ControlNum")), user, detail.text(QStringLiteral("Radiologist2")),
+                 detail.text(QStringLiteral("Remarks")), text, radCode, detail.text(QStringLiteral("Radiologist3")),
+                 detail.text(QStringLiteral("Radiologist4"))});
+            staging.commit();
+        }
+        showPrintout(QStringLiteral("RadioResult.Rpt"),
+                     {print.title, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), user.trimmed(),
+                      print.idNum.trimmed()},
+                     print);
+        return true;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+bool PrintMRIWCResult(Department department, const ImagingPrint &print)
+{
+    const bool mri = department == Department::MRI;
+    ImagingPrint chosen = print;
+    chosen.title = mri ? QStringLiteral("MAGNETIC RESONANCE IMAGING") : QStringLiteral("CENTER FOR WOMEN");
+    chosen.caption = mri ? QStringLiteral("MRI Result") : QStringLiteral("Center for Women Result");
+    try {
+        db::Connection &connection = db::shared();
+        const QString sexWord = print.sex == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female");
+        const db::Recordset detail = connection.callProcedure(
+            mri ? QStringLiteral("STATION..sp_Nurse_GetMRI_Result") : QStringLiteral("STATION..sp_Nurse_GetWC_Result"),
+            {print.transNo.trimmed()});
+        if (detail.eof())
+            return false;
+        const QString user = employeeCode();
+        connection.callProcedure(
+            mri ? QStringLiteral("RADIOLOGY..spMRI_ResultPrint") : QStringLiteral("RADIOLOGY..spWC_ResultPrint"),
+            {print.patientName, print.hospNum, print.attendingDoctor, print.examName, print.civilStatus, print.age,
+             sexWord, print.idNum, QStringLiteral("CTNUM"), print.room, print.transDate,
+             detail.text(QStringLiteral("Interpretation")), print.readingDoctor(), print.address,
+             QStringLiteral("TELNO"), detail.text(QStringLiteral("XrayNum")), detail.text(QStringLiteral("ControlNum")),
+             user, detail.text(QStringLiteral("RadCode2")), QStringLiteral("Remarks")});
+        const QString encoder = required(detail, QStringLiteral("Encoder")).trimmed();
+        const QString radCode = required(detail, QStringLiteral("RadCode")).trimmed();
+        showPrintout(mri ? QStringLiteral("MRIResult.rpt") : QStringLiteral("RadioResult.rpt"),
+                     {chosen.title, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), user,
+                      print.idNum.trimmed(), encoder, QStringLiteral("VERIFIER"), QStringLiteral("RADIOLOGIST"),
+                      QString(), QStringLiteral("INTERPRETATION"), radCode},
+                     chosen);
+        return true;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+} // namespace modImagingPrint

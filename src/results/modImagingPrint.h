@@ -1,0 +1,61 @@
+#pragma once
+
+// Printing one imaging result: the result's details are staged for the
+// radiology printout under the printing nurse and the admission, then the
+// printout is shown (or printed at once). The results tab, the batch print
+// of verified results and the combined results list each pass their own
+// values.
+
+#include <QString>
+
+namespace modImagingPrint {
+
+/// What a print needs, as the caller has it.
+struct ImagingPrint
+{
+    /// X-ray, CT and ultrasound: 1 x-ray, 2 CT, 3 ultrasound (the detail
+    /// procedure's numbering, not the result list's).
+    int kind = 1;
+    QString transNo;
+    QString idNum;
+    QString patientName;
+    QString hospNum;
+    QString attendingDoctor;
+    QString civilStatus;
+    QString age;
+    /// The sex code ("M" for male).
+    QString sex;
+    QString room;
+    QString address;
+    QString examName;
+    QString transDate;
+    /// The reading doctor's names, joined "last, first middle"; or the name
+    /// as one text when the caller has it so (it then wins).
+    QString doctorLast;
+    QString doctorFirst;
+    QString doctorMiddle;
+    QString doctorName;
+    /// The section title printed at the top, and the viewer's caption.
+    QString title;
+    QString caption;
+    bool directPrint = false;
+    bool disablePrintExport = false;
+
+    QString readingDoctor() const;
+};
+
+/// Prints an x-ray, CT or ultrasound result through RadioResult. Answers
+/// true when the printout was printed or shown; false when the result has
+/// no detail row (nothing is staged, nothing said) or the staging or the
+/// printout failed (reported through ShowError; the earlier staging rows of
+/// the nurse and admission then stay as they were).
+bool PrintRadiologyResult(const ImagingPrint &print);
+
+enum class Department { MRI, WomensCenter };
+
+/// Prints an MRI result (MRIResult) or a women's-center result
+/// (RadioResult); the department chooses the procedures, the title and the
+/// caption, the caller's own are not used. Answers as PrintRadiologyResult.
+bool PrintMRIWCResult(Department department, const ImagingPrint &print);
+
+} // namespace modImagingPrint

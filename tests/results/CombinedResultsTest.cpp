@@ -1,0 +1,159 @@
+// The combined results list: "&View" on a row opens its result by the row's
+// department code.
+
+#include "results/ResultsFixture.h"
+
+#include "components/LabResultViewer.h"
+
+namespace {
+
+class ViewerRecorder : public LabResultViewer
+{
+public:
+    void Show_Results() override
+    {
+        ++calls;
+        seen = {CSNumber, RequestNum, AutoPrint ? QStringLiteral("1") : QStringLiteral("0"), UserID};
+    }
+    int calls = 0;
+    QStringList seen;
+};
+
+class CombinedResultsTest : public ResultsTest
+{
+protected:
+    CombinedResultsTest()
+    {
+        tab.hasNurseRight = [this](const QString &) { return granted; };
+    }
+
+    /// One row of the combined list: the request, its department code and
+    /// the echo classification of column 10.
+    void row(const QString &request, const QString &code, const QString &echo = {})
+    {
+        tab.mshResults->setCols(11);
+        fillRow(tab.mshResults, {request, QStringLiteral("EXAM"), QStringLiteral("12/04/2026"), QString(),
+                                 QStringLiteral("NAKAMURA"), QStringLiteral("HELEN"), QString(), code, QString(), echo});
+    }
+
+    ResultsTab tab;
+    bool granted = true;
+};
+
+TEST_F(CombinedResultsTest, DispatchByDepartmentAndFormType)
+{
+    struct Case
+    {
+        const char *client;
+        const char *idNum;
+        const char *request;
+        const char *code;
+        const char *formType; // "" leaves the logbook as it is
+        const char *echo;
+        std::vector<const char *> shown; // file|caption
+    };
+    const Case cases[] = {
+        {"", "2610439", "XR26110088", "XR", "", "", {"RadioResult.Rpt|Xray Result"}},
+        {"", "2610439", "CT26120004", "CT", "", "", {"RadioResult.Rpt|CTSCAN Result"}},
+        {"", "2610439", "XR26110088", "xr", "", "", {}},
+        {"", "2610439", "XR26110088", "XR ", "", "", {}},
+        {"", "2610514", "HS26120011", "HS", "A", "A", {"Exam_2DEcho_Adult.rpt|Echocardiographic Report"}},
+        {"", "2610514", "HS26120011", "HS", "A", "", {}},
+        {"", "2610514", "HS26120011", "HS", "a", "A", {}},
+        {"", "2610514", "HS26120011", "HS", "D", "",
+         {"ArterialLower.rpt|Arterial Lower Evaluation", "ArterialLower2.rpt|Arterial Duplex Scan"}},
+        {"VOTA", "2610514", "HS26120011", "HS", "G", "", {"RenalArtery1.rpt|Renal Artery Duplex Scan"}},
+        {"", "2610514", "HS26120011", "HS", "G", "", {"RenalArtery.rpt|Renal Artery Duplex Scan"}},
+        // No form type: the package's members.
+        {"", "2610514", "HS26120020", "HS", "", "",
+         {"ArterialLower.rpt|Arterial Lower Evaluation", "ArterialLower2.rpt|Arterial Duplex Scan",
+          "VenousUpper.rpt|Venous Upper Examination"}},
+    };
+    for (const bool locked : {false, true}) {
+        setting(QStringLiteral("NurseDisablePrintAllResults"), locked ? QStringLiteral("1") : QStringLiteral("0"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(c.client), QLatin1String(c.request),
+                                                           QLatin1String(c.code), QLatin1String(c.formType))
+                             .toStdString());
+            modStart::ClientName = QLatin1String(c.client);
+            if (*c.formType)
+                db.exec(QStringLiteral("UPDATE CARDIO..tbHrtLogBook SET FormType = ? WHERE RequestNum = ?"),
+                        {QLatin1String(c.formType), QLatin1String(c.request)});
+            tab.setPatient(patient(QLatin1String(c.idNum)));
+            row(QLatin1String(c.request), QLatin1String(c.code), QLatin1String(c.echo));
+            QList<ShownReport> shown;
+            for (size_t i = 0; i < c.shown.size(); ++i)
+                expectViewer(shown);
+            tab.cmdViewRes->click();
+            ASSERT_EQ(shown.size(), int(c.shown.size()));
+            for (int i = 0; i < shown.size(); ++i) {
+                const QStringList expected = QString::fromLatin1(c.shown[size_t(i)]).split(u'|');
+                EXPECT_EQ(shown[i].file, expected[0]);
+                EXPECT_EQ(shown[i].caption, expected[1]);
+                EXPECT_EQ(shown[i].locked, locked);
+            }
+        }
+    }
+}
+
+TEST_F(CombinedResultsTest, HemodynamicTakesTheChosenRequestsDoctors)
+{
+    db.exec(QStringLiteral("UPDATE CARDIO..tbHrtLogBook SET FormType = 'J' WHERE RequestNum = 'HS26120014'"));
+    tab.setPatient(patient(QStringLiteral("2610514")));
+    row(QStringLiteral("HS26120014"), QStringLiteral("HS"));
+    QList<ShownReport> shown;
+    expectViewer(shown);
+    tab.mshResults_DblClick();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].values,
+              (QStringList{QStringLiteral("HS26120014"), QStringLiteral("O'BRIEN, MARGARET ROSE"),
+                           QStringLiteral("CASTELLANO, RUTH ELENA"), QStringLiteral("CASTELLANO, RUTH ELENA")}));
+}
+
+TEST_F(CombinedResultsTest, ImagingWithoutThePrintRightShowsButDoesNotPrint)
+{
+    granted = false;
+    tab.setPatient(patient(QStringLiteral("2610439")));
+    row(QStringLiteral("XR26110088"), QStringLiteral("XR"));
+    bool printAllowed = true;
+    script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) { printAllowed = modStart::AllowReportPrint; });
+    tab.cmdViewRes->click();
+    EXPECT_FALSE(printAllowed);
+}
+
+TEST_F(CombinedResultsTest, LaboratoryRowOpensItsOwnResult)
+{
+    auto viewer = std::make_shared<ViewerRecorder>();
+    modStart::LabResultViewerObject = viewer;
+    tab.setPatient(patient());
+    row(QStringLiteral(" LB26110102 "), QStringLiteral("LB"));
+
+    tab.cmdViewRes->click();
+    ASSERT_EQ(viewer->calls, 1);
+    EXPECT_EQ(viewer->seen, (QStringList{QString(), QStringLiteral("LB26110102"), QStringLiteral("0"), QString()}));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..TBVIEWRESULTHISTORY")), 0);
+
+    modStart::ClientName = QStringLiteral("BDN");
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
+        modStart::ValidatedUserID.clear();
+        form.reject();
+    });
+    tab.cmdViewRes->click();
+    EXPECT_EQ(viewer->calls, 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..TBVIEWRESULTHISTORY")), 0);
+
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
+        modStart::ValidatedUserID = QStringLiteral("10233");
+        form.reject();
+    });
+    tab.cmdViewRes->click();
+    ASSERT_EQ(viewer->calls, 2);
+    EXPECT_EQ(viewer->seen[3], QStringLiteral("10233"));
+    const db::Recordset log = db.rows(QStringLiteral("STATION..TBVIEWRESULTHISTORY"));
+    ASSERT_EQ(log.recordCount(), 1);
+    EXPECT_EQ(log.value(0, 1).toString(), QStringLiteral("LB26110102"));
+    EXPECT_EQ(log.value(0, 2).toString(), QStringLiteral("Per exam"));
+    EXPECT_EQ(log.value(0, 6).toString(), QStringLiteral("2610424"));
+}
+
+} // namespace
