@@ -6,7 +6,7 @@
 #include "PatientListFixture.h"
 
 #include "platform/ui/MsgBox.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 #include "startup/modStart.h"
 #include "support/AppFixture.h"
 #include "support/ServerClock.h"
-#include "workspace/modUserChecks.h"
+#include "startup/modUserChecks.h"
 
 #include <QCoreApplication>
 #include <QTest>
