@@ -110,6 +110,8 @@ TEST_F(DischargeMenuTest, TheDischargeTabIsForTheNursesOfTheHospitalThatDischarg
             EXPECT_EQ(menu.txtOldRoom->text(), QStringLiteral("306"));
             EXPECT_EQ(menu.txtOldStation->text().trimmed(), QStringLiteral("MEDICAL WARD - 3RD FLOOR"));
             EXPECT_EQ(menu.txtFinalDiagnosis->toPlainText(), QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA"));
+            EXPECT_LE(menu.sizeHint().width(), 1366);
+            EXPECT_LE(menu.sizeHint().height(), 740);
         });
     }
 }
