@@ -2,6 +2,7 @@
 
 #include "components/KeyPress.h"
 #include "components/clsPatientSearch.h"
+#include "discharge/DischargeQueries.h"
 #include "discharge/frmEditDiagnosis.h"
 #include "lookups/clsSearcher.h"
 #include "lookups/modStartAccountChecks.h"
@@ -260,7 +261,7 @@ void frmDischargeMenu::buildTransferTab(QWidget *tab)
 void frmDischargeMenu::Form_Load()
 {
     modStart::GetServerDate();
-    dtpTimeTransfer->setDateTime(modStart::ServerDate);
+    dtpTimeTransfer->setTime(modStart::ServerDate.time());
 
     clsAdmission &admission = patientSearch().Admission();
     const QDateTime admitted = wholeSeconds(admission.AdmissionDate());
@@ -378,7 +379,7 @@ void frmDischargeMenu::finish(const DischargeMenuOutcome &outcome)
 
 bool frmDischargeMenu::hasPendingRequests() const
 {
-    return !db::shared().callProcedure(QStringLiteral("STATION..List_PendingRequest"), {m_patient.IdNum.trimmed()}).eof();
+    return discharge::HasPendingRequests(m_patient.IdNum);
 }
 
 // ---- Result, disposition and the reason frame.
@@ -828,15 +829,10 @@ bool frmDischargeMenu::CheckTransferPendingRequests()
 
 bool frmDischargeMenu::CheckOxygenTanks()
 {
-    if (!modStart::Parameters().AllowOpenCloseTank())
+    if (!modStart::Parameters().AllowOpenCloseTank() || !discharge::HasOpenOxygenTank(m_patient.IdNum))
         return true;
-    const db::Recordset tanks = db::shared().query(
-        QStringLiteral("SELECT Status FROM PATIENT_DATA..tbPatient2 AS A LEFT OUTER JOIN STATION..tbOpenCloseTank AS B "
-                       "ON A.IDNum = B.IDNum WHERE A.IDNum = ? AND B.Status = 1"),
-        {m_patient.IdNum});
-    if (tanks.eof() || tanks.text(QStringLiteral("Status")).trimmed() != QLatin1String("1"))
-        return true;
-    tell(QStringLiteral("You can't send discharge order right now.\r\n\r\n Please turn-off oxygen tanks first."), ui::vbCritical);
+    // The hospital keeps the discharge order's wording for a transfer too.
+    tell(discharge::OpenOxygenTankMessage(), ui::vbCritical);
     return false;
 }
 
@@ -907,7 +903,7 @@ void frmDischargeMenu::dtpTimeTransfer_Validate(bool &Cancel)
     tell(QStringLiteral("Invalid transfer time."), ui::vbCritical);
     Cancel = true;
     modStart::GetServerDate();
-    dtpTimeTransfer->setDateTime(modStart::ServerDate);
+    dtpTimeTransfer->setTime(modStart::ServerDate.time());
     dtpTimeTransfer->setFocus();
 }
 

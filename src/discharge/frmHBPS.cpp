@@ -49,18 +49,6 @@ QColor colorOf(qint64 number)
     return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
 
-void setBackground(QWidget *box, qint64 number)
-{
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colorOf(number));
-    box->setPalette(palette);
-}
-
-void setCaptionColor(QGroupBox *frame, qint64 number)
-{
-    frame->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colorOf(number).name()));
-}
-
 QString timestampText(const QDateTime &value)
 {
     return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
@@ -84,9 +72,12 @@ bool namesOperation(const QString &procedures)
     return !text.isEmpty() && text.toUpper() != QLatin1String("NONE");
 }
 
-QPlainTextEdit *makeTextBox(QWidget *parent, const char *name)
+/// A multi-line box of a fixed height, so that the whole order fits the
+/// ward's 1366x768 screens.
+QPlainTextEdit *makeTextBox(QWidget *parent, const char *name, int height)
 {
     auto *box = ui::make<QPlainTextEdit>(parent, QLatin1String(name));
+    box->setFixedHeight(height);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);
     return box;
@@ -122,6 +113,18 @@ QPixmap checkListPicture(int picture)
 
 } // namespace
 
+void frmHBPS::setBackground(QWidget *box, qint64 number)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colorOf(number));
+    box->setPalette(palette);
+}
+
+void frmHBPS::setCaptionColor(QGroupBox *frame, qint64 number)
+{
+    frame->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colorOf(number).name()));
+}
+
 frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmHBPS"));
@@ -141,7 +144,7 @@ void frmHBPS::setPatient(const PatientInWork &patient)
 void frmHBPS::buildControls()
 {
     fraDiagnosis = ui::make<QGroupBox>(this, "fraDiagnosis", QStringLiteral("Final Diagnosis"));
-    txtMedDiagnosis = makeTextBox(this, "txtMedDiagnosis");
+    txtMedDiagnosis = makeTextBox(this, "txtMedDiagnosis", 72);
 
     fraDcrInfo = ui::make<QGroupBox>(this, "fraDcrInfo", QStringLiteral("Discharge Information"));
     dtpOrder = makeDatePicker(this, "dtpOrder", "MM/dd/yyyy");
@@ -158,7 +161,7 @@ void frmHBPS::buildControls()
     optWithOperation[1]->setChecked(true);
 
     fraOperation = ui::make<QGroupBox>(this, "fraOperation", QStringLiteral("Operation Information"));
-    txtOperation = makeTextBox(this, "txtOperation");
+    txtOperation = makeTextBox(this, "txtOperation", 52);
     txtOperation->setEnabled(false);
     setBackground(txtOperation, kLightGrey);
     dtpOperation = makeDatePicker(this, "dtpOperation", "MM/dd/yyyy");
@@ -167,12 +170,12 @@ void frmHBPS::buildControls()
     fraMedicalFee = ui::make<QGroupBox>(this, "fraMedicalFee", QStringLiteral("Medical Fees"));
     lblMed = ui::make<QLabel>(this, "lblMed",
                               QStringLiteral("Doctor Name") + QString(55, u' ') + QStringLiteral("Amount"));
-    txtMedicalFees = makeTextBox(this, "txtMedicalFees");
+    txtMedicalFees = makeTextBox(this, "txtMedicalFees", 96);
     chkNoPF = ui::make<QCheckBox>(this, "chkNoPF", QStringLiteral("No Medical Fees"));
     chkNoPF->setEnabled(false);
 
     fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", QStringLiteral("Remarks"));
-    txtRemarks = makeTextBox(this, "txtRemarks");
+    txtRemarks = makeTextBox(this, "txtRemarks", 60);
 
     frCovid = ui::make<QGroupBox>(this, "frCovid", QStringLiteral("Covid"));
     const char *const covidCaptions[] = {"Covid-19 only", "Covid-19 w/ other diagnosis", "Non Covid-19 related"};
@@ -357,7 +360,7 @@ void frmHBPS::Form_Load()
                     dtpOperation->setMinDate(admission.AdmissionDate().date());
                     dtpOperation->setMaxDate(modStart::ServerDate.date());
                     dtpOperation->setValue(when->date());
-                    dtpOperTime->setValue(QDateTime(dtpOperTime->date(), when->time()));
+                    dtpOperTime->setTime(when->time());
                 }
             }
         }
@@ -408,8 +411,9 @@ void frmHBPS::setNewOrderDates()
         picker->setMinDate(today);
     }
     dtpOperation->setMaxDate(today);
-    dtpOrderTime->setValue(modStart::ServerDate);
-    dtpOperTime->setValue(modStart::ServerDate);
+    // A time picker keeps a date of its own: only the time is given.
+    dtpOrderTime->setTime(modStart::ServerDate.time());
+    dtpOperTime->setTime(modStart::ServerDate.time());
 }
 
 bool frmHBPS::Check_Notice()
@@ -454,12 +458,12 @@ bool frmHBPS::Check_Notice()
         optWithOperation[withOperation ? 0 : 1]->setChecked(true);
         setOperationEnabled(withOperation, withOperation ? kWindow : kButtonFace);
         dtpOperation->setValue(operated.date());
-        dtpOperTime->setValue(QDateTime(dtpOperTime->date(), operated.time()));
+        dtpOperTime->setTime(operated.time());
         txtOperation->setPlainText(procedures);
     }
     if (ordered.isValid()) {
         dtpOrder->setValue(ordered.date());
-        dtpOrderTime->setValue(QDateTime(dtpOrderTime->date(), ordered.time()));
+        dtpOrderTime->setTime(ordered.time());
     }
 
     txtMedicalFees->setPlainText(notice.text(QStringLiteral("MedicalFees")));

@@ -175,6 +175,11 @@ public:
     bool CheckPatientProblems();
 
 private:
+    /// Colours as the form's colour numbers (blue-green-red; 0x80000005 the
+    /// window colour, 0x8000000F the button face).
+    static void setCaptionColor(QGroupBox *frame, qint64 number);
+    static void setBackground(QWidget *box, qint64 number);
+
     void buildControls();
     void layOut();
     void connectHandlers();

@@ -8,6 +8,7 @@
 
 #include "components/QuorbisClasses.h"
 #include "components/clscurrentuser.h"
+#include "discharge/DischargeQueries.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblem.h"
@@ -42,6 +43,8 @@ const QString kSendQuestion =
 
 constexpr qint64 kRed = 0xFF;
 constexpr qint64 kDarkBlue = 0xC00000;
+constexpr qint64 kLightGrey = 0xE0E0E0;
+constexpr qint64 kWindow = 0x80000005;
 
 void tell(const QString &message, int icon)
 {
@@ -61,11 +64,6 @@ QuorbisClassContainer &classes()
     if (!modStart::CurrentUser)
         throw std::runtime_error("No nurse is logged in.");
     return modStart::CurrentUser->QuorbisClasses();
-}
-
-QColor colorOf(qint64 number)
-{
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
 
 } // namespace
@@ -211,24 +209,15 @@ void frmHBPS::sendOrder()
 
 bool frmHBPS::CheckOxygenTanks()
 {
-    if (!modStart::Parameters().AllowOpenCloseTank())
+    if (!modStart::Parameters().AllowOpenCloseTank() || !discharge::HasOpenOxygenTank(m_patient.IdNum))
         return true;
-    const db::Recordset tanks = db::shared().query(
-        QStringLiteral("SELECT Status FROM PATIENT_DATA..tbPatient2 AS A LEFT OUTER JOIN STATION..tbOpenCloseTank AS B "
-                       "ON A.IDNum = B.IDNum WHERE A.IDNum = ? AND B.Status = 1"),
-        {m_patient.IdNum});
-    if (tanks.eof() || tanks.text(QStringLiteral("Status")).trimmed() != QLatin1String("1"))
-        return true;
-    tell(QStringLiteral("You can't send discharge order right now.\r\n\r\n Please turn-off oxygen tanks first."), ui::vbCritical);
+    tell(discharge::OpenOxygenTankMessage(), ui::vbCritical);
     return false;
 }
 
 bool frmHBPS::CheckPendingRequests()
 {
-    // The departments' own logbook decides, not a grid that may be stale.
-    const db::Recordset pending =
-        db::shared().callProcedure(QStringLiteral("STATION..List_PendingRequest"), {m_patient.IdNum.trimmed()});
-    if (pending.eof())
+    if (!discharge::HasPendingRequests(m_patient.IdNum))
         return true;
     tell(QStringLiteral("You can't send discharge order at this time. There are still pending requests.\r\n"
                         "Please cancel pending requests first or notify concerned cost centers to process requests "
@@ -410,10 +399,8 @@ void frmHBPS::chkNoPF_Click()
             txtMedicalFees->clear();
             txtMedicalFees->setEnabled(false);
             RequireMedicalFees = false;
-            fraMedicalFee->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colorOf(kDarkBlue).name()));
-            QPalette palette = txtMedicalFees->palette();
-            palette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-            txtMedicalFees->setPalette(palette);
+            setCaptionColor(fraMedicalFee, kDarkBlue);
+            setBackground(txtMedicalFees, kLightGrey);
             return;
         }
         chkNoPF->setChecked(false);
@@ -421,11 +408,9 @@ void frmHBPS::chkNoPF_Click()
     // Fees are required again for this order only; the hospital's own rule
     // for other patients stays as it was loaded.
     RequireMedicalFees = true;
-    fraMedicalFee->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colorOf(kRed).name()));
+    setCaptionColor(fraMedicalFee, kRed);
     txtMedicalFees->setEnabled(true);
-    QPalette palette = txtMedicalFees->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    txtMedicalFees->setPalette(palette);
+    setBackground(txtMedicalFees, kWindow);
 }
 
 void frmHBPS::btnDischargeMedication_Click()

@@ -1,10 +1,10 @@
 #pragma once
 
-// The hospital database's scalar functions that the lookups call
-// (BILLING.dbo.FN_GETBALANCE, PATIENT_DATA.dbo.fn_GetOldHospNum,
-// Station.dbo.fn_NBBPatientFilter, Build_File.dbo.fn_GetDoctorsName), for the embedded stand-in database. On
-// the hospital's server the functions are the server's own and these are
-// never called.
+// The hospital database's scalar functions that the lookups and the forms
+// call (BILLING.dbo.FN_GETBALANCE, PATIENT_DATA.dbo.fn_GetOldHospNum,
+// Station.dbo.fn_NBBPatientFilter, Build_File.dbo.fn_GetDoctorsName), for the
+// embedded stand-in database. On the hospital's server the functions are the
+// server's own and these are never called.
 
 namespace lookups {
 

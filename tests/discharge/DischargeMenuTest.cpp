@@ -110,6 +110,8 @@ TEST_F(DischargeMenuTest, TheDischargeTabIsForTheNursesOfTheHospitalThatDischarg
             EXPECT_EQ(menu.txtOldRoom->text(), QStringLiteral("306"));
             EXPECT_EQ(menu.txtOldStation->text().trimmed(), QStringLiteral("MEDICAL WARD - 3RD FLOOR"));
             EXPECT_EQ(menu.txtFinalDiagnosis->toPlainText(), QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA"));
+            EXPECT_LE(menu.sizeHint().width(), 1366);
+            EXPECT_LE(menu.sizeHint().height(), 740);
         });
     }
 }
@@ -318,15 +320,20 @@ TEST_F(DischargeMenuTest, ADischargeThatCannotBeRecordedWritesNothingAndKeepsThe
     db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL, ResultID = NULL WHERE IDNum = ?"), {kIdNum});
     db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-11 15:00:00' WHERE RoomID = '306' AND IDNum <> ?"),
             {kIdNum});
+    // The room, the diagnosis, and the cleared referral of a DAMA/HAMA
+    // discharge (a reason record written after everything else).
     const struct
     {
         const char *table;
-        const char *event;
-    } failures[] = {{"PATIENT_DATA.tbPatientHistory", "UPDATE"}, {"BUILD_FILE.tbCoRoom", "UPDATE"}};
+        const char *when;
+    } failures[] = {{"BUILD_FILE.tbCoRoom", "1"},
+                    {"PATIENT_DATA.tbPatientHistory", "1"},
+                    {"PATIENT_DATA.tbPatient", "NEW.ReasonReferredTo = ''"}};
     for (const auto &failure : failures) {
         SCOPED_TRACE(failure.table);
-        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"fail\" BEFORE %2 ON \"%1\" BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")
-                                      .arg(QLatin1String(failure.table), QLatin1String(failure.event)));
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"fail\" BEFORE UPDATE ON \"%1\" WHEN %2 "
+                                                 "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")
+                                      .arg(QLatin1String(failure.table), QLatin1String(failure.when)));
         script.clearShown();
         outcome = withMenu([&](frmDischargeMenu &menu) {
             choose(menu, 1, 4);

@@ -97,12 +97,17 @@ TEST_F(DischargeOrderFormTest, ANewOrderTakesTheAdmissionsDiagnosisOperationAndA
         EXPECT_EQ(order.dtpOrder->Value().date(), QDate(2026, 12, 12));
         EXPECT_EQ(order.dtpBill->Value().date(), QDate(2026, 12, 12));
         EXPECT_EQ(order.dtpOrder->MinDate(), QDate(2026, 12, 12));
+        // The server's time, whatever day the workstation's clock shows.
+        EXPECT_EQ(order.dtpOrderTime->Value().time(), QTime(10, 0));
         EXPECT_EQ(order.CovidClass, QStringLiteral("2"));
         EXPECT_TRUE(order.optCovid[2]->isChecked());
         EXPECT_TRUE(order.Command1[1]->isEnabled());
         EXPECT_FALSE(order.cmdRevoke->isEnabled());
         EXPECT_TRUE(order.StatusBar1->Panel(6).isEmpty());
         EXPECT_TRUE(order.dtpOrderTime->isVisible());
+        // The whole order fits a 1366x768 screen.
+        EXPECT_LE(order.sizeHint().width(), 1366);
+        EXPECT_LE(order.sizeHint().height(), 740);
         QTest::qWait(1100);
         EXPECT_TRUE(order.lblServerDateTime->text().startsWith(QStringLiteral(" SERVER DATE/TIME: 12/12/2026 10:0")))
             << order.lblServerDateTime->text().toStdString();

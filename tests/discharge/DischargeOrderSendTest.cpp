@@ -437,4 +437,34 @@ TEST_F(DischargeOrderSendTest, CovidWithOtherDiagnosisAsksForASeparatelyClaimedP
     EXPECT_EQ(shown[4], kSendQuestion);
 }
 
+TEST_F(DischargeOrderSendTest, TheInstructionSheetIsTheHospitalsVersion)
+{
+    struct Case
+    {
+        const char *client;
+        bool newSheet;
+        bool version3;
+        const char *form;
+    };
+    const Case cases[] = {
+        {"pelno", true, true, "frmDCRInstructionMedicationSheetPEL"},
+        {"DEMO", true, true, "frmDCRInstructionMedicationSheetNew"},
+        {"DEMO", false, true, "frmDCRInstructionMedicationSheetV3"},
+        {"DEMO", false, false, "frmDCRInstructionMedicationSheet"},
+    };
+    for (const Case &c : cases) {
+        modStart::ClientName = QLatin1String(c.client);
+        setting(QStringLiteral("NewDischargeMedication"), c.newSheet);
+        setting(QStringLiteral("NewDischargeMedicationV3"), c.version3);
+        script.clearShown();
+        withOrder([&](frmHBPS &order) {
+            script.onModal(QLatin1String(c.form));
+            order.btnDischargeMedication->click();
+        });
+        EXPECT_TRUE(modStart::DcrFromDischargeOrder);
+        ASSERT_EQ(script.shown().size(), 2) << c.form;
+        EXPECT_EQ(script.shown()[1].formName, QLatin1String(c.form));
+    }
+}
+
 } // namespace

@@ -64,7 +64,8 @@ QString handedOver(QDialog &form)
     if (auto *request = qobject_cast<frmPharmacyRequest *>(&form))
         return joined({request->Revenue(), request->IdNum, request->HospNum});
     if (auto *order = qobject_cast<frmHBPS *>(&form))
-        return joined({order->txtIDNum->text(), order->txtPxName->text()});
+        return joined({order->patient().IdNum,
+                       order->windowTitle().mid(QStringLiteral("Discharge Order - ").size())});
     if (auto *notice = qobject_cast<frmNotificationforHemodialysis *>(&form))
         return joined({notice->IdNum, notice->HospNum});
     if (auto *care = qobject_cast<frmLevelCare *>(&form))
