@@ -1,6 +1,7 @@
 #include "patient_list/StationWindowsWiring.h"
 
 #include "patient_list/frmPatientList.h"
+#include "patient_list/frmReport.h"
 #include "patient_list/frmReportViewer.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -36,6 +37,11 @@ void wireStationWindows()
         viewer.DisablePrintExport = disablePrintExport;
         viewer.setCaption(caption);
         ui::showModal(viewer);
+    };
+    windows.AskReportPeriod = [](const QString &caption) {
+        frmReport &dialog = ui::form<frmReport>();
+        dialog.setCaption(caption);
+        ui::showModal(dialog);
     };
     windows.ShowControlPanel = [] { ui::showModal(ui::form<frmControlPanel>()); };
     windows.ShowDebug = [] { ui::showModal(ui::form<frmDebug>()); };

@@ -16,7 +16,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "results/clsHeartViewer.h"
-#include "results/frmCBGResult.h"
+#include "records/frmCBGResult.h"
 #include "results/frmSelectLabExam.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"

@@ -26,6 +26,9 @@ struct StationWindows
     std::function<void()> CloseStation;
     /// Shows the global report (modStart::Report) in the report viewer.
     std::function<void(const QString &caption, bool showGroupTree, bool disablePrintExport)> ShowReportViewer;
+    /// Asks the period of a report under the caption (the patient list's
+    /// report date dialog); the dialog's dates are read by the caller.
+    std::function<void(const QString &caption)> AskReportPeriod;
     /// The administrator's screens behind the access code.
     std::function<void()> ShowControlPanel;
     std::function<void()> ShowDebug;

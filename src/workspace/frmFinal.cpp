@@ -190,9 +190,8 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     };
     resultsTab->hasNurseRight = [](const QString &right) { return modUserChecks::HasNurseRight(right); };
     resultsTab->askReportPeriod = [](const QString &caption) {
-        auto &dialog = ui::form<frmReport>();
-        dialog.setCaption(caption);
-        ui::showModal(dialog);
+        if (stationWindows().AskReportPeriod)
+            stationWindows().AskReportPeriod(caption);
     };
     vitalSignsTab = new VitalSignsTab(this);
     dtpVitalSigns = vitalSignsTab->dtpVitalSigns;

@@ -470,6 +470,7 @@ private:
     void LoadPatientInfo();
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();
+    void ShowCombinedResults();
 
     // The pages of the tabs, made by the areas that own them.
     QWidget *makeRequestsPage();

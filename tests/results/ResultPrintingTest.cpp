@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "components/LabResultViewer.h"
-#include "results/frmCBGResult.h"
+#include "records/frmCBGResult.h"
 #include "results/frmSelectLabExam.h"
 #include "platform/report/ReportDefinition.h"
 #include "startup/modStartDialogs.h"
