@@ -2,6 +2,7 @@
 // balance and the credit line with its money rules.
 
 #include "LookupsFixture.h"
+#include "ReportedFailures.h"
 
 #include "charges/frmCharge.h"
 #include "lookups/modStartBillingChecks.h"
@@ -109,7 +110,7 @@ TEST_F(BillingChecksTest, LateChargesAndUnpaidAssessments)
     breakTable(QStringLiteral("BILLING.tbCashAssessment"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(HasUnpaidAssessments(QStringLiteral("1001"), QStringLiteral("NS")));
-    EXPECT_EQ(script.shown().size(), 1);
+    expectReportedFailures(script, QStringLiteral("tbCashAssessment"));
     breakTable(QStringLiteral("PATIENT_DATA.tbPatient"));
     EXPECT_THROW(IsForReceivableUpdate(QStringLiteral("1001")), db::DbError);
 }
@@ -144,7 +145,7 @@ TEST_F(BillingChecksTest, OutstandingBalanceText)
     breakTable(QStringLiteral("BILLING.tbBillDailyBill"));
     script.answer(ui::vbOK);
     EXPECT_EQ(GetOutstandingBalance(QStringLiteral("1002")), QStringLiteral("0.00"));
-    EXPECT_EQ(script.shown().size(), 1);
+    expectReportedFailures(script, QStringLiteral("tbBillDailyBill"));
 }
 
 TEST_F(BillingChecksTest, CreditLineAndBillsAreWholeNumbersHalvesToEven)
@@ -191,6 +192,8 @@ TEST_F(BillingChecksTest, CreditLineAndBillsAreWholeNumbersHalvesToEven)
     EXPECT_EQ(GetCreditLine(QStringLiteral("3002")), 0);
     ASSERT_EQ(script.shown().size(), 3);
     EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("Overflow")));
+    EXPECT_TRUE(script.shown()[1].text.startsWith(QStringLiteral("Overflow")));
+    EXPECT_TRUE(script.shown()[2].text.startsWith(QStringLiteral("Invalid use of Null"))) << script.shown()[2].text.toStdString();
 }
 
 TEST_F(BillingChecksTest, EntryGridTotalOfEitherForm)
@@ -255,11 +258,13 @@ TEST_F(BillingChecksTest, CreditLineRefusesWhenAnyPartFails)
     {
         const char *what;
         std::function<void()> breakIt;
+        QString failure; ///< what the box names
     };
     const QList<Case> cases{
-        {"grid cell", [&] { fill(charges.mshflexEntry, 6, {QStringLiteral("10"), QStringLiteral("ten")}); }},
-        {"pending bill", [&] { breakTable(QStringLiteral("STATION.tbNurseLogBook")); }},
-        {"current bill", [&] { breakTable(QStringLiteral("BILLING.tbBillDailyBill")); }},
+        {"grid cell", [&] { fill(charges.mshflexEntry, 6, {QStringLiteral("10"), QStringLiteral("ten")}); },
+         QStringLiteral("Type mismatch")},
+        {"pending bill", [&] { breakTable(QStringLiteral("STATION.tbNurseLogBook")); }, QStringLiteral("tbNurseLogBook")},
+        {"current bill", [&] { breakTable(QStringLiteral("BILLING.tbBillDailyBill")); }, QStringLiteral("tbBillDailyBill")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,8 +272,7 @@ TEST_F(BillingChecksTest, CreditLineRefusesWhenAnyPartFails)
         script.clearShown();
         script.answer(ui::vbOK);
         EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("1001"), ChargeEntryGrid));
-        ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_TRUE(script.shown()[0].text.endsWith(QStringLiteral("Please notify your IT department.")));
+        expectReportedFailures(script, c.failure);
         fill(charges.mshflexEntry, 6, {QStringLiteral("10")});
     }
 }

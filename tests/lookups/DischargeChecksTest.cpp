@@ -77,7 +77,7 @@ TEST_F(DischargeChecksTest, CaseRateOrderMayBeEditedUntilItsTimeLimit)
     breakTable(QStringLiteral("STATION.tbNurseDischargeNotice"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(IsHBPSTimeLimitPassed(QStringLiteral("1001")));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbNurseDischargeNotice"));
 }
 
 TEST_F(DischargeChecksTest, RemoteControlChargesToCreditRefuseTheOrder)
@@ -119,7 +119,7 @@ TEST_F(DischargeChecksTest, RemoteControlChargesToCreditRefuseTheOrder)
     openPatient(QStringLiteral("1001"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(HasRemoteControlCharges());
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbNurseRemoteControlCharges"));
 }
 
 TEST_F(DischargeChecksTest, PendingResultsNameEveryDepartmentOnItsOwnLine)
@@ -158,7 +158,7 @@ TEST_F(DischargeChecksTest, PendingResultsNameEveryDepartmentOnItsOwnLine)
     breakTable(QStringLiteral("STATION.tbNurseLogBook"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(HasPendingResults());
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbNurseLogBook"));
 }
 
 TEST_F(DischargeChecksTest, ReturnsThePharmacyHasNotActedOnRefuseTheOrder)
@@ -196,7 +196,7 @@ TEST_F(DischargeChecksTest, ReturnsThePharmacyHasNotActedOnRefuseTheOrder)
     openPatient(QStringLiteral("1001"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(HasPendingReturns());
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbPharmaCommunication"));
 }
 
 } // namespace
