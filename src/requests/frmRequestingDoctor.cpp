@@ -22,8 +22,10 @@ frmRequestingDoctor::frmRequestingDoctor(QWidget *parent) : ui::Form(parent)
     txtDoctorName->setReadOnly(true);
     txtDoctorName->setMinimumWidth(txtDoctorName->fontMetrics().horizontalAdvance(QStringLiteral("CASTELLANO, MIRIAM LOUISE")) + 12);
     cmdOK = ui::make<QPushButton>(this, "cmdOK", "&OK");
-    cmdOK->setDefault(true);
     cmdCancel = ui::make<QPushButton>(this, "cmdCancel", "&Cancel");
+    // Enter in the code box sends the doctor as OK does, Escape leaves as Cancel.
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdCancel);
 
     using namespace ui::layout;
     Column {

@@ -30,8 +30,10 @@ frmMessage::frmMessage(QWidget *parent) : ui::Form(parent)
     // width, as the box was laid out.
     lblMessage->setFixedWidth(lblMessage->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('n'))));
 
-    // The question must be answered: no default button, no cancel button;
-    // Enter presses the focused one.
+    // The question must be answered: no default button, no cancel button,
+    // and Escape does not leave it (the caller would read an earlier
+    // answer); Enter presses the focused one.
+    setEscapeCloses(false);
     ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("YES"), QStringLiteral("NO")},
                           [this](int index) { cmdOption_Click(index); });
 

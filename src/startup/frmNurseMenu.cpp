@@ -39,6 +39,8 @@ frmNurseMenu::frmNurseMenu(QWidget *parent) : ui::Form(parent)
     setObjectName(QStringLiteral("frmNurseMenu"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
+    // Closing the station menu ends the program: a stray Escape must not.
+    setEscapeCloses(false);
 
     // The caption band with its own close mark.
     auto *fraCaption = ui::make<QFrame>(this, "fraCaption");

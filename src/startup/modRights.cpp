@@ -9,12 +9,6 @@
 
 namespace modStart {
 
-namespace {
-// The administrator code every installation starts with; an installation
-// keeps its own (enciphered) in the settings store.
-const QString StandardAdministratorCode = QStringLiteral("GLIMWEP");
-} // namespace
-
 bool RightsTextGrants(const QString &rightsText, const QString &right)
 {
     if (rightsText.size() < 2)
@@ -41,11 +35,14 @@ bool HasNurseRight(const QString &right, const QString &employeeId)
 
 bool IsAdministratorAccessCode(const QString &typed)
 {
-    const QString key = modEncryption::AccessCodeKey();
-    QString kept = sys::GetSetting(QStringLiteral("AdministratorAccessCode")).trimmed();
+    // The program holds no code of its own: the setting names it (the one
+    // every installation starts with comes with the shipped defaults), and
+    // where it is blank no code opens the gate.
+    const QString kept = sys::GetSetting(QStringLiteral("AdministratorAccessCode")).trimmed();
     if (kept.isEmpty())
-        kept = modEncryption::EncryptDecrypt(QStringLiteral("E"), key, StandardAdministratorCode).trimmed();
-    const QString enciphered = modEncryption::EncryptDecrypt(QStringLiteral("E"), key, typed.trimmed().toUpper());
+        return false;
+    const QString enciphered =
+        modEncryption::EncryptDecrypt(QStringLiteral("E"), modEncryption::AccessCodeKey(), typed.trimmed().toUpper());
     return enciphered.trimmed() == kept;
 }
 

@@ -29,9 +29,10 @@ inline const QString SupervisoryRight = QStringLiteral("29");
 
 /// Whether `typed` (trimmed, in capitals) is the administrator access code
 /// that guards the rights editor and the station control panel. The code is
-/// kept in the settings store ("AdministratorAccessCode"), enciphered as the
-/// employees' access codes are; where none is kept, the hospital's standard
-/// administrator code holds.
+/// the setting "AdministratorAccessCode", enciphered as the employees'
+/// access codes are; the code every installation starts with comes with the
+/// program's shipped defaults (settings/defaults.ini). A blank setting lets
+/// no code in.
 bool IsAdministratorAccessCode(const QString &typed);
 
 /// Fills `grid` with the nurse users of the station `stationId` found by

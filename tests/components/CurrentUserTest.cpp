@@ -100,6 +100,8 @@ TEST_F(CurrentUserTest, DialogGivesUpAfterThreeRefusalsOrCancel)
         script.answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
         user.ShowMain();
         EXPECT_FALSE(user.Connected());
+        const QString refusal = QStringLiteral("Invalid employee code or access code.");
+        EXPECT_EQ(script.messages(), (QStringList{refusal, refusal, refusal}));
     }
     {
         ui::DialogScript script;
@@ -108,7 +110,8 @@ TEST_F(CurrentUserTest, DialogGivesUpAfterThreeRefusalsOrCancel)
         });
         user.ShowMain();
         EXPECT_FALSE(user.Connected());
-        EXPECT_TRUE(script.shown().size() == 1); // the dialog only, no message
+        ASSERT_EQ(script.shown().size(), 1); // the dialog only, no message
+        EXPECT_EQ(script.shown()[0].formName, QStringLiteral("frmLogin"));
     }
 }
 
@@ -152,12 +155,19 @@ TEST_F(CurrentUserTest, CheckUserSettingsReasksTheLoggedInNursesCode)
 TEST_F(CurrentUserTest, ClassContainerIsHarmless)
 {
     QuorbisClassContainer &classes = user.QuorbisClasses();
-    EXPECT_FALSE(classes.InitWithDB()); // UseClasses not yet set
+    EXPECT_FALSE(classes.InitWithDB()); // no connection, UseClasses not yet set
     ASSERT_TRUE(user.login(QStringLiteral("N1001"), QStringLiteral("ROSE")));
+    EXPECT_FALSE(classes.InitWithDB()); // connected, but the start-up has not asked for them
+    EXPECT_FALSE(classes.initialised());
     classes.UseClasses = true;
     EXPECT_TRUE(classes.InitWithDB());
-    EXPECT_EQ(classes.clsCF4(), classes.clsCF4()); // the same claim form at every read
-    EXPECT_TRUE(classes.clsCF4()->ValidateRequirements());
+    EXPECT_TRUE(classes.initialised());
+    // One claim form for the run: what the patient list hands it, the
+    // discharge order reads back.
+    classes.clsCF4()->IdNum = QStringLiteral("0001234");
+    classes.clsCF4()->StationID = QStringLiteral("2F");
+    EXPECT_EQ(user.QuorbisClasses().clsCF4()->IdNum, QStringLiteral("0001234"));
+    EXPECT_EQ(user.QuorbisClasses().clsCF4()->StationID, QStringLiteral("2F"));
 }
 
 } // namespace

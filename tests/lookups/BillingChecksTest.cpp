@@ -2,6 +2,7 @@
 // balance and the credit line with its money rules.
 
 #include "LookupsFixture.h"
+#include "ReportedFailures.h"
 
 #include "lookups/modStartBillingChecks.h"
 #include "platform/db/DbError.h"
@@ -98,7 +99,7 @@ TEST_F(BillingChecksTest, LateChargesAndUnpaidAssessments)
     breakTable(QStringLiteral("BILLING.tbCashAssessment"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(HasUnpaidAssessments(QStringLiteral("1001"), QStringLiteral("NS")));
-    EXPECT_EQ(script.shown().size(), 1);
+    expectReportedFailures(script, QStringLiteral("tbCashAssessment"));
     breakTable(QStringLiteral("PATIENT_DATA.tbPatient"));
     EXPECT_THROW(IsForReceivableUpdate(QStringLiteral("1001")), db::DbError);
 }
@@ -133,7 +134,7 @@ TEST_F(BillingChecksTest, OutstandingBalanceText)
     breakTable(QStringLiteral("BILLING.tbBillDailyBill"));
     script.answer(ui::vbOK);
     EXPECT_EQ(GetOutstandingBalance(QStringLiteral("1002")), QStringLiteral("0.00"));
-    EXPECT_EQ(script.shown().size(), 1);
+    expectReportedFailures(script, QStringLiteral("tbBillDailyBill"));
 }
 
 TEST_F(BillingChecksTest, CreditLineAndBillsAreWholeNumbersHalvesToEven)
@@ -180,6 +181,8 @@ TEST_F(BillingChecksTest, CreditLineAndBillsAreWholeNumbersHalvesToEven)
     EXPECT_EQ(GetCreditLine(QStringLiteral("3002")), 0);
     ASSERT_EQ(script.shown().size(), 3);
     EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("Overflow")));
+    EXPECT_TRUE(script.shown()[1].text.startsWith(QStringLiteral("Overflow")));
+    EXPECT_TRUE(script.shown()[2].text.startsWith(QStringLiteral("Invalid use of Null"))) << script.shown()[2].text.toStdString();
 }
 
 TEST_F(BillingChecksTest, EntryGridTotalOfTheAmountsBeingSaved)
@@ -233,11 +236,14 @@ TEST_F(BillingChecksTest, CreditLineRefusesWhenAnyPartFails)
         const char *what;
         QStringList amounts;
         std::function<void()> breakIt;
+        QString failure; ///< what the box names
     };
     const QList<Case> cases{
-        {"an amount", {QStringLiteral("10"), QStringLiteral("ten")}, [] {}},
-        {"pending bill", {QStringLiteral("10")}, [&] { breakTable(QStringLiteral("STATION.tbNurseLogBook")); }},
-        {"current bill", {QStringLiteral("10")}, [&] { breakTable(QStringLiteral("BILLING.tbBillDailyBill")); }},
+        {"an amount", {QStringLiteral("10"), QStringLiteral("ten")}, [] {}, QStringLiteral("Type mismatch")},
+        {"pending bill", {QStringLiteral("10")}, [&] { breakTable(QStringLiteral("STATION.tbNurseLogBook")); },
+         QStringLiteral("tbNurseLogBook")},
+        {"current bill", {QStringLiteral("10")}, [&] { breakTable(QStringLiteral("BILLING.tbBillDailyBill")); },
+         QStringLiteral("tbBillDailyBill")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,8 +251,7 @@ TEST_F(BillingChecksTest, CreditLineRefusesWhenAnyPartFails)
         script.clearShown();
         script.answer(ui::vbOK);
         EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("1001"), c.amounts));
-        ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_TRUE(script.shown()[0].text.endsWith(QStringLiteral("Please notify your IT department.")));
+        expectReportedFailures(script, c.failure);
     }
 }
 

@@ -64,7 +64,12 @@ TEST_F(DemoHospitalTest, AccountsAndInsurers)
     EXPECT_TRUE(IsAccountClosed());
     ASSERT_TRUE(PatientSearch->ValidateAdmission(QStringLiteral("2610430")));
     EXPECT_FALSE(IsAccountClosed());
-    EXPECT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.messages(),
+              (QStringList{QStringLiteral("PhilHealth requires a 24 hour hospital stay: you may not proceed until the "
+                                          "time has expired."),
+                           QStringLiteral("The patient's account has already been closed. \r\n\r\nIf you have "
+                                          "transaction to make, please notify the Billing staff immediately for "
+                                          "further instructions.")}));
 }
 
 TEST_F(DemoHospitalTest, ChartPrerequisitesOfThePatientWithoutHeightAndWeight)
@@ -103,13 +108,24 @@ TEST_F(DemoHospitalTest, RequestsAndExams)
     EXPECT_EQ(GetHeartFormType(QStringLiteral("HS26120011")), QStringLiteral("A"));
     EXPECT_EQ(GetStressProtocol(QStringLiteral("HS26120014")), QStringLiteral("1"));
     EXPECT_EQ(GetRoomStation(QStringLiteral("411")), QStringLiteral("4SW"));
-    EXPECT_EQ(script.shown().size(), 2);
+    const QStringList seen = script.messages();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("The same exam had been requested at "))
+                && seen[0].endsWith(QStringLiteral(" and it is pending.")))
+        << seen[0].toStdString();
+    EXPECT_TRUE(seen[1].startsWith(
+        QStringLiteral("Revoke transaction can not proceed. Items requested has been revoked by: ")))
+        << seen[1].toStdString();
+    script.clearShown();
 
     // The demo's processed request was processed on the day the demo was
     // built, by the real clock.
     clock.set(QDateTime::currentDateTime());
     script.answer(ui::vbNo);
     EXPECT_TRUE(CheckExamPostedToday(QStringLiteral("2610424"), QStringLiteral("L004"), QStringLiteral("LB")));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("A request for this item was processed today at ")))
+        << script.messages()[0].toStdString();
 }
 
 TEST_F(DemoHospitalTest, CreditLineNearItsLimit)

@@ -100,7 +100,8 @@ TEST_F(DemoPharmacyAndPricesTest, ProfilesPrecautionsAndProblems)
     EXPECT_EQ(GetLatestPatientProblem(QStringLiteral("2610424")), QStringLiteral("DIABETIC FOOT INFECTION"));
     EXPECT_TRUE(HasSeparateClaimProblem(QStringLiteral("2610424")));
     EXPECT_FALSE(HasSeparateClaimProblem(QStringLiteral("2610486")));
-    EXPECT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("This Exam FASTING BLOOD SUGAR is included in this Profile(CHEMISTRY PANEL)")});
 }
 
 TEST_F(DemoPharmacyAndPricesTest, DischargeOrderPrerequisites)
@@ -118,7 +119,13 @@ TEST_F(DemoPharmacyAndPricesTest, DischargeOrderPrerequisites)
     EXPECT_FALSE(HasPendingReturns(QStringLiteral("2610424")));
     script.answer(ui::vbOK);
     EXPECT_TRUE(HasPendingReturns(QStringLiteral("2610439")));
-    EXPECT_EQ(script.shown().size(), 3);
+    EXPECT_EQ(script.messages(),
+              (QStringList{QStringLiteral("Records indicate that the patient has Remote Control charges. \r\nPlease credit "
+                                          "first the Remote Control charges before sending Discharge Order."),
+                           QStringLiteral("You can't send discharge order at this time. There are still pending results."
+                                          "\r\n\r\nPlease notify the following departments: \r\n\r\nLABORATORY"),
+                           QStringLiteral("You can't send discharge order at this time. There are still pending requests "
+                                          "for returned items.")}));
 }
 
 } // namespace

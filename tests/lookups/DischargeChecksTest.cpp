@@ -78,7 +78,7 @@ TEST_F(DischargeChecksTest, CaseRateOrderMayBeEditedUntilItsTimeLimit)
     breakTable(QStringLiteral("STATION.tbNurseDischargeNotice"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(IsHBPSTimeLimitPassed(QStringLiteral("1001")));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbNurseDischargeNotice"));
 }
 
 TEST_F(DischargeChecksTest, RemoteControlChargesToCreditRefuseTheOrder)
@@ -120,7 +120,7 @@ TEST_F(DischargeChecksTest, RemoteControlChargesToCreditRefuseTheOrder)
     openPatient(QStringLiteral("1001"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(HasRemoteControlCharges(openIdNum));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbNurseRemoteControlCharges"));
 }
 
 TEST_F(DischargeChecksTest, PendingResultsNameEveryDepartmentOnItsOwnLine)
@@ -159,7 +159,7 @@ TEST_F(DischargeChecksTest, PendingResultsNameEveryDepartmentOnItsOwnLine)
     breakTable(QStringLiteral("STATION.tbNurseLogBook"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(HasPendingResults(openIdNum));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbNurseLogBook"));
 }
 
 TEST_F(DischargeChecksTest, ReturnsThePharmacyHasNotActedOnRefuseTheOrder)
@@ -197,7 +197,7 @@ TEST_F(DischargeChecksTest, ReturnsThePharmacyHasNotActedOnRefuseTheOrder)
     openPatient(QStringLiteral("1001"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(HasPendingReturns(openIdNum));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbPharmaCommunication"));
 }
 
 } // namespace

@@ -266,7 +266,16 @@ TEST_F(PatientLookupsTest, FailuresAreReportedSilencedOrPassedOnByLookup)
     EXPECT_EQ(GetPatientClass(QStringLiteral("1001")), QString());
     EXPECT_FALSE(HasPendingRoomTransfer(QStringLiteral("1001")));
     EXPECT_FALSE(IsZPackagePatient(QStringLiteral("1001")));
-    EXPECT_EQ(script.shown().size(), 5);
+    // Each box names the table its lookup could not read.
+    const QStringList broken{QStringLiteral("tbPatientHistory"), QStringLiteral("tbPatientHistory"),
+                             QStringLiteral("tbPatient2"), QStringLiteral("tbRoomTransferRequest"),
+                             QStringLiteral("tbNurseZPackagePatient")};
+    ASSERT_EQ(script.shown().size(), broken.size());
+    for (int i = 0; i < broken.size(); ++i) {
+        const QString &text = script.shown()[i].text;
+        EXPECT_TRUE(text.contains(broken[i], Qt::CaseInsensitive)) << i << ": " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\nPlease notify your IT department."))) << text.toStdString();
+    }
 
     // Silent.
     script.clearShown();

@@ -71,7 +71,7 @@ TEST_F(PatientProblemsTest, PrecautionsOfTheAdmissionOrOfTheOutpatientVisit)
     breakTable(QStringLiteral("PATIENT_DATA.tbOutPatientHistory"));
     script.answer(ui::vbOK);
     EXPECT_EQ(GetPatientPrecautions(QStringLiteral("2000B")), QString());
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbOutPatientHistory"));
 }
 
 TEST_F(PatientProblemsTest, PrecautionColourAndName)
@@ -100,16 +100,16 @@ TEST_F(PatientProblemsTest, PrecautionColourAndName)
     EXPECT_EQ(GetPrecautionText(QStringLiteral("9")), QString());
     EXPECT_TRUE(script.shown().isEmpty());
 
-    // A colour that is no colour number is reported and the default stands.
+    // A colour beyond any colour number is reported and the default stands.
     script.answer(ui::vbOK);
     EXPECT_EQ(GetPrecautionColor(QStringLiteral("8")), DefaultPrecautionColor);
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("Overflow"));
 
     breakTable(QStringLiteral("BUILD_FILE.tbCoPrecautions"));
     script.answer(ui::vbOK).answer(ui::vbOK);
     EXPECT_EQ(GetPrecautionColor(QStringLiteral("1")), DefaultPrecautionColor);
     EXPECT_EQ(GetPrecautionText(QStringLiteral("1")), QString());
-    expectReportedFailures(script, 2);
+    expectReportedFailures(script, QStringLiteral("tbCoPrecautions"), 2);
 }
 
 TEST_F(PatientProblemsTest, LatestProblemCodesAndSeparateClaims)
@@ -151,7 +151,7 @@ TEST_F(PatientProblemsTest, LatestProblemCodesAndSeparateClaims)
     script.answer(ui::vbOK).answer(ui::vbOK);
     EXPECT_EQ(GetPatientProblemCode(QStringLiteral("ESSENTIAL HYPERTENSION")), QString());
     EXPECT_FALSE(HasSeparateClaimProblem(QStringLiteral("1001")));
-    expectReportedFailures(script, 2);
+    expectReportedFailures(script, QStringLiteral("tbPatientProblem"), 2);
     EXPECT_THROW(GetLatestPatientProblem(QStringLiteral("1001")), db::DbError);
     EXPECT_TRUE(script.shown().isEmpty());
 }

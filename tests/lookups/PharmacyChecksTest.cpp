@@ -181,10 +181,10 @@ TEST_F(PharmacyChecksTest, FailedRegulatedDrugChecksAreLoggedAndRefuse)
     script.answer(ui::vbOK);
     // Unknown counts as regulated, so the request still needs a licensed doctor.
     EXPECT_TRUE(CheckRegulatedDrug(QStringLiteral("PH-MORP10")));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbInvMaster"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(CheckS2License(QStringLiteral("D1")));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbCoDoctor"));
 
     const db::Recordset log = db.rows(QStringLiteral("STATION..tbNurseErrLog"));
     ASSERT_EQ(log.recordCount(), 2);
@@ -255,7 +255,7 @@ TEST_F(PharmacyChecksTest, AntibioticReachesItsSixthDay)
                      QStringLiteral("SELECT 'CEFTRIAXONE' AS \"GenericName\", NULL AS \"Day1\" WHERE ?4 IS NOT NULL"));
     script.answer(ui::vbOK);
     EXPECT_TRUE(CheckAntibioticSixthDay(QStringLiteral("1002"), QStringLiteral("PH3"), QStringLiteral("PH-CEFT1G"), QStringLiteral("0")));
-    expectReportedFailures(script, 1, QStringLiteral("Invalid use of Null"));
+    expectReportedFailures(script, QStringLiteral("Invalid use of Null"));
     EXPECT_EQ(AntibioticGenericName, QStringLiteral("CEFTRIAXONE"));
     EXPECT_EQ(AntibioticDay1, serverNow());
 
@@ -294,12 +294,12 @@ TEST_F(PharmacyChecksTest, FormularyListAndTheItemsOwnFlag)
     // An empty flag is no truth value.
     script.answer(ui::vbOK);
     EXPECT_FALSE(GetItemPNF(QStringLiteral("PH-N")));
-    expectReportedFailures(script, 1, QStringLiteral("Type mismatch"));
+    expectReportedFailures(script, QStringLiteral("Type mismatch"));
 
     breakTable(QStringLiteral("INVENTORY.tbInvMaster"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(IsPNFItem(QStringLiteral("PH-1")));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbInvMaster"));
 }
 
 TEST_F(PharmacyChecksTest, MedicinesNotYetAdministered)
@@ -337,7 +337,7 @@ TEST_F(PharmacyChecksTest, MedicinesNotYetAdministered)
     breakTable(QStringLiteral("STATION.tbNursePatientMedicines"));
     script.answer(ui::vbOK);
     EXPECT_TRUE(HasNotAdministeredMeds(QStringLiteral("1002"), QString(), 1));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbNursePatientMedicines"));
 }
 
 TEST_F(PharmacyChecksTest, PharmacyCreditLimit)
@@ -394,10 +394,10 @@ TEST_F(PharmacyChecksTest, PharmacyCreditLimit)
     // An empty total is reported: no total to add to, and the limit refuses.
     script.answer(ui::vbOK);
     EXPECT_EQ(GetTotalPHCharges(QStringLiteral("1003")), 0.0);
-    expectReportedFailures(script, 1, QStringLiteral("Invalid use of Null"));
+    expectReportedFailures(script, QStringLiteral("Invalid use of Null"));
     script.answer(ui::vbOK);
     EXPECT_TRUE(IsPharmacyCreditLimitExceeded(QStringLiteral("1003")));
-    expectReportedFailures(script, 1, QStringLiteral("Invalid use of Null"));
+    expectReportedFailures(script, QStringLiteral("Invalid use of Null"));
 }
 
 TEST_F(PharmacyChecksTest, InventorySwitch89AndDoctorUsers)
@@ -431,7 +431,7 @@ TEST_F(PharmacyChecksTest, InventorySwitch89AndDoctorUsers)
     breakTable(QStringLiteral("PASSWORD.tbPassWordMain"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(IsDoctorUser(QStringLiteral("20011")));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbPassWordMain"));
 }
 
 } // namespace

@@ -181,11 +181,11 @@ TEST_F(PriceLookupsTest, RatesByRoomClassAndNoPriceWhenTheRateCannotBeRead)
     // and there is no price, so the form refuses the row.
     script.answer(ui::vbOK);
     EXPECT_EQ(GetRateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L009")), Price());
-    expectReportedFailures(script, 1, QStringLiteral("The rate of item L009 in room class C is empty."));
+    expectReportedFailures(script, QStringLiteral("The rate of item L009 in room class C is empty."));
     script.answer(ui::vbOK);
     EXPECT_EQ(GetHMORateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L009")),
               Price());
-    expectReportedFailures(script, 1, QStringLiteral("The rate of item L009 in room class C is empty."));
+    expectReportedFailures(script, QStringLiteral("The rate of item L009 in room class C is empty."));
 
     // A failed lookup alike; a patient who is not an HMO patient and a room
     // without a class ask no rate at all.
@@ -195,12 +195,12 @@ TEST_F(PriceLookupsTest, RatesByRoomClassAndNoPriceWhenTheRateCannotBeRead)
         script.answer(ui::vbOK);
         EXPECT_EQ(GetRateByClass(QString::fromLatin1(idNum), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")),
                   Price());
-        expectReportedFailures(script);
+        expectReportedFailures(script, QStringLiteral("tbCoRateByClass"));
     }
     script.answer(ui::vbOK);
     EXPECT_EQ(GetHMORateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")),
               Price());
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbCoRateByClass"));
     EXPECT_EQ(GetHMORateByClass(QStringLiteral("1002"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")),
               Price(0.0));
     EXPECT_EQ(GetRateByClass(QStringLiteral("1001"), QStringLiteral("311"), QStringLiteral("LB"), QStringLiteral("L001")),
@@ -211,7 +211,7 @@ TEST_F(PriceLookupsTest, RatesByRoomClassAndNoPriceWhenTheRateCannotBeRead)
     breakTable(QStringLiteral("BUILD_FILE.tbCoRoom"));
     script.answer(ui::vbOK);
     EXPECT_EQ(GetRateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")), Price());
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbCoRoom"));
 }
 
 TEST_F(PriceLookupsTest, HmoPriceAtALocationAsTheDatabaseWritesIt)
@@ -240,7 +240,7 @@ TEST_F(PriceLookupsTest, HmoPriceAtALocationAsTheDatabaseWritesIt)
     breakTable(QStringLiteral("INVENTORY.tbInvHMOInvent"));
     script.answer(ui::vbOK);
     EXPECT_EQ(GetHMOMarkup(QStringLiteral("PH-1"), QStringLiteral("L01")), QStringLiteral("0"));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbInvHMOInvent"));
 }
 
 TEST_F(PriceLookupsTest, AdditionalMarkupOnlyForExactlyOne)
@@ -286,10 +286,10 @@ TEST_F(PriceLookupsTest, PharmacyRevenueAndZPackageItems)
     breakTable(QStringLiteral("CAPD.tbcapdware_Invent"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(IsPharmacyRevenue(QStringLiteral("PH")));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbCoRevenueCode"));
     script.answer(ui::vbOK);
     EXPECT_FALSE(IsZPackageItem(QStringLiteral("PH-PDS2L")));
-    expectReportedFailures(script);
+    expectReportedFailures(script, QStringLiteral("tbcapdware_Invent"));
 }
 
 } // namespace

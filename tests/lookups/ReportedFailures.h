@@ -7,15 +7,17 @@
 #include <gtest/gtest.h>
 
 /// Checks that what the script recorded is `count` failures reported through
-/// the common error handler (each starting with `description` when one is
-/// given), then forgets them.
-inline void expectReportedFailures(ui::DialogScript &script, int count = 1, const QString &description = {})
+/// the common error handler, each naming `description` (the failure the
+/// test provoked: the table it broke, the error it expects), then forgets
+/// them.
+inline void expectReportedFailures(ui::DialogScript &script, const QString &description, int count = 1)
 {
+    ASSERT_FALSE(description.trimmed().isEmpty()) << "say which failure is expected";
     ASSERT_EQ(script.shown().size(), count);
     for (const ui::ShownDialog &box : script.shown()) {
         EXPECT_TRUE(box.text.endsWith(QStringLiteral("\r\n\r\nPlease notify your IT department."))) << box.text.toStdString();
-        if (!description.isEmpty())
-            EXPECT_TRUE(box.text.startsWith(description)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(description, Qt::CaseInsensitive))
+            << box.text.toStdString() << " does not name " << description.toStdString();
     }
     script.clearShown();
 }

@@ -1,4 +1,5 @@
 #include "support/ReportFixture.h"
+#include "support/ServerClock.h"
 
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
@@ -9,8 +10,11 @@
 #include <QDateEdit>
 #include <QPushButton>
 
-class ReportDateTest : public ReportTest
+/// The server's clock reads a day the real clock never shows in a run.
+class ReportDateTest : protected FixedServerClock, public ReportTest
 {
+protected:
+    ReportDateTest() : FixedServerClock(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 30))) {}
 };
 
 TEST_F(ReportDateTest, OneDateDialogAnswersTheServersTodayInBothGlobals)
@@ -34,11 +38,10 @@ TEST_F(ReportDateTest, OneDateDialogAnswersTheServersTodayInBothGlobals)
         });
         ui::showModal(dialog);
         EXPECT_EQ(shownFormat, c.format);
-        const QString today = modStart::ServerDate.date().toString(QStringLiteral("MM/dd/yyyy"));
-        EXPECT_EQ(modStart::ReportDateFrom, today) << "a month or year still answers the whole date";
-        EXPECT_EQ(modStart::ReportDateTo, today);
+        EXPECT_EQ(modStart::ReportDateFrom, QStringLiteral("02/29/2024")) << "a month or year still answers the whole date";
+        EXPECT_EQ(modStart::ReportDateTo, QStringLiteral("02/29/2024"));
     }
-    EXPECT_EQ(modStart::ServerDate.date(), QDate::currentDate()) << "the dialog read the server's clock";
+    EXPECT_EQ(modStart::ServerDate.date(), QDate(2024, 2, 29)) << "the dialog read the server's clock";
 }
 
 TEST_F(ReportDateTest, OneDateDialogCancelledOrClosedAnswersNothing)

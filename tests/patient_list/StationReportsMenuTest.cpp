@@ -12,7 +12,9 @@
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartReports.h"
+#include "startup/modStartUser.h"
 #include "support/ReportFixture.h"
+#include "support/ServerClock.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -24,12 +26,18 @@ namespace {
 
 const QDate periodStart(2026, 12, 1);
 
-class StationReportsMenuTest : public PatientListTest
+class StationReportsMenuTest : protected FixedServerClock, public PatientListTest
 {
 protected:
+    /// The server's today: after the period's start, and never the real day.
+    StationReportsMenuTest() : FixedServerClock(QDateTime(QDate(2026, 12, 20), QTime(10, 30))) {}
+
     void SetUp() override
     {
         PatientListTest::SetUp();
+        // The start-up reads the server's clock once; the period dialog
+        // offers that date.
+        modStart::GetServerDate();
         modStart::CompanyName = QStringLiteral("San Rafael General Hospital");
         addPatient({.idNum = QStringLiteral("T0001"), .lastName = QStringLiteral("ABELLA"), .notice = QStringLiteral("P")});
         addPatient({.idNum = QStringLiteral("T0002"), .lastName = QStringLiteral("BALDOS")});
@@ -98,7 +106,7 @@ protected:
 
 QString today()
 {
-    return modStart::ServerDate.date().toString(QStringLiteral("MM/dd/yyyy"));
+    return QStringLiteral("12/20/2026");
 }
 
 TEST_F(StationReportsMenuTest, EachTypeAsksItsDatesAndShowsItsReportWithItsValues)
@@ -393,8 +401,7 @@ TEST_F(StationReportsMenuTest, WhereTheHospitalOffersItTheIncomeReportGoesToASpr
         choose(window, 8);
         EXPECT_EQ(script.pending(), 0);
         EXPECT_EQ(script.messages().last(),
-                  QStringLiteral("Successfully exported report: Nurse Station Income Detailed - 12/01/2026 - ")
-                      + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+                  QStringLiteral("Successfully exported report: Nurse Station Income Detailed - 12/01/2026 - 12/20/2026"));
         EXPECT_TRUE(QFileInfo(workbook).size() > 0);
     }
     {

@@ -121,7 +121,8 @@ TEST_F(OrdersGridTest, AnEmptyGridHasItsColumnsAndCountsNothing)
     const int share = grid.ColWidth(1);
     for (int col : {2, 4, 6, 7})
         EXPECT_EQ(grid.ColWidth(col), share) << "column " << col;
-    EXPECT_EQ(grid.ColWidth(3), grid.ColWidth(0) + 4000);
+    EXPECT_EQ(grid.ColWidth(0), 1);
+    EXPECT_EQ(grid.ColWidth(3), 4001);
     EXPECT_EQ(grid.ColWidth(8), share + 2500);
     EXPECT_EQ(grid.ColWidth(5), 0);
     for (int col = 9; col <= 20; ++col)

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -693,6 +694,38 @@ TEST_F(SendRequestsTest, TheRequestingDoctorOffersTheAttendingDoctorAndHandsBack
         EXPECT_EQ(modStart::RequestingDoctorCode, c.code);
         EXPECT_EQ(modStart::RequestingDoctorName, c.name2);
         EXPECT_EQ(script.messages(), c.messages);
+    }
+}
+
+// The nurse types the doctor and presses Enter as she would on any dialog:
+// Enter sends the doctor as OK does, Escape leaves as Cancel does.
+TEST_F(SendRequestsTest, TheRequestingDoctorTakesEnterAsOKAndEscapeAsCancel)
+{
+    setting(QStringLiteral("NoDefaultRequestingDR"), QStringLiteral("0"));
+    const struct
+    {
+        Qt::Key key;
+        QString code, name;
+    } cases[] = {{Qt::Key_Return, QStringLiteral("D0102"), QStringLiteral("BRANDT, OLIVER")},
+                 {Qt::Key_Enter, QStringLiteral("D0102"), QStringLiteral("BRANDT, OLIVER")},
+                 {Qt::Key_Escape, QString(), QString()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.key));
+        modStart::RequestingDoctorCode = QStringLiteral("OLD");
+        bool closedByKey = false;
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            doctor.txtDoctorCode->setText(QStringLiteral("D0102"));
+            doctor.txtDoctorCode->setFocus();
+            QTest::keyClick(doctor.txtDoctorCode, c.key);
+            closedByKey = !ui::isLoaded<frmRequestingDoctor>();
+        });
+        script.clearShown();
+        ui::showModal(ui::form<frmRequestingDoctor>());
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(modStart::RequestingDoctorCode, c.code);
+        EXPECT_EQ(modStart::RequestingDoctorName, c.name);
+        EXPECT_EQ(script.messages(), QStringList());
     }
 }
 

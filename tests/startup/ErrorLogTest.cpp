@@ -7,6 +7,8 @@ using namespace modStart;
 
 namespace {
 
+const QString notify = QStringLiteral("\r\n\r\nPlease notify your IT department.");
+
 class ErrorLogTest : public LoginTest
 {
 protected:
@@ -52,6 +54,8 @@ TEST_F(ErrorLogTest, LogRowCarriesTheTextUserAndSource)
     script.answer(ui::vbOK).answer(ui::vbOK);
     ShowError(QStringLiteral("Patient's room isn't free."), QStringLiteral("\\Reports\\KARDEX.rpt"), QStringLiteral("  "));
     ShowError(db::DbError(QStringLiteral("Timeout expired")), {}, QStringLiteral("N2002"));
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Patient's room isn't free.") + notify,
+                                              QStringLiteral("Timeout expired") + notify}));
 
     db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseErrLog"));
     ASSERT_EQ(rows.recordCount(), 2);
@@ -80,6 +84,7 @@ TEST_F(ErrorLogTest, LogRowWrittenAfterARolledBackSaveSurvives)
         save.rollback();
         ShowError(QStringLiteral("Save failed."));
     }
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Save failed.") + notify});
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs")), 0);
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrMessage = ?"),
                        {QStringLiteral("Save failed.")}),
@@ -93,7 +98,8 @@ TEST_F(ErrorLogTest, LostLogRowDoesNotRaiseASecondError)
     ui::DialogScript script;
     script.answer(ui::vbOK);
     EXPECT_NO_THROW(ShowError(QStringLiteral("Connection lost.")));
-    EXPECT_EQ(script.shown().size(), 1);
+    // The nurse sees the one error she met, not one about the log.
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Connection lost.") + notify});
 }
 
 TEST_F(ErrorLogTest, StationLogKeepsQuotesAndNeverComplains)

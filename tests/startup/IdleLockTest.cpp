@@ -270,6 +270,8 @@ TEST_F(IdleLockTest, ANurseWithoutAccessMayLeaveTheStation)
     window.mnuLock->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Sorry, you don't have access to station 3MW."),
+                                              QStringLiteral("Would you like to exit from the station?")}));
     EXPECT_FALSE(guard);
     EXPECT_FALSE(frmPatientList::loaded());
     EXPECT_FALSE(ui::isLoaded<frmStandBy>());

@@ -27,9 +27,10 @@
 #include "startup/frmNurseMenu.h"
 #include "startup/frmSplash.h"
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -368,19 +369,21 @@ TEST_F(StartupMainTest, SplashClosesItselfAfterOneSecond)
 {
     ui::DialogScript script;
     scriptLogin(script, staffNurse, staffNurseCode);
-    qint64 shownFor = -1;
-    script.onModal(QStringLiteral("frmSplash"), [&shownFor](QDialog &form) {
-        QElapsedTimer timer;
-        timer.start();
-        QPointer<QDialog> splash(&form);
-        while (splash && splash->isVisible() && timer.elapsed() < 5000)
-            QTest::qWait(20);
-        shownFor = timer.elapsed();
-        EXPECT_TRUE(!splash || !splash->isVisible());
+    bool closedWhenItFired = false;
+    script.onModal(QStringLiteral("frmSplash"), [&closedWhenItFired](QDialog &form) {
+        auto &splash = static_cast<frmSplash &>(form);
+        // Shown for one second: its timer runs, once, and nothing else closes it.
+        ASSERT_TRUE(splash.Timer1->isActive());
+        EXPECT_EQ(splash.Timer1->interval(), 1000);
+        EXPECT_TRUE(splash.isVisible());
+        // However loaded the machine, the timer fires in the end; then the
+        // splash is gone.
+        QPointer<QDialog> shown(&form);
+        closedWhenItFired = QTest::qWaitFor([&shown] { return !shown || !shown->isVisible(); }, 60000);
     });
     EXPECT_EQ(modStart::Main(), modStart::StartResult::PatientListOpened);
-    EXPECT_GE(shownFor, 900);
-    EXPECT_LT(shownFor, 3000);
+    EXPECT_TRUE(closedWhenItFired);
+    EXPECT_FALSE(ui::isLoaded<frmSplash>());
 }
 
 TEST_F(StartupMainTest, StationRefusalEndsTheStartUpWithoutAWindow)

@@ -11,7 +11,10 @@
 #include "startup/modEncryption.h"
 #include "startup/modRights.h"
 
+#include "BuildInfo.h"
+
 #include <QCheckBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QTableView>
@@ -123,7 +126,11 @@ TEST_F(UserRightsTest, GateOfAnotherModeOpensNothingAndCloses)
     ui::DialogScript script;
     typeIntoGate(script, {QStringLiteral("GLIMWEP")});
     showGate(3);
-    EXPECT_EQ(script.shown().size(), 1);
+    // The gate itself was all that showed, and it went with the right code.
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].formName, QStringLiteral("frmAccessCode"));
+    EXPECT_FALSE(ui::isLoaded<frmAccessCode>());
+    EXPECT_FALSE(ui::isLoaded<frmUserRights>());
 }
 
 TEST_F(UserRightsTest, AnInstallationKeepsItsOwnAdministratorCodeEnciphered)
@@ -134,6 +141,23 @@ TEST_F(UserRightsTest, AnInstallationKeepsItsOwnAdministratorCodeEnciphered)
                                                    QStringLiteral("WARDADMIN")));
     EXPECT_FALSE(modStart::IsAdministratorAccessCode(QStringLiteral("GLIMWEP")));
     EXPECT_TRUE(modStart::IsAdministratorAccessCode(QStringLiteral(" wardadmin")));
+}
+
+// The program holds no administrator code of its own: the standard one comes
+// with the shipped defaults, enciphered, and a blank setting lets none in.
+TEST_F(UserRightsTest, TheStandardAdministratorCodeIsASettingNotPartOfTheProgram)
+{
+    QFile defaults(QStringLiteral(STATION_SOURCE_DIR "/settings/defaults.ini"));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    const QString shipped = QString::fromUtf8(defaults.readAll());
+    EXPECT_TRUE(shipped.contains(QStringLiteral("AdministratorAccessCode=")
+                                 + modEncryption::EncryptDecrypt(QStringLiteral("E"), modEncryption::AccessCodeKey(),
+                                                                 QStringLiteral("GLIMWEP"))));
+    EXPECT_FALSE(shipped.contains(QStringLiteral("GLIMWEP"))) << "never in the clear";
+
+    sys::SaveSetting(QStringLiteral("AdministratorAccessCode"), QString());
+    for (const QString &typed : {QStringLiteral("GLIMWEP"), QString(), QStringLiteral("5BF31517283335CA")})
+        EXPECT_FALSE(modStart::IsAdministratorAccessCode(typed)) << typed.toStdString();
 }
 
 // ---- The rights editor ----------------------------------------------------------
@@ -227,10 +251,11 @@ TEST_F(UserRightsTest, SaveWithoutASuccessfulRevalidationWritesNothing)
     });
     editor.cmdSave->click();
     scriptSignIn(script, QStringLiteral("10019"), QStringLiteral("000000"));
-    script.answer(ui::vbOK); // refused: "Unauthorized user ..."
+    script.answer(ui::vbOK);
     editor.cmdSave->click();
 
-    EXPECT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("Unauthorized user for this department(3MW-MEDICAL WARD - 3RD FLOOR)")});
     EXPECT_EQ(storedRights(QStringLiteral("10231")),
               QVariant(QStringLiteral("|1|2|3|4|5|6|8|9|10|11|12|16|17|30|33")));
 }

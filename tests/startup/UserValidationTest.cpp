@@ -68,7 +68,7 @@ TEST_F(UserValidationTest, WhoMayActForTheStation)
         showValidation();
         EXPECT_EQ(modStart::ValidatedUserID, c.accepted ? QString::fromLatin1(c.code) : QString());
         EXPECT_EQ(modStart::ValidatedUserName.isEmpty(), !c.accepted);
-        EXPECT_EQ(script.messages().size(), c.accepted ? 0 : 1);
+        EXPECT_EQ(script.messages(), c.accepted ? QStringList() : QStringList{unauthorizedAt3MW});
     }
 }
 
@@ -184,6 +184,7 @@ TEST_F(UserValidationTest, LeavingAfterAShortReasonIsAbandoning)
         script.answer(ui::vbOK);
         showValidation(1);
         EXPECT_EQ(modStart::ValidatedUserID, QString()) << (byEscape ? "Escape" : "window closed");
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please enter more than 5 letters.")});
     }
 }
 

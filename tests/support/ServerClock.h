@@ -17,3 +17,18 @@ public:
     /// The server's local date and time from now on.
     void set(const QDateTime &localTime);
 };
+
+/// A fixture's first base, so that the server's clock is set before the
+/// fixture's database opens (bases are built in the order they are named):
+///
+///     class ReportDateTest : protected FixedServerClock, public ReportTest
+///     {
+///     protected:
+///         ReportDateTest() : FixedServerClock(QDateTime(QDate(2024, 2, 29), QTime(10, 0))) {}
+///     };
+class FixedServerClock
+{
+protected:
+    explicit FixedServerClock(const QDateTime &serverNow) { fixedClock.set(serverNow); }
+    ServerClock fixedClock;
+};

@@ -1,5 +1,6 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "support/AppFixture.h"
+#include "support/HelperProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
+    // Started by a test as one of its helper processes: run that, no tests.
+    if (int exitCode = 0; testsupport::runRequestedHelper(argc, argv, exitCode))
+        return exitCode;
     testsupport::routeScriptFailuresToGTest();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -307,6 +307,7 @@ TEST_F(DoctorsTest, AbandonedValidationWritesNothingAndKeepsTheNursesEdits)
         doctors.cmdOption[0]->click();
     });
     EXPECT_EQ(validations, 2);
+    EXPECT_EQ(script.messages(), QStringList{kSaved}); // the abandoned save says nothing
     EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QStringLiteral("D0105"));
     EXPECT_EQ(stationLog(kPatient).size(), 1);
 }
@@ -392,7 +393,9 @@ TEST_F(SMSNoticeTest, NoticeIsQueuedOnlyForTheNurseValidatedForIt)
         EXPECT_EQ(doctors.txtCPNo[8]->text(), QStringLiteral("0917555011 "));
     });
     EXPECT_EQ(validations, 2);
-    EXPECT_EQ(script.messages().last(), QStringLiteral("SMS notification sent to Dr. O'NEILL, BRIDGET ANNE."));
+    const QString ask = QStringLiteral("You are about to notify Dr. O'NEILL, BRIDGET ANNE. Proceed? ");
+    EXPECT_EQ(script.messages(),
+              (QStringList{ask, ask, QStringLiteral("SMS notification sent to Dr. O'NEILL, BRIDGET ANNE.")}));
     const db::Recordset sent = outbox();
     ASSERT_EQ(sent.recordCount(), 1);
     EXPECT_EQ(sent.value(0, QStringLiteral("DoctorName")).toString(), QStringLiteral("O'NEILL, BRIDGET ANNE"));

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTimer>
 
 using modOpenPatient::Outcome;
@@ -132,13 +133,18 @@ TEST_F(WorkspaceShellTest, HeaderDescribesTheAdmission)
 
 TEST_F(WorkspaceShellTest, LoadFillsTheProfileAndThePatientGlobals)
 {
+    // The birth date is shown in the computer's short date format: pinned
+    // here, so that the date expected does not depend on the machine.
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&machine] { QLocale::setDefault(machine); });
     inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [](frmFinal &w) {
         EXPECT_EQ(w.txtADMDiagnosis->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
         EXPECT_EQ(w.txtDiagnosis->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
         EXPECT_EQ(w.txtChiefComplaints->text(), QStringLiteral("COLICKY FLANK PAIN"));
         EXPECT_EQ(w.txtImpression->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
         EXPECT_EQ(w.txtMannerOfAdmission->text(), QStringLiteral("REFERRED BY PHYSICIAN"));
-        EXPECT_EQ(w.txtDob->text(), QLocale().toString(QDate(1978, 4, 14), QLocale::ShortFormat));
+        EXPECT_EQ(w.txtDob->text(), QStringLiteral("4/14/78"));
         // Diagnosis and complaint are charted: the reminder does not blink.
         EXPECT_FALSE(w.Timer2->isActive());
         EXPECT_TRUE(w.ctrMenu1->cmdMenu(12)->isEnabled());

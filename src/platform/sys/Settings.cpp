@@ -2,6 +2,8 @@
 
 #include "platform/db/OdbcConnectionString.h"
 
+#include "BuildInfo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -87,12 +89,32 @@ void writeThrough(QSettings &store, const QList<std::pair<QString, QString>> &va
                                                                           : QString()));
 }
 
+// The settings every installation starts with live in a file the program
+// ships (settings/defaults.ini), not in the program: what holds where
+// neither the user's settings nor the computer's name a value. Beside the
+// program first, then in the source tree a build runs from.
+QString shippedDefault(const QString &key, const QString &defaultValue)
+{
+    for (const QString &folder : {programFolder(), QStringLiteral(STATION_SOURCE_DIR)}) {
+        const QString path = QDir(folder).filePath(QStringLiteral("settings/defaults.ini"));
+        if (!QFileInfo::exists(path))
+            continue;
+        QSettings defaults(path, QSettings::IniFormat);
+        defaults.beginGroup(kSection);
+        return defaults.value(key, defaultValue).toString();
+    }
+    return defaultValue;
+}
+
 } // namespace
 
 QString GetSetting(const QString &key, const QString &defaultValue)
 {
     QMutexLocker lock(&storeMutex());
-    return openStore()->value(key, defaultValue).toString();
+    const auto store = openStore();
+    if (store->contains(key))
+        return store->value(key).toString();
+    return shippedDefault(key, defaultValue);
 }
 
 void SaveSetting(const QString &key, const QString &value)

@@ -29,6 +29,9 @@ private:
 };
 
 /// Per-user settings: organisation/application "STATION", section "MainSettings" (QSettings).
+/// A key the user's settings do not hold is read from the computer's
+/// (Qt's system scope), then from the defaults the program ships
+/// (settings/defaults.ini), then `defaultValue` holds.
 QString GetSetting(const QString &key, const QString &defaultValue = {}); // e.g. "DefaultStationID"
 /// Writes through at once; raises SettingsError when the store cannot be written.
 void SaveSetting(const QString &key, const QString &value);

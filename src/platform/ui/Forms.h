@@ -101,8 +101,9 @@ QString programName();
 /// once as it loads, and gives the keyboard the rules the nurses know from
 /// Windows instead of a dialog's: a focused button takes its own Enter,
 /// Enter elsewhere presses only the default button the form names, Escape
-/// closes only through the cancel button the form names (or, where the form
-/// asks for it, closes a form without one). `Activate` is raised whenever
+/// presses the cancel button the form names, and closes a form without one
+/// as its close button would (unless the form gives Escape no such meaning,
+/// setEscapeCloses(false)). `Activate` is raised whenever
 /// the form becomes the active window of the program again (also when a
 /// dialog opened from it closes), but not when the nurse merely comes back
 /// from another program.
@@ -116,8 +117,9 @@ public:
     /// The button that Enter presses when the focus is not on a button.
     void setDefaultButton(QAbstractButton *button);
     void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
-    /// Escape closes the form as its close button would: for a window with
-    /// no cancel button that the nurse is used to leave with Escape.
+    /// Escape closes a form that names no cancel button as its close button
+    /// would (the default: the nurse leaves every dialog and list with
+    /// Escape). A form whose Escape must do nothing turns it off.
     void setEscapeCloses(bool on) { m_escapeCloses = on; }
     /// Lays a form's answer buttons in a row: Enter presses `accept`, Escape
     /// presses `cancel`, as the nurse's keyboard expects of a dialog.
@@ -149,7 +151,7 @@ protected:
 private:
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
-    bool m_escapeCloses = false;
+    bool m_escapeCloses = true;
     bool m_loaded = false;
 };
 

@@ -73,6 +73,9 @@ public:
                 stack.append(state);
                 ++i;
             } else if (c == QLatin1Char('}')) {
+                // Characters given by their code-page bytes keep the format
+                // of the group they stood in.
+                flushBytes(state);
                 if (state.destination == Destination::FontTable && m_fontIndex >= 0)
                     commitFont();
                 if (!stack.isEmpty())
@@ -150,6 +153,8 @@ private:
         }
         if (numberEnd < n && m_rtf.at(numberEnd) == QLatin1Char(' '))
             ++numberEnd;
+        // What was typed before the word keeps the format it was typed in.
+        flushBytes(state);
         apply(word, param, state, outer);
         if (word == QLatin1String("u") && param) {
             // Skip the stand-in characters written for readers without \u.

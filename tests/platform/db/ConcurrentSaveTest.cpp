@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "support/HelperProcess.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,13 +38,13 @@ void save(db::Connection &connection, qint64 station)
 
 } // namespace
 
-// A station: only runs as a child of the test below. It says it is ready,
+// A station, a helper process of the test below. It says it is ready,
 // waits for the start file, saves, and reports its errors.
-TEST(ConcurrentSaveStation, Saves)
+STATION_TEST_HELPER(ConcurrentSaveStation)
 {
     const QString file = qEnvironmentVariable(kFileVariable);
     if (file.isEmpty())
-        GTEST_SKIP() << "runs only as a station of ConcurrentSaves";
+        return 2;
     const int count = qEnvironmentVariableIntValue(kCountVariable);
     db::Connection connection;
     connection.open(db::ConnectionSettings::sqlite(file));
@@ -62,7 +63,7 @@ TEST(ConcurrentSaveStation, Saves)
     }
     std::printf("errors=%d\n", errors);
     std::fflush(stdout);
-    EXPECT_EQ(errors, 0);
+    return errors == 0 ? 0 : 1;
 }
 
 TEST(ConcurrentSaves, StationsWaitForEachOtherAndNeverShareOrLoseANumber)
@@ -87,7 +88,7 @@ TEST(ConcurrentSaves, StationsWaitForEachOtherAndNeverShareOrLoseANumber)
         auto station = std::make_unique<QProcess>();
         station->setProcessEnvironment(environment);
         station->setProcessChannelMode(QProcess::MergedChannels);
-        station->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ConcurrentSaveStation.Saves")});
+        station->start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("ConcurrentSaveStation"));
         ASSERT_TRUE(station->waitForStarted());
         stations.push_back(std::move(station));
     }

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
+#include "support/HelperProcess.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -182,13 +183,13 @@ TEST(DemoDatabaseFile, ConfiguredFileThatIsMissingIsNamedNeverBuilt)
     db::prepareDatabaseFile(db::ConnectionSettings::odbc(QStringLiteral("DSN=hospital")), demo);
 }
 
-// One first start: only runs as a child of the test below. Waits for the
-// start file, then readies the demo database and says whether it built it.
-TEST(DemoDatabaseFileChild, FirstStart)
+// One first start, a helper process of the test below. Waits for the start
+// file, then readies the demo database and says whether it built it.
+STATION_TEST_HELPER(DemoDatabaseFirstStart)
 {
     const QString file = qEnvironmentVariable(kDemoFileVariable);
     if (file.isEmpty())
-        GTEST_SKIP() << "runs only as a first start of DemoDatabaseFile tests";
+        return 2;
     std::printf("ready\n");
     std::fflush(stdout);
     while (!QFile::exists(file + QStringLiteral(".go")))
@@ -199,6 +200,7 @@ TEST(DemoDatabaseFileChild, FirstStart)
         std::printf("error: %s\n", qPrintable(error.description()));
     }
     std::fflush(stdout);
+    return 0;
 }
 
 // Three first starts at the same moment on one demo path: one builds, the
@@ -223,7 +225,7 @@ TEST(DemoDatabaseFile, FirstStartsAtTheSameMomentEndWithOneWholeDemo)
     for (Start &start : starts) {
         start.process->setProcessEnvironment(environment);
         start.process->setProcessChannelMode(QProcess::MergedChannels);
-        start.process->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DemoDatabaseFileChild.FirstStart")});
+        start.process->start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("DemoDatabaseFirstStart"));
         ASSERT_TRUE(start.process->waitForStarted());
     }
     for (Start &start : starts) {

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/SqliteFunctions.h"
+#include "support/ServerClock.h"
 #include "support/StandInDatabase.h"
 
 #include <QDateTime>
@@ -363,6 +364,8 @@ TEST(FormStatements, BatchesWithFlowControlAreRefusedByName)
 
 TEST(FormStatements, StationLogRemarksJoinedByTheServerLandWhole)
 {
+    ServerClock clock;
+    clock.set(QDateTime(QDate(2025, 3, 4), QTime(8, 15, 30)));
     testsupport::StandInDatabase database;
     database.connection().execute(
         QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum,Transdate,Remarks,UserID,Hostname,StationID) VALUES (?,GetDate(), "
@@ -373,8 +376,8 @@ TEST(FormStatements, StationLogRemarksJoinedByTheServerLandWhole)
     EXPECT_EQ(rows.field(QStringLiteral("Remarks")).toString(), QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ALLOWED"));
     EXPECT_EQ(rows.field(QStringLiteral("Hostname")).toString(), QSysInfo::machineHostName());
     EXPECT_EQ(rows.field(QStringLiteral("StationID")).toString(), QStringLiteral("2F"));
-    const QDateTime stamped = QDateTime::fromString(rows.field(QStringLiteral("Transdate")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    EXPECT_LT(std::abs(stamped.secsTo(QDateTime::currentDateTime())), 60);
+    // Stamped by the server's clock.
+    EXPECT_EQ(rows.field(QStringLiteral("Transdate")).toString(), QStringLiteral("2025-03-04 08:15:30"));
 }
 
 // A text compared with a date is read as a date, as the server converts it;
@@ -404,21 +407,39 @@ TEST(FormStatements, TextComparedWithADateIsReadAsADate)
         EXPECT_EQ(rs.field(QStringLiteral("AFter5")).toString(), QString::fromLatin1(c.after5));
     }
 
-    // The stat-request check as the lab form sends it, against the clock.
+}
+
+// The stat-request check as the lab form sends it, against the server's clock.
+TEST(FormStatements, StatCheckReadsTheServersDayAndHour)
+{
+    ServerClock clock;
+    testsupport::StandInDatabase database;
     database.connection().runNative(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "BUILD_FILE.tbcoLabExam" (LabExamID TEXT COLLATE NOCASE, Stat TEXT))"));
     database.insert(QStringLiteral("BUILD_FILE..tbcoLabExam"), QVariantMap{{"LabExamID", "CBC"}, {"Stat", "1"}});
-    const QTime before = QTime::currentTime();
-    db::Recordset rs = database.connection().query(
-        QStringLiteral("Select isnull(stat,'') AS Stat, datepart(dw,GETDATE()) as DayofWeek, case When "
-                       "convert(varchar(10),getdate(),101) +' 17:00:00' >= GEtDATE() then 'F' When "
-                       "convert(varchar(10),getdate(),101) +' 17:00:00' < GEtDATE() then 'T' END AS 'AFter5' from "
-                       "BUILD_FILE..tbcoLabExam Where LabexamID =?"),
-        {QStringLiteral("CBC")});
-    const QTime after = QTime::currentTime();
-    ASSERT_EQ(rs.recordCount(), 1);
-    EXPECT_EQ(rs.field(QStringLiteral("DayofWeek")).toInt(), QDate::currentDate().dayOfWeek() % 7 + 1);
-    const QTime five(17, 0, 0);
-    if ((before > five) == (after > five)) { // not read across 17:00:00 itself
-        EXPECT_EQ(rs.field(QStringLiteral("AFter5")).toString(), before > five ? QStringLiteral("T") : QStringLiteral("F"));
+    const struct
+    {
+        QDateTime now;
+        int dayOfWeek; // Sunday is 1
+        const char *after5;
+    } cases[] = {
+        {QDateTime(QDate(2024, 8, 14), QTime(16, 59, 59)), 4, "F"}, // a Wednesday
+        {QDateTime(QDate(2024, 8, 14), QTime(17, 0, 0)), 4, "F"},
+        {QDateTime(QDate(2024, 8, 14), QTime(17, 0, 1)), 4, "T"},
+        {QDateTime(QDate(2024, 8, 17), QTime(23, 59, 59)), 7, "T"}, // a Saturday
+        {QDateTime(QDate(2024, 8, 18), QTime(0, 0, 0)), 1, "F"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        clock.set(c.now);
+        db::Recordset rs = database.connection().query(
+            QStringLiteral("Select isnull(stat,'') AS Stat, datepart(dw,GETDATE()) as DayofWeek, case When "
+                           "convert(varchar(10),getdate(),101) +' 17:00:00' >= GEtDATE() then 'F' When "
+                           "convert(varchar(10),getdate(),101) +' 17:00:00' < GEtDATE() then 'T' END AS 'AFter5' from "
+                           "BUILD_FILE..tbcoLabExam Where LabexamID =?"),
+            {QStringLiteral("CBC")});
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(rs.field(QStringLiteral("Stat")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(rs.field(QStringLiteral("DayofWeek")).toInt(), c.dayOfWeek);
+        EXPECT_EQ(rs.field(QStringLiteral("AFter5")).toString(), QString::fromLatin1(c.after5));
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/sys/SingleInstance.h"
+#include "support/HelperProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,28 +27,29 @@ bool running(const QProcess &process)
 
 } // namespace
 
-// The earlier instance: only runs as the child of the test below. It takes
-// the lock, says so, and waits to be ended.
-TEST(SingleInstanceChild, HoldsTheLock)
+// The earlier instance, a helper process of the tests below. It takes the
+// lock, says so, and waits to be ended.
+STATION_TEST_HELPER(SingleInstanceHoldsTheLock)
 {
     const QByteArray lock = qgetenv(kLockVariable);
     if (lock.isEmpty())
-        GTEST_SKIP() << "runs only as the earlier instance of SingleInstance tests";
+        return 2;
     sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
     sys::ClaimInstance();
     std::printf("ready\n");
     std::fflush(stdout);
     QThread::sleep(60);
+    return 0;
 }
 
 // A copy of the program started at the same instant as another: it waits
 // for the start signal (a file appearing), then starts as the program does.
-TEST(SingleInstanceChild, StartsAtTheSignal)
+STATION_TEST_HELPER(SingleInstanceStartsAtTheSignal)
 {
     const QByteArray lock = qgetenv(kLockVariable);
     const QByteArray start = qgetenv(kStartVariable);
     if (lock.isEmpty() || start.isEmpty())
-        GTEST_SKIP() << "runs only as a copy started by the race test";
+        return 2;
     sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
     std::printf("waiting\n");
     std::fflush(stdout);
@@ -57,6 +59,7 @@ TEST(SingleInstanceChild, StartsAtTheSignal)
     std::printf("running\n");
     std::fflush(stdout);
     QThread::sleep(60);
+    return 0;
 }
 
 class SingleInstance : public ::testing::Test
@@ -81,7 +84,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kLockVariable), lockPath());
         child.setProcessEnvironment(environment);
-        child.start(program, {QStringLiteral("--gtest_filter=SingleInstanceChild.HoldsTheLock")});
+        child.start(program, testsupport::helperArguments("SingleInstanceHoldsTheLock"));
         ASSERT_TRUE(child.waitForStarted());
         ASSERT_TRUE(waitForLine(child, "ready"));
     }
@@ -162,7 +165,7 @@ TEST_F(SingleInstance, TwoCopiesStartedAtTheSameInstantEndWithOneRunning)
             environment.insert(QString::fromLatin1(kStartVariable), startSignal);
             copy.setProcessEnvironment(environment);
             copy.start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=SingleInstanceChild.StartsAtTheSignal")});
+                       testsupport::helperArguments("SingleInstanceStartsAtTheSignal"));
             ASSERT_TRUE(copy.waitForStarted());
             ASSERT_TRUE(waitForLine(copy, "waiting"));
         }

@@ -183,16 +183,19 @@ TEST(FormKeyboard, EnterPressesTheFocusedButtonElseTheDefaultAndEscapeTheCancel)
     EXPECT_TRUE(form.pressed.isEmpty());
 }
 
-TEST(FormKeyboard, EscapeLeavesAFormWithoutCancelButtonOnlyWhereItSaysSo)
+TEST(FormKeyboard, EscapeLeavesAFormWithoutCancelButtonUnlessItSaysOtherwise)
 {
-    for (const bool escapeCloses : {false, true}) {
+    // -1: the form says nothing, as most lists and dialogs do.
+    for (const int escapeCloses : {-1, 0, 1}) {
+        SCOPED_TRACE(escapeCloses);
         Form form;
         auto *txtNote = make<QLineEdit>(&form, "txtNote");
         layout::Column { txtNote }.attachTo(&form);
-        form.setEscapeCloses(escapeCloses);
+        if (escapeCloses >= 0)
+            form.setEscapeCloses(escapeCloses == 1);
         showActive(form);
         QTest::keyClick(txtNote, Qt::Key_Escape);
-        EXPECT_EQ(form.isVisible(), !escapeCloses);
+        EXPECT_EQ(form.isVisible(), escapeCloses == 0);
     }
 }
 

@@ -92,3 +92,181 @@ TEST(RichTextBox, PlainTextStaysPlainAndAppendedRunsKeepTheirFormat)
     EXPECT_EQ(formatAt(copy, 0).foreground().color(), QColor(0, 0, 128));
     EXPECT_TRUE(formatAt(copy, patient).fontWeight() >= QFont::Bold);
 }
+
+namespace {
+
+/// The document's text with its line breaks (U+2028), hard blanks and
+/// paragraph marks as they stand.
+QString rawText(const QTextDocument &document)
+{
+    return document.toRawText();
+}
+
+/// "biu" for a character's bold, italic and underline, "-" for each one off.
+QString styleAt(const QTextDocument &document, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    cursor.setPosition(position + 1);
+    const QTextCharFormat f = cursor.charFormat();
+    return QString(f.fontWeight() >= QFont::Bold ? u'b' : u'-') + (f.fontItalic() ? u'i' : u'-')
+           + (f.fontUnderline() ? u'u' : u'-');
+}
+
+/// The style of every character but the paragraph marks, as styleAt gives
+/// it, joined by blanks.
+QString styles(const QTextDocument &document)
+{
+    const QString text = rawText(document);
+    QStringList each;
+    for (int i = 0; i < int(text.size()); ++i) {
+        if (text.at(i) != QChar::ParagraphSeparator)
+            each << styleAt(document, i);
+    }
+    return each.join(u' ');
+}
+
+} // namespace
+
+TEST(RichTextBox, ReadsTheEscapesAndSkipsWhatIsNotText)
+{
+    const struct
+    {
+        const char *name;
+        const char *rtf;
+        QString text;
+    } cases[] = {
+        {"plain words", R"({\rtf1\ansi plain words})", QStringLiteral("plain words")},
+        {"paragraphs and a line break", R"({\rtf1 a\par b\line c})", QStringLiteral("a\u2029b\u2028c")},
+        {"the closing paragraph mark leaves no empty line", R"({\rtf1 a\par })", QStringLiteral("a")},
+        {"an empty paragraph between two stays", R"({\rtf1 a\par\par b})", QStringLiteral("a\u2029\u2029b")},
+        {"escaped braces and backslash", R"({\rtf1 \{x\}\\y})", QStringLiteral("{x}\\y")},
+        {"code-page characters", R"({\rtf1 caf\'e9 \'80 \'93q\'94})", QStringLiteral("caf\u00e9 \u20ac \u201cq\u201d")},
+        {"unicode with its stand-in skipped", R"({\rtf1 \u8364?x \uc2\u8212\'97\'97y \uc0\u945 z})",
+         QStringLiteral("\u20acx \u2014y \u03b1z")},
+        {"a negative code stands for the upper half", R"({\rtf1 \u-3971?})", QStringLiteral("\uf07d")},
+        {"a character outside the basic plane, as two halves", R"({\rtf1 \u-10179?\u-8704?!})",
+         QStringLiteral("\U0001F600!")},
+        {"tabs, cells, hard blanks and hyphens", R"({\rtf1 a\tab b\cell c\~d\_e\-f})",
+         QStringLiteral("a\tb\tc\u00a0d-ef")},
+        {"named punctuation", R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})",
+         QStringLiteral("\u2014\u2013\u2022\u2018\u2019\u201c\u201d")},
+        {"a control word ends at a blank, which it takes", R"({\rtf1 \b bold\b0  two})", QStringLiteral("bold two")},
+        {"destinations that are not text",
+         R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}{\stylesheet{\s0 Normal;}}{\info{\title T}})"
+         R"({\*\unknown hidden}{\pict 89504e47}{\header head}{\*\generator W;}shown})",
+         QStringLiteral("shown")},
+        {"line ends in the file are no text", "{\\rtf1 a\r\nb\nc}", QStringLiteral("abc")},
+        {"an escaped line end is a paragraph", "{\\rtf1 a\\\r\nb}", QStringLiteral("a\u2029b")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        ASSERT_TRUE(ui::readRtf(QString::fromLatin1(c.rtf), document));
+        EXPECT_EQ(rawText(document), c.text);
+    }
+
+    // Anything else is not rich text, and the document keeps what it had.
+    for (const QString &text : {QStringLiteral("plain {\\b x}"), QStringLiteral(" rtf1"), QString()}) {
+        QTextDocument document(QStringLiteral("kept"));
+        EXPECT_FALSE(ui::readRtf(text, document)) << text.toStdString();
+        EXPECT_FALSE(ui::isRtf(text));
+        EXPECT_EQ(document.toPlainText(), QStringLiteral("kept"));
+    }
+    EXPECT_TRUE(ui::isRtf(QStringLiteral("  {\\rtf1 x}")));
+}
+
+TEST(RichTextBox, EachCharacterKeepsTheFormatOfItsGroup)
+{
+    const struct
+    {
+        const char *name;
+        const char *rtf;
+        QString styles; ///< per character: bold, italic, underline
+    } cases[] = {
+        {"switched on and off", R"({\rtf1 a\b b\i c\b0 d\i0\ul e\ulnone f})", QStringLiteral("--- b-- bi- -i- --u ---")},
+        {"a group's format ends with the group", R"({\rtf1 {\b a{\i b}c}d})", QStringLiteral("b-- bi- b-- ---")},
+        {"plain resets everything", R"({\rtf1 \b\i\ul a\plain b})", QStringLiteral("biu ---")},
+        {"a code-page character at the end of its group", R"({\rtf1 {\b x\'e9}y})", QStringLiteral("b-- b-- ---")},
+        {"a code-page character before a switch", R"({\rtf1 \'e9\b x})", QStringLiteral("--- b--")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        ASSERT_TRUE(ui::readRtf(QString::fromLatin1(c.rtf), document));
+        EXPECT_EQ(styles(document), c.styles) << rawText(document).toStdString();
+    }
+
+    // Sizes, fonts and colours by their tables; an unknown entry keeps the default.
+    QTextDocument document;
+    ASSERT_TRUE(ui::readRtf(QStringLiteral(R"({\rtf1{\fonttbl{\f0\froman Times New Roman;}{\f1 Courier New;}})"
+                                           R"({\colortbl;\red255\green0\blue0;;\red0\green0\blue255;})"
+                                           R"(\f1\fs24\cf1 a\f0\fs17\cf3 b\f9\cf2 c\cf7 d})"),
+                            document));
+    const auto format = [&document](int position) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    };
+    EXPECT_EQ(format(0).fontFamilies().toStringList(), QStringList{QStringLiteral("Courier New")});
+    EXPECT_EQ(format(0).fontPointSize(), 12);
+    EXPECT_EQ(format(0).foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(format(1).fontFamilies().toStringList(), QStringList{QStringLiteral("Times New Roman")});
+    EXPECT_EQ(format(1).fontPointSize(), 8.5);
+    EXPECT_EQ(format(1).foreground().color(), QColor(0, 0, 255));
+    EXPECT_FALSE(format(2).hasProperty(QTextFormat::FontFamilies)) << "no font 9";
+    EXPECT_FALSE(format(2).hasProperty(QTextFormat::ForegroundBrush)) << "colour 2 is the automatic one";
+    EXPECT_FALSE(format(3).hasProperty(QTextFormat::ForegroundBrush)) << "no colour 7";
+}
+
+TEST(RichTextBox, WhatItWritesReadsBackTheSame)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"characters rich text marks", QStringLiteral("a{b}c\\d")},
+        {"tabs and line breaks", QStringLiteral("a\tb\u2028c")},
+        {"paragraphs, one empty", QStringLiteral("first\u2029\u2029third")},
+        {"beyond ASCII", QStringLiteral("caf\u00e9 \u20ac \u2014 \u03b1\u03b2 \U0001F600")},
+        {"blanks at the ends", QStringLiteral("  two blanks  ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichTextBox box;
+        box.appendRun(c.text.left(3), QStringLiteral("Arial"), 11, QColor(0, 128, 0), true);
+        box.setSelItalic(true);
+        box.setSelText(c.text.mid(3));
+        box.selectAll();
+        box.setSelUnderline(true);
+        const QString written = box.TextRTF();
+
+        QTextDocument read;
+        ASSERT_TRUE(ui::readRtf(written, read)) << written.toStdString();
+        EXPECT_EQ(rawText(read), rawText(*box.document())) << written.toStdString();
+        EXPECT_EQ(styles(read), styles(*box.document())) << written.toStdString();
+        QTextCursor first(&read);
+        first.setPosition(1);
+        EXPECT_EQ(first.charFormat().foreground().color(), QColor(0, 128, 0));
+        EXPECT_EQ(first.charFormat().fontPointSize(), 11);
+        EXPECT_EQ(first.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+    }
+
+    // Centred and right-aligned paragraphs keep their alignment.
+    RichTextBox box;
+    box.setPlainText(QStringLiteral("TITLE\nbody\nsigned"));
+    QTextCursor cursor(box.document()->firstBlock());
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    QTextCursor last(box.document()->lastBlock());
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    last.setBlockFormat(right);
+    QTextDocument read;
+    ASSERT_TRUE(ui::readRtf(box.TextRTF(), read));
+    ASSERT_EQ(read.blockCount(), 3);
+    EXPECT_EQ(read.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(read.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(read.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
