@@ -758,6 +758,8 @@ CREATE TABLE "STATION.tbOxygenMonitoring" (
     "UserID"         TEXT COLLATE NOCASE,
     "StationID"      TEXT COLLATE NOCASE,
     "TransDate"      DATETIME COLLATE TSDATE
+);
+
 -- ---- Who viewed which laboratory result, where the hospital logs it: charge
 -- slip, request (empty for a whole charge slip), "Per exam" or "Per
 -- Chargeslip", the re-validated user, when, the workstation, the admission.
