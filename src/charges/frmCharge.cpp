@@ -92,6 +92,10 @@ frmCharge::frmCharge(QWidget *parent)
                           [this](int index) { Command1_Click(index); });
     cmdClose = Command1[2];
     setCancelButton(cmdClose);
+    // Saving under a charge slip and picking admission packages are not part
+    // of this program yet: their buttons stay off rather than do nothing.
+    Command1[0]->setEnabled(false);
+    Command1[1]->setEnabled(false);
 
     mshflexPackageItems = ui::make<ui::FlexGrid>(this, "mshflexPackageItems");
     mshflexPackageItems->hide();

@@ -67,6 +67,9 @@ void copyHeader(const frmFinal &from, EntryForm &to)
     to.txtStatus->setText(from.txtStatus->text());
     to.txtAdiet->setText(from.txtAdiet->text());
     to.txtDiagnosis->setText(from.txtDiagnosis->text());
+    // A name or diagnosis longer than its box reads from its start.
+    for (QLineEdit *box : {to.txtPatient, to.txtDoctor1, to.txtDoctor2, to.txtDoctor3, to.txtAdiet, to.txtDiagnosis})
+        box->setCursorPosition(0);
 }
 
 /// Shows an entry form modally and unloads it when it closes, so that the

@@ -47,6 +47,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QPushButton>
 #include <QTimer>
@@ -259,18 +261,31 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
                               cmdShowdoctor, st, br,
                               "Patient Account", span(3, txtPxAccount), lblPhilhealth[0], span(3, lblPhilhealth[1]),
                               Shape2, Label2 });
-    Column {
-        Row {
-            grow(Column {
-                header,
-                Group(pctMeter, Row { lblLabel8[35], grow(prgMeter) }),
-                grow(tabSSTab1),
-                Space{lblOutstanding->sizeHint().height()},
-            }),
-            Column { Row { cmdPrecautions, grow(cmdNewPrecautions) }, ctrMenu1, st },
-        },
-        StatusBar1,
-    }.attachTo(this);
+    // The header, the tabs and the side menu scroll inside the window where
+    // the screen is smaller than they are drawn (a 1366 x 768 laptop), rather
+    // than running past the screen's edge.
+    auto *content = ui::make<QWidget>(this, "fraWorkspace");
+    Row {
+        grow(Column {
+            header,
+            Group(pctMeter, Row { lblLabel8[35], grow(prgMeter) }),
+            grow(tabSSTab1),
+            Space{lblOutstanding->sizeHint().height()},
+        }),
+        Column { Row { cmdPrecautions, grow(cmdNewPrecautions) }, ctrMenu1, st },
+    }.attachTo(content);
+    auto *scroller = ui::make<QScrollArea>(this, "scrWorkspace");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(content);
+    Column { grow(scroller), StatusBar1 }.attachTo(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    // The window opens at the size its contents are drawn at, within the
+    // screen it opens on.
+    QSize wanted = content->sizeHint() + QSize(0, StatusBar1->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+    resize(wanted);
     fraPatientInfo->setTitle(QString());
     ApplyResolutionSetting();
 

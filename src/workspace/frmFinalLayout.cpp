@@ -85,8 +85,12 @@ public:
     {
         if (m_spareWidth)
             return;
-        m_leftColumn = boxHolding(m_form.layout(), m_form.tabSSTab1);
-        m_windowRow = m_leftColumn ? boxHolding(m_form.layout(), m_leftColumn) : nullptr;
+        // The header, tabs and side menu sit in the window's scrolling
+        // frame; the status bar below it has no part in the spare space.
+        const auto *content = m_form.findChild<QWidget *>(QStringLiteral("fraWorkspace"));
+        QLayout *root = content ? content->layout() : m_form.layout();
+        m_leftColumn = boxHolding(root, m_form.tabSSTab1);
+        m_windowRow = m_leftColumn ? boxHolding(root, m_leftColumn) : nullptr;
         if (!m_leftColumn || !m_windowRow)
             return;
         m_leftColumnStretch = m_windowRow->stretch(m_windowRow->indexOf(m_leftColumn));

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -56,7 +58,10 @@ int settledMinimumWidth(QWidget &window)
     for (QLayout *layout : window.findChildren<QLayout *>())
         layout->activate();
     window.layout()->activate();
-    return window.minimumSizeHint().width();
+    // The header, tabs and side menu as laid out inside the window's
+    // scrolling frame.
+    const QWidget *content = window.findChild<QWidget *>(QStringLiteral("fraWorkspace"));
+    return (content ? content : &window)->minimumSizeHint().width();
 }
 
 /// A screen that holds the workspace's header at its full width, and a
@@ -176,4 +181,30 @@ TEST_F(WorkspaceLayoutTest, LongPatientTextsNeverWidenTheWorkspace)
     EXPECT_GT(plainWidth, 0);
     EXPECT_EQ(longWidth, plainWidth);
     EXPECT_LE(longWidth, narrowScreen.width());
+}
+
+TEST_F(WorkspaceLayoutTest, ALaptopScreenScrollsTheWorkspaceInsteadOfCuttingItOff)
+{
+    // A 1366 x 768 screen is smaller than the header, the tabs and the side
+    // menu as drawn: the window still fits it, and its contents scroll.
+    const QSize laptop(1366, 768);
+    QSize windowMinimum;
+    QSize contents;
+    bool scrolls = false;
+    expectWorkspace([&](frmFinal &workspace) {
+        workspace.showNormal();
+        workspace.resize(laptop);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        windowMinimum = workspace.minimumSizeHint();
+        contents = workspace.findChild<QWidget *>(QStringLiteral("fraWorkspace"))->minimumSizeHint();
+        auto *scroller = workspace.findChild<QScrollArea *>(QStringLiteral("scrWorkspace"));
+        scrolls = scroller && (scroller->horizontalScrollBar()->maximum() > 0 || scroller->verticalScrollBar()->maximum() > 0);
+    });
+    open(QStringLiteral("2610486"), QStringLiteral("00316427"));
+    ASSERT_EQ(script.pending(), 0);
+    EXPECT_LE(windowMinimum.width(), laptop.width());
+    EXPECT_LE(windowMinimum.height(), laptop.height());
+    if (contents.width() > laptop.width() || contents.height() > laptop.height())
+        EXPECT_TRUE(scrolls) << "contents larger than the window must scroll";
 }
