@@ -2,9 +2,15 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
+#include "platform/ui/DialogScript.h"
 
 #include <QApplication>
 #include <QDateTime>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -123,4 +129,23 @@ void BenchHospital::fill(int admissions, int stationPatients)
             m_stationPatients.push_back({idNum, hospNum});
     }
     transaction.commit();
+}
+
+int runFormBenchmarks(int argc, char **argv, const char *program, const std::function<void()> &beforeExit)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ui::DialogScript::setFailureHandler([program](const QString &message) {
+        std::fprintf(stderr, "%s: %s\n", program, qPrintable(message));
+        std::exit(1);
+    });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (beforeExit)
+        beforeExit();
+    return 0;
 }

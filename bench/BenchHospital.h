@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,3 +45,9 @@ private:
     db::Connection *m_previousShared = nullptr;
     std::vector<Admission> m_stationPatients;
 };
+
+/// The main of a benchmark program that drives the forms: an offscreen Qt
+/// application, a message box no benchmark expected ends the run with its
+/// text (named after `program`), then the benchmarks; `beforeExit` runs
+/// while the application still does.
+int runFormBenchmarks(int argc, char **argv, const char *program, const std::function<void()> &beforeExit = {});

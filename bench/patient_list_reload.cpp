@@ -6,6 +6,7 @@
 // number of statements one reload sends to the database, a stand-in
 // function's own reads included.
 
+#include "BenchHospital.h"
 #include "PatientListHospital.h"
 
 #include "patient_list/frmPatientList.h"
@@ -120,19 +121,6 @@ BENCHMARK(BM_PatientListReload)->ArgName("admissions")->Arg(2000)->Arg(20000)->A
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ui::DialogScript::setFailureHandler([](const QString &message) {
-        std::fprintf(stderr, "bench_patient_list: %s\n", qPrintable(message));
-        std::exit(1);
-    });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Closed while the application still runs.
-    hospitals().clear();
-    return 0;
+    // The hospitals are closed while the application still runs.
+    return runFormBenchmarks(argc, argv, "bench_patient_list", [] { hospitals().clear(); });
 }

@@ -137,17 +137,5 @@ BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ui::DialogScript::setFailureHandler([](const QString &message) {
-        std::fprintf(stderr, "bench_requests: %s\n", qPrintable(message));
-        std::exit(1);
-    });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runFormBenchmarks(argc, argv, "bench_requests");
 }
