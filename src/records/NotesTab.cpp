@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
@@ -195,30 +197,46 @@ void NotesTab::LoadDefaultShifts()
 void NotesTab::LoadShifts()
 {
     ShiftsFromTable = false;
+    m_serverTimeRead = false;
     db::Recordset rows;
     try {
-        rows = db::shared().query(QStringLiteral("SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1'"));
+        // The server's clock comes with the shifts: choosing the tab then
+        // costs the database two statements, the shifts and the notes.
+        rows = db::shared().query(QStringLiteral(
+            "SELECT GETDATE() AS Tdate, s.Shift FROM (SELECT 1 AS One) d LEFT JOIN "
+            "(SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1') s ON 1 = 1"));
     } catch (const std::exception &) {
         LoadDefaultShifts();
         return;
     }
-    if (rows.eof()) {
+    const QDateTime now = lookups::toDateTime(rows.field(QStringLiteral("Tdate")));
+    if (now.isValid()) {
+        modStart::ServerDate = now;
+        m_serverTimeRead = true;
+    }
+    QStringList shifts;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        const QVariant shift = rows.value(r, QStringLiteral("Shift"));
+        if (!shift.isNull())
+            shifts << shift.toString();
+    }
+    if (shifts.isEmpty()) {
         LoadDefaultShifts();
         return;
     }
     ShiftsFromTable = true;
-    const QString first = rows.text(QStringLiteral("Shift"));
     for (QComboBox *box : cboShift) {
         box->clear();
-        for (int r = 0; r < rows.recordCount(); ++r)
-            box->addItem(rows.value(r, 0).toString());
-        box->setCurrentText(first);
+        box->addItems(shifts);
+        box->setCurrentText(shifts.first());
     }
 }
 
 void NotesTab::LoadNurseNotes()
 {
-    modStart::GetServerDate();
+    // Right after LoadShifts the clock it read is the server's time now.
+    if (!std::exchange(m_serverTimeRead, false))
+        modStart::GetServerDate();
     const QDateTime now = modStart::ServerDate;
     ui::DatePicker &date = *dtpNotes[0];
     if (m_patient.AdmissionDate.isValid() && m_patient.AdmissionDate.date() <= now.date())

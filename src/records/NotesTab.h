@@ -93,4 +93,7 @@ private:
     QString chosenAuthor() const;
 
     PatientInWork m_patient;
+    /// LoadShifts read the server's clock with the shifts; the next
+    /// LoadNurseNotes uses it instead of asking again.
+    bool m_serverTimeRead = false;
 };
