@@ -341,3 +341,28 @@ clsPatientMaster &clsPatientSearch::PatientMaster()
     m_patientMaster.m_connection = connection();
     return m_patientMaster;
 }
+
+clsPatientClass &clsPatientSearch::PatientClass()
+{
+    m_patientClass.m_outPatient.m_connection = connection();
+    return m_patientClass;
+}
+
+bool clsOutPatientRecord::OpenOutPatient(const QString &idNum, const QString &hospNum)
+{
+    const QString number = idNum.trimmed();
+    if (!number.endsWith(u'B', Qt::CaseInsensitive))
+        return false;
+    clsAdmission visit;
+    if (!visit.load(m_connection, number))
+        return false;
+    // The visit must be the named patient's own.
+    if (visit.HospitalNumber().trimmed().compare(hospNum.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    m_visit = visit;
+    static_cast<clsPatientRecord &>(m_patient) = visit.Patient();
+    m_patient.Age = visit.Age();
+    m_history.chiefcomplaint = visit.History().chiefcomplaint;
+    m_history.Diagnosis1.Description = visit.History().FinalDiagnosis;
+    return true;
+}

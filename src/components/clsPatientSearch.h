@@ -140,6 +140,7 @@ public:
 
 private:
     friend class clsPatientSearch;
+    friend class clsOutPatientRecord;
     /// Reads `idNum`; answers false (keeping nothing of it) when there is no
     /// such admission.
     bool load(db::Connection *connection, const QString &idNum);
@@ -200,6 +201,56 @@ private:
     bool m_prefetched = false;
 };
 
+/// An out-patient or emergency visit (its number ends in "B") as the
+/// patient class of the patient-search component opens it: the person, the
+/// visit's doctor and its history.
+class clsOutPatientRecord
+{
+public:
+    /// True when the visit `idNum` of the patient `hospNum` exists; the
+    /// record then describes it. False leaves the record as it was. Raises
+    /// db::DbError when the database cannot be read.
+    bool OpenOutPatient(const QString &idNum, const QString &hospNum);
+
+    struct PersonRecord : clsPatientRecord
+    {
+        /// Whole years on the day of the visit; empty without a birth date.
+        QString Age;
+    };
+    struct DiagnosisRecord
+    {
+        QString Description;
+    };
+    struct OPDHistoryRecord
+    {
+        QString chiefcomplaint;
+        DiagnosisRecord Diagnosis1;
+    };
+    const PersonRecord &Patient() const { return m_patient; }
+    QString IDNumber() const { return m_visit.IDNumber(); }
+    QString HospitalNumber() const { return m_visit.HospitalNumber(); }
+    const clsDoctorName &Doctor1() const { return m_visit.AttendingDoctor1(); }
+    const OPDHistoryRecord &OPDHistory() const { return m_history; }
+
+private:
+    friend class clsPatientSearch;
+    db::Connection *m_connection = nullptr;
+    clsAdmission m_visit;
+    PersonRecord m_patient;
+    OPDHistoryRecord m_history;
+};
+
+/// The patient classes of the patient-search component.
+class clsPatientClass
+{
+public:
+    clsOutPatientRecord &clsOutPatient() { return m_outPatient; }
+
+private:
+    friend class clsPatientSearch;
+    clsOutPatientRecord m_outPatient;
+};
+
 /// The patient-search component: finds admissions, patients and rooms for the
 /// forms that need a patient or a room picked, and holds the current admission
 /// of the workspace's patient.
@@ -222,6 +273,9 @@ public:
     /// The current admission (empty before the first validation).
     clsAdmission &Admission() { return m_admission; }
     clsPatientMaster &PatientMaster();
+    /// The out-patient visits; opening one leaves the current Admission as
+    /// it is.
+    clsPatientClass &PatientClass();
 
     /// True when a room of that number (trimmed) exists; Room() then
     /// describes it. False leaves Room() as it was. Raises db::DbError when
@@ -235,4 +289,5 @@ private:
     clsRoomRecord m_foundRoom;
     clsAdmission m_admission;
     clsPatientMaster m_patientMaster;
+    clsPatientClass m_patientClass;
 };

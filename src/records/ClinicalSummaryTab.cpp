@@ -17,9 +17,11 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -60,6 +62,22 @@ clsConfinementResults &confinementResults()
     return own;
 }
 
+/// What the summary writes of a confinement, from the admission or from the
+/// out-patient visit.
+struct Confined
+{
+    clsPatientRecord person;
+    QString age;
+    QString idNumber;
+    QString hospitalNumber;
+    QString room;
+    QString attending;
+    QString admitting;
+    QString admittingDiagnosis;
+    QString complaint;
+    QString finalDiagnosis;
+};
+
 } // namespace
 
 int ClinicalSummaryTab::centringSpaces(int length)
@@ -91,6 +109,9 @@ ClinicalSummaryTab::ClinicalSummaryTab(QWidget *parent) : QWidget(parent)
     cmdClinical[2] = ui::make<QPushButton>(this, "cmdClinical(2)", "Refresh");
     cmdClinicalPrint = ui::make<QPushButton>(this, "cmdClinicalPrint", "Print");
     cmdClinicalPrint->setEnabled(false);
+    ProgressBarMeter = ui::make<QProgressBar>(this, "ProgressBarMeter");
+    ProgressBarMeter->setRange(0, 100);
+    ProgressBarMeter->setValue(0);
     rtbClinical = ui::make<ui::RichTextBox>(this, "rtbClinical");
     rtbClinical->setReadOnly(true);
 
@@ -108,7 +129,7 @@ ClinicalSummaryTab::ClinicalSummaryTab(QWidget *parent) : QWidget(parent)
     }.attachTo(fraPersonalInfo);
     Column { grow(mshflexClin) }.attachTo(previous);
     Row {
-        Column { fraPersonalInfo, grow(previous), Row { cmdClinical[0], cmdClinical[2], st, cmdClinicalPrint } },
+        Column { fraPersonalInfo, grow(previous), Row { cmdClinical[0], cmdClinical[2], st, cmdClinicalPrint }, ProgressBarMeter },
         grow(rtbClinical),
     }.attachTo(this);
 
@@ -118,6 +139,11 @@ ClinicalSummaryTab::ClinicalSummaryTab(QWidget *parent) : QWidget(parent)
     ui::connect(cmdClinicalPrint, &QPushButton::clicked, this, &ClinicalSummaryTab::cmdClinicalPrint_Click);
     ui::connect(mshflexClin, &ui::FlexGrid::Click, this, &ClinicalSummaryTab::mshflexClin_Click);
     ui::connect(mshflexClin, &ui::FlexGrid::DblClick, this, &ClinicalSummaryTab::mshflexClin_DblClick);
+}
+
+void ClinicalSummaryTab::showProgress(int percent)
+{
+    ProgressBarMeter->setValue(qBound(0, percent, 100));
 }
 
 void ClinicalSummaryTab::AppendClinicalText(const QString &text, qint16 size, const QString &fontName, qint32 color,
@@ -146,11 +172,14 @@ void ClinicalSummaryTab::LoadConfinements()
         const bool found = master.LoadPatient(m_patient.HospNum);
         lblClinHEad[9]->setText(found ? master.Address().CompleteAddress.trimmed() : QString());
         const db::Recordset person = db::shared().query(
-            QStringLiteral("SELECT CivilStatus, Nationality, Religion FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+            QStringLiteral("SELECT BirthPlace, Nationality, Religion, CivilStatus, SpouseName, FatherName, MotherName "
+                           "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
             {m_patient.HospNum});
-        lblClinHEad[13]->setText(person.eof() ? QString() : person.text(QStringLiteral("Nationality")));
-        lblClinHEad[14]->setText(person.eof() ? QString() : person.text(QStringLiteral("Religion")));
-        lblClinHEad[15]->setText(person.eof() ? QString() : person.text(QStringLiteral("CivilStatus")));
+        const std::pair<int, const char *> values[] = {{12, "BirthPlace"}, {13, "Nationality"}, {14, "Religion"},
+                                                       {15, "CivilStatus"}, {16, "SpouseName"}, {17, "FatherName"},
+                                                       {18, "MotherName"}};
+        for (const auto &[label, column] : values)
+            lblClinHEad[label]->setText(person.eof() ? QString() : person.text(QLatin1String(column)));
     });
     db::Recordset rows;
     bool read = false;
@@ -176,6 +205,7 @@ void ClinicalSummaryTab::LoadConfinements()
         return b >= 0 ? rows.field(b).toString() : a >= 0 ? rows.field(a).toString() : QString();
     };
     for (; !rows.eof(); rows.moveNext()) {
+        showProgress(rows.absolutePosition() * 100 / rows.recordCount());
         step([&] {
             int row = 1;
             if (!grid.TextMatrix(1, 1).isEmpty()) {
@@ -235,29 +265,55 @@ void ClinicalSummaryTab::WriteSummary()
     clsPatientSearch search;
     search.InitConnection(db::shared(), QString());
     const bool visit = idNum.trimmed().endsWith(u'B');
-    if (search.ValidateAdmission(idNum)) {
+    std::optional<Confined> confined;
+    if (visit) {
+        clsOutPatientRecord &outPatient = search.PatientClass().clsOutPatient();
+        if (outPatient.OpenOutPatient(idNum, m_patient.HospNum))
+            confined = Confined{outPatient.Patient(),
+                                outPatient.Patient().Age,
+                                outPatient.IDNumber(),
+                                outPatient.HospitalNumber(),
+                                QStringLiteral("ER/OPD"),
+                                outPatient.Doctor1().CompleteName,
+                                QString(),
+                                QString(),
+                                outPatient.OPDHistory().chiefcomplaint,
+                                outPatient.OPDHistory().Diagnosis1.Description};
+    } else if (search.ValidateAdmission(idNum)) {
         const clsAdmission &admission = search.Admission();
-        const clsPatientRecord &person = admission.Patient();
+        confined = Confined{admission.Patient(),
+                            admission.Age(),
+                            admission.IDNumber(),
+                            admission.HospitalNumber(),
+                            admission.Room().RoomID,
+                            admission.AttendingDoctor1().CompleteName,
+                            admission.AdmittingDoctor().CompleteName,
+                            admission.History().admittingdiagnosis,
+                            admission.History().chiefcomplaint,
+                            admission.History().FinalDiagnosis};
+    }
+    if (confined) {
+        const clsPatientRecord &person = confined->person;
         const auto label = [this](const QString &text) { AppendClinicalText(text, 10, kCourier, kBlue, false); };
         const auto value = [this](const QString &text) { AppendClinicalText(text, 10, kCourier, kBlack, false); };
         label(QStringLiteral("Lastname   :"));
         value(QStringLiteral(" ") + padded(person.LastName, 15));
         label(QStringLiteral(" Age         :"));
-        value(QStringLiteral(" ") + padded(admission.Age(), 10));
+        value(QStringLiteral(" ") + padded(confined->age, 10));
         label(QStringLiteral(" Admission Number :"));
-        value(QStringLiteral(" ") + admission.IDNumber() + kCrLf);
+        value(QStringLiteral(" ") + confined->idNumber + kCrLf);
         label(QStringLiteral("Firstname  :"));
         value(QStringLiteral(" ") + padded(person.FirstName, 15));
         label(QStringLiteral(" Sex         :"));
         value(QStringLiteral(" ") + padded(person.Sex == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"), 10));
         label(QStringLiteral(" Hospital Number  :"));
-        value(QStringLiteral(" ") + admission.HospitalNumber() + kCrLf);
+        value(QStringLiteral(" ") + confined->hospitalNumber + kCrLf);
         label(QStringLiteral("Middlename :"));
         value(QStringLiteral(" ") + padded(person.MiddleName, 15));
         label(QStringLiteral(" Civil Status:"));
         value(QStringLiteral(" ") + padded(person.CivilStatus.Description, 10));
         label(QStringLiteral(" Room/Ward Number :"));
-        value(QStringLiteral(" ") + (visit ? QStringLiteral("ER/OPD") : admission.Room().RoomID) + kCrLf);
+        value(QStringLiteral(" ") + confined->room + kCrLf);
         label(QStringLiteral("Birthdate  :"));
         const QDateTime born = person.BirthDate;
         value(QStringLiteral(" ") +
@@ -271,15 +327,14 @@ void ClinicalSummaryTab::WriteSummary()
             const QDateTime when = lookups::toDateTime(text);
             return when.isValid() ? QLocale::c().toString(when.date(), QStringLiteral("MM/dd/yyyy")) : QString();
         };
-        const clsHistoryRecord &history = admission.History();
         const QList<std::pair<QString, QString>> lines{
             {QStringLiteral("Date Admitted        :"), dateOf(mshflexClin->TextMatrix(row, 2))},
             {QStringLiteral("Date Discharged      :"), dateOf(mshflexClin->TextMatrix(row, 3))},
-            {QStringLiteral("Attending Physician  :"), admission.AttendingDoctor1().CompleteName},
-            {QStringLiteral("Admitting Doctor     :"), visit ? QString() : admission.AdmittingDoctor().CompleteName},
-            {QStringLiteral("Admitting Diagnosis  :"), visit ? QString() : history.admittingdiagnosis},
-            {QStringLiteral("Chief Complaints     :"), history.chiefcomplaint},
-            {QStringLiteral("Final Diagnosis      :"), history.FinalDiagnosis},
+            {QStringLiteral("Attending Physician  :"), confined->attending},
+            {QStringLiteral("Admitting Doctor     :"), confined->admitting},
+            {QStringLiteral("Admitting Diagnosis  :"), confined->admittingDiagnosis},
+            {QStringLiteral("Chief Complaints     :"), confined->complaint},
+            {QStringLiteral("Final Diagnosis      :"), confined->finalDiagnosis},
         };
         for (const auto &[caption, text] : lines) {
             AppendClinicalText(caption, 10, kCourier, kBlue, true);
@@ -299,6 +354,7 @@ void ClinicalSummaryTab::WriteSummary()
     }
     AppendClinicalText(kCrLf, 10, kArial, kBlue, true);
     for (; !medicines.eof(); medicines.moveNext()) {
+        showProgress(medicines.absolutePosition() * 100 / medicines.recordCount());
         const QVariant taken = medicines.field(QStringLiteral("TransDate"));
         if (taken.isNull())
             continue;
@@ -321,6 +377,7 @@ void ClinicalSummaryTab::WriteSummary()
         if (!exams.eof())
             AppendClinicalText(QLatin1String(heading) + kCrLf, 10, kArial, kBlue, true);
         for (; !exams.eof(); exams.moveNext()) {
+            showProgress(exams.absolutePosition() * 100 / exams.recordCount());
             const QDateTime done = lookups::toDateTime(exams.field(QStringLiteral("Exam. Date")));
             AppendClinicalText(spaces(10) + exams.text(QStringLiteral("Examination")) + QStringLiteral(" ") +
                                    (done.isValid() ? QLocale::c().toString(done, QStringLiteral("MM/dd/yyyy hh:mm AP"))

@@ -12,6 +12,7 @@
 
 class QGroupBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace ui {
@@ -53,6 +54,8 @@ public:
     QMap<int, QPushButton *> cmdClinical;
     QPushButton *cmdClinicalPrint = nullptr;
     ui::RichTextBox *rtbClinical = nullptr;
+    /// Advances while the list and the summary load (0 to 100).
+    QProgressBar *ProgressBarMeter = nullptr;
     /// The admission of the list row last clicked.
     QString SelectedConfinementID;
 
@@ -66,6 +69,7 @@ public:
 
 private:
     void WriteSummary();
+    void showProgress(int percent);
 
     PatientInWork m_patient;
 };

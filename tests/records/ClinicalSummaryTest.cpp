@@ -6,6 +6,7 @@
 #include "records/ClinicalSummaryTab.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -62,6 +63,10 @@ TEST_F(ClinicalSummaryTest, SummaryOfAConfinementLineByLine)
     tab.LoadConfinements();
     EXPECT_EQ(tab.lblClinHEad[13]->text(), QStringLiteral("LOCAL"));
     EXPECT_EQ(tab.lblClinHEad[14]->text(), QStringLiteral("PROTESTANT"));
+    EXPECT_EQ(tab.lblClinHEad[12]->text(), QStringLiteral("BRIDGEWATER"));
+    EXPECT_EQ(tab.lblClinHEad[16]->text(), QStringLiteral("MORAG DRUMMOND"));
+    EXPECT_EQ(tab.lblClinHEad[17]->text(), QStringLiteral("ANGUS DRUMMOND"));
+    EXPECT_EQ(tab.lblClinHEad[18]->text(), QStringLiteral("FIONA DRUMMOND"));
     ASSERT_GE(tab.mshflexClin->Rows(), 2);
     EXPECT_EQ(tab.mshflexClin->TextMatrix(1, 1), QStringLiteral("2610439"));
     EXPECT_EQ(tab.mshflexClin->TextMatrix(1, 2), QStringLiteral("11/23/2026 12:36 PM"));
@@ -108,6 +113,35 @@ TEST_F(ClinicalSummaryTest, SummaryOfAConfinementLineByLine)
     ASSERT_GT(ultrasound, medications);
     EXPECT_EQ(lines[ultrasound + 1], QString(10, u' ') + QStringLiteral("KIDNEYS, URETERS AND BLADDER ULTRASOUND 12/10/2026 10:15 AM"));
     EXPECT_FALSE(lines.contains(QStringLiteral("Xray Examinations :")));
+}
+
+TEST_F(ClinicalSummaryTest, AnEmergencyVisitReadsFromTheVisit)
+{
+    PatientInWork fenwick = patient;
+    fenwick.IdNum = QStringLiteral("2610447");
+    fenwick.HospNum = QStringLiteral("00192316");
+    fenwick.AdmissionDate = QDateTime(QDate(2026, 11, 23), QTime(13, 15));
+    tab.setPatient(fenwick);
+    tab.LoadConfinements();
+    int row = 1;
+    while (row < tab.mshflexClin->Rows() && tab.mshflexClin->TextMatrix(row, 1) != QLatin1String("2600878B"))
+        ++row;
+    ASSERT_LT(row, tab.mshflexClin->Rows());
+    tab.mshflexClin->setRow(row);
+    tab.cmdClinical[0]->click();
+    EXPECT_TRUE(script.messages().isEmpty());
+    const QStringList lines = tab.rtbClinical->toPlainText().split(u'\n');
+    ASSERT_GE(lines.size(), 17);
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Lastname   : FENWICK         Age         : 55 "))) << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral(" Admission Number : 2600878B")));
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral(" Room/Ward Number : ER/OPD")));
+    EXPECT_EQ(lines[10], QStringLiteral("Date Admitted        :     11/23/2026"));
+    EXPECT_EQ(lines[11], QStringLiteral("Date Discharged      :     11/23/2026"));
+    EXPECT_NE(lines[12], QStringLiteral("Attending Physician  :     "));
+    EXPECT_EQ(lines[13], QStringLiteral("Admitting Doctor     :     "));
+    EXPECT_EQ(lines[14], QStringLiteral("Admitting Diagnosis  :     "));
+    EXPECT_EQ(lines[15], QStringLiteral("Chief Complaints     :     SUDDEN ABDOMINAL PAIN"));
+    EXPECT_EQ(tab.ProgressBarMeter->value(), 100);
 }
 
 TEST_F(ClinicalSummaryTest, APatientWithoutConfinements)

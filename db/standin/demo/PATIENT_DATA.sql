@@ -336,3 +336,11 @@ INSERT INTO "PATIENT_DATA.tbPatientCashBasis" ("IDNum", "RevenueID", "CashBasis"
 -- pulmonologist called in, and the family physician who referred the patient.
 UPDATE "PATIENT_DATA.tbPatient" SET "AttendingDr3" = 'D0103', "AttendingDr6" = 'D0104', "ReferringDr" = 'D0111'
 WHERE "IDNum" = '2610424';
+
+-- ---- The clinical summary's personal information: birth place, spouse and
+-- parents of two demo patients.
+UPDATE "PATIENT_DATA.tbMaster" SET "BirthPlace" = 'BRIDGEWATER', "SpouseName" = 'MORAG DRUMMOND',
+       "FatherName" = 'ANGUS DRUMMOND', "MotherName" = 'FIONA DRUMMOND'
+WHERE "HospNum" = '00334801';
+UPDATE "PATIENT_DATA.tbMaster" SET "BirthPlace" = 'ASHFORD', "FatherName" = 'JOHN GARRISON', "MotherName" = 'RUTH GARRISON'
+WHERE "HospNum" = '00405836';

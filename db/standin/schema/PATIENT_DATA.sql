@@ -356,3 +356,10 @@ ALTER TABLE "PATIENT_DATA.tbRoom_Transfer_Communication" ADD COLUMN "RoomRate" R
 -- when null); RoomingIn 1 while the patient is roomed in.
 ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "RoomRate" REAL;
 ALTER TABLE "PATIENT_DATA.tbPatient" ADD COLUMN "RoomingIn" INTEGER DEFAULT 0;
+
+-- ---- The clinical summary's personal information: where the patient was
+-- born, the spouse's and the parents' names.
+ALTER TABLE "PATIENT_DATA.tbMaster" ADD COLUMN "BirthPlace" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbMaster" ADD COLUMN "SpouseName" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbMaster" ADD COLUMN "FatherName" TEXT COLLATE NOCASE;
+ALTER TABLE "PATIENT_DATA.tbMaster" ADD COLUMN "MotherName" TEXT COLLATE NOCASE;
