@@ -1,7 +1,8 @@
-// The nurses'-notes tab chosen for an admission with 300 notes on the
-// 2,000-admission stand-in: the shift lists and the past notes, as every time
-// the nurse opens the tab. Reports the time and the statements it gives the
-// database.
+// The nursing record on the 2,000-admission stand-in: the nurses'-notes tab
+// chosen for an admission with 300 notes (the shift lists and the past notes,
+// as every time the nurse opens the tab), and the administered-medicines form
+// opened for an admission with 80 medicine lines and its first line chosen.
+// Reports the time and the statements each gives the database.
 
 #include "BenchHospital.h"
 
@@ -9,6 +10,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/NotesTab.h"
+#include "records/frmAdministeredMeds.h"
 #include "startup/modStart.h"
 
 #include <QApplication>
@@ -54,6 +56,44 @@ void BM_LoadNurseNotes(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadNurseNotes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_OpenAdministeredMeds(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission admission = hospital.stationPatients().front();
+    const QStringList items{QStringLiteral("PH-CEFT1G"), QStringLiteral("PH-MORP10"), QStringLiteral("PH-PARA5"),
+                            QStringLiteral("PH-OMEP40"), QStringLiteral("PH-PIPT45"), QStringLiteral("PH-PDS2L")};
+    {
+        // Eighty requests the pharmacy posted, each a medicine line.
+        db::Transaction fill(connection);
+        for (int line = 0; line < 80; ++line)
+            connection.execute(db::Sql(
+                QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (RefNum, ItemID, LocationID, IDNum, Quantity, TransDate, "
+                               "UserID, SequenceNumber, RequestNum, DosageID) VALUES (?, ?, 'L01', ?, -4, ?, 'PHA0004', ?, ?, 'Q8H')"),
+                {QStringLiteral("PHB%1").arg(line, 6, 10, QLatin1Char('0')), items[line % items.size()], admission.idNum,
+                 QStringLiteral("2026-12-%1 08:00:00").arg(1 + line / 8, 2, 10, QLatin1Char('0')), 70000 + line,
+                 QStringLiteral("PHB%1").arg(line, 6, 10, QLatin1Char('0'))}));
+        fill.commit();
+    }
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    frmAdministeredMeds form;
+    form.Patient.IdNum = admission.idNum;
+    form.Patient.HospNum = admission.hospNum;
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        form.Form_Load();
+        form.mshFlexList->setRow(1);
+        form.mshFlexList_Click();
+        statements += connection.statementCount() - before;
+    }
+    if (form.mshFlexList->Rows() != 81)
+        state.SkipWithError("the 80 medicine lines were not listed");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenAdministeredMeds)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

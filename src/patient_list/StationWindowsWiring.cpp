@@ -2,6 +2,7 @@
 
 #include "patient_list/frmPatientList.h"
 #include "patient_list/frmReport.h"
+#include "patient_list/frmReportDate.h"
 #include "patient_list/frmReportViewer.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -41,6 +42,11 @@ void wireStationWindows()
     windows.AskReportPeriod = [](const QString &caption) {
         frmReport &dialog = ui::form<frmReport>();
         dialog.setCaption(caption);
+        ui::showModal(dialog);
+    };
+    windows.AskReportDate = [](int mode) {
+        frmReportDate &dialog = ui::form<frmReportDate>();
+        dialog.setMode(mode);
         ui::showModal(dialog);
     };
     windows.ShowControlPanel = [] { ui::showModal(ui::form<frmControlPanel>()); };

@@ -1,8 +1,722 @@
 #include "records/frmAdministeredMeds.h"
 
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmNurseShift.h"
+#include "startup/StationWindows.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartDatabase.h"
+#include "startup/modStartReports.h"
+#include "startup/modUserChecks.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+/// How the administration's and the order's date travel: "12/12/2026 08:30:00 AM".
+const QString kMomentFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+
+/// A grid column: its header and width in twips (0 hides it).
+struct GridColumn
+{
+    const char *header;
+    int width;
+};
+using GridLayout = std::vector<GridColumn>;
+
+enum ListColumn : int {
+    ListCode = 1,
+    ListDescription = 2,
+    ListQty = 4,
+    ListAdministered = 5,
+    ListRequestNum = 6,
+    ListFromPatient = 7,
+    ListOrderDate = 8,
+    ListUnused = 9,
+    ListSequence = 10,
+    ListRefNum = 11,
+};
+
+const GridLayout &listLayout()
+{
+    static const GridLayout layout{{"", 0},       {"Code", 0},      {"Description", 4000}, {"Frequency", 1000},
+                                   {"Qty", 500},  {"Administered", 1400}, {"Requestnum", 0}, {"", 0},
+                                   {"", 0},       {"Unused/GHM", 1000},   {"", 0},           {"", 0}};
+    return layout;
+}
+
+/// The postings grid; "Trans. Date" is narrower before a medicine is chosen.
+GridLayout postingsLayout(bool chosen)
+{
+    return {{"", 0}, {"Trans. Date", chosen ? 1700 : 1000}, {"Drug Name", 4000}, {"Drug Code", 0},
+            {"Qty", 600}, {"Administered", 0}, {"Requestnum", 0}};
+}
+
+/// The stock-card movements of a posting: date, issued by, transaction and
+/// quantity shown; the other columns hidden.
+GridLayout movementsLayout(bool chosen)
+{
+    GridLayout layout(14, GridColumn{"", 0});
+    layout[1] = {"Trans. Date", chosen ? 1800 : 2100};
+    layout[3] = {"Issued By", chosen ? 2300 : 2500};
+    layout[6] = {"Transaction", chosen ? 1000 : 1200};
+    layout[7] = {chosen ? "Qty" : "Quantity", chosen ? 700 : 900};
+    return layout;
+}
+
+const GridLayout &detailsLayout()
+{
+    static const GridLayout layout{{"", 0},
+                                   {"Date/Time Entered", 2000},
+                                   {"Date/Time Administered", 2000},
+                                   {"Administered By", 2000},
+                                   {"Qty", 800},
+                                   {"", 2000}};
+    return layout;
+}
+
+void writeHeaders(ui::FlexGrid &grid, const GridLayout &layout)
+{
+    for (int col = 0; col < int(layout.size()); ++col) {
+        grid.setTextMatrix(0, col, QLatin1String(layout[size_t(col)].header));
+        grid.setColWidth(col, layout[size_t(col)].width);
+    }
+}
+
+/// Cleared to its header and one empty row.
+void prepare(ui::FlexGrid &grid, const GridLayout &layout)
+{
+    grid.Clear();
+    grid.setCols(int(layout.size()));
+    grid.setRows(2);
+    writeHeaders(grid, layout);
+}
+
+/// One grid row per result row; with no row the empty row stays.
+void bindRows(ui::FlexGrid &grid, const db::Recordset &rows, const GridLayout &layout)
+{
+    if (rows.isEmpty())
+        return;
+    grid.setDataSource(rows);
+    writeHeaders(grid, layout);
+}
+
+/// The chosen row in red, the others in the window's text colour.
+void markCurrentRow(ui::FlexGrid &grid)
+{
+    const bool redraw = grid.Redraw();
+    grid.setRedraw(false);
+    const QColor text = grid.palette().color(QPalette::WindowText);
+    for (int row = 1; row < grid.Rows(); ++row)
+        for (int col = 0; col < grid.Cols(); ++col)
+            grid.setCellForeColor(row, col, row == grid.Row() ? QColor(Qt::red) : text);
+    grid.setRedraw(redraw);
+}
+
+void paint(QWidget *box, const QColor &color)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, color);
+    box->setPalette(palette);
+}
+
+void captionColour(QCheckBox *box, bool ticked)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, ticked ? QColor(Qt::red) : QColor(Qt::blue));
+    box->setPalette(palette);
+}
+
+double number(const QString &text)
+{
+    return lookups::leadingNumber(text);
+}
+
+/// Runs a step that reports a database error through the common box and ends.
+template <class Step>
+bool reported(Step &&work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return false;
+    }
+}
+
+} // namespace
+
 frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAdministeredMeds"));
-    setWindowTitle(QStringLiteral("Administered Medicines"));
-    setEscapeCloses(true);
+    setWindowTitle(QStringLiteral("Entry for Administered Medicines"));
+    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+
+    auto *fraList = ui::make<QGroupBox>(this, "fraList", "List Of Medicines");
+    mshFlexList = ui::make<ui::FlexGrid>(fraList, "mshFlexList");
+    tabAdministered = ui::make<ui::TabControl>(this, "tabAdministered");
+    auto *details = new QWidget(tabAdministered);
+    auto *fraMeds = ui::make<QGroupBox>(details, "fraMeds", "List of Transactions");
+    mshflexMeds = ui::make<ui::FlexGrid>(fraMeds, "mshflexMeds");
+    auto *fraTrans = ui::make<QGroupBox>(details, "fraTrans", "Details of Transaction");
+    mshFlexTrans = ui::make<ui::FlexGrid>(fraTrans, "mshFlexTrans");
+    tabAdministered->addTab(details, QStringLiteral("Details of Medicine"));
+    auto *fraDetails = ui::make<QGroupBox>(this, "fraDetails", "Administered Medicine Details");
+    mshflexDetails = ui::make<ui::FlexGrid>(fraDetails, "mshflexDetails");
+
+    const char *const captions[] = {"Drug Name:", "Qty. Posted", "Qty. Administered:"};
+    for (int i = 0; i < 3; ++i)
+        lblMed[i] = ui::make<QLabel>(this, QStringLiteral("lblMed(%1)").arg(i), QLatin1String(captions[i]));
+    for (int i = 4; i <= 7; ++i)
+        lblMed[i] = ui::make<QLabel>(this, QStringLiteral("lblMed(%1)").arg(i));
+    lblMed[4]->hide();
+
+    fraEntry = ui::make<QGroupBox>(fraDetails, "fraEntry");
+    txtQuantity = ui::make<QLineEdit>(fraEntry, "txtQuantity");
+    txtQuantity->setAutoFillBackground(true);
+    dtpADM = ui::make<ui::DatePicker>(fraEntry, "dtpADM");
+    dtpADM->setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss tt"));
+    txtRemarks = ui::make<QPlainTextEdit>(fraEntry, "txtRemarks");
+    lblEquivalent = ui::make<QLabel>(fraEntry, "lblEquivalent");
+    cmdAdvQty = ui::make<QPushButton>(fraEntry, "cmdAdvQty", "Advance Quantity Entry");
+    cmdReset = ui::make<QPushButton>(fraEntry, "cmdReset", "Reset");
+    fraEntry->setEnabled(false);
+    cmdOption[0] = ui::make<QPushButton>(fraDetails, "cmdOption(0)", "&Save");
+    cmdOption[1] = ui::make<QPushButton>(fraDetails, "cmdOption(1)", "&Close");
+
+    chkOrder = ui::make<QCheckBox>(this, "chkOrder", "Order Date");
+    dtpOrder = ui::make<ui::DatePicker>(this, "dtpOrder");
+    dtpOrder->setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss tt"));
+    dtpOrder->setEnabled(false);
+    chkFromPx = ui::make<QCheckBox>(this, "chkFromPx", "Qty. From Patient");
+    txtRecievedFromPx = ui::make<QLineEdit>(this, "txtRecievedFromPx", "0");
+    txtRecievedFromPx->setEnabled(false);
+    cmdUpdate = ui::make<QPushButton>(this, "cmdUpdate", "Update");
+    cmdUpdate->setEnabled(false);
+    fraUnusedMeds = ui::make<QGroupBox>(this, "fraUnusedMeds");
+    chkUnusedEntry = ui::make<QCheckBox>(fraUnusedMeds, "chkUnusedEntry",
+                                         "Enter Qty of Unused Medicine(s) / Going Home Medicine(s)");
+    txtUnused = ui::make<QLineEdit>(fraUnusedMeds, "txtUnused");
+    cmdUpdateUnusedMeds = ui::make<QPushButton>(fraUnusedMeds, "cmdUpdateUnusedMeds", "Update");
+    cmdPrintMedsSheet = ui::make<QPushButton>(this, "cmdPrintMedsSheet", "Medication Sheet");
+    cmdPrintMedsSheet->setToolTip(QStringLiteral("Print/View Medication Sheet"));
+    cmdSheetPerShift = ui::make<QPushButton>(this, "cmdSheetPerShift", "Sheet per Shift");
+    cmdSheetPerShift->setToolTip(QStringLiteral("Print/View Medication Sheet"));
+    setCancelButton(cmdOption[1]);
+
+    using namespace ui::layout;
+    Column { grow(mshFlexList) }.attachTo(fraList);
+    Column { grow(mshflexMeds) }.attachTo(fraMeds);
+    Column { grow(mshFlexTrans) }.attachTo(fraTrans);
+    Column { grow(fraMeds), grow(fraTrans) }.attachTo(details);
+    Grid {
+        "Quantity:", txtQuantity, lblEquivalent, br,
+        "Date/Time Administered:", span(2, dtpADM), br,
+        "Remarks:", span(2, txtRemarks), br,
+        st, cmdAdvQty, cmdReset,
+    }.attachTo(fraEntry);
+    Column { grow(mshflexDetails), Row { fraEntry, Column { st, cmdOption[0], cmdOption[1] } } }.attachTo(fraDetails);
+    Row { chkUnusedEntry, txtUnused, cmdUpdateUnusedMeds, st }.attachTo(fraUnusedMeds);
+    Column {
+        Row {
+            grow(Column {
+                grow(fraList),
+                Grid { lblMed[0], lblMed[5], br, lblMed[1], lblMed[6], br, lblMed[2], lblMed[7] },
+                Row { chkOrder, dtpOrder, chkFromPx, txtRecievedFromPx, cmdUpdate, st },
+                fraUnusedMeds,
+                Row { cmdPrintMedsSheet, cmdSheetPerShift, st },
+            }),
+            grow(tabAdministered),
+        },
+        grow(fraDetails),
+    }.attachTo(this);
+    resize(1200, 720);
+
+    ui::connect(this, &ui::Form::Load, this, &frmAdministeredMeds::Form_Load);
+    ui::connect(mshFlexList, &ui::FlexGrid::Click, this, &frmAdministeredMeds::mshFlexList_Click);
+    ui::connect(mshflexMeds, &ui::FlexGrid::Click, this, &frmAdministeredMeds::mshflexMeds_Click);
+    ui::connect(tabAdministered, &ui::TabControl::Click, this,
+                [this](int) {
+                    if (tabAdministered->Tab() == 0)
+                        LoadSequence();
+                },
+                QStringLiteral("frmAdministeredMeds.tabAdministered_Click"));
+    for (QLineEdit *box : {txtQuantity, txtUnused})
+        ui::connect(ui::KeyHook::on(box), &ui::KeyHook::KeyPress, this, [](int &key) { modStart::FilterQuantityKey(key); },
+                    QStringLiteral("frmAdministeredMeds.txtQuantity_KeyPress"));
+    txtQuantity->installEventFilter(this);
+    ui::connect(cmdAdvQty, &QPushButton::clicked, this, &frmAdministeredMeds::cmdAdvQty_Click);
+    ui::connect(cmdReset, &QPushButton::clicked, this, &frmAdministeredMeds::cmdReset_Click);
+    for (int index : {0, 1})
+        ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
+                    QStringLiteral("frmAdministeredMeds.cmdOption_Click"));
+    // A box ticked or unticked by the form runs its handling as a click does.
+    ui::connect(chkOrder, &QCheckBox::toggled, this, &frmAdministeredMeds::chkOrder_Click);
+    ui::connect(chkFromPx, &QCheckBox::toggled, this, &frmAdministeredMeds::chkFromPx_Click);
+    ui::connect(chkUnusedEntry, &QCheckBox::toggled, this, &frmAdministeredMeds::chkUnusedEntry_Click);
+    ui::connect(cmdUpdate, &QPushButton::clicked, this, &frmAdministeredMeds::cmdUpdate_Click);
+    ui::connect(cmdUpdateUnusedMeds, &QPushButton::clicked, this, &frmAdministeredMeds::cmdUpdateUnusedMeds_Click);
+    ui::connect(cmdPrintMedsSheet, &QPushButton::clicked, this, &frmAdministeredMeds::cmdPrintMedsSheet_Click);
+    ui::connect(cmdSheetPerShift, &QPushButton::clicked, this, &frmAdministeredMeds::cmdSheetPerShift_Click);
+}
+
+bool frmAdministeredMeds::eventFilter(QObject *watched, QEvent *event)
+{
+    // The notice comes when the nurse moves into the box, not when its own
+    // message box hands the focus back.
+    if (watched == txtQuantity && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ui::guard(QStringLiteral("frmAdministeredMeds.txtQuantity_GotFocus"), [this] { txtQuantity_GotFocus(); });
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+double frmAdministeredMeds::RemainingQuantity() const
+{
+    return number(lblMed[6]->text()) - number(lblMed[7]->text());
+}
+
+void frmAdministeredMeds::Form_Load()
+{
+    LoadSequence();
+}
+
+void frmAdministeredMeds::LoadSequence()
+{
+    chkFromPx->setChecked(false);
+    chkOrder->setChecked(false);
+    txtRecievedFromPx->setText(QStringLiteral("0"));
+    tabAdministered->setTab(0);
+
+    const bool advance = modStart::AdmMedsAdvQty;
+    cmdAdvQty->setVisible(advance);
+    cmdReset->setVisible(advance);
+    cmdSheetPerShift->setVisible(modStart::Parameters().ShowMedSheetByShift());
+    txtRemarks->setFixedHeight(ui::twipsToPixelsY(advance ? 360 : 870));
+
+    for (int i = 4; i <= 7; ++i)
+        lblMed[i]->clear();
+    txtQuantity->clear();
+    txtRemarks->clear();
+    ClearMedicineDetails();
+    if (!reported([this] { LoadMedicineList(); }))
+        return;
+    reported([this] {
+        modStart::GetServerDate();
+        dtpADM->setMaximumDateTime(modStart::ServerDate);
+        dtpADM->setValue(modStart::ServerDate);
+    });
+
+    fraUnusedMeds->setEnabled(false);
+    chkUnusedEntry->setChecked(false);
+    txtUnused->clear();
+    txtUnused->setEnabled(false);
+    cmdUpdateUnusedMeds->setEnabled(false);
+    AdvanceQty.reset();
+    lblEquivalent->clear();
+}
+
+void frmAdministeredMeds::ClearMedicineDetails()
+{
+    tabAdministered->setTabCaption(0, QString());
+    prepare(*mshflexMeds, postingsLayout(false));
+    prepare(*mshFlexTrans, movementsLayout(false));
+    prepare(*mshflexDetails, detailsLayout());
+}
+
+void frmAdministeredMeds::LoadMedicineList()
+{
+    ui::FlexGrid &grid = *mshFlexList;
+    prepare(grid, listLayout());
+    db::Connection &connection = db::shared();
+    const QString idNum = Patient.IdNum.trimmed();
+    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {idNum});
+    bindRows(grid, connection.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {idNum}), listLayout());
+    for (int col : {ListQty, ListAdministered, ListUnused})
+        grid.setColAlignment(col, ui::flexAlignCenterCenter);
+    const bool any = !grid.TextMatrix(1, ListCode).isEmpty();
+    for (QWidget *control : std::initializer_list<QWidget *>{&grid, cmdOption[0], mshflexDetails, mshflexMeds, mshFlexTrans,
+                                                             chkFromPx, chkOrder, cmdPrintMedsSheet})
+        control->setEnabled(any);
+}
+
+void frmAdministeredMeds::mshFlexList_Click()
+{
+    ClearMedicineDetails();
+    m_idNum.clear();
+    m_code.clear();
+    m_requestNum.clear();
+    m_transRequestNum.clear();
+    txtQuantity->clear();
+    txtRemarks->clear();
+    for (int i = 4; i <= 7; ++i)
+        lblMed[i]->clear();
+    AdvanceQty.reset();
+    lblEquivalent->clear();
+    txtRecievedFromPx->setText(QStringLiteral("0"));
+
+    ui::FlexGrid &grid = *mshFlexList;
+    const int row = grid.Row();
+    const auto cell = [&](int col) { return grid.TextMatrix(row, col).trimmed(); };
+    if (row < 1 || cell(ListCode).isEmpty())
+        return;
+    fraUnusedMeds->setEnabled(true);
+    m_requestNum = cell(ListRequestNum);
+    m_code = cell(ListCode);
+    m_idNum = Patient.IdNum.trimmed();
+    lblMed[4]->setText(QStringLiteral(" ") + cell(ListRequestNum));
+    lblMed[5]->setText(QStringLiteral(" ") + cell(ListDescription));
+    lblMed[6]->setText(QStringLiteral(" ") + lookups::numberText(number(cell(ListQty)) - number(cell(ListFromPatient))));
+    lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
+    txtRecievedFromPx->setText(cell(ListFromPatient));
+    tabAdministered->setTabCaption(0, QStringLiteral("Detailed Transaction of ( ") + cell(ListDescription) +
+                                          QStringLiteral(" )"));
+    fraEntry->setEnabled(true);
+
+    if (!reported([this] { LoadPostedTransactions(); }))
+        return;
+    if (!reported([this] { LoadAdministrationDetails(); }))
+        return;
+
+    const QString ordered = cell(ListOrderDate);
+    if (!ordered.isEmpty()) {
+        chkOrder->setChecked(true);
+        chkOrder_Click();
+        dtpOrder->setValue(lookups::toDateTime(ordered));
+        dtpOrder->setEnabled(true);
+    } else {
+        dtpOrder->setEnabled(false);
+        chkOrder->setChecked(false);
+    }
+
+    grid.setRow(row);
+    grid.setCol(ListCode);
+    markCurrentRow(grid);
+    grid.setFocus();
+    UnlockQuantity();
+    AdvanceQty.reset();
+    lblEquivalent->clear();
+    txtQuantity->clear();
+    txtRemarks->clear();
+}
+
+void frmAdministeredMeds::LoadPostedTransactions()
+{
+    ui::FlexGrid &grid = *mshflexMeds;
+    const GridLayout layout = postingsLayout(true);
+    prepare(grid, layout);
+    bindRows(grid,
+         db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"),
+                                    {Patient.IdNum.trimmed(), m_code}),
+         layout);
+    if (grid.Rows() > 1 && !grid.TextMatrix(1, 1).isEmpty()) {
+        grid.setEnabled(true);
+        cmdOption[0]->setEnabled(true);
+        grid.setRow(1);
+        ChoosePostedTransaction();
+        for (int row = 1; row < grid.Rows(); ++row) {
+            const QDateTime posted = lookups::toDateTime(grid.TextMatrix(row, 1).left(19));
+            if (posted.isValid())
+                grid.setTextMatrix(row, 1, QLocale::c().toString(posted, kMomentFormat));
+        }
+    } else {
+        grid.setEnabled(false);
+        cmdOption[0]->setEnabled(false);
+    }
+}
+
+void frmAdministeredMeds::mshflexMeds_Click()
+{
+    reported([this] { ChoosePostedTransaction(); });
+}
+
+void frmAdministeredMeds::ChoosePostedTransaction()
+{
+    ui::FlexGrid &postings = *mshflexMeds;
+    const int row = postings.Row();
+    const GridLayout layout = movementsLayout(true);
+    prepare(*mshFlexTrans, layout);
+    m_transRequestNum = postings.TextMatrix(row, 6).trimmed();
+    bindRows(*mshFlexTrans,
+         db::shared().callProcedure(QStringLiteral("INVENTORY.dbo.Drug_ListPostedDrugs"),
+                                    {Patient.IdNum.trimmed(), QStringLiteral("3"), postings.TextMatrix(row, 3),
+                                     postings.TextMatrix(row, 6)}),
+         layout);
+    postings.setRow(row);
+    postings.setCol(0);
+    markCurrentRow(postings);
+    postings.setFocus();
+}
+
+void frmAdministeredMeds::LoadAdministrationDetails()
+{
+    prepare(*mshflexDetails, detailsLayout());
+    bindRows(*mshflexDetails,
+         db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_AdministeredMeds_Details"),
+                                    {m_idNum, m_code, m_requestNum}),
+         detailsLayout());
+}
+
+void frmAdministeredMeds::NoMoreAvailable()
+{
+    ui::MsgBox(QStringLiteral("No more available ") + lblMed[5]->text() +
+                   QStringLiteral(" to administer. Please request from Pharmacy department."),
+               ui::vbInformation, kNotification);
+}
+
+void frmAdministeredMeds::txtQuantity_GotFocus()
+{
+    if (!m_code.isEmpty() && RemainingQuantity() == 0)
+        NoMoreAvailable();
+}
+
+void frmAdministeredMeds::UnlockQuantity()
+{
+    txtQuantity->setReadOnly(false);
+    paint(txtQuantity, Qt::white);
+}
+
+void frmAdministeredMeds::cmdAdvQty_Click()
+{
+    if (m_code.isEmpty())
+        return;
+    if (RemainingQuantity() == 0) {
+        NoMoreAvailable();
+        return;
+    }
+    frmMedQuantity &entry = ui::form<frmMedQuantity>();
+    entry.IdNum = m_idNum;
+    entry.DrugID = m_code;
+    entry.setDrugName(lblMed[5]->text());
+    entry.setQtyPosted(qint32(std::lround(number(lblMed[6]->text()))));
+    entry.RemainingQuantity = RemainingQuantity();
+    ui::showModal(entry);
+    if (!entry.Saved)
+        return;
+    // The part of a dose waits for the save; the quantity it stands for is
+    // locked until Reset or another choice.
+    AdvanceQty = entry.Advance;
+    txtQuantity->setReadOnly(true);
+    paint(txtQuantity, QColor(224, 224, 224));
+    txtQuantity->setText(lookups::numberText(entry.Quantity));
+    lblEquivalent->clear();
+    lblEquivalent->setText(entry.Equivalent);
+}
+
+void frmAdministeredMeds::cmdReset_Click()
+{
+    UnlockQuantity();
+    AdvanceQty.reset();
+    lblEquivalent->clear();
+    txtQuantity->clear();
+    txtRemarks->clear();
+    reported([this] {
+        modStart::GetServerDate();
+        dtpADM->setMaximumDateTime(modStart::ServerDate);
+        dtpADM->setValue(modStart::ServerDate);
+    });
+}
+
+void frmAdministeredMeds::cmdOption_Click(int index)
+{
+    if (index == 0)
+        Save();
+    else
+        ui::Forms::Unload(this);
+}
+
+void frmAdministeredMeds::Save()
+{
+    // The quantity must read whole as a number: "1/2" is not one dose.
+    bool whole = false;
+    const double quantity = QLocale::c().toDouble(txtQuantity->text().trimmed(), &whole);
+    if (!whole || quantity <= 0 || quantity > RemainingQuantity()) {
+        ui::MsgBox(QStringLiteral("You have entered an invalid quantity."), ui::vbInformation, kNotification);
+        if (txtQuantity->isEnabled()) {
+            txtQuantity->setFocus();
+            txtQuantity->selectAll();
+        }
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Save administered medicine?"), ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
+        return;
+    const QString nurse = modStart::ValidatedUserID;
+    const bool saved = reported([&] {
+        // The administration and its part of a dose are one record: the
+        // part carries the number the administration received.
+        db::Connection &connection = db::shared();
+        db::Transaction transaction(connection);
+        const db::Recordset given = connection.callProcedure(
+            QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
+            {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse, nurse,
+             m_transRequestNum, txtRemarks->toPlainText()});
+        if (AdvanceQty) {
+            const AdvanceQuantity &part = *AdvanceQty;
+            connection.execute(
+                QStringLiteral("INSERT INTO STATION..tbAdvMedicineQty (IDNum, DrugID, DrugName, Unit, PostedAmount, "
+                               "CurrentAmount, AmountAdministered, NurseID, Transdate, Hostname, TransNo) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), HOST_NAME(), ?)"),
+                {part.IdNum, part.DrugID, part.DrugName, part.Unit, part.PostedAmount, part.CurrentAmount,
+                 part.AmountAdministered, nurse, given.field(QStringLiteral("TransNum")).toString()});
+        }
+        transaction.commit();
+    });
+    if (!saved)
+        return;
+    ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
+    LoadSequence();
+}
+
+void frmAdministeredMeds::chkOrder_Click()
+{
+    const bool ticked = chkOrder->isChecked();
+    if (Patient.AdmissionDate.isValid()) {
+        dtpOrder->setMinimumDateTime(Patient.AdmissionDate);
+        dtpOrder->setValue(Patient.AdmissionDate);
+    }
+    dtpOrder->setEnabled(ticked);
+    captionColour(chkOrder, ticked);
+    cmdUpdate->setEnabled(chkOrder->isChecked() || chkFromPx->isChecked());
+}
+
+void frmAdministeredMeds::chkFromPx_Click()
+{
+    const bool ticked = chkFromPx->isChecked();
+    txtRecievedFromPx->setEnabled(ticked);
+    captionColour(chkFromPx, ticked);
+    cmdUpdate->setEnabled(chkOrder->isChecked() || chkFromPx->isChecked());
+}
+
+void frmAdministeredMeds::cmdUpdate_Click()
+{
+    if (chkOrder->isChecked() &&
+        ui::MsgBox(QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?"),
+                   ui::vbYesNo | ui::vbCritical, kConfirmation) != ui::vbYes) {
+        dtpOrder->setFocus();
+        return;
+    }
+    for (;;) {
+        modUserChecks::ShowUserValidation();
+        if (!modStart::ValidatedUserID.isEmpty())
+            break;
+        if (ui::MsgBox(QStringLiteral("Transaction data will not be saved. \r\nAre you sure you want to save this transaction?"),
+                       ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
+            return;
+    }
+    const double fromPatient = number(txtRecievedFromPx->text());
+    const bool updated = reported([&] {
+        db::shared().callProcedure(
+            QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
+            {lblMed[4]->text().trimmed(), fromPatient > 0 ? fromPatient : 0.0,
+             chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
+             modStart::ValidatedUserID});
+    });
+    if (!updated)
+        return;
+    ui::MsgBox(QStringLiteral("Medicine : ") + lblMed[5]->text().trimmed() + QStringLiteral(" Successfully Updated."),
+               ui::vbInformation, kNotification);
+    LoadSequence();
+    cmdUpdate->setEnabled(false);
+}
+
+void frmAdministeredMeds::chkUnusedEntry_Click()
+{
+    const bool ticked = chkUnusedEntry->isChecked();
+    if (ticked) {
+        fraUnusedMeds->setEnabled(true);
+        txtUnused->setEnabled(true);
+        cmdUpdateUnusedMeds->setEnabled(true);
+        txtUnused->setText(mshFlexList->TextMatrix(mshFlexList->Row(), ListUnused));
+        txtUnused->selectAll();
+        txtUnused->setFocus();
+        return;
+    }
+    fraUnusedMeds->setEnabled(false);
+    txtUnused->setEnabled(false);
+    cmdUpdateUnusedMeds->setEnabled(false);
+    txtUnused->clear();
+}
+
+void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
+{
+    const ui::FlexGrid &grid = *mshFlexList;
+    const int row = grid.Row();
+    const double most = number(grid.TextMatrix(row, ListQty)) - number(grid.TextMatrix(row, ListAdministered));
+    if (txtUnused->text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please enter quantity of unused medicine(s)."), ui::vbCritical, kNotification);
+        txtUnused->setFocus();
+        return;
+    }
+    const double unused = number(txtUnused->text());
+    if (unused > most) {
+        ui::MsgBox(QStringLiteral("Invalid quantity entered. It should be <=") + lookups::numberText(most), ui::vbInformation,
+                   kNotification);
+        txtUnused->setText(grid.TextMatrix(row, ListUnused));
+        txtUnused->setFocus();
+        return;
+    }
+    // The stock card keeps no user: the unused quantity is the posting's own.
+    const bool saved = reported([&] {
+        db::shared().execute(
+            QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
+                           "WHERE SequenceNumber = ? and RefNum = ?;"),
+            {unused, unused > 0 ? 1 : 0, qlonglong(number(grid.TextMatrix(row, ListSequence))),
+             grid.TextMatrix(row, ListRefNum).trimmed()});
+    });
+    if (!saved)
+        return;
+    ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
+    LoadSequence();
+}
+
+void frmAdministeredMeds::cmdPrintMedsSheet_Click()
+{
+    reported([this] {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Medication_Sheet.rpt"),
+                             {Patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress});
+        modStart::ShowReport(false, QStringLiteral("Medication Sheet"), false, false);
+    });
+}
+
+void frmAdministeredMeds::cmdSheetPerShift_Click()
+{
+    modStart::ReportDateFrom.clear();
+    if (stationWindows().AskReportDate)
+        stationWindows().AskReportDate(0);
+    if (modStart::ReportDateFrom.isEmpty())
+        return;
+    ui::showModal(ui::form<frmNurseShift>());
+    if (modStart::SelectedShift.trimmed().isEmpty())
+        return;
+    reported([this] {
+        // The shift goes as it is stored, trailing blanks and all: the sheet
+        // selects the notes and doses of that shift by it.
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Medication_SheetShift.rpt"),
+                             {Patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress,
+                              modStart::SelectedShift, modStart::ReportDateFrom});
+        modStart::ShowReport(false, QStringLiteral("Medication Sheet per Shift"), false, false);
+    });
 }

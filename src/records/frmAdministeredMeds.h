@@ -1,10 +1,34 @@
 #pragma once
 
-// The medicines administered to the patient in work, as far as the side menu
-// opens it (after a user validation): shown modally without properties; it
-// reads the patient from the workspace header. Its entry grows here.
+// "Entry for Administered Medicines": the medicines posted to the patient in
+// work, what the pharmacy posted of each and what the nurses gave, and the
+// record of one more administration (quantity, date and time, remarks; a part
+// of a dose through the advanced quantity entry). The doctor's order date,
+// the quantity the patient brought and the unused or going-home quantity of a
+// line are corrected here too, and the medication sheets print from it.
+// The side menu opens it after a user validation, with the patient as a
+// value; the validated nurse signs every administration.
 
 #include "platform/ui/Forms.h"
+#include "records/frmMedQuantity.h"
+#include "startup/PatientInWork.h"
+
+#include <QMap>
+
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class DatePicker;
+class FlexGrid;
+class TabControl;
+} // namespace ui
 
 class frmAdministeredMeds : public ui::Form
 {
@@ -12,4 +36,87 @@ class frmAdministeredMeds : public ui::Form
 
 public:
     explicit frmAdministeredMeds(QWidget *parent = nullptr);
+
+    /// Set before showing.
+    PatientInWork Patient;
+
+    /// The partial dose the advanced quantity entry measured; recorded with
+    /// the next administration. Emptied by every load, choice of a medicine
+    /// and Reset.
+    std::optional<AdvanceQuantity> AdvanceQty;
+
+    /// The medicine list ("List Of Medicines"), the postings of the chosen
+    /// medicine ("List of Transactions"), the stock-card movements of the
+    /// chosen posting ("Details of Transaction") and the administrations of
+    /// the chosen line ("Administered Medicine Details").
+    ui::FlexGrid *mshFlexList = nullptr;
+    ui::FlexGrid *mshflexMeds = nullptr;
+    ui::FlexGrid *mshFlexTrans = nullptr;
+    ui::FlexGrid *mshflexDetails = nullptr;
+    ui::TabControl *tabAdministered = nullptr;
+    /// Captions 0 "Drug Name:", 1 "Qty. Posted", 2 "Qty. Administered:";
+    /// values 4 (hidden, the request number), 5 drug name, 6 posted less
+    /// received from the patient, 7 administered.
+    QMap<int, QLabel *> lblMed;
+
+    QGroupBox *fraEntry = nullptr;
+    QLineEdit *txtQuantity = nullptr;
+    ui::DatePicker *dtpADM = nullptr;
+    QPlainTextEdit *txtRemarks = nullptr;
+    QLabel *lblEquivalent = nullptr;
+    QPushButton *cmdAdvQty = nullptr;
+    QPushButton *cmdReset = nullptr;
+    /// 0 "&Save", 1 "&Close".
+    QMap<int, QPushButton *> cmdOption;
+
+    QCheckBox *chkOrder = nullptr;
+    ui::DatePicker *dtpOrder = nullptr;
+    QCheckBox *chkFromPx = nullptr;
+    QLineEdit *txtRecievedFromPx = nullptr;
+    QPushButton *cmdUpdate = nullptr;
+    QGroupBox *fraUnusedMeds = nullptr;
+    QCheckBox *chkUnusedEntry = nullptr;
+    QLineEdit *txtUnused = nullptr;
+    QPushButton *cmdUpdateUnusedMeds = nullptr;
+    QPushButton *cmdPrintMedsSheet = nullptr;
+    QPushButton *cmdSheetPerShift = nullptr;
+
+    /// What is left to give of the chosen line: posted (less what the patient
+    /// brought) less administered, as the panel shows them.
+    double RemainingQuantity() const;
+
+    void Form_Load();
+    void mshFlexList_Click();
+    void mshflexMeds_Click();
+    void txtQuantity_GotFocus();
+    void cmdAdvQty_Click();
+    void cmdReset_Click();
+    void cmdOption_Click(int index);
+    void chkOrder_Click();
+    void chkFromPx_Click();
+    void cmdUpdate_Click();
+    void chkUnusedEntry_Click();
+    void cmdUpdateUnusedMeds_Click();
+    void cmdPrintMedsSheet_Click();
+    void cmdSheetPerShift_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void LoadSequence();
+    void ClearMedicineDetails();
+    void LoadMedicineList();
+    void LoadPostedTransactions();
+    void ChoosePostedTransaction();
+    void LoadAdministrationDetails();
+    void Save();
+    void NoMoreAvailable();
+    void UnlockQuantity();
+
+    // The chosen medicine line and posting.
+    QString m_idNum;
+    QString m_code;
+    QString m_requestNum;
+    QString m_transRequestNum;
 };

@@ -29,6 +29,9 @@ struct StationWindows
     /// Asks the period of a report under the caption (the patient list's
     /// report date dialog); the dialog's dates are read by the caller.
     std::function<void(const QString &caption)> AskReportPeriod;
+    /// Asks the one date of a report (the patient list's report-date dialog
+    /// in the given mode); the answer is modStart::ReportDateFrom.
+    std::function<void(int mode)> AskReportDate;
     /// The administrator's screens behind the access code.
     std::function<void()> ShowControlPanel;
     std::function<void()> ShowDebug;

@@ -316,7 +316,11 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
          [](frmFinal &w) { requestSupplies(w, false); }},
         // Administered Medicines: the nurse who gave them signs.
         {4, nullptr, {}, {Guard::Prerequisites, Guard::Validated},
-         [](frmFinal &) { ui::showModal(ui::form<frmAdministeredMeds>()); }},
+         [](frmFinal &w) {
+             frmAdministeredMeds &entry = ui::form<frmAdministeredMeds>();
+             entry.Patient = w.patient();
+             ui::showModal(entry);
+         }},
         {5, nullptr, {}, {Guard::Prerequisites}, [](frmFinal &) { ui::showModal(ui::form<frmStopMeds>()); }},
         // Discharge Order: the same checks and order as the function key.
         {6, nullptr, {}, {}, [](frmFinal &w) { w.SendDischargeOrder(); }},

@@ -119,3 +119,10 @@ INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "Avera
     ('L02', 'CS-GLOVE75', 35.0, 20.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
 UPDATE "INVENTORY.tbInvMaster" SET "Unrestricted" = 1 WHERE "ItemID" IN ('PH-PARA5', 'CS-GAUZE', 'CS-SYR5');
 UPDATE "INVENTORY.tbInvMaster" SET "Unrestricted" = 0 WHERE "Unrestricted" IS NULL;
+
+-- ---- Administered medicines: the pharmacy's issues name the station's request
+-- they filled, with the dosage ordered.
+UPDATE "INVENTORY.tbInvStockcard" SET "SequenceNumber" = 501, "RequestNum" = 'PH26120031', "DosageID" = 'Q6H PRN'
+WHERE "RefNum" = 'PH0002219' AND "ItemID" = 'PH-PARA5';
+UPDATE "INVENTORY.tbInvStockcard" SET "SequenceNumber" = 502, "RequestNum" = 'PH26120019', "DosageID" = 'Q12H'
+WHERE "RefNum" = 'PH0002211' AND "ItemID" = 'PH-CEFT1G';

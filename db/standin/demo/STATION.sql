@@ -340,3 +340,15 @@ INSERT INTO "STATION.tbPulmoResult" ("RequestNum", "IDNum", "ExamName", "TransDa
 INSERT INTO "STATION.tbNeuroResult" ("Code", "Description", "RequestDate", "ChargeSlip", "RequestNum", "IDNum", "Section", "FileNumber") VALUES
     ('N001', 'ELECTROENCEPHALOGRAM', '2026-12-10 14:00:00', 'CS2612-0310', 'NE26120002', '2610439', 'A', 'EEG-2612-014'),
     ('N004', 'NERVE CONDUCTION VELOCITY, UPPER LIMBS', '2026-12-11 13:00:00', 'CS2612-0344', 'NE26120004', '2610439', 'B', 'NCV-2612-007');
+
+-- ---- Administered medicines: the paracetamol tablets given so far, and the
+-- doctor's order date of the ceftriaxone course.
+UPDATE "STATION.tbNursePatientMedicines" SET "Frequency" = 'Q6H PRN', "SequenceNumber" = 501, "RefNum" = 'PH0002219',
+       "PostedDate" = '2026-12-11 09:00:00'
+WHERE "IDNum" = '2610424' AND "RequestNum" = 'PH26120031';
+UPDATE "STATION.tbNursePatientMedicines" SET "Frequency" = 'Q12H', "SequenceNumber" = 502, "RefNum" = 'PH0002211',
+       "PostedDate" = '2026-12-11 08:30:00', "OrderDate" = '2026-12-11 07:45:00'
+WHERE "IDNum" = '2610467' AND "RequestNum" = 'PH26120019';
+INSERT INTO "STATION.tbNurse_AdministeredMedicines" ("IDNum", "ItemID", "RequestNum", "Quantity", "AdministeredDate", "UserID", "EnteredBy", "TransRequestNum", "Remarks", "TransDate") VALUES
+    ('2610424', 'PH-PARA5', 'PH26120031', 1, '2026-12-11 12:00:00', '10231', '10231', 'PH26120031', 'For fever 38.4', '2026-12-11 12:05:00'),
+    ('2610424', 'PH-PARA5', 'PH26120031', 1, '2026-12-11 18:00:00', '10231', '10231', 'PH26120031', '', '2026-12-11 18:10:00');

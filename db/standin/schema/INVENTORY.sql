@@ -141,3 +141,10 @@ CREATE TABLE "INVENTORY.tbinvent" (
 -- Items a patient on cash basis may still be charged at the hospitals that restrict
 -- per item: Unrestricted 1; 0 or empty keeps the item for accounts billing allows.
 ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Unrestricted" INTEGER;
+
+-- ---- Administered medicines: the unused or going-home quantity of an issue
+-- to a patient (QuantityRec), HomeMeds 1 while it is above 0; RequestNum the
+-- station's request that the issue filled.
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "QuantityRec" REAL DEFAULT 0;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "HomeMeds" INTEGER DEFAULT 0;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "RequestNum" TEXT COLLATE NOCASE;

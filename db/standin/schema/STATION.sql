@@ -830,3 +830,53 @@ CREATE TABLE "STATION.tbNeuroResult" (
     "Section"     TEXT COLLATE NOCASE,
     "FileNumber"  TEXT COLLATE NOCASE
 );
+
+-- ---- Administered medicines. A medicine line of an admission: the request it
+-- came from, the quantity the pharmacy posted to it (Quantity) and the nurses
+-- gave (Administered), the quantity the patient brought (QtyFromPatient), the
+-- doctor's order date, the frequency ordered, and the stock-card entry
+-- (SequenceNumber, RefNum) that posted it, whose QuantityRec is the line's
+-- unused or going-home quantity.
+ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "QtyFromPatient" REAL DEFAULT 0;
+ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "OrderDate" DATETIME COLLATE TSDATE;
+ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "Frequency" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "SequenceNumber" INTEGER;
+ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "RefNum" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "PostedDate" DATETIME COLLATE TSDATE;
+ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "UpdatedBy" TEXT COLLATE NOCASE;
+CREATE INDEX "STATION.tbNursePatientMedicines_IDNum" ON "STATION.tbNursePatientMedicines" ("IDNum", "ItemID");
+
+-- One administration of a medicine line: the quantity given, when, by whom
+-- (UserID) and who entered it (EnteredBy), the posting it was given from
+-- (TransRequestNum) and the nurse's remarks. The database numbers it.
+CREATE TABLE "STATION.tbNurse_AdministeredMedicines" (
+    "TransNum"         INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"            TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"           TEXT COLLATE NOCASE,
+    "RequestNum"       TEXT COLLATE NOCASE,
+    "Quantity"         REAL,
+    "AdministeredDate" DATETIME COLLATE TSDATE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "EnteredBy"        TEXT COLLATE NOCASE,
+    "TransRequestNum"  TEXT COLLATE NOCASE,
+    "Remarks"          TEXT COLLATE NOCASE,
+    "TransDate"        DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbNurse_AdministeredMedicines_IDNum" ON "STATION.tbNurse_AdministeredMedicines" ("IDNum", "ItemID", "RequestNum");
+
+-- A part of a dose: what the nurse measured (unit, posted, current and
+-- administered amounts, as text) for the administration numbered TransNo.
+CREATE TABLE "STATION.tbAdvMedicineQty" (
+    "IDNum"              TEXT COLLATE NOCASE NOT NULL,
+    "DrugID"             TEXT COLLATE NOCASE,
+    "DrugName"           TEXT COLLATE NOCASE,
+    "Unit"               TEXT COLLATE NOCASE,
+    "PostedAmount"       TEXT COLLATE NOCASE,
+    "CurrentAmount"      TEXT COLLATE NOCASE,
+    "AmountAdministered" TEXT COLLATE NOCASE,
+    "NurseID"            TEXT COLLATE NOCASE,
+    "Transdate"          DATETIME COLLATE TSDATE,
+    "Hostname"           TEXT COLLATE NOCASE,
+    "TransNo"            TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbAdvMedicineQty_IDNum" ON "STATION.tbAdvMedicineQty" ("IDNum", "DrugID");

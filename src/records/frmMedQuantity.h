@@ -1,0 +1,75 @@
+#pragma once
+
+// A part of a dose: for the medicine chosen on the administered-medicines
+// form the nurse states the unit, the posted, current and administered
+// amounts, and the dialog turns the amount administered into the quantity of
+// the medicine line it stands for. It writes nothing itself: it hands the
+// measured amounts back, and the administered-medicines form records them
+// with the administration, in one step.
+
+#include "platform/ui/Forms.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+/// What the nurse measured for one partial administration, as text (the
+/// amounts travel as the nurse typed them). The administered-medicines form
+/// adds the nurse and the administration's number when it records them.
+struct AdvanceQuantity
+{
+    QString IdNum;
+    QString DrugID;
+    QString DrugName;
+    QString Unit;
+    QString PostedAmount;
+    QString CurrentAmount;
+    QString AmountAdministered;
+};
+
+class frmMedQuantity : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmMedQuantity(QWidget *parent = nullptr);
+
+    // Set before showing, IdNum and DrugID first: the load reads the latest
+    // earlier entry of the medicine for the admission.
+    QString IdNum;
+    QString DrugID;
+    void setDrugName(const QString &name);
+    void setQtyPosted(qint32 quantity);
+    /// What is left of the medicine line (posted less administered), of
+    /// which the amount administered is a share.
+    double RemainingQuantity = 0;
+
+    // Read after it closed; Saved is false after "Close".
+    bool Saved = false;
+    AdvanceQuantity Advance;
+    /// The quantity of the line the amount administered stands for.
+    double Quantity = 0;
+    /// "= 2.5 ml": the amount administered and its unit.
+    QString Equivalent;
+
+    /// amount administered / current amount x remaining quantity.
+    static double equivalentQuantity(double administered, double current, double remaining);
+
+    QLabel *lblMedicine = nullptr;
+    QLabel *lblPosted = nullptr;
+    QLineEdit *txtUnit = nullptr;
+    QLineEdit *txtAmtPosted = nullptr;
+    QLineEdit *txtCurrentAmt = nullptr;
+    QLineEdit *txtAmtAdministered = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    void Form_Load();
+    void cmdSave_Click();
+    void cmdClose_Click();
+    void txtAmtAdministered_Change();
+
+private:
+    void LoadLastAdvanceEntry();
+    QString m_drugName;
+};

@@ -1,0 +1,69 @@
+#include "records/frmNurseShift.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStart.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+frmNurseShift::frmNurseShift(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmNurseShift"));
+    setWindowTitle(QStringLiteral("Nurse Shift"));
+    auto *caption = ui::make<QLabel>(this, "Label1", "Nurse Shift");
+    // A drop-down list only: a shift is picked, never typed.
+    cboShifts = ui::make<QComboBox>(this, "cboShifts");
+    cboShifts->setEditable(false);
+    cmdOption[0] = ui::make<QPushButton>(this, "cmdOption(0)", "OK");
+    cmdOption[1] = ui::make<QPushButton>(this, "cmdOption(1)", "Cancel");
+    setDefaultButton(cmdOption[0]);
+    setCancelButton(cmdOption[1]);
+    using namespace ui::layout;
+    Column { caption, cboShifts, Row { st, cmdOption[0], cmdOption[1] } }.attachTo(this);
+    ui::connect(this, &ui::Form::Load, this, &frmNurseShift::Form_Load);
+    for (int index : {0, 1})
+        ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
+                    QStringLiteral("frmNurseShift.cmdOption_Click"));
+}
+
+void frmNurseShift::Form_Load()
+{
+    modStart::SelectedShift.clear();
+    LoadShiftChoices();
+}
+
+void frmNurseShift::LoadShiftChoices()
+{
+    // A failing read leaves the list as it stands; OK then says there is
+    // nothing chosen.
+    db::Recordset rows;
+    try {
+        rows = db::shared().query(QStringLiteral("SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1'"));
+    } catch (const std::exception &) {
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    cboShifts->clear();
+    for (int r = 0; r < rows.recordCount(); ++r)
+        cboShifts->addItem(rows.value(r, 0).toString());
+    cboShifts->setCurrentIndex(0);
+}
+
+void frmNurseShift::cmdOption_Click(int index)
+{
+    if (index == 0) {
+        if (cboShifts->currentText().trimmed().isEmpty())
+            ui::MsgBox(QStringLiteral("Please select nurse shift to generate report."), ui::vbInformation,
+                       QStringLiteral("Notification"));
+        else
+            modStart::SelectedShift = cboShifts->currentText();
+    } else {
+        modStart::SelectedShift.clear();
+    }
+    ui::Forms::Unload(this);
+}

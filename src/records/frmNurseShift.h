@@ -1,0 +1,30 @@
+#pragma once
+
+// "Nurse Shift": the shift whose medication sheet prints, picked from the
+// station's shifts in use. The choice comes back in modStart::SelectedShift,
+// empty when cancelled or when there was nothing to choose.
+
+#include "platform/ui/Forms.h"
+
+#include <QMap>
+
+class QComboBox;
+class QPushButton;
+
+class frmNurseShift : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmNurseShift(QWidget *parent = nullptr);
+
+    QComboBox *cboShifts = nullptr;
+    /// 0 "OK", 1 "Cancel".
+    QMap<int, QPushButton *> cmdOption;
+
+    void Form_Load();
+    void cmdOption_Click(int index);
+
+private:
+    void LoadShiftChoices();
+};

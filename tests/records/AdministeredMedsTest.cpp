@@ -1,0 +1,463 @@
+#include "records/RecordsFixture.h"
+
+#include "lookups/LookupValues.h"
+#include "patient_list/frmReportDate.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmAdministeredMeds.h"
+#include "records/frmMedQuantity.h"
+#include "records/frmNurseShift.h"
+#include "startup/modStartReports.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+/// The surgical ward's patient in work with two medicines the pharmacy
+/// posted: five omeprazole vials (one request) and ten paracetamol tablets.
+class AdministeredMedsTest : public RecordsTest
+{
+protected:
+    AdministeredMedsTest()
+    {
+        modStart::AdmMedsAdvQty = false;
+        post(QStringLiteral("PH26129001"), QStringLiteral("PH-OMEP40"), 5, 9001, QStringLiteral("PH0009001"));
+        post(QStringLiteral("PH26129002"), QStringLiteral("PH-PARA5"), 10, 9002, QStringLiteral("PH0009002"));
+        form.Patient = patient;
+        // The side menu's validation before the form opened.
+        modStart::ValidatedUserID = QStringLiteral("10457");
+    }
+
+    void post(const QString &request, const QString &item, double quantity, int sequence, const QString &refNum)
+    {
+        db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                  QVariantMap{{QStringLiteral("RefNum"), refNum},
+                              {QStringLiteral("ItemID"), item},
+                              {QStringLiteral("LocationID"), QStringLiteral("L01")},
+                              {QStringLiteral("IDNum"), patient.IdNum},
+                              {QStringLiteral("Quantity"), -quantity},
+                              {QStringLiteral("TransDate"), QStringLiteral("2026-12-11 09:00:00")},
+                              {QStringLiteral("UserID"), QStringLiteral("PHA0004")},
+                              {QStringLiteral("SequenceNumber"), sequence},
+                              {QStringLiteral("RequestNum"), request},
+                              {QStringLiteral("DosageID"), QStringLiteral("OD")}});
+    }
+
+    /// Loads the form and chooses the list's row (1 omeprazole, 2 paracetamol).
+    void choose(int row)
+    {
+        form.Form_Load();
+        form.mshFlexList->setRow(row);
+        form.mshFlexList_Click();
+    }
+
+    /// The line of a medicine as the database keeps it.
+    db::Recordset line(const QString &item)
+    {
+        return db.rows(QStringLiteral("STATION..tbNursePatientMedicines"), QStringLiteral("IDNum = ? AND ItemID = ?"),
+                       {patient.IdNum, item});
+    }
+
+    int administrations() { return db.count(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ?"), {patient.IdNum}); }
+
+    /// The report a button opens: its file and its values in order.
+    std::pair<QString, QVariantList> printed(QPushButton *button)
+    {
+        QString file;
+        QVariantList values;
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            file = modStart::Report->requestedPath();
+            for (const auto &parameter : modStart::Report->definition().parameters)
+                values << modStart::Report->parameterValue(parameter.name);
+        });
+        button->click();
+        return {file, values};
+    }
+
+    frmAdministeredMeds form;
+};
+
+TEST_F(AdministeredMedsTest, TheListIsBroughtUpToDateAndAChoiceShowsItsPostings)
+{
+    form.Form_Load();
+    const ui::FlexGrid &list = *form.mshFlexList;
+    ASSERT_EQ(list.Rows(), 3);
+    EXPECT_EQ(list.TextMatrix(1, 1), QStringLiteral("PH-OMEP40"));
+    EXPECT_EQ(list.TextMatrix(1, 2), QStringLiteral("OMEPRAZOLE 40 MG VIAL"));
+    EXPECT_EQ(list.TextMatrix(1, 3), QStringLiteral("OD"));
+    EXPECT_EQ(list.TextMatrix(1, 4), QStringLiteral("5"));
+    EXPECT_EQ(list.TextMatrix(1, 5), QStringLiteral("0"));
+    EXPECT_EQ(list.TextMatrix(1, 6), QStringLiteral("PH26129001"));
+    EXPECT_EQ(list.TextMatrix(1, 10), QStringLiteral("9001"));
+    EXPECT_EQ(list.TextMatrix(1, 11), QStringLiteral("PH0009001"));
+    EXPECT_TRUE(form.cmdOption[0]->isEnabled());
+    EXPECT_FALSE(form.fraEntry->isEnabled());
+
+    // A new posting of the same request raises the line's quantity.
+    post(QStringLiteral("PH26129001"), QStringLiteral("PH-OMEP40"), 2, 9003, QStringLiteral("PH0009003"));
+    choose(1);
+    EXPECT_EQ(line(QStringLiteral("PH-OMEP40")).field(QStringLiteral("Quantity")).toDouble(), 7.0);
+    EXPECT_EQ(form.lblMed[5]->text(), QStringLiteral(" OMEPRAZOLE 40 MG VIAL"));
+    EXPECT_EQ(form.lblMed[6]->text(), QStringLiteral(" 7"));
+    EXPECT_EQ(form.lblMed[7]->text(), QStringLiteral(" 0"));
+    EXPECT_EQ(form.tabAdministered->TabCaption(0), QStringLiteral("Detailed Transaction of ( OMEPRAZOLE 40 MG VIAL )"));
+    EXPECT_TRUE(form.fraEntry->isEnabled());
+    EXPECT_EQ(form.mshFlexList->CellForeColor(1, 2), QColor(Qt::red));
+    const ui::FlexGrid &postings = *form.mshflexMeds;
+    EXPECT_EQ(postings.TextMatrix(1, 1), QStringLiteral("12/11/2026 09:00:00 AM"));
+    EXPECT_EQ(postings.TextMatrix(1, 6), QStringLiteral("PH26129001"));
+    const ui::FlexGrid &movements = *form.mshFlexTrans;
+    ASSERT_EQ(movements.Rows(), 3);
+    EXPECT_EQ(movements.TextMatrix(1, 6), QStringLiteral("ISSUE"));
+    EXPECT_EQ(movements.TextMatrix(1, 7), QStringLiteral("5"));
+    EXPECT_EQ(movements.TextMatrix(0, 7), QStringLiteral("Qty"));
+    EXPECT_TRUE(form.mshflexDetails->TextMatrix(1, 1).isEmpty());
+
+    // A patient without medicine lines: nothing to save or print.
+    frmAdministeredMeds other;
+    other.Patient = patient;
+    other.Patient.IdNum = QStringLiteral("2699999");
+    other.Form_Load();
+    EXPECT_EQ(other.mshFlexList->Rows(), 2);
+    for (QWidget *control : std::initializer_list<QWidget *>{other.cmdOption[0], other.mshflexMeds, other.chkOrder,
+                                                             other.chkFromPx, other.cmdPrintMedsSheet})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+}
+
+TEST_F(AdministeredMedsTest, QuantitiesThatAreNoDoseAreRefused)
+{
+    struct Case
+    {
+        const char *typed;
+        bool accepted;
+    };
+    // Five vials posted, none given.
+    const Case cases[] = {{"", false}, {"0", false}, {"1/2", false}, {".", false}, {"6", false}, {"5", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        script.clearShown();
+        choose(1);
+        form.txtQuantity->setText(QLatin1String(c.typed));
+        if (c.accepted)
+            script.answer(ui::vbYes).answer(ui::vbOK);
+        else
+            script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        if (c.accepted) {
+            EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Save administered medicine?"),
+                                                      QStringLiteral("Administered medicines successfully recorded.")}));
+            EXPECT_EQ(administrations(), 1);
+        } else {
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You have entered an invalid quantity.")});
+            EXPECT_EQ(administrations(), 0);
+        }
+    }
+    EXPECT_EQ(line(QStringLiteral("PH-OMEP40")).field(QStringLiteral("Administered")).toDouble(), 5.0);
+
+    // Nothing left: entering the quantity and the advance entry say so.
+    choose(1);
+    script.answer(ui::vbOK).answer(ui::vbOK);
+    form.txtQuantity_GotFocus();
+    modStart::AdmMedsAdvQty = true;
+    form.cmdAdvQty_Click();
+    const QString notice = QStringLiteral("No more available  OMEPRAZOLE 40 MG VIAL to administer. Please request from Pharmacy department.");
+    EXPECT_EQ(script.messages().mid(script.messages().size() - 2), (QStringList{notice, notice}));
+}
+
+TEST_F(AdministeredMedsTest, APartOfADoseIsRecordedWithTheAdministrationsNumber)
+{
+    modStart::AdmMedsAdvQty = true;
+    // Another patient's administration first: the number is the database's,
+    // whatever the table held before.
+    db.insert(QStringLiteral("STATION..tbNurse_AdministeredMedicines"),
+              QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("2610424")}, {QStringLiteral("ItemID"), QStringLiteral("PH-PARA5")},
+                          {QStringLiteral("Quantity"), 1}});
+    choose(2);
+    script.onModal(QStringLiteral("frmMedQuantity"), [](QDialog &dialog) {
+        auto &entry = static_cast<frmMedQuantity &>(dialog);
+        EXPECT_EQ(entry.lblPosted->text(), QStringLiteral("10"));
+        entry.txtUnit->setText(QStringLiteral("tab"));
+        entry.txtAmtPosted->setText(QStringLiteral("10"));
+        entry.txtCurrentAmt->setText(QStringLiteral("8"));
+        entry.txtAmtAdministered->setText(QStringLiteral("2"));
+        entry.cmdSave->click();
+    });
+    form.cmdAdvQty->click();
+    EXPECT_EQ(form.txtQuantity->text(), QStringLiteral("2.5"));
+    EXPECT_TRUE(form.txtQuantity->isReadOnly());
+    EXPECT_EQ(form.lblEquivalent->text(), QStringLiteral("= 2 tab"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbAdvMedicineQty")), 0);
+
+    form.dtpADM->setValue(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+    form.txtRemarks->setPlainText(QStringLiteral("Half tablet crushed"));
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    form.cmdOption[0]->click();
+    const db::Recordset given = db.rows(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    ASSERT_EQ(given.recordCount(), 1);
+    EXPECT_EQ(given.field(QStringLiteral("Quantity")).toDouble(), 2.5);
+    EXPECT_EQ(given.text(QStringLiteral("RequestNum")), QStringLiteral("PH26129002"));
+    EXPECT_EQ(given.text(QStringLiteral("TransRequestNum")), QStringLiteral("PH26129002"));
+    EXPECT_EQ(given.text(QStringLiteral("UserID")), QStringLiteral("10457"));
+    EXPECT_EQ(lookups::toDateTime(given.field(QStringLiteral("AdministeredDate"))), QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+    EXPECT_EQ(given.text(QStringLiteral("Remarks")), QStringLiteral("Half tablet crushed"));
+    const db::Recordset part = db.rows(QStringLiteral("STATION..tbAdvMedicineQty"));
+    ASSERT_EQ(part.recordCount(), 1);
+    EXPECT_EQ(part.text(QStringLiteral("TransNo")), given.text(QStringLiteral("TransNum")));
+    EXPECT_EQ(part.text(QStringLiteral("NurseID")), QStringLiteral("10457"));
+    EXPECT_EQ(part.text(QStringLiteral("DrugName")), QStringLiteral(" PARACETAMOL 500 MG TABLET"));
+    EXPECT_EQ((QStringList{part.text(QStringLiteral("Unit")), part.text(QStringLiteral("PostedAmount")),
+                           part.text(QStringLiteral("CurrentAmount")), part.text(QStringLiteral("AmountAdministered"))}),
+              (QStringList{QStringLiteral("tab"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("2")}));
+    EXPECT_EQ(line(QStringLiteral("PH-PARA5")).field(QStringLiteral("Administered")).toDouble(), 2.5);
+    EXPECT_EQ(form.mshFlexList->TextMatrix(2, 5), QStringLiteral("2.5"));
+    EXPECT_FALSE(form.AdvanceQty.has_value());
+
+    // The next part of the same medicine starts from what the last one left.
+    choose(2);
+    script.onModal(QStringLiteral("frmMedQuantity"), [](QDialog &dialog) {
+        auto &entry = static_cast<frmMedQuantity &>(dialog);
+        EXPECT_EQ(entry.txtCurrentAmt->text(), QStringLiteral("6"));
+        EXPECT_TRUE(entry.txtCurrentAmt->isReadOnly());
+        EXPECT_TRUE(entry.txtUnit->isReadOnly());
+        entry.cmdClose->click();
+    });
+    form.cmdAdvQty->click();
+    EXPECT_FALSE(form.txtQuantity->isReadOnly());
+}
+
+TEST_F(AdministeredMedsTest, AFailedSaveLeavesNeitherTheAdministrationNorItsPart)
+{
+    modStart::AdmMedsAdvQty = true;
+    failInsertsInto(QStringLiteral("STATION..tbAdvMedicineQty"));
+    choose(1);
+    script.onModal(QStringLiteral("frmMedQuantity"), [](QDialog &dialog) {
+        auto &entry = static_cast<frmMedQuantity &>(dialog);
+        entry.txtUnit->setText(QStringLiteral("ml"));
+        entry.txtCurrentAmt->setText(QStringLiteral("10"));
+        entry.txtAmtAdministered->setText(QStringLiteral("5"));
+        entry.cmdSave->click();
+    });
+    form.cmdAdvQty->click();
+    EXPECT_EQ(form.txtQuantity->text(), QStringLiteral("2.5"));
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    form.cmdOption[0]->click();
+    ASSERT_EQ(script.messages().size(), 2);
+    EXPECT_TRUE(script.messages()[1].contains(QStringLiteral("the disk is full"))) << script.messages()[1].toStdString();
+    EXPECT_EQ(administrations(), 0);
+    EXPECT_EQ(line(QStringLiteral("PH-OMEP40")).field(QStringLiteral("Administered")).toDouble(), 0.0);
+    EXPECT_TRUE(form.AdvanceQty.has_value());
+}
+
+TEST_F(AdministeredMedsTest, TheAdvancedEntryTurnsAPartIntoTheLinesQuantity)
+{
+    struct Share
+    {
+        double administered, current, remaining, quantity;
+    };
+    const Share shares[] = {{2.5, 10, 4, 1}, {2, 8, 10, 2.5}, {1, 3, 3, 1}, {5, 5, 2, 2}};
+    for (const Share &s : shares)
+        EXPECT_DOUBLE_EQ(frmMedQuantity::equivalentQuantity(s.administered, s.current, s.remaining), s.quantity);
+
+    struct Refusal
+    {
+        const char *unit, *current, *administered, *message;
+    };
+    const Refusal refusals[] = {
+        {"", "", "", "Please enter unit."},
+        {"ml", "", "", "Please enter current amount."},
+        {"ml", "10", "", "Please enter amount administered."},
+        {"ml", "0", "0", "Current amount cannot be zero(0)."},
+        {"ml", "10", "1/2", "Please enter the amounts as numbers."},
+        {"ml", "10", ".", "Please enter the amounts as numbers."},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.message);
+        frmMedQuantity entry;
+        entry.RemainingQuantity = 4;
+        entry.Form_Load();
+        entry.txtUnit->setText(QLatin1String(r.unit));
+        entry.txtCurrentAmt->setText(QLatin1String(r.current));
+        entry.txtAmtAdministered->setText(QLatin1String(r.administered));
+        script.clearShown();
+        script.answer(ui::vbOK);
+        entry.cmdSave->click();
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(r.message)});
+        EXPECT_FALSE(entry.Saved);
+    }
+
+    // More than there is now is refused at once; a new current amount
+    // empties the amount administered.
+    frmMedQuantity entry;
+    entry.Form_Load();
+    entry.txtCurrentAmt->setText(QStringLiteral("10"));
+    script.clearShown();
+    script.answer(ui::vbOK);
+    entry.txtAmtAdministered->setText(QStringLiteral("12"));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Amount administered must not be greater than current amount.")});
+    EXPECT_TRUE(entry.txtAmtAdministered->text().isEmpty());
+    entry.txtAmtAdministered->setText(QStringLiteral("10"));
+    entry.txtCurrentAmt->setText(QStringLiteral("20"));
+    EXPECT_TRUE(entry.txtAmtAdministered->text().isEmpty());
+}
+
+TEST_F(AdministeredMedsTest, TheOrderDateAndThePatientsQuantityUpdateTheLine)
+{
+    struct Case
+    {
+        bool order, fromPatient;
+        const char *received;
+        double storedReceived;
+        bool dated;
+    };
+    const Case cases[] = {
+        {false, true, "2", 2, false},
+        {true, false, "0", 0, true},
+        {true, true, "1", 1, true},
+    };
+    const QDateTime ordered(QDate(2026, 12, 10), QTime(7, 45));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.received);
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 0, OrderDate = NULL"));
+        choose(1);
+        script.clearShown();
+        form.chkOrder->setChecked(c.order);
+        form.chkFromPx->setChecked(c.fromPatient);
+        EXPECT_TRUE(form.cmdUpdate->isEnabled());
+        if (c.order)
+            form.dtpOrder->setValue(ordered);
+        form.txtRecievedFromPx->setText(QLatin1String(c.received));
+        if (c.order)
+            script.answer(ui::vbYes);
+        script.answer(ui::vbOK);
+        form.cmdUpdate->click();
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Medicine : OMEPRAZOLE 40 MG VIAL Successfully Updated."));
+        const db::Recordset stored = line(QStringLiteral("PH-OMEP40"));
+        EXPECT_EQ(stored.field(QStringLiteral("QtyFromPatient")).toDouble(), c.storedReceived);
+        EXPECT_EQ(stored.field(QStringLiteral("OrderDate")).isNull(), !c.dated);
+        if (c.dated) {
+            EXPECT_EQ(lookups::toDateTime(stored.field(QStringLiteral("OrderDate"))), ordered);
+        }
+        EXPECT_EQ(stored.text(QStringLiteral("UpdatedBy")), QStringLiteral("10457"));
+        EXPECT_FALSE(form.cmdUpdate->isEnabled());
+    }
+    // The list shows what the patient brought less.
+    choose(1);
+    EXPECT_EQ(form.lblMed[6]->text(), QStringLiteral(" 4"));
+    EXPECT_TRUE(form.chkOrder->isChecked());
+    EXPECT_EQ(form.dtpOrder->Value(), ordered);
+
+    // No to the order-date question: no validation, nothing written.
+    const int before = validations;
+    script.clearShown();
+    script.answer(ui::vbNo);
+    form.cmdUpdate->click();
+    EXPECT_EQ(validations, before);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?")});
+}
+
+TEST_F(AdministeredMedsTest, TheUnusedQuantityIsCappedAndMarksGoingHomeMedicines)
+{
+    form.Form_Load();
+    db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = 1, QtyFromPatient = 3 WHERE ItemID = 'PH-OMEP40'"));
+    struct Case
+    {
+        const char *typed;
+        const char *message;
+        double stored;
+        int homeMeds;
+    };
+    // Five posted, one given: at most four, whatever the patient brought.
+    const Case cases[] = {
+        {"4", "Unused medicine(s) successfully saved.", 4, 1},
+        {"0", "Unused medicine(s) successfully saved.", 0, 0},
+        {"5", "Invalid quantity entered. It should be <=4", 0, 0},
+        {" ", "Please enter quantity of unused medicine(s).", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        choose(1);
+        script.clearShown();
+        form.chkUnusedEntry->setChecked(true);
+        EXPECT_TRUE(form.txtUnused->isEnabled());
+        form.txtUnused->setText(QLatin1String(c.typed));
+        script.answer(ui::vbOK);
+        form.cmdUpdateUnusedMeds->click();
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
+        const db::Recordset card = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("SequenceNumber = 9001"));
+        EXPECT_EQ(card.field(QStringLiteral("QuantityRec")).toDouble(), c.stored);
+        EXPECT_EQ(card.field(QStringLiteral("HomeMeds")).toInt(), c.homeMeds);
+    }
+    // A refused quantity puts the stored one back.
+    EXPECT_EQ(form.mshFlexList->TextMatrix(1, 9), QStringLiteral("0"));
+}
+
+TEST_F(AdministeredMedsTest, TheMedicationSheetsPrintWithTheirValues)
+{
+    modStart::CompanyName = QStringLiteral("SAINT ANSELM HOSPITAL");
+    modStart::CompanyAddress = QStringLiteral("12 Mabini Street");
+    setting(QStringLiteral("ShowMedSheetByShift"), QStringLiteral("1"));
+    db.insert(QStringLiteral("STATION..tbNurseShifts"),
+              QList<QVariantMap>{{{QStringLiteral("Shift"), QStringLiteral("7AM-3PM  ")}, {QStringLiteral("Status"), QStringLiteral("1")}},
+                                 {{QStringLiteral("Shift"), QStringLiteral("OLD SHIFT")}, {QStringLiteral("Status"), QStringLiteral("0")}}});
+    form.Form_Load();
+    EXPECT_FALSE(form.cmdSheetPerShift->isHidden());
+
+    const auto whole = printed(form.cmdPrintMedsSheet);
+    EXPECT_TRUE(whole.first.endsWith(QStringLiteral("\\Reports\\Medication_Sheet.rpt")));
+    EXPECT_EQ(whole.second, (QVariantList{QStringLiteral("2610439"), QStringLiteral("SAINT ANSELM HOSPITAL"),
+                                          QStringLiteral("12 Mabini Street")}));
+
+    const auto pickDay = [this](bool ok) {
+        script.onModal(QStringLiteral("frmReportDate"), [ok](QDialog &dialog) {
+            auto &date = static_cast<frmReportDate &>(dialog);
+            date.dtpDate->setDate(QDate(2026, 12, 11));
+            date.cmdOption[ok ? 0 : 1]->click();
+        });
+    };
+    const auto pickShift = [this](bool ok) {
+        script.onModal(QStringLiteral("frmNurseShift"), [ok](QDialog &dialog) {
+            auto &chooser = static_cast<frmNurseShift &>(dialog);
+            EXPECT_EQ(chooser.cboShifts->count(), 1);
+            chooser.cmdOption[ok ? 0 : 1]->click();
+        });
+    };
+    // The day cancelled: no shift is asked, nothing prints.
+    script.clearShown();
+    pickDay(false);
+    form.cmdSheetPerShift->click();
+    // The shift cancelled: nothing prints.
+    pickDay(true);
+    pickShift(false);
+    form.cmdSheetPerShift->click();
+    EXPECT_EQ(script.shown().size(), 3u);
+
+    pickDay(true);
+    pickShift(true);
+    const auto shift = printed(form.cmdSheetPerShift);
+    EXPECT_TRUE(shift.first.endsWith(QStringLiteral("\\Reports\\Medication_SheetShift.rpt")));
+    ASSERT_EQ(shift.second.size(), 5);
+    EXPECT_EQ(shift.second[3], QVariant(QStringLiteral("7AM-3PM  ")));
+    EXPECT_EQ(shift.second[4].toDate(), QDate(2026, 12, 11));
+
+    // No shift in use: the chooser says so and nothing prints.
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseShifts"));
+    script.clearShown();
+    pickDay(true);
+    script.onModal(QStringLiteral("frmNurseShift"), [](QDialog &dialog) {
+        static_cast<frmNurseShift &>(dialog).cmdOption[0]->click();
+    });
+    script.answer(ui::vbOK);
+    form.cmdSheetPerShift->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select nurse shift to generate report.")});
+}
+
+} // namespace
