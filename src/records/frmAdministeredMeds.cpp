@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <cmath>
 #include <vector>
@@ -257,9 +258,11 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmAdministeredMeds::Form_Load);
     ui::connect(mshFlexList, &ui::FlexGrid::Click, this, &frmAdministeredMeds::mshFlexList_Click);
     ui::connect(mshflexMeds, &ui::FlexGrid::Click, this, &frmAdministeredMeds::mshflexMeds_Click);
-    ui::connect(tabAdministered, &ui::TabControl::Click, this,
-                [this](int) {
-                    if (tabAdministered->Tab() == 0)
+    // The panel has one tab: a click on it reloads, as the nurse's way of
+    // seeing what other stations recorded meanwhile.
+    ui::connect(tabAdministered->tabBar(), &QTabBar::tabBarClicked, this,
+                [this](int tab) {
+                    if (tab == 0 && tabAdministered->Tab() == 0)
                         LoadSequence();
                 },
                 QStringLiteral("frmAdministeredMeds.tabAdministered_Click"));
