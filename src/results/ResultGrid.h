@@ -6,6 +6,7 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,5 +33,9 @@ int fillGrid(ui::FlexGrid *grid, const db::Recordset &records, const QStringList
 /// True when the grid shows no result: its one data row has an empty
 /// column 1.
 bool isEmptyList(const ui::FlexGrid *grid);
+
+/// The tint of a laboratory section's rows (its name trimmed, compared
+/// exactly); invalid for a section without one.
+QColor labSectionTint(const QString &section);
 
 } // namespace results

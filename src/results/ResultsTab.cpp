@@ -13,6 +13,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "startup/modAutoLock.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
 
@@ -45,14 +46,6 @@ void layOutCBGGrid(ui::FlexGrid *grid)
                         {1000, 3000, 2000, 2000, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500}, 1);
 }
 
-void layOutLabGrid(ui::FlexGrid *grid)
-{
-    results::layOutGrid(grid,
-                        QStringLiteral(" |<Request No.|<Result Date/Time|<Exam. Code|<Exam. Name|<Section Name|<Reference"
-                                       "|<Remarks|<Status"),
-                        {1200, 1800, 1000, 3000, 1500, 1200, 1500, 800});
-}
-
 QPushButton *button(QWidget *parent, QMap<int, QPushButton *> &array, int index, const char *name, const char *caption)
 {
     auto *made = ui::make<QPushButton>(parent, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index),
@@ -79,6 +72,10 @@ ResultsTab::ResultsTab(QWidget *parent) : QWidget(parent)
 
     // Laboratory.
     mshflexLab = ui::make<ui::FlexGrid>(sub[SubLaboratory], "mshflexLab");
+    mshflexLabTabular = ui::make<ui::FlexGrid>(sub[SubLaboratory], "mshflexLabTabular");
+    mshflexLabTabular->hide();
+    cmdTabular = ui::make<QPushButton>(sub[SubLaboratory], "cmdTabular", "View Tabular Format");
+    cmdTabular->setEnabled(false);
     button(sub[SubLaboratory], cmdLabView, 0, "cmdLabView", "View Result Per Exam");
     button(sub[SubLaboratory], cmdLabView, 1, "cmdLabView", "View Result Per ChargeSlip");
     cmdPrintTab = ui::make<QPushButton>(sub[SubLaboratory], "cmdPrintTab", "Print Tabular Format");
@@ -86,7 +83,8 @@ ResultsTab::ResultsTab(QWidget *parent) : QWidget(parent)
     cmdLabView[0]->setEnabled(false);
     cmdLabView[1]->setEnabled(false);
     cmdPrintTab->setEnabled(false);
-    Column { grow(mshflexLab), Row { cmdLabView[0], cmdLabView[1], cmdPrintTab, st, cmdExitResultL[1] } }
+    Column { grow(mshflexLab), grow(mshflexLabTabular),
+             Row { cmdLabView[0], cmdLabView[1], cmdTabular, cmdPrintTab, st, cmdExitResultL[1] } }
         .attachTo(sub[SubLaboratory]);
 
     // Heart station.
@@ -173,7 +171,14 @@ ResultsTab::ResultsTab(QWidget *parent) : QWidget(parent)
 
     ui::connect(tabSSTab2, &ui::TabControl::Click, this, &ResultsTab::tabSSTab2_Click);
     ui::connect(mshflexHeart, &ui::FlexGrid::Click, this, &ResultsTab::mshflexHeart_Click);
+    ui::connect(mshflexHeart, &ui::FlexGrid::DblClick, this, &ResultsTab::mshflexHeart_DblClick);
+    ui::connect(mshflexHeart, &ui::FlexGrid::MouseUp, this, [] { modStart::TouchAutoLock(); },
+                QStringLiteral("frmFinal.mshflexHeart_MouseUp"));
     ui::connect(mshflexLab, &ui::FlexGrid::Click, this, &ResultsTab::mshflexLab_Click);
+    ui::connect(mshflexLabTabular, &ui::FlexGrid::Click, this, &ResultsTab::mshflexLabTabular_Click);
+    ui::connect(cmdTabular, &QPushButton::clicked, this, &ResultsTab::cmdTabular_Click);
+    for (ui::FlexGrid *grid : {mshflexLab, mshflexLabTabular})
+        ui::connect(grid, &ui::FlexGrid::MouseMove, this, [] { modStart::TouchAutoLock(); }, QStringLiteral("frmFinal.mshflexLab_MouseMove"));
     ui::connect(mshflexNeuro, &ui::FlexGrid::Click, this, &ResultsTab::mshflexNeuro_Click);
     ui::connect(mshflexPT, &ui::FlexGrid::Click, this, &ResultsTab::mshflexPT_Click);
     ui::connect(mshflexPulmo, &ui::FlexGrid::Click, this, &ResultsTab::mshflexPulmo_Click);
@@ -190,7 +195,7 @@ ResultsTab::ResultsTab(QWidget *parent) : QWidget(parent)
     ui::connect(cmdPT, &QPushButton::clicked, this, &ResultsTab::cmdPT_Click);
 
     layOutHeartGrid(mshflexHeart);
-    layOutLabGrid(mshflexLab);
+    layOutLabList();
     results::layOutGrid(mshflexNeuro,
                QStringLiteral(" |<Exam. No|<Exam. Name|<Trans. Date|<Charge Slip|<Request No.|<Section|<File Number"),
                {1000, 3000, 1800, 1200, 1200, 600, 1200});
@@ -239,27 +244,6 @@ void ResultsTab::Get_PTResults()
                            QStringLiteral("RESULT DATE"), QStringLiteral("Result"), QStringLiteral("INITIALEVALUATION"),
                            QStringLiteral("Endorsement")});
         mshflexPT->setEnabled(!rows.isEmpty());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
-}
-void ResultsTab::LoadLabResults()
-{
-    try {
-        cmdLabView[0]->setEnabled(false);
-        cmdLabView[1]->setEnabled(false);
-        layOutLabGrid(mshflexLab);
-        if (!modStart::ResultsActivity)
-            throw db::DbError(QStringLiteral("The result-list component is not available."));
-        const QString connectionString =
-            modStart::CurrentUser ? modStart::CurrentUser->sqlconnection().connectionString() : QString();
-        const db::Recordset rows = modStart::ResultsActivity->GetResults(connectionString, m_patient.IdNum, QStringLiteral("4"));
-        QStringList fields{QStringLiteral("RequestNum"), QStringLiteral("Resultdate"),  QStringLiteral("LabExamID"),
-                           QStringLiteral("LabExam"),    QStringLiteral("SectionName"), QStringLiteral("Reference")};
-        if (modStart::Parameters().NursesLabResultRemarksandStatus())
-            fields << QStringLiteral("Remarks") << QStringLiteral("Status");
-        results::fillGrid(mshflexLab, rows, fields);
-        mshflexLab->setEnabled(!results::isEmptyList(mshflexLab));
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }
@@ -359,13 +343,6 @@ void ResultsTab::mshflexHeart_Click()
     for (int i = 0; i < 6; ++i)
         lblHEart[6 + i]->setText(mshflexHeart->TextMatrix(row, columns[i]));
     cmdExitResultE[1]->setEnabled(true);
-}
-
-void ResultsTab::mshflexLab_Click()
-{
-    SelectedLabChargeSlip = mshflexLab->TextMatrix(mshflexLab->Row(), 6).trimmed();
-    cmdLabView[0]->setEnabled(true);
-    cmdLabView[1]->setEnabled(true);
 }
 
 void ResultsTab::mshflexNeuro_Click()

@@ -114,13 +114,19 @@ public:
     // Laboratory: 1 request no., 2 result date/time, 3 exam code, 4 exam,
     // 5 section, 6 reference (the charge slip), 7 remarks, 8 status.
     ui::FlexGrid *mshflexLab = nullptr;
+    /// The same results as a table of exams against days, in the list's
+    /// place while cmdTabular shows it.
+    ui::FlexGrid *mshflexLabTabular = nullptr;
+    /// "View Tabular Format" / "View Complete List".
+    QPushButton *cmdTabular = nullptr;
     /// 0 "View Result Per Exam", 1 "View Result Per ChargeSlip".
     QMap<int, QPushButton *> cmdLabView;
     QPushButton *cmdPrintTab = nullptr;
     /// 1 "Refresh List".
     QMap<int, QPushButton *> cmdExitResultL;
-    /// The reference (charge slip) of the laboratory row last clicked.
-    QString SelectedLabChargeSlip;
+    /// The reference (charge slip) of the laboratory row last clicked; a
+    /// reload keeps it.
+    QString SelectedLabReference;
 
     // Rehabilitation: 1 ref. no., 2 req. no., 3 exam, 4 result date,
     // 5 result, 6 initial evaluation, 7 endorsement.
@@ -188,7 +194,12 @@ public:
     void cmdMRIResult_Click(int Index);
     void cmdResultWC_Click(int Index);
     void mshflexHeart_Click();
+    /// Stages an electrocardiogram ("E" in column 8) or pulmonary ("R")
+    /// result's measurements for the heart station's printouts.
+    void mshflexHeart_DblClick();
     void mshflexLab_Click();
+    void cmdTabular_Click();
+    void mshflexLabTabular_Click();
     void mshflexNeuro_Click();
     void mshflexPT_Click();
     void mshflexPulmo_Click();
@@ -222,6 +233,9 @@ private:
     void showImagingRow(SubTab subTab);
     void makeImagingTabs(const QList<QWidget *> &pages);
     void imagingButton_Click(SubTab subTab, int Index);
+
+    /// Clears the laboratory list to its header and one empty row.
+    void layOutLabList();
 
     void ShowHeartPackageResult(const QString &idNum, const QString &requestNum);
     /// The one list of values a heart-station report file takes, wherever it

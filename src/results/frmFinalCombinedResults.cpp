@@ -105,7 +105,7 @@ void ResultsTab::cmdViewRes_Click()
                 throw db::DbError(QStringLiteral("The laboratory result viewer is not available."));
             // The row names its own request: the viewer opens that result.
             const QString request = requestNum.trimmed();
-            viewer->CSNumber = SelectedLabChargeSlip;
+            viewer->CSNumber = SelectedLabReference;
             viewer->RequestNum = request;
             viewer->AutoPrint = false;
             viewer->ViewMode = 0;
@@ -118,7 +118,7 @@ void ResultsTab::cmdViewRes_Click()
                 userId = modStart::ValidatedUserID;
                 db::shared().execute(
                     QStringLiteral("INSERT INTO STATION..TBVIEWRESULTHISTORY VALUES(?,?,'Per exam',?,?,host_name(),?)"),
-                    {SelectedLabChargeSlip, request, userId,
+                    {SelectedLabReference, request, userId,
                      QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), m_patient.IdNum});
             }
             handPatientToViewer(*viewer, userId);

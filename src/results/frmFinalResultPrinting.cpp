@@ -345,7 +345,7 @@ void ResultsTab::cmdLabView_Click(int Index)
             setIdleLockRunning(false);
         const bool perExam = Index == 0;
         const QString requestNum = mshflexLab->TextMatrix(mshflexLab->Row(), 1).trimmed();
-        viewer->CSNumber = SelectedLabChargeSlip;
+        viewer->CSNumber = SelectedLabReference;
         viewer->RequestNum = perExam ? requestNum : QString();
         viewer->AutoPrint = perExam;
         viewer->ViewMode = 0;
@@ -364,7 +364,7 @@ void ResultsTab::cmdLabView_Click(int Index)
             }
             db::shared().execute(
                 QStringLiteral("INSERT INTO STATION..TBVIEWRESULTHISTORY VALUES(?,?,?,?,?,host_name(),?)"),
-                {SelectedLabChargeSlip, perExam ? requestNum : QString(),
+                {SelectedLabReference, perExam ? requestNum : QString(),
                  perExam ? QStringLiteral("Per exam") : QStringLiteral("Per Chargeslip"), userId,
                  QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), m_patient.IdNum});
         }

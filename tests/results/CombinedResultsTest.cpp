@@ -157,3 +157,48 @@ TEST_F(CombinedResultsTest, LaboratoryRowOpensItsOwnResult)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CombinedResultsTest, TheListCarriesEachDepartmentsCodeAndTheEchoClassification)
+{
+    // As the workspace fills it: the procedure's rows bound to the grid.
+    for (const char *idNum : {"2610439", "2610514", "2610424"}) {
+        const db::Recordset rows =
+            db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetResults"), {QLatin1String(idNum)});
+        tab.mshResults->setDataSource(rows);
+        for (int r = 1; r < tab.mshResults->Rows(); ++r) {
+            const QString req = tab.mshResults->TextMatrix(r, 1);
+            const QString code = tab.mshResults->TextMatrix(r, 8);
+            SCOPED_TRACE(req.toStdString());
+            EXPECT_EQ(code, req.left(2)) << "the request's department";
+            EXPECT_EQ(tab.mshResults->TextMatrix(r, 10),
+                      req == QLatin1String("HS26120011")   ? QStringLiteral("A")
+                      : req == QLatin1String("HS26110041") ? QStringLiteral("B")
+                                                           : QString());
+        }
+    }
+    // The package's members are listed under the package only.
+    const db::Recordset heart =
+        db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetResults"), {QStringLiteral("2610514")});
+    QStringList requests;
+    for (int i = 0; i < heart.recordCount(); ++i)
+        requests << heart.value(i, 0).toString();
+    EXPECT_TRUE(requests.contains(QStringLiteral("HS26120020")));
+    EXPECT_FALSE(requests.contains(QStringLiteral("HS26120021")));
+
+    // The echo row opens the adult echo report from the list itself.
+    tab.setPatient(patient(QStringLiteral("2610514")));
+    tab.mshResults->setDataSource(heart);
+    for (int r = 1; r < tab.mshResults->Rows(); ++r) {
+        if (tab.mshResults->TextMatrix(r, 1) == QLatin1String("HS26120011"))
+            tab.mshResults->setRow(r);
+    }
+    QList<ShownReport> shown;
+    expectViewer(shown);
+    tab.cmdViewRes->click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].file, QStringLiteral("Exam_2DEcho_Adult.rpt"));
+}
+
+} // namespace

@@ -381,7 +381,7 @@ TEST_F(LabViewingTest, ListShowsTheAdmissionsExamsAndAClickChoosesTheSlip)
         EXPECT_EQ(tab.mshflexLab->TextMatrix(blood, 8), remarks ? QStringLiteral("RELEASED") : QString());
         tab.mshflexLab->setRow(blood);
         tab.mshflexLab_Click();
-        EXPECT_EQ(tab.SelectedLabChargeSlip, QStringLiteral("CS2611-0451"));
+        EXPECT_EQ(tab.SelectedLabReference, QStringLiteral("CS2611-0451"));
         EXPECT_TRUE(tab.cmdLabView[0]->isEnabled() && tab.cmdLabView[1]->isEnabled());
     }
 }

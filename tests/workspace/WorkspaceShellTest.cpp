@@ -292,11 +292,11 @@ TEST_F(WorkspaceShellTest, CombinedResultsListTheProcessedRequests)
         w.tabSSTab1->setTab(frmFinal::TabResults);
         EXPECT_TRUE(w.tabSSTab2->isHidden());
         EXPECT_FALSE(w.fraResults->isHidden());
-        EXPECT_EQ(w.mshResults->Cols(), 9);
+        EXPECT_EQ(w.mshResults->Cols(), 11);
         EXPECT_EQ(w.mshResults->TextMatrix(0, 1), QStringLiteral("Trans. No "));
         EXPECT_EQ(w.mshResults->TextMatrix(1, 1), QStringLiteral("US26120009"));
         EXPECT_EQ(w.mshResults->TextMatrix(1, 2), QStringLiteral("KIDNEYS, URETERS AND BLADDER ULTRASOUND"));
-        EXPECT_EQ(w.mshResults->TextMatrix(1, 5), QStringLiteral("JESSOP"));
+        EXPECT_EQ(w.mshResults->TextMatrix(1, 5), QStringLiteral("NAKAMURA"));
         EXPECT_EQ(w.mshResults->TextMatrix(1, 8), QStringLiteral("US"));
         EXPECT_EQ(w.mshResults->ColWidth(2), w.mshResults->ColWidth(0) + 3000);
         // The combined list is read at every selection; the x-ray flag stays.

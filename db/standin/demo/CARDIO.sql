@@ -11,3 +11,13 @@ INSERT INTO "CARDIO.tbHrtLogBook" ("RequestNum", "IDNum", "ExamID", "FormType", 
 
 INSERT INTO "CARDIO.tbHrt_ExamStressTestResult" ("RequestNum", "Protocol") VALUES
     ('HS26120014', '1');
+
+-- The diabetic patient 2610424's electrocardiogram and spirometry, with their
+-- readings for the heart station's printouts (some readings not taken).
+INSERT INTO "CARDIO.tbHrtLogBook" ("RequestNum", "IDNum", "ExamID", "FormType", "RequestDate", "NsFormType", "TreadmillType", "PackageRequestNum", "echoclassification", "ReaderID", "CardiologistID", "ResultDate", "Findings") VALUES
+    ('HS26110040', '2610424', 'H001', 'D', '2026-11-21 08:15:00', 'I', NULL, NULL, NULL, 'E', 'D0103', '2026-11-21 10:00:00', 'Sinus tachycardia; no acute ST changes.'),
+    ('HS26110041', '2610424', 'PFT-SPIRO', NULL, '2026-11-23 09:00:00', NULL, NULL, NULL, 'B', 'R', 'D0103', '2026-11-23 11:30:00', 'Mild restrictive pattern.');
+INSERT INTO "CARDIO.tbHrtECGResult" ("RequestNum", "rhythm", "atrial", "ventric", "pwave", "pr_inter", "qrs", "st_seg", "twave", "qt_inter", "interpret", "ExamTime", "ResidentID", "BP", "WT") VALUES
+    ('HS26110040', 'SINUS', '108', '108', 'NORMAL', '0.16', '0.08', 'ISOELECTRIC', 'UPRIGHT', '0.36', 'SINUS TACHYCARDIA', '08:30', 'D0120', NULL, '72');
+INSERT INTO "CARDIO.tbHrtPulmoResult" ("RequestNum", "Transtime", "Height", "Result") VALUES
+    ('HS26110041', '09:20', '158', 'FVC 78% PREDICTED, FEV1/FVC 0.84');

@@ -26,3 +26,14 @@ INSERT INTO "LABORATORY.tbLabResults" ("IDNum", "RequestNum", "Section", "ExamNa
 INSERT INTO "LABORATORY.TBLABLOGBOOK" ("RequestNum", "IDNum", "ChargeSlip", "ExamID", "PrintedByStation") VALUES
     ('LB26110101', '2610424', 'CS2611-0457', 'L004', 'Y'),
     ('LB26110102', '2610424', 'CS2611-0451', 'L001', NULL);
+
+-- ---- The diabetic patient's follow-up sugars: the same test again on two
+-- later days, two on the last, for the table of days.
+INSERT INTO "LABORATORY.tbLabResults" ("IDNum", "RequestNum", "Section", "ExamName", "TestName", "Result", "Unit", "NormalValues", "Flag", "ResultDate", "MedTech", "Pathologist") VALUES
+    ('2610424', 'LB26110106', 'CHEMISTRY', 'FASTING BLOOD SUGAR', 'GLUCOSE (FASTING)', '9.2', 'mmol/L', '3.9 - 6.1', 'H', '2026-11-23 07:30:00', 'REYES, ANNA RMT', 'SANTOS, JOSE MD'),
+    ('2610424', 'LB26110107', 'CHEMISTRY', 'FASTING BLOOD SUGAR', 'GLUCOSE (FASTING)', '7.4', 'mmol/L', '3.9 - 6.1', 'H', '2026-11-24 07:30:00', 'REYES, ANNA RMT', 'SANTOS, JOSE MD'),
+    ('2610424', 'LB26110108', 'CHEMISTRY', 'FASTING BLOOD SUGAR', 'GLUCOSE (FASTING)', '6.8', 'mmol/L', '3.9 - 6.1', 'H', '2026-11-24 16:00:00', 'REYES, ANNA RMT', 'SANTOS, JOSE MD');
+INSERT INTO "LABORATORY.TBLABLOGBOOK" ("RequestNum", "IDNum", "ChargeSlip", "ExamID", "PrintedByStation") VALUES
+    ('LB26110106', '2610424', 'CS2611-0502', 'L004', NULL),
+    ('LB26110107', '2610424', 'CS2611-0533', 'L004', NULL),
+    ('LB26110108', '2610424', 'CS2611-0540', 'L004', NULL);

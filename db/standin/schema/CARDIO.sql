@@ -32,3 +32,31 @@ CREATE TABLE "CARDIO.tbHrt_ExamStressTestResult" (
     "Protocol"   TEXT COLLATE NOCASE
 );
 CREATE INDEX "CARDIO.tbHrt_ExamStressTestResult_RequestNum" ON "CARDIO.tbHrt_ExamStressTestResult" ("RequestNum");
+
+-- The heart station's electrocardiogram readings and pulmonary function
+-- results, one row per request.
+CREATE TABLE "CARDIO.tbHrtECGResult" (
+    "RequestNum" TEXT COLLATE NOCASE NOT NULL,
+    "rhythm"     TEXT COLLATE NOCASE,
+    "atrial"     TEXT COLLATE NOCASE,
+    "ventric"    TEXT COLLATE NOCASE,
+    "pwave"      TEXT COLLATE NOCASE,
+    "pr_inter"   TEXT COLLATE NOCASE,
+    "qrs"        TEXT COLLATE NOCASE,
+    "st_seg"     TEXT COLLATE NOCASE,
+    "twave"      TEXT COLLATE NOCASE,
+    "qt_inter"   TEXT COLLATE NOCASE,
+    "interpret"  TEXT COLLATE NOCASE,
+    "ExamTime"   TEXT COLLATE NOCASE,
+    "ResidentID" TEXT COLLATE NOCASE,
+    "BP"         TEXT COLLATE NOCASE,
+    "WT"         TEXT COLLATE NOCASE
+);
+CREATE INDEX "CARDIO.tbHrtECGResult_RequestNum" ON "CARDIO.tbHrtECGResult" ("RequestNum");
+CREATE TABLE "CARDIO.tbHrtPulmoResult" (
+    "RequestNum" TEXT COLLATE NOCASE NOT NULL,
+    "Transtime"  TEXT COLLATE NOCASE,
+    "Height"     TEXT COLLATE NOCASE,
+    "Result"     TEXT COLLATE NOCASE
+);
+CREATE INDEX "CARDIO.tbHrtPulmoResult_RequestNum" ON "CARDIO.tbHrtPulmoResult" ("RequestNum");

@@ -880,3 +880,17 @@ CREATE TABLE "STATION.tbAdvMedicineQty" (
     "TransNo"            TEXT COLLATE NOCASE
 );
 CREATE INDEX "STATION.tbAdvMedicineQty_IDNum" ON "STATION.tbAdvMedicineQty" ("IDNum", "DrugID");
+-- The electrocardiogram and pulmonary measurements a nurse staged from the
+-- heart-station list for the heart station's printouts: one row per
+-- admission, replaced at each staging, in the order the procedures take.
+CREATE TABLE "STATION.tbNurseECGRep" (
+    "rhythm" TEXT, "atrial" TEXT, "ventric" TEXT, "pwave" TEXT, "pr_inter" TEXT, "qrs" TEXT, "st_seg" TEXT,
+    "twave" TEXT, "qt_inter" TEXT, "interpret" TEXT, "PatientName" TEXT, "IDNum" TEXT COLLATE NOCASE NOT NULL,
+    "Age" TEXT, "ResultDate" TEXT, "ExamTime" TEXT, "RoomID" TEXT, "AttendingDoctor" TEXT, "Cardiologist" TEXT,
+    "ResidentID" TEXT, "BP" TEXT, "WT" TEXT
+);
+CREATE TABLE "STATION.tbNursePulmoRep" (
+    "PatientName" TEXT, "Age" TEXT, "EchoClassification" TEXT, "RoomID" TEXT, "Sex" TEXT, "AttendingDoctor" TEXT,
+    "Transtime" TEXT, "Height" TEXT, "ResultDate" TEXT, "Result" TEXT, "Cardiologist" TEXT,
+    "IDNum" TEXT COLLATE NOCASE NOT NULL
+);

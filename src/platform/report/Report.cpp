@@ -215,6 +215,15 @@ QVariant Report::parameterValue(const QString &name) const
     return index < 0 ? QVariant() : m_main.values.value(index);
 }
 
+QVariantList Report::subreportParameterValues(const QString &name) const
+{
+    const BodyDef *sub = m_definition.subreport(name);
+    if (!sub)
+        return {};
+    return QVariantList(m_subreports[int(sub - m_definition.subreports.data())].values.begin(),
+                        m_subreports[int(sub - m_definition.subreports.data())].values.end());
+}
+
 const ReportContent &Report::content()
 {
     if (!m_content) {

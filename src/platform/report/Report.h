@@ -89,6 +89,9 @@ public:
 
     /// The value of a main-report parameter (null when unset).
     QVariant parameterValue(const QString &name) const;
+    /// The values a named subreport was given, in its parameters' order
+    /// (null where unset); empty for an unknown name.
+    QVariantList subreportParameterValues(const QString &name) const;
 
     /// Runs the queries on the shared connection the first time it is
     /// asked, and lays the rows out. Raises db::DbError when a query fails.

@@ -156,7 +156,7 @@ public:
         if (!index.isValid())
             return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled;
-        if (index.column() >= 1)
+        if (index.column() >= m_grid->FixedCols())
             f |= Qt::ItemIsSelectable;
         return f;
     }
@@ -164,7 +164,7 @@ public:
     QVariant cellData(int row, int col, int role) const
     {
         const Cell &cell = m_cells[row][col];
-        const bool fixed = row == 0 || col == 0;
+        const bool fixed = row == 0 || col < m_grid->FixedCols();
         switch (role) {
         case Qt::DisplayRole:
             return cell.text;
@@ -1057,6 +1057,14 @@ void FlexGrid::setCellToolTip(int row, int col, const QString &text)
         return;
     m_model->cell(row, col).toolTip = text;
     m_model->cellChanged(row, col);
+}
+
+void FlexGrid::setFixedCols(int cols)
+{
+    m_fixedCols = qMax(0, cols);
+    if (m_col < m_fixedCols && Cols() > m_fixedCols)
+        m_col = m_colSel = m_fixedCols;
+    m_model->allChanged();
 }
 
 void FlexGrid::setBackColor(const QColor &color)

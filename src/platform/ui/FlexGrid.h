@@ -73,7 +73,10 @@ public:
     int Cols() const;
     void setCols(int cols);
     int FixedRows() const { return 1; }
-    int FixedCols() const { return 1; }
+    /// Columns from the left drawn in the fixed colour and not selectable,
+    /// as the header row is: the row captions of a table. 1 by default.
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int cols);
 
     // Text.
     QString TextMatrix(int row, int col) const;
@@ -286,6 +289,7 @@ private:
     bool m_rowSelection = false;
     FlexFillStyle m_fillStyle = flexFillSingle;
     bool m_redraw = true;
+    int m_fixedCols = 1;
     bool m_fitColumns = false;
     int m_mouseRow = -1;
     int m_mouseCol = -1;
