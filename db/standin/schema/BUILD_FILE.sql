@@ -352,3 +352,10 @@ CREATE TABLE "BUILD_FILE.tbCoDosage" (
     "Status"    TEXT COLLATE NOCASE DEFAULT 'A'
 );
 ALTER TABLE "BUILD_FILE.tbCoUltraExam" ADD COLUMN "FormType" TEXT COLLATE NOCASE;
+
+-- The laboratory's own names of the specimen tables, read by the specimen
+-- choice of a package's laboratory items.
+CREATE VIEW "BUILD_FILE.tbcoLabSpecimenExam" AS
+    SELECT "LabExamID", "SpecimenID" FROM "BUILD_FILE.tbCoLabExamSpecimen";
+CREATE VIEW "BUILD_FILE.tbcoLabSpecimen" AS
+    SELECT "SpecimenID", "Specimen", "Status" FROM "BUILD_FILE.tbCoSpecimen";
