@@ -159,6 +159,7 @@ void openRequestEntry(frmFinal &workspace, const QString &caption, const QString
     frmRequest &entry = ui::form<frmRequest>();
     entry.Patient = workspace.patient();
     entry.Orders = &workspace.Orders;
+    entry.WorkspaceProfileList = workspace.mshflexProfileList;
     entry.setWindowTitle(caption);
     entry.txtDept->setText(code);
     entry.Department = code;
