@@ -21,6 +21,13 @@ constexpr ComponentMember kMembers[] = {
     {"HSExamRecord", InvokePropertyGet},
     {"DosageRecord", InvokePropertyGet},
     {"OtherSectionID", InvokePropertyGet | InvokePropertyLet},
+    {"LabExamRecord", InvokePropertyGet},
+    {"XrayExamRecord", InvokePropertyGet},
+    {"UltrasoundRecord", InvokePropertyGet},
+    {"CTExamRecord", InvokePropertyGet},
+    {"NuclearExamRecord", InvokePropertyGet},
+    {"PTExamRecord", InvokePropertyGet},
+    {"RTSExamRecord", InvokePropertyGet},
 };
 } // namespace
 
@@ -75,17 +82,117 @@ int pick(frmCodeSearch &list, const QString &text)
     return list.Chosen();
 }
 
+/// An exam catalogue of the department entry form: its kind, the caption of
+/// its pick list, its table and key column (fixed here, never input).
+struct ExamCatalogue
+{
+    int kind;
+    const char *caption;
+    const char *table;
+    const char *key;
+};
+
+constexpr ExamCatalogue kExamCatalogues[] = {
+    {clsCodeSearch::ListCTExams, "Search CT Scan Exam", "BUILD_FILE..tbCoCTExam", "CTExamID"},
+    {clsCodeSearch::ListLabExams, "Search Laboratory Exam", "BUILD_FILE..tbCoLabExam", "LabExamID"},
+    {clsCodeSearch::ListNuclearExams, "Search Nuclear Medicine Exam", "BUILD_FILE..tbCoNucExam", "NucExamID"},
+    {clsCodeSearch::ListPTExams, "Search Rehabilitation Exam", "BUILD_FILE..tbCoPTExam", "PTExamID"},
+    {clsCodeSearch::ListRTSExams, "Search Pulmonary Exam", "BUILD_FILE..tbCoRTSExam", "RTSExamID"},
+    {clsCodeSearch::ListUltrasoundExams, "Search Ultrasound Exam", "BUILD_FILE..tbCoUltraExam", "UltraExamID"},
+    {clsCodeSearch::ListXrayExams, "Search X-Ray Exam", "BUILD_FILE..tbCoXrayExam", "XrayExamID"},
+};
+
+const ExamCatalogue *examCatalogue(int kind)
+{
+    for (const ExamCatalogue &catalogue : kExamCatalogues) {
+        if (catalogue.kind == kind)
+            return &catalogue;
+    }
+    return nullptr;
+}
+
+/// The exam a typed text stands for without a choice: the one whose code it
+/// is, else the only one found; -1 when the nurse must choose.
+int evidentRow(const db::Recordset &rows, const QString &typed)
+{
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        if (rows.value(row, 1).toString().trimmed().compare(typed, Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return rows.recordCount() == 1 ? 0 : -1;
+}
+
 } // namespace
+
+bool clsCodeSearch::SearchExamCatalogue(const QString &text, int kind, db::Connection &database)
+{
+    const ExamCatalogue &catalogue = *examCatalogue(kind);
+    const bool laboratory = kind == ListLabExams;
+    const QString statement = QStringLiteral("SELECT Description, %1, ").arg(QLatin1String(catalogue.key)) + kRateColumns
+                              + (laboratory ? QStringLiteral(", LabSectionID") : QString())
+                              + QStringLiteral(" FROM %1 WHERE Status = 'A' AND (Description LIKE ? + '%' OR %2 = ?) "
+                                               "ORDER BY Description")
+                                    .arg(QLatin1String(catalogue.table), QLatin1String(catalogue.key));
+    const auto search = [&database, statement](const QString &typed) {
+        return database.query(statement, {typed, typed});
+    };
+    const QString typed = text.trimmed();
+    db::Recordset rows = search(typed);
+    if (rows.isEmpty())
+        return false;
+    int row = evidentRow(rows, typed);
+    if (row < 0) {
+        frmCodeSearch list(QLatin1String(catalogue.caption), search);
+        row = pick(list, typed);
+        if (row < 0)
+            return false;
+        rows = list.Rows();
+    }
+    const QString name = rows.value(row, 0).toString();
+    const QString code = rows.value(row, 1).toString();
+    const auto fill = [&](auto &record, QString &nameField) {
+        record.ResultCode = code;
+        nameField = name;
+        readRates(rows, row, record);
+    };
+    switch (kind) {
+    case ListLabExams:
+        fill(m_labExamRecord, m_labExamRecord.LabExam);
+        m_labExamRecord.LabSectionID = rows.value(row, QStringLiteral("LabSectionID")).toString();
+        break;
+    case ListXrayExams:
+        fill(m_xrayExamRecord, m_xrayExamRecord.XrayExam);
+        break;
+    case ListUltrasoundExams:
+        fill(m_ultrasoundRecord, m_ultrasoundRecord.UltraExam);
+        break;
+    case ListCTExams:
+        fill(m_ctExamRecord, m_ctExamRecord.CTExam);
+        break;
+    case ListNuclearExams:
+        fill(m_nuclearExamRecord, m_nuclearExamRecord.NuclearExam);
+        break;
+    case ListPTExams:
+        fill(m_ptExamRecord, m_ptExamRecord.PTExam);
+        break;
+    default:
+        fill(m_rtsExamRecord, m_rtsExamRecord.RTSExam);
+        break;
+    }
+    return true;
+}
 
 bool clsCodeSearch::SearchListing(const QString &text, int kind)
 {
     if (kind != ListDiets && kind != ListDoctors && kind != ListOtherRevenue && kind != ListDosages
-        && kind != ListHSExams)
+        && kind != ListHSExams && !examCatalogue(kind))
         throw std::invalid_argument("The code search has no listing of kind " + std::to_string(kind) + ".");
     db::Connection *database = connection();
     if (!database)
         throw db::DbError(QStringLiteral("The code-search component has no database connection."),
                           QStringLiteral("clsCodeSearch"));
+    if (examCatalogue(kind))
+        return SearchExamCatalogue(text, kind, *database);
     if (kind == ListDoctors) {
         // Doctors by their name as the forms show it, "LAST, FIRST", or by
         // the start of their code, which the doctors' code boxes hold.

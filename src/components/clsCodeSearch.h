@@ -51,6 +51,46 @@ struct clsHSExamRecord : clsRates
     QString HSExam;
 };
 
+/// The exam of a department's catalogue that a search picked; each
+/// department's record names the exam's name field after its catalogue.
+struct clsLabExamRecord : clsRates
+{
+    QString ResultCode;
+    QString LabExam;
+    /// The laboratory section that performs the exam.
+    QString LabSectionID;
+};
+struct clsXrayExamRecord : clsRates
+{
+    QString ResultCode;
+    QString XrayExam;
+};
+struct clsUltrasoundRecord : clsRates
+{
+    QString ResultCode;
+    QString UltraExam;
+};
+struct clsCTExamRecord : clsRates
+{
+    QString ResultCode;
+    QString CTExam;
+};
+struct clsNuclearExamRecord : clsRates
+{
+    QString ResultCode;
+    QString NuclearExam;
+};
+struct clsPTExamRecord : clsRates
+{
+    QString ResultCode;
+    QString PTExam;
+};
+struct clsRTSExamRecord : clsRates
+{
+    QString ResultCode;
+    QString RTSExam;
+};
+
 /// The dosage a search picked.
 struct clsDosageRecord
 {
@@ -67,7 +107,20 @@ class clsCodeSearch : public CompanionComponent
 {
 public:
     /// The listings SearchListing offers, by kind.
-    enum ListingKind : int { ListDoctors = 1, ListDiets = 6, ListDosages = 16, ListHSExams = 17, ListOtherRevenue = 21 };
+    enum ListingKind : int {
+        ListDoctors = 1,
+        ListDiets = 6,
+        ListCTExams = 14,
+        ListDosages = 16,
+        ListHSExams = 17,
+        ListLabExams = 18,
+        ListNuclearExams = 20,
+        ListOtherRevenue = 21,
+        ListPTExams = 23,
+        ListRTSExams = 25,
+        ListUltrasoundExams = 27,
+        ListXrayExams = 29,
+    };
 
     QString className() const override { return QStringLiteral("clsCodeSearch"); }
     std::span<const ComponentMember> members() const override;
@@ -88,7 +141,11 @@ public:
 
     /// Lets the nurse pick a row of the listing `kind` whose name begins
     /// with `text` (all rows for an empty text); the services and heart-
-    /// station exams are also found by their exact code. Answers true when she
+    /// station exams are also found by their exact code. The exam catalogues
+    /// of the department entry form (laboratory, x-ray, ultrasound, CT,
+    /// nuclear medicine, rehabilitation, pulmonary) take an exam whose code
+    /// is the text, or the only exam found, without showing the list, and
+    /// show no list when nothing is found. Answers true when she
     /// picked one; the record of the kind (DietRecord for diets) then holds
     /// it, and otherwise keeps the last pick. A kind the component does not
     /// list raises std::invalid_argument; a failed read raises db::DbError.
@@ -98,16 +155,33 @@ public:
     const clsOtherRevenueRecord &OtherRevenueRecord() const { return m_otherRevenueRecord; }
     const clsHSExamRecord &HSExamRecord() const { return m_hsExamRecord; }
     const clsDosageRecord &DosageRecord() const { return m_dosageRecord; }
+    const clsLabExamRecord &LabExamRecord() const { return m_labExamRecord; }
+    const clsXrayExamRecord &XrayExamRecord() const { return m_xrayExamRecord; }
+    const clsUltrasoundRecord &UltrasoundRecord() const { return m_ultrasoundRecord; }
+    const clsCTExamRecord &CTExamRecord() const { return m_ctExamRecord; }
+    const clsNuclearExamRecord &NuclearExamRecord() const { return m_nuclearExamRecord; }
+    const clsPTExamRecord &PTExamRecord() const { return m_ptExamRecord; }
+    const clsRTSExamRecord &RTSExamRecord() const { return m_rtsExamRecord; }
     /// The section whose items the other-revenue listing offers ("OR", "NS").
     QString OtherSectionID() const { return m_otherSectionID; }
     void setOtherSectionID(const QString &sectionID) { m_otherSectionID = sectionID; }
 
 private:
+    /// The exam catalogues' searches (kinds 14, 18, 20, 23, 25, 27 and 29).
+    bool SearchExamCatalogue(const QString &text, int kind, db::Connection &database);
+
     clsDietRecord m_dietRecord;
     clsDoctorRecord m_doctorRecord;
     clsOtherRevenueRecord m_otherRevenueRecord;
     clsHSExamRecord m_hsExamRecord;
     clsDosageRecord m_dosageRecord;
+    clsLabExamRecord m_labExamRecord;
+    clsXrayExamRecord m_xrayExamRecord;
+    clsUltrasoundRecord m_ultrasoundRecord;
+    clsCTExamRecord m_ctExamRecord;
+    clsNuclearExamRecord m_nuclearExamRecord;
+    clsPTExamRecord m_ptExamRecord;
+    clsRTSExamRecord m_rtsExamRecord;
     QString m_otherSectionID;
     QString m_mtsServer;
     bool m_searchMode = false;

@@ -6,4 +6,5 @@ frmAudio::frmAudio(QWidget *parent)
 {
     lstListAudio = m_list;
     txtAUDept = m_departmentBox;
+    cmdAUexit = m_exit;
 }

@@ -12,4 +12,5 @@ public:
 
     ui::CheckListBox *lstListAudio = nullptr;
     QLineEdit *txtAUDept = nullptr;
+    QPushButton *cmdAUexit = nullptr;
 };

@@ -6,4 +6,5 @@ frmCTfile::frmCTfile(QWidget *parent)
 {
     lstListCT = m_list;
     txtCtdept = m_departmentBox;
+    cmdCTexit = m_exit;
 }

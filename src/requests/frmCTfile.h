@@ -12,4 +12,5 @@ public:
 
     ui::CheckListBox *lstListCT = nullptr;
     QLineEdit *txtCtdept = nullptr;
+    QPushButton *cmdCTexit = nullptr;
 };

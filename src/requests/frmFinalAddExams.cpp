@@ -240,6 +240,7 @@ void openEntryForm(frmFinal &form, const QString &deptCode, const QString &capti
     frmRequest &entry = ui::form<frmRequest>();
     entry.Patient = form.patient();
     entry.Orders = &form.Orders;
+    entry.WorkspaceProfileList = form.mshflexProfileList;
     entry.setWindowTitle(caption);
     entry.txtDept->setText(deptCode);
     entry.Department = deptCode;

@@ -60,20 +60,34 @@ QLineEdit *pickerBox(Picker picker)
     return nullptr;
 }
 
-/// Shows a picker modally. Its Close button gives the list item back
-/// unchecked by the text of its department box.
-void showPicker(Picker picker)
+ExamPicker *pickerForm(Picker picker)
 {
     switch (picker) {
-    case Picker::PT: ui::showModal(ui::form<frmPTFile>()); break;
-    case Picker::CT: ui::showModal(ui::form<frmCTfile>()); break;
-    case Picker::NU: ui::showModal(ui::form<frmNuclear>()); break;
-    case Picker::NE: ui::showModal(ui::form<frmNeuRoExams>()); break;
-    case Picker::HS: ui::showModal(ui::form<frmHeart>()); break;
-    case Picker::AU: ui::showModal(ui::form<frmAudio>()); break;
-    case Picker::PA: ui::showModal(ui::form<frmRTfile>()); break;
+    case Picker::PT: return &ui::form<frmPTFile>();
+    case Picker::CT: return &ui::form<frmCTfile>();
+    case Picker::NU: return &ui::form<frmNuclear>();
+    case Picker::NE: return &ui::form<frmNeuRoExams>();
+    case Picker::HS: return &ui::form<frmHeart>();
+    case Picker::AU: return &ui::form<frmAudio>();
+    case Picker::PA: return &ui::form<frmRTfile>();
     case Picker::None: break;
     }
+    return nullptr;
+}
+
+/// Shows a picker modally for the workspace's patient and orders. Its Close
+/// button gives the list item back unchecked by the text of its department
+/// box.
+void showPicker(frmFinal &workspace, Picker picker)
+{
+    ExamPicker *form = pickerForm(picker);
+    if (!form)
+        return;
+    form->Patient = workspace.patient();
+    form->Orders = &workspace.Orders;
+    form->DepartmentList = workspace.lstListOthers;
+    form->CountRequests = [&workspace] { workspace.CountRequests(); };
+    ui::showModal(*form);
 }
 
 /// Where a department's cash-basis flag comes from.
@@ -159,6 +173,7 @@ void openRequestEntry(frmFinal &workspace, const QString &caption, const QString
     frmRequest &entry = ui::form<frmRequest>();
     entry.Patient = workspace.patient();
     entry.Orders = &workspace.Orders;
+    entry.WorkspaceProfileList = workspace.mshflexProfileList;
     entry.setWindowTitle(caption);
     entry.txtDept->setText(code);
     entry.Department = code;
@@ -316,7 +331,7 @@ OtherDepartmentClick::Outcome OtherDepartmentClick::departmentStep()
         openEntry(known->entryCaption);
     } else {
         pickerBox(known->picker)->setText(itemText);
-        showPicker(known->picker);
+        showPicker(w, known->picker);
     }
     return Outcome::Stop;
 }
@@ -334,7 +349,7 @@ OtherDepartmentClick::Outcome OtherDepartmentClick::catalogueDepartment()
         else if (freeTyping)
             openRehabilitationEntry();
         else
-            showPicker(known->picker);
+            showPicker(w, known->picker);
     };
     if ((admission.*(known->flag))()) {
         open();
@@ -407,7 +422,7 @@ void OtherDepartmentClick::bypass()
     if (known && known->picker != Picker::None) {
         // The approved request goes through the catalogue, whatever the
         // settings say; the picker's box keeps the text it last had.
-        showPicker(known->picker);
+        showPicker(w, known->picker);
     } else if (known) {
         openRequestEntry(w, known->source == FlagSource::MammoColumn ? QStringLiteral("Centre for Women Request Entry")
                                                                   : known->entryCaption,

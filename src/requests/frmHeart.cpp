@@ -6,4 +6,5 @@ frmHeart::frmHeart(QWidget *parent)
 {
     lstListHS = m_list;
     txtHSDept = m_departmentBox;
+    cmdHSexit = m_exit;
 }

@@ -12,4 +12,5 @@ public:
 
     ui::CheckListBox *lstListHS = nullptr;
     QLineEdit *txtHSDept = nullptr;
+    QPushButton *cmdHSexit = nullptr;
 };

@@ -6,4 +6,5 @@ frmNeuRoExams::frmNeuRoExams(QWidget *parent)
 {
     lstListNeuro = m_list;
     txtNEDept = m_departmentBox;
+    cmdNEexit = m_exit;
 }

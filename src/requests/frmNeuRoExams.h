@@ -12,4 +12,5 @@ public:
 
     ui::CheckListBox *lstListNeuro = nullptr;
     QLineEdit *txtNEDept = nullptr;
+    QPushButton *cmdNEexit = nullptr;
 };

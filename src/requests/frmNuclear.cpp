@@ -6,4 +6,5 @@ frmNuclear::frmNuclear(QWidget *parent)
 {
     lstListNuclear = m_list;
     txtNUDept = m_departmentBox;
+    cmdNUexit = m_exit;
 }

@@ -12,4 +12,5 @@ public:
 
     ui::CheckListBox *lstListNuclear = nullptr;
     QLineEdit *txtNUDept = nullptr;
+    QPushButton *cmdNUexit = nullptr;
 };

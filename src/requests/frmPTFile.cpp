@@ -6,4 +6,5 @@ frmPTFile::frmPTFile(QWidget *parent)
 {
     lstListPT = m_list;
     txtPtDept = m_departmentBox;
+    cmdPTExit = m_exit;
 }

@@ -12,4 +12,5 @@ public:
 
     ui::CheckListBox *lstListPT = nullptr;
     QLineEdit *txtPtDept = nullptr;
+    QPushButton *cmdPTExit = nullptr;
 };

@@ -6,4 +6,5 @@ frmRTfile::frmRTfile(QWidget *parent)
 {
     lstListRTS = m_list;
     txtRTdept = m_departmentBox;
+    cmdRTExit = m_exit;
 }

@@ -12,4 +12,5 @@ public:
 
     ui::CheckListBox *lstListRTS = nullptr;
     QLineEdit *txtRTdept = nullptr;
+    QPushButton *cmdRTExit = nullptr;
 };

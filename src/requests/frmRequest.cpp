@@ -1,44 +1,85 @@
 #include "requests/frmRequest.h"
 
+#include "components/clsCodeSearch.h"
+#include "components/clsPatientSearch.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartExamChecks.h"
+#include "lookups/modStartLabProfiles.h"
+#include "lookups/modStartPatientLookups.h"
+#include "lookups/modStartPriceLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "requests/DepartmentGate.h"
-#include "requests/ExamPricing.h"
-#include "requests/frmRemarks.h"
-#include "startup/modStartDialogs.h"
 #include "requests/OrderBatch.h"
+#include "requests/frmRemarks.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
 
-#include <QKeyEvent>
+#include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-constexpr int kEntryColumns = 17;
-constexpr int kCode = 1;
+const QString kNotification = QStringLiteral("Notification");
+constexpr int keyEnter = 13;
+constexpr int kEditableLast = frmRequest::colRemarks;
 
-/// The catalogue of each department whose exams the form enters; fixed
-/// here, never taken from input.
-const std::pair<const char *, const char *> kCatalogues[] = {
-    {"LB", "STATION..LaboratoryExams"}, {"XR", "STATION..XrayExams"}, {"US", "STATION..UltraExams"},
-    {"CT", "STATION..CTExams"},         {"HS", "STATION..HSExams"},   {"NU", "STATION..NuclearExams"},
-    {"PT", "STATION..PTExams"},         {"PA", "STATION..RTSExams"},  {"AU", "STATION..AudioExams"},
-    {"NE", "STATION..NeuroExams"},
+/// A department with a catalogue of its own: the code-search listing, the
+/// admission's cash-basis flag and the catalogue that marks the exams a
+/// cash-basis patient may still have (fixed here, never input). Every other
+/// department is a section of other revenue.
+struct EntryDepartment
+{
+    const char *code;
+    int kind;
+    bool (clsAdmission::*cashFlag)() const;
+    const char *catalogue;
+    const char *key;
 };
 
-QString catalogueOf(const QString &deptCode)
+const EntryDepartment kDepartments[] = {
+    {"XR", clsCodeSearch::ListXrayExams, &clsAdmission::OkeyXray, "Build_File..TbCoXrayExam", "XrayExamID"},
+    {"LB", clsCodeSearch::ListLabExams, &clsAdmission::OkeyLab, "Build_File..TbCoLabExam", "LabExamID"},
+    {"US", clsCodeSearch::ListUltrasoundExams, &clsAdmission::OkeyUltra, "Build_File..TbCoUltraExam", "UltraExamID"},
+    {"HS", clsCodeSearch::ListHSExams, &clsAdmission::OkeyHS, "Build_File..TbCoHsExam", "HSExamID"},
+    {"PT", clsCodeSearch::ListPTExams, &clsAdmission::OkeyPT, "Build_File..tbCoPtExam", "PTExamID"},
+    {"PA", clsCodeSearch::ListRTSExams, &clsAdmission::OkeyRTS, "Build_File..tbCoRtsExam", "RtsExamID"},
+    // Nuclear medicine is never restricted for a cash-basis account.
+    {"NU", clsCodeSearch::ListNuclearExams, nullptr, nullptr, nullptr},
+    {"CT", clsCodeSearch::ListCTExams, &clsAdmission::OkeyCT, "Build_File..TbCoCTExam", "CTExamID"},
+};
+
+const EntryDepartment *entryDepartment(const QString &deptCode)
 {
-    for (const auto &[code, source] : kCatalogues) {
-        if (deptCode == QLatin1String(code))
-            return QLatin1String(source);
+    for (const EntryDepartment &department : kDepartments) {
+        if (deptCode == QLatin1String(department.code))
+            return &department;
     }
-    return {};
+    return nullptr;
+}
+
+bool isOneOf(const QString &value, std::initializer_list<const char *> codes)
+{
+    for (const char *code : codes) {
+        if (value == QLatin1String(code))
+            return true;
+    }
+    return false;
 }
 
 QString flagText(bool on)
@@ -46,193 +87,866 @@ QString flagText(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-/// Passes the Enter key of the entry box to the form's key handling.
-class EntryKeys : public QObject
+clsCodeSearch &codeSearch()
 {
-public:
-    explicit EntryKeys(frmRequest &form) : QObject(form.txtEntry), m_form(form)
-    {
-        form.txtEntry->installEventFilter(this);
-    }
+    if (!modStart::CodeSearch)
+        throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("frmRequest"));
+    return *modStart::CodeSearch;
+}
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        int keyAscii = 13;
-        ui::guard(QStringLiteral("frmRequest.txtEntry_KeyPress"), [&] { m_form.txtEntry_KeyPress(keyAscii); });
-        return true;
-    }
+const clsAdmission &admission()
+{
+    if (!modStart::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("frmRequest"));
+    return modStart::PatientSearch->Admission();
+}
 
-private:
-    frmRequest &m_form;
-};
+/// At the hospital that restricts per exam: the exam a cash-basis account
+/// may not have, after the box that says so.
+bool refuseRestricted(const QString &statement, const QString &examCode)
+{
+    const db::Recordset rows = db::shared().query(statement, {examCode});
+    if (rows.eof() || rows.text(QStringLiteral("Value")) != QLatin1String("0"))
+        return false;
+    ui::MsgBox(QStringLiteral("Item/Exam is restricted for Cash Basis Patients! "), ui::vbExclamation,
+               QStringLiteral("Restricted"));
+    return true;
+}
+
+/// An other-revenue flag of the admission (OkeyMRI, OkeyMammo); nothing when
+/// the admission has no second record.
+std::optional<bool> otherRevenueFlag(const QString &idNum, bool mammography)
+{
+    const QString statement = mammography
+        ? QStringLiteral("Select isnull(okeymammo,0) OkeyMammo from patient_data..tbpatient2 where idnum = ?")
+        : QStringLiteral("Select isnull(OkeyMRI,0) OkeyMRI from patient_data..tbpatient2 where idnum = ?");
+    const db::Recordset rows = db::shared().query(statement, {idNum.trimmed()});
+    if (rows.eof())
+        return std::nullopt;
+    return lookups::toBoolean(rows.field(0));
+}
 
 } // namespace
+
+/// The exam a lookup found: its code, name, section and rates.
+struct ExamFound
+{
+    QString code;
+    QString name;
+    QString section;
+    clsRates rates;
+};
 
 frmRequest::frmRequest(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmRequest"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     txtDept = ui::make<QLineEdit>(this, "txtDept");
     txtDept->setReadOnly(true);
-    txtEntry = ui::make<QLineEdit>(this, "txtEntry");
-    txtEntry->setMaxLength(10);
-    lblMessage = ui::make<QLabel>(this, "lblMessage", QStringLiteral("Type the exam code and press Enter."));
-    mshflexEntry = ui::make<ui::FlexGrid>(this, "mshflexEntry");
+    txtDept->setFixedWidth(txtDept->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
+    fraReq = ui::make<QFrame>(this, "fraReq");
+    mshflexEntry = ui::make<ui::FlexGrid>(fraReq, "mshflexEntry");
+    mshflexEntry->setMinimumSize(ui::twipsToPixelsX(11295), ui::twipsToPixelsY(3600));
+    // The box lies over the grid, outside any layout: the form places it.
+    txtEntry = ui::make<QLineEdit>(fraReq, "txtEntry");
+    txtEntry->setFrame(false);
+    mshflexProfileList = ui::make<ui::FlexGrid>(this, "mshflexProfileList");
+    mshflexProfileList->hide();
+    lblMessage = ui::make<QLabel>(this, "lblMessage");
+    lblMessage->setWordWrap(true);
+    lblMessage->setMinimumHeight(lblMessage->fontMetrics().height() * 2);
     ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"),
                           {QStringLiteral("&Accept"), QStringLiteral("&Close"), QStringLiteral("&Delete")},
                           [this](int index) { cmdOption_Click(index); });
     setEscapeCloses(true);
-    ResetEntry();
-    new EntryKeys(*this);
 
     using namespace ui::layout;
+    Column { grow(mshflexEntry) }.attachTo(fraReq);
     Column {
-        Fields { "Department", txtDept, br, "Code", txtEntry },
+        Row { "Department", txtDept, st },
+        grow(fraReq),
         lblMessage,
-        grow(mshflexEntry),
         Row { st, cmdOption[0], cmdOption[1], cmdOption[2] },
     }.attachTo(this);
-    mshflexEntry->setMinimumSize(720, 240);
+
+    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
+    ui::KeyHook *preview = ui::KeyHook::preview(this);
+    preview->setSwallowApostrophe(true);
+    ui::connect(preview, &ui::KeyHook::KeyDown, this, &frmRequest::Form_KeyDown);
+    ui::KeyHook *entryKeys = ui::KeyHook::on(txtEntry);
+    ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &frmRequest::txtEntry_KeyDown);
+    ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &frmRequest::txtEntry_KeyPress);
+    txtEntry->installEventFilter(this);
+    ui::connect(this, &ui::Form::Load, this, &frmRequest::Form_Load);
+    ui::connect(this, &ui::Form::Activate, this, &frmRequest::Form_Activate);
+    ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &frmRequest::mshflexEntry_EnterCell);
+    ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &frmRequest::mshflexEntry_EnterCell);
+    ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &frmRequest::mshflexEntry_LeaveCell);
+    ui::connect(mshflexEntry, &ui::FlexGrid::Scroll, this, &frmRequest::mshflexEntry_Scroll);
 }
 
-void frmRequest::ResetEntry()
+bool frmRequest::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == txtEntry && event->type() == QEvent::FocusIn)
+        ui::guard(QStringLiteral("frmRequest.txtEntry_GotFocus"), [this] { txtEntry_GotFocus(); });
+    return ui::Form::eventFilter(watched, event);
+}
+
+// ---- Opening and activation.
+
+void frmRequest::Form_Load()
+{
+    ColMaxLength = {0, 10, 45, 2, 6, 3, 1, 100};
+    ExcemptCols = {};
+    // An approval holds for this opening only.
+    ExcemptCols[4] = modStart::CashBasisBypassApproved ? colStat : 0;
+    NumericCols = {};
+    NumericCols[colQuantity] = true;
+    for (int col = 0; col <= kEditableLast; ++col) {
+        m_entry->setMaxLength(col, ColMaxLength[col]);
+        m_entry->setNumeric(col, NumericCols[col]);
+    }
+    m_entry->setEditableColumns(colCode, kEditableLast);
+    txtEntry->clear();
+    RowCount = 1;
+    m_unitPrice.clear();
+
     ui::FlexGrid &grid = *mshflexEntry;
     grid.Clear();
+    grid.setRedraw(false);
     grid.setRows(2);
-    grid.setCols(kEntryColumns);
+    grid.setCols(EntryColumns);
     grid.setFormatString(QStringLiteral(
         " |<CODE|<DESCRIPTION                                      |<QTY|<AMOUNT|<SECTION|STAT|<REMARKS||||||<REASON|"));
-    const int widths[kEntryColumns] = {1, 869, 4001, 869, 1, 1069, 869, 3519, 0, 0, 0, 0, 0, 3519, 0, 0, 0};
-    for (int col = 0; col < kEntryColumns; ++col)
+    const int w13 = qRound(double(ui::pixelsToTwipsX(grid.width() > 100 ? grid.width() : grid.minimumWidth())) / 13.0);
+    const int widths[EntryColumns] = {1, w13, 4001, w13, 1, w13 + 200, w13, w13 + 2650, 0, 0, 0, 0, 0, w13 + 2650, 0, 0, 0};
+    for (int col = 0; col < EntryColumns; ++col)
         grid.setColWidth(col, widths[col]);
+    grid.setRedraw(true);
+    grid.setTextMatrix(1, colNumber, QStringLiteral("1"));
+
+    grid.setRow(1);
+    grid.setCol(colCode);
+    txtEntry->setMaxLength(ColMaxLength[colCode]);
+    PutTextBox(colCode, 1);
+
+    ui::FlexGrid &profiles = *mshflexProfileList;
+    profiles.Clear();
+    profiles.setRows(2);
+    profiles.setCols(5);
+    profiles.setFormatString(QStringLiteral(
+        " |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "));
+    const int profileWidths[] = {1, 700, 2000, 700, 2000};
+    for (int col = 0; col < 5; ++col)
+        profiles.setColWidth(col, profileWidths[col]);
+    // The columns passed over and the patient class hold from the start,
+    // before the window manager reports the form active.
+    Form_Activate();
+}
+
+void frmRequest::Form_Activate()
+{
+    ExcemptCols[0] = colDescription;
+    if (isOneOf(Department.trimmed(), {"MR", "MI", "US", "CT", "XR", "LB"})) {
+        ExcemptCols[1] = colAmount;
+        ExcemptCols[2] = colSection;
+    } else {
+        ExcemptCols[1] = colQuantity;
+        ExcemptCols[2] = colAmount;
+        ExcemptCols[3] = colSection;
+    }
+    // An out-patient visit's number ends in a capital "B".
+    modStart::PatientClass = Patient.IdNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O")
+                                                                                 : QStringLiteral("I");
+    // The box waits over the current cell once the form is on the screen.
+    if (txtEntry->isHidden() && mshflexEntry->Row() >= 1)
+        PutTextBox(mshflexEntry->Col(), mshflexEntry->Row());
+}
+
+// ---- The entry box over the grid.
+
+bool frmRequest::ExcemptCol(int col) const
+{
+    for (int place = 0; place <= 5; ++place) {
+        if (ExcemptCols[std::size_t(place)] == col)
+            return true;
+    }
+    return false;
+}
+
+void frmRequest::PutTextBox(int col, int row)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    if (!ExcemptCol(col)) {
+        // A row without an exam takes input in its CODE cell only.
+        if (grid.TextMatrix(row, colDescription).isEmpty() && col > colCode)
+            return;
+        lblMessage->clear();
+        switch (col) {
+        case colCode:
+            lblMessage->setText(QStringLiteral("Type the Examination Code or first few Letter(s) of the Examination "
+                                               "name then press the <Enter> Key."));
+            break;
+        case colStat:
+            lblMessage->setText(
+                QStringLiteral("Type [Y]-YES if the Examination is STAT and [N]-NO if it is ROUTINE."));
+            break;
+        case colRemarks:
+            lblMessage->setText(QStringLiteral("Type additional remarks."));
+            break;
+        default:
+            break;
+        }
+        m_entry->setMaxLength(col, ColMaxLength[std::size_t(qBound(0, col, kEditableLast))]);
+        m_entry->place(row, col);
+    }
+    txtEntry->setText(grid.TextMatrix(row, col));
+    txtEntry->selectAll();
+}
+
+void frmRequest::mshflexEntry_EnterCell()
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const int col = grid.Col();
+    if (col < 0 || col > kEditableLast)
+        return;
+    txtEntry->setMaxLength(ColMaxLength[std::size_t(col)] > 0 ? ColMaxLength[std::size_t(col)] : 32767);
+    txtEntry->setText(grid.TextMatrix(grid.Row(), col));
+    txtEntry->selectAll();
+    PutTextBox(col, grid.Row());
+    if (txtEntry->isVisible())
+        txtEntry->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRequest::mshflexEntry_LeaveCell()
+{
+    m_entry->hide();
+    const int row = mshflexEntry->Row();
+    if (mshflexEntry->Col() < colRemarks && CompleteRow(row))
+        AddRow(row);
+}
+
+void frmRequest::mshflexEntry_Scroll()
+{
+    m_entry->hide();
+    mshflexEntry->setCol(colNumber);
+}
+
+void frmRequest::txtEntry_GotFocus()
+{
+    const int col = mshflexEntry->Col();
+    if (col >= 0 && col <= kEditableLast)
+        txtEntry->setMaxLength(ColMaxLength[std::size_t(col)] > 0 ? ColMaxLength[std::size_t(col)] : 32767);
 }
 
 void frmRequest::txtEntry_KeyPress(int &KeyAscii)
 {
-    if (KeyAscii != 13)
-        return;
-    KeyAscii = 0;
-    if (EnterExam(txtEntry->text()))
-        txtEntry->clear();
-    txtEntry->setFocus();
+    // Typing rules of the column: QTY digits, "." and "/", the others in
+    // capitals (the apostrophe never gets here).
+    m_entry->filterKeyPress(KeyAscii);
 }
 
-bool frmRequest::EnterExam(const QString &code)
+// ---- Rows.
+
+bool frmRequest::CompleteRow(int row) const
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    if (row < 1 || row >= grid.Rows())
+        return false;
+    for (int col : {int(colCode), int(colDescription), int(colQuantity), int(colAmount)}) {
+        if (grid.TextMatrix(row, col).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void frmRequest::AddRow(int row)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    if (grid.Rows() > 2 && !CompleteRow(grid.Rows() - 1))
+        return;
+    if (!CompleteRow(row))
+        return;
+    ++RowCount;
+    grid.AddItem(QString::number(RowCount));
+}
+
+void frmRequest::DeleteRow(int row)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    if (row < 1 || row >= grid.Rows())
+        return;
+    // The profile's members go with it, as with Delete: they would otherwise
+    // reach the workspace with no profile ordered.
+    if (Department.trimmed() == QLatin1String("LB"))
+        modStart::RemoveProfileExams(grid.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
+    m_unitPrice.remove(row);
+    if (row == 1) {
+        grid.blankRow(1, colCode, colToInclude);
+        if (grid.Rows() == 2)
+            RowCount = 1;
+    } else {
+        grid.RemoveItem(row);
+        --RowCount;
+    }
+    const int last = grid.Rows() - 1;
+    txtEntry->setText(grid.TextMatrix(last, colCode));
+    PutTextBox(colCode, last);
+    if (txtEntry->isVisible())
+        txtEntry->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmRequest::IsInEntryGrid(const QString &code) const
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const QString wanted = code.trimmed();
+    for (int row = 1; row < grid.Rows() - 1; ++row) {
+        if (row != grid.Row() && grid.TextMatrix(row, colCode).trimmed() == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool frmRequest::IsInOrdersList(const QString &code) const
+{
+    return Orders && Orders->indexOf(txtDept->text().trimmed(), code.trimmed()) >= 0;
+}
+
+bool frmRequest::RowHasEntries(int row) const
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    for (int col = colCode; col < grid.Cols(); ++col) {
+        if (!grid.TextMatrix(row, col).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void frmRequest::CopyProfileList()
+{
+    ui::FlexGrid &profiles = *mshflexProfileList;
+    if (!WorkspaceProfileList || profiles.TextMatrix(1, 1).isEmpty())
+        return;
+    ui::FlexGrid &target = *WorkspaceProfileList;
+    for (int row = 1; row < profiles.Rows(); ++row) {
+        int into = 1;
+        if (!target.TextMatrix(1, 1).isEmpty()) {
+            target.AddItem(QString());
+            into = target.Rows() - 1;
+        }
+        for (int col = 1; col <= 4; ++col)
+            target.setTextMatrix(into, col, profiles.TextMatrix(row, col));
+    }
+}
+
+void frmRequest::RefuseRow(int row)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    grid.blankRow(row, colNumber, grid.Cols() - 1);
+    m_unitPrice.remove(row);
+}
+
+// ---- Keys.
+
+void frmRequest::Form_KeyDown(int &KeyCode, int)
+{
+    if (KeyCode != Qt::Key_F3)
+        return;
+    KeyCode = 0;
+    DeleteRow(mshflexEntry->Row());
+}
+
+void frmRequest::ReenterCell()
+{
+    mshflexEntry_EnterCell();
+}
+
+void frmRequest::txtEntry_KeyDown(int &KeyCode, int)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    switch (KeyCode) {
+    case Qt::Key_Home:
+        for (int c = col - 1; c >= colCode; --c) {
+            if (!ExcemptCol(c)) {
+                grid.setCol(c);
+                break;
+            }
+        }
+        break;
+    case Qt::Key_End:
+        for (int c = col + 1; c <= colRemarks; ++c) {
+            if (!ExcemptCol(c)) {
+                grid.setCol(c);
+                break;
+            }
+        }
+        break;
+    case Qt::Key_Up:
+        if (row > 1)
+            grid.setRow(row - 1);
+        break;
+    case Qt::Key_Down:
+        if (row < grid.Rows() - 1)
+            grid.setRow(row + 1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // No move; what was typed is thrown away below.
+        ReenterCell();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        KeyCode = 0;
+        switch (col) {
+        case colCode:
+            if (!EnterCode(row))
+                return;
+            break;
+        case colQuantity:
+            if (!EnterQuantity(row))
+                return;
+            CompleteAndAdvance(row, col);
+            break;
+        case colStat:
+            EnterStat(row);
+            CompleteAndAdvance(row, col);
+            break;
+        case colRemarks:
+            grid.setTextMatrix(row, colRemarks, txtEntry->text());
+            CompleteAndAdvance(row, col);
+            break;
+        default:
+            CompleteAndAdvance(row, col);
+            break;
+        }
+        break;
+    default:
+        return;
+    }
+    const int now = grid.Col();
+    if (now >= 0 && now <= kEditableLast)
+        txtEntry->setMaxLength(ColMaxLength[std::size_t(now)] > 0 ? ColMaxLength[std::size_t(now)] : 32767);
+    ReenterCell();
+}
+
+void frmRequest::CompleteAndAdvance(int row, int col)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    if (col >= colCode && col <= colRemarks && CompleteRow(row))
+        AddRow(row);
+    if (col == colRemarks) {
+        grid.setCol(colCode);
+        if (row < grid.Rows() - 1)
+            grid.setRow(row + 1);
+        return;
+    }
+    for (int next = col + 1; next <= colRemarks; ++next) {
+        if (!ExcemptCol(next)) {
+            grid.setCol(next);
+            return;
+        }
+    }
+}
+
+// ---- Enter in CODE: the lookup, the checks and the request details.
+
+frmRequest::Lookup frmRequest::LookUpExam(int row)
 {
     using namespace modStart;
-    const QString examCode = code.trimmed();
+    ui::FlexGrid &grid = *mshflexEntry;
     const QString deptCode = txtDept->text().trimmed();
-    const QString catalogue = catalogueOf(deptCode);
-    if (examCode.isEmpty() || catalogue.isEmpty())
-        return false;
-    const db::Recordset exam =
-        db::shared().query(QStringLiteral("SELECT * FROM %1 WHERE Code = ? AND Status = 'A'").arg(catalogue), {examCode});
-    if (exam.eof()) {
-        ui::MsgBox(QStringLiteral("Exam code ") + examCode + QStringLiteral(" is not in the list of ") + windowTitle()
-                       + QStringLiteral("."),
-                   ui::vbExclamation, QStringLiteral("Notification"));
-        return false;
+    const EntryDepartment *department = entryDepartment(deptCode);
+    clsCodeSearch &search = codeSearch();
+    if (!department)
+        search.setOtherSectionID(deptCode);
+    const int kind = department ? department->kind : int(clsCodeSearch::ListOtherRevenue);
+    if (!search.SearchListing(txtEntry->text().trimmed(), kind))
+        return Lookup::Stopped;
+
+    ExamFound exam;
+    const auto take = [&exam](const auto &record, const QString &name) {
+        exam.code = record.ResultCode;
+        exam.name = name;
+        exam.rates = record;
+    };
+    switch (kind) {
+    case clsCodeSearch::ListXrayExams:
+        take(search.XrayExamRecord(), search.XrayExamRecord().XrayExam);
+        break;
+    case clsCodeSearch::ListLabExams:
+        take(search.LabExamRecord(), search.LabExamRecord().LabExam);
+        exam.section = search.LabExamRecord().LabSectionID;
+        break;
+    case clsCodeSearch::ListUltrasoundExams:
+        take(search.UltrasoundRecord(), search.UltrasoundRecord().UltraExam);
+        break;
+    case clsCodeSearch::ListHSExams:
+        take(search.HSExamRecord(), search.HSExamRecord().HSExam);
+        break;
+    case clsCodeSearch::ListPTExams:
+        take(search.PTExamRecord(), search.PTExamRecord().PTExam);
+        break;
+    case clsCodeSearch::ListRTSExams:
+        take(search.RTSExamRecord(), search.RTSExamRecord().RTSExam);
+        break;
+    case clsCodeSearch::ListNuclearExams:
+        take(search.NuclearExamRecord(), search.NuclearExamRecord().NuclearExam);
+        break;
+    case clsCodeSearch::ListCTExams:
+        take(search.CTExamRecord(), search.CTExamRecord().CTExam);
+        break;
+    default:
+        take(search.OtherRevenueRecord(), search.OtherRevenueRecord().OtherRevenue);
+        break;
     }
-    if (departmentGate::RestrictsPerExam() && departmentGate::IsCashBasis(deptCode)
-        && departmentGate::IsRestrictedForCashBasis(deptCode, examCode))
+
+    txtEntry->setText(exam.code);
+    grid.setTextMatrix(row, colDescription, exam.name);
+    grid.setTextMatrix(row, colCode, exam.code);
+
+    if (ClientName == QLatin1String("QEV")) {
+        bool refused = false;
+        if (department && department->cashFlag) {
+            if (!(admission().*department->cashFlag)())
+                refused = refuseRestricted(QStringLiteral("Select IsNull(Unrestricted, '0') as Value from %1 where %2 = ?")
+                                               .arg(QLatin1String(department->catalogue), QLatin1String(department->key)),
+                                           grid.TextMatrix(row, colCode));
+        } else if (!department) {
+            const QString restriction = QStringLiteral(
+                "Select Case When Isnull(Unrestricted, '0') = 'N' then '0' else Isnull(Unrestricted, '0') end as Value "
+                "from Build_File..TbCoOtherRevenue Where OtherRevenueID = ?");
+            for (bool mammography : {false, true}) {
+                const std::optional<bool> allowed = otherRevenueFlag(Patient.IdNum, mammography);
+                if (allowed && !*allowed && refuseRestricted(restriction, grid.TextMatrix(row, colCode))) {
+                    refused = true;
+                    break;
+                }
+            }
+        }
+        if (refused) {
+            grid.setTextMatrix(row, colDescription, QString());
+            grid.setTextMatrix(row, colCode, QString());
+            return Lookup::Stopped;
+        }
+    }
+
+    PriceRow(row, department ? QString::fromLatin1(department->code) : QString(), exam);
+    if (kind == clsCodeSearch::ListLabExams)
+        grid.setTextMatrix(row, colSection, exam.section);
+    return Lookup::Placed;
+}
+
+void frmRequest::PriceRow(int row, const QString &priceDept, const ExamFound &exam)
+{
+    using namespace modStart;
+    ui::FlexGrid &grid = *mshflexEntry;
+    // A retyped code must not keep the earlier exam's price: the zero-price
+    // check refuses an exam that no step below prices.
+    grid.setTextMatrix(row, colAmount, QString());
+    const QString letter = GetPatientType(Patient.IdNum, PatientClass, Patient.RoomID);
+    if (letter.size() == 1 && letter.at(0) >= u'A' && letter.at(0) <= u'H')
+        grid.setTextMatrix(row, colAmount, lookups::numberText(exam.rates.rate(letter)));
+
+    const clsParameters &settings = Parameters();
+    if (settings.EnableHMORate()) {
+        if (IsHMOPatient(Patient.IdNum)) {
+            if (!settings.HMORateByRoomClass())
+                grid.setTextMatrix(row, colAmount, lookups::numberText(exam.rates.RateH));
+            else
+                grid.setTextMatrix(row, colAmount,
+                                   lookups::numberText(GetHMORateByClass(Patient.IdNum, Patient.RoomID,
+                                                                         txtDept->text(), grid.TextMatrix(row, colCode))
+                                                           .value_or(0)));
+        } else if (!priceDept.isEmpty()) {
+            ExamAmount.clear();
+            ExamRecordset = db::shared().callProcedure(
+                QStringLiteral("STATION..Nurse_GetExamAmount"),
+                {priceDept, GetPatientType(Patient.IdNum, PatientClass, Patient.RoomID), txtEntry->text()});
+            if (!ExamRecordset.eof())
+                ExamAmount = lookups::signedNumberText(ExamRecordset.field(QStringLiteral("Amount")).toDouble());
+            ExamRecordset = db::Recordset();
+            grid.setTextMatrix(row, colAmount, ExamAmount);
+        }
+    }
+    if (settings.AllowInternationalRate() && IsInternationalPatient(Patient.IdNum)) {
+        const QString amount = grid.TextMatrix(row, colAmount);
+        if (!amount.trimmed().isEmpty())
+            grid.setTextMatrix(row, colAmount, lookups::numberText(lookups::leadingNumber(amount) * 1.1));
+    }
+    m_unitPrice.insert(row, lookups::leadingNumber(grid.TextMatrix(row, colAmount)));
+}
+
+bool frmRequest::EnterCode(int row)
+{
+    using namespace modStart;
+    ui::FlexGrid &grid = *mshflexEntry;
+    const QString deptCode = txtDept->text().trimmed();
+    const bool laboratory = deptCode == QLatin1String("LB");
+    const QString earlierCode = grid.TextMatrix(row, colCode).trimmed();
+    if (LookUpExam(row) == Lookup::Stopped)
         return false;
+    const QString code = grid.TextMatrix(row, colCode).trimmed();
+    // A profile typed over by another exam no longer stands for its members.
+    if (laboratory && !earlierCode.isEmpty() && earlierCode != code)
+        RemoveProfileExams(earlierCode, *mshflexProfileList);
+
+    grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
+    grid.setTextMatrix(row, colStat, CashBasisBypassApproved ? QStringLiteral("Y") : QStringLiteral("N"));
+
+    const auto refuse = [&](bool emptyBox) {
+        if (emptyBox)
+            txtEntry->clear();
+        RefuseRow(row);
+        return false;
+    };
+    if (IsInEntryGrid(txtEntry->text())) {
+        ui::MsgBox(QStringLiteral("Can't request the same examination."), ui::vbExclamation, kNotification);
+        return refuse(true);
+    }
+    if (IsInOrdersList(txtEntry->text())) {
+        ui::MsgBox(QStringLiteral("Examination is already in the Orders List."), ui::vbExclamation, kNotification);
+        return refuse(true);
+    }
+    if (CheckExamPending(Patient.IdNum, code, deptCode))
+        return refuse(false);
+    if (CheckExamPostedToday(Patient.IdNum, code, deptCode))
+        return refuse(false);
+    if (lookups::leadingNumber(grid.TextMatrix(row, colAmount)) == 0) {
+        ui::MsgBox(QStringLiteral("Cannot charge examination with Zero(0) amount."), ui::vbExclamation, kNotification);
+        return refuse(true);
+    }
+
+    bool profileLoaded = false;
+    if (laboratory) {
+        profileLoaded = LoadProfileExams(txtEntry->text().trimmed(), *mshflexProfileList);
+        if (profileLoaded) {
+            if (IsOrderInProfile(*mshflexProfileList, *mshflexEntry, colCode)) {
+                // The members typed before the profile leave the form; the
+                // row numbers follow the rows that stay.
+                const QString profile = code;
+                RemoveOrdersInProfile(*mshflexProfileList, *mshflexEntry, colCode);
+                for (int r = 1; r < grid.Rows(); ++r) {
+                    if (grid.TextMatrix(r, colCode).trimmed() == profile) {
+                        grid.setRow(r);
+                        break;
+                    }
+                }
+                RowCount = grid.Rows() - 1;
+                m_entry->renumber();
+                m_unitPrice.clear();
+                for (int r = 1; r < grid.Rows(); ++r)
+                    m_unitPrice.insert(r, lookups::leadingNumber(grid.TextMatrix(r, colAmount)) /
+                                              qMax(1.0, lookups::leadingNumber(grid.TextMatrix(r, colQuantity))));
+            } else if (Orders) {
+                QStringList orderCodes;
+                for (const Order &order : Orders->orders()) {
+                    if (order.Department.trimmed() == QLatin1String("LB"))
+                        orderCodes << order.Code;
+                }
+                if (IsOrderInProfile(*mshflexProfileList, orderCodes)) {
+                    const ui::FlexGrid &profiles = *mshflexProfileList;
+                    Orders->removeIf([&profiles](const Order &order) {
+                        return order.Department.trimmed() == QLatin1String("LB")
+                               && IsCoveredByProfile(order.Code, profiles);
+                    });
+                }
+            }
+        } else if (IsExamInProfile(grid.TextMatrix(grid.Row(), colCode).trimmed(), *mshflexProfileList)
+                   || (WorkspaceProfileList
+                       && IsExamInProfile(grid.TextMatrix(grid.Row(), colCode).trimmed(), *WorkspaceProfileList))) {
+            return refuse(false);
+        }
+    }
+    const int current = grid.Row();
 
     frmRemarks &remarks = ui::form<frmRemarks>();
-    if (deptCode == QLatin1String("LB")) {
-        remarks.ExamID = examCode;
+    remarks.DeptID = Department;
+    if (laboratory) {
+        remarks.ExamID = code;
+        remarks.DeptID = QStringLiteral("LB");
     } else {
         remarks.lblSpecimen.value(1)->setEnabled(false);
         remarks.cmdSpecimen->setEnabled(false);
     }
-    remarks.DeptID = deptCode;
     ui::showModal(remarks);
+    // Left without Enter: the exam is dropped, as the pickers drop it, and
+    // a profile's members with it.
     if (RemarksCancelled) {
         RemarksCancelled = false;
+        if (profileLoaded)
+            RemoveProfileExams(code, *mshflexProfileList);
+        RefuseRow(current);
         return false;
     }
 
-    const QString amount = examPricing::GetExamAmount(deptCode, examCode, Patient.IdNum);
-    ui::FlexGrid &grid = *mshflexEntry;
-    int row = grid.Rows() - 1;
-    if (!grid.TextMatrix(row, kCode).isEmpty()) {
-        grid.setRows(grid.Rows() + 1);
-        row = grid.Rows() - 1;
+    QString remarksText = RequestRemarks;
+    remarksText.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A supervisor approved a STAT request only: the row stays STAT even
+    // when the nurse picked routine in the dialog.
+    grid.setTextMatrix(current, colStat, CashBasisBypassApproved ? QStringLiteral("Y") : RequestStat);
+    grid.setTextMatrix(current, colRemarks, remarksText);
+    grid.setTextMatrix(current, colSpecimen, RequestSpecimenID);
+    grid.setTextMatrix(current, colTransplant, RequestTransplant);
+    grid.setTextMatrix(current, colDialysis, RequestDialysis);
+    grid.setTextMatrix(current, colMorningPickUp, flagText(RequestAMPickUp));
+    grid.setTextMatrix(current, colPortable, flagText(RequestPortable));
+    grid.setTextMatrix(current, colReason, RequestReason);
+    grid.setTextMatrix(current, colToInclude, flagText(RequestToInclude));
+
+    // The quantity lock: QTY opens for an exam that may be had more than once.
+    const QString examCode = grid.TextMatrix(current, colCode);
+    std::optional<double> maximum;
+    if (laboratory)
+        maximum = GetLabExamMaxQty(examCode);
+    else if (deptCode == QLatin1String("XR"))
+        maximum = GetXrayExamMaxQty(examCode);
+    else if (deptCode == QLatin1String("US"))
+        maximum = GetUltrasoundExamMaxQty(examCode);
+    if (maximum) {
+        ExcemptCols[0] = colDescription;
+        if (*maximum > 1) {
+            ExcemptCols[1] = colAmount;
+            ExcemptCols[2] = colSection;
+        } else {
+            ExcemptCols[1] = colQuantity;
+            ExcemptCols[2] = colAmount;
+            ExcemptCols[3] = colSection;
+        }
     }
-    const QString section = deptCode == QLatin1String("LB") ? exam.text(QStringLiteral("sectioncode")).trimmed() : QString();
-    // An approved cash-basis request is entered as STAT: the approval was
-    // given for a STAT request only.
-    const QString stat = CashBasisBypassApproved ? QStringLiteral("Y") : RequestStat;
-    const QStringList cells{QString::number(row),
-                            examCode,
-                            exam.text(QStringLiteral("Description")).trimmed(),
-                            QStringLiteral("1"),
-                            amount,
-                            section,
-                            stat,
-                            RequestRemarks,
-                            RequestSpecimenID,
-                            RequestTransplant,
-                            RequestDialysis,
-                            flagText(RequestAMPickUp),
-                            flagText(RequestPortable),
-                            RequestReason,
-                            QString(),
-                            QString(),
-                            flagText(RequestToInclude)};
-    for (int col = 0; col < kEntryColumns; ++col)
-        grid.setTextMatrix(row, col, cells.at(col));
+    CompleteAndAdvance(current, colCode);
     return true;
 }
 
+// ---- Enter in QTY and STAT.
+
+bool frmRequest::EnterQuantity(int row)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const QString deptCode = Department.trimmed();
+    const QString examCode = grid.TextMatrix(row, colCode);
+    double maximum = 0;
+    QString onlyOne;
+    if (deptCode == QLatin1String("LB")) {
+        maximum = modStart::GetLabExamMaxQty(examCode);
+        onlyOne = QStringLiteral("You may only enter one(1) as quantity for this procedure.");
+    } else if (deptCode == QLatin1String("XR")) {
+        maximum = modStart::GetXrayExamMaxQty(examCode);
+        onlyOne = QStringLiteral("You can only enter one(1) as quantity for this procedure.");
+    } else if (deptCode == QLatin1String("US")) {
+        maximum = modStart::GetUltrasoundExamMaxQty(examCode);
+        onlyOne = QStringLiteral("You can only enter one(1) as quantity for this procedure.");
+    } else {
+        // No quantity rule elsewhere: the quantity stays one.
+        return true;
+    }
+    const double quantity = lookups::leadingNumber(txtEntry->text());
+    if (quantity <= 0 || quantity > maximum) {
+        ui::MsgBox(maximum == 1 ? onlyOne
+                                : QStringLiteral("Quantity should be > 0 and <= ") + lookups::signedNumberText(maximum)
+                                      + QStringLiteral("."),
+                   ui::vbInformation, kNotification);
+        ReenterCell();
+        return false;
+    }
+    grid.setTextMatrix(row, colQuantity, txtEntry->text());
+    // The price of one, kept since the lookup: a second quantity multiplies
+    // it, not the total of the first.
+    const double unit = m_unitPrice.contains(row) ? m_unitPrice.value(row)
+                                                  : lookups::leadingNumber(grid.TextMatrix(row, colAmount));
+    m_unitPrice.insert(row, unit);
+    grid.setTextMatrix(row, colAmount, lookups::numberText(unit * quantity));
+    return true;
+}
+
+void frmRequest::EnterStat(int row)
+{
+    const QString stat = txtEntry->text().toUpper();
+    if (stat == QLatin1String("Y") || stat == QLatin1String("N")) {
+        mshflexEntry->setTextMatrix(row, colStat, stat);
+        return;
+    }
+    txtEntry->clear();
+    ui::MsgBox(QStringLiteral("Please enter Y for STAT or N for ROUTINE."), ui::vbInformation, kNotification);
+}
+
+// ---- Accept, Close, Delete.
+
 void frmRequest::cmdOption_Click(int Index)
 {
+    ui::FlexGrid &grid = *mshflexEntry;
     if (Index == 2) {
-        ui::FlexGrid &grid = *mshflexEntry;
         const int row = grid.Row();
-        if (row < 1 || row >= grid.Rows())
+        if (row < 1 || !RowHasEntries(row)) {
+            ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation,
+                       kNotification);
             return;
-        if (grid.Rows() == 2)
-            grid.blankRow(1);
-        else
+        }
+        if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbQuestion | ui::vbYesNo,
+                       QStringLiteral("Confirmation"))
+            != ui::vbYes)
+            return;
+        modStart::RemoveProfileExams(grid.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
+        if (grid.Rows() == 2) {
+            txtEntry->clear();
+            grid.blankRow(1, colCode, grid.Cols() - 1);
+            m_unitPrice.clear();
+        } else {
             grid.RemoveItem(row);
+            --RowCount;
+            m_unitPrice.clear();
+            for (int r = 1; r < grid.Rows(); ++r)
+                m_unitPrice.insert(r, lookups::leadingNumber(grid.TextMatrix(r, colAmount)) /
+                                          qMax(1.0, lookups::leadingNumber(grid.TextMatrix(r, colQuantity))));
+            txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
+        }
+        txtEntry->hide();
+        m_entry->renumber();
         return;
     }
     if (Index == 0) {
+        const QString deptCode = txtDept->text().trimmed();
+        if ((modStart::ClientName == QLatin1String("JEQ") || modStart::blnRequireRadioReason)
+            && isOneOf(txtDept->text(), {"MR", "MI", "CT", "US", "XR"})) {
+            for (int row = 1; row < grid.Rows() - 1; ++row) {
+                if (grid.TextMatrix(row, colCode).isEmpty() || !grid.TextMatrix(row, colReason).isEmpty())
+                    continue;
+                ui::MsgBox(QStringLiteral("Please enter reason of procedure: ") + grid.TextMatrix(row, colDescription)
+                               + QStringLiteral("  ."),
+                           ui::vbCritical, kNotification);
+                return;
+            }
+        }
         // The orders keep who approved a cash-basis request, so that the
         // send can log the bypass for them.
         const QString supervisor = modStart::CashBasisBypassApproved ? modStart::SupervisorID.trimmed() : QString();
-        ui::FlexGrid &entry = *mshflexEntry;
-        for (int source = 1; source < entry.Rows() && Orders; ++source) {
-            if (entry.TextMatrix(source, kCode).trimmed().isEmpty())
+        for (int source = 1; source < grid.Rows() && Orders; ++source) {
+            if (grid.TextMatrix(source, colCode).isEmpty())
                 continue;
-            const auto cell = [&](int col) { return entry.TextMatrix(source, col); };
+            const auto cell = [&](int col) { return grid.TextMatrix(source, col); };
             Order order;
-            order.Department = txtDept->text().trimmed();
-            order.Code = cell(1);
-            order.Description = cell(2);
-            order.Quantity = cell(3);
-            order.Amount = cell(4);
-            order.Section = cell(5);
-            order.Stat = cell(6);
-            order.Remarks = cell(7);
-            order.Specimen = cell(8);
-            order.Transplant = cell(9);
-            order.Dialysis = cell(10);
-            order.MorningPickUp = cell(11);
-            order.Portable = cell(12);
-            order.Reason = cell(13);
-            order.RequestingDoctor = cell(14);
-            order.OnCallDoctor = cell(15);
-            order.ToInclude = cell(16);
+            order.Department = deptCode;
+            order.Code = cell(colCode);
+            order.Description = cell(colDescription);
+            order.Quantity = cell(colQuantity);
+            order.Amount = cell(colAmount);
+            order.Section = cell(colSection);
+            order.Stat = cell(colStat);
+            order.Remarks = cell(colRemarks);
+            order.Specimen = cell(colSpecimen);
+            order.Transplant = cell(colTransplant);
+            order.Dialysis = cell(colDialysis);
+            order.MorningPickUp = cell(colMorningPickUp);
+            order.Portable = cell(colPortable);
+            order.Reason = cell(colReason);
+            order.RequestingDoctor = cell(colRequestingDoctor);
+            order.OnCallDoctor = cell(colOnCallDoctor);
+            order.ToInclude = cell(colToInclude);
             order.ApprovingSupervisor = supervisor;
             Orders->add(order);
         }
+        CopyProfileList();
     }
     ui::Forms::Unload(this);
 }

@@ -1,89 +1,213 @@
 #include "requests/frmRequestingDoctor.h"
 
+#include "components/clsCodeSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+constexpr int kName = 0;
+constexpr int kCode = 1;
+
+} // namespace
 
 frmRequestingDoctor::frmRequestingDoctor(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmRequestingDoctor"));
     setWindowTitle(QStringLiteral("Enter Requesting Doctor"));
+    // No cancel button and no close box: OK is the way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    txtDoctorCode = ui::make<QLineEdit>(this, "txtDoctorCode");
-    txtDoctorName = ui::make<QLineEdit>(this, "txtDoctorName");
-    txtDoctorName->setReadOnly(true);
-    txtDoctorName->setMinimumWidth(txtDoctorName->fontMetrics().horizontalAdvance(QStringLiteral("CASTELLANO, MIRIAM LOUISE")) + 12);
-    cmdOK = ui::make<QPushButton>(this, "cmdOK", "&OK");
-    cmdCancel = ui::make<QPushButton>(this, "cmdCancel", "&Cancel");
-    // Enter in the code box sends the doctor as OK does, Escape leaves as Cancel.
-    setDefaultButton(cmdOK);
-    setCancelButton(cmdCancel);
+    lblRequestingDoc = ui::make<QLabel>(this, "lblRequestingDoc", QStringLiteral("REQUESTING DOCTOR"));
+    lblRequestingDoc->setAlignment(Qt::AlignCenter);
+    lblRequestingDoc->setStyleSheet(QStringLiteral("background-color: #1f3f7f; color: white; font-weight: bold; "
+                                                   "padding: 4px;"));
+    txtRequestingDoctor[kCode] = ui::make<QLineEdit>(this, "txtRequestingDoctor_1");
+    txtRequestingDoctor[kCode]->setFixedWidth(txtRequestingDoctor[kCode]->fontMetrics().horizontalAdvance(
+                                                  QStringLiteral("WWWWWWW")) + 12);
+    Label2 = ui::make<QLabel>(this, "Label2", QStringLiteral("-"));
+    txtRequestingDoctor[kName] = ui::make<QLineEdit>(this, "txtRequestingDoctor_0");
+    txtRequestingDoctor[kName]->setMinimumWidth(txtRequestingDoctor[kName]->fontMetrics().horizontalAdvance(
+                                                    QStringLiteral("CASTELLANO, MIRIAM LOUISE")) + 12);
+    cmdReqDoc = ui::make<QPushButton>(this, "cmdReqDoc");
+    cmdReqDoc->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdReqDoc->setToolTip(QStringLiteral("Search doctor"));
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
+    cmdOK->setAutoDefault(false);
+    cmdReqDoc->setAutoDefault(false);
 
     using namespace ui::layout;
     Column {
-        Grid { "Doctor Code", txtDoctorCode, br, "Doctor", txtDoctorName },
-        Row { st, cmdOK, cmdCancel },
+        lblRequestingDoc,
+        Row { txtRequestingDoctor[kCode], Label2, grow(txtRequestingDoctor[kName]), cmdReqDoc },
+        Row { st, cmdOK, st },
     }.attachTo(this);
 
+    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+    for (int index : {kName, kCode}) {
+        ui::KeyHook *keys = ui::KeyHook::on(txtRequestingDoctor[std::size_t(index)]);
+        ui::connect(keys, &ui::KeyHook::KeyPress, this,
+                    [this, index](int &keyAscii) { txtRequestingDoctor_KeyPress(index, keyAscii); },
+                    QStringLiteral("frmRequestingDoctor.txtRequestingDoctor_KeyPress"));
+        txtRequestingDoctor[std::size_t(index)]->installEventFilter(this);
+        // What the nurse types again is checked again when she leaves.
+        ui::connect(txtRequestingDoctor[std::size_t(index)], &QLineEdit::textEdited, this,
+                    [this] { m_vetoed = false; }, QStringLiteral("frmRequestingDoctor.txtRequestingDoctor_Change"));
+    }
+    // A code typed anew no longer stands for the name shown beside it.
+    ui::connect(codeBox(), &QLineEdit::textEdited, this, [this] { nameBox()->clear(); },
+                QStringLiteral("frmRequestingDoctor.txtRequestingDoctor_Change"));
     ui::connect(this, &ui::Form::Load, this, &frmRequestingDoctor::Form_Load);
-    ui::connect(txtDoctorCode, &QLineEdit::editingFinished, this, &frmRequestingDoctor::txtDoctorCode_Validate);
+    ui::connect(cmdReqDoc, &QPushButton::clicked, this, &frmRequestingDoctor::cmdReqDoc_Click);
     ui::connect(cmdOK, &QPushButton::clicked, this, &frmRequestingDoctor::cmdOK_Click);
-    ui::connect(cmdCancel, &QPushButton::clicked, this, &frmRequestingDoctor::cmdCancel_Click);
 }
 
 void frmRequestingDoctor::Form_Load()
 {
-    // A showing left without OK must not hand back an earlier doctor.
+    setTabOrder(cmdOK, codeBox());
+    setTabOrder(codeBox(), nameBox());
+    setTabOrder(nameBox(), cmdReqDoc);
+    nameBox()->setEnabled(false);
+    if (!modStart::Parameters().NoDefaultRequestingDR()) {
+        codeBox()->setText(modStart::AttendingDoctorCode);
+        cmdOK->setFocus();
+    } else {
+        setTabOrder(codeBox(), nameBox());
+        codeBox()->setFocus();
+    }
     modStart::RequestingDoctorCode.clear();
     modStart::RequestingDoctorName.clear();
-    if (modStart::Parameters().NoDefaultRequestingDR())
-        return;
-    txtDoctorCode->setText(modStart::AttendingDoctorCode.trimmed());
-    ValidateDoctor();
+    if (!codeBox()->text().trimmed().isEmpty())
+        txtRequestingDoctor_Validate(kCode);
+    m_vetoed = false;
 }
 
-bool frmRequestingDoctor::ValidateDoctor()
+bool frmRequestingDoctor::LookUpDoctor(const QString &code)
 {
-    txtDoctorName->clear();
-    const QString code = txtDoctorCode->text().trimmed();
-    if (code.isEmpty())
-        return false;
+    // A code of the doctor list is taken as it stands; anything else goes to
+    // the doctor search, where the nurse may choose.
     const db::Recordset doctor = db::shared().query(
-        QStringLiteral("SELECT LastName, FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {code});
-    if (doctor.eof())
+        QStringLiteral("SELECT DoctorID, LastName, FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {code});
+    QString found, lastName, firstName;
+    if (!doctor.eof()) {
+        found = doctor.text(QStringLiteral("DoctorID"));
+        lastName = doctor.text(QStringLiteral("LastName"));
+        firstName = doctor.text(QStringLiteral("FirstName"));
+    } else {
+        if (!modStart::CodeSearch)
+            throw db::DbError(QStringLiteral("The code-search component is not available."),
+                              QStringLiteral("frmRequestingDoctor"));
+        if (modStart::CodeSearch->SearchListing(code, clsCodeSearch::ListDoctors)) {
+            const clsDoctorRecord &record = modStart::CodeSearch->DoctorRecord();
+            found = record.ResultCode;
+            lastName = record.LastName;
+            firstName = record.FirstName;
+        }
+    }
+    if (found.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Doctor code does not exist."), ui::vbInformation, kNotification);
         return false;
-    txtDoctorName->setText(doctor.text(QStringLiteral("LastName")).trimmed() + QStringLiteral(", ") +
-                           doctor.text(QStringLiteral("FirstName")).trimmed());
+    }
+    codeBox()->setText(found.trimmed());
+    nameBox()->setText(lastName.trimmed() + QStringLiteral(", ") + firstName.trimmed());
     return true;
 }
 
-void frmRequestingDoctor::txtDoctorCode_Validate()
+bool frmRequestingDoctor::txtRequestingDoctor_Validate(int)
 {
-    ValidateDoctor();
+    const QString code = codeBox()->text().trimmed();
+    if (code != QLatin1String("0")) {
+        nameBox()->setEnabled(false);
+        return LookUpDoctor(code);
+    }
+    // A doctor outside the list: the nurse types the name.
+    nameBox()->setEnabled(true);
+    if (isVisible())
+        nameBox()->setFocus();
+    if (nameBox()->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please provide the name of the requesting doctor."), ui::vbExclamation,
+                   kNotification);
+        nameBox()->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmRequestingDoctor::txtRequestingDoctor_KeyPress(int Index, int &KeyAscii)
+{
+    if (KeyAscii == 13) {
+        if (Index == kCode) {
+            nameBox()->clear();
+            m_vetoed = !txtRequestingDoctor_Validate(kCode);
+        } else {
+            KeyAscii = 0;
+            focusNextChild();
+        }
+        return;
+    }
+    if (KeyAscii >= 'a' && KeyAscii <= 'z')
+        KeyAscii -= 'a' - 'A';
+}
+
+void frmRequestingDoctor::cmdReqDoc_Click()
+{
+    LookUpDoctor(codeBox()->text().trimmed());
 }
 
 void frmRequestingDoctor::cmdOK_Click()
 {
-    // No doctor is sent as none; a code that names no doctor is not sent.
-    if (!txtDoctorCode->text().trimmed().isEmpty() && !ValidateDoctor()) {
-        ui::MsgBox(QStringLiteral("Doctor code not found."), ui::vbInformation, QStringLiteral("Notification"));
-        txtDoctorCode->setFocus();
+    if (m_vetoed) {
+        m_vetoed = false;
         return;
     }
-    modStart::RequestingDoctorCode = txtDoctorCode->text().trimmed();
-    modStart::RequestingDoctorName = txtDoctorName->text();
+    if (codeBox()->text().isEmpty() || nameBox()->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please provide requesting doctor."), ui::vbInformation, kNotification);
+        return;
+    }
+    modStart::RequestingDoctorCode = codeBox()->text();
+    modStart::RequestingDoctorName = nameBox()->text();
     ui::unload<frmRequestingDoctor>();
 }
 
-void frmRequestingDoctor::cmdCancel_Click()
+bool frmRequestingDoctor::eventFilter(QObject *watched, QEvent *event)
 {
-    ui::unload<frmRequestingDoctor>();
+    // The check runs as the focus leaves a box for another control of the
+    // dialog; a failed check keeps the focus there.
+    if (event->type() == QEvent::FocusOut && (watched == codeBox() || watched == nameBox())) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        QWidget *next = QApplication::focusWidget();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next && next->window() == this
+            && next != codeBox() && next != nameBox() && next != cmdReqDoc) {
+            auto *box = static_cast<QLineEdit *>(watched);
+            bool passed = true;
+            ui::guard(QStringLiteral("frmRequestingDoctor.txtRequestingDoctor_Validate"), [&] {
+                passed = txtRequestingDoctor_Validate(box == codeBox() ? kCode : kName);
+            });
+            if (!passed) {
+                m_vetoed = true;
+                QTimer::singleShot(0, box, [box] { box->setFocus(); });
+            }
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
 }

@@ -2,14 +2,20 @@
 
 #include "platform/ui/Forms.h"
 
+#include <array>
+
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
-/// "Enter Requesting Doctor": asked just before the nurse's requests are
-/// sent. The patient's first attending doctor is offered unless the hospital
-/// wants the doctor typed each time (NoDefaultRequestingDR). OK hands the
-/// doctor back in modStart::RequestingDoctorCode and RequestingDoctorName;
-/// leaving otherwise leaves both empty.
+/// "Enter Requesting Doctor": asked just before the items are saved. The
+/// patient's first attending doctor is offered unless the hospital wants the
+/// doctor typed each time (NoDefaultRequestingDR). A doctor of the doctor
+/// list is found by code (the doctor search lets the nurse choose when the
+/// code is not one); the code "0" stands for a doctor outside the list,
+/// whose name the nurse types. OK, with a code and a name, hands the doctor
+/// back in modStart::RequestingDoctorCode and RequestingDoctorName and
+/// unloads the dialog; leaving otherwise leaves both empty.
 class frmRequestingDoctor : public ui::Form
 {
     Q_OBJECT
@@ -17,19 +23,34 @@ class frmRequestingDoctor : public ui::Form
 public:
     explicit frmRequestingDoctor(QWidget *parent = nullptr);
 
-    /// The doctor's code, and the name it stands for (filled by the check).
-    QLineEdit *txtDoctorCode = nullptr;
-    QLineEdit *txtDoctorName = nullptr;
+    QLabel *lblRequestingDoc = nullptr;
+    /// 1 the doctor's code, 0 the doctor's name (typed only for code "0").
+    std::array<QLineEdit *, 2> txtRequestingDoctor{};
+    QLabel *Label2 = nullptr;
+    /// Looks the code up in the doctor search.
+    QPushButton *cmdReqDoc = nullptr;
     QPushButton *cmdOK = nullptr;
-    QPushButton *cmdCancel = nullptr;
 
     void Form_Load();
-    void txtDoctorCode_Validate();
+    void txtRequestingDoctor_KeyPress(int Index, int &KeyAscii);
+    /// The doctor check when a box is left (or Enter pressed in the code
+    /// box); false keeps the focus in the box.
+    bool txtRequestingDoctor_Validate(int Index);
+    void cmdReqDoc_Click();
     void cmdOK_Click();
-    void cmdCancel_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    /// Shows the name of the doctor whose code is typed; false (name
-    /// emptied) for a code that names no doctor.
-    bool ValidateDoctor();
+    /// Fills the code and name boxes with the doctor of the code; false
+    /// after "Doctor code does not exist.".
+    bool LookUpDoctor(const QString &code);
+
+    QLineEdit *codeBox() const { return txtRequestingDoctor[1]; }
+    QLineEdit *nameBox() const { return txtRequestingDoctor[0]; }
+
+    /// A box's check failed as the focus left it: the click that took the
+    /// focus away is not carried out.
+    bool m_vetoed = false;
 };

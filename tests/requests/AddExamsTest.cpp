@@ -6,6 +6,7 @@
 
 #include "RequestTabFixture.h"
 
+#include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRemarks.h"
@@ -35,6 +36,8 @@ protected:
         modStart::StationID = QStringLiteral("3MW");
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
         modUserChecks::setRightCheck([this](const QString &right, const QString &) { return rights.contains(right); });
         frmFinal &w = workspace();
         w.LoadExams();
@@ -44,6 +47,7 @@ protected:
             p.AdmittingDiagnosis = QStringLiteral("CHRONIC KIDNEY DISEASE STAGE 4");
             p.Height = QStringLiteral("151");
             p.Weight = QStringLiteral("85.1");
+            p.RoomID = QStringLiteral("308"); // semi-private: the entry form prices by the room's rate letter
         });
         modStart::ClientName.clear();
         modStart::NoRequestingAfterFinalNotice = false;
@@ -61,6 +65,7 @@ protected:
         ui::Forms::unloadAll();
         modUserChecks::setRightCheck({});
         modStart::PatientSearch.reset();
+        modStart::CodeSearch.reset();
         modStart::resetGlobalsForTests();
     }
 
@@ -607,7 +612,9 @@ TEST_F(AddExamsTest, AtHospitalsRestrictingPerExamTheButtonsOpenTheEntryFormForA
     script.onModal("frmRequest", [this](QDialog &form) {
         auto &entry = static_cast<frmRequest &>(form);
         ok();
-        EXPECT_FALSE(entry.EnterExam("L003"));
+        entry.txtEntry->setText("L003");
+        QTest::keyClick(entry.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colCode), QString());
         EXPECT_FALSE(modStart::CashBasisBypassApproved);
     });
     w.cmdLabMore->click();

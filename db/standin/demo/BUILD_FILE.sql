@@ -627,3 +627,35 @@ INSERT INTO "BUILD_FILE.tbCoDoctor" ("DoctorID", "LastName", "FirstName", "Middl
     ('D0120', 'NAKAMURA', 'HELEN', 'GRACE', 'RADIOLOGY', '0092201', NULL, NULL, NULL, 'I'),
     ('D0121', 'OSTROWSKI', 'PETER', NULL, 'RADIOLOGY', '0092288', NULL, NULL, NULL, 'I');
 UPDATE "BUILD_FILE.tbCoUltraExam" SET "FormType" = 'K' WHERE "UltraExamID" = 'U002';
+
+-- Typing exams by code into the department entry form: the catalogues'
+-- rates by letter agree with the rates by room class (A to D), the special
+-- rate letters E to G take the ward's rate, and RateH is the HMO price list's
+-- ward rate.
+UPDATE "BUILD_FILE.tbCoLabExam" SET
+    "RateA" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'LB' AND r."ItemID" = "BUILD_FILE.tbCoLabExam"."LabExamID" AND r."RoomClassID" = 'A'),
+    "RateB" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'LB' AND r."ItemID" = "BUILD_FILE.tbCoLabExam"."LabExamID" AND r."RoomClassID" = 'B'),
+    "RateC" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'LB' AND r."ItemID" = "BUILD_FILE.tbCoLabExam"."LabExamID" AND r."RoomClassID" = 'C'),
+    "RateD" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'LB' AND r."ItemID" = "BUILD_FILE.tbCoLabExam"."LabExamID" AND r."RoomClassID" = 'D'),
+    "RateE" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'LB' AND r."ItemID" = "BUILD_FILE.tbCoLabExam"."LabExamID" AND r."RoomClassID" = 'C'),
+    "RateF" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'LB' AND r."ItemID" = "BUILD_FILE.tbCoLabExam"."LabExamID" AND r."RoomClassID" = 'C'),
+    "RateG" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'LB' AND r."ItemID" = "BUILD_FILE.tbCoLabExam"."LabExamID" AND r."RoomClassID" = 'C'),
+    "RateH" = (SELECT r."HMORate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'LB' AND r."ItemID" = "BUILD_FILE.tbCoLabExam"."LabExamID" AND r."RoomClassID" = 'C');
+UPDATE "BUILD_FILE.tbCoXrayExam" SET
+    "RateA" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'XR' AND r."ItemID" = "BUILD_FILE.tbCoXrayExam"."XrayExamID" AND r."RoomClassID" = 'A'),
+    "RateB" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'XR' AND r."ItemID" = "BUILD_FILE.tbCoXrayExam"."XrayExamID" AND r."RoomClassID" = 'B'),
+    "RateC" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'XR' AND r."ItemID" = "BUILD_FILE.tbCoXrayExam"."XrayExamID" AND r."RoomClassID" = 'C'),
+    "RateD" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'XR' AND r."ItemID" = "BUILD_FILE.tbCoXrayExam"."XrayExamID" AND r."RoomClassID" = 'D'),
+    "RateE" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'XR' AND r."ItemID" = "BUILD_FILE.tbCoXrayExam"."XrayExamID" AND r."RoomClassID" = 'C'),
+    "RateF" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'XR' AND r."ItemID" = "BUILD_FILE.tbCoXrayExam"."XrayExamID" AND r."RoomClassID" = 'C'),
+    "RateG" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'XR' AND r."ItemID" = "BUILD_FILE.tbCoXrayExam"."XrayExamID" AND r."RoomClassID" = 'C'),
+    "RateH" = (SELECT r."HMORate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'XR' AND r."ItemID" = "BUILD_FILE.tbCoXrayExam"."XrayExamID" AND r."RoomClassID" = 'C');
+UPDATE "BUILD_FILE.tbCoUltraExam" SET
+    "RateA" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'A'),
+    "RateB" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'B'),
+    "RateC" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'C'),
+    "RateD" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'D'),
+    "RateE" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'C'),
+    "RateF" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'C'),
+    "RateG" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'C'),
+    "RateH" = (SELECT r."HMORate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'C');

@@ -1,0 +1,388 @@
+// The department exam entry form, driven as the nurse drives it: codes and
+// name fragments typed into the box over the grid, the refusals in their
+// order, the price by the patient's rate letter, QTY, STAT and REMARKS,
+// the rows kept and removed, and what Accept hands to the batch of orders.
+
+#include "support/AppFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "components/clsPatientSearch.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/OrderBatch.h"
+#include "requests/frmRemarks.h"
+#include "requests/frmRequest.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kPatient = QStringLiteral("2610452"); // room 308, semi-private (class B)
+
+class RequestEntryTest : public testsupport::AppTest
+{
+protected:
+    RequestEntryTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        modStart::StationID = QStringLiteral("3MW");
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(db.connection(), QString());
+        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
+        patient.IdNum = kPatient;
+        patient.RoomID = QStringLiteral("308");
+        profileList.setCols(5);
+        profileList.setRows(2);
+    }
+
+    ~RequestEntryTest() override
+    {
+        ui::Forms::unloadAll();
+        modStart::CodeSearch.reset();
+        modStart::PatientSearch.reset();
+        modStart::resetGlobalsForTests();
+    }
+
+    /// Opens the form for a department; `work` drives it while it is shown.
+    void open(const QString &dept, std::function<void(frmRequest &)> work)
+    {
+        script.onModal(QStringLiteral("frmRequest"), [work](QDialog &form) { work(static_cast<frmRequest &>(form)); });
+        frmRequest &entry = ui::form<frmRequest>();
+        entry.Patient = patient;
+        entry.Orders = &batch;
+        entry.WorkspaceProfileList = &profileList;
+        entry.setWindowTitle(QStringLiteral("Laboratory Request Entry"));
+        entry.txtDept->setText(dept);
+        entry.Department = dept;
+        ui::showModal(entry);
+    }
+
+    /// The next remarks dialog is answered with Enter (STAT and remarks).
+    void remarks(bool stat = false, const QString &text = {})
+    {
+        script.onModal(QStringLiteral("frmRemarks"), [=](QDialog &form) {
+            auto &dialog = static_cast<frmRemarks &>(form);
+            dialog.optStat[stat ? 1 : 0]->setChecked(true);
+            dialog.txtRemarks->setPlainText(text);
+            dialog.cmdEnter->click();
+        });
+    }
+
+    static void type(frmRequest &entry, const QString &text, Qt::Key key = Qt::Key_Return)
+    {
+        entry.txtEntry->setText(text);
+        QTest::keyClick(entry.txtEntry, key);
+    }
+
+    /// CODE to REMARKS of a row, joined by "|".
+    static QString row(const frmRequest &entry, int r)
+    {
+        QStringList cells;
+        for (int col = frmRequest::colCode; col <= frmRequest::colRemarks; ++col)
+            cells << entry.mshflexEntry->TextMatrix(r, col);
+        return cells.join(u'|');
+    }
+
+    void setting(const char *key, const char *value)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {QLatin1String(key)});
+        db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES (?, ?, '1')"),
+                {QLatin1String(key), QLatin1String(value)});
+        modStart::Parameters().LoadParameters();
+    }
+
+    PatientInWork patient;
+    OrderBatch batch;
+    ui::FlexGrid profileList;
+    ui::DialogScript script;
+};
+
+TEST_F(RequestEntryTest, ACodeTypedAndEnteredBecomesARowThatAcceptHandsToTheOrders)
+{
+    open(QStringLiteral("LB"), [this](frmRequest &entry) {
+        remarks(false, QStringLiteral("FASTING\nSINCE 10 PM"));
+        remarks(true);
+        EXPECT_EQ(entry.lblMessage->text(), QStringLiteral("Type the Examination Code or first few Letter(s) of the "
+                                                           "Examination name then press the <Enter> Key."));
+        type(entry, QStringLiteral("l001"));
+        EXPECT_EQ(row(entry, 1), QStringLiteral("L001|COMPLETE BLOOD COUNT|1|385|HEM|N|FASTING SINCE 10 PM"));
+        // One allowed: QTY is passed over, the cursor waits on STAT, and the
+        // complete row has its successor.
+        EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colStat));
+        EXPECT_EQ(entry.mshflexEntry->Rows(), 3);
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(2, 0), QStringLiteral("2"));
+        type(entry, QStringLiteral("y"));
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colStat), QStringLiteral("Y"));
+        EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colRemarks));
+        type(entry, QStringLiteral("FASTING"));
+        EXPECT_EQ(entry.mshflexEntry->Row(), 2);
+        EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colCode));
+
+        // A name fragment finds the one exam it begins.
+        type(entry, QStringLiteral("SERUM ELEC"));
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(2, frmRequest::colCode), QStringLiteral("L008"));
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(2, frmRequest::colStat), QStringLiteral("Y"));
+        entry.cmdOption[0]->click();
+    });
+    ASSERT_EQ(batch.size(), 2);
+    const Order &first = batch.at(0);
+    EXPECT_EQ(first.Department, QStringLiteral("LB"));
+    EXPECT_EQ(first.Code, QStringLiteral("L001"));
+    EXPECT_EQ(first.Amount, QStringLiteral("385"));
+    EXPECT_EQ(first.Stat, QStringLiteral("Y"));
+    EXPECT_EQ(first.Remarks, QStringLiteral("FASTING"));
+    EXPECT_EQ(first.Section, QStringLiteral("HEM"));
+    EXPECT_EQ(first.MorningPickUp, QStringLiteral("0"));
+    EXPECT_EQ(batch.at(1).Amount, QStringLiteral("792"));
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
+TEST_F(RequestEntryTest, RefusedExamsLeaveAnEmptyRow)
+{
+    // An ordered exam, and a price of nothing for L007.
+    Order ordered;
+    ordered.Department = QStringLiteral("LB");
+    ordered.Code = QStringLiteral("L004");
+    batch.add(ordered);
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        const char *message; // "" none
+        const char *boxAfter;
+        bool escapeRemarks = false;
+    } cases[] = {
+        {"same exam twice", "L001", "Can't request the same examination.", ""},
+        {"already ordered", "L004", "Examination is already in the Orders List.", ""},
+        {"no price", "L007", "Cannot charge examination with Zero(0) amount.", ""},
+        {"remarks left with Escape", "L005", "", "L005", true},
+    };
+    open(QStringLiteral("LB"), [&](frmRequest &entry) {
+        remarks();
+        type(entry, QStringLiteral("L001"));
+        type(entry, QStringLiteral("N")); // STAT
+        type(entry, QString());           // REMARKS: on to row 2
+        ASSERT_EQ(entry.mshflexEntry->Row(), 2);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            script.clearShown();
+            if (*c.message)
+                script.answer(ui::vbOK);
+            if (c.escapeRemarks)
+                script.onModal(QStringLiteral("frmRemarks"), ui::DialogScript::ModalHandler{}); // closed without Enter
+            else if (!*c.message)
+                remarks();
+            type(entry, QLatin1String(c.typed));
+            EXPECT_EQ(script.messages(), *c.message ? QStringList{QLatin1String(c.message)} : QStringList{});
+            EXPECT_EQ(row(entry, 2), QStringLiteral("||||||"));
+            EXPECT_EQ(entry.mshflexEntry->TextMatrix(2, 0), QString());
+            EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colCode));
+            EXPECT_EQ(entry.txtEntry->text(), QLatin1String(c.boxAfter));
+        }
+        // Nothing found: no box of the form, the typing stays.
+        script.clearShown();
+        type(entry, QStringLiteral("NOSUCHEXAM"));
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_EQ(entry.txtEntry->text(), QStringLiteral("NOSUCHEXAM"));
+        entry.cmdOption[1]->click();
+    });
+    EXPECT_EQ(batch.size(), 1); // Close hands nothing over
+}
+
+TEST_F(RequestEntryTest, QuantityIsCheckedAgainstTheExamsMaximumAndMultipliesItsPrice)
+{
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET RateB = 500 WHERE LabExamID = 'L006'"));
+    open(QStringLiteral("LB"), [&](frmRequest &entry) {
+        remarks();
+        type(entry, QStringLiteral("L006"));
+        ASSERT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colQuantity)); // up to 3 allowed
+        struct Case
+        {
+            const char *typed;
+            const char *quantity;
+            const char *amount;
+            bool refused;
+        } cases[] = {
+            {"4", "1", "500", true}, {"0", "1", "500", true}, {"", "1", "500", true},
+            {"3", "3", "1500", false}, {".5", ".5", "250", false}, {"2", "2", "1000", false},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed);
+            script.clearShown();
+            entry.mshflexEntry->setCol(frmRequest::colQuantity);
+            if (c.refused)
+                script.answer(ui::vbOK);
+            type(entry, QLatin1String(c.typed));
+            EXPECT_EQ(script.messages(),
+                      c.refused ? QStringList{QStringLiteral("Quantity should be > 0 and <=  3.")} : QStringList{});
+            EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colQuantity), QLatin1String(c.quantity));
+            EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colAmount), QLatin1String(c.amount));
+            EXPECT_EQ(entry.mshflexEntry->Col(), c.refused ? int(frmRequest::colQuantity) : int(frmRequest::colStat));
+        }
+        // STAT takes Y or N; anything else is refused, and the cursor moves on.
+        script.clearShown();
+        script.answer(ui::vbOK);
+        type(entry, QStringLiteral("X"));
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please enter Y for STAT or N for ROUTINE.")});
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colStat), QStringLiteral("N"));
+        EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colRemarks));
+        entry.cmdOption[1]->click();
+    });
+}
+
+TEST_F(RequestEntryTest, ThePriceFollowsTheRateLetterHmoStationPriceAndInternationalSurcharge)
+{
+    struct Case
+    {
+        const char *name;
+        const char *room;
+        bool hmoSetting;
+        bool international;
+        const char *amount;
+    } cases[] = {
+        {"semi-private room", "308", false, false, "385"},
+        {"private room", "302", false, false, "420"},
+        {"station price", "308", true, false, " 385"},
+        {"international", "308", false, true, "423.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting("EnableNurseHMORate", c.hmoSetting ? "1" : "0");
+        setting("NurseAllowInternationalRate", "1");
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET Nationality = ? WHERE HospNum = '00194478'"),
+                {c.international ? QStringLiteral("CANADIAN") : QStringLiteral("LOCAL")});
+        patient.RoomID = QLatin1String(c.room);
+        open(QStringLiteral("LB"), [&](frmRequest &entry) {
+            remarks();
+            type(entry, QStringLiteral("L001"));
+            EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colAmount), QLatin1String(c.amount));
+            entry.cmdOption[1]->click();
+        });
+    }
+}
+
+TEST_F(RequestEntryTest, ColumnsTheBoxTakesByDepartment)
+{
+    struct Case
+    {
+        const char *dept;
+        bool bypass;
+        bool quantityOpen;
+        bool statOpen;
+    } cases[] = {
+        {"CT", false, true, true},
+        {"PT", false, false, true},
+        {"XR", true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dept);
+        modStart::CashBasisBypassApproved = c.bypass;
+        open(QLatin1String(c.dept), [&](frmRequest &entry) {
+            EXPECT_EQ(!entry.ExcemptCol(frmRequest::colQuantity), c.quantityOpen);
+            EXPECT_EQ(!entry.ExcemptCol(frmRequest::colStat), c.statOpen);
+            for (int col : {int(frmRequest::colDescription), int(frmRequest::colAmount), int(frmRequest::colSection)})
+                EXPECT_TRUE(entry.ExcemptCol(col));
+            // A row without an exam takes input in CODE only.
+            entry.mshflexEntry->setCol(frmRequest::colRemarks);
+            EXPECT_TRUE(entry.txtEntry->isHidden());
+            entry.mshflexEntry->setCol(frmRequest::colCode);
+            EXPECT_FALSE(entry.txtEntry->isHidden());
+            // Typing: capitals in CODE, no apostrophe anywhere.
+            entry.txtEntry->clear();
+            QTest::keyClicks(entry.txtEntry, QStringLiteral("ab'c"));
+            EXPECT_EQ(entry.txtEntry->text(), QStringLiteral("ABC"));
+            entry.cmdOption[1]->click();
+        });
+    }
+    modStart::CashBasisBypassApproved = false;
+    EXPECT_EQ(modStart::PatientClass, QStringLiteral("I"));
+}
+
+TEST_F(RequestEntryTest, AProfileTakesItsMembersAlongToAcceptDeleteAndF3)
+{
+    // The chemistry panel stands for L004, L008, L010, L011.
+    open(QStringLiteral("LB"), [&](frmRequest &entry) {
+        remarks();
+        type(entry, QStringLiteral("L008"));
+        type(entry, QStringLiteral("N"));
+        type(entry, QString());
+        // The profile replaces the member typed before it.
+        script.answer(ui::vbOK);
+        remarks();
+        type(entry, QStringLiteral("L009"));
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colCode), QStringLiteral("L009"));
+        EXPECT_EQ(entry.mshflexProfileList->Rows() - 1, 4);
+        type(entry, QStringLiteral("N"));
+        type(entry, QString());
+        // A member is refused while its profile stands.
+        script.answer(ui::vbOK);
+        type(entry, QStringLiteral("L010"));
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(2, frmRequest::colCode), QString());
+
+        // F3 on the profile's row blanks it (the first row stays) and its
+        // members leave with it.
+        entry.mshflexEntry->setRow(1);
+        QTest::keyClick(entry.txtEntry, Qt::Key_F3);
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colCode), QString());
+        EXPECT_EQ(entry.mshflexProfileList->TextMatrix(1, 1), QString());
+
+        // The profile again, in row 2 now; Delete asks, No keeps it.
+        entry.mshflexEntry->setRow(2);
+        entry.mshflexEntry->setCol(frmRequest::colCode);
+        remarks();
+        type(entry, QStringLiteral("L009"));
+        type(entry, QStringLiteral("N"));
+        type(entry, QString());
+        entry.mshflexEntry->setRow(3);
+        script.answer(ui::vbOK);
+        entry.cmdOption[2]->click();
+        script.answer(ui::vbNo);
+        entry.mshflexEntry->setRow(2);
+        entry.cmdOption[2]->click();
+        EXPECT_EQ(entry.mshflexEntry->TextMatrix(2, frmRequest::colCode), QStringLiteral("L009"));
+        entry.cmdOption[0]->click();
+    });
+    const QStringList shown = script.messages();
+    ASSERT_GE(shown.size(), 4);
+    EXPECT_EQ(shown[shown.size() - 2], QStringLiteral("Row cannot be deleted because there are no entries yet."));
+    EXPECT_EQ(shown.last(), QStringLiteral("Are you sure to delete the request?"));
+    ASSERT_EQ(batch.size(), 1);
+    EXPECT_EQ(batch.at(0).Code, QStringLiteral("L009"));
+    QStringList members;
+    for (int r = 1; r < profileList.Rows(); ++r)
+        members << profileList.TextMatrix(r, 1) + QLatin1Char('/') + profileList.TextMatrix(r, 3);
+    EXPECT_EQ(members, (QStringList{"L004/L009", "L008/L009", "L010/L009", "L011/L009"}));
+}
+
+TEST_F(RequestEntryTest, AcceptAsksTheReasonWhereTheHospitalRequiresIt)
+{
+    modStart::blnRequireRadioReason = true;
+    open(QStringLiteral("XR"), [&](frmRequest &entry) {
+        remarks();
+        type(entry, QStringLiteral("X001"));
+        script.answer(ui::vbOK);
+        entry.cmdOption[0]->click();
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Please enter reason of procedure: CHEST PA  ."));
+        EXPECT_TRUE(batch.isEmpty());
+        entry.mshflexEntry->setTextMatrix(1, frmRequest::colReason, QStringLiteral("COUGH"));
+        entry.cmdOption[0]->click();
+    });
+    ASSERT_EQ(batch.size(), 1);
+    EXPECT_EQ(batch.at(0).Reason, QStringLiteral("COUGH"));
+}
+
+} // namespace

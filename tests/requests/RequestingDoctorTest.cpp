@@ -1,0 +1,149 @@
+// "Enter Requesting Doctor": the attending doctor offered, codes checked
+// through the doctor list, a doctor outside the list as code "0" with a
+// typed name, and OK only with both.
+
+#include "support/AppFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmRequestingDoctor.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartPatient.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+class RequestingDoctorTest : public testsupport::AppTest
+{
+protected:
+    RequestingDoctorTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+        modStart::AttendingDoctorCode = QStringLiteral("D0110");
+    }
+
+    ~RequestingDoctorTest() override
+    {
+        ui::Forms::unloadAll();
+        modStart::CodeSearch.reset();
+        modStart::resetGlobalsForTests();
+    }
+
+    void noDefault(bool on)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NoDefaultRequestingDR'"));
+        db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) "
+                               "VALUES ('NoDefaultRequestingDR', ?, '1')"),
+                {on ? QStringLiteral("1") : QStringLiteral("0")});
+        modStart::Parameters().LoadParameters();
+    }
+
+    static QLineEdit &code(frmRequestingDoctor &form) { return *form.txtRequestingDoctor[1]; }
+    static QLineEdit &name(frmRequestingDoctor &form) { return *form.txtRequestingDoctor[0]; }
+
+    ui::DialogScript script;
+};
+
+TEST_F(RequestingDoctorTest, WhatTheDialogHandsBack)
+{
+    struct Case
+    {
+        const char *name;
+        bool noDefault;
+        const char *offeredCode;
+        const char *offeredName;
+        std::function<void(frmRequestingDoctor &)> nurse;
+        int boxes; // message boxes the nurse meets, each answered OK
+        const char *code;
+        const char *doctor;
+        QStringList messages;
+    };
+    const auto typeCode = [](const char *text) {
+        return [text](frmRequestingDoctor &form) {
+            code(form).clear();
+            code(form).setFocus();
+            QTest::keyClicks(&code(form), QLatin1String(text));
+            QTest::keyClick(&code(form), Qt::Key_Return);
+        };
+    };
+    const Case cases[] = {
+        {"the attending doctor, confirmed", false, "D0110", "JESSOP, ROBERT", {}, 0, "D0110", "JESSOP, ROBERT", {}},
+        {"another doctor by code and Enter", false, "D0110", "JESSOP, ROBERT", typeCode("d0102"), 0, "D0102",
+         "BRANDT, OLIVER", {}},
+        {"none offered where the hospital wants it typed", true, "", "", {}, 1, "", "",
+         {"Please provide requesting doctor."}},
+        {"a code that is no doctor's", false, "D0110", "JESSOP, ROBERT",
+         [this](frmRequestingDoctor &form) {
+             code(form).setFocus();
+             code(form).selectAll();
+             QTest::keyClicks(&code(form), QStringLiteral("XX99"));
+             script.onModal(QStringLiteral("frmCodeSearch")); // the doctor search offers nothing to choose
+             script.answer(ui::vbOK);
+             script.answer(ui::vbOK);
+             form.cmdReqDoc->click();
+         },
+         0, "", "", {"Doctor code does not exist.", "Please provide requesting doctor."}},
+        {"a doctor outside the list", false, "D0110", "JESSOP, ROBERT",
+         [](frmRequestingDoctor &form) {
+             code(form).setFocus();
+             code(form).selectAll();
+             QTest::keyClicks(&code(form), QStringLiteral("0"));
+             EXPECT_EQ(name(form).text(), QString()) << "a code typed anew drops the name";
+             QTest::keyClick(&code(form), Qt::Key_Return);
+             EXPECT_TRUE(name(form).isEnabled());
+             QTest::keyClicks(&name(form), QStringLiteral("dr. o'hara"));
+         },
+         1, "0", "DR. OHARA", {"Please provide the name of the requesting doctor."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        noDefault(c.noDefault);
+        modStart::RequestingDoctorCode = QStringLiteral("OLD");
+        modStart::RequestingDoctorName = QStringLiteral("OLD DOCTOR");
+        script.clearShown();
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &dialog) {
+            auto &form = static_cast<frmRequestingDoctor &>(dialog);
+            EXPECT_EQ(modStart::RequestingDoctorCode, QString());
+            EXPECT_EQ(code(form).text(), QLatin1String(c.offeredCode));
+            EXPECT_EQ(name(form).text(), QLatin1String(c.offeredName));
+            EXPECT_FALSE(name(form).isEnabled());
+            for (int i = 0; i < c.boxes; ++i)
+                script.answer(ui::vbOK);
+            if (c.nurse)
+                c.nurse(form);
+            form.cmdOK->click();
+        });
+        ui::showModal(ui::form<frmRequestingDoctor>());
+        EXPECT_EQ(modStart::RequestingDoctorCode, QLatin1String(c.code));
+        EXPECT_EQ(modStart::RequestingDoctorName, QLatin1String(c.doctor));
+        EXPECT_EQ(script.messages(), c.messages);
+    }
+}
+
+TEST_F(RequestingDoctorTest, AnAttendingCodeTheListLacksIsReportedAsTheDialogOpens)
+{
+    modStart::AttendingDoctorCode = QStringLiteral("ZZ01");
+    noDefault(false);
+    script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
+        auto &form = static_cast<frmRequestingDoctor &>(dialog);
+        EXPECT_EQ(name(form).text(), QString());
+    });
+    // As it loads: the doctor search finds nothing to choose.
+    script.onModal(QStringLiteral("frmCodeSearch"));
+    script.answer(ui::vbOK);
+    ui::showModal(ui::form<frmRequestingDoctor>());
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Doctor code does not exist.")});
+    EXPECT_EQ(modStart::RequestingDoctorCode, QString());
+}
+
+} // namespace
