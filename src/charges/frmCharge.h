@@ -25,6 +25,7 @@
 #include "startup/PatientInWork.h"
 
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -33,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class clsPatientSearch;
+struct clsRates;
 
 namespace ui {
 class FlexGrid;
@@ -142,6 +144,12 @@ public:
     /// True (after telling the nurse) when the item or service is kept from
     /// patients on cash basis.
     bool CheckCashBasisRestriction(const QString &itemID, const QString &revenueID);
+    /// The unit price of a service or heart-station exam for the patient
+    /// charged: the code table's rate of the patient's rate letter, the
+    /// HMO table price by room class, or the room class's table price for
+    /// a letter outside "A" to "I". Nothing when a lookup failed (the
+    /// nurse has been told).
+    std::optional<double> ServiceRate(const clsRates &rates, const QString &department, const QString &item);
 
     // ---- The list of posted charges.
     /// Reversal lines (a quantity beginning with "-") in red.
@@ -203,6 +211,11 @@ private:
     bool inventoryItemStep(const QString &department);
     /// The services, heart-station exams and doctors' fees.
     bool serviceItemStep(const QString &department);
+    /// A service of the department's own list or a heart-station exam
+    /// (code-search kind 21 or 17), checked and priced.
+    bool serviceStep(const QString &department, int kind);
+    /// A doctor's or anaesthesiologist's fee.
+    bool doctorFeeStep();
     bool zeroPriceAccepted();
     bool quantityStep();
     bool unitPriceStep();

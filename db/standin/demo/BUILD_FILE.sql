@@ -627,3 +627,13 @@ INSERT INTO "BUILD_FILE.tbCoDoctor" ("DoctorID", "LastName", "FirstName", "Middl
     ('D0120', 'NAKAMURA', 'HELEN', 'GRACE', 'RADIOLOGY', '0092201', NULL, NULL, NULL, 'I'),
     ('D0121', 'OSTROWSKI', 'PETER', NULL, 'RADIOLOGY', '0092288', NULL, NULL, NULL, 'I');
 UPDATE "BUILD_FILE.tbCoUltraExam" SET "FormType" = 'K' WHERE "UltraExamID" = 'U002';
+
+-- ---- Posting charges: what the doctors' bill rates are for, and a second
+-- fee to choose from.
+UPDATE "BUILD_FILE.tbCoDoctorBill" SET "Description" = 'PROFESSIONAL FEE' WHERE "DoctorID" = 'D0101';
+INSERT INTO "BUILD_FILE.tbCoDoctorBill" ("DoctorID", "Amount", "Status", "Description") VALUES
+    ('D0101', 2500.0, 1, 'PROFESSIONAL FEE, ICU VISIT');
+-- The wards' services, oxygen, heart-station exams and operating-room
+-- procedures are priced from their code tables, not drawn from a stock room:
+-- their departments have no stock location.
+UPDATE "BUILD_FILE.tbCoRevenueCode" SET "LocationID" = NULL WHERE "RevenueID" IN ('NS', 'OX', 'HS', 'OR');

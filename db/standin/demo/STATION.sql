@@ -340,3 +340,10 @@ INSERT INTO "STATION.tbPulmoResult" ("RequestNum", "IDNum", "ExamName", "TransDa
 INSERT INTO "STATION.tbNeuroResult" ("Code", "Description", "RequestDate", "ChargeSlip", "RequestNum", "IDNum", "Section", "FileNumber") VALUES
     ('N001', 'ELECTROENCEPHALOGRAM', '2026-12-10 14:00:00', 'CS2612-0310', 'NE26120002', '2610439', 'A', 'EEG-2612-014'),
     ('N004', 'NERVE CONDUCTION VELOCITY, UPPER LIMBS', '2026-12-11 13:00:00', 'CS2612-0344', 'NE26120004', '2610439', 'B', 'NCV-2612-007');
+
+-- ---- Posting charges: the nurses' mark-up types.
+INSERT INTO "STATION.tbNurseMarkUp" ("MarkupID", "MarkUp", "Description", "Status", "Operation") VALUES
+    ('001', 0.3, 'SCHEDULED HOLIDAY SERVICE', 'A', '*'),
+    ('002', 0.6, 'STAT HOLIDAY SERVICE', 'A', '*'),
+    ('003', 50, 'AFTER-HOURS HANDLING FEE', 'A', '+'),
+    ('004', 0.25, 'ISOLATION ROOM CARE (OLD)', 'I', '*');

@@ -352,3 +352,5 @@ CREATE TABLE "BUILD_FILE.tbCoDosage" (
     "Status"    TEXT COLLATE NOCASE DEFAULT 'A'
 );
 ALTER TABLE "BUILD_FILE.tbCoUltraExam" ADD COLUMN "FormType" TEXT COLLATE NOCASE;
+-- ---- Posting charges: what each of a doctor's bill rates is for.
+ALTER TABLE "BUILD_FILE.tbCoDoctorBill" ADD COLUMN "Description" TEXT COLLATE NOCASE;

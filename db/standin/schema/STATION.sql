@@ -830,3 +830,14 @@ CREATE TABLE "STATION.tbNeuroResult" (
     "Section"     TEXT COLLATE NOCASE,
     "FileNumber"  TEXT COLLATE NOCASE
 );
+
+-- ---- Posting charges: the nurses' mark-up types that the mark-up dialog
+-- offers (Status 'A' active, 'I' inactive); MarkUp is a fraction of the unit
+-- price for Operation '*', an amount added for '+'.
+CREATE TABLE "STATION.tbNurseMarkUp" (
+    "MarkupID"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "MarkUp"      REAL DEFAULT 0,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A',
+    "Operation"   TEXT COLLATE NOCASE DEFAULT '*'
+);
