@@ -637,3 +637,12 @@ INSERT INTO "BUILD_FILE.tbCoDoctorBill" ("DoctorID", "Amount", "Status", "Descri
 -- procedures are priced from their code tables, not drawn from a stock room:
 -- their departments have no stock location.
 UPDATE "BUILD_FILE.tbCoRevenueCode" SET "LocationID" = NULL WHERE "RevenueID" IN ('NS', 'OX', 'HS', 'OR');
+-- The accounts-receivable codes of the wards' charges: posted ('1') and
+-- revoked ('2').
+INSERT INTO "BUILD_FILE.tbCoARCode" ("RevenueID", "DepartmentID", "TransType", "ARCode")
+    SELECT r."RevenueID", s."StationID", t."TransType",
+           CASE t."TransType" WHEN '1' THEN '1150-' || r."RevenueID" ELSE '1150-' || r."RevenueID" || '-CR' END
+    FROM (SELECT 'NS' AS "RevenueID" UNION ALL SELECT 'OX' UNION ALL SELECT 'HS' UNION ALL SELECT 'MD'
+          UNION ALL SELECT 'AN' UNION ALL SELECT 'OR' UNION ALL SELECT 'PH' UNION ALL SELECT 'CS') r
+    CROSS JOIN (SELECT '3MW' AS "StationID" UNION ALL SELECT '4SW') s
+    CROSS JOIN (SELECT '1' AS "TransType" UNION ALL SELECT '2') t;

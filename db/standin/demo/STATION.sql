@@ -347,3 +347,7 @@ INSERT INTO "STATION.tbNurseMarkUp" ("MarkupID", "MarkUp", "Description", "Statu
     ('002', 0.6, 'STAT HOLIDAY SERVICE', 'A', '*'),
     ('003', 50, 'AFTER-HOURS HANDLING FEE', 'A', '+'),
     ('004', 0.25, 'ISOLATION ROOM CARE (OLD)', 'I', '*');
+-- The charge-slip counters: the hospital's, and each station's own.
+INSERT INTO "STATION.tbNurseChargeSlip" ("ChargeSlip", "IChargeSlip") VALUES (50001, 1);
+INSERT INTO "STATION.tbNurseChargeSlipTerminal" ("StationID", "ChargeSlip") VALUES
+    ('3MW', 310001), ('4SW', 410001), ('5PW', 510001);
