@@ -85,16 +85,15 @@ frmCharge::frmCharge(QWidget *parent)
     lblLabelPost16->setWordWrap(true);
 
     ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("Reprint"), QStringLiteral("Revoke")},
-                          [](int) {});
+                          [this](int index) { cmdOption_Click(index); });
     ui::createButtonArray(this, Command1, QStringLiteral("Command1"),
                           {QStringLiteral("&Save"), QStringLiteral("View &Packages"), QStringLiteral("&Close"),
                            QStringLiteral("&Refresh "), QStringLiteral("&Delete (F3)"), QStringLiteral("&Ignore All")},
                           [this](int index) { Command1_Click(index); });
     cmdClose = Command1[2];
     setCancelButton(cmdClose);
-    // Saving under a charge slip and picking admission packages are not part
-    // of this program yet: their buttons stay off rather than do nothing.
-    Command1[0]->setEnabled(false);
+    // Picking admission packages is not part of this program yet: its
+    // button stays off rather than do nothing.
     Command1[1]->setEnabled(false);
 
     mshflexPackageItems = ui::make<ui::FlexGrid>(this, "mshflexPackageItems");
@@ -180,6 +179,8 @@ PatientInWork frmCharge::patientFrom(clsPatientSearch &search)
     patient.FirstName = admission.Patient().FirstName;
     patient.MiddleName = admission.Patient().MiddleName;
     patient.Sex = admission.Patient().Sex;
+    patient.Age = admission.Age();
+    patient.AttendingDoctor = admission.AttendingDoctor1().CompleteName;
     patient.RoomID = admission.Room().RoomID;
     patient.RoomClassID = admission.Room().RoomClassID;
     patient.StationID = modStart::StationID;
@@ -499,6 +500,9 @@ void frmCharge::Command1_Click(int index)
 {
     m_entry->hide();
     switch (index) {
+    case 0:
+        SaveCharges();
+        break;
     case 2:
         cmdClose_Click();
         break;

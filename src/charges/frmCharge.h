@@ -25,6 +25,7 @@
 #include "startup/PatientInWork.h"
 
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -33,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class clsPatientSearch;
+struct clsRates;
 
 namespace ui {
 class FlexGrid;
@@ -142,6 +144,12 @@ public:
     /// True (after telling the nurse) when the item or service is kept from
     /// patients on cash basis.
     bool CheckCashBasisRestriction(const QString &itemID, const QString &revenueID);
+    /// The unit price of a service or heart-station exam for the patient
+    /// charged: the code table's rate of the patient's rate letter, the
+    /// HMO table price by room class, or the room class's table price for
+    /// a letter outside "A" to "I". Nothing when a lookup failed (the
+    /// nurse has been told).
+    std::optional<double> ServiceRate(const clsRates &rates, const QString &department, const QString &item);
 
     // ---- The list of posted charges.
     /// Reversal lines (a quantity beginning with "-") in red.
@@ -172,10 +180,45 @@ public:
     bool IsTankCharge(const QString &RefNum, const QString &IDNum);
     void ColorTankRows();
     void cmdCloseTank_Click();
-    /// The save's step for a tank line: opens the tank under the slip.
-    void OpenTank(int row, const QString &slip, const QString &when);
+    /// The save's step for a tank line: opens the tank under the slip;
+    /// true when the row opened one (the nurse is told after the save).
+    bool OpenTank(int row, const QString &slip, const QString &when);
     /// The save's step for an oxygen line charged by PSI readings.
     void RecordPSIReadings(int row, const QString &slip);
+
+    // ---- Saving under one charge slip, and the slip's printout.
+    /// Save: checks every row, asks, validates the nurse, then posts every
+    /// complete row under one new charge-slip number in one transaction,
+    /// prints the slip and starts a new grid.
+    void SaveCharges();
+    /// Two rows with the same department, item and description.
+    bool HasDuplicateEntries() const;
+    /// The row is a service of the heart station's section.
+    bool IsHeartStationItem(int row);
+    /// The slip number of a counter value, as the numbering settings form
+    /// it ("C" + value + "N", the CSlipFormat pattern, or the prefix and
+    /// the BirCSlipFormat pattern).
+    static QString ChargeSlipNumber(qint64 counter);
+    /// A numeric display pattern: "0" a digit padded with zero, "#" a digit
+    /// where there is one.
+    static QString FormatSlipPattern(qint64 value, const QString &pattern);
+    /// The counter row the station's slips are numbered from exists.
+    bool HasChargeSlipCounter();
+    /// Takes the next unused slip number and empties the station's staged
+    /// lines of the patient; inside the save's transaction.
+    QString TakeChargeSlipNumber();
+    /// Prints the staged lines of a slip: the original after a save, or a
+    /// reprint with the posting time and poster of the listed line.
+    void PrintChargeSlip(bool reprint, const QString &slip, const QString &when, const QString &postedBy);
+    /// 0 "Reprint" the listed line's slip, 1 "Revoke".
+    void cmdOption_Click(int index);
+
+    // ---- Revoking posted charges.
+    /// Revokes the list's current line after its checks and the nurse's
+    /// re-validation.
+    void RevokeCharge();
+    /// Revokes every marked line under one validation.
+    void RevokeSelectedCharges();
 
     // ---- Handlers.
     void Form_Load();
@@ -203,7 +246,17 @@ private:
     bool inventoryItemStep(const QString &department);
     /// The services, heart-station exams and doctors' fees.
     bool serviceItemStep(const QString &department);
+    /// A service of the department's own list or a heart-station exam
+    /// (code-search kind 21 or 17), checked and priced.
+    bool serviceStep(const QString &department, int kind);
+    /// A doctor's or anaesthesiologist's fee.
+    bool doctorFeeStep();
     bool zeroPriceAccepted();
+    /// The checks of Save before anything is written, with the question and
+    /// the nurse's validation; false when the save is not to go on.
+    bool saveChecks();
+    /// Writes one complete row of the save under the slip.
+    void postRow(int row, const QString &slip, const QString &when, QStringList &tanksOpened);
     bool quantityStep();
     bool unitPriceStep();
     void acceptedPath(int col);

@@ -5,6 +5,8 @@
 // Nothing is written to the database before the save.
 
 #include "charges/frmCharge.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmMarkUp.h"
 #include "charges/frmPSIReading.h"
 
 #include "components/KeyPress.h"
@@ -30,6 +32,7 @@
 #include "startup/modStartDatabase.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 
 #include <QEvent>
@@ -243,11 +246,141 @@ bool frmCharge::itemStep()
     return serviceItemStep(department);
 }
 
-bool frmCharge::serviceItemStep(const QString &)
+bool frmCharge::serviceItemStep(const QString &department)
 {
-    // Services, heart-station exams and doctors' fees are priced from the
-    // code tables; until they are charged here the row waits at its item.
-    return false;
+    if (department == QStringLiteral("MD") || department == QStringLiteral("AN"))
+        return doctorFeeStep();
+    if (department == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
+        return serviceStep(department, clsCodeSearch::ListHSExams);
+    return serviceStep(department, clsCodeSearch::ListOtherRevenue);
+}
+
+std::optional<double> frmCharge::ServiceRate(const clsRates &rates, const QString &department, const QString &item)
+{
+    const clsParameters &settings = modStart::Parameters();
+    modStart::PatientClass = m_patient.IsOutPatient() ? QStringLiteral("O") : QStringLiteral("I");
+    QString letter = modStart::GetPatientType(m_patient.IdNum, modStart::PatientClass, m_patient.RoomID);
+    if (settings.EnableHMORate() && modStart::CheckIfHMO(m_patient.IdNum))
+        letter = QStringLiteral("H");
+    if (letter.size() == 1 && letter >= QStringLiteral("A") && letter <= QStringLiteral("I")) {
+        if (letter == QStringLiteral("H") && settings.HMORateByRoomClass() && !m_patient.IsOutPatient())
+            return modStart::GetHMORateByClass(m_patient.IdNum, m_patient.RoomID, department, item);
+        return rates.rate(letter);
+    }
+    return modStart::GetRateByClass(m_patient.IdNum, m_patient.RoomID, department, item);
+}
+
+bool frmCharge::serviceStep(const QString &department, int kind)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const clsParameters &settings = modStart::Parameters();
+    const bool heartStation = kind == clsCodeSearch::ListHSExams;
+    clsCodeSearch &search = component(modStart::CodeSearch, "code-search");
+    if (!heartStation)
+        search.setOtherSectionID(department);
+    if (!search.SearchListing(txtEntry->text().trimmed(), kind))
+        return false;
+    const clsRates &rates = heartStation ? static_cast<const clsRates &>(search.HSExamRecord())
+                                         : static_cast<const clsRates &>(search.OtherRevenueRecord());
+    const QString code = heartStation ? search.HSExamRecord().ResultCode : search.OtherRevenueRecord().ResultCode;
+    const QString description = heartStation ? search.HSExamRecord().HSExam : search.OtherRevenueRecord().OtherRevenue;
+    txtEntry->setText(code);
+
+    if (isClient("QEV") && modStart::IsNursingCashBasis(m_patient.IdNum) && CheckCashBasisRestriction(code, department))
+        return false;
+    if (modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
+        return false;
+    if (IsDuplicateItem(code)) {
+        tell(heartStation ? QStringLiteral("Can't charge the same Service.") : QStringLiteral("Can't charge the same service."),
+             ui::vbInformation);
+        return false;
+    }
+    grid.setTextMatrix(row, colItem, code);
+    grid.setTextMatrix(row, colDescription, description);
+    if (!heartStation && !m_receivableMode && settings.AllowOpenCloseTank()
+        && grid.TextMatrix(row, colDept) == QStringLiteral("OX") && code == settings.OXTankItemCode()
+        && HasOpenTank(m_patient.IdNum)) {
+        ui::MsgBox(QStringLiteral("Sorry, patient still has an open oxygen tank."), ui::vbCritical,
+                   QStringLiteral("Warning"));
+        return false;
+    }
+
+    const std::optional<double> rate = ServiceRate(rates, department, code);
+    if (!rate)
+        return false; // the lookup has told the nurse
+    double price = *rate;
+    if (settings.AllowInternationalRate() && modStart::IsInternationalPatient(m_patient.IdNum))
+        price = strictnum(numberText(price)) * 1.1;
+    if (settings.AutoAdditionalMarkUp() && modStart::IsAdditionalMarkupOn())
+        price = strictnum(numberText(price)) * 1.2;
+    grid.setTextMatrix(row, colUnitPrice, numberText(price));
+    grid.setTextMatrix(row, colARCode, modStart::GetARCode(department, m_deptCode, QStringLiteral("1")));
+    grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
+    // The list price is the rate before the nurse's own mark-up.
+    grid.setTextMatrix(row, colListPrice, grid.TextMatrix(row, colUnitPrice));
+    grid.setTextMatrix(row, colAmount,
+                       numberText(num(grid.TextMatrix(row, colQuantity)) * num(grid.TextMatrix(row, colUnitPrice))));
+    if (!heartStation && settings.UseNewNurseMarkUp() && grid.TextMatrix(row, colDept) == QStringLiteral("NS")) {
+        ui::showModal(ui::form<frmMarkUp>());
+        ui::unload<frmMarkUp>();
+        if (modStart::MarkUpRate > 0) {
+            const double unit = num(grid.TextMatrix(row, colUnitPrice));
+            if (modStart::MarkUpMode == 1)
+                grid.setTextMatrix(row, colUnitPrice, numberText(unit * (modStart::MarkUpRate + 1)));
+            else if (modStart::MarkUpMode == 2)
+                grid.setTextMatrix(row, colUnitPrice, numberText(unit + modStart::MarkUpRate));
+        }
+        grid.setTextMatrix(row, colAmount,
+                           numberText(num(grid.TextMatrix(row, colQuantity)) * num(grid.TextMatrix(row, colUnitPrice))));
+    }
+    grid.setTextMatrix(row, colFixedRate, settings.UseBFileFixRate() ? rates.FixRate : QStringLiteral("Y"));
+    return zeroPriceAccepted();
+}
+
+bool frmCharge::doctorFeeStep()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    clsCodeSearch &search = component(modStart::CodeSearch, "code-search");
+    if (!search.SearchListing(txtEntry->text(), clsCodeSearch::ListDoctors))
+        return false;
+    const clsDoctorRecord &doctor = search.DoctorRecord();
+    const QString code = doctor.ResultCode.trimmed();
+    txtEntry->setText(code);
+    grid.setTextMatrix(row, colItem, code);
+    grid.setTextMatrix(row, colDescription, doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
+    grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
+    const QString department = grid.TextMatrix(row, colDept).trimmed();
+    if (isClient("QEV") && modStart::IsNursingCashBasis(m_patient.IdNum) && CheckCashBasisRestriction(code, department))
+        return false;
+    // A doctor may be charged on several rows: no duplicate check here.
+    if (!modStart::HasDoctorBillRate(code) && modStart::IsShowAmount) {
+        const QString rateClass = m_patient.IsOutPatient() ? modStart::GetOPDClassification(m_patient.IdNum)
+                                                           : modStart::GetRoomClassification(m_patient.RoomID);
+        grid.setTextMatrix(row, colUnitPrice, numberText(modStart::GetDoctorRate(code, rateClass)));
+    } else {
+        frmDoctorsFee &fees = ui::form<frmDoctorsFee>();
+        fees.DoctorCode = code;
+        fees.DoctorName = grid.TextMatrix(row, colDescription);
+        if (!fees.SearchRecord()) {
+            ui::unload<frmDoctorsFee>();
+            tell(QStringLiteral("No record(s) found in the Doctor's Fee table. \r\n"
+                                "Please contact your IT department for further assistance."),
+                 ui::vbCritical);
+            emptyRow(colNumber);
+            txtEntry->clear();
+            cursorTo(colDept);
+            return false;
+        }
+        ui::showModal(fees);
+        const double fee = fees.SelectedDoctorFee;
+        ui::unload<frmDoctorsFee>();
+        grid.setTextMatrix(row, colUnitPrice, numberText(fee));
+    }
+    grid.setTextMatrix(row, colAmount, grid.TextMatrix(row, colUnitPrice));
+    grid.setTextMatrix(row, colListPrice, grid.TextMatrix(row, colUnitPrice));
+    return zeroPriceAccepted();
 }
 
 bool frmCharge::inventoryItemStep(const QString &department)

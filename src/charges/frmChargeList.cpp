@@ -365,14 +365,14 @@ void frmCharge::cmdCloseTank_Click()
     }
 }
 
-void frmCharge::OpenTank(int row, const QString &slip, const QString &when)
+bool frmCharge::OpenTank(int row, const QString &slip, const QString &when)
 {
     const ui::FlexGrid &grid = *mshflexEntry;
     const clsParameters &settings = modStart::Parameters();
     const QString item = grid.TextMatrix(row, colItem);
     if (m_receivableMode || grid.TextMatrix(row, colDept).trimmed() != QStringLiteral("OX")
         || !settings.AllowOpenCloseTank() || item.trimmed() != settings.OXTankItemCode())
-        return;
+        return false;
     db::Connection &database = db::shared();
     database.callProcedure(QStringLiteral("Station..sp_OpenCloseTank"),
                            {modStart::StationID, m_patient.HospNum, m_patient.IdNum, item, when,
@@ -389,7 +389,7 @@ void frmCharge::OpenTank(int row, const QString &slip, const QString &when)
                                                 "Where IDNum = ? And RefNum = ? and ItemID = ?"),
                                  {m_patient.IdNum, slip, item}));
     }
-    ui::MsgBox(QStringLiteral("Oxygen tank successfully opened."), ui::vbInformation, kNotification);
+    return true;
 }
 
 void frmCharge::RecordPSIReadings(int row, const QString &slip)

@@ -1,8 +1,237 @@
 #include "charges/frmMarkupSettings.h"
 
+#include "components/KeyPress.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartComponents.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+void upperCaseTyping(QLineEdit *box)
+{
+    ui::KeyHook *keys = ui::KeyHook::on(box);
+    QObject::connect(keys, &ui::KeyHook::KeyPress, box, [](int &keyAscii) {
+        keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii)
+                                            : KeyPress().AllUppers(keyAscii);
+    });
+}
+
+} // namespace
+
 frmMarkupSettings::frmMarkupSettings(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmMarkupSettings"));
     setWindowTitle(QStringLiteral("Mark Up Settings"));
     setEscapeCloses(true);
+    txtCode = ui::make<QLineEdit>(this, "txtCode");
+    txtCode->setReadOnly(true);
+    txtDesc = ui::make<QLineEdit>(this, "txtDesc");
+    txtMarkup = ui::make<QLineEdit>(this, "txtMarkup");
+    optMarkup[0] = ui::make<QRadioButton>(this, "optMarkup(0)", QStringLiteral("*"));
+    optMarkup[1] = ui::make<QRadioButton>(this, "optMarkup(1)", QStringLiteral("+"));
+    chkActive = ui::make<QCheckBox>(this, "chkActive", QStringLiteral("Active"));
+    chkDefault = ui::make<QCheckBox>(this, "chkDefault", QStringLiteral("Default"));
+    cmdSave = ui::make<QPushButton>(this, "cmdSave", QStringLiteral("&Save"));
+    cmdAdd = ui::make<QPushButton>(this, "cmdAdd", QStringLiteral("&Add"));
+    cmdEdit = ui::make<QPushButton>(this, "cmdEdit", QStringLiteral("&Edit"));
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
+    txtSearch = ui::make<QLineEdit>(this, "txtSearch");
+    tbrSearch = ui::make<QToolButton>(this, "tbrSearch");
+    tbrSearch->setText(QStringLiteral("Search Patient"));
+    grdListing = ui::make<ui::FlexGrid>(this, "grdListing");
+    upperCaseTyping(txtDesc);
+    upperCaseTyping(txtSearch);
+    for (QWidget *control : std::initializer_list<QWidget *>{txtCode, txtDesc, txtMarkup, optMarkup[0], optMarkup[1],
+                                                             chkActive, chkDefault})
+        control->setEnabled(false);
+
+    using namespace ui::layout;
+    Column { Row { "Search", grow(txtSearch), tbrSearch },
+             grow(grdListing),
+             Fields { "Code", txtCode, br, "Description", txtDesc, br, "Mark up", txtMarkup },
+             Row { optMarkup[0], optMarkup[1], chkActive, chkDefault, st },
+             Row { cmdSave, cmdAdd, cmdEdit, st, cmdClose } }
+        .attachTo(this);
+    resize(560, 480);
+
+    ui::connect(grdListing, &ui::FlexGrid::Click, this, &frmMarkupSettings::grdListing_Click);
+    ui::connect(cmdAdd, &QPushButton::clicked, this, &frmMarkupSettings::cmdAdd_Click);
+    ui::connect(cmdEdit, &QPushButton::clicked, this, &frmMarkupSettings::cmdEdit_Click);
+    ui::connect(cmdSave, &QPushButton::clicked, this, &frmMarkupSettings::cmdSave_Click);
+    ui::connect(cmdClose, &QPushButton::clicked, this, &frmMarkupSettings::cmdClose_Click);
+    ui::connect(tbrSearch, &QToolButton::clicked, this, &frmMarkupSettings::Search);
+    ui::connect(txtSearch, &QLineEdit::returnPressed, this, &frmMarkupSettings::Search);
+    ui::connect(this, &ui::Form::Load, this, &frmMarkupSettings::Form_Load);
+}
+
+void frmMarkupSettings::Form_Load()
+{
+    load_Normalvalues();
+}
+
+void frmMarkupSettings::load_Normalvalues()
+{
+    ui::FlexGrid &list = *grdListing;
+    list.Clear();
+    list.setCols(4);
+    list.setRows(2);
+    const db::Recordset rows = db::shared().query(QStringLiteral("Select * from Station..tbNurseMarkUp order by MarkupID"));
+    if (!rows.isEmpty())
+        list.setDataSource(rows);
+    const QString headers[] = {QString(), QStringLiteral("Code"), QStringLiteral("MarkUp"), QStringLiteral("Description")};
+    const int widths[] = {200, 800, 1000, 3000};
+    for (int col = 0; col < 4; ++col) {
+        list.setTextMatrix(0, col, headers[col]);
+        list.setColWidth(col, widths[col]);
+    }
+    list.setColAlignment(1, ui::flexAlignCenterCenter);
+}
+
+void frmMarkupSettings::Search()
+{
+    // The text is bound, so an apostrophe in it is only a character.
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("select * from Station..tbNurseMarkUp where Description like ? + '%' order by MarkupID"),
+        {txtSearch->text()});
+    if (rows.isEmpty())
+        return;
+    grdListing->Clear();
+    grdListing->setRows(2);
+    grdListing->setDataSource(rows);
+    grdListing->setTextMatrix(0, 1, QStringLiteral("Code"));
+    grdListing->setTextMatrix(0, 2, QStringLiteral("MarkUp"));
+    grdListing->setTextMatrix(0, 3, QStringLiteral("Description"));
+}
+
+bool frmMarkupSettings::showType(const QString &code)
+{
+    const db::Recordset type = db::shared().callProcedure(QStringLiteral("Station..SearchNurseMarkup"), {code});
+    if (type.eof()) {
+        ui::MsgBox(QStringLiteral("No data found."), ui::vbOKOnly, QStringLiteral("Message"));
+        return false;
+    }
+    txtCode->setText(type.field(QStringLiteral("MarkupID")).toString());
+    txtMarkup->setText(type.field(QStringLiteral("Markup")).toString());
+    txtDesc->setText(type.field(QStringLiteral("Description")).toString());
+    chkActive->setChecked(type.field(QStringLiteral("Status")).toString() == QStringLiteral("A"));
+    const QString operation = type.field(QStringLiteral("Operation")).toString();
+    if (operation == QStringLiteral("*"))
+        optMarkup[0]->setChecked(true);
+    else if (operation == QStringLiteral("+"))
+        optMarkup[1]->setChecked(true);
+    return true;
+}
+
+void frmMarkupSettings::grdListing_Click()
+{
+    const int row = grdListing->Row();
+    if (row < 1)
+        return;
+    showType(grdListing->TextMatrix(row, 1));
+}
+
+void frmMarkupSettings::openEntry()
+{
+    cmdAdd->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    for (QWidget *control : std::initializer_list<QWidget *>{txtDesc, txtMarkup, chkActive, optMarkup[0], optMarkup[1],
+                                                             chkDefault})
+        control->setEnabled(true);
+    cmdSave->setEnabled(true);
+    grdListing->setEnabled(false);
+}
+
+void frmMarkupSettings::cmdAdd_Click()
+{
+    txtCode->setText(QStringLiteral("NEW"));
+    openEntry();
+    txtDesc->clear();
+    txtMarkup->setFocus();
+}
+
+void frmMarkupSettings::cmdEdit_Click()
+{
+    const QString code = grdListing->TextMatrix(grdListing->Row(), 1);
+    if (grdListing->Row() < 1 || code.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Sorry, no code to edit."), ui::vbCritical, kNotification);
+        return;
+    }
+    if (!showType(code))
+        return;
+    openEntry();
+}
+
+void frmMarkupSettings::cmdSave_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to save this entry?"), ui::vbQuestion | ui::vbYesNo, kNotification)
+        == ui::vbNo) {
+        load_Normalvalues();
+        return;
+    }
+    if (txtDesc->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Can't save blank description."), ui::vbExclamation, kNotification);
+        return;
+    }
+    // The mark-up dialog multiplies or adds it: a text that is no number
+    // would price every marked-up line at nothing.
+    bool isNumber = false;
+    txtMarkup->text().trimmed().toDouble(&isNumber);
+    if (!isNumber) {
+        ui::MsgBox(QStringLiteral("Mark up must be a number."), ui::vbExclamation, kNotification);
+        return;
+    }
+    const QString status = chkActive->isChecked() ? QStringLiteral("A") : QStringLiteral("I");
+    if (chkDefault->isChecked() && status == QStringLiteral("I")) {
+        ui::MsgBox(QStringLiteral("Can't set as default value if item is inactive."), ui::vbExclamation, kNotification);
+        return;
+    }
+    const QString operation = optMarkup[0]->isChecked() ? QStringLiteral("*") : QStringLiteral("+");
+    db::shared().callProcedure(QStringLiteral("Station..SaveNurseMarkupValues"),
+                               {txtCode->text(), txtMarkup->text().trimmed(), txtDesc->text(), status, operation});
+    ui::MsgBox(QStringLiteral("Mark up successfully saved."), ui::vbInformation, kNotification);
+
+    txtCode->clear();
+    txtDesc->clear();
+    txtMarkup->clear();
+    for (QRadioButton *option : optMarkup) {
+        // An exclusive pair cannot be cleared one button at a time.
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+        option->setEnabled(false);
+    }
+    cmdAdd->setEnabled(true);
+    cmdEdit->setEnabled(true);
+    for (QWidget *control : std::initializer_list<QWidget *>{txtDesc, txtMarkup, chkActive, chkDefault})
+        control->setEnabled(false);
+    grdListing->setEnabled(true);
+    load_Normalvalues();
+}
+
+void frmMarkupSettings::LockMarkupEntry()
+{
+    cmdSave->setEnabled(false);
+    for (QWidget *control : std::initializer_list<QWidget *>{txtCode, txtDesc, txtMarkup, optMarkup[0], optMarkup[1]})
+        control->setEnabled(false);
+    cmdAdd->setEnabled(true);
+    cmdEdit->setEnabled(true);
+}
+
+void frmMarkupSettings::cmdClose_Click()
+{
+    LockMarkupEntry();
+    ui::Forms::Unload(this);
 }

@@ -14,6 +14,12 @@
 #include "platform/ui/Forms.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStartDialogs.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QMap>
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -128,6 +134,36 @@ protected:
             }
             list.cmdCancel->click();
         });
+    }
+
+    /// The next re-validation signs a demo nurse in with her access code
+    /// (10457 of the surgical ward unless said); an empty code cancels it.
+    void validateAs(const QString &userID, const QString &reason = {})
+    {
+        static const QMap<QString, QString> accessCodes{{QStringLiteral("10457"), QStringLiteral("735140")},
+                                                        {QStringLiteral("10678"), QStringLiteral("554201")},
+                                                        {QStringLiteral("10019"), QStringLiteral("260418")}};
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [userID, reason](QDialog &dialog) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
+            if (userID.isEmpty()) {
+                validation.close();
+                return;
+            }
+            validation.txtUserID->setText(userID);
+            validation.txtAccessCode->setText(accessCodes.value(userID));
+            if (!reason.isEmpty())
+                validation.txtRemarks->setPlainText(reason);
+            validation.cmdOK->click();
+        });
+    }
+    /// Makes every insert into a table fail from now on, as a full disk
+    /// or a lost connection would; `when` narrows it to some rows.
+    void failInsertsInto(const QString &table, const QString &when = {})
+    {
+        const QString name = QString(table).replace(QStringLiteral(".."), QStringLiteral("."));
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER fail_insert BEFORE INSERT ON \"%1\" %2 BEGIN "
+                                                 "SELECT RAISE(ABORT, 'the disk is full'); END")
+                                      .arg(name, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when));
     }
 
     ui::DialogScript script;

@@ -659,3 +659,21 @@ UPDATE "BUILD_FILE.tbCoUltraExam" SET
     "RateF" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'C'),
     "RateG" = (SELECT r."Rate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'C'),
     "RateH" = (SELECT r."HMORate" FROM "BUILD_FILE.tbCoRateByClass" r WHERE r."RevenueID" = 'US' AND r."ItemID" = "BUILD_FILE.tbCoUltraExam"."UltraExamID" AND r."RoomClassID" = 'C');
+-- ---- Posting charges: what the doctors' bill rates are for, and a second
+-- fee to choose from.
+UPDATE "BUILD_FILE.tbCoDoctorBill" SET "Description" = 'PROFESSIONAL FEE' WHERE "DoctorID" = 'D0101';
+INSERT INTO "BUILD_FILE.tbCoDoctorBill" ("DoctorID", "Amount", "Status", "Description") VALUES
+    ('D0101', 2500.0, 1, 'PROFESSIONAL FEE, ICU VISIT');
+-- The wards' services, oxygen, heart-station exams and operating-room
+-- procedures are priced from their code tables, not drawn from a stock room:
+-- their departments have no stock location.
+UPDATE "BUILD_FILE.tbCoRevenueCode" SET "LocationID" = NULL WHERE "RevenueID" IN ('NS', 'OX', 'HS', 'OR');
+-- The accounts-receivable codes of the wards' charges: posted ('1') and
+-- revoked ('2').
+INSERT INTO "BUILD_FILE.tbCoARCode" ("RevenueID", "DepartmentID", "TransType", "ARCode")
+    SELECT r."RevenueID", s."StationID", t."TransType",
+           CASE t."TransType" WHEN '1' THEN '1150-' || r."RevenueID" ELSE '1150-' || r."RevenueID" || '-CR' END
+    FROM (SELECT 'NS' AS "RevenueID" UNION ALL SELECT 'OX' UNION ALL SELECT 'HS' UNION ALL SELECT 'MD'
+          UNION ALL SELECT 'AN' UNION ALL SELECT 'OR' UNION ALL SELECT 'PH' UNION ALL SELECT 'CS') r
+    CROSS JOIN (SELECT '3MW' AS "StationID" UNION ALL SELECT '4SW') s
+    CROSS JOIN (SELECT '1' AS "TransType" UNION ALL SELECT '2') t;

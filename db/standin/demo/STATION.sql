@@ -352,3 +352,13 @@ WHERE "IDNum" = '2610467' AND "RequestNum" = 'PH26120019';
 INSERT INTO "STATION.tbNurse_AdministeredMedicines" ("IDNum", "ItemID", "RequestNum", "Quantity", "AdministeredDate", "UserID", "EnteredBy", "TransRequestNum", "Remarks", "TransDate") VALUES
     ('2610424', 'PH-PARA5', 'PH26120031', 1, '2026-12-11 12:00:00', '10231', '10231', 'PH26120031', 'For fever 38.4', '2026-12-11 12:05:00'),
     ('2610424', 'PH-PARA5', 'PH26120031', 1, '2026-12-11 18:00:00', '10231', '10231', 'PH26120031', '', '2026-12-11 18:10:00');
+-- ---- Posting charges: the nurses' mark-up types.
+INSERT INTO "STATION.tbNurseMarkUp" ("MarkupID", "MarkUp", "Description", "Status", "Operation") VALUES
+    ('001', 0.3, 'SCHEDULED HOLIDAY SERVICE', 'A', '*'),
+    ('002', 0.6, 'STAT HOLIDAY SERVICE', 'A', '*'),
+    ('003', 50, 'AFTER-HOURS HANDLING FEE', 'A', '+'),
+    ('004', 0.25, 'ISOLATION ROOM CARE (OLD)', 'I', '*');
+-- The charge-slip counters: the hospital's, and each station's own.
+INSERT INTO "STATION.tbNurseChargeSlip" ("ChargeSlip", "IChargeSlip") VALUES (50001, 1);
+INSERT INTO "STATION.tbNurseChargeSlipTerminal" ("StationID", "ChargeSlip") VALUES
+    ('3MW', 310001), ('4SW', 410001), ('5PW', 510001);

@@ -45,3 +45,8 @@ CREATE TABLE "BILLING.tbParsCDFTransaction" (
     "Remarks"    TEXT COLLATE NOCASE
 );
 CREATE INDEX "BILLING.tbParsCDFTransaction_HospNum" ON "BILLING.tbParsCDFTransaction" ("HospNum");
+
+-- ---- Posting charges: what a charge on the bill was posted with.
+ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "ARCode" TEXT COLLATE NOCASE;
+ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "PackageID" TEXT COLLATE NOCASE;
+ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "SpecimenID" TEXT COLLATE NOCASE;

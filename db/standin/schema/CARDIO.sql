@@ -60,3 +60,17 @@ CREATE TABLE "CARDIO.tbHrtPulmoResult" (
     "Result"     TEXT COLLATE NOCASE
 );
 CREATE INDEX "CARDIO.tbHrtPulmoResult_RequestNum" ON "CARDIO.tbHrtPulmoResult" ("RequestNum");
+-- ---- Posting charges: heart-station charges the wards register with the
+-- heart station, priced at cost.
+CREATE TABLE "CARDIO.tbCardioMasterfile" (
+    "HospNum"     TEXT COLLATE NOCASE,
+    "IDNum"       TEXT COLLATE NOCASE,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "Amount"      REAL,
+    "TransDate"   DATETIME COLLATE TSDATE,
+    "DoctorID"    TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE,
+    "RefNum"      TEXT COLLATE NOCASE,
+    "Quantity"    REAL,
+    "PatientType" TEXT COLLATE NOCASE
+);

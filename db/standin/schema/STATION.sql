@@ -894,3 +894,51 @@ CREATE TABLE "STATION.tbNursePulmoRep" (
     "Transtime" TEXT, "Height" TEXT, "ResultDate" TEXT, "Result" TEXT, "Cardiologist" TEXT,
     "IDNum" TEXT COLLATE NOCASE NOT NULL
 );
+-- ---- Posting charges: the nurses' mark-up types that the mark-up dialog
+-- offers (Status 'A' active, 'I' inactive); MarkUp is a fraction of the unit
+-- price for Operation '*', an amount added for '+'.
+CREATE TABLE "STATION.tbNurseMarkUp" (
+    "MarkupID"    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "MarkUp"      REAL DEFAULT 0,
+    "Description" TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT 'A',
+    "Operation"   TEXT COLLATE NOCASE DEFAULT '*'
+);
+-- The charge-slip counters: one row for the hospital (ChargeSlip, and
+-- IChargeSlip for the fifteen-character numbering), one per station.
+CREATE TABLE "STATION.tbNurseChargeSlip" (
+    "ChargeSlip"  INTEGER DEFAULT 1,
+    "IChargeSlip" INTEGER DEFAULT 1
+);
+CREATE TABLE "STATION.tbNurseChargeSlipTerminal" (
+    "StationID"  TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "ChargeSlip" INTEGER DEFAULT 1
+);
+-- The lines of the slip a station is about to print, by station and admission.
+CREATE TABLE "STATION.tbNurseChargePrintTerminal" (
+    "StationID"   TEXT COLLATE NOCASE,
+    "IDNum"       TEXT COLLATE NOCASE,
+    "RefNum"      TEXT COLLATE NOCASE,
+    "RevenueID"   TEXT COLLATE NOCASE,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "Description" TEXT COLLATE NOCASE,
+    "Quantity"    REAL,
+    "Amount"      REAL
+);
+CREATE INDEX "STATION.tbNurseChargePrintTerminal_Station" ON "STATION.tbNurseChargePrintTerminal" ("StationID", "IDNum");
+-- Unit prices changed on a charge with a supervisor's approval.
+CREATE TABLE "STATION.tbSupervisorTransaction" (
+    "IDNum"        TEXT COLLATE NOCASE,
+    "RevenueID"    TEXT COLLATE NOCASE,
+    "ItemID"       TEXT COLLATE NOCASE,
+    "SupervisorID" TEXT COLLATE NOCASE,
+    "RefNum"       TEXT COLLATE NOCASE,
+    "Transaction"  TEXT COLLATE NOCASE,
+    "OldPrice"     REAL,
+    "NewPrice"     REAL,
+    "UserID"       TEXT COLLATE NOCASE,
+    "TransDate"    DATETIME COLLATE TSDATE
+);
+-- Who approved a revoked charge and why it was revoked.
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "RevokeReason" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "RevokeSupervisorID" TEXT COLLATE NOCASE;

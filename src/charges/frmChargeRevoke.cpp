@@ -1,0 +1,9 @@
+#include "charges/frmCharge.h"
+
+void frmCharge::RevokeCharge()
+{
+}
+
+void frmCharge::RevokeSelectedCharges()
+{
+}

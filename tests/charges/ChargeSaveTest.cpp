@@ -1,0 +1,482 @@
+// Saving Post Charges under one charge-slip number: the checks before
+// anything is written, the slip numbering, every row written by one save,
+// a save that fails midway, and the printed and reprinted slips.
+
+#include "ChargesFixture.h"
+
+#include "platform/db/Connection.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartReports.h"
+#include "support/ReportFixture.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("Please verify that the items entered are true and correct. \n\r"
+                                        "Do you want to proceed in saving these charges?");
+
+class ChargeSaveTest : public ChargesTest
+{
+protected:
+    ChargeSaveTest()
+    {
+        hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+        hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 0);
+    }
+
+    static QStringList stockRow() { return {"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "2", "12", "24", "L01", "1150-PH", "12"}; }
+    static QStringList serviceRow() { return {"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"}; }
+    static QStringList tankRow() { return {"OX", "OX-TANK", "OXYGEN TANK", "1", "1450", "1450", "", "1150-OX", "1450"}; }
+    static QStringList psiRow()
+    {
+        return {"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "250", "2.5", "625", "", "1150-OX", "2.5", {}, "1", "2000", "1750", "T-09"};
+    }
+    /// The grid holding `rows`, one blank row after them.
+    static void fill(frmCharge &form, const QList<QStringList> &rows)
+    {
+        form.mshflexEntry->setRows(rows.size() + 1 + 1);
+        for (int i = 0; i < rows.size(); ++i)
+            fillRow(form, i + 1, rows[i]);
+    }
+    /// Save, confirmed and signed by the nurse 10457; `more` answers what
+    /// follows.
+    void save(frmCharge &form, const QList<int> &more = {})
+    {
+        script.answer(ui::vbYes);
+        validateAs(QStringLiteral("10457"));
+        for (int button : more)
+            script.answer(button);
+        form.Command1[0]->click();
+    }
+    int written()
+    {
+        return db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kPatient})
+               + db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("IDNum = ? AND Kind IS NOT NULL"), {kPatient})
+               + db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ReferenceNum IS NOT NULL AND IDNum = ?"), {kPatient})
+               + db.count(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("IDNum = ?"), {kPatient})
+               + db.count(QStringLiteral("STATION..tbOxygenMonitoring"), QStringLiteral("IDNum = ?"), {kPatient});
+    }
+    QVariant counter(const QString &table = QStringLiteral("STATION..tbNurseChargeSlipTerminal"),
+                     const QString &column = QStringLiteral("ChargeSlip"))
+    {
+        const db::Recordset rows = db.rows(table, table.endsWith(QStringLiteral("Terminal")) ? QStringLiteral("StationID = '4SW'") : QString());
+        return rows.eof() ? QVariant() : rows.field(column);
+    }
+    QStringList slips()
+    {
+        QStringList numbers;
+        const db::Recordset rows = db.connection().query(
+            QStringLiteral("SELECT DISTINCT RefNum FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ARCode IS NOT NULL "
+                           "ORDER BY RefNum"), {kPatient});
+        for (int row = 0; row < rows.recordCount(); ++row)
+            numbers << rows.value(row, 0).toString();
+        return numbers;
+    }
+};
+
+TEST_F(ChargeSaveTest, TheChecksRefuseInOrderAndWriteNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QList<QStringList> rows;
+        QList<int> answers;
+        QStringList messages;
+    };
+    const QString blank = QStringLiteral("Can't save a blank data. Please enter charges first.");
+    QStringList noQuantity = serviceRow();
+    noQuantity[3].clear();
+    QStringList unpriced = serviceRow();
+    unpriced[1] = QStringLiteral("NS-SPEC");
+    unpriced[2] = QStringLiteral("SPECIAL NURSING CARE");
+    unpriced[4] = unpriced[5] = QStringLiteral("0");
+    const QList<Case> cases{
+        {"a closed account",
+         [this] {
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-11 17:00:00' WHERE IDNum = ?"), {kPatient});
+         },
+         {serviceRow()}, {ui::vbOK},
+         {QStringLiteral("The patient's account has already been closed. \r\n\r\nIf you have transaction to make, please "
+                         "notify the Billing staff immediately for further instructions.")}},
+        {"a blank grid", {}, {}, {ui::vbOK}, {blank}},
+        {"a row without quantity", {}, {stockRow(), noQuantity}, {ui::vbOK},
+         {QStringLiteral("Please enter quantity to request for NEBULIZATION.")}},
+        {"the same item twice", {}, {serviceRow(), serviceRow()}, {ui::vbOK},
+         {QStringLiteral("Please double-check list for duplicate items.")}},
+        {"a row left incomplete", {}, {stockRow(), unpriced}, {ui::vbOK},
+         {QStringLiteral("Please complete or delete row(s) 2.")}},
+        {"a medicine without its dosage", [this] { setting(QStringLiteral("NSShowDosagePostMedicines"), 1); },
+         {serviceRow(), stockRow()}, {ui::vbOK},
+         {QStringLiteral("DOSAGE ID for AMOXICILLIN 500 MG CAPSULE is empty. The system can't process the specified item.")}},
+        {"No to the confirmation", {}, {serviceRow()}, {ui::vbNo}, {kConfirm}},
+        {"beyond the credit line",
+         [this] {
+             setting(QStringLiteral("CheckCredLim"), 1);
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET CreditLine = 100 WHERE IDNum = ?"), {kPatient});
+             db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = ?"), {kPatient});
+             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE IDNum = ?"), {kPatient});
+         },
+         {serviceRow()}, {ui::vbYes, ui::vbOK},
+         {kConfirm, QStringLiteral("Credit amount not enough. Remaining credit balance is 100.")}},
+    };
+    const int before = written();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        if (c.arrange)
+            c.arrange();
+        frmCharge &form = openCharges();
+        fill(form, c.rows);
+        script.clearShown();
+        for (int button : c.answers)
+            script.answer(button);
+        form.Command1[0]->click();
+        EXPECT_EQ(script.messages(), c.messages);
+        if (QString::fromLatin1(c.name) != QStringLiteral("beyond the credit line"))
+            EXPECT_EQ(written(), before);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ReferenceNum IS NOT NULL")), 0);
+        EXPECT_EQ(counter(), QVariant(410001));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), c.rows.isEmpty() ? QString() : c.rows[0][1]);
+        EXPECT_TRUE(form.Command1[0]->isEnabled());
+        ui::unload<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ChargeSaveTest, ADeclinedValidationAsksAndThenWritesNothing)
+{
+    const int before = written();
+    frmCharge &form = openCharges();
+    fill(form, {serviceRow()});
+    script.answer(ui::vbYes);
+    validateAs(QString());
+    script.answer(ui::vbYes);
+    validateAs(QString());
+    script.answer(ui::vbNo);
+    form.Command1[0]->click();
+    const QString again = QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?");
+    EXPECT_EQ(script.messages(), (QStringList{kConfirm, again, again}));
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("NS-NEB"));
+}
+
+TEST_F(ChargeSaveTest, TheSlipIsNumberedByTheHospitalsSettings)
+{
+    EXPECT_EQ(frmCharge::FormatSlipPattern(123, QStringLiteral("0000000")), QStringLiteral("0000123"));
+    EXPECT_EQ(frmCharge::FormatSlipPattern(123, QStringLiteral("#####")), QStringLiteral("123"));
+    EXPECT_EQ(frmCharge::FormatSlipPattern(1234567, QStringLiteral("0000")), QStringLiteral("1234567"));
+    EXPECT_EQ(frmCharge::FormatSlipPattern(123, QStringLiteral("00-0000")), QStringLiteral("00-0123"));
+    EXPECT_EQ(frmCharge::FormatSlipPattern(123, QString()), QStringLiteral("123"));
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString slip;
+        QVariant terminal, chargeSlip, iChargeSlip; // the counters afterwards
+    };
+    const QList<Case> cases{
+        {"the station's counter", {}, QStringLiteral("C410001N"), 410002, 50001, 1},
+        {"the hospital's counter", [this] { setting(QStringLiteral("NurseUsetbNurseChargeSlip"), 1); },
+         QStringLiteral("C50001N"), 410001, 50002, 1},
+        {"the CSlipFormat pattern", [this] { setting(QStringLiteral("CSlipFormat"), QStringLiteral("00000000")); },
+         QStringLiteral("C00410001N"), 410002, 50001, 1},
+        {"fifteen characters without a pattern", [this] { setting(QStringLiteral("FifteenCSlipFormat"), 1); },
+         QStringLiteral("C50001N"), 410001, 50002, 1},
+        {"fifteen characters with the prefix and its pattern",
+         [this] {
+             setting(QStringLiteral("FifteenCSlipFormat"), 1);
+             setting(QStringLiteral("CSlipFormat"), QStringLiteral("0000000"));
+             setting(QStringLiteral("NurseCSPrefix"), QStringLiteral("CSI"));
+             setting(QStringLiteral("BirCSlipFormat"), QStringLiteral("000000000000"));
+         },
+         QStringLiteral("CSI000000000001"), 410001, 50001, 2},
+        {"numbers already used are passed over",
+         [this] {
+             db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C410001N")}, {QStringLiteral("IDNum"), QStringLiteral("2610424")}});
+             db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C410002N")}, {QStringLiteral("IDNum"), QStringLiteral("2610424")}});
+         },
+         QStringLiteral("C410003N"), 410004, 50001, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        if (c.arrange)
+            c.arrange();
+        frmCharge &form = openCharges();
+        fill(form, {serviceRow(), tankRow()});
+        save(form);
+        EXPECT_EQ(slips(), QStringList{c.slip});
+        EXPECT_EQ(counter(), c.terminal);
+        EXPECT_EQ(counter(QStringLiteral("STATION..tbNurseChargeSlip")), c.chargeSlip);
+        EXPECT_EQ(counter(QStringLiteral("STATION..tbNurseChargeSlip"), QStringLiteral("IChargeSlip")), c.iChargeSlip);
+        ui::unload<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        script.clearShown();
+    }
+
+    // No counter row for the station: told, and nothing written.
+    const int before = written();
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargeSlipTerminal WHERE StationID = '4SW'"));
+    frmCharge &form = openCharges();
+    fill(form, {serviceRow()});
+    save(form, {ui::vbOK});
+    EXPECT_EQ(script.messages().last(), QStringLiteral("No chargeslip sequence number set for Station 4SW."));
+    EXPECT_EQ(written(), before);
+    EXPECT_TRUE(form.Command1[0]->isEnabled());
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("NS-NEB"));
+}
+
+TEST_F(ChargeSaveTest, OneSaveWritesEveryRowUnderOneSlip)
+{
+    setting(QStringLiteral("NurseAllowOpenCloseTank"), 1);
+    setting(QStringLiteral("NurseOXTankItemCode"), QStringLiteral("OX-TANK"));
+    frmCharge &form = openCharges();
+    QStringList service = serviceRow();
+    service[2] = QStringLiteral("NEBULIZATION, PATIENT'S OWN KIT"); // an apostrophe is only a character
+    fill(form, {stockRow(), service, tankRow(), psiRow()});
+    save(form, {ui::vbOK});
+    EXPECT_EQ(script.messages(), (QStringList{kConfirm, QStringLiteral("Oxygen tank successfully opened.")}));
+    const QString slip = QStringLiteral("C410001N");
+
+    // The medicine leaves the pharmacy's stock, and is staged for the slip.
+    const db::Recordset stock = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("RefNum = ?"), {slip});
+    ASSERT_EQ(stock.recordCount(), 1);
+    EXPECT_EQ(stock.text(QStringLiteral("RefNum")), slip);
+    EXPECT_EQ(stock.text(QStringLiteral("ItemID")), QStringLiteral("PH-AMOX500"));
+    EXPECT_EQ(stock.text(QStringLiteral("LocationID")), QStringLiteral("L01"));
+    EXPECT_DOUBLE_EQ(stock.field(QStringLiteral("Quantity")).toDouble(), -2);
+    EXPECT_DOUBLE_EQ(stock.field(QStringLiteral("Amount")).toDouble(), 24);
+    EXPECT_EQ(stock.text(QStringLiteral("UserID")), QStringLiteral("10457"));
+    EXPECT_EQ(stock.text(QStringLiteral("Kind")), QStringLiteral("PH"));
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("ItemID = 'PH-AMOX500'")), 0);
+
+    // The others go on the bill and the log book under the same slip.
+    const db::Recordset bill = db.connection().query(
+        QStringLiteral("SELECT ItemID, Quantity, Amount, ARCode, UserID, RefNum FROM BILLING..tbBillDailyBill WHERE IDNum = ? "
+                       "AND ARCode IS NOT NULL ORDER BY ItemID"),
+        {kPatient});
+    QStringList lines;
+    for (int row = 0; row < bill.recordCount(); ++row)
+        lines << QStringList{bill.value(row, 0).toString(), QString::number(bill.value(row, 1).toDouble()),
+                             QString::number(bill.value(row, 2).toDouble()), bill.value(row, 3).toString(),
+                             bill.value(row, 4).toString(), bill.value(row, 5).toString()}
+                     .join(u'|');
+    EXPECT_EQ(lines, (QStringList{"NS-NEB|1|160|1150-NS|10457|C410001N", "OX-PIPE|250|625|1150-OX|10457|C410001N",
+                                  "OX-TANK|1|1450|1150-OX|10457|C410001N"}));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"),
+                       QStringLiteral("ReferenceNum = ? AND RecordStatus = 'X' AND StationID = '4SW' AND IDNum = ?"), {slip, kPatient}),
+              3);
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ItemID = 'NS-NEB' AND ReferenceNum = ?"), {slip})
+                  .text(QStringLiteral("Description")),
+              QStringLiteral("NEBULIZATION, PATIENT'S OWN KIT"));
+
+    // The tank is opened under the slip; the PSI readings are kept.
+    const db::Recordset tank = db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = ?"), {slip});
+    ASSERT_EQ(tank.recordCount(), 1);
+    EXPECT_EQ(tank.text(QStringLiteral("Refnum")), slip);
+    EXPECT_EQ(tank.field(QStringLiteral("Status")).toInt(), 1);
+    EXPECT_EQ(tank.text(QStringLiteral("OpenBy")), QStringLiteral("10457"));
+    const db::Recordset psi = db.rows(QStringLiteral("STATION..tbOxygenMonitoring"), QStringLiteral("RefNum = ?"), {slip});
+    ASSERT_EQ(psi.recordCount(), 1);
+    EXPECT_EQ(psi.text(QStringLiteral("RefNum")), slip);
+    EXPECT_EQ(psi.field(QStringLiteral("InitialReading")).toInt(), 2000);
+    EXPECT_EQ(psi.field(QStringLiteral("LastReading")).toInt(), 1750);
+    EXPECT_EQ(psi.text(QStringLiteral("TankNo")), QStringLiteral("T-09"));
+
+    // Four lines staged for the printout; a new grid; the list shows them.
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseChargePrintTerminal"), QStringLiteral("StationID = '4SW' AND IDNum = ?"), {kPatient}), 4);
+    EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+    EXPECT_TRUE(form.mshflexEntry->TextMatrix(1, 2).isEmpty());
+    EXPECT_EQ(column(*form.mshflexList, 6).count(slip), 4);
+    EXPECT_TRUE(form.Command1[0]->isEnabled());
+}
+
+TEST_F(ChargeSaveTest, APriceEditIsLoggedWithTheRowsOwnApprover)
+{
+    hospitalInfo(QStringLiteral("IsAllowEditAmount"), 1);
+    frmCharge &form = openCharges();
+    QStringList edited = serviceRow();
+    edited[4] = edited[5] = QStringLiteral("175");
+    edited << QString() << QStringLiteral("10005"); // column 11: who approved
+    fill(form, {edited});
+    modStart::SupervisorID = QStringLiteral("10019"); // someone approved something else since
+    save(form);
+    const db::Recordset log = db.rows(QStringLiteral("STATION..tbSupervisorTransaction"));
+    ASSERT_EQ(log.recordCount(), 1);
+    EXPECT_EQ(log.text(QStringLiteral("SupervisorID")), QStringLiteral("10005"));
+    EXPECT_EQ(log.text(QStringLiteral("Transaction")), QStringLiteral("Editing of Unit Price"));
+    EXPECT_DOUBLE_EQ(log.field(QStringLiteral("OldPrice")).toDouble(), 160);
+    EXPECT_DOUBLE_EQ(log.field(QStringLiteral("NewPrice")).toDouble(), 175);
+    EXPECT_EQ(log.text(QStringLiteral("RefNum")), QStringLiteral("C410001N"));
+}
+
+TEST_F(ChargeSaveTest, ASaveFailingMidwayWritesNothingAndKeepsTheGrid)
+{
+    setting(QStringLiteral("NurseAllowOpenCloseTank"), 1);
+    setting(QStringLiteral("NurseOXTankItemCode"), QStringLiteral("OX-TANK"));
+    struct Case
+    {
+        const char *name;
+        QString table, when;
+    };
+    // The statements of the save in order: the staging of the slip, the
+    // stock line and its staging, the bill, the tank, the PSI readings.
+    const QList<Case> cases{
+        {"at the first row's stock card", QStringLiteral("INVENTORY..tbInvStockcard"), {}},
+        {"at the second row's bill line", QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("NEW.ItemID = 'NS-NEB'")},
+        {"at the third row's tank", QStringLiteral("STATION..tbOpenClosetank"), {}},
+        {"at the last row's readings", QStringLiteral("STATION..tbOxygenMonitoring"), {}},
+    };
+    const int before = written();
+    const int bills = db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kPatient});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        failInsertsInto(c.table, c.when);
+        frmCharge &form = openCharges();
+        fill(form, {stockRow(), serviceRow(), tankRow(), psiRow()});
+        save(form, {ui::vbOK});
+        ASSERT_EQ(script.messages().size(), 2);
+        EXPECT_TRUE(script.messages()[1].contains(QStringLiteral("the disk is full"))) << script.messages()[1].toStdString();
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(counter(), QVariant(410001));
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseChargePrintTerminal")), 0);
+        EXPECT_EQ(column(*form.mshflexEntry, 2), (QStringList{"PH-AMOX500", "NS-NEB", "OX-TANK", "OX-PIPE", ""}));
+        EXPECT_TRUE(form.Command1[0]->isEnabled());
+        EXPECT_FALSE(modStart::ChargeSlipNumberTaken);
+        db.connection().runNative(QStringLiteral("DROP TRIGGER fail_insert"));
+        // Saved again once the fault is gone, every row is charged once.
+        script.clearShown();
+        save(form, {ui::vbOK});
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("RefNum = 'C410001N'")), 3);
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kPatient}), bills + 3);
+        ui::unload<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        script.clearShown();
+    }
+}
+
+/// Printing to PDF: the slips are read back as a reader would.
+class ChargeSlipPrintTest : public ChargeSaveTest
+{
+protected:
+    ChargeSlipPrintTest()
+    {
+        hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 1);
+        modStart::PHICMembership = QStringLiteral("MEMBER");
+        modStart::PatientAccountName = QStringLiteral("CITY TRANSIT AUTHORITY");
+        modStart::AdmissionType = QStringLiteral("REGULAR");
+    }
+    /// The next report viewer writes its report to a PDF and gives its text.
+    void viewer(QString *text, QString *caption)
+    {
+        script.onModal(QStringLiteral("frmReportViewer"), [this, text, caption](QDialog &dialog) {
+            *caption = dialog.windowTitle();
+            const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            *text = pdfText(pdf);
+            dialog.close();
+        });
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QList<int> question; // the pre-printed question's answer, none when not asked
+        QStringList expected;
+        QStringList absent;
+    };
+    const QList<Case> cases{
+        {"blank paper", {}, {ui::vbNo},
+         {"CHARGE SLIP", "ORIGINAL COPY", "C410001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE", "184.00",
+          "CITY TRANSIT AUTHORITY", "(10457) MORGAN, DAVID LEE", "St. Catherine Demo Hospital"},
+         {}},
+        {"the pre-printed form", {}, {ui::vbYes}, {"ORIGINAL COPY", "C410001N", "NEBULIZATION", "184.00"},
+         {"St. Catherine Demo Hospital"}},
+        {"no pre-printed forms at the station", [this] { nursingSetting(QStringLiteral("NurseNoPreprinted"), 1); }, {},
+         {"ORIGINAL COPY", "St. Catherine Demo Hospital", "C410001N"}, {}},
+        {"the discount slip of one hospital", [this] { hospitalInfo(QStringLiteral("Clientname"), QStringLiteral("ZORV")); }, {},
+         {"C410001N", "NEBULIZATION", "184.00", "MORGAN, DAVID LEE"}, {"ORIGINAL COPY"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        if (c.arrange)
+            c.arrange();
+        frmCharge &form = openCharges();
+        fill(form, {stockRow(), serviceRow()});
+        QString text, caption;
+        script.answer(ui::vbYes);
+        validateAs(QStringLiteral("10457"));
+        for (int button : c.question)
+            script.answer(button);
+        viewer(&text, &caption);
+        form.Command1[0]->click();
+        EXPECT_EQ(caption, QStringLiteral("Print ChargeSlip"));
+        for (const QString &expected : c.expected)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        for (const QString &absent : c.absent)
+            EXPECT_FALSE(text.contains(absent)) << absent.toStdString();
+        if (!c.question.isEmpty())
+            EXPECT_EQ(script.shown()[script.shown().size() - 2].text,
+                      QStringLiteral("Print Charge Slip. [YES] Pre-printed Form [NO] Blank Paper"));
+        ui::unload<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        script.clearShown();
+    }
+
+    // A reprint of a listed line restages the whole slip as the reprinted
+    // copy, with the logged-in nurse and the line's poster.
+    frmCharge &form = openCharges();
+    fill(form, {stockRow(), serviceRow()});
+    script.answer(ui::vbYes);
+    validateAs(QStringLiteral("10457"));
+    script.answer(ui::vbNo);
+    QString ignored, ignoredCaption;
+    viewer(&ignored, &ignoredCaption);
+    form.Command1[0]->click();
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargePrintTerminal"));
+    const int line = column(*form.mshflexList, 6).indexOf(QStringLiteral("C410001N")) + 1;
+    ASSERT_GT(line, 0);
+    form.mshflexList->setRow(line);
+    emit form.mshflexList->Click();
+    ASSERT_TRUE(form.cmdOption[0]->isEnabled());
+    QString text, caption;
+    script.answer(ui::vbNo);
+    viewer(&text, &caption);
+    form.cmdOption[0]->click();
+    EXPECT_EQ(caption, QStringLiteral("Reprint ChargeSlip"));
+    EXPECT_EQ(script.shown()[script.shown().size() - 2].text,
+              QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"));
+    for (const char *expected : {"REPRINTED COPY", "C410001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE", "184.00"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(ChargeSlipPrintTest, WithoutSlipPrintingNothingPrints)
+{
+    hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 0);
+    frmCharge &form = openCharges();
+    fill(form, {serviceRow()});
+    save(form);
+    EXPECT_EQ(script.messages(), QStringList{kConfirm});
+    form.mshflexList->setRow(1);
+    emit form.mshflexList->Click();
+    EXPECT_FALSE(form.cmdOption[0]->isEnabled());
+    form.cmdOption_Click(0);
+    EXPECT_EQ(script.shown().size(), 2); // the question and the validation
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// Mark Up Settings: the nurses' mark-up types listed, found, added and
+// edited, with every refusal of the save and what lands in the table.
+
+#include "ChargesFixture.h"
+
+#include "charges/frmMarkupSettings.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class MarkupSettingsTest : public ChargesTest
+{
+protected:
+    frmMarkupSettings &open()
+    {
+        frmMarkupSettings &form = ui::form<frmMarkupSettings>();
+        form.show();
+        QCoreApplication::processEvents();
+        return form;
+    }
+    QStringList stored(const QString &code)
+    {
+        const db::Recordset row = db.connection().query(
+            QStringLiteral("SELECT MarkUp, Description, Status, Operation FROM STATION..tbNurseMarkUp WHERE MarkupID = ?"),
+            {code});
+        if (row.eof())
+            return {};
+        return {QString::number(row.field(QStringLiteral("MarkUp")).toDouble()), row.text(QStringLiteral("Description")),
+                row.text(QStringLiteral("Status")), row.text(QStringLiteral("Operation"))};
+    }
+    static QStringList codes(const frmMarkupSettings &form)
+    {
+        return column(*form.grdListing, 1);
+    }
+};
+
+TEST_F(MarkupSettingsTest, ANewTypeAndAnEditAreSaved)
+{
+    frmMarkupSettings &form = open();
+    EXPECT_EQ(codes(form), (QStringList{"001", "002", "003", "004"}));
+    EXPECT_EQ(form.grdListing->TextMatrix(0, 3), QStringLiteral("Description"));
+
+    // Add keeps the viewed type's mark-up and operation; only the code and
+    // the description change.
+    form.grdListing->setRow(3);
+    form.grdListing->Click();
+    EXPECT_EQ(form.txtMarkup->text(), QStringLiteral("50"));
+    form.cmdAdd->click();
+    EXPECT_EQ(form.txtCode->text(), QStringLiteral("NEW"));
+    EXPECT_EQ(form.txtMarkup->text(), QStringLiteral("50"));
+    EXPECT_TRUE(form.optMarkup[1]->isChecked());
+    EXPECT_FALSE(form.cmdAdd->isEnabled() || form.cmdEdit->isEnabled() || form.grdListing->isEnabled());
+    form.txtDesc->setText(QStringLiteral("NURSE'S NIGHT DIFFERENTIAL"));
+    form.txtMarkup->setText(QStringLiteral("0.15"));
+    form.optMarkup[0]->setChecked(true);
+    form.chkActive->setChecked(true);
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    form.cmdSave->click();
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Are you sure you want to save this entry?"),
+                                              QStringLiteral("Mark up successfully saved.")}));
+    // The apostrophe is stored as typed.
+    EXPECT_EQ(stored(QStringLiteral("005")),
+              (QStringList{QStringLiteral("0.15"), QStringLiteral("NURSE'S NIGHT DIFFERENTIAL"), QStringLiteral("A"),
+                           QStringLiteral("*")}));
+    EXPECT_EQ(codes(form).last(), QStringLiteral("005"));
+    EXPECT_TRUE(form.cmdAdd->isEnabled() && form.grdListing->isEnabled());
+    EXPECT_FALSE(form.txtDesc->isEnabled());
+    EXPECT_TRUE(form.txtCode->text().isEmpty());
+
+    // An edit with no operation chosen stores "+"; cleared "Active" is "I".
+    form.grdListing->setRow(1);
+    form.cmdEdit->click();
+    EXPECT_EQ(form.txtDesc->text(), QStringLiteral("SCHEDULED HOLIDAY SERVICE"));
+    form.optMarkup[0]->setAutoExclusive(false);
+    form.optMarkup[0]->setChecked(false);
+    form.chkActive->setChecked(false);
+    form.txtMarkup->setText(QStringLiteral("0.35"));
+    script.clearShown();
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    form.cmdSave->click();
+    EXPECT_EQ(stored(QStringLiteral("001")), (QStringList{QStringLiteral("0.35"), QStringLiteral("SCHEDULED HOLIDAY SERVICE"),
+                                                          QStringLiteral("I"), QStringLiteral("+")}));
+}
+
+TEST_F(MarkupSettingsTest, ASaveIsRefusedInOrderAndNothingIsStored)
+{
+    struct Case
+    {
+        const char *name;
+        QString description, markUp;
+        bool active, isDefault;
+        int firstAnswer;
+        QStringList messages;
+        int icon; // of the last box
+    };
+    const QString ask = QStringLiteral("Are you sure you want to save this entry?");
+    const QList<Case> cases{
+        {"No to the question", QStringLiteral("X"), QStringLiteral("1"), true, false, ui::vbNo, {ask}, ui::vbQuestion},
+        {"a blank description", {}, QStringLiteral("1"), true, false, ui::vbYes,
+         {ask, QStringLiteral("Can't save blank description.")}, ui::vbExclamation},
+        {"a mark-up that is no number", QStringLiteral("X"), QStringLiteral("1O"), true, false, ui::vbYes,
+         {ask, QStringLiteral("Mark up must be a number.")}, ui::vbExclamation},
+        {"an inactive default", QStringLiteral("X"), QStringLiteral("1"), false, true, ui::vbYes,
+         {ask, QStringLiteral("Can't set as default value if item is inactive.")}, ui::vbExclamation},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMarkupSettings &form = open();
+        form.cmdAdd->click();
+        form.txtDesc->setText(c.description);
+        form.txtMarkup->setText(c.markUp);
+        form.chkActive->setChecked(c.active);
+        form.chkDefault->setChecked(c.isDefault);
+        script.clearShown();
+        script.answer(c.firstAnswer);
+        if (c.messages.size() > 1)
+            script.answer(ui::vbOK);
+        form.cmdSave->click();
+        EXPECT_EQ(script.messages(), c.messages);
+        EXPECT_EQ(script.shown().last().icon, c.icon);
+        EXPECT_EQ(script.shown().last().title, QStringLiteral("Notification"));
+        EXPECT_EQ(codes(form).size(), 4);
+        EXPECT_TRUE(stored(QStringLiteral("005")).isEmpty());
+        // Still editing.
+        EXPECT_TRUE(form.txtDesc->isEnabled());
+        ui::unload<frmMarkupSettings>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MarkupSettingsTest, ASearchListsTheTypesItBeginsAndKeepsTheListOtherwise)
+{
+    frmMarkupSettings &form = open();
+    form.txtSearch->setText(QStringLiteral("STAT"));
+    form.tbrSearch->click();
+    EXPECT_EQ(codes(form), QStringList{QStringLiteral("002")});
+    // An apostrophe is only a character of the search.
+    form.txtSearch->setText(QStringLiteral("NURSE'S"));
+    QTest::keyClick(form.txtSearch, Qt::Key_Return);
+    EXPECT_EQ(codes(form), QStringList{QStringLiteral("002")});
+
+    script.answer(ui::vbOK);
+    form.grdListing->Clear();
+    form.grdListing->setRows(2);
+    form.cmdEdit->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, no code to edit.")});
+}
+
+} // namespace
