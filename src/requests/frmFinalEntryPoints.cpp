@@ -82,10 +82,11 @@ void showEntry(EntryForm &entry)
 }
 
 /// Shows the central-supply entry with the station's departments.
-void showSupplyEntry()
+void showSupplyEntry(const PatientInWork &patient)
 {
     frmCSREntry &entry = ui::form<frmCSREntry>();
     frmFinal::LoadChargingDepartments(*entry.lvwDepartments);
+    entry.Patient = patient;
     showEntry(entry);
 }
 
@@ -100,11 +101,16 @@ void showPharmacyEntry(const QString &idNum, const QString &hospNum)
     showEntry(entry);
 }
 
-/// Clears CashBasisBypassApproved when the entry opened under it closes,
-/// however it closes.
+/// Clears CashBasisBypassApproved, and the supervisor who gave it, when the
+/// entry opened under it closes, however it closes: a later entry is never
+/// logged as bypassed by an approval it did not have.
 struct BypassHeld
 {
-    ~BypassHeld() { modStart::CashBasisBypassApproved = false; }
+    ~BypassHeld()
+    {
+        modStart::CashBasisBypassApproved = false;
+        modStart::SupervisorID.clear();
+    }
 };
 
 const QString kFinalNotice = QStringLiteral("Final discharge order was already sent for ");
@@ -167,7 +173,7 @@ void frmFinal::CSR()
     if (refusedBeforeEntry(*this, QStringLiteral("CS"), kClearedBySupplies))
         return;
     if (patientSearch().Admission().OkeyCS()) {
-        showSupplyEntry();
+        showSupplyEntry(Patient);
         Get_CanPenProc();
         return;
     }
@@ -176,13 +182,13 @@ void frmFinal::CSR()
                         "for further instructions."),
          ui::vbExclamation);
     if (isQev()) {
-        showSupplyEntry();
+        showSupplyEntry(Patient);
         Get_CanPenProc();
     }
     if (!departmentGate::ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
         return;
     BypassHeld held;
-    showSupplyEntry();
+    showSupplyEntry(Patient);
     Get_CanPenProc();
 }
 

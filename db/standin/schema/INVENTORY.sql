@@ -141,3 +141,12 @@ CREATE TABLE "INVENTORY.tbinvent" (
 -- Items a patient on cash basis may still be charged at the hospitals that restrict
 -- per item: Unrestricted 1; 0 or empty keeps the item for accounts billing allows.
 ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Unrestricted" INTEGER;
+
+-- ---- Company prices: what an item costs a patient whose bill goes to a
+-- company account, per item class ("20" medicines, "21" supplies).
+CREATE TABLE "INVENTORY.tbInvCompanyPrice" (
+    "ItemID"       TEXT COLLATE NOCASE NOT NULL,
+    "ClassCode"    TEXT COLLATE NOCASE NOT NULL,
+    "CompanyPrice" REAL,
+    PRIMARY KEY ("ItemID", "ClassCode")
+);

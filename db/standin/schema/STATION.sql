@@ -830,3 +830,8 @@ CREATE TABLE "STATION.tbNeuroResult" (
     "Section"     TEXT COLLATE NOCASE,
     "FileNumber"  TEXT COLLATE NOCASE
 );
+
+-- ---- Pharmacy and supply requests.
+-- The dosage (frequency) code of a medicine request, as the nurse chose it;
+-- empty for supplies and exams.
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "DosageID" TEXT COLLATE NOCASE;
