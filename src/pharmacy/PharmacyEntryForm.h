@@ -7,16 +7,22 @@
 // applies to its own columns.
 
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
 #include <QList>
+#include <QMap>
+#include <QVector>
 #include <QString>
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace ui {
 class FlexGrid;
+class GridEntry;
 class ListView;
 }
 
@@ -49,26 +55,88 @@ bool isWholeQuantity(const QString &text);
 
 } // namespace pharmacyEntry
 
+/// "Pharmacy Request Entry": the medicines the nurse requests from the
+/// pharmacy for the patient in work, in a grid of ten columns, sent in one
+/// transaction behind the requesting doctor and the nurse's validation, then
+/// the request form and the antimicrobial stewardship forms printed. The
+/// three entries (plain, with a dosage, with a route) are this form.
 class PharmacyEntryForm : public ui::Form
 {
     Q_OBJECT
 
 public:
+    /// The grid's columns.
+    enum EntryColumn : int {
+        colNumber = 0,
+        colCode = 1,
+        colDescription = 2,
+        colFrequency = 3,
+        colQuantity = 4,
+        colAmount = 5,
+        colRemarks = 6,
+        colGeneric = 7,
+        colUnitPrice = 8,
+        colStat = 9,
+    };
+
     /// The admission and hospital numbers of the patient, kept as given.
     void setIdNum(const QString &idNum);
     void setHospNum(const QString &hospNum);
     QString idNum() const { return m_idNum; }
     QString hospNum() const { return m_hospNum; }
+    /// The patient in work (name, room, account for the printouts).
+    PatientInWork Patient;
 
     /// The departments whose stock the entry reads ("Code", "Department").
     ui::ListView *lvwDepartments = nullptr;
     QLineEdit *txtIdNum = nullptr;
     QLineEdit *txtHospNum = nullptr;
+    ui::FlexGrid *mshflexEntry = nullptr;
+    QLineEdit *txtEntry = nullptr;
+    QLabel *lblMessage = nullptr;
+    QLabel *Label1 = nullptr;
+    /// 0 "&Save" ("Save/&Print" where the form is printed), 1 "&Close",
+    /// 2 "&Delete" (also F3).
+    QMap<int, QPushButton *> cmdMedOption;
+    QPushButton *cmdZPackage = nullptr;
+
+    void Form_Load();
+    void mshflexEntry_EnterCell();
+    void mshflexEntry_LeaveCell();
+    void cmdMedOption_Click(int index);
+    void cmdZPackage_Click();
+    /// True, after telling the nurse, when earlier requests of the item are
+    /// not yet administered where the hospital requires it.
+    bool CheckUnadministeredMedicines(const QString &itemCode);
+
+    bool IsEntryRowComplete(int row) const;
+    bool EntryRowHasData(int row) const;
+    void AddEntryRowIfComplete(int row);
+    double SumEntryAmounts() const;
+
+    /// Read by the keyboard entry.
+    bool InventorySwitch89 = false;
+    bool ZPackagePatient = false;
 
 protected:
     PharmacyEntryForm(const QString &formName, const QString &caption, QWidget *parent);
 
+    bool IsLockedColumn(int col) const;
+    void PositionEntryBox(int col, int row);
+    void PrintRequestForm();
+    void PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum);
+
+    ui::GridEntry *m_entry = nullptr;
+    QVector<int> ColumnMaxLength;
+    QVector<int> LockedColumns;
+    int LineCounter = 1;
+
 private:
+    void DeleteEntryRow();
+    void SaveRequests();
+    /// What the save refuses before it asks anything; empty when it may go on.
+    bool refusedBeforeSave();
+
     QString m_idNum;
     QString m_hospNum;
 };
