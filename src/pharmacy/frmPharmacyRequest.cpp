@@ -2,6 +2,7 @@
 
 #include "pharmacy/frmHomeMeds.h"
 #include "pharmacy/frmRequestReprint.h"
+#include "pharmacy/frmTranscription.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -135,6 +136,13 @@ bool frmPharmacyRequest::runCommand(int index)
             return true;
         }
         return OpenRequestEntry ? OpenRequestEntry(QStringLiteral("PH")) : false;
+    case 0:
+        if (isPharmacy()) {
+            frmTranscription &notes = ui::form<frmTranscription>();
+            notes.Patient = Patient;
+            ui::showModal(notes);
+        }
+        return true;
     case 2:
         return true;
     case 4:
@@ -152,8 +160,8 @@ bool frmPharmacyRequest::runCommand(int index)
         return true;
     }
     default:
-        // The returns of posted items (3) and the transcription notes (0)
-        // open from here once their forms are part of the program.
+        // The returns of posted items (3) open from here once their form is
+        // part of the program.
         return false;
     }
 }

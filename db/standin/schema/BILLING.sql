@@ -45,3 +45,9 @@ CREATE TABLE "BILLING.tbParsCDFTransaction" (
     "Remarks"    TEXT COLLATE NOCASE
 );
 CREATE INDEX "BILLING.tbParsCDFTransaction_HospNum" ON "BILLING.tbParsCDFTransaction" ("HospNum");
+
+-- ---- Pharmacy transcription notes: the counter of assessment numbers (one
+-- row); a save of notes takes the next one.
+CREATE TABLE "BILLING.tbAssessmentNum" (
+    "AssessmentNum" INTEGER NOT NULL
+);
