@@ -10,6 +10,7 @@
 #include "BenchHospital.h"
 
 #include "components/clsPatientSearch.h"
+#include "pharmacy/frmCSREntry.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -132,6 +133,67 @@ void BM_SendRequests(benchmark::State &state)
     modStart::PatientSearch.reset();
 }
 BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Saving twenty supply lines of one patient from Central Supply Request
+// Entry, as the nurse presses "&Save": the checks, the requesting doctor and
+// the validation (answered at once), and the transaction of twenty logbook
+// calls. The lines are put in the grid directly (their look-ups are the
+// entry's, not the save's).
+void BM_SaveSupplyRequests(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    modStart::StationID = hospital.stationID();
+    modStart::StationName = hospital.stationName();
+    modStart::LoadHospitalSettings();
+    modStart::PrintPHCSRequest = false;
+    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+    modStart::PatientSearch->InitConnection(connection, QString());
+    modUserChecks::setUserValidation([] { modStart::ValidatedUserID = QStringLiteral("10457"); });
+
+    const auto &patients = hospital.stationPatients();
+    std::size_t next = 0;
+    quint64 statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BenchHospital::Admission &patient = patients[next++ % patients.size()];
+        modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        frmCSREntry &entry = ui::form<frmCSREntry>();
+        entry.Patient.IdNum = patient.idNum;
+        entry.Patient.HospNum = patient.hospNum;
+        entry.load();
+        ui::FlexGrid &grid = *entry.mshflexEntry;
+        grid.setRows(22);
+        for (int row = 1; row <= 20; ++row) {
+            const QStringList cells{QString::number(row), QStringLiteral("S%1").arg(row, 3, 10, QLatin1Char('0')),
+                                    QStringLiteral("SUPPLY %1").arg(row), QString(), QStringLiteral("2"),
+                                    QStringLiteral("50"), QStringLiteral("FOR THE WARD"), QStringLiteral("25"),
+                                    QStringLiteral("N")};
+            for (int col = 0; col < cells.size(); ++col)
+                grid.setTextMatrix(row, col, cells[col]);
+        }
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmRequestingDoctor"),
+                       [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        entry.cmdMedOption_Click(0);
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        ui::unload<frmCSREntry>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+
+    modUserChecks::setUserValidation({});
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    modStart::PatientSearch.reset();
+}
+BENCHMARK(BM_SaveSupplyRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

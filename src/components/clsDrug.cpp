@@ -90,18 +90,24 @@ bool clsDrug::find(const QString &code, const QString &locationID, const QString
     m_name = m_description;
     m_classCode = item.field(QStringLiteral("ClassCode")).toString();
     m_inactive = item.field(QStringLiteral("Status")).toString().trimmed().compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0;
-    const QString where = locationID.trimmed();
+    QString where = locationID.trimmed();
     if (where == QStringLiteral("20") || where == QStringLiteral("21")) {
         // Searched within an item class (the pharmacy's or central
         // supply's items) rather than at a location.
-        if (m_classCode == where)
-            return true;
-        m_code.clear();
-        m_name.clear();
-        m_description.clear();
-        m_classCode.clear();
-        m_inactive = false;
-        return false;
+        if (m_classCode != where) {
+            m_code.clear();
+            m_name.clear();
+            m_description.clear();
+            m_classCode.clear();
+            m_inactive = false;
+            return false;
+        }
+        // Its stock and price are those where the class's department keeps
+        // it: the pharmacy's medicines, central supply's items.
+        const db::Recordset department =
+            db.query(QStringLiteral("SELECT isnull(LocationID, '') AS LocationID FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"),
+                     {where == QStringLiteral("20") ? QStringLiteral("PH") : QStringLiteral("CS")});
+        where = department.eof() ? QString() : department.field(QStringLiteral("LocationID")).toString().trimmed();
     }
     if (where.isEmpty())
         return true;
@@ -109,13 +115,13 @@ bool clsDrug::find(const QString &code, const QString &locationID, const QString
     // Stock on hand is what the location's stock card adds up to: the same
     // figure the inventory's own on-hand procedure gives.
     const db::Recordset stock =
-        db.callProcedure(QStringLiteral("INVENTORY..Drug_Invent"), {locationID.trimmed(), m_code});
+        db.callProcedure(QStringLiteral("INVENTORY..Drug_Invent"), {where, m_code});
     m_invent.StockOnHand = stock.eof() ? 0 : number(stock.field(QStringLiteral("OnHand")));
 
     const db::Recordset prices = db.query(
         QStringLiteral("SELECT SellingPrice, AverageCost, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
                        "FROM INVENTORY..tbinvent WHERE LocationID = ? AND ItemID = ?"),
-        {locationID.trimmed(), m_code});
+        {where, m_code});
     if (prices.eof())
         return true;
     m_invent.SellingPriceIn = number(prices.field(QStringLiteral("SellingPrice")));

@@ -1,9 +1,71 @@
 #include "pharmacy/PharmacyEntryForm.h"
 
+#include "components/KeyPress.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartDischargeChecks.h"
+#include "lookups/modStartExamChecks.h"
+#include "lookups/modStartPharmacyChecks.h"
+#include "lookups/modStartPatientLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmRequestingDoctor.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDatabase.h"
+#include "startup/modStartReports.h"
+#include "startup/modUserChecks.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+void tell(const QString &text, int icon)
+{
+    ui::MsgBox(text, icon, kNotification);
+}
+
+/// An antibiotic line of a save that needs its stewardship form.
+struct Antibiotic
+{
+    QString itemID;
+    QString requestNum;
+    QString genericName;
+    QDateTime day1;
+};
+
+QString prompt(int col)
+{
+    switch (col) {
+    case PharmacyEntryForm::colCode:
+        return QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>.");
+    case PharmacyEntryForm::colFrequency:
+        return QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.");
+    case PharmacyEntryForm::colQuantity:
+        return QStringLiteral("Type Quantity to request then Press <Enter>.");
+    case PharmacyEntryForm::colRemarks:
+        return QStringLiteral("Type additional remarks and then press <Enter>.");
+    case PharmacyEntryForm::colStat:
+        return QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.");
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &caption, QWidget *parent)
     : ui::Form(parent)
@@ -15,9 +77,66 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     txtHospNum = ui::make<QLineEdit>(this, "txtHospNum");
     txtHospNum->setReadOnly(true);
     lvwDepartments = ui::make<ui::ListView>(this, "lvwDepartments");
-    setEscapeCloses(true);
+    lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")});
+    // The departments only serve the stock look-up; the nurse never needs them.
+    lvwDepartments->hide();
+    mshflexEntry = ui::make<ui::FlexGrid>(this, "mshflexEntry");
+    txtEntry = ui::make<QLineEdit>(mshflexEntry, "txtEntry");
+    txtEntry->hide();
+    lblMessage = ui::make<QLabel>(this, "lblMessage");
+    Label1 = ui::make<QLabel>(
+        this, "Label1",
+        "Upon hitting the SAVE button, all entered requests will be shown in the list of pending requests (Nursing "
+        "Activity) and Pharmacy department will be notified. Once processed, requests will be transferred to list of "
+        "processed requests.");
+    Label1->setWordWrap(true);
+    cmdMedOption[0] = ui::make<QPushButton>(this, "cmdMedOption(0)", "&Save");
+    cmdMedOption[1] = ui::make<QPushButton>(this, "cmdMedOption(1)", "&Close");
+    cmdMedOption[2] = ui::make<QPushButton>(this, "cmdMedOption(2)", "&Delete");
+    cmdZPackage = ui::make<QPushButton>(this, "cmdZPackage", "Z-Package");
+    cmdZPackage->hide();
+    resize(960, 540);
     using namespace ui::layout;
-    Column { Fields { "Adm. #", txtIdNum, br, "Hosp. #", txtHospNum }, lvwDepartments }.attachTo(this);
+    Column {
+        Row { "Adm. #", txtIdNum, "Hosp. #", txtHospNum, st },
+        grow(mshflexEntry),
+        lblMessage,
+        Label1,
+        Row { cmdMedOption[2], cmdZPackage, st, cmdMedOption[0], cmdMedOption[1] },
+        lvwDepartments,
+    }.attachTo(this);
+
+    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
+    m_entry->setNumberRows(false);
+    // A row without a description takes typing in its Code cell only (and in
+    // its description too when its code is "00").
+    m_entry->setCanPlace([this](int row, int col) {
+        return !IsLockedColumn(col) &&
+               (col <= colDescription || !mshflexEntry->TextMatrix(row, colDescription).trimmed().isEmpty());
+    });
+    ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &PharmacyEntryForm::mshflexEntry_EnterCell);
+    ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &PharmacyEntryForm::mshflexEntry_EnterCell);
+    ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &PharmacyEntryForm::mshflexEntry_LeaveCell);
+    ui::connect(txtEntry, &QLineEdit::textChanged, this, [this] {
+        const QString text = prompt(mshflexEntry->Col());
+        if (!text.isEmpty())
+            lblMessage->setText(text);
+    }, "PharmacyEntryForm.txtEntry_Change");
+    for (int index : {0, 1, 2})
+        ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
+                    QStringLiteral("PharmacyEntryForm.cmdMedOption_Click"));
+    ui::connect(cmdZPackage, &QPushButton::clicked, this, &PharmacyEntryForm::cmdZPackage_Click);
+    // F3 deletes the current line wherever the focus is; an apostrophe never
+    // reaches a box.
+    ui::KeyHook *keys = ui::KeyHook::preview(this);
+    keys->setSwallowApostrophe(true);
+    connect(keys, &ui::KeyHook::KeyDown, this, [this](int &key, int) {
+        if (key != Qt::Key_F3)
+            return;
+        key = 0;
+        ui::guard(QStringLiteral("PharmacyEntryForm.Form_KeyDown"), [this] { cmdMedOption_Click(2); });
+    });
+    ui::connect(this, &ui::Form::Load, this, &PharmacyEntryForm::Form_Load);
 }
 
 void PharmacyEntryForm::setIdNum(const QString &idNum)
@@ -31,3 +150,415 @@ void PharmacyEntryForm::setHospNum(const QString &hospNum)
     m_hospNum = hospNum;
     txtHospNum->setText(hospNum);
 }
+
+void PharmacyEntryForm::Form_Load()
+{
+    InventorySwitch89 = modStart::GetInventorySwitch89();
+    ColumnMaxLength = {0, 50, 35, 8, 3, 3, 1000, 0, 0, 1};
+    LockedColumns = {0, 2, 5, 7, 8, 0, modStart::PHQtyBaseFrequency ? int(colQuantity) : 0, 0, 0, 0};
+    for (int col = 0; col < ColumnMaxLength.size(); ++col)
+        m_entry->setMaxLength(col, ColumnMaxLength[col]);
+    m_entry->setNumeric(colQuantity, true);
+    m_entry->setNumeric(colAmount, true);
+    modStart::RequestingDoctorCode.clear();
+    modStart::RequestingDoctorName.clear();
+    LineCounter = 1;
+
+    cmdMedOption[0]->setText(modStart::PrintPHCSRequest ? QStringLiteral("Save/&Print") : QStringLiteral("&Save"));
+    // The named settings are read afresh, so a changed one counts at the
+    // next opening; the hospital's flags stay as the workspace read them.
+    clsParameters &settings = modStart::Parameters();
+    settings.LoadParameters();
+    cmdZPackage->setVisible(settings.ShowZPackage());
+
+    ui::FlexGrid &grid = *mshflexEntry;
+    grid.Clear();
+    grid.setCols(8);
+    grid.setRows(2);
+    grid.setFormatString(QStringLiteral("<# |<Code |<Item Description    |<Freq.  |<Quantity|<Amount |<Remarks    |<STAT"));
+    grid.setCols(10);
+    grid.setTextMatrix(1, colNumber, QStringLiteral("1"));
+    for (const auto &[col, width] : {std::pair{0, 0}, {1, 800}, {2, 4900}, {3, 800}, {4, 1000}})
+        grid.setColWidth(col, width);
+    grid.setColWidth(colAmount, !settings.HideCSPHRequestAmt() && modStart::IsShowAmount ? 800 : 0);
+    grid.setColWidth(colRemarks, 2200);
+    grid.setColWidth(colGeneric, 1);
+    grid.setColWidth(colUnitPrice, 1);
+    const bool statHidden = settings.HidePHCSSTATCol();
+    grid.setTextMatrix(0, colStat, statHidden ? QString() : QStringLiteral("STAT"));
+    grid.setColWidth(colStat, statHidden ? 1 : 600);
+    grid.setRow(1);
+    grid.setCol(colCode);
+
+    lblMessage->setText(QStringLiteral("Type Item Code or first 4 letters of Item Name then press <Enter>."));
+    PositionEntryBox(colCode, 1);
+    ZPackagePatient = settings.CheckZPDFirstPackage() && modStart::IsZPackagePatient(m_hospNum);
+}
+
+// ---- The entry box and the current cell
+
+bool PharmacyEntryForm::IsLockedColumn(int col) const
+{
+    // The code "00" opens every column of its row.
+    if (mshflexEntry->TextMatrix(mshflexEntry->Row(), colCode) == QLatin1String("00"))
+        return false;
+    for (int i = 0; i <= 6 && i < LockedColumns.size(); ++i) {
+        if (LockedColumns[i] == col)
+            return true;
+    }
+    return false;
+}
+
+void PharmacyEntryForm::PositionEntryBox(int col, int row)
+{
+    m_entry->place(row, col);
+}
+
+void PharmacyEntryForm::mshflexEntry_EnterCell()
+{
+    PositionEntryBox(mshflexEntry->Col(), mshflexEntry->Row());
+}
+
+void PharmacyEntryForm::mshflexEntry_LeaveCell()
+{
+    m_entry->hide();
+    const int row = mshflexEntry->Row();
+    if (mshflexEntry->Col() < colGeneric && IsEntryRowComplete(row))
+        AddEntryRowIfComplete(row);
+}
+
+bool PharmacyEntryForm::IsEntryRowComplete(int row) const
+{
+    return pharmacyEntry::cellsFilled(*mshflexEntry, row, {colCode, colFrequency, colQuantity, colAmount});
+}
+
+bool PharmacyEntryForm::EntryRowHasData(int row) const
+{
+    return pharmacyEntry::rowHasData(*mshflexEntry, row);
+}
+
+void PharmacyEntryForm::AddEntryRowIfComplete(int row)
+{
+    pharmacyEntry::addRowIfComplete(*mshflexEntry, row, [this](int r) { return IsEntryRowComplete(r); }, LineCounter);
+}
+
+double PharmacyEntryForm::SumEntryAmounts() const
+{
+    return pharmacyEntry::sumColumn(*mshflexEntry, colAmount);
+}
+
+bool PharmacyEntryForm::CheckUnadministeredMedicines(const QString &itemCode)
+{
+    if (!modStart::ValidateUnusedMedClearance)
+        return false;
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
+                               {m_idNum.trimmed()});
+    if (!modStart::HasNotAdministeredMeds(m_idNum, itemCode, 2))
+        return false;
+    tell(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"
+                        "Please check list of medicines for this patient."),
+         ui::vbInformation);
+    return true;
+}
+
+void PharmacyEntryForm::cmdZPackage_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Items under Z-Package will be automatically added to the list.\r\n\r\n"
+                                  "Do you want to proceed?"),
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
+        return;
+    for (int row = 1; row < mshflexEntry->Rows(); ++row) {
+        if (!mshflexEntry->TextMatrix(row, colDescription).trimmed().isEmpty()) {
+            tell(QStringLiteral("Please don't mix Z-package items with regular items."), ui::vbInformation);
+            return;
+        }
+    }
+}
+
+// ---- Save, Close, Delete
+
+void PharmacyEntryForm::cmdMedOption_Click(int index)
+{
+    // One trap for the three buttons: the nurse is told, the grid stays and a
+    // begun save has been rolled back.
+    try {
+        switch (index) {
+        case 0:
+            SaveRequests();
+            break;
+        case 1:
+            ui::Forms::Unload(this);
+            break;
+        case 2:
+            DeleteEntryRow();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &error) {
+        ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()), ui::vbOKOnly);
+    }
+}
+
+void PharmacyEntryForm::DeleteEntryRow()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    if (!EntryRowHasData(row)) {
+        tell(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete ") + grid.TextMatrix(row, colDescription) + QLatin1Char('?'),
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
+        return;
+    if (grid.Rows() > 2) {
+        grid.RemoveItem(row);
+        txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
+    } else {
+        grid.blankRow(row, colCode, grid.Cols() - 1);
+        txtEntry->clear();
+    }
+    m_entry->hide();
+    for (int r = 1; r < grid.Rows(); ++r)
+        grid.setTextMatrix(r, colNumber, QString::number(r));
+    --LineCounter;
+}
+
+bool PharmacyEntryForm::refusedBeforeSave()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    if (modStart::IsAccountClosed())
+        return true;
+    if (modStart::CheckClearedDepartment(m_idNum, QStringLiteral("PH"))) {
+        tell(QStringLiteral("Patient is already cleared by (Pharmacy Department). "
+                            "If you have requests to make, notify the Billing staff"
+                            " immediately for further instructions."),
+             ui::vbInformation);
+        return true;
+    }
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(m_idNum)) {
+        tell(QStringLiteral("Final discharge order was already sent for ") + Patient.DisplayName() + QLatin1Char('.'),
+             ui::vbCritical);
+        return true;
+    }
+    if (grid.TextMatrix(1, colDescription).trimmed().isEmpty()) {
+        tell(QStringLiteral("Please enter medicines to request."), ui::vbInformation);
+        return true;
+    }
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const QString description = grid.TextMatrix(row, colDescription);
+        if (grid.TextMatrix(row, colFrequency).trimmed().isEmpty() && !description.trimmed().isEmpty()) {
+            tell(QStringLiteral("Please provide dosage for ") + description + QLatin1Char('.'), ui::vbInformation);
+            return true;
+        }
+        if (!description.isEmpty() && grid.TextMatrix(row, colQuantity).isEmpty()) {
+            tell(QStringLiteral("Please enter quantity to request for ") + description + QLatin1Char('.'), ui::vbInformation);
+            m_entry->hide();
+            return true;
+        }
+    }
+    // A line that never became complete (its amount missing) is named, not
+    // dropped unseen.
+    const QList<int> incomplete = pharmacyEntry::incompleteRows(grid, [this](int r) { return IsEntryRowComplete(r); });
+    if (!incomplete.isEmpty()) {
+        tell(pharmacyEntry::incompleteRowsMessage(incomplete), ui::vbInformation);
+        return true;
+    }
+    clsParameters &settings = modStart::Parameters();
+    if (settings.UsePHCreditLimit() && !modStart::IsHMOPatient(m_idNum) &&
+        modStart::GetTotalPHCharges(m_idNum) + SumEntryAmounts() > settings.PHCreditLimit()) {
+        tell(QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests."),
+             ui::vbCritical);
+        return true;
+    }
+    return false;
+}
+
+void PharmacyEntryForm::SaveRequests()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    if (refusedBeforeSave())
+        return;
+    ui::showModal(ui::form<frmRequestingDoctor>());
+    clsParameters &settings = modStart::Parameters();
+    if (settings.CheckS2LicenseForRegulatedDrugs()) {
+        for (int row = 1; row < grid.Rows(); ++row) {
+            const QString code = grid.TextMatrix(row, colCode).trimmed();
+            if (code.isEmpty() || !modStart::CheckRegulatedDrug(code) || modStart::CheckS2License(modStart::RequestingDoctorCode))
+                continue;
+            tell(QStringLiteral("Sorry, can't save regulated drug ") + grid.TextMatrix(row, colDescription) +
+                     QStringLiteral(" because S2 License Number of Dr. ") + modStart::RequestingDoctorName +
+                     QStringLiteral(" was not found.\r\n\r\nPlease contact the concerned doctor."),
+                 ui::vbInformation);
+            return;
+        }
+    }
+    for (;;) {
+        modUserChecks::ShowUserValidation();
+        if (!modStart::ValidatedUserID.isEmpty())
+            break;
+        if (ui::MsgBox(QStringLiteral("Entered request(s) will not be saved. \r\nDo you want to save and send the request(s)?"),
+                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
+            return;
+    }
+
+    modStart::GetServerDate();
+    const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    // Only a request made under the supervisor's approval of this entry is
+    // logged as a bypass, never one after an earlier approval.
+    const QString supervisor = modStart::CashBasisBypassApproved ? modStart::SupervisorID.trimmed() : QString();
+    const bool antimicrobial = settings.AntimicrobialNotice();
+    // Each antibiotic line keeps its own request number, generic name and
+    // first day, for a stewardship form of its own.
+    QList<Antibiotic> antibiotics;
+    db::Connection &connection = db::shared();
+    {
+        // Every line goes, or none: a failure rolls back what went before.
+        db::Transaction transaction(connection);
+        for (int row = 1; row < grid.Rows(); ++row) {
+            if (!IsEntryRowComplete(row))
+                continue;
+            const QString code = grid.TextMatrix(row, colCode);
+            const QString amount = grid.TextMatrix(row, colAmount);
+            const QString quantity = grid.TextMatrix(row, colQuantity);
+            const db::Recordset answer = connection.callProcedure(
+                QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code, amount,
+                 quantity, grid.TextMatrix(row, colFrequency), QStringLiteral(" "), when, QStringLiteral("PH"),
+                 modStart::RequestingDoctorCode, QStringLiteral(" "), modStart::ValidatedUserID.trimmed(),
+                 grid.TextMatrix(row, colRemarks), grid.TextMatrix(row, colDescription), modStart::StationID,
+                 grid.TextMatrix(row, colStat), grid.TextMatrix(row, colGeneric).trimmed(), QStringLiteral("0"),
+                 QStringLiteral("0"), QStringLiteral("0"), 0, modStart::RequestingDoctorName});
+            const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
+            if (antimicrobial && modStart::IsAntibiotic(code.trimmed()) &&
+                modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code.trimmed(), QStringLiteral("0")))
+                antibiotics.append({code.trimmed(), requestNum, modStart::AntibioticGenericName, modStart::AntibioticDay1});
+            if (!supervisor.isEmpty())
+                connection.callProcedure(
+                    QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                    {m_idNum.trimmed(), QStringLiteral("PH"), code.trimmed(), lookups::leadingNumber(amount.trimmed()),
+                     supervisor, lookups::leadingNumber(quantity.trimmed()), requestNum,
+                     modStart::TransactionReason.trimmed() +
+                         QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+        }
+        transaction.commit();
+    }
+    if (modStart::PrintPHCSRequest)
+        PrintRequestForm();
+    for (const Antibiotic &antibiotic : antibiotics) {
+        modStart::AntibioticGenericName = antibiotic.genericName;
+        modStart::AntibioticDay1 = antibiotic.day1;
+        PrintAntimicrobialStewardship(antibiotic.itemID, antibiotic.requestNum);
+    }
+    ui::Forms::Unload(this);
+}
+
+void PharmacyEntryForm::PrintRequestForm()
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
+                             {QStringLiteral("ORIGINAL COPY"), Patient.DisplayName(), Patient.HospNum,
+                              Patient.Age + QStringLiteral("/") + Patient.Sex, QString(), Patient.Account,
+                              Patient.RoomID, modStart::ValidatedUserName, QStringLiteral("PH"), m_idNum,
+                              modStart::ValidatedUserID, false, QString()});
+        modStart::ShowReport(false, QStringLiteral("PHARMACY REQUEST FORM"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum)
+{
+    try {
+        modStart::GetServerDate();
+        const QString generic = modStart::GetGenericName(modStart::GetItemGenericID(itemID));
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\AntimicrobialStewardship.RPT"),
+                             {modStart::ServerDate, Patient.DisplayName(), modStart::ServerDate.addDays(1),
+                              generic + QStringLiteral(" (") + modStart::AntibioticGenericName + QLatin1Char(')'),
+                              modStart::AntibioticDay1});
+        modStart::ShowReport(false, QStringLiteral("Antimicrobial Stewardship"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    modStart::WriteStationLog(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, modStart::ValidatedUserID,
+                              modStart::StationID);
+}
+
+namespace pharmacyEntry {
+
+bool cellsFilled(const ui::FlexGrid &grid, int row, const QList<int> &columns)
+{
+    for (int col : columns) {
+        if (grid.TextMatrix(row, col).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool rowHasData(const ui::FlexGrid &grid, int row)
+{
+    for (int col = 1; col < grid.Cols(); ++col) {
+        if (!grid.TextMatrix(row, col).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool addRowIfComplete(ui::FlexGrid &grid, int row, const std::function<bool(int)> &complete, int &lineCounter)
+{
+    const int last = grid.Rows() - 1;
+    const bool ready = last == 1 ? complete(row) : complete(last) && complete(row);
+    if (!ready)
+        return false;
+    ++lineCounter;
+    grid.setRows(grid.Rows() + 1);
+    grid.setTextMatrix(grid.Rows() - 1, 0, QString::number(lineCounter));
+    return true;
+}
+
+QList<int> incompleteRows(const ui::FlexGrid &grid, const std::function<bool(int)> &complete)
+{
+    QList<int> rows;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (rowHasData(grid, row) && !complete(row))
+            rows << row;
+    }
+    return rows;
+}
+
+QString incompleteRowsMessage(const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row);
+    return QStringLiteral("Please complete or delete row(s) ") + numbers.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+bool isItemInOtherRow(const ui::FlexGrid &grid, int codeCol, const QString &code, int exceptRow)
+{
+    for (int row = 1; row <= grid.Rows() - 2; ++row) {
+        if (row != exceptRow && grid.TextMatrix(row, codeCol).trimmed() == code.trimmed())
+            return true;
+    }
+    return false;
+}
+
+double sumColumn(const ui::FlexGrid &grid, int col)
+{
+    double sum = 0;
+    for (int row = 1; row < grid.Rows(); ++row)
+        sum += lookups::leadingNumber(grid.TextMatrix(row, col));
+    return sum;
+}
+
+bool isWholeQuantity(const QString &text)
+{
+    // What reads as a number at all, and whole unless decimals are allowed:
+    // "1/2" would otherwise be taken for 1.
+    bool number = false;
+    QLocale::c().toDouble(text.trimmed(), &number);
+    return number && modStart::IsValidQuantity(text.trimmed());
+}
+
+} // namespace pharmacyEntry

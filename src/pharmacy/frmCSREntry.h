@@ -1,17 +1,29 @@
 #pragma once
 
-// Central Supply Request Entry: the supplies the nurse requests for the
-// patient in work. The workspace loads the station's charging departments
-// into lvwDepartments, in whose stock locations the entry looks up an item's
-// stock on hand, and shows the form modally. A request made while a
-// supervisor's cash-basis approval is held (CashBasisBypassApproved) is a
-// STAT request, and its save records the supervisor (SupervisorID).
+// "Central Supply Request Entry": the supplies the nurse requests for the
+// patient in work, typed into one grid (code or name, quantity, remarks,
+// STAT), each looked up, checked against the station's own stock and the
+// patient's pending requests, and priced. Save sends every line to central
+// supply in one transaction, behind the requesting doctor and the nurse's
+// validation, and prints the request form where the hospital prints it.
+// The workspace loads the station's charging departments into
+// lvwDepartments, sets the patient and shows it modally; a request made
+// while a supervisor's cash-basis approval is held (CashBasisBypassApproved)
+// is a STAT request, and its save records the supervisor (SupervisorID).
 
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
+#include <QMap>
+#include <QVector>
+
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace ui {
+class FlexGrid;
+class GridEntry;
 class ListView;
 }
 
@@ -22,7 +34,72 @@ class frmCSREntry : public ui::Form
 public:
     explicit frmCSREntry(QWidget *parent = nullptr);
 
+    /// The grid's columns.
+    enum EntryColumn : int {
+        colNumber = 0,
+        colCode = 1,
+        colDescription = 2,
+        colDosage = 3,
+        colQuantity = 4,
+        colAmount = 5,
+        colRemarks = 6,
+        colUnitPrice = 7,
+        colStat = 8,
+    };
+
+    /// Set before showing.
+    PatientInWork Patient;
+
+    ui::FlexGrid *mshflexEntry = nullptr;
+    QLineEdit *txtEntry = nullptr;
+    QLabel *lblMessage = nullptr;
+    /// 0 "&Save" ("Save/&Print" where the form is printed), 1 "&Close",
+    /// 2 "&Delete" (also F3).
+    QMap<int, QPushButton *> cmdMedOption;
+    /// The Close button (cmdMedOption(1)).
+    QPushButton *cmdClose = nullptr;
     /// The departments whose stock the entry reads ("Code", "Department").
     ui::ListView *lvwDepartments = nullptr;
-    QPushButton *cmdClose = nullptr;
+
+    void Form_Load();
+    void mshflexEntry_EnterCell();
+    void mshflexEntry_LeaveCell();
+    void txtEntry_KeyDown(int &keyCode, int shift);
+    void txtEntry_KeyPress(int &keyAscii);
+    void cmdMedOption_Click(int index);
+
+    bool IsEntryRowComplete(int row) const;
+    bool EntryRowHasData(int row) const;
+    /// The unit price of a supply for the patient: the company price for a
+    /// company account where the hospital uses company prices (the selling
+    /// price when the item has none), else the selling price, marked up 35 %
+    /// on the stations that add it. Raises db::DbError.
+    double SupplyUnitPrice(const QString &code, double sellingPrice);
+
+private:
+    bool IsLockedColumn(int col) const;
+    void PositionEntryBox(int col, int row);
+    void AddEntryRowIfComplete(int row);
+    bool IsDuplicateItem(const QString &code) const;
+    void DiscardEntryRow();
+    /// The last column of a row: 6 when the STAT flag is not typed.
+    int lastColumn() const;
+    void moveAfterEnter(int col);
+    void finalStep();
+    bool codeStep(bool &stopped);
+    bool quantityStep();
+    bool statStep();
+    /// Whether the station's charging locations still hold the supply.
+    bool StationHoldsStock(const QString &code);
+    bool IsRestrictedItem(const QString &code);
+    void DeleteEntryRow();
+    void SaveRequests();
+    void PrintRequestForm();
+    QString defaultStat() const;
+
+    ui::GridEntry *m_entry = nullptr;
+    QVector<int> ColumnMaxLength;
+    QVector<int> LockedColumns;
+    int LineCounter = 1;
+    bool InventorySwitch89 = false;
 };

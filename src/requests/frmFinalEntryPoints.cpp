@@ -82,35 +82,47 @@ void showEntry(EntryForm &entry)
 }
 
 /// Shows the central-supply entry with the station's departments.
-void showSupplyEntry()
+void showSupplyEntry(const PatientInWork &patient)
 {
     frmCSREntry &entry = ui::form<frmCSREntry>();
     frmFinal::LoadChargingDepartments(*entry.lvwDepartments);
+    entry.Patient = patient;
     showEntry(entry);
 }
 
 /// Shows one of the pharmacy entries with the patient and the departments.
 template <class EntryForm>
-void showPharmacyEntry(const QString &idNum, const QString &hospNum)
+void showPharmacyEntry(const QString &idNum, const QString &hospNum, const PatientInWork &patient)
 {
     EntryForm &entry = ui::form<EntryForm>();
     frmFinal::LoadChargingDepartments(*entry.lvwDepartments);
+    entry.Patient = patient;
     entry.setIdNum(idNum);
     entry.setHospNum(hospNum);
     showEntry(entry);
 }
 
-/// Clears CashBasisBypassApproved when the entry opened under it closes,
-/// however it closes.
+/// Clears CashBasisBypassApproved, and the supervisor who gave it, when the
+/// entry opened under it closes, however it closes: a later entry is never
+/// logged as bypassed by an approval it did not have.
 struct BypassHeld
 {
-    ~BypassHeld() { modStart::CashBasisBypassApproved = false; }
+    ~BypassHeld()
+    {
+        modStart::CashBasisBypassApproved = false;
+        modStart::SupervisorID.clear();
+    }
 };
 
 const QString kFinalNotice = QStringLiteral("Final discharge order was already sent for ");
 const QString kBypassQuestion =
     QStringLiteral("Note: You can bypass the cash basis condition if the request is really a 'STAT'.\n\r"
                    "You will provide the reason for the STAT request and a Supervisor Log-in.\n\r\n\r"
+                   "Do you want to proceed?");
+// The pharmacy menu's own wording of the same question.
+const QString kPharmacyBypassQuestion =
+    QStringLiteral("Note: You can by pass the cash basis condition if the request is really a 'STAT'.\n\r"
+                   "Provided that you will enter the reason for the STAT request and a Supervisor Log-in.\n\r\n\r"
                    "Do you want to proceed?");
 const QString kBypassAgain =
     QStringLiteral("Selected transaction will not continue. \r\n"
@@ -167,7 +179,7 @@ void frmFinal::CSR()
     if (refusedBeforeEntry(*this, QStringLiteral("CS"), kClearedBySupplies))
         return;
     if (patientSearch().Admission().OkeyCS()) {
-        showSupplyEntry();
+        showSupplyEntry(Patient);
         Get_CanPenProc();
         return;
     }
@@ -176,13 +188,13 @@ void frmFinal::CSR()
                         "for further instructions."),
          ui::vbExclamation);
     if (isQev()) {
-        showSupplyEntry();
+        showSupplyEntry(Patient);
         Get_CanPenProc();
     }
     if (!departmentGate::ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
         return;
     BypassHeld held;
-    showSupplyEntry();
+    showSupplyEntry(Patient);
     Get_CanPenProc();
 }
 
@@ -207,46 +219,47 @@ void frmFinal::PharmacyRequest()
     // The keyboard's entry is always the plain one. It finds an item's stock
     // on hand in the departments' stock locations, so it gets them as the
     // menu's entry does: without them it would find none.
-    showPharmacyEntry<frmPHEntry>(Patient.IdNum, Patient.HospNum);
+    showPharmacyEntry<frmPHEntry>(Patient.IdNum, Patient.HospNum, Patient);
     Get_CanPenProc();
 }
 
-void frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
+bool frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
 {
     if (refusedBeforeEntry(*this, QStringLiteral("PH"), kClearedByPharmacy))
-        return;
+        return false;
     clsParameters &settings = modStart::Parameters();
     // The hospitals that record a dosage or a route get their own entry.
     const auto showEntry = [&] {
         if (settings.NurseShowDosage())
-            showPharmacyEntry<frmPHEntrywithDosage>(idNum, hospNum);
+            showPharmacyEntry<frmPHEntrywithDosage>(idNum, hospNum, Patient);
         else if (settings.NurseShowRoute())
-            showPharmacyEntry<frmPHEntrywithRouting>(idNum, hospNum);
+            showPharmacyEntry<frmPHEntrywithRouting>(idNum, hospNum, Patient);
         else
-            showPharmacyEntry<frmPHEntry>(idNum, hospNum);
+            showPharmacyEntry<frmPHEntry>(idNum, hospNum, Patient);
     };
     const bool creditLimit = settings.UsePHCreditLimit();
     const bool hmo = modStart::IsHMOPatient(Patient.IdNum);
     if (!creditLimit || hmo) {
         if (patientSearch().Admission().OkeyPH()) {
             showEntry();
-            return;
+            return true;
         }
         tell(kPharmacyCashBasis, ui::vbExclamation);
         if (isQev())
             showEntry();
-        if (!departmentGate::ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
-            return;
+        if (!departmentGate::ApproveCashBasisBypass(kPharmacyBypassQuestion, kBypassAgain))
+            return false;
         BypassHeld held;
         showEntry();
-        return;
+        return true;
     }
     if (modStart::IsPharmacyCreditLimitExceeded(Patient.IdNum)) {
         tell(QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests."),
              ui::vbCritical);
-        return;
+        return false;
     }
     showEntry();
+    return true;
 }
 
 void frmFinal::PostCharges()

@@ -19,6 +19,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmOthers.h"
+#include "requests/frmScheduleRequestStatus.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
@@ -437,8 +438,7 @@ void frmFinal::cmdSaveSchedule_Click(int index)
         return;
     }
     if (index == 3) {
-        // The station's list of schedule requests is a form of its own,
-        // opened here once it is part of the program.
+        ui::showModal(ui::form<frmScheduleRequestStatus>());
         return;
     }
     if (index == 2) {

@@ -373,7 +373,7 @@ public:
     /// The pharmacy menu's request entry: the keyboard path's checks, with
     /// the hospital's exceptions and the STAT bypass, then the pharmacy entry
     /// that the settings choose.
-    void PharmacyMenuRequest(const QString &idNum, const QString &hospNum);
+    bool PharmacyMenuRequest(const QString &idNum, const QString &hospNum);
     /// The pharmacy ("PH") or supplies ("CS") sub-menu of the patient, whose
     /// request entry comes back to the two entry points above.
     frmPharmacyRequest &SuppliesMenu(const QString &revenue);

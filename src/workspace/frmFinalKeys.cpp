@@ -326,12 +326,13 @@ frmPharmacyRequest &frmFinal::SuppliesMenu(const QString &revenue)
     frmPharmacyRequest &menu = ui::form<frmPharmacyRequest>();
     menu.IdNum = Patient.IdNum;
     menu.HospNum = Patient.HospNum;
+    menu.Patient = Patient;
     menu.SetRevenue(revenue);
     menu.OpenRequestEntry = [this, &menu](const QString &kind) {
-        if (kind == QLatin1String("CS"))
-            CSR();
-        else
-            PharmacyMenuRequest(menu.IdNum, menu.HospNum);
+        if (kind != QLatin1String("CS"))
+            return PharmacyMenuRequest(menu.IdNum, menu.HospNum);
+        CSR();
+        return true;
     };
     return menu;
 }

@@ -42,6 +42,9 @@ const QString kPharmacyCashBasis = QStringLiteral(
 const QString kStatQuestion = QStringLiteral(
     "Note: You can bypass the cash basis condition if the request is really a 'STAT'.\n\rYou will provide the reason "
     "for the STAT request and a Supervisor Log-in.\n\r\n\rDo you want to proceed?");
+const QString kPharmacyStatQuestion = QStringLiteral(
+    "Note: You can by pass the cash basis condition if the request is really a 'STAT'.\n\rProvided that you will "
+    "enter the reason for the STAT request and a Supervisor Log-in.\n\r\n\rDo you want to proceed?");
 const QString kStatAgain = QStringLiteral(
     "Selected transaction will not continue. \r\nAre you sure you want to by pass the cash basis condition if the "
     "request is really a 'STAT'?");
@@ -93,7 +96,7 @@ protected:
     void expect(const QStringList &shown)
     {
         for (const QString &entry : shown) {
-            if (entry == kStatQuestion)
+            if (entry == kStatQuestion || entry == kPharmacyStatQuestion)
                 script.answer(ui::vbYes);
             else if (!entry.startsWith(QStringLiteral("form ")))
                 script.answer(ui::vbOK);
@@ -360,7 +363,7 @@ TEST_F(EntryPointsTest, PharmacyMenuOpensTheEntryTheSettingsChooseAndSupplyModeG
             forms.clear();
             script.onModal(QStringLiteral("frmPharmacyRequest"), [this, c](QDialog &form) {
                 record(c.form);
-                static_cast<frmPharmacyRequest &>(form).cmdRequestEntry->click();
+                static_cast<frmPharmacyRequest &>(form).cmdRequest[1]->click();
             });
             frmPharmacyRequest &menu = w.SuppliesMenu(QLatin1String(c.revenue));
             menu.IdNum = kPatient;
@@ -377,9 +380,9 @@ TEST_F(EntryPointsTest, PharmacyMenuOpensTheEntryTheSettingsChooseAndSupplyModeG
         modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
         forms.clear();
         script.onModal(QStringLiteral("frmPharmacyRequest"), [this](QDialog &form) {
-            expect({kPharmacyCashBasis, kStatQuestion, QStringLiteral("form frmSupervisorAccessCode"),
+            expect({kPharmacyCashBasis, kPharmacyStatQuestion, QStringLiteral("form frmSupervisorAccessCode"),
                     QStringLiteral("form frmPHEntry")});
-            static_cast<frmPharmacyRequest &>(form).cmdRequestEntry->click();
+            static_cast<frmPharmacyRequest &>(form).cmdRequest[1]->click();
         });
         frmPharmacyRequest &menu = w.SuppliesMenu(QStringLiteral("PH"));
         menu.IdNum = kPatient;

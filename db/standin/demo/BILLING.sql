@@ -33,3 +33,6 @@ INSERT INTO "BILLING.tbParsCDFTransaction" ("HospNum", "IDNum", "TransDate", "CD
     ('00334801', '2610439', '2026-12-10 09:00:00', 5000.0, 0, 'CHARITY FUND GRANT'),
     ('00334801', '2610439', '2026-12-11 16:00:00', 0, 1500.0, 'APPLIED TO BILL'),
     ('00334413', NULL, '2026-11-02 10:00:00', 2000.0, 2000.0, 'GRANT FULLY USED');
+
+-- ---- The assessment numbers of the pharmacy transcription notes start here.
+INSERT INTO "BILLING.tbAssessmentNum" ("AssessmentNum") VALUES (5001);

@@ -50,3 +50,8 @@ CREATE INDEX "BILLING.tbParsCDFTransaction_HospNum" ON "BILLING.tbParsCDFTransac
 ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "ARCode" TEXT COLLATE NOCASE;
 ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "PackageID" TEXT COLLATE NOCASE;
 ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "SpecimenID" TEXT COLLATE NOCASE;
+-- ---- Pharmacy transcription notes: the counter of assessment numbers (one
+-- row); a save of notes takes the next one.
+CREATE TABLE "BILLING.tbAssessmentNum" (
+    "AssessmentNum" INTEGER NOT NULL
+);

@@ -148,3 +148,39 @@ ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Unrestricted" INTEGER;
 ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "QuantityRec" REAL DEFAULT 0;
 ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "HomeMeds" INTEGER DEFAULT 0;
 ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "RequestNum" TEXT COLLATE NOCASE;
+-- ---- Company prices: what an item costs a patient whose bill goes to a
+-- company account, per item class ("20" medicines, "21" supplies).
+CREATE TABLE "INVENTORY.tbInvCompanyPrice" (
+    "ItemID"       TEXT COLLATE NOCASE NOT NULL,
+    "ClassCode"    TEXT COLLATE NOCASE NOT NULL,
+    "CompanyPrice" REAL,
+    PRIMARY KEY ("ItemID", "ClassCode")
+);
+
+-- ---- The stock on hand of an item at a location, kept on its price row as the
+-- hospital's inventory keeps it: always the sum of the location's stock card.
+ALTER TABLE "INVENTORY.tbinvent" ADD COLUMN "OnHand" REAL DEFAULT 0;
+CREATE TRIGGER "INVENTORY.tbinvent_OnHandAtStart" AFTER INSERT ON "INVENTORY.tbinvent"
+BEGIN
+    UPDATE "INVENTORY.tbinvent"
+    SET "OnHand" = (SELECT coalesce(sum(s."Quantity"), 0) FROM "INVENTORY.tbInvStockcard" s
+                    WHERE s."LocationID" = NEW."LocationID" AND s."ItemID" = NEW."ItemID")
+    WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "INVENTORY.tbInvStockcard_OnHandIn" AFTER INSERT ON "INVENTORY.tbInvStockcard"
+BEGIN
+    UPDATE "INVENTORY.tbinvent" SET "OnHand" = coalesce("OnHand", 0) + coalesce(NEW."Quantity", 0)
+    WHERE "LocationID" = NEW."LocationID" AND "ItemID" = NEW."ItemID";
+END;
+CREATE TRIGGER "INVENTORY.tbInvStockcard_OnHandOut" AFTER DELETE ON "INVENTORY.tbInvStockcard"
+BEGIN
+    UPDATE "INVENTORY.tbinvent" SET "OnHand" = coalesce("OnHand", 0) - coalesce(OLD."Quantity", 0)
+    WHERE "LocationID" = OLD."LocationID" AND "ItemID" = OLD."ItemID";
+END;
+CREATE TRIGGER "INVENTORY.tbInvStockcard_OnHandChanged" AFTER UPDATE OF "Quantity", "LocationID", "ItemID" ON "INVENTORY.tbInvStockcard"
+BEGIN
+    UPDATE "INVENTORY.tbinvent" SET "OnHand" = coalesce("OnHand", 0) - coalesce(OLD."Quantity", 0)
+    WHERE "LocationID" = OLD."LocationID" AND "ItemID" = OLD."ItemID";
+    UPDATE "INVENTORY.tbinvent" SET "OnHand" = coalesce("OnHand", 0) + coalesce(NEW."Quantity", 0)
+    WHERE "LocationID" = NEW."LocationID" AND "ItemID" = NEW."ItemID";
+END;

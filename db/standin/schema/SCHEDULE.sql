@@ -71,3 +71,7 @@ CREATE TABLE "SCHEDULE.tbORScheduleRequest" (
     "Status"             TEXT COLLATE NOCASE
 );
 CREATE INDEX "SCHEDULE.tbORScheduleRequest_IDNum" ON "SCHEDULE.tbORScheduleRequest" ("IDNum");
+
+-- ---- Revoking a schedule request: who revoked it (the validated nurse) and when.
+ALTER TABLE "SCHEDULE.tbORScheduleRequest" ADD COLUMN "RevokedBy" TEXT COLLATE NOCASE;
+ALTER TABLE "SCHEDULE.tbORScheduleRequest" ADD COLUMN "RevokedDate" DATETIME COLLATE TSDATE;

@@ -942,3 +942,35 @@ CREATE TABLE "STATION.tbSupervisorTransaction" (
 -- Who approved a revoked charge and why it was revoked.
 ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "RevokeReason" TEXT COLLATE NOCASE;
 ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "RevokeSupervisorID" TEXT COLLATE NOCASE;
+-- ---- Pharmacy and supply requests.
+-- The dosage (frequency) code of a medicine request, as the nurse chose it;
+-- empty for supplies and exams.
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "DosageID" TEXT COLLATE NOCASE;
+
+-- ---- Pharmacy transcription notes: the medicine orders a nurse transcribes
+-- for the pharmacy, several under one assessment number. Status is empty
+-- while the pharmacy has not acted, 'REVOKED' once the ward revoked the line,
+-- and 'OR' followed by the receipt's number once the pharmacy processed it.
+CREATE TABLE "STATION.tbNurseTranscription" (
+    "TransNum"    INTEGER PRIMARY KEY AUTOINCREMENT,
+    "HospNum"     TEXT COLLATE NOCASE,
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "Amount"      REAL DEFAULT 0,
+    "Quantity"    TEXT COLLATE NOCASE,
+    "DosageID"    TEXT COLLATE NOCASE,
+    "TransDate"   DATETIME COLLATE TSDATE,
+    "RevenueID"   TEXT COLLATE NOCASE,
+    "DoctorID"    TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE,
+    "Remarks"     TEXT COLLATE NOCASE,
+    "Description" TEXT COLLATE NOCASE,
+    "StationID"   TEXT COLLATE NOCASE,
+    "Stat"        TEXT COLLATE NOCASE,
+    "IsGeneric"   TEXT COLLATE NOCASE,
+    "AssessNum"   TEXT COLLATE NOCASE,
+    "RoomID"      TEXT COLLATE NOCASE,
+    "Status"      TEXT COLLATE NOCASE DEFAULT '',
+    "RevokeDate"  DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbNurseTranscription_IDNum" ON "STATION.tbNurseTranscription" ("IDNum");

@@ -2,8 +2,8 @@
 -- request logbook and one in the communication file, under a request number the
 -- database gives out (department + year and month of the request + a running
 -- number), which it answers as RequestNum.
--- Arguments: ?1 hospital number, ?2 admission number, ?3 entry kind ('I'), ?4 exam,
--- ?5 amount, ?6 quantity, ?7 (blank), ?8 laboratory section, ?9 request date
+-- Arguments: ?1 hospital number, ?2 admission number, ?3 entry kind ('I'), ?4 exam
+-- or item, ?5 amount, ?6 quantity, ?7 dosage (frequency) of a medicine, else blank, ?8 laboratory section, ?9 request date
 -- ("mm/dd/yyyy hh:mm:ss AM"), ?10 department, ?11 requesting doctor's code, ?12
 -- (blank), ?13 user, ?14 remarks, ?15 description, ?16 station, ?17 STAT ('Y'/'N'),
 -- ?18 ('0'), ?19 specimen, ?20 transplant and ?21 dialysis category, ?22 morning
@@ -15,12 +15,13 @@
 INSERT OR IGNORE INTO "STATION.tbNurseSequence" ("Name", "LastNum") VALUES ('REQUEST', 1000);
 UPDATE "STATION.tbNurseSequence" SET "LastNum" = "LastNum" + 1 WHERE "Name" = 'REQUEST';
 INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description",
-                                      "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "DoctorID")
+                                      "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "DoctorID",
+                                      "DosageID")
 SELECT upper(trim(?10)) || substr(ts_datetime(?9), 3, 2) || substr(ts_datetime(?9), 6, 2) || s."LastNum",
        ?2, ?1, ?10, ?4, ?15,
        CAST(replace(coalesce(nullif(trim(?6), ''), '1'), ',', '') AS REAL),
        CAST(replace(coalesce(nullif(trim(?5), ''), '0'), ',', '') AS REAL),
-       ts_datetime(?9), ?16, ?13, '', ?11
+       ts_datetime(?9), ?16, ?13, '', ?11, nullif(trim(?7), '')
 FROM "STATION.tbNurseSequence" s WHERE s."Name" = 'REQUEST';
 INSERT INTO "STATION.tbNurseCommunicationFile" ("RequestNum", "IDNum", "RevenueID", "ItemID", "Remarks", "Stat",
                                                 "SpecimenID", "RequestDate", "ToInclude", "RecordStatus", "SectionID",

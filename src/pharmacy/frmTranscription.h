@@ -1,0 +1,95 @@
+#pragma once
+
+// "Pharmacy Transcription Notes": the medicine orders the nurse transcribes
+// for the pharmacy, one medicine a line (code or name, dosage, quantity,
+// remarks), saved together under one new assessment number. The pharmacy
+// menu's transcription button sets the patient and shows it modally.
+
+#include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
+
+#include <QMap>
+#include <QVector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+class GridEntry;
+}
+
+class frmTranscription : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmTranscription(QWidget *parent = nullptr);
+
+    enum EntryColumn : int {
+        colNumber = 0,
+        colCode = 1,
+        colDescription = 2,
+        colDosage = 3,
+        colQuantity = 4,
+        colAmount = 5,
+        colRemarks = 6,
+        colGeneric = 7,
+        colUnitPrice = 8,
+    };
+
+    /// Set before showing.
+    PatientInWork Patient;
+
+    // The header.
+    QLineEdit *txtPatient = nullptr;
+    QLineEdit *txtDoctor1 = nullptr;
+    QLineEdit *txtDoctor2 = nullptr;
+    QLineEdit *txtPno = nullptr;
+    QLineEdit *txtId = nullptr;
+    QLineEdit *txtDateAdmitted = nullptr;
+    QLineEdit *txtAccount = nullptr;
+    QLineEdit *txtDiagnosis = nullptr;
+    QLineEdit *txtRoom = nullptr;
+    QLineEdit *txtStatus = nullptr;
+    QLineEdit *txtSex = nullptr;
+    QLineEdit *txtAge = nullptr;
+    /// The assessment number, once the notes are saved.
+    QLineEdit *txtAssessment = nullptr;
+
+    ui::FlexGrid *mshflexEntry = nullptr;
+    QLineEdit *txtEntry = nullptr;
+    QLabel *lblMessage = nullptr;
+    /// 0 "&Save", 1 "&Close", 2 "&Delete" (F3 deletes without asking).
+    QMap<int, QPushButton *> cmdMedOption;
+    QPushButton *cmdListTranscription = nullptr;
+
+    void Form_Load();
+    void mshflexEntry_EnterCell();
+    void mshflexEntry_LeaveCell();
+    void txtEntry_KeyDown(int &keyCode, int shift);
+    void txtEntry_KeyPress(int &keyAscii);
+    void cmdMedOption_Click(int index);
+    void cmdListTranscription_Click();
+
+    bool IsEntryRowComplete(int row) const;
+    bool EntryRowHasData(int row) const;
+
+private:
+    bool IsLockedColumn(int col) const;
+    void PositionEntryBox(int col, int row);
+    void AddEntryRowIfComplete(int row);
+    void DeleteEntryRow(int row);
+    bool IsDuplicateItem(const QString &code) const;
+    /// The step of the column where Enter was pressed; false when it stops.
+    bool enterStep(int col);
+    bool itemStep();
+    void advance(int col);
+    void SaveNotes();
+
+    ui::GridEntry *m_entry = nullptr;
+    QVector<int> ColumnMaxLength;
+    QVector<int> LockedColumns;
+    int LineCounter = 1;
+};

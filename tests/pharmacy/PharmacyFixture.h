@@ -1,0 +1,164 @@
+#pragma once
+
+// A patient of the demo hospital's 3rd-floor medical ward on a fixed
+// morning (12/12/2026 10:00), for the pharmacy and supply forms and the
+// request dialogs: admitted on 12/08/2026 to room 306; the patient-search
+// component on the test's database; nurse HARPER (10231) signs the
+// validations; report viewers are recorded with their values.
+
+#include "components/clsPatientSearch.h"
+#include "components/clscurrentuser.h"
+#include "patient_list/frmReportViewer.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartReports.h"
+#include "support/AppFixture.h"
+#include "support/ReportFixture.h"
+#include "support/ServerClock.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+/// Installs the server's clock before the test's database opens.
+struct PharmacyClockFirst
+{
+    PharmacyClockFirst() { serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }
+    ServerClock serverClock;
+};
+
+/// A report the form showed: its file, caption and the values of its
+/// parameters in order.
+struct ShownReport
+{
+    QString file;
+    QString caption;
+    QVariantList values;
+};
+
+class PharmacyTest : protected PharmacyClockFirst, public testsupport::AppTest
+{
+protected:
+    static inline const QString kIdNum = QStringLiteral("2619001");
+    static inline const QString kHospNum = QStringLiteral("00999001");
+    static inline const QString kNurse = QStringLiteral("10231");
+
+    PharmacyTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        auto user = std::make_unique<clscurrentuser>();
+        user->adoptConnection(db.connection());
+        user->PasswordDeptCode = QStringLiteral("16");
+        EXPECT_TRUE(user->login(kNurse, QStringLiteral("482913")));
+        modStart::SetCurrentUser(std::move(user));
+        modStart::StationID = QStringLiteral("3MW");
+        modStart::StationName = QStringLiteral("MEDICAL WARD - 3RD FLOOR ");
+        modStart::LoadHospitalSettings();
+        modStart::GetServerDate();
+        modStart::CompanyName = QStringLiteral("San Rafael General Hospital");
+        modStart::CompanyAddress = QStringLiteral("12 Mabini Street, Dagupan City");
+        report::setPrintToFileForTests(dir.filePath(QStringLiteral("printed.pdf")));
+        report::setPrintQueueProbeForTests([](const QString &) { return 0; });
+        db.insert(QStringLiteral("PATIENT_DATA..tbMaster"),
+                  QVariantMap{{"HospNum", kHospNum}, {"LastName", "REYES"}, {"FirstName", "ANA"}, {"MiddleName", "CRUZ"},
+                              {"Sex", "F"}, {"BirthDate", "1961-04-02 00:00:00"}});
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatient"),
+                  QVariantMap{{"IDNum", kIdNum}, {"HospNum", kHospNum}, {"AdmDate", "2026-12-08 08:30:00"},
+                              {"RoomID", "306"}, {"AccountNum", kHospNum}, {"AttendingDr1", "D0101"}});
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatient2"),
+                  QVariantMap{{"IDNum", kIdNum}, {"HospNum", kHospNum}, {"PatientClass", "P"}});
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatientHistory"),
+                  QVariantMap{{"IDNum", kIdNum}, {"HospNum", kHospNum}, {"ADMDiagnosis", "CHRONIC KIDNEY DISEASE"}});
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(db.connection(), QString());
+        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kIdNum));
+    }
+
+    ~PharmacyTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        report::setPrintToFileForTests({});
+        report::setPrintQueueProbeForTests({});
+        modStart::PatientSearch.reset();
+        modStart::CodeSearch.reset();
+        modStart::SetCurrentUser(nullptr);
+    }
+
+    /// The patient as the workspace hands it over.
+    static PatientInWork patient()
+    {
+        PatientInWork p;
+        p.IdNum = kIdNum;
+        p.HospNum = kHospNum;
+        p.LastName = QStringLiteral("REYES");
+        p.FirstName = QStringLiteral("ANA");
+        p.MiddleName = QStringLiteral("CRUZ");
+        p.Sex = QStringLiteral("F");
+        p.Age = QStringLiteral("65");
+        p.RoomID = QStringLiteral("306");
+        p.StationID = QStringLiteral("3MW");
+        p.Account = QStringLiteral("PERSONAL");
+        p.AdmissionDate = QDateTime(QDate(2026, 12, 8), QTime(8, 30));
+        return p;
+    }
+
+    /// Turns a named setting on or off.
+    void setting(const QString &key, bool on)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {key});
+        db.insert(QStringLiteral("STATION..tbNurseSetup"), QVariantMap{{"Field", key}, {"value", on ? "1" : "0"}, {"status", "1"}});
+        modStart::Parameters().LoadParameters();
+    }
+
+    /// The next user validation is signed by HARPER.
+    void signs()
+    {
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+            validation.txtUserID->setText(kNurse);
+            validation.txtAccessCode->setText(QStringLiteral("482913"));
+            validation.cmdOK->click();
+        });
+    }
+
+    /// The next user validation is left without signing.
+    void abandons() { script.onModal(QStringLiteral("frmTransaction_UserValidation")); }
+
+    /// The next modal form is a report viewer; what it shows lands in
+    /// `shown`, and its pages in `pdf` when one is named.
+    void expectViewer(QList<ShownReport> &shown, const QString &pdf = {})
+    {
+        script.onModal(QStringLiteral("frmReportViewer"), [&shown, pdf](QDialog &form) {
+            ShownReport seen;
+            seen.caption = form.windowTitle();
+            if (modStart::Report) {
+                seen.file = modStart::Report->requestedPath().section(u'\\', -1);
+                for (const report::ParameterDef &parameter : modStart::Report->definition().parameters)
+                    seen.values << modStart::Report->parameterValue(parameter.name);
+                if (!pdf.isEmpty())
+                    report::writePdf(*modStart::Report, pdf);
+            }
+            shown << seen;
+        });
+    }
+
+    /// Clicks a cell of a grid as the nurse would.
+    static void clickCell(ui::FlexGrid *grid, int row, int col = 1)
+    {
+        QTest::mouseClick(grid->inputWidget(row), Qt::LeftButton, {}, grid->cellPoint(row, col));
+    }
+
+    static void doubleClickCell(ui::FlexGrid *grid, int row, int col = 1)
+    {
+        QTest::mouseDClick(grid->inputWidget(row), Qt::LeftButton, {}, grid->cellPoint(row, col));
+    }
+
+    ui::DialogScript script;
+};

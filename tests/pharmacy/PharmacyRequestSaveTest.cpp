@@ -1,0 +1,235 @@
+#include "pharmacy/PharmacyFixture.h"
+
+#include "pharmacy/frmPHEntry.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmRequestingDoctor.h"
+#include "startup/clsParameters.h"
+
+#include <QLabel>
+
+namespace {
+
+/// A medicine line as the keyboard entry leaves it: code, description,
+/// frequency, quantity, amount, remarks, generic flag, unit price, STAT.
+using Line = QStringList;
+
+const Line kParacetamol{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"};
+const Line kCeftriaxone{"PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "Q12", "2", "2501", "", "", "1250.5", "Y"};
+
+class PharmacyRequestSaveTest : public PharmacyTest
+{
+protected:
+    PharmacyRequestSaveTest()
+    {
+        modStart::IsShowAmount = true;
+        modStart::CashBasisBypassApproved = false;
+        modStart::SupervisorID.clear();
+    }
+    ~PharmacyRequestSaveTest() override { modStart::CashBasisBypassApproved = false; }
+
+    /// Opens the entry as the pharmacy menu does, lets `act` work on it;
+    /// answers whether it is still open afterwards.
+    bool entry(const std::function<void(frmPHEntry &)> &act)
+    {
+        bool open = false;
+        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
+            act(static_cast<frmPHEntry &>(form));
+            open = ui::isLoaded<frmPHEntry>();
+        });
+        frmPHEntry &form = ui::form<frmPHEntry>();
+        form.Patient = patient();
+        form.setIdNum(kIdNum);
+        form.setHospNum(kHospNum);
+        ui::showModal(form);
+        ui::unload<frmPHEntry>();
+        return open;
+    }
+
+    /// Puts the lines into the grid, with the blank line below them.
+    static void fill(frmPHEntry &form, const QList<Line> &lines)
+    {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        grid.setRows(int(lines.size()) + 2);
+        for (int row = 1; row <= lines.size(); ++row) {
+            grid.setTextMatrix(row, 0, QString::number(row));
+            for (int col = 0; col < lines[row - 1].size(); ++col)
+                grid.setTextMatrix(row, col + 1, lines[row - 1][col]);
+        }
+        grid.setTextMatrix(grid.Rows() - 1, 0, QString::number(grid.Rows() - 1));
+    }
+
+    void doctorAndNurse()
+    {
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            doctor.txtDoctorCode->setText(QStringLiteral("D0101"));
+            doctor.cmdOK->click();
+        });
+        signs();
+    }
+
+    int logged()
+    {
+        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});
+    }
+};
+
+TEST_F(PharmacyRequestSaveTest, OpensWithItsTenColumnsAndTheCodePrompt)
+{
+    entry([](frmPHEntry &form) {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Pharmacy Request Entry"));
+        EXPECT_EQ(form.mshflexEntry->Cols(), 10);
+        EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(0, 3).trimmed(), QStringLiteral("Freq."));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(0, 9), QStringLiteral("STAT"));
+        EXPECT_EQ(form.mshflexEntry->ColWidth(7), 1);
+        EXPECT_EQ(form.lblMessage->text(), QStringLiteral("Type Item Code or first 4 letters of Item Name then press <Enter>."));
+        EXPECT_FALSE(form.txtEntry->isHidden());
+        EXPECT_TRUE(form.cmdZPackage->isHidden());
+    });
+}
+
+TEST_F(PharmacyRequestSaveTest, TheSaveRefusesInOrderAndWritesNothing)
+{
+    Line noDosage = kCeftriaxone;
+    noDosage[2] = QStringLiteral(" ");
+    Line noQuantity = kCeftriaxone;
+    noQuantity[3] = QString();
+    Line noAmount = kCeftriaxone;
+    noAmount[4] = QString();
+    struct Case
+    {
+        const char *name;
+        QList<Line> lines;
+        std::function<void()> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"nothing entered", {}, {}, QStringLiteral("Please enter medicines to request.")},
+        {"no dosage", {kParacetamol, noDosage}, {}, QStringLiteral("Please provide dosage for CEFTRIAXONE 1 G VIAL.")},
+        {"no quantity", {kParacetamol, noQuantity}, {}, QStringLiteral("Please enter quantity to request for CEFTRIAXONE 1 G VIAL.")},
+        {"a line without its amount", {kParacetamol, noAmount}, {}, QStringLiteral("Please complete or delete row(s) 2.")},
+        {"over the pharmacy credit limit",
+         {kParacetamol},
+         [this] { setting(QStringLiteral("UsePHCreditLimit"), true); },
+         QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        setting(QStringLiteral("UsePHCreditLimit"), false);
+        if (c.arrange)
+            c.arrange();
+        EXPECT_TRUE(entry([&](frmPHEntry &form) {
+            fill(form, c.lines);
+            script.answer(ui::vbOK);
+            form.cmdMedOption[0]->click();
+        }));
+        EXPECT_EQ(script.messages(), QStringList{c.message});
+    }
+    EXPECT_EQ(logged(), 0);
+}
+
+TEST_F(PharmacyRequestSaveTest, ASaveUnderTheApprovalWritesEveryLineWithItsBypass)
+{
+    modStart::CashBasisBypassApproved = true;
+    modStart::SupervisorID = QStringLiteral("S456");
+    modStart::TransactionReason = QStringLiteral("Allowed ");
+    EXPECT_FALSE(entry([&](frmPHEntry &form) {
+        fill(form, {kParacetamol, kCeftriaxone});
+        doctorAndNurse();
+        form.cmdMedOption[0]->click();
+    }));
+    const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                                       QStringLiteral("RevenueID = 'PH' AND IDNum = ? ORDER BY RequestNum"), {kIdNum});
+    ASSERT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.value(0, QStringLiteral("ItemID")).toString(), QStringLiteral("PH-PARA5"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("DosageID")).toString(), QStringLiteral("Q4"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("Quantity")).toDouble(), 6);
+    EXPECT_EQ(rows.value(0, QStringLiteral("Amount")).toDouble(), 33);
+    EXPECT_EQ(rows.value(0, QStringLiteral("UserID")).toString(), kNurse);
+    EXPECT_EQ(rows.value(0, QStringLiteral("DoctorID")).toString(), QStringLiteral("D0101"));
+    EXPECT_EQ(rows.value(1, QStringLiteral("ItemID")).toString(), QStringLiteral("PH-CEFT1G"));
+    const db::Recordset details = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                                          QStringLiteral("RevenueID = 'PH' AND IDNum = ? ORDER BY RequestNum"), {kIdNum});
+    ASSERT_EQ(details.recordCount(), 2);
+    EXPECT_EQ(details.value(0, QStringLiteral("Remarks")).toString(), QStringLiteral("FOR FEVER"));
+    EXPECT_EQ(details.value(1, QStringLiteral("Stat")).toString(), QStringLiteral("Y"));
+    const db::Recordset bypass = db.rows(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("IDNum = ? ORDER BY RequestNum"), {kIdNum});
+    ASSERT_EQ(bypass.recordCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(bypass.value(i, QStringLiteral("RequestNum")).toString(), rows.value(i, QStringLiteral("RequestNum")).toString());
+        EXPECT_EQ(bypass.value(i, QStringLiteral("RevenueID")).toString(), QStringLiteral("PH"));
+        EXPECT_EQ(bypass.value(i, QStringLiteral("SupervisorID")).toString(), QStringLiteral("S456"));
+    }
+    EXPECT_EQ(bypass.value(1, QStringLiteral("Amount")).toDouble(), 2501);
+    EXPECT_EQ(bypass.value(1, QStringLiteral("Quantity")).toDouble(), 2);
+}
+
+TEST_F(PharmacyRequestSaveTest, ASaveFailingAtItsSecondLineWritesNothingAndKeepsTheGrid)
+{
+    db::registerStandInProcedureSql(
+        QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+        QStringLiteral("INSERT INTO \"STATION.tbNurseLogBook\" (\"RequestNum\", \"IDNum\", \"RevenueID\", \"ItemID\") "
+                       "VALUES ('PH' || ?4, ?2, ?10, ?4);\n"
+                       "SELECT CASE WHEN ?4 = 'PH-CEFT1G' THEN abs(-9223372036854775807 - 1) ELSE 'PH' || ?4 END AS RequestNum "
+                       "WHERE ?23 IS NULL OR ?23 IS NOT NULL;"));
+    EXPECT_TRUE(entry([&](frmPHEntry &form) {
+        fill(form, {kParacetamol, kCeftriaxone});
+        doctorAndNurse();
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QStringLiteral("PH-PARA5"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(2, 1), QStringLiteral("PH-CEFT1G"));
+    }));
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"));
+    ASSERT_FALSE(script.messages().isEmpty());
+    EXPECT_TRUE(script.messages().last().startsWith(QLatin1String("Error While Saving Pharmacy Requests  ")))
+        << script.messages().last().toStdString();
+    EXPECT_EQ(logged(), 0);
+}
+
+TEST_F(PharmacyRequestSaveTest, TheRequestFormPrintsAfterTheSave)
+{
+    modStart::PrintPHCSRequest = true;
+    QList<ShownReport> shown;
+    const QString pdf = dir.filePath(QStringLiteral("pharmacy.pdf"));
+    EXPECT_FALSE(entry([&](frmPHEntry &form) {
+        EXPECT_EQ(form.cmdMedOption[0]->text(), QStringLiteral("Save/&Print"));
+        fill(form, {kParacetamol, kCeftriaxone});
+        doctorAndNurse();
+        expectViewer(shown, pdf);
+        form.cmdMedOption[0]->click();
+    }));
+    modStart::PrintPHCSRequest = false;
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("PHARMACY REQUEST FORM"));
+    EXPECT_EQ(shown[0].values.value(0).toString(), QStringLiteral("ORIGINAL COPY"));
+    EXPECT_EQ(shown[0].values.value(8).toString(), QStringLiteral("PH"));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QLatin1String("PHARMACY REQUEST FORM - ORIGINAL COPY"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("PARACETAMOL 500 MG TABLET")));
+    EXPECT_TRUE(text.contains(QLatin1String("CEFTRIAXONE 1 G VIAL")));
+    EXPECT_TRUE(text.contains(QLatin1String("Q12")));
+}
+
+TEST_F(PharmacyRequestSaveTest, DeleteAsksAndRenumbers)
+{
+    entry([&](frmPHEntry &form) {
+        fill(form, {kParacetamol, kCeftriaxone});
+        form.mshflexEntry->setRow(3);
+        script.answer(ui::vbOK);
+        form.cmdMedOption[2]->click();
+        form.mshflexEntry->setRow(1);
+        script.answer(ui::vbYes);
+        form.cmdMedOption[2]->click();
+        EXPECT_EQ(form.mshflexEntry->Rows(), 3);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QStringLiteral("PH-CEFT1G"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(2, 0), QStringLiteral("2"));
+    });
+    EXPECT_EQ(script.messages(), (QStringList{"Row cannot be deleted because there are no entries yet.",
+                                              "Are you sure to delete PARACETAMOL 500 MG TABLET?"}));
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "pharmacy/PharmacyFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/frmCodeSearch.h"
+#include "pharmacy/frmTranscription.h"
+#include "pharmacy/frmTranscriptionStatus.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartSettings.h"
+
+#include <QLabel>
+
+namespace {
+
+using Line = QStringList; // code, description, dosage, quantity, amount, remarks, generic, unit price
+
+class TranscriptionTest : public PharmacyTest
+{
+protected:
+    TranscriptionTest()
+    {
+        db.insert(QStringLiteral("INVENTORY..tbForGeneric"), QVariantMap{{"GenericID", "G-OMEP"}, {"GenericName", "OMEPRAZOLE"}});
+        const auto item = [this](const char *code, const char *name, const char *status, const char *generic) {
+            db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
+                      QVariantMap{{"ItemID", code}, {"Description", name}, {"Status", status}, {"ItemClassCode", "20"},
+                                  {"GenericID", generic ? QVariant(QString::fromLatin1(generic)) : QVariant()},
+                                  {"ItemClassificationID", "GIT"}});
+            db.insert(QStringLiteral("INVENTORY..tbinvent"),
+                      QVariantMap{{"LocationID", "L01"}, {"ItemID", code}, {"SellingPrice", 7.5}, {"AverageCost", 3}});
+        };
+        item("2001", "PARACETAMOL 500 MG TAB", "A", nullptr);
+        item("2002", "METAMIZOLE 500 MG TAB", "I", nullptr);
+        item("2003", "OMEPRAZOLE 40 MG CAP", "A", "G-OMEP");
+        modStart::Drug = std::make_shared<clsDrug>();
+        modStart::Drug->InitConnect(db.connection());
+        modStart::DrugList = std::make_shared<clsListDrugs>();
+        modStart::DrugList->InitConnection(db.connection());
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+        modStart::Bygeneric = false;
+    }
+    ~TranscriptionTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::Drug.reset();
+        modStart::DrugList.reset();
+        modStart::Bygeneric = false;
+    }
+
+    bool notes(const std::function<void(frmTranscription &)> &act)
+    {
+        bool open = false;
+        script.onModal(QStringLiteral("frmTranscription"), [&](QDialog &form) {
+            act(static_cast<frmTranscription &>(form));
+            open = ui::isLoaded<frmTranscription>();
+        });
+        frmTranscription &form = ui::form<frmTranscription>();
+        form.Patient = patient();
+        ui::showModal(form);
+        ui::unload<frmTranscription>();
+        return open;
+    }
+
+    static void type(frmTranscription &form, const QString &text)
+    {
+        form.txtEntry->setText(text);
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    }
+
+    static void fill(frmTranscription &form, const QList<Line> &lines)
+    {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        grid.setRows(int(lines.size()) + 2);
+        for (int row = 1; row <= lines.size(); ++row) {
+            grid.setTextMatrix(row, 0, QString::number(row));
+            for (int col = 0; col < lines[row - 1].size(); ++col)
+                grid.setTextMatrix(row, col + 1, lines[row - 1][col]);
+        }
+    }
+
+    int saved() { return db.count(QStringLiteral("STATION..tbNurseTranscription")); }
+    int counter() { return db.rows(QStringLiteral("BILLING..tbAssessmentNum")).value(0, 0).toInt(); }
+};
+
+TEST_F(TranscriptionTest, TheCodeIsLookedUpAsAGenericFirstOrAsADrug)
+{
+    struct Case
+    {
+        const char *name;
+        bool byGeneric;
+        const char *code;
+        QString message;
+        QStringList row; // columns 1 to 8 when accepted
+    };
+    const Case cases[] = {
+        {"a drug", false, "2001", {}, {"2001", "PARACETAMOL 500 MG TAB", "", "", "7.5", "", "0", "7.5"}},
+        {"a drug where the hospital looks up generics: PRN, one", true, "2001", {},
+         {"2001", "PARACETAMOL 500 MG TAB", "PRN", "1", "7.5", "", "", "7.5"}},
+        {"a generic", true, "2003", {}, {"2003", "OMEPRAZOLE(GIT)", "", "", "0", "", "1", "0"}},
+        {"unknown", false, "9999", QStringLiteral("Code does not exist."), {}},
+        {"out of use", false, "2002", QStringLiteral("Record is inactive. Please check build of items."), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        modStart::Bygeneric = c.byGeneric;
+        notes([&](frmTranscription &form) {
+            if (!c.message.isEmpty())
+                script.answer(ui::vbOK);
+            type(form, QLatin1String(c.code));
+            EXPECT_EQ(script.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+            if (c.row.isEmpty())
+                return;
+            QStringList cells;
+            for (int col = 1; col <= 8; ++col)
+                cells << form.mshflexEntry->TextMatrix(1, col);
+            EXPECT_EQ(cells, c.row);
+        });
+    }
+    modStart::Bygeneric = false;
+
+    // The same medicine twice, and a dosage the code search does not know.
+    script.clearShown();
+    notes([&](frmTranscription &form) {
+        form.mshflexEntry->setRows(3);
+        fill(form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "", "0", "7.5"}});
+        form.mshflexEntry->setRow(2);
+        form.mshflexEntry->setCol(frmTranscription::colCode);
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("2001"));
+        EXPECT_TRUE(form.txtEntry->text().isEmpty());
+        form.mshflexEntry->setRow(1);
+        form.mshflexEntry->setCol(frmTranscription::colDosage);
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) { static_cast<frmCodeSearch &>(dialog).cmdCancel->click(); });
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("ZZZ"));
+    });
+    EXPECT_EQ(script.messages(), (QStringList{"Can't request the same medicine.", "Dosage code does not exist."}));
+}
+
+TEST_F(TranscriptionTest, ASaveWritesEveryLineInOrderUnderOneNewAssessmentNumber)
+{
+    const int before = counter();
+    EXPECT_FALSE(notes([&](frmTranscription &form) {
+        fill(form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"},
+                    {"2003", "OMEPRAZOLE(GIT)", "OD", "1", "0", "BEFORE BREAKFAST, PATIENT'S OWN", "1", "0"},
+                    {"PH-PARA5", "PARACETAMOL 500 MG TABLET", "PRN", "2", "11", "", "", "5.5"}});
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        EXPECT_EQ(form.txtAssessment->text(), QStringLiteral("AS%1").arg(before));
+    }));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Transcription successfully saved.")});
+    EXPECT_EQ(counter(), before + 1);
+    const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("1 = 1 ORDER BY TransNum"));
+    ASSERT_EQ(rows.recordCount(), 3);
+    const QStringList codes{"2001", "2003", "PH-PARA5"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows.value(i, QStringLiteral("ItemID")).toString(), codes[i]);
+        EXPECT_EQ(rows.value(i, QStringLiteral("AssessNum")).toString(), QStringLiteral("AS%1").arg(before));
+        EXPECT_EQ(rows.value(i, QStringLiteral("UserID")).toString(), kNurse);
+        EXPECT_EQ(rows.value(i, QStringLiteral("RoomID")).toString(), QStringLiteral("306"));
+        EXPECT_EQ(rows.value(i, QStringLiteral("Stat")).toString(), QStringLiteral("Y"));
+    }
+    EXPECT_EQ(rows.value(1, QStringLiteral("Remarks")).toString(), QStringLiteral("BEFORE BREAKFAST, PATIENT'S OWN"));
+    EXPECT_EQ(rows.value(1, QStringLiteral("IsGeneric")).toString(), QStringLiteral("1"));
+}
+
+TEST_F(TranscriptionTest, RefusedAndFailedSavesWriteNothing)
+{
+    const int before = counter();
+    struct Case
+    {
+        const char *name;
+        QList<Line> lines;
+        std::function<void()> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"nothing entered", {}, {}, QStringLiteral("Please enter medicines to transcribe.")},
+        {"a line without its dosage",
+         {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "", "0", "7.5"}, {"2003", "OMEPRAZOLE(GIT)", "", "", "0", "", "1", "0"}},
+         {},
+         QStringLiteral("Please complete or delete row(s) 2.")},
+        {"no assessment counter",
+         {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "", "0", "7.5"}},
+         [this] { db.exec(QStringLiteral("DELETE FROM BILLING..tbAssessmentNum")); },
+         QStringLiteral("No assessment sequence number set.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        if (c.arrange)
+            c.arrange();
+        EXPECT_TRUE(notes([&](frmTranscription &form) {
+            fill(form, c.lines);
+            script.answer(ui::vbOK);
+            form.cmdMedOption[0]->click();
+            EXPECT_TRUE(form.txtAssessment->text().isEmpty());
+        }));
+        EXPECT_EQ(script.messages(), QStringList{c.message});
+    }
+    EXPECT_EQ(saved(), 0);
+
+    // A save failing at its second line gives its number back.
+    db.insert(QStringLiteral("BILLING..tbAssessmentNum"), QVariantMap{{"AssessmentNum", before}});
+    db::registerStandInProcedureSql(
+        QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote"),
+        QStringLiteral("INSERT INTO \"STATION.tbNurseTranscription\" (\"IDNum\", \"ItemID\", \"AssessNum\") VALUES (?2, ?4, ?19);\n"
+                       "SELECT CASE WHEN ?4 = '2003' THEN abs(-9223372036854775807 - 1) END WHERE ?20 IS NULL OR ?20 IS NOT NULL;"));
+    script.clearShown();
+    EXPECT_TRUE(notes([&](frmTranscription &form) {
+        fill(form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "", "0", "7.5"},
+                    {"2003", "OMEPRAZOLE(GIT)", "OD", "1", "0", "", "1", "0"}});
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(2, 1), QStringLiteral("2003"));
+    }));
+    db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote"));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains(QLatin1String("Please notify your IT department."))) << script.messages()[0].toStdString();
+    EXPECT_EQ(saved(), 0);
+    EXPECT_EQ(counter(), before);
+}
+
+TEST_F(TranscriptionTest, OnlyAPendingLineIsRevoked)
+{
+    const auto line = [this](const char *code, const char *status) {
+        db.insert(QStringLiteral("STATION..tbNurseTranscription"),
+                  QVariantMap{{"HospNum", kHospNum}, {"IDNum", kIdNum}, {"ItemID", code}, {"Description", code},
+                              {"AssessNum", "AS4000"}, {"Status", status}});
+    };
+    line("2001", "");
+    line("2002", "REVOKED");
+    line("2003", "OR-778812");
+    struct Case
+    {
+        int row;
+        QString message;
+    };
+    const Case cases[] = {
+        {2, QStringLiteral("Can't revoke this transcription. It is already been REVOKED.")},
+        {3, QStringLiteral("Can't revoke this transcription. It is already been PROCESSED BY the PHARMACY.")},
+        {1, QStringLiteral("Are you sure to revoke this transcription?")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        script.clearShown();
+        script.onModal(QStringLiteral("frmTranscriptionStatus"), [&](QDialog &dialog) {
+            auto &status = static_cast<frmTranscriptionStatus &>(dialog);
+            ASSERT_EQ(status.MSHFlexAssess->Rows(), 4);
+            status.MSHFlexAssess->setRow(c.row);
+            script.answer(c.row == 1 ? ui::vbYes : ui::vbOK);
+            status.cmdOption[0]->click();
+            if (c.row == 1)
+                EXPECT_EQ(status.MSHFlexAssess->TextMatrix(1, 7), QStringLiteral("REVOKED"));
+        });
+        frmTranscriptionStatus &status = ui::form<frmTranscriptionStatus>();
+        status.IdNum = kIdNum;
+        ui::showModal(status);
+        ui::unload<frmTranscriptionStatus>();
+        EXPECT_EQ(script.messages(), QStringList{c.message});
+    }
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("Status = 'REVOKED'")), 2);
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("ItemID = '2003'")).text(QStringLiteral("Status")),
+              QStringLiteral("OR-778812"));
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+#include "pharmacy/PharmacyFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "components/frmCodeSearch.h"
+#include "lookups/LookupValues.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmNotificationforHemodialysis.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+
+class HemodialysisNoticeTest : public PharmacyTest
+{
+protected:
+    /// Opens the notice as the side menu does, lets `act` work on it, and
+    /// answers whether it is still open afterwards.
+    bool notice(const std::function<void(frmNotificationforHemodialysis &)> &act)
+    {
+        bool open = false;
+        script.onModal(QStringLiteral("frmNotificationforHemodialysis"), [&](QDialog &form) {
+            act(static_cast<frmNotificationforHemodialysis &>(form));
+            open = ui::isLoaded<frmNotificationforHemodialysis>();
+        });
+        frmNotificationforHemodialysis &form = ui::form<frmNotificationforHemodialysis>();
+        form.IdNum = kIdNum;
+        form.HospNum = kHospNum;
+        ui::showModal(form);
+        return open;
+    }
+
+    /// Everything a notice needs, the dialyzer picked earlier.
+    static void complete(frmNotificationforHemodialysis &form)
+    {
+        form.optTransaction[1]->setChecked(true);
+        form.cboDuration->setCurrentText(QStringLiteral("4"));
+        form.cboAccessType->setCurrentIndex(0);
+        form.txtDialyzer[0]->setText(QStringLiteral("FX 60 HIGH FLUX"));
+        form.txtDialyzer[1]->setText(QStringLiteral("D01"));
+        form.cboDialyzate->setCurrentText(QStringLiteral("Low Calcium"));
+        form.txtPS->setText(QStringLiteral("25 MG"));
+        form.cboBFR->setCurrentText(QStringLiteral("300"));
+        form.cboDFR->setCurrentText(QStringLiteral("500"));
+        form.optLevel[2]->setChecked(true);
+        form.optTreatment[3]->setChecked(true);
+        form.cboHeparin->setCurrentText(QStringLiteral("Regular/dose"));
+    }
+
+    int notices() { return db.count(QStringLiteral("HEMODIALYSIS..tbHemo_Communication")); }
+};
+
+TEST_F(HemodialysisNoticeTest, OpensOnThePatientWithTheServersDateAndTheAccessTypesInUse)
+{
+    EXPECT_TRUE(notice([](frmNotificationforHemodialysis &form) {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Notification for Hemodialysis"));
+        EXPECT_EQ(form.dtpHemo[0]->Value().date(), QDate(2026, 12, 12));
+        EXPECT_EQ(form.dtpHemo[0]->MinDate(), QDate(2026, 12, 12));
+        EXPECT_EQ(form.dtpHemo[1]->time(), QTime(11, 0));
+        const QStringList shown{form.lblData[0]->text(), form.lblData[1]->text(), form.lblData[2]->text(),
+                                form.lblData[3]->text(), form.lblData[5]->text(), form.lblData[6]->text(),
+                                form.lblData[7]->text(), form.lblData[8]->text()};
+        EXPECT_EQ(shown, (QStringList{"REYES", "ANA", "CRUZ", "04/02/1961", "FEMALE", "3MW", "306", "P-ay Patient"}));
+        EXPECT_EQ(form.txtDiagnosis->toPlainText(), QStringLiteral("CHRONIC KIDNEY DISEASE"));
+        QStringList access;
+        for (int i = 0; i < form.cboAccessType->count(); ++i)
+            access << form.cboAccessType->itemText(i);
+        // By the number of the access type, the one out of use left out.
+        EXPECT_EQ(access, (QStringList{"AV FISTULA", "AV GRAFT", "INTERNAL JUGULAR CATHETER", "PERMCATH"}));
+        EXPECT_TRUE(form.cboAccessType->currentText().isEmpty());
+        EXPECT_FALSE(form.optTransaction[0]->isChecked() || form.optTransaction[1]->isChecked());
+        EXPECT_FALSE(form.ShowsList());
+        EXPECT_TRUE(form.txtDialyzer[1]->isHidden());
+    }));
+}
+
+TEST_F(HemodialysisNoticeTest, MissingFieldsAreListedInOneBoxAndNothingIsSent)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(frmNotificationforHemodialysis &)> fill;
+        QStringList lines;
+    };
+    const QStringList everyField{"Please enter Duration.", "Please enter Type of Access.", "Please enter Diagnosis.",
+                                 "Please enter Dialyzate.", "Please enter Protamine Sulfate.",
+                                 "Please enter Blood Flow Rate/BFR.", "Please enter Dialysis Flow Rate/DFR.",
+                                 "Please enter Priority Level.", "Please enter Type of Treatment.",
+                                 "Please choose Dialyzer.", "Please enter Heparin."};
+    QStringList withoutDiagnosis = everyField;
+    withoutDiagnosis.removeAll(QStringLiteral("Please enter Diagnosis."));
+    const Case cases[] = {
+        {"everything empty",
+         [](frmNotificationforHemodialysis &form) { form.txtDiagnosis->clear(); },
+         QStringList{"Please enter Transaction Type."} + everyField},
+        {"only the admitting diagnosis", [](frmNotificationforHemodialysis &) {},
+         QStringList{"Please enter Transaction Type."} + withoutDiagnosis},
+        {"no duration",
+         [](frmNotificationforHemodialysis &form) {
+             complete(form);
+             form.cboDuration->setCurrentText(QString());
+         },
+         QStringList{"", "Please enter Duration."}},
+        {"blanks only, and a dialyzer name backspaced away",
+         [](frmNotificationforHemodialysis &form) {
+             complete(form);
+             form.txtPS->setText(QStringLiteral("   "));
+             form.txtDialyzer[0]->clear();
+         },
+         QStringList{"", "Please enter Protamine Sulfate.", "Please choose Dialyzer."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
+            c.fill(form);
+            script.answer(ui::vbOK);
+            form.cmdOption[0]->click();
+        }));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_EQ(script.messages()[0], c.lines.join(QStringLiteral("\r\n")));
+        EXPECT_EQ(script.shown()[1].icon, ui::vbInformation);
+        ui::unload<frmNotificationforHemodialysis>();
+    }
+    EXPECT_EQ(notices(), 0);
+}
+
+TEST_F(HemodialysisNoticeTest, APendingNoticeRefusesASecondWhateverIsMissing)
+{
+    db.insert(QStringLiteral("HEMODIALYSIS..tbHemo_Communication"),
+              QVariantMap{{"IdNum", kIdNum}, {"HospNum", kHospNum}, {"TransDate", "2026-12-11 15:20:00"},
+                          {"WardID", "3MW"}, {"RecordStatus", ""}});
+    EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+    }));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0],
+              QStringLiteral("A notification was previously sent to HEMODIALYSIS at 12/11/2026 3:20:00 PM  and it is Pending."));
+    EXPECT_EQ(script.shown()[1].title, QStringLiteral("Confirmation"));
+    EXPECT_EQ(notices(), 1);
+}
+
+TEST_F(HemodialysisNoticeTest, ASentNoticeCarriesEveryValueAsEntered)
+{
+    modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+    modStart::CodeSearch->setConnection(&db.connection());
+    EXPECT_FALSE(notice([&](frmNotificationforHemodialysis &form) {
+        complete(form);
+        // The dialyzer is picked from the list of those in use.
+        form.txtDialyzer[0]->clear();
+        form.txtDialyzer[1]->clear();
+        form.cmdDialyzer->click();
+        ASSERT_FALSE(form.Picture6->isHidden());
+        ASSERT_EQ(form.mshflexDialyzer->Rows(), 4);
+        form.mshflexDialyzer->setRow(2);
+        form.mshflexDialyzer_Click();
+        EXPECT_EQ(form.txtDialyzer[0]->text(), QStringLiteral("FX 80 HIGH FLUX"));
+        EXPECT_TRUE(form.Picture6->isHidden());
+        // The consultant is found by the doctor search.
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+        form.txtConsultant[0]->setText(QStringLiteral("ASH"));
+        form.cmdConsultant->click();
+        EXPECT_EQ(form.txtConsultant[0]->text(), QStringLiteral("ASHCROFT, MIRIAM"));
+        form.txtDiagnosis->setPlainText(QStringLiteral("CKD 5 D/T PATIENT'S DIABETES"));
+        form.txtOthers->setPlainText(QStringLiteral("ON O2 2 LPM; 'NO' BP ON LEFT ARM"));
+        form.dtpHemo[0]->setValue(QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
+        form.dtpHemo[1]->setTime(QTime(14, 30));
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+    }));
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Notification for Hemodialysis saved."));
+    const db::Recordset row = db.rows(QStringLiteral("HEMODIALYSIS..tbHemo_Communication"));
+    ASSERT_EQ(row.recordCount(), 1);
+    const QStringList fields{"HospNum", "IdNum", "TransDate", "WardID", "RoomID", "PatientClass", "ScheduleDate",
+                             "Duration", "AccessType", "DialyzerID", "ConsultantID", "FellowID", "Diagnosis",
+                             "Dialyzate", "Heparin", "Others", "ProtamineSulfate", "TransactionType", "PatientType",
+                             "TreatmentType", "PriorityLevel", "BFR", "DFR", "UserID", "RecordStatus"};
+    QStringList written;
+    for (const QString &field : fields) {
+        const bool date = field == QLatin1String("TransDate") || field == QLatin1String("ScheduleDate");
+        written << (date ? lookups::dateValue(row.field(field)).toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
+                         : row.field(field).toString());
+    }
+    EXPECT_EQ(written, (QStringList{kHospNum, kIdNum, "12/12/2026 10:00:00 AM", "3MW", "306", "P",
+                                    "12/14/2026 02:30:00 PM", "4", "AV FISTULA", "D02", "D0101", "",
+                                    "CKD 5 D/T PATIENT'S DIABETES", "Low Calcium", "Regular/dose",
+                                    "ON O2 2 LPM; 'NO' BP ON LEFT ARM", "25 MG", "1", "I", "3", "2", "300", "500",
+                                    kNurse, ""}));
+}
+
+TEST_F(HemodialysisNoticeTest, AFailedSendWritesNothingAndKeepsTheEntry)
+{
+    // The unit's procedure files the notice, then fails on its own work.
+    db::registerStandInProcedureSql(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"),
+                                    QStringLiteral("INSERT INTO \"HEMODIALYSIS.tbHemo_Communication\" (\"IdNum\") VALUES (?2);\n"
+                                                   "SELECT * FROM \"HEMODIALYSIS.tbNoSuchTable\" WHERE ?24 IS NULL;"));
+    EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
+        complete(form);
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        EXPECT_EQ(form.txtPS->text(), QStringLiteral("25 MG"));
+        EXPECT_EQ(form.txtDialyzer[1]->text(), QStringLiteral("D01"));
+        EXPECT_TRUE(form.optTreatment[3]->isChecked());
+    }));
+    db::unregisterStandInProcedure(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"));
+    ASSERT_FALSE(script.messages().isEmpty());
+    EXPECT_TRUE(script.messages().last().contains(QLatin1String("Please notify your IT department.")))
+        << script.messages().last().toStdString();
+    EXPECT_EQ(notices(), 0);
+}
+
+TEST_F(HemodialysisNoticeTest, TheStationsListRevokesANoticeAndLogsIt)
+{
+    for (const auto &[idNum, ward, when] : {std::tuple{"2619001", "3MW", "2026-12-11 15:20:00"},
+                                            {"2619002", "3MW", "2026-12-12 07:00:00"},
+                                            {"2619003", "4SW", "2026-12-12 08:00:00"}})
+        db.insert(QStringLiteral("HEMODIALYSIS..tbHemo_Communication"),
+                  QVariantMap{{"IdNum", idNum}, {"TransDate", when}, {"WardID", ward}, {"DialyzerID", "D01"},
+                              {"TreatmentType", "0"}, {"RecordStatus", ""}});
+    EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
+        form.cmdList->click();
+        EXPECT_TRUE(form.ShowsList());
+        ui::FlexGrid *list = form.mshflexLsitHemodialysis;
+        ASSERT_EQ(list->Rows(), 3);
+        EXPECT_EQ(list->TextMatrix(1, 2), QStringLiteral("2619002"));
+        EXPECT_EQ(list->ColWidth(0), 0);
+        // Another patient of the station, after the question and validation.
+        script.answer(ui::vbYes);
+        signs();
+        script.answer(ui::vbOK);
+        doubleClickCell(list, 1, 3);
+        EXPECT_EQ(list->TextMatrix(1, 9), QStringLiteral("REVOKED"));
+        form.cmdList->click();
+        EXPECT_FALSE(form.ShowsList());
+    }));
+    EXPECT_EQ(script.messages(), (QStringList{"Are you sure you want to revoke this request?", "Request successfully revoked."}));
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemo_Communication"), QStringLiteral("RecordStatus = 'R'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemo_Communication"), QStringLiteral("IdNum = '2619002' AND RecordStatus = 'R'")), 1);
+    const db::Recordset log = db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = ?"),
+                                      {QStringLiteral("Revoked Hemo Notification")});
+    ASSERT_EQ(log.recordCount(), 1);
+    EXPECT_EQ(log.text(QStringLiteral("Idnum")), QStringLiteral("2619002"));
+    EXPECT_EQ(log.text(QStringLiteral("UserID")), kNurse);
+    EXPECT_EQ(log.text(QStringLiteral("StationID")), QStringLiteral("3MW"));
+}
+
+TEST_F(HemodialysisNoticeTest, AStationWithoutNoticesShowsOneEmptyDisabledRow)
+{
+    EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
+        form.cmdList->click();
+        EXPECT_EQ(form.mshflexLsitHemodialysis->Rows(), 2);
+        EXPECT_FALSE(form.mshflexLsitHemodialysis->isEnabled());
+    }));
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "pharmacy/PharmacyFixture.h"
+
+#include "platform/ui/MsgBox.h"
+#include "requests/frmScheduleRequestStatus.h"
+
+#include <QLabel>
+
+namespace {
+
+class ScheduleRequestStatusTest : public PharmacyTest
+{
+protected:
+    ScheduleRequestStatusTest()
+    {
+        // The ward's requests: waiting, confirmed and revoked; and another
+        // ward's, which this list never shows.
+        const auto request = [this](const char *idNum, const char *procedure, const char *when, const char *status,
+                                    const char *station) {
+            db.insert(QStringLiteral("SCHEDULE..tbORScheduleRequest"),
+                      QVariantMap{{"IDNum", idNum}, {"ProcedureID", procedure}, {"ProcedureName", procedure},
+                                  {"SurgeonID", "D0102"}, {"ScheduleDate", when}, {"StationID", station},
+                                  {"Status", status}});
+        };
+        request(kIdNum.toLatin1().constData(), "CHOLECYSTECTOMY", "2026-12-15 08:00:00", "", "3MW");
+        request(kIdNum.toLatin1().constData(), "HERNIORRHAPHY", "2026-12-14 08:00:00", "C", "3MW");
+        request("2619002", "APPENDECTOMY", "2026-12-13 08:00:00", "R", "3MW");
+        request("2619003", "TONSILLECTOMY", "2026-12-13 09:00:00", "", "4SW");
+    }
+
+    void list(const std::function<void(frmScheduleRequestStatus &)> &act)
+    {
+        script.onModal(QStringLiteral("frmScheduleRequestStatus"),
+                       [&](QDialog &form) { act(static_cast<frmScheduleRequestStatus &>(form)); });
+        ui::showModal(ui::form<frmScheduleRequestStatus>());
+    }
+
+    QString status(const char *procedure)
+    {
+        return db.rows(QStringLiteral("SCHEDULE..tbORScheduleRequest"), QStringLiteral("ProcedureID = ?"),
+                       {QString::fromLatin1(procedure)})
+            .text(QStringLiteral("Status"));
+    }
+};
+
+TEST_F(ScheduleRequestStatusTest, ListsTheStationsRequestsColouredByStatus)
+{
+    list([&](frmScheduleRequestStatus &form) {
+        ui::FlexGrid *grid = form.mshflexPending;
+        ASSERT_EQ(grid->Rows(), 4);
+        EXPECT_TRUE(grid->isEnabled());
+        EXPECT_FALSE(form.cmdPending[1]->isEnabled());
+        EXPECT_EQ(form.lblRecNum->text(), QStringLiteral("1  out of  3"));
+        const struct
+        {
+            const char *procedure, *status;
+            QColor color;
+        } rows[] = {
+            {"CHOLECYSTECTOMY", "Pending", QColor()},
+            {"HERNIORRHAPHY", "Confirmed", QColor(0, 0, 192)},
+            {"APPENDECTOMY", "Revoked", QColor(255, 0, 0)},
+        };
+        for (int row = 1; row <= 3; ++row) {
+            EXPECT_EQ(grid->TextMatrix(row, 2), QLatin1String(rows[row - 1].procedure));
+            EXPECT_EQ(grid->TextMatrix(row, 8), QLatin1String(rows[row - 1].status));
+            if (rows[row - 1].color.isValid())
+                EXPECT_EQ(grid->CellForeColor(row, 1), rows[row - 1].color) << row;
+            else
+                EXPECT_NE(grid->CellForeColor(row, 1), QColor(0, 0, 192)) << row;
+        }
+        clickCell(grid, 2);
+        EXPECT_TRUE(form.cmdPending[1]->isEnabled());
+    });
+}
+
+TEST_F(ScheduleRequestStatusTest, OnlyARequestNeitherConfirmedNorRevokedCanBeRevoked)
+{
+    // The status as the operating room may write it, in any case.
+    struct Case
+    {
+        const char *status;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"Revoked", "Can't revoke this request. It is already been REVOKED."},
+        {"REVOKED", "Can't revoke this request. It is already been REVOKED."},
+        {"Confirmed", "Can't revoke this request. It is already been CONFIRMED."},
+        {"CONFIRMED ", "Can't revoke this request. It is already been CONFIRMED."},
+        {"confirmed", "Can't revoke this request. It is already been CONFIRMED."},
+        {"Pending", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        script.clearShown();
+        list([&](frmScheduleRequestStatus &form) {
+            form.mshflexPending->setTextMatrix(1, 8, QLatin1String(c.status));
+            clickCell(form.mshflexPending, 1);
+            script.answer(c.refusal ? ui::vbOK : ui::vbNo);
+            form.cmdPending[1]->click();
+        });
+        ASSERT_EQ(script.messages().size(), 1);
+        if (c.refusal) {
+            EXPECT_EQ(script.messages()[0], QLatin1String(c.refusal));
+            EXPECT_EQ(script.shown()[1].icon, ui::vbExclamation);
+        } else {
+            EXPECT_EQ(script.messages()[0], QStringLiteral("Are you sure to revoke  this request?"));
+        }
+    }
+    EXPECT_EQ(status("CHOLECYSTECTOMY"), QString());
+}
+
+TEST_F(ScheduleRequestStatusTest, ARevokedRequestIsMarkedForItsAdmissionCodeAndNumberAndTheListReread)
+{
+    list([&](frmScheduleRequestStatus &form) {
+        clickCell(form.mshflexPending, 1);
+        script.answer(ui::vbYes);
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdPending[1]->click();
+        EXPECT_EQ(form.mshflexPending->TextMatrix(1, 8), QStringLiteral("Revoked"));
+        EXPECT_EQ(form.mshflexPending->CellForeColor(1, 1), QColor(255, 0, 0));
+        EXPECT_FALSE(form.cmdPending[1]->isEnabled());
+    });
+    EXPECT_EQ(script.messages().last(), QStringLiteral("OR Schedule request successfully revoked."));
+    const db::Recordset revoked = db.rows(QStringLiteral("SCHEDULE..tbORScheduleRequest"), QStringLiteral("Status = 'R'"));
+    ASSERT_EQ(revoked.recordCount(), 2);
+    EXPECT_EQ(db.rows(QStringLiteral("SCHEDULE..tbORScheduleRequest"), QStringLiteral("ProcedureID = 'CHOLECYSTECTOMY'"))
+                  .text(QStringLiteral("RevokedBy")),
+              kNurse);
+    EXPECT_EQ(status("HERNIORRHAPHY"), QStringLiteral("C"));
+    EXPECT_EQ(status("TONSILLECTOMY"), QString());
+}
+
+TEST_F(ScheduleRequestStatusTest, AStationWithoutRequestsShowsOneEmptyDisabledRow)
+{
+    modStart::StationID = QStringLiteral("5N");
+    list([&](frmScheduleRequestStatus &form) {
+        EXPECT_EQ(form.mshflexPending->Rows(), 2);
+        EXPECT_FALSE(form.mshflexPending->isEnabled());
+        EXPECT_FALSE(form.cmdPending[1]->isEnabled());
+    });
+}
+
+} // namespace
