@@ -1,5 +1,6 @@
 #include "patient_list/StationWindowsWiring.h"
 
+#include "discharge/frmHBPSCaseRate.h"
 #include "patient_list/frmPatientList.h"
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportViewer.h"
@@ -42,6 +43,9 @@ void wireStationWindows()
         frmReport &dialog = ui::form<frmReport>();
         dialog.setCaption(caption);
         ui::showModal(dialog);
+    };
+    windows.HandDoctorToDischargeOrder = [](const QString &doctorCode, const QString &role) {
+        ui::form<frmHBPSCaseRate>().EnterChosenDoctor(doctorCode, role);
     };
     windows.ShowControlPanel = [] { ui::showModal(ui::form<frmControlPanel>()); };
     windows.ShowDebug = [] { ui::showModal(ui::form<frmDebug>()); };

@@ -29,6 +29,9 @@ struct StationWindows
     /// Asks the period of a report under the caption (the patient list's
     /// report date dialog); the dialog's dates are read by the caller.
     std::function<void(const QString &caption)> AskReportPeriod;
+    /// Hands the doctor chosen in the doctor search (frmSearchDx) to the
+    /// case-rate discharge order's professional fees, with the doctor's role.
+    std::function<void(const QString &doctorCode, const QString &role)> HandDoctorToDischargeOrder;
     /// The administrator's screens behind the access code.
     std::function<void()> ShowControlPanel;
     std::function<void()> ShowDebug;
