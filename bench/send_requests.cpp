@@ -119,7 +119,7 @@ void BM_SendRequests(benchmark::State &state)
 
         state.PauseTiming();
         statements += connection.statementCount() - before;
-        sent = sent && workspace.RequestsSent;
+        sent = sent && workspace.RequestsSent();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }

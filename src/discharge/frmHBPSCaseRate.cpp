@@ -8,7 +8,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
-#include "workspace/frmDoctors.h"
+#include "records/frmDoctors.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -233,6 +233,16 @@ void frmHBPSCaseRate::ColorizeDx(const QString &strRole)
     colorRow(mshflxPF, mshflxPF->Row(), lookups::roleColor(strRole));
     mshflxPF->setTextMatrix(mshflxPF->Row(), roleColumn, strRole.toUpper());
     mshflxPF->setCol(col);
+}
+
+void frmHBPSCaseRate::EnterChosenDoctor(const QString &doctorCode, const QString &role)
+{
+    txtEntry->setText(doctorCode);
+    int keyCode = Qt::Key_Return;
+    int shift = 0;
+    txtEntry_KeyDown(keyCode, shift);
+    if (!modStart::DuplicateDoctor)
+        ColorizeDx(role);
 }
 
 void frmHBPSCaseRate::cmdSMSDoctor_Click()

@@ -54,6 +54,10 @@ public:
     /// colour as text colour and writes the role in capitals into its role
     /// column; the current column stays.
     void ColorizeDx(const QString &strRole);
+    /// The doctor chosen in the doctor search: entered as if typed in the
+    /// professional-fee list, and the row coloured for the role unless the
+    /// doctor was listed already.
+    void EnterChosenDoctor(const QString &doctorCode, const QString &role);
 
 private:
     void EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdit *box);

@@ -1,6 +1,5 @@
 #include "lookups/frmSearchDx.h"
 
-#include "discharge/frmHBPSCaseRate.h"
 #include "lookups/DoctorRoles.h"
 #include "lookups/SearchTitle.h"
 #include "lookups/modStartSearch.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "startup/StationWindows.h"
 #include "startup/modStart.h"
 
 #include <QCheckBox>
@@ -287,15 +287,8 @@ void frmSearchDx::cmdSelect_Click()
     modStart::DuplicateDoctor = false;
     const int row = grdDispWindow->Row();
     const QString code = grdDispWindow->TextMatrix(row, 2);
-    if (!code.trimmed().isEmpty()) {
-        frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
-        order.txtEntry->setText(code);
-        int keyCode = Qt::Key_Return;
-        int shift = 0;
-        order.txtEntry_KeyDown(keyCode, shift);
-        if (!modStart::DuplicateDoctor)
-            order.ColorizeDx(grdDispWindow->TextMatrix(row, 3));
-    }
+    if (!code.trimmed().isEmpty() && stationWindows().HandDoctorToDischargeOrder)
+        stationWindows().HandDoctorToDischargeOrder(code, grdDispWindow->TextMatrix(row, 3));
     ui::unload<frmSearchDx>();
 }
 

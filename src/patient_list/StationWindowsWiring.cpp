@@ -1,5 +1,6 @@
 #include "patient_list/StationWindowsWiring.h"
 
+#include "discharge/frmHBPSCaseRate.h"
 #include "patient_list/frmPatientList.h"
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
@@ -48,6 +49,9 @@ void wireStationWindows()
         frmReportDate &dialog = ui::form<frmReportDate>();
         dialog.setMode(mode);
         ui::showModal(dialog);
+    };
+    windows.HandDoctorToDischargeOrder = [](const QString &doctorCode, const QString &role) {
+        ui::form<frmHBPSCaseRate>().EnterChosenDoctor(doctorCode, role);
     };
     windows.ShowControlPanel = [] { ui::showModal(ui::form<frmControlPanel>()); };
     windows.ShowDebug = [] { ui::showModal(ui::form<frmDebug>()); };

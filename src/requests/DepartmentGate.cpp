@@ -27,10 +27,7 @@ const QString kNotification = QStringLiteral("Notification");
 std::function<bool()> admissionFlag(bool (clsAdmission::*flag)() const)
 {
     return [flag] {
-        if (!modStart::PatientSearch)
-            throw db::DbError(QStringLiteral("The patient-search component is not available."),
-                              QStringLiteral("departmentGate"));
-        return (modStart::PatientSearch->Admission().*flag)();
+        return (departmentGate::Admission().*flag)();
     };
 }
 
@@ -228,6 +225,14 @@ bool ApproveCashBasisBypass(const QString &question, const QString &askAgain)
         if (ui::MsgBox(askAgain, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
             return false;
     }
+}
+
+clsAdmission &Admission()
+{
+    if (!modStart::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not available."),
+                          QStringLiteral("departmentGate"));
+    return modStart::PatientSearch->Admission();
 }
 
 } // namespace departmentGate

@@ -22,6 +22,8 @@
 #include <functional>
 #include <initializer_list>
 
+class clsAdmission;
+
 namespace departmentGate {
 
 /// One check of the gate.
@@ -129,5 +131,9 @@ QString BypassAskAgain();
 /// request it opened has been entered. The wording differs between the
 /// request tab's buttons (the defaults) and the other entries.
 bool ApproveCashBasisBypass(const QString &question = BypassQuestion(), const QString &askAgain = BypassAskAgain());
+
+/// The admission of the patient in work as the patient-search component
+/// last read it; raises db::DbError when the start-up has no component.
+clsAdmission &Admission();
 
 } // namespace departmentGate

@@ -1,36 +1,184 @@
 #pragma once
 
-// What the files of the workspace's request tab share among themselves:
-// the set-up of its grids and the pictures of the station report list.
+// The workspace's "&Send Requests" tab: the common exam lists of the
+// laboratory, x-ray and ultrasound, the other departments that take
+// requests, the orders picked for the patient and not yet sent, and "&Save",
+// which sends them.
 
-#include <memory>
+#include "requests/OrderBatch.h"
+#include "startup/PatientInWork.h"
 
-class frmFinal;
+#include <QMap>
+#include <QWidget>
+
+#include <functional>
+
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
 
 namespace ui {
-class ImageList;
-}
+class CheckListBox;
+class FlexGrid;
+} // namespace ui
 
+/// The request tab. It works on the workspace's batch of unsent orders,
+/// given at construction, and on the patient the workspace hands it after
+/// each patient load; it never reads the workspace's header.
+class RequestTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RequestTab(OrderBatch &orders, QWidget *parent = nullptr);
+
+    void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    const PatientInWork &patient() const { return m_patient; }
+
+    // What the workspace does for the tab.
+    /// The patient's requests changed (a send, an item entry): the activity
+    /// tab reads them again.
+    std::function<void()> RequestsChanged;
+    /// The exam lists are stale (a send, a moved patient): the workspace's
+    /// LoadExams builds them again with the settings and the report list.
+    std::function<void()> ReloadExamLists;
+    /// Whether pending requests print after a send (the activity tab's
+    /// setting).
+    std::function<bool()> PrintPendingEnabled;
+
+    /// Rebuilds the exam lists and empties the orders for a new batch.
+    void LoadExams();
+    /// Discards the department pickers and the schedule-request list before
+    /// the exam lists are built again or the workspace closes.
+    void UnloadRequestForms();
+    void CountRequests();
+
+    QGroupBox *fraCommonExams = nullptr;
+    /// The common exams of the laboratory, x-ray and ultrasound, which can be
+    /// ticked as orders, and the other departments that take requests. The
+    /// item layout is modExamLists': the laboratory entries carry the exam
+    /// code at characters 56 to 59. An order picked from a list keeps the
+    /// list's name, the entry's text and its index.
+    ui::CheckListBox *lstListLaboratory = nullptr;
+    ui::CheckListBox *lstListXray = nullptr;
+    ui::CheckListBox *lstListUltra = nullptr;
+    ui::CheckListBox *lstListOthers = nullptr;
+    QPushButton *cmdLabMore = nullptr;
+    QPushButton *cmdXrayMore = nullptr;
+    QPushButton *cmdUltraMore = nullptr;
+    /// 11 "Laboratory", 12 "Xray", 13 "Ultrasound", 0 "Other Departments",
+    /// 14 "Orders:".
+    QMap<int, QLabel *> lblInfo;
+    /// 33 "Total Requests:", 36 the count.
+    QMap<int, QLabel *> lblLabel8;
+    /// The requests waiting to be sent (the workspace's). Every change shows
+    /// it again in mshflexOrders.
+    OrderBatch &Orders;
+    /// Shows Orders, one a row from row 1, in the columns of ordersGrid
+    /// (the bookkeeping columns from LIST on hidden). It always keeps one
+    /// data row: a blank row 1 with no other row means no orders.
+    ui::FlexGrid *mshflexOrders = nullptr;
+    /// The member exams of the laboratory profiles among the orders:
+    /// ExamID, ExamName, ProfileID, ProfileName in columns 1 to 4.
+    ui::FlexGrid *mshflexProfileList = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    /// The exam code of the list entry a click of a common list is working
+    /// on, and that entry's whole text, to give it back.
+    QString CurrentExamCode;
+    QString CurrentItemText;
+
+    // The orders grid's rules, which every way of picking an exam follows.
+    /// True when an order of the department has CurrentExamCode.
+    bool IsInOrders(const QString &deptCode) const;
+    /// Removes the first order of the department with CurrentExamCode (the
+    /// only order is blanked instead). The list entry and the profile
+    /// members are the caller's.
+    void RemoveOrderRow(const QString &deptCode);
+    void cmdDelete_Click();
+    /// Removes the current order after the nurse confirms, giving its entry
+    /// back, unticked, to the list it was ticked in.
+    void mshflexOrders_DblClick();
+    void mshflexOrders_MouseMove(int button, int shift, int x, int y);
+
+    // Adding exams from the common lists and the department entry buttons.
+    /// A tick or an untick in a common list: the department gate, then the
+    /// exam is added to the orders or its order removed; an exam refused is
+    /// given back unticked.
+    void lstListLaboratory_Click();
+    void lstListXray_Click();
+    void lstListUltra_Click();
+    void lstListLaboratory_MouseMove(int button, int shift, int x, int y);
+    void lstListXray_MouseMove(int button, int shift, int x, int y);
+    void lstListUltra_MouseMove(int button, int shift, int x, int y);
+    /// "Search ... Exams": the department gate (with the supervisor's STAT
+    /// approval for a cash-basis account), then the department entry form.
+    void cmdLabMore_Click();
+    void cmdUltraMore_Click();
+    void cmdXrayMore_Click();
+    /// A click on the other-departments list: the department's checks, then
+    /// its request entry (a catalogue picker, the department exam entry or
+    /// the rehabilitation entry), or the cash-basis warning and the
+    /// supervisor's STAT bypass.
+    void lstListOthers_Click();
+
+    // Sending the requests.
+    /// "&Save": the checks of the patient's state, the requesting doctor and
+    /// the nurse's re-validation, then the send.
+    void cmdSave_Click();
+    /// Sends Orders for the patient (requestSend::SaveRequests). Answers
+    /// true when the transaction committed; a failure is rolled back before
+    /// it is reported, and the orders stay in the batch.
+    bool SaveRequests();
+    /// Sets PatientRoomChanged: the patient has left the room the header
+    /// shows (the nurse is told where to).
+    void CheckPatientRoom();
+    bool PatientRoomChanged = false;
+    /// Whether the last "&Save" sent the orders: true once its transaction
+    /// committed; false after a refusal, an abandoned validation, a moved
+    /// patient or a rollback. Callers that leave the patient read it.
+    bool RequestsSent = false;
+
+    // The tab's layout at the window's size.
+    /// Puts the orders grid, its caption and the totals under "Other
+    /// Departments" (as designed) or beside the four lists; `roomBeside` is
+    /// the width (twips) left right of the lists.
+    void PlaceOrders(bool beside, int roomBeside);
+    /// Whether the orders grid stands beside the four exam lists.
+    bool OrdersBesideLists() const { return m_besideLists; }
+
+private:
+    void layoutPage();
+
+    PatientInWork m_patient;
+    QGridLayout *m_exams = nullptr;
+    QHBoxLayout *m_totals = nullptr;
+    bool m_besideLists = false;
+    /// The orders grid has been given its place once.
+    bool m_placed = false;
+};
+
+// What the files of the request tab share among themselves.
 namespace requestTab {
 
 /// Empties the orders grid: the header and one blank row, 22 columns.
-void ResetOrders(frmFinal &form);
+void ResetOrders(RequestTab &tab);
 /// Sizes the orders grid's columns to the grid's width.
-void SizeOrderColumns(frmFinal &form);
+void SizeOrderColumns(RequestTab &tab);
 /// Keeps the orders grid's columns in proportion when the grid is resized.
-void WatchOrdersWidth(frmFinal &form);
+void WatchOrdersWidth(RequestTab &tab);
 /// Empties the laboratory profile grid: the header and one blank row.
-void ResetProfileList(frmFinal &form);
+void ResetProfileList(RequestTab &tab);
 /// True, after a warning naming the first one, when an order of the batch
 /// is a member of a profile in the profile list.
-bool IsOrderInProfile(frmFinal &form);
+bool IsOrderInProfile(RequestTab &tab);
 /// Removes every order that a profile in the profile list covers; an order
 /// ticked in a list gives its entry back, unticked. No message.
-void RemoveOrdersInProfile(frmFinal &form);
+void RemoveOrdersInProfile(RequestTab &tab);
 /// Connects the common lists' ticks and the department entry buttons to
-/// the workspace's handlers.
-void ConnectExamAdding(frmFinal &form);
-/// The eleven pictures of the station report list, with their keys.
-std::unique_ptr<ui::ImageList> ReportPictures();
+/// the tab's handlers.
+void ConnectExamAdding(RequestTab &tab);
 
 } // namespace requestTab

@@ -7,6 +7,7 @@
 // with any patient.
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 /// One admission (or out-patient visit) as the workspace loaded it.
@@ -27,8 +28,15 @@ struct PatientInWork
     QString CivilStatus;
     QString Address;
     QString BloodType;
-    /// The attending doctor's name as the header shows it.
+    /// The doctors' names as the header shows them: the attending doctor,
+    /// the second attending doctor and the admitting doctor.
     QString AttendingDoctor;
+    QString SecondAttendingDoctor;
+    QString AdmittingDoctor;
+    /// The zero date when the patient master has none.
+    QDateTime BirthDate;
+    /// The admission's diet order.
+    QString Diet;
 
     /// The room as the admission read it, and its rate class letter. An HMO
     /// patient is priced under RequestRoomClassID (class "H", or the room's
@@ -64,6 +72,26 @@ struct PatientInWork
     {
         return FirstName + QStringLiteral(" ") + MiddleName + QStringLiteral(" ") + LastName;
     }
+    /// The dates as the header and the entry forms show them ("mm/dd/yyyy
+    /// hh:mm:ss AM"; the birth date in the workstation's short format);
+    /// empty for none.
+    QString AdmissionDateText() const { return dateTimeText(AdmissionDate); }
+    QString DischargeDateText() const { return dateTimeText(DischargeDate); }
+    QString BirthDateText() const
+    {
+        return isNoDate(BirthDate) ? QString() : QLocale().toString(BirthDate.date(), QLocale::ShortFormat);
+    }
     bool IsOutPatient() const { return IdNum.endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
     bool IsLoaded() const { return !IdNum.isEmpty(); }
+
+private:
+    /// The hospital's databases keep "no date" as the zero date.
+    static bool isNoDate(const QDateTime &value)
+    {
+        return !value.isValid() || value == QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    }
+    static QString dateTimeText(const QDateTime &value)
+    {
+        return isNoDate(value) ? QString() : QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    }
 };

@@ -23,6 +23,10 @@
 #include "records/NotesTab.h"
 #include "records/ProfileTab.h"
 #include "records/VitalSignsTab.h"
+#include "requests/ActivityTab.h"
+#include "requests/ItemEntries.h"
+#include "requests/RequestTab.h"
+#include "requests/ScheduleTab.h"
 #include "results/ResultsTab.h"
 #include "startup/frmMessage.h"
 #include "startup/modMouseWheel.h"
@@ -35,7 +39,7 @@
 #include "startup/modStartUser.h"
 #include "startup/StationWindows.h"
 #include "workspace/ctrMenu.h"
-#include "workspace/frmDoctors.h"
+#include "records/frmDoctors.h"
 #include "startup/modUserChecks.h"
 
 #include <QCalendarWidget>
@@ -56,19 +60,6 @@
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
-const QDateTime kZeroDate(QDate(1899, 12, 30), QTime(0, 0));
-
-// "mm/dd/yyyy hh:mm:ss AM/PM", as the header and the pickers show dates.
-QString dateTimeText(const QDateTime &value)
-{
-    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-}
-
-QString dateTextOrEmpty(const QDateTime &value)
-{
-    return (!value.isValid() || value == kZeroDate) ? QString() : dateTimeText(value);
-}
-
 QLineEdit *headerBox(QWidget *form, const char *name)
 {
     auto *box = ui::make<QLineEdit>(form, QLatin1String(name));
@@ -183,48 +174,7 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     prgMeter->setRange(0, 0);
 
     tabSSTab1 = ui::make<ui::TabControl>(this, "tabSSTab1");
-    tabSSTab1->addTab(makeRequestsPage(), QStringLiteral("&Send Requests"));
-    tabSSTab1->addTab(makeActivityPage(), QStringLiteral("Nurses Activity Request"));
-    tabSSTab1->addTab(makeResultsPage(), QStringLiteral("&View  Results"));
-    resultsTab->setIdleLockRunning = [](bool running) {
-        if (stationWindows().IdleTimer)
-            stationWindows().IdleTimer(running);
-    };
-    resultsTab->hasNurseRight = [](const QString &right) { return modUserChecks::HasNurseRight(right); };
-    resultsTab->askReportPeriod = [](const QString &caption) {
-        if (stationWindows().AskReportPeriod)
-            stationWindows().AskReportPeriod(caption);
-    };
-    vitalSignsTab = new VitalSignsTab(this);
-    dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
-    mshflexProcessed[3] = vitalSignsTab->mshflexProcessed;
-    lblLabel8[29] = vitalSignsTab->lblRemarksCaption;
-    lblBp[2] = vitalSignsTab->lblRemarks;
-    notesTab = new NotesTab(this);
-    profileTab = new ProfileTab(this);
-    tabPatientProfile = profileTab->tabPatientProfile;
-    txtADMDiagnosis = profileTab->txtADMDiagnosis;
-    txtChiefComplaints = profileTab->txtChiefComplaints;
-    txtImpression = profileTab->txtImpression;
-    txtMannerOfAdmission = profileTab->txtMannerOfAdmission;
-    connect(profileTab, &ProfileTab::admittingDiagnosisLoaded, txtDiagnosis, &QLineEdit::setText);
-    clinicalSummaryTab = new ClinicalSummaryTab(this);
-    ui::connect(profileTab, &ProfileTab::viewSummaryRequested, clinicalSummaryTab,
-                [this] { clinicalSummaryTab->cmdViewSummary_Click(); }, QStringLiteral("frmFinal.cmdViewSummary_Click"));
-    // A record tab taller than the window scrolls rather than holding the
-    // workspace's tabs at its own height.
-    const auto scrolled = [this](QWidget *tab) {
-        auto *area = new QScrollArea(this);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setWidget(tab);
-        return area;
-    };
-    tabSSTab1->addTab(scrolled(vitalSignsTab), QStringLiteral("Vita&l Signs"));
-    tabSSTab1->addTab(scrolled(notesTab), QStringLiteral("&Nurses Notes"));
-    tabSSTab1->addTab(scrolled(profileTab), QStringLiteral("Patient Pro&file"));
-    tabSSTab1->addTab(scrolled(clinicalSummaryTab), QStringLiteral("&Clinical Summary"));
-    tabSSTab1->addTab(makeSchedulePage(), QStringLiteral("Schedule Operation"));
+    makeTabs();
 
     // The label is placed by hand: the banner puts it right under the tabs
     // when the outstanding balance is shown, and leaves it hidden otherwise.
@@ -308,6 +258,96 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
 
 frmFinal::~frmFinal() = default;
 
+void frmFinal::makeTabs()
+{
+    requestTab = new RequestTab(Orders, this);
+    requestTab->RequestsChanged = [this] { Get_CanPenProc(); };
+    requestTab->ReloadExamLists = [this] { LoadExams(); };
+    activityTab = new ActivityTab(this);
+    requestTab->PrintPendingEnabled = [this] { return activityTab->PrintPendingEnabled; };
+    resultsTab = new ResultsTab(this);
+    resultsTab->setIdleLockRunning = [](bool running) {
+        if (stationWindows().IdleTimer)
+            stationWindows().IdleTimer(running);
+    };
+    resultsTab->hasNurseRight = [](const QString &right) { return modUserChecks::HasNurseRight(right); };
+    resultsTab->askReportPeriod = [](const QString &caption) {
+        if (stationWindows().AskReportPeriod)
+            stationWindows().AskReportPeriod(caption);
+    };
+    vitalSignsTab = new VitalSignsTab(this);
+    notesTab = new NotesTab(this);
+    profileTab = new ProfileTab(this);
+    // The profile's admitting diagnosis is the patient's, which the header
+    // shows.
+    ui::connect(profileTab, &ProfileTab::admittingDiagnosisLoaded, this, [this](const QString &diagnosis) {
+        PatientInWork changed = Patient;
+        changed.AdmittingDiagnosis = diagnosis;
+        ShowPatient(changed);
+    }, QStringLiteral("frmFinal.admittingDiagnosisLoaded"));
+    clinicalSummaryTab = new ClinicalSummaryTab(this);
+    ui::connect(profileTab, &ProfileTab::viewSummaryRequested, clinicalSummaryTab,
+                [this] { clinicalSummaryTab->cmdViewSummary_Click(); }, QStringLiteral("frmFinal.cmdViewSummary_Click"));
+    scheduleTab = new ScheduleTab(this);
+
+    // A tab taller than the window scrolls rather than holding the
+    // workspace's tabs at its own height.
+    const auto scrolled = [this](QWidget *tab) {
+        auto *area = new QScrollArea(this);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(tab);
+        return area;
+    };
+    tabSSTab1->addTab(requestTab, QStringLiteral("&Send Requests"));
+    tabSSTab1->addTab(activityTab, QStringLiteral("Nurses Activity Request"));
+    tabSSTab1->addTab(resultsTab, QStringLiteral("&View  Results"));
+    tabSSTab1->addTab(scrolled(vitalSignsTab), QStringLiteral("Vita&l Signs"));
+    tabSSTab1->addTab(scrolled(notesTab), QStringLiteral("&Nurses Notes"));
+    tabSSTab1->addTab(scrolled(profileTab), QStringLiteral("Patient Pro&file"));
+    tabSSTab1->addTab(scrolled(clinicalSummaryTab), QStringLiteral("&Clinical Summary"));
+    tabSSTab1->addTab(scheduleTab, QStringLiteral("Schedule Operation"));
+
+    // The controls other forms and the shell reach by their names.
+    lstListLaboratory = requestTab->lstListLaboratory;
+    lstListXray = requestTab->lstListXray;
+    lstListUltra = requestTab->lstListUltra;
+    lstListOthers = requestTab->lstListOthers;
+    cmdLabMore = requestTab->cmdLabMore;
+    cmdXrayMore = requestTab->cmdXrayMore;
+    cmdUltraMore = requestTab->cmdUltraMore;
+    mshflexOrders = requestTab->mshflexOrders;
+    mshflexProfileList = requestTab->mshflexProfileList;
+    cmdSave = requestTab->cmdSave;
+    cmdDelete = requestTab->cmdDelete;
+    lblInfo = requestTab->lblInfo;
+    lblLabel8.insert(requestTab->lblLabel8);
+    mshflexProcessed = activityTab->mshflexProcessed;
+    mshflexProcessed[3] = vitalSignsTab->mshflexProcessed;
+    mshflexReports = activityTab->mshflexReports;
+    cmdViewSOP = activityTab->cmdViewSOP;
+    lblPendingRequest = activityTab->lblPendingRequest;
+    tabSSTab2 = resultsTab->tabSSTab2;
+    fraResults = resultsTab->fraResults;
+    mshResults = resultsTab->mshResults;
+    cmdResultX = resultsTab->cmdResultX;
+    cmdResultU = resultsTab->cmdResultU;
+    cmdCTexit = resultsTab->cmdCTexit;
+    cmdPulmo = resultsTab->cmdPulmo;
+    imgRequest.insert(resultsTab->imgRequest);
+    txtPulmoInterpretation = resultsTab->txtPulmoInterpretation;
+    mshflexPulmo = resultsTab->mshflexPulmo;
+    dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
+    lblLabel8[29] = vitalSignsTab->lblRemarksCaption;
+    lblBp[2] = vitalSignsTab->lblRemarks;
+    tabPatientProfile = profileTab->tabPatientProfile;
+    txtADMDiagnosis = profileTab->txtADMDiagnosis;
+    txtChiefComplaints = profileTab->txtChiefComplaints;
+    txtImpression = profileTab->txtImpression;
+    txtMannerOfAdmission = profileTab->txtMannerOfAdmission;
+    MonthView1 = scheduleTab->MonthView1;
+}
+
 // ---- The patient in work
 
 void frmFinal::OpenPatient(const QString &idNum, const QString &hospNum)
@@ -328,12 +368,26 @@ void frmFinal::ShowPatient(const PatientInWork &patient)
     txtSex->setText(Patient.Sex);
     txtAge->setText(Patient.Age);
     txtRoom->setText(Patient.RoomID);
-    txtDateAdmitted->setText(dateTextOrEmpty(Patient.AdmissionDate));
-    txtDateDischarged->setText(dateTextOrEmpty(Patient.DischargeDate));
+    txtDateAdmitted->setText(Patient.AdmissionDateText());
+    txtDateDischarged->setText(Patient.DischargeDateText());
     txtDiagnosis->setText(Patient.AdmittingDiagnosis);
     txtHt->setText(Patient.Height);
     txtWt->setText(Patient.Weight);
     txtPxAccount->setText(Patient.Account);
+    txtStatus->setText(Patient.CivilStatus);
+    txtDob->setText(Patient.BirthDateText());
+    txtDoctor1->setText(Patient.AdmittingDoctor);
+    txtDoctor2->setText(Patient.AttendingDoctor);
+    txtDoctor3->setText(Patient.SecondAttendingDoctor);
+    txtBloodType->setText(Patient.BloodType);
+    txtAdiet->setText(Patient.Diet);
+    requestTab->setPatient(Patient);
+    activityTab->setPatient(Patient);
+    vitalSignsTab->setPatient(Patient);
+    notesTab->setPatient(Patient);
+    profileTab->setPatient(Patient);
+    clinicalSummaryTab->setPatient(Patient);
+    scheduleTab->setPatient(Patient);
 }
 
 void frmFinal::LoadBanner()
@@ -390,15 +444,13 @@ void frmFinal::Form_Load()
         tabSSTab2->setTabVisible(8, settings.EnableNeuroResult());
         tabSSTab2->setTabVisible(10, settings.EnableWCResult());
 
-        MonthView1->setSelectedDate(modStart::ServerDate.date());
+        scheduleTab->ApplySettings();
 
         Timer1->start();
 
         cmdResultX.value(2)->setVisible(modStart::IsNursePrint);
         cmdResultU.value(2)->setVisible(modStart::IsNursePrint);
         cmdCTexit.value(2)->setVisible(modStart::IsNursePrint);
-        if (settings.ORScheduleProcedureFreeTyping())
-            cmdProcedure->setVisible(false);
         if (!settings.ShowLevelOfCare())
             ctrMenu1->SetButtonVisible(16, false);
         if (settings.NurseMoveFinalDiagnosisMenu())
@@ -410,7 +462,6 @@ void frmFinal::Form_Load()
             ctrMenu1->SetButtonVisible(18, true);
             ctrMenu1->SetButtonVisible(19, true);
         }
-        chkClearance->setVisible(!settings.HideORSchedClearanceDetails());
         if (settings.HBPSDoctorAccess() && modStart::CurrentUser &&
             modStart::IsDoctorUser(modStart::CurrentUser->EmployeeCode()))
             ctrMenu1->cmdMenuCaption(6, QStringLiteral("ICD/RVS"));
@@ -426,15 +477,7 @@ void frmFinal::Form_Load()
         }
         notesTab->SetNotesFormat(settings.NursesNotes_FDARFormat());
         modStart::RequestSchedule.clear();
-        PrintPendingEnabled = false;
-        if (settings.NurseEnablePrintRequested()) {
-            QLabel *label = lblPendingRequest.value(1);
-            label->setText(QStringLiteral("Print Pending Requests."));
-            QFont font = label->font();
-            font.setBold(true);
-            label->setFont(font);
-            PrintPendingEnabled = true;
-        }
+        activityTab->ApplySettings();
         if (settings.EnableVitalRemarks3()) {
             lblLabel8.value(29)->setVisible(true);
             lblBp.value(2)->setVisible(true);
@@ -454,14 +497,7 @@ void frmFinal::Timer1_Timer()
         Timer1->stop();
         tmrRefresh->start();
         LoadPatientInfo();
-        {
-            const PatientInWork &patient = Patient;
-            vitalSignsTab->setPatient(patient);
-            notesTab->setPatient(patient);
-            profileTab->setPatient(patient);
-            clinicalSummaryTab->setPatient(patient);
-        }
-        Get_VitalSigns();
+        vitalSignsTab->Get_VitalSigns();
         if (modStart::ClientName != QLatin1String("ZORV") && !modStart::Parameters().DisableRoomTransferNotice() &&
             !CheckRoomTransfer())
             return;
@@ -487,7 +523,7 @@ void frmFinal::Timer1_Timer()
 void frmFinal::LoadPatientInfo()
 {
     clsParameters &settings = modStart::Parameters();
-    ResetScheduleClearances();
+    scheduleTab->ResetScheduleClearances();
     ctrMenu1->cmdMenuEnable(9, !modStart::NoRoomTransfer);
     LoadCashBasisFlags();
 
@@ -509,9 +545,7 @@ void frmFinal::LoadPatientInfo()
         loaded.Sex = patient.Sex;
         loaded.CivilStatus = patient.CivilStatus.Description;
         modStart::PatientFullName = loaded.FullName();
-        txtStatus->setText(patient.CivilStatus.Description);
-        txtDob->setText(patient.BirthDate == kZeroDate ? QString()
-                                                       : QLocale().toString(patient.BirthDate.date(), QLocale::ShortFormat));
+        loaded.BirthDate = patient.BirthDate;
 
         const clsHistoryRecord &history = admission.History();
         loaded.AdmittingDiagnosis = history.admittingdiagnosis;
@@ -541,9 +575,8 @@ void frmFinal::LoadPatientInfo()
         txtMannerOfAdmission->setText(admission.HowAdmitted().Description);
         modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
         loaded.AttendingDoctor = doctorBox(admission.AttendingDoctor1());
-        txtDoctor2->setText(loaded.AttendingDoctor);
-        txtDoctor3->setText(doctorBox(admission.AttendingDoctor2()));
-        txtDoctor1->setText(doctorBox(admission.AdmittingDoctor()));
+        loaded.SecondAttendingDoctor = doctorBox(admission.AttendingDoctor2());
+        loaded.AdmittingDoctor = doctorBox(admission.AdmittingDoctor());
 
         QString accountNumber = admission.Account().AccountNumber.trimmed();
         if (accountNumber.isEmpty())
@@ -559,7 +592,6 @@ void frmFinal::LoadPatientInfo()
             modStart::PatientCompleteAddress = master.Address().CompleteAddress;
             Patient.Address = master.Address().CompleteAddress;
             Patient.BloodType = master.BloodType();
-            txtBloodType->setText(Patient.BloodType);
         }
 
         // The diet order, and with it the no-balance-billing mark of the
@@ -571,7 +603,8 @@ void frmFinal::LoadPatientInfo()
                            "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
                            "where tbpatient2.Idnum = ?"),
             {Patient.IdNum, Patient.IdNum});
-        txtAdiet->setText(diet.eof() ? QString() : diet.text(QStringLiteral("Diet")));
+        Patient.Diet = diet.eof() ? QString() : diet.text(QStringLiteral("Diet"));
+        ShowPatient(Patient);
         modStart::PatientDietID = diet.eof() ? QString() : diet.text(QStringLiteral("DietID"));
         if (!diet.eof())
             nbbFlag = diet.text(QStringLiteral("isNBB"));
@@ -611,11 +644,6 @@ void frmFinal::LoadPatientInfo()
         lblPhilhealth[1]->setText(lblPhilhealth[1]->text() + QStringLiteral(" (NO BALANCE BILLING PATIENT)"));
     ctrMenu1->cmdMenuEnable(12, true);
     ctrMenu1->cmdMenuEnable(13, true);
-}
-
-void frmFinal::Get_VitalSigns()
-{
-    vitalSignsTab->Get_VitalSigns();
 }
 
 void frmFinal::RefreshDiagnosis(bool readAgain)
@@ -679,7 +707,7 @@ void frmFinal::Form_Deactivate()
 
 void frmFinal::Form_Unload()
 {
-    RequestGridMaximised = false;
+    activityTab->RequestGridMaximised = false;
 }
 
 void frmFinal::closeEvent(QCloseEvent *event)
@@ -707,9 +735,11 @@ void frmFinal::cmdShowdoctor_Click()
     clsAdmission &admission = patientSearch().Admission();
     admission.Refresh();
     modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
-    txtDoctor2->setText(admission.AttendingDoctor1().CompleteName);
-    txtDoctor3->setText(admission.AttendingDoctor2().CompleteName);
-    txtDoctor1->setText(admission.AdmittingDoctor().CompleteName);
+    PatientInWork changed = Patient;
+    changed.AttendingDoctor = admission.AttendingDoctor1().CompleteName;
+    changed.SecondAttendingDoctor = admission.AttendingDoctor2().CompleteName;
+    changed.AdmittingDoctor = admission.AdmittingDoctor().CompleteName;
+    ShowPatient(changed);
 }
 
 // ---- Leaving
@@ -744,7 +774,7 @@ void frmFinal::cmdExit_Click()
     if (ui::MsgBox(QStringLiteral("Do you want to exit the station?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) == ui::vbNo)
         return;
-    UnloadRequestForms();
+    requestTab->UnloadRequestForms();
     ui::unload<frmFinal>();
     if (modStart::RequestActivity)
         modStart::RequestActivity->Class_Terminate();
@@ -768,6 +798,73 @@ void frmFinal::ReloadWorkspace()
 
 // ---- The tabs
 
+void frmFinal::LoadExams()
+{
+    // The settings and the report list first: a list the database cannot
+    // give stops the reload before the exam lists are emptied.
+    modStart::LoadHospitalSettings();
+    modStart::CashBasisBypassApproved = false;
+    lblPhilhealth[1]->setText(QStringLiteral(" "));
+    activityTab->LoadReportList();
+    cmdViewSOP->setVisible(modStart::isshowSOP);
+    if (modStart::ClientName == QLatin1String("PELNO")) {
+        tabSSTab1->setTabCaption(TabProfile, QStringLiteral("Patient Assessment"));
+        tabPatientProfile->setTabVisible(2, false);
+    }
+    requestTab->LoadExams();
+}
+
+void frmFinal::Get_CanPenProc()
+{
+    // The header stays still while the request grids fill; the tabs open
+    // once the patient's requests are known.
+    fraPatientInfo->setEnabled(false);
+    activityTab->Get_CanPenProc();
+    tabSSTab1->setEnabled(true);
+    fraPatientInfo->setEnabled(true);
+}
+
+void frmFinal::Reload_PendingRequests()
+{
+    activityTab->Reload_PendingRequests();
+}
+
+void frmFinal::CountRequests()
+{
+    requestTab->CountRequests();
+}
+
+void frmFinal::cmdSave_Click()
+{
+    requestTab->cmdSave_Click();
+}
+
+bool frmFinal::RequestsSent() const
+{
+    return requestTab->RequestsSent;
+}
+
+void frmFinal::CSR()
+{
+    itemEntries::CSR(Patient, [this] { Get_CanPenProc(); });
+}
+
+void frmFinal::PharmacyRequest()
+{
+    itemEntries::PharmacyRequest(Patient, [this] { Get_CanPenProc(); });
+}
+
+void frmFinal::PostCharges()
+{
+    itemEntries::PostCharges(Patient);
+}
+
+void frmFinal::Post_Assessment()
+{
+    itemEntries::Post_Assessment(Patient);
+}
+
+
 void frmFinal::tabSSTab1_Click(int previousTab)
 {
     Q_UNUSED(previousTab);
@@ -779,8 +876,8 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         }
         switch (tab) {
         case TabActivity:
-            ArrangeRequestGrids();
-            LayoutActivityTab();
+            activityTab->ArrangeRequestGrids();
+            activityTab->LayoutActivityTab();
             break;
         case TabResults:
             if (refusedTab(*this, tab))
@@ -791,13 +888,13 @@ void frmFinal::tabSSTab1_Click(int previousTab)
             } else {
                 modStart::AllowReportPrint = modUserChecks::HasNurseRight(QStringLiteral("16"));
                 if (modStart::NeedLoadXray) {
-                    LoadXrayResults();
+                    resultsTab->LoadXrayResults();
                     modStart::NeedLoadXray = false;
                 }
             }
             break;
         case TabVitalSigns: {
-            Get_VitalSigns();
+            vitalSignsTab->Get_VitalSigns();
             const QDate today = modStart::ServerDate.date();
             ui::DatePicker *picker = dtpVitalSigns.value(0);
             picker->setMaxDate(today);
@@ -829,8 +926,8 @@ void frmFinal::tabSSTab1_Click(int previousTab)
             if (refusedTab(*this, tab))
                 return;
             if (modStart::NeedLoadORSchedule) {
-                LoadORRooms();
-                ShowORSchedule();
+                scheduleTab->LoadORRooms();
+                scheduleTab->ShowORSchedule();
                 modStart::NeedLoadORSchedule = false;
             }
             break;

@@ -15,6 +15,7 @@
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartDischargeChecks.h"
 #include "pharmacy/frmPharmacyRequest.h"
+#include "requests/ItemEntries.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/FlexGrid.h"
@@ -30,7 +31,7 @@
 #include "startup/modStartUser.h"
 #include "workspace/SOAComponents.h"
 #include "workspace/ctrMenu.h"
-#include "workspace/frmDoctors.h"
+#include "records/frmDoctors.h"
 #include "startup/modUserChecks.h"
 
 #include <QLineEdit>
@@ -330,7 +331,7 @@ frmPharmacyRequest &frmFinal::SuppliesMenu(const QString &revenue)
     menu.SetRevenue(revenue);
     menu.OpenRequestEntry = [this, &menu](const QString &kind) {
         if (kind != QLatin1String("CS"))
-            return PharmacyMenuRequest(menu.IdNum, menu.HospNum);
+            return itemEntries::PharmacyMenuRequest(Patient, menu.IdNum, menu.HospNum);
         CSR();
         return true;
     };

@@ -14,6 +14,8 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStartSettings.h"
+#include "requests/ActivityTab.h"
+#include "requests/RequestTab.h"
 #include "workspace/ctrMenu.h"
 
 #include <QBoxLayout>
@@ -27,24 +29,17 @@
 
 namespace {
 
-// The design, in twips: the tab control, the request tab's lists and its
-// orders grid as drawn.
+// The design, in twips: the tab control, and the request tab's x-ray list
+// and orders grid as drawn.
 constexpr int designTabWidth = 12495;
 constexpr int designTabHeight = 9015;
-constexpr int designLabWidth = 2415;
 constexpr int designXrayWidth = 2415;
-constexpr int designUltraWidth = 2475;
 constexpr int designOrdersWidth = 4665;
-constexpr int designOrdersHeight = 2835;
 /// The frame of the common exams is this much narrower than the tab.
 constexpr int frameMargin = 120;
 /// Where "Other Departments" begins in the frame, and the gaps beside it.
 constexpr int othersLeft = 7515;
 constexpr int listGap = 60;
-
-// Places of the exam grid (rows and columns of the request tab's frame).
-enum Column { colLab, colXray, colUltra, colOthers, colBeside, columnCount };
-enum Row { rowCaptions, rowLists, rowOrdersCaption, rowOrders, rowButtons };
 
 /// The box layout that holds `item` (a widget or a layout) directly, found
 /// from `root` down.
@@ -62,9 +57,9 @@ QBoxLayout *boxHolding(QLayout *root, const QObject *item)
     return nullptr;
 }
 
-/// What the layout keeps of the window: the request tab's grid, and the
-/// spare space that takes what the designed size leaves when the setting is
-/// off. It also hands the window's resizes to Form_Resize.
+/// What the layout keeps of the window: the spare space that takes what the
+/// designed size leaves when the setting is off. It also hands the window's
+/// resizes to Form_Resize.
 class ScreenLayout : public QObject
 {
 public:
@@ -73,12 +68,6 @@ public:
         setObjectName(QStringLiteral("ScreenLayout"));
         form.installEventFilter(this);
     }
-
-    QGridLayout *exams = nullptr;
-    QHBoxLayout *totals = nullptr;
-    bool besideLists = false;
-    /// The orders grid has been given its place once.
-    bool placed = false;
 
     /// Adds the spare space beside and under the tabs (once).
     void addSpareSpace()
@@ -153,84 +142,11 @@ int roomBesideLists(const frmFinal &form)
     return frameWidth - (othersLeft + designXrayWidth + listGap) - listGap;
 }
 
-/// Puts the orders grid, its caption and the totals under "Other
-/// Departments" (the design) or beside the four lists; the widgets move only
-/// when the arrangement changes.
-void placeOrders(frmFinal &form, ScreenLayout &kept, bool beside)
-{
-    QGridLayout *grid = kept.exams;
-    if (!grid)
-        return;
-    QLabel *ordersCaption = form.lblInfo.value(14);
-    if (!kept.placed || beside != kept.besideLists) {
-        for (QWidget *moved : {static_cast<QWidget *>(form.lstListOthers), static_cast<QWidget *>(ordersCaption),
-                               static_cast<QWidget *>(form.mshflexOrders)})
-            grid->removeWidget(moved);
-        grid->removeItem(kept.totals);
-        unpin(form.mshflexOrders);
-        if (beside) {
-            grid->addWidget(form.lstListOthers, rowLists, colOthers, 3, 1);
-            grid->addWidget(ordersCaption, rowCaptions, colBeside);
-            grid->addWidget(form.mshflexOrders, rowLists, colBeside, 3, 1);
-            grid->addLayout(kept.totals, rowButtons, colBeside);
-        } else {
-            grid->addWidget(form.lstListOthers, rowLists, colOthers);
-            grid->addWidget(ordersCaption, rowOrdersCaption, colOthers);
-            grid->addWidget(form.mshflexOrders, rowOrders, colOthers);
-            grid->addLayout(kept.totals, rowButtons, colOthers);
-            form.mshflexOrders->setFixedHeight(ui::twipsToPixelsY(designOrdersHeight));
-        }
-        kept.placed = true;
-        kept.besideLists = beside;
-    }
-    if (beside) {
-        // The four lists are equally wide; the grid takes the rest.
-        const int stretches[] = {designXrayWidth, designXrayWidth, designXrayWidth, designXrayWidth,
-                                 roomBesideLists(form)};
-        for (int col = 0; col < columnCount; ++col)
-            grid->setColumnStretch(col, stretches[col]);
-    } else {
-        const int stretches[] = {designLabWidth, designXrayWidth, designUltraWidth, designOrdersWidth, 0};
-        for (int col = 0; col < columnCount; ++col)
-            grid->setColumnStretch(col, stretches[col]);
-    }
-}
-
 } // namespace
-
-void frmFinal::LayoutRequestsPage(QWidget *page)
-{
-    ScreenLayout &kept = screenLayout(*this);
-    // Everything of the tab stands in the frame of the common exams.
-    auto *grid = new QGridLayout(fraCommonExams);
-    grid->addWidget(lblInfo.value(11), rowCaptions, colLab);
-    grid->addWidget(lblInfo.value(12), rowCaptions, colXray);
-    grid->addWidget(lblInfo.value(13), rowCaptions, colUltra);
-    grid->addWidget(lblInfo.value(0), rowCaptions, colOthers);
-    grid->addWidget(lstListLaboratory, rowLists, colLab, 3, 1);
-    grid->addWidget(lstListXray, rowLists, colXray, 3, 1);
-    grid->addWidget(lstListUltra, rowLists, colUltra, 3, 1);
-    grid->addWidget(cmdLabMore, rowButtons, colLab);
-    grid->addWidget(cmdXrayMore, rowButtons, colXray);
-    grid->addWidget(cmdUltraMore, rowButtons, colUltra);
-    kept.totals = new QHBoxLayout;
-    kept.totals->addWidget(lblLabel8.value(33));
-    kept.totals->addWidget(lblLabel8.value(36));
-    kept.totals->addStretch(1);
-    kept.totals->addWidget(cmdSave);
-    kept.totals->addWidget(cmdDelete);
-    grid->setRowStretch(rowLists, 1);
-    kept.exams = grid;
-    placeOrders(*this, kept, false);
-
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->addWidget(fraCommonExams);
-}
 
 bool frmFinal::OrdersBesideLists() const
 {
-    auto *kept = findChild<ScreenLayout *>(QStringLiteral("ScreenLayout"), Qt::FindDirectChildrenOnly);
-    return kept && kept->besideLists;
+    return requestTab->OrdersBesideLists();
 }
 
 void frmFinal::ApplyResolutionSetting()
@@ -243,8 +159,8 @@ void frmFinal::ApplyResolutionSetting()
         // The tabs as drawn, and the orders grid in its place under "Other
         // Departments".
         tabSSTab1->setFixedSize(ui::twipsToPixelsX(designTabWidth), ui::twipsToPixelsY(designTabHeight));
-        if (kept.besideLists)
-            placeOrders(*this, kept, false);
+        if (requestTab->OrdersBesideLists())
+            requestTab->PlaceOrders(false, roomBesideLists(*this));
     } else {
         unpin(tabSSTab1);
     }
@@ -254,15 +170,15 @@ void frmFinal::Form_Resize()
 {
     if (!modStart::NurseResolutionAutoResize)
         return;
-    ScreenLayout &kept = screenLayout(*this);
     // The grid goes beside the lists when the frame holds it there at its
     // designed width; at exactly that width it stays under them.
-    placeOrders(*this, kept, roomBesideLists(*this) > designOrdersWidth);
+    const int room = roomBesideLists(*this);
+    requestTab->PlaceOrders(room > designOrdersWidth, room);
 
     if (blnResizedOnce) {
         switch (tabSSTab1->Tab()) {
         case TabActivity:
-            LayoutActivityTab();
+            activityTab->LayoutActivityTab();
             break;
         case TabProfile:
             LayoutProfileTab(qint16(tabPatientProfile->Tab()));
@@ -272,19 +188,6 @@ void frmFinal::Form_Resize()
         }
     }
     blnResizedOnce = true;
-}
-
-void frmFinal::LayoutActivityTab()
-{
-    if (!modStart::NurseResolutionAutoResize)
-        return;
-    // Two columns of equal width: the processed and cancelled requests on
-    // the left, the pending requests and the station's reports on the right.
-    auto *grid = qobject_cast<QGridLayout *>(mshflexProcessed.value(0)->parentWidget()->layout());
-    if (!grid)
-        return;
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
 }
 
 void frmFinal::LayoutProfileTab(qint16 page)

@@ -12,8 +12,10 @@
 #include "pharmacy/frmPHEntrywithDosage.h"
 #include "pharmacy/frmPHEntrywithRouting.h"
 #include "pharmacy/frmPharmacyRequest.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
@@ -456,7 +458,10 @@ TEST_F(EntryPointsTest, PostChargesChecksTheAccountRoomCashBasisAndDischargeOrde
             forms.clear();
             expect(c.shown);
             modStart::AllowReportPrint = false;
-            QStringList shown = run([&] { w.PostCharges(); });
+            // The side menu runs the entry through the error boundary, which
+            // reports as the program does.
+            modStart::InstallErrorReporter();
+            QStringList shown = run([&] { ui::guard(QStringLiteral("ctrMenu.cmdMenu_Click"), [&] { w.PostCharges(); }); });
             if (c.shown.size() == 1 && c.shown[0].startsWith(u'*')) {
                 ASSERT_EQ(shown.size(), 1);
                 EXPECT_TRUE(shown[0].endsWith(c.shown[0].mid(1))) << shown[0].toStdString();

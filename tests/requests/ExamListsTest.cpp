@@ -279,7 +279,7 @@ TEST_F(ExamListsTest, ReportListShowsTheActiveReportsByNameWithTheirPictures)
         // Eleven pictures: the last two rows have none.
         EXPECT_EQ(grid.CellPicture(row, 2).isNull(), row > 10);
     }
-    const ui::ImageList &pictures = *w.imgListReports;
+    const ui::ImageList &pictures = *w.activityTab->imgListReports;
     ASSERT_EQ(pictures.count(), 11);
     EXPECT_EQ(grid.CellPicture(1, 2).toImage(), pictures.ListImage(QStringLiteral("Census")).toImage());
     EXPECT_EQ(grid.CellPicture(6, 2).toImage(), pictures.ListImage(QStringLiteral("Medicine")).toImage());
@@ -367,12 +367,12 @@ TEST_F(ExamListsTest, PickersAreDiscardedAndComeBackWithTheNextLists)
 {
     fillCatalogues();
     frmFinal &w = workspace();
-    w.UnloadRequestForms(); // none loaded: nothing happens
+    w.requestTab->UnloadRequestForms(); // none loaded: nothing happens
     EXPECT_FALSE(ui::isLoaded<frmCTfile>());
 
     w.LoadExams();
     ui::form<frmCTfile>().lstListCT->setSelected(0, true);
-    w.UnloadRequestForms();
+    w.requestTab->UnloadRequestForms();
     for (bool loaded : {ui::isLoaded<frmPTFile>(), ui::isLoaded<frmCTfile>(), ui::isLoaded<frmRTfile>(),
                         ui::isLoaded<frmAudio>(), ui::isLoaded<frmHeart>(), ui::isLoaded<frmNuclear>(),
                         ui::isLoaded<frmNeuRoExams>()})

@@ -91,7 +91,7 @@ protected:
     void removeOrder(int row)
     {
         orders().setRow(row);
-        workspace().mshflexOrders_DblClick();
+        workspace().requestTab->mshflexOrders_DblClick();
     }
 
     QStringList codes()
@@ -314,10 +314,10 @@ TEST_F(OrdersGridTest, AnOrderIsKnownByItsDepartmentAndCode)
 {
     frmFinal &w = workspace();
     // An empty batch holds nothing, not even a blank code of no department.
-    w.CurrentExamCode = QStringLiteral("A");
-    EXPECT_FALSE(w.IsInOrders(QStringLiteral("LB")));
-    w.CurrentExamCode.clear();
-    EXPECT_FALSE(w.IsInOrders(QString()));
+    w.requestTab->CurrentExamCode = QStringLiteral("A");
+    EXPECT_FALSE(w.requestTab->IsInOrders(QStringLiteral("LB")));
+    w.requestTab->CurrentExamCode.clear();
+    EXPECT_FALSE(w.requestTab->IsInOrders(QString()));
 
     for (const auto &[department, code] : {std::pair{"LB", "A"}, std::pair{" LB ", "B"}, std::pair{"LB", " C "}})
         enterOrder(w, QLatin1String(department), QLatin1String(code), QStringLiteral("EXAM"));
@@ -326,8 +326,8 @@ TEST_F(OrdersGridTest, AnOrderIsKnownByItsDepartmentAndCode)
         {"lb", "A", false}, {"LB", "", false},
     };
     for (const DuplicateCase &c : cases) {
-        w.CurrentExamCode = QLatin1String(c.code);
-        EXPECT_EQ(w.IsInOrders(QLatin1String(c.department)), c.inOrders) << c.department << ":" << c.code;
+        w.requestTab->CurrentExamCode = QLatin1String(c.code);
+        EXPECT_EQ(w.requestTab->IsInOrders(QLatin1String(c.department)), c.inOrders) << c.department << ":" << c.code;
     }
 }
 
@@ -340,18 +340,18 @@ TEST_F(OrdersGridTest, UntickingRemovesTheOrderOfItsOwnDepartment)
     pickFromList(w, *w.lstListLaboratory, 2);
     ASSERT_EQ(codes(), (QStringList{QStringLiteral("LB:L001"), QStringLiteral("XR:L001"), QStringLiteral("LB:L005")}));
 
-    w.CurrentExamCode = QStringLiteral("L001 ");
-    w.RemoveOrderRow(QStringLiteral("XR"));
+    w.requestTab->CurrentExamCode = QStringLiteral("L001 ");
+    w.requestTab->RemoveOrderRow(QStringLiteral("XR"));
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("LB:L001"), QStringLiteral("LB:L005")}));
     // Not in the orders: nothing changes.
-    w.RemoveOrderRow(QStringLiteral("US"));
+    w.requestTab->RemoveOrderRow(QStringLiteral("US"));
     EXPECT_EQ(orders().Rows(), 3);
-    w.RemoveOrderRow(QStringLiteral("LB"));
+    w.requestTab->RemoveOrderRow(QStringLiteral("LB"));
     EXPECT_EQ(codes(), QStringList{QStringLiteral("LB:L005")});
 
     // The only order is blanked, wholly.
-    w.CurrentExamCode = QStringLiteral("L005");
-    w.RemoveOrderRow(QStringLiteral("LB"));
+    w.requestTab->CurrentExamCode = QStringLiteral("L005");
+    w.requestTab->RemoveOrderRow(QStringLiteral("LB"));
     EXPECT_EQ(orders().Rows(), 2);
     EXPECT_EQ(order(1), QString(19, u'|'));
     // The caller looks after its list entry and the count.

@@ -8,6 +8,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "startup/modStart.h"
+#include "requests/ActivityTab.h"
+#include "requests/RequestTab.h"
 #include "workspace/frmFinal.h"
 
 #include <QCoreApplication>

@@ -94,7 +94,7 @@ protected:
     static QStringList dayView(frmFinal &w)
     {
         QStringList shown;
-        QAbstractItemModel &model = *w.Schedule1->model();
+        QAbstractItemModel &model = *w.scheduleTab->Schedule1->model();
         for (int row = 0; row < model.rowCount(); ++row) {
             for (int column = 0; column < model.columnCount(); ++column) {
                 const QString text = model.index(row, column).data().toString();
@@ -121,13 +121,13 @@ protected:
     void fillRequest(frmFinal &w)
     {
         pickInSearch(QStringLiteral("APPENDECTOMY"));
-        w.cmdProcedure->click();
+        w.scheduleTab->cmdProcedure->click();
         pickInSearch(QStringLiteral("BRANDT"));
-        w.cmdSurgeon->click();
+        w.scheduleTab->cmdSurgeon->click();
         pickInSearch(QStringLiteral("IBARRA"));
-        w.cmdAnesthesiologist->click();
-        w.dtpSchedule[0]->setValue(QDate(2026, 12, 14));
-        w.cboStartTime->setEditText(QStringLiteral("1:00:00 PM"));
+        w.scheduleTab->cmdAnesthesiologist->click();
+        w.scheduleTab->dtpSchedule[0]->setValue(QDate(2026, 12, 14));
+        w.scheduleTab->cboStartTime->setEditText(QStringLiteral("1:00:00 PM"));
     }
 
     /// Captures the arguments of the save in place of the stand-in's row.
@@ -170,31 +170,31 @@ TEST_F(ScheduleTabTest, TheDayViewShowsTheDaysBookingsAndTheirDetails)
 {
     inSchedule([&](frmFinal &w) {
         EXPECT_EQ(w.MonthView1->selectedDate(), QDate(2026, 12, 12));
-        EXPECT_EQ(w.Schedule1->Rooms(), QStringList({"OR 1 - MAIN", "OR 2 - ORTHO", "OR 3 - MINOR"}));
-        EXPECT_EQ(w.Schedule1->DayLength(), 720);
-        EXPECT_EQ(w.Schedule1->TimeIncrement(), 30);
+        EXPECT_EQ(w.scheduleTab->Schedule1->Rooms(), QStringList({"OR 1 - MAIN", "OR 2 - ORTHO", "OR 3 - MINOR"}));
+        EXPECT_EQ(w.scheduleTab->Schedule1->DayLength(), 720);
+        EXPECT_EQ(w.scheduleTab->Schedule1->TimeIncrement(), 30);
         EXPECT_EQ(dayView(w), QStringList({"OR 2 - ORTHO@9:00 AM: APPENDECTOMY - DR. BRANDT"}));
-        EXPECT_FALSE(w.pictSchedule->isVisible());
+        EXPECT_FALSE(w.scheduleTab->pictSchedule->isVisible());
 
         // A free slot opens nothing; a booking fills the details.
-        emit w.Schedule1->clicked(w.Schedule1->model()->index(0, 0));
-        EXPECT_FALSE(w.pictSchedule->isVisible());
-        emit w.Schedule1->clicked(w.Schedule1->model()->index(4, 1));
-        EXPECT_TRUE(w.pictSchedule->isVisible());
-        EXPECT_EQ(w.txtScheduleRoom[2]->text(), "OR 2 - ORTHO");
-        EXPECT_EQ(w.txtDuration[5]->toPlainText(), "12/12/2026");
-        EXPECT_EQ(w.txtDuration[2]->toPlainText(), "12/12/2026 9:00:00 AM");
-        EXPECT_EQ(w.txtDuration[3]->toPlainText(), "90");
-        EXPECT_EQ(w.txtDuration[4]->toPlainText(), "APPENDECTOMY - DR. BRANDT");
-        w.cmdSaveSchedule[2]->click();
-        EXPECT_FALSE(w.pictSchedule->isVisible());
+        emit w.scheduleTab->Schedule1->clicked(w.scheduleTab->Schedule1->model()->index(0, 0));
+        EXPECT_FALSE(w.scheduleTab->pictSchedule->isVisible());
+        emit w.scheduleTab->Schedule1->clicked(w.scheduleTab->Schedule1->model()->index(4, 1));
+        EXPECT_TRUE(w.scheduleTab->pictSchedule->isVisible());
+        EXPECT_EQ(w.scheduleTab->txtScheduleRoom[2]->text(), "OR 2 - ORTHO");
+        EXPECT_EQ(w.scheduleTab->txtDuration[5]->toPlainText(), "12/12/2026");
+        EXPECT_EQ(w.scheduleTab->txtDuration[2]->toPlainText(), "12/12/2026 9:00:00 AM");
+        EXPECT_EQ(w.scheduleTab->txtDuration[3]->toPlainText(), "90");
+        EXPECT_EQ(w.scheduleTab->txtDuration[4]->toPlainText(), "APPENDECTOMY - DR. BRANDT");
+        w.scheduleTab->cmdSaveSchedule[2]->click();
+        EXPECT_FALSE(w.scheduleTab->pictSchedule->isVisible());
 
         // The request starts at the server's date and hour.
-        EXPECT_EQ(w.dtpSchedule[0]->Value().date(), QDate(2026, 12, 12));
-        EXPECT_EQ(w.dtpSchedule[0]->MinDate(), QDate(2026, 12, 12));
-        EXPECT_EQ(w.cboStartTime->currentText(), "10:00:00 AM");
-        EXPECT_EQ(w.cboStartTime->count(), 26);
-        EXPECT_EQ(w.cboStartTime->itemText(11), "12:00:00 PM");
+        EXPECT_EQ(w.scheduleTab->dtpSchedule[0]->Value().date(), QDate(2026, 12, 12));
+        EXPECT_EQ(w.scheduleTab->dtpSchedule[0]->MinDate(), QDate(2026, 12, 12));
+        EXPECT_EQ(w.scheduleTab->cboStartTime->currentText(), "10:00:00 AM");
+        EXPECT_EQ(w.scheduleTab->cboStartTime->count(), 26);
+        EXPECT_EQ(w.scheduleTab->cboStartTime->itemText(11), "12:00:00 PM");
     });
     EXPECT_TRUE(script.messages().isEmpty());
 }
@@ -223,7 +223,7 @@ TEST_F(ScheduleTabTest, OnlyTheServersMonthCanBeShown)
         SCOPED_TRACE(c.name);
         script.clearShown();
         inSchedule([&](frmFinal &w) {
-            w.txtScheduleRemarks->setPlainText(QStringLiteral("TYPED BEFORE THE PICK"));
+            w.scheduleTab->txtScheduleRemarks->setPlainText(QStringLiteral("TYPED BEFORE THE PICK"));
             w.MonthView1->setSelectedDate(c.picked);
             if (!c.message.isEmpty())
                 script.answer(ui::vbOK);
@@ -231,7 +231,7 @@ TEST_F(ScheduleTabTest, OnlyTheServersMonthCanBeShown)
             EXPECT_EQ(w.MonthView1->selectedDate(), c.shownAfter);
             EXPECT_EQ(dayView(w), c.bookings);
             // An accepted day empties the request being typed.
-            EXPECT_EQ(w.txtScheduleRemarks->toPlainText().isEmpty(), c.message.isEmpty());
+            EXPECT_EQ(w.scheduleTab->txtScheduleRemarks->toPlainText().isEmpty(), c.message.isEmpty());
         });
         if (c.message.isEmpty()) {
             EXPECT_TRUE(boxes().isEmpty());
@@ -248,46 +248,46 @@ TEST_F(ScheduleTabTest, SearchesFillTheCodeAndTheName)
 {
     inSchedule([&](frmFinal &w) {
         pickInSearch(QStringLiteral("BRANDT"));
-        w.cmdCoSurgeon2->click();
-        EXPECT_EQ(w.txtSurgeon[4]->text(), "D0102");
-        EXPECT_EQ(w.txtSurgeon[5]->text(), "BRANDT, OLIVER");
+        w.scheduleTab->cmdCoSurgeon2->click();
+        EXPECT_EQ(w.scheduleTab->txtSurgeon[4]->text(), "D0102");
+        EXPECT_EQ(w.scheduleTab->txtSurgeon[5]->text(), "BRANDT, OLIVER");
 
         // Typed names are upper-cased, and Enter searches from them.
-        QTest::keyClicks(w.txtSurgeon[1], QStringLiteral("fon"));
-        EXPECT_EQ(w.txtSurgeon[1]->text(), "FON");
+        QTest::keyClicks(w.scheduleTab->txtSurgeon[1], QStringLiteral("fon"));
+        EXPECT_EQ(w.scheduleTab->txtSurgeon[1]->text(), "FON");
         script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             EXPECT_EQ(search.txtSearch->text(), "FON");
             search.cmdSelect->click();
         });
-        QTest::keyClick(w.txtSurgeon[1], Qt::Key_Return);
-        EXPECT_EQ(w.txtSurgeon[0]->text(), "D0106");
-        EXPECT_EQ(w.txtSurgeon[1]->text(), "FONTAINE, GREGORY");
+        QTest::keyClick(w.scheduleTab->txtSurgeon[1], Qt::Key_Return);
+        EXPECT_EQ(w.scheduleTab->txtSurgeon[0]->text(), "D0106");
+        EXPECT_EQ(w.scheduleTab->txtSurgeon[1]->text(), "FONTAINE, GREGORY");
 
         // A search the nurse leaves changes nothing.
         script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             static_cast<frmCodeSearch &>(list).cmdCancel->click();
         });
-        w.cmdSurgeon->click();
-        EXPECT_EQ(w.txtSurgeon[0]->text(), "D0106");
+        w.scheduleTab->cmdSurgeon->click();
+        EXPECT_EQ(w.scheduleTab->txtSurgeon[0]->text(), "D0106");
         // Enter in a code box searches nothing.
-        QTest::keyClick(w.txtSurgeon[2], Qt::Key_Return);
-        QTest::keyClick(w.txtAnesthesiologist[0], Qt::Key_Return);
+        QTest::keyClick(w.scheduleTab->txtSurgeon[2], Qt::Key_Return);
+        QTest::keyClick(w.scheduleTab->txtAnesthesiologist[0], Qt::Key_Return);
 
         // The operating room's procedures, by the typed start.
-        w.txtOperation[1]->setText(QStringLiteral("HERN"));
+        w.scheduleTab->txtOperation[1]->setText(QStringLiteral("HERN"));
         script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             EXPECT_EQ(search.Rows().recordCount(), 1);
             search.cmdSelect->click();
         });
-        QTest::keyClick(w.txtOperation[1], Qt::Key_Return);
-        EXPECT_EQ(w.txtOperation[0]->text(), "OR003");
-        EXPECT_EQ(w.txtOperation[1]->text(), "HERNIORRHAPHY, INGUINAL");
+        QTest::keyClick(w.scheduleTab->txtOperation[1], Qt::Key_Return);
+        EXPECT_EQ(w.scheduleTab->txtOperation[0]->text(), "OR003");
+        EXPECT_EQ(w.scheduleTab->txtOperation[1]->text(), "HERNIORRHAPHY, INGUINAL");
 
         // Typed freely, the procedure is not searched.
         setting(QStringLiteral("ORScheduleProcedureFreeTyping"), QStringLiteral("1"));
-        QTest::keyClick(w.txtOperation[1], Qt::Key_Return);
+        QTest::keyClick(w.scheduleTab->txtOperation[1], Qt::Key_Return);
     });
 }
 
@@ -302,48 +302,48 @@ TEST_F(ScheduleTabTest, TheSaveRefusesWhatIsMissingInOrder)
     };
     const auto procedureOnly = [this](frmFinal &w) {
         pickInSearch(QStringLiteral("APPENDECTOMY"));
-        w.cmdProcedure->click();
+        w.scheduleTab->cmdProcedure->click();
     };
     const auto procedureAndSurgeon = [this, procedureOnly](frmFinal &w) {
         procedureOnly(w);
         pickInSearch(QStringLiteral("BRANDT"));
-        w.cmdSurgeon->click();
+        w.scheduleTab->cmdSurgeon->click();
     };
     const QString invalidStart = QStringLiteral("You have entered an invalid Starting Time for the operation.");
     const QList<Case> cases{
         {"nothing entered", [](frmFinal &) {}, "Please enter operation procedure.", ui::vbCritical},
         {"a procedure typed, not searched",
-         [](frmFinal &w) { w.txtOperation[1]->setText(QStringLiteral("APPENDECTOMY")); },
+         [](frmFinal &w) { w.scheduleTab->txtOperation[1]->setText(QStringLiteral("APPENDECTOMY")); },
          "Please enter operation procedure.", ui::vbCritical},
         {"free typing: five characters",
          [this](frmFinal &w) {
              setting(QStringLiteral("ORScheduleProcedureFreeTyping"), QStringLiteral("1"));
-             w.txtOperation[1]->setText(QStringLiteral("  LYSIS  "));
+             w.scheduleTab->txtOperation[1]->setText(QStringLiteral("  LYSIS  "));
          },
          "Please enter operation procedure.", ui::vbCritical},
         {"free typing: six characters pass on to the surgeon",
          [this](frmFinal &w) {
              setting(QStringLiteral("ORScheduleProcedureFreeTyping"), QStringLiteral("1"));
-             w.txtOperation[1]->setText(QStringLiteral("BIOPSY"));
+             w.scheduleTab->txtOperation[1]->setText(QStringLiteral("BIOPSY"));
          },
          "Please enter surgeon.", ui::vbCritical},
         {"a surgeon typed, not searched",
          [procedureOnly](frmFinal &w) {
              procedureOnly(w);
-             w.txtSurgeon[1]->setText(QStringLiteral("BRANDT, OLIVER"));
+             w.scheduleTab->txtSurgeon[1]->setText(QStringLiteral("BRANDT, OLIVER"));
          },
          "Please enter surgeon.", ui::vbCritical},
         {"no clearance surgeon where one is asked",
          [this, procedureAndSurgeon](frmFinal &w) {
              setting(QStringLiteral("NurseSchedClrSurgeon"), QStringLiteral("1"));
              procedureAndSurgeon(w);
-             w.dtpSchedule[0]->setValue(QDate(2026, 12, 14));
+             w.scheduleTab->dtpSchedule[0]->setValue(QDate(2026, 12, 14));
          },
          "Please enter clearance surgeon.", ui::vbCritical},
         {"a start already past",
          [this, procedureAndSurgeon](frmFinal &w) {
              procedureAndSurgeon(w);
-             w.cboStartTime->setEditText(QStringLiteral("9:00:00 AM"));
+             w.scheduleTab->cboStartTime->setEditText(QStringLiteral("9:00:00 AM"));
          },
          invalidStart, ui::vbCritical},
         {"the hour now is already past",
@@ -355,8 +355,8 @@ TEST_F(ScheduleTabTest, TheSaveRefusesWhatIsMissingInOrder)
         {"a start that is no time",
          [this, procedureAndSurgeon](frmFinal &w) {
              procedureAndSurgeon(w);
-             w.dtpSchedule[0]->setValue(QDate(2026, 12, 14));
-             w.cboStartTime->setEditText(QStringLiteral("AFTER LUNCH"));
+             w.scheduleTab->dtpSchedule[0]->setValue(QDate(2026, 12, 14));
+             w.scheduleTab->cboStartTime->setEditText(QStringLiteral("AFTER LUNCH"));
          },
          invalidStart, ui::vbCritical},
         {"a patient the operating room has cleared",
@@ -381,20 +381,20 @@ TEST_F(ScheduleTabTest, TheSaveRefusesWhatIsMissingInOrder)
         validations = 0;
         inSchedule([&](frmFinal &w) {
             c.prepare(w);
-            const QString procedure = w.txtOperation[1]->text();
-            const QString surgeon = w.txtSurgeon[1]->text();
-            const QString start = w.cboStartTime->currentText();
+            const QString procedure = w.scheduleTab->txtOperation[1]->text();
+            const QString surgeon = w.scheduleTab->txtSurgeon[1]->text();
+            const QString start = w.scheduleTab->cboStartTime->currentText();
             script.clearShown();
             script.answer(ui::vbOK);
-            w.cmdSaveSchedule[0]->click();
+            w.scheduleTab->cmdSaveSchedule[0]->click();
             ASSERT_EQ(boxes().size(), 1);
             EXPECT_EQ(boxes()[0].text, c.message);
             EXPECT_EQ(boxes()[0].icon, c.icon);
             EXPECT_EQ(boxes()[0].title, "Notification");
             // Nothing the nurse entered is lost.
-            EXPECT_EQ(w.txtOperation[1]->text(), procedure);
-            EXPECT_EQ(w.txtSurgeon[1]->text(), surgeon);
-            EXPECT_EQ(w.cboStartTime->currentText(), start);
+            EXPECT_EQ(w.scheduleTab->txtOperation[1]->text(), procedure);
+            EXPECT_EQ(w.scheduleTab->txtSurgeon[1]->text(), surgeon);
+            EXPECT_EQ(w.scheduleTab->cboStartTime->currentText(), start);
         });
         EXPECT_EQ(validations, 0);
         EXPECT_EQ(db.count(QStringLiteral("SCHEDULE..tbORScheduleRequest")), 0);
@@ -429,11 +429,11 @@ TEST_F(ScheduleTabTest, TheRequestGoesWithItsValuesInOrder)
         inSchedule([&](frmFinal &w) {
             fillRequest(w);
             pickInSearch(QStringLiteral("FONTAINE"));
-            w.cmdCoSurgeon1->click();
+            w.scheduleTab->cmdCoSurgeon1->click();
             pickInSearch(QStringLiteral("KOVAC"));
-            w.cmdCoSurgeon3->click();
-            w.cboStartTime->setEditText(c.startTime);
-            w.txtScheduleRemarks->setPlainText(QStringLiteral("NPO AFTER MIDNIGHT"));
+            w.scheduleTab->cmdCoSurgeon3->click();
+            w.scheduleTab->cboStartTime->setEditText(c.startTime);
+            w.scheduleTab->txtScheduleRemarks->setPlainText(QStringLiteral("NPO AFTER MIDNIGHT"));
             script.onModal(QStringLiteral("frmOthers"), [this, &c](QDialog &form) {
                 auto &others = static_cast<frmOthers &>(form);
                 others.opt1[1]->click();
@@ -448,17 +448,17 @@ TEST_F(ScheduleTabTest, TheRequestGoesWithItsValuesInOrder)
                 }
                 others.cmdExit->click();
             });
-            w.chkClearance->click();
-            EXPECT_TRUE(w.chkClearance->isChecked());
+            w.scheduleTab->chkClearance->click();
+            EXPECT_TRUE(w.scheduleTab->chkClearance->isChecked());
             script.answer(ui::vbOK);
-            w.cmdSaveSchedule[0]->click();
+            w.scheduleTab->cmdSaveSchedule[0]->click();
 
             // Saved, told, and the request frame is empty again.
             EXPECT_EQ(script.messages().last(), "Request for schedule of operation saved.");
-            EXPECT_TRUE(w.txtOperation[1]->text().isEmpty());
-            EXPECT_TRUE(w.txtSurgeon[0]->text().isEmpty());
-            EXPECT_TRUE(w.txtScheduleRemarks->toPlainText().isEmpty());
-            EXPECT_FALSE(w.chkClearance->isChecked());
+            EXPECT_TRUE(w.scheduleTab->txtOperation[1]->text().isEmpty());
+            EXPECT_TRUE(w.scheduleTab->txtSurgeon[0]->text().isEmpty());
+            EXPECT_TRUE(w.scheduleTab->txtScheduleRemarks->toPlainText().isEmpty());
+            EXPECT_FALSE(w.scheduleTab->chkClearance->isChecked());
         });
         ASSERT_EQ(saves.size(), 1);
         QStringList expected{c.start,
@@ -501,11 +501,11 @@ TEST_F(ScheduleTabTest, ApostrophesLandAsTyped)
     inSchedule([&](frmFinal &w) {
         setting(QStringLiteral("ORScheduleProcedureFreeTyping"), QStringLiteral("1"));
         fillRequest(w);
-        w.txtOperation[0]->clear();
-        w.txtOperation[1]->setText(QStringLiteral("SURGEON'S KNOT REPAIR"));
-        w.txtScheduleRemarks->setPlainText(QStringLiteral("PATIENT'S CONSENT SIGNED"));
+        w.scheduleTab->txtOperation[0]->clear();
+        w.scheduleTab->txtOperation[1]->setText(QStringLiteral("SURGEON'S KNOT REPAIR"));
+        w.scheduleTab->txtScheduleRemarks->setPlainText(QStringLiteral("PATIENT'S CONSENT SIGNED"));
         script.answer(ui::vbOK);
-        w.cmdSaveSchedule[0]->click();
+        w.scheduleTab->cmdSaveSchedule[0]->click();
     });
     EXPECT_EQ(script.messages().last(), "Request for schedule of operation saved.");
     db::Recordset row = db.rows(QStringLiteral("SCHEDULE..tbORScheduleRequest"));
@@ -534,7 +534,7 @@ TEST_F(ScheduleTabTest, AnAbandonedValidationAsksWhetherToGoOn)
         fillRequest(w);
         script.clearShown();
         script.answer(ui::vbYes).answer(ui::vbOK);
-        w.cmdSaveSchedule[0]->click();
+        w.scheduleTab->cmdSaveSchedule[0]->click();
     });
     ASSERT_EQ(script.messages(), QStringList({question, "Request for schedule of operation saved."}));
     EXPECT_EQ(boxes()[0].icon, ui::vbQuestion);
@@ -548,9 +548,9 @@ TEST_F(ScheduleTabTest, AnAbandonedValidationAsksWhetherToGoOn)
         fillRequest(w);
         script.clearShown();
         script.answer(ui::vbNo);
-        w.cmdSaveSchedule[0]->click();
+        w.scheduleTab->cmdSaveSchedule[0]->click();
         EXPECT_EQ(script.messages(), QStringList({question}));
-        EXPECT_EQ(w.txtOperation[0]->text(), "OR001");
+        EXPECT_EQ(w.scheduleTab->txtOperation[0]->text(), "OR001");
     });
     EXPECT_EQ(db.count(QStringLiteral("SCHEDULE..tbORScheduleRequest")), 1);
 }
@@ -570,21 +570,21 @@ TEST_F(ScheduleTabTest, ClearancesStayWithTheirPatient)
             others.cmdSurgeon->click();
             others.cmdExit->click();
         });
-        w.chkClearance->click();
+        w.scheduleTab->chkClearance->click();
     });
     ASSERT_EQ(frmOthers::strSurgeon, "D0110");
 
     // The next patient starts without them: the clearance surgeon is asked
     // for again, and nothing of the first patient's goes.
     inSchedule(QStringLiteral("2610424"), QStringLiteral("00383957"), [&](frmFinal &w) {
-        EXPECT_FALSE(w.chkClearance->isChecked());
+        EXPECT_FALSE(w.scheduleTab->chkClearance->isChecked());
         EXPECT_EQ(frmOthers::intOp1, 0);
         EXPECT_EQ(frmOthers::intOp2, 0);
         EXPECT_TRUE(frmOthers::strBO.isEmpty());
         fillRequest(w);
         script.clearShown();
         script.answer(ui::vbOK);
-        w.cmdSaveSchedule[0]->click();
+        w.scheduleTab->cmdSaveSchedule[0]->click();
         EXPECT_EQ(script.messages(), QStringList({"Please enter clearance surgeon."}));
     });
     EXPECT_EQ(db.count(QStringLiteral("SCHEDULE..tbORScheduleRequest")), 0);
@@ -599,13 +599,13 @@ TEST_F(ScheduleTabTest, ClearancesStayWithTheirPatient)
             others.cmdSurgeon->click();
             others.cmdExit->click();
         });
-        w.chkClearance->click();
-        w.chkClearance->click();
+        w.scheduleTab->chkClearance->click();
+        w.scheduleTab->chkClearance->click();
         EXPECT_EQ(frmOthers::intOp3, 0);
         EXPECT_EQ(frmOthers::strSurgeon, "D0110");
         fillRequest(w);
         script.answer(ui::vbOK);
-        w.cmdSaveSchedule[0]->click();
+        w.scheduleTab->cmdSaveSchedule[0]->click();
     });
     db::Recordset row = db.rows(QStringLiteral("SCHEDULE..tbORScheduleRequest"));
     ASSERT_EQ(row.recordCount(), 1);

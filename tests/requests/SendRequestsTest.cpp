@@ -233,7 +233,7 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
         EXPECT_EQ(script.messages(), c.messages);
         ASSERT_FALSE(script.shown().isEmpty());
         EXPECT_EQ(script.shown().last().title, c.title);
-        EXPECT_FALSE(workspace().RequestsSent);
+        EXPECT_FALSE(workspace().RequestsSent());
         EXPECT_EQ(workspace().HasUnsentOrders(), c.ordersStay);
         EXPECT_EQ(counter(), c.ordersStay ? QStringLiteral("1") : QStringLiteral("0"));
         EXPECT_EQ(written(), before);
@@ -253,7 +253,7 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
 TEST_F(SendRequestsTest, OneSendWritesEveryRowAndChargesTheLaboratoryAndOneOtherDepartment)
 {
     directCharging(true, true, true);
-    workspace().PrintPendingEnabled = true;
+    workspace().activityTab->PrintPendingEnabled = true;
     modStart::RequestTransplant = QStringLiteral("1");
     modStart::RequestDialysis = QStringLiteral("2");
     modStart::RequestStat = QStringLiteral("Y");
@@ -278,7 +278,7 @@ TEST_F(SendRequestsTest, OneSendWritesEveryRowAndChargesTheLaboratoryAndOneOther
     workspace().cmdSave_Click();
 
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
-    EXPECT_TRUE(workspace().RequestsSent);
+    EXPECT_TRUE(workspace().RequestsSent());
     EXPECT_FALSE(workspace().HasUnsentOrders());
     EXPECT_EQ(counter(), QStringLiteral("0"));
 
@@ -424,7 +424,7 @@ TEST_F(SendRequestsTest, ASendFailingAtAnyStatementWritesNothingAndKeepsTheOrder
         EXPECT_EQ(script.messages(),
                   QStringList{QStringLiteral("[Microsoft][ODBC SQL Server Driver]Communication link failure\r\n\r\n"
                                              "Please notify your IT department.")});
-        EXPECT_FALSE(workspace().RequestsSent);
+        EXPECT_FALSE(workspace().RequestsSent());
         EXPECT_EQ(written(), before);
         EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_StatRequest"), QStringLiteral("UserID = ? AND ExamID = 'L005'"),
                            {kNurse}),
@@ -446,7 +446,7 @@ TEST_F(SendRequestsTest, ASendFailingAtAnyStatementWritesNothingAndKeepsTheOrder
     confirmDoctor();
     script.onModal(QStringLiteral("frmReportViewer"));
     workspace().cmdSave_Click();
-    EXPECT_TRUE(workspace().RequestsSent);
+    EXPECT_TRUE(workspace().RequestsSent());
     EXPECT_EQ(newRequests(QStringLiteral("LB")).recordCount(), 1);
     for (const QString &name : procedures) {
         db::unregisterStandInProcedure(name);
@@ -467,7 +467,7 @@ TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEnd
          QStringLiteral("180"), QStringLiteral("CHEM")});
     confirmDoctor();
     workspace().cmdSave_Click();
-    ASSERT_TRUE(workspace().RequestsSent);
+    ASSERT_TRUE(workspace().RequestsSent());
 
     db::Recordset logged = db.rows(QStringLiteral("STATION..tbBillAdjustInfo"));
     ASSERT_EQ(logged.recordCount(), 1);
@@ -488,7 +488,7 @@ TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEnd
     add({QStringLiteral("HS"), QStringLiteral("H002"), QStringLiteral("2D ECHO"), QStringLiteral("1"), QStringLiteral("3500")});
     confirmDoctor();
     workspace().cmdSave_Click();
-    ASSERT_TRUE(workspace().RequestsSent);
+    ASSERT_TRUE(workspace().RequestsSent());
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbBillAdjustInfo")), 1);
 }
 
@@ -514,7 +514,7 @@ TEST_F(SendRequestsTest, EachOrderKeepsTheNumberOfItsNewRequestNotAnEarlierPendi
              QStringLiteral("0"), QString(), QStringLiteral("20001")});
         confirmDoctor();
         workspace().cmdSave_Click();
-        ASSERT_TRUE(workspace().RequestsSent);
+        ASSERT_TRUE(workspace().RequestsSent());
 
         const db::Recordset sent = newRequests(QStringLiteral("LB"));
         ASSERT_EQ(sent.recordCount(), 1);
@@ -565,7 +565,7 @@ TEST_F(SendRequestsTest, TheRequestFormFollowsTheSettingsAndTheRequestDetails)
         if (!c.dontPrint)
             expectLabForm(&caption, &form);
         workspace().cmdSave_Click();
-        ASSERT_TRUE(workspace().RequestsSent);
+        ASSERT_TRUE(workspace().RequestsSent());
 
         EXPECT_EQ(modStart::LabFormTransplantText, c.transplantText);
         EXPECT_EQ(modStart::LabFormDialysisText, c.dialysisText);
@@ -630,7 +630,7 @@ TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPri
             script.onModal(QStringLiteral("frmReportViewer"));
         }
         workspace().cmdSave_Click();
-        ASSERT_TRUE(workspace().RequestsSent);
+        ASSERT_TRUE(workspace().RequestsSent());
 
         const db::Recordset sent = newRequests(QStringLiteral("LB"));
         ASSERT_EQ(sent.recordCount(), 1);

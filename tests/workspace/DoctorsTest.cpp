@@ -10,7 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
-#include "workspace/frmDoctors.h"
+#include "records/frmDoctors.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -18,7 +18,7 @@
 #include "startup/frmMessage.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
-#include "workspace/frmDoctors.h"
+#include "records/frmDoctors.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -10,6 +10,9 @@
 #include "support/EditPatient.h"
 #include "support/ServerClock.h"
 #include "workspace/ctrMenu.h"
+#include "requests/ActivityTab.h"
+#include "requests/RequestTab.h"
+#include "requests/ScheduleTab.h"
 #include "workspace/frmFinal.h"
 #include "startup/modUserChecks.h"
 

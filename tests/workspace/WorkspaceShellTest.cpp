@@ -210,7 +210,7 @@ TEST_F(WorkspaceShellTest, SettingsShapeTheWorkspaceAtItsLoad)
         EXPECT_EQ(w.ctrMenu1->Caption(8), QStringLiteral("Diagnosis and Chief Complaint"));
         EXPECT_EQ(w.StatusBar1->Panel(8), QStringLiteral("UNKNOWN SERVER"));
         EXPECT_EQ(w.lblPendingRequest.value(1)->text(), QStringLiteral("Print Pending Requests."));
-        EXPECT_TRUE(w.PrintPendingEnabled);
+        EXPECT_TRUE(w.activityTab->PrintPendingEnabled);
         EXPECT_FALSE(w.cmdResultX.value(2)->isHidden()); // the demo hospital prints results
     });
 }

@@ -6,7 +6,7 @@
 // own request entry, whose exams land in the orders grid. A cash-basis
 // department may still take a STAT request that a supervisor approves.
 
-#include "workspace/frmFinal.h"
+#include "requests/RequestTab.h"
 
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
@@ -168,7 +168,7 @@ bool isQev()
 }
 
 /// The department exam entry for one department's catalogue.
-void openRequestEntry(frmFinal &workspace, const QString &caption, const QString &code)
+void openRequestEntry(RequestTab &workspace, const QString &caption, const QString &code)
 {
     frmRequest &entry = ui::form<frmRequest>();
     entry.Patient = workspace.patient();
@@ -214,7 +214,7 @@ struct BypassHeld
 class OtherDepartmentClick
 {
 public:
-    OtherDepartmentClick(frmFinal &workspace, clsAdmission &admission)
+    OtherDepartmentClick(RequestTab &workspace, clsAdmission &admission)
         : w(workspace), admission(admission), list(*workspace.lstListOthers)
     {
     }
@@ -236,7 +236,7 @@ private:
     void openRehabilitationEntry();
     void giveItemBack();
 
-    frmFinal &w;
+    RequestTab &w;
     clsAdmission &admission;
     ui::CheckListBox &list;
     // The clicked item as it stood when the click began.
@@ -442,15 +442,15 @@ void OtherDepartmentClick::openRehabilitationEntry()
 {
     frmPTRequestEntry &entry = ui::form<frmPTRequestEntry>();
     entry.PName = w.patient().DisplayName();
-    entry.AdmMD = w.txtDoctor1->text();
-    entry.AtnMD = w.txtDoctor2->text();
+    entry.AdmMD = w.patient().AdmittingDoctor;
+    entry.AtnMD = w.patient().AttendingDoctor;
     entry.ID = w.patient().IdNum;
     entry.Hosp = w.patient().HospNum;
     entry.Room = w.patient().RoomID;
-    entry.AdmDate = w.txtDateAdmitted->text();
-    entry.Bdate = w.txtDob->text();
-    entry.Sex = w.txtSex->text();
-    entry.Age = w.txtAge->text();
+    entry.AdmDate = w.patient().AdmissionDateText();
+    entry.Bdate = w.patient().BirthDateText();
+    entry.Sex = w.patient().Sex;
+    entry.Age = w.patient().Age;
     ui::showModal(entry);
     ui::unload<frmPTRequestEntry>();
     giveItemBack();
@@ -470,7 +470,7 @@ void OtherDepartmentClick::giveItemBack()
 
 } // namespace
 
-void frmFinal::lstListOthers_Click()
+void RequestTab::lstListOthers_Click()
 {
-    OtherDepartmentClick(*this, patientSearch().Admission()).run();
+    OtherDepartmentClick(*this, departmentGate::Admission()).run();
 }

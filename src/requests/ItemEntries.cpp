@@ -6,7 +6,7 @@
 // the entry form the patient and the station's charging departments and
 // shows it modally. The entry forms do the entry and the saving.
 
-#include "workspace/frmFinal.h"
+#include "requests/ItemEntries.h"
 
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
@@ -47,26 +47,27 @@ bool isQev()
     return modStart::ClientName == QLatin1String("QEV");
 }
 
-/// Copies the workspace's patient header into the boxes of the same name.
+/// Shows the patient in the entry form's header boxes, as the workspace's
+/// header shows it.
 template <class EntryForm>
-void copyHeader(const frmFinal &from, EntryForm &to)
+void copyHeader(const PatientInWork &from, EntryForm &to)
 {
-    to.txtPatient->setText(from.patient().DisplayName());
-    to.txtDoctor1->setText(from.txtDoctor1->text());
-    to.txtDoctor2->setText(from.txtDoctor2->text());
-    to.txtDoctor3->setText(from.txtDoctor3->text());
-    to.txtId->setText(from.patient().IdNum);
-    to.txtPno->setText(from.patient().HospNum);
-    to.txtDateAdmitted->setText(from.txtDateAdmitted->text());
-    to.txtDateDischarged->setText(from.txtDateDischarged->text());
-    to.txtDob->setText(from.txtDob->text());
-    to.txtRoom->setText(from.patient().RoomID);
-    to.txtAge->setText(from.txtAge->text());
-    to.txtSex->setText(from.txtSex->text());
-    to.txtBloodType->setText(from.txtBloodType->text());
-    to.txtStatus->setText(from.txtStatus->text());
-    to.txtAdiet->setText(from.txtAdiet->text());
-    to.txtDiagnosis->setText(from.txtDiagnosis->text());
+    to.txtPatient->setText(from.DisplayName());
+    to.txtDoctor1->setText(from.AdmittingDoctor);
+    to.txtDoctor2->setText(from.AttendingDoctor);
+    to.txtDoctor3->setText(from.SecondAttendingDoctor);
+    to.txtId->setText(from.IdNum);
+    to.txtPno->setText(from.HospNum);
+    to.txtDateAdmitted->setText(from.AdmissionDateText());
+    to.txtDateDischarged->setText(from.DischargeDateText());
+    to.txtDob->setText(from.BirthDateText());
+    to.txtRoom->setText(from.RoomID);
+    to.txtAge->setText(from.Age);
+    to.txtSex->setText(from.Sex);
+    to.txtBloodType->setText(from.BloodType);
+    to.txtStatus->setText(from.CivilStatus);
+    to.txtAdiet->setText(from.Diet);
+    to.txtDiagnosis->setText(from.AdmittingDiagnosis);
     // A name or diagnosis longer than its box reads from its start.
     for (QLineEdit *box : {to.txtPatient, to.txtDoctor1, to.txtDoctor2, to.txtDoctor3, to.txtAdiet, to.txtDiagnosis})
         box->setCursorPosition(0);
@@ -85,7 +86,7 @@ void showEntry(EntryForm &entry)
 void showSupplyEntry(const PatientInWork &patient)
 {
     frmCSREntry &entry = ui::form<frmCSREntry>();
-    frmFinal::LoadChargingDepartments(*entry.lvwDepartments);
+    itemEntries::LoadChargingDepartments(*entry.lvwDepartments);
     entry.Patient = patient;
     showEntry(entry);
 }
@@ -95,7 +96,7 @@ template <class EntryForm>
 void showPharmacyEntry(const QString &idNum, const QString &hospNum, const PatientInWork &patient)
 {
     EntryForm &entry = ui::form<EntryForm>();
-    frmFinal::LoadChargingDepartments(*entry.lvwDepartments);
+    itemEntries::LoadChargingDepartments(*entry.lvwDepartments);
     entry.Patient = patient;
     entry.setIdNum(idNum);
     entry.setHospNum(hospNum);
@@ -146,16 +147,16 @@ const QString kClearedByPharmacy =
 /// (which tells the nurse itself), the department having cleared the
 /// patient, and the final discharge notice where the hospital stops
 /// requests after it. True when the request goes no further.
-bool refusedBeforeEntry(const frmFinal &form, const QString &deptCode, const QString &clearedText)
+bool refusedBeforeEntry(const PatientInWork &patient, const QString &deptCode, const QString &clearedText)
 {
     if (modStart::IsAccountClosed())
         return true;
-    if (modStart::CheckClearedDepartment(form.patient().IdNum, deptCode)) {
+    if (modStart::CheckClearedDepartment(patient.IdNum, deptCode)) {
         tell(clearedText, ui::vbInformation);
         return true;
     }
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(form.patient().IdNum)) {
-        tell(kFinalNotice + form.patient().DisplayName() + QLatin1Char('.'), ui::vbCritical);
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(patient.IdNum)) {
+        tell(kFinalNotice + patient.DisplayName() + QLatin1Char('.'), ui::vbCritical);
         return true;
     }
     return false;
@@ -163,7 +164,9 @@ bool refusedBeforeEntry(const frmFinal &form, const QString &deptCode, const QSt
 
 } // namespace
 
-void frmFinal::LoadChargingDepartments(QTreeWidget &lvwDepartments)
+namespace itemEntries {
+
+void LoadChargingDepartments(QTreeWidget &lvwDepartments)
 {
     const db::Recordset rows =
         db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ChargingCodes"), {modStart::StationID});
@@ -174,13 +177,13 @@ void frmFinal::LoadChargingDepartments(QTreeWidget &lvwDepartments)
     }
 }
 
-void frmFinal::CSR()
+void CSR(const PatientInWork &patient, const std::function<void()> &entered)
 {
-    if (refusedBeforeEntry(*this, QStringLiteral("CS"), kClearedBySupplies))
+    if (refusedBeforeEntry(patient, QStringLiteral("CS"), kClearedBySupplies))
         return;
-    if (patientSearch().Admission().OkeyCS()) {
-        showSupplyEntry(Patient);
-        Get_CanPenProc();
+    if (departmentGate::Admission().OkeyCS()) {
+        showSupplyEntry(patient);
+        entered();
         return;
     }
     tell(QStringLiteral("The patient's account has been placed under cash basis for (Central Supply Charges) by the "
@@ -188,30 +191,30 @@ void frmFinal::CSR()
                         "for further instructions."),
          ui::vbExclamation);
     if (isQev()) {
-        showSupplyEntry(Patient);
-        Get_CanPenProc();
+        showSupplyEntry(patient);
+        entered();
     }
     if (!departmentGate::ApproveCashBasisBypass(kBypassQuestion, kBypassAgain))
         return;
     BypassHeld held;
-    showSupplyEntry(Patient);
-    Get_CanPenProc();
+    showSupplyEntry(patient);
+    entered();
 }
 
-void frmFinal::PharmacyRequest()
+void PharmacyRequest(const PatientInWork &patient, const std::function<void()> &entered)
 {
-    if (refusedBeforeEntry(*this, QStringLiteral("PH"), kClearedByPharmacy))
+    if (refusedBeforeEntry(patient, QStringLiteral("PH"), kClearedByPharmacy))
         return;
     // Both are asked every time: an HMO patient is held to the cash-basis
     // flag even where the hospital uses a pharmacy credit limit.
     const bool creditLimit = modStart::Parameters().UsePHCreditLimit();
-    const bool hmo = modStart::IsHMOPatient(Patient.IdNum);
+    const bool hmo = modStart::IsHMOPatient(patient.IdNum);
     if (!creditLimit || hmo) {
-        if (!patientSearch().Admission().OkeyPH()) {
+        if (!departmentGate::Admission().OkeyPH()) {
             tell(kPharmacyCashBasis, ui::vbExclamation);
             return;
         }
-    } else if (modStart::IsPharmacyCreditLimitExceeded(Patient.IdNum)) {
+    } else if (modStart::IsPharmacyCreditLimitExceeded(patient.IdNum)) {
         tell(QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests."),
              ui::vbCritical);
         return;
@@ -219,28 +222,28 @@ void frmFinal::PharmacyRequest()
     // The keyboard's entry is always the plain one. It finds an item's stock
     // on hand in the departments' stock locations, so it gets them as the
     // menu's entry does: without them it would find none.
-    showPharmacyEntry<frmPHEntry>(Patient.IdNum, Patient.HospNum, Patient);
-    Get_CanPenProc();
+    showPharmacyEntry<frmPHEntry>(patient.IdNum, patient.HospNum, patient);
+    entered();
 }
 
-bool frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
+bool PharmacyMenuRequest(const PatientInWork &patient, const QString &idNum, const QString &hospNum)
 {
-    if (refusedBeforeEntry(*this, QStringLiteral("PH"), kClearedByPharmacy))
+    if (refusedBeforeEntry(patient, QStringLiteral("PH"), kClearedByPharmacy))
         return false;
     clsParameters &settings = modStart::Parameters();
     // The hospitals that record a dosage or a route get their own entry.
     const auto showEntry = [&] {
         if (settings.NurseShowDosage())
-            showPharmacyEntry<frmPHEntrywithDosage>(idNum, hospNum, Patient);
+            showPharmacyEntry<frmPHEntrywithDosage>(idNum, hospNum, patient);
         else if (settings.NurseShowRoute())
-            showPharmacyEntry<frmPHEntrywithRouting>(idNum, hospNum, Patient);
+            showPharmacyEntry<frmPHEntrywithRouting>(idNum, hospNum, patient);
         else
-            showPharmacyEntry<frmPHEntry>(idNum, hospNum, Patient);
+            showPharmacyEntry<frmPHEntry>(idNum, hospNum, patient);
     };
     const bool creditLimit = settings.UsePHCreditLimit();
-    const bool hmo = modStart::IsHMOPatient(Patient.IdNum);
+    const bool hmo = modStart::IsHMOPatient(patient.IdNum);
     if (!creditLimit || hmo) {
-        if (patientSearch().Admission().OkeyPH()) {
+        if (departmentGate::Admission().OkeyPH()) {
             showEntry();
             return true;
         }
@@ -253,7 +256,7 @@ bool frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
         showEntry();
         return true;
     }
-    if (modStart::IsPharmacyCreditLimitExceeded(Patient.IdNum)) {
+    if (modStart::IsPharmacyCreditLimitExceeded(patient.IdNum)) {
         tell(QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests."),
              ui::vbCritical);
         return false;
@@ -262,62 +265,60 @@ bool frmFinal::PharmacyMenuRequest(const QString &idNum, const QString &hospNum)
     return true;
 }
 
-void frmFinal::PostCharges()
+void PostCharges(const PatientInWork &patient)
 {
-    try {
-        modStart::AllowReportPrint = true;
-        bool allowed = false;
-        if (!modStart::IsAccountClosed()) {
-            if (patientSearch().Admission().Room().RoomClassID.trimmed().isEmpty()) {
-                tell(kNoRoomClass + QStringLiteral("\r\n\r\nPlease refer to the Admission Dept. to check his/her "
-                                                   "records especially the room."),
-                     ui::vbCritical);
-            } else if (!modStart::IsNursingCashBasis(Patient.IdNum) || modStart::ISAllowNursePostChargesIfCashBasis) {
-                allowed = true;
-            } else {
-                tell(QStringLiteral("The patient's account has been placed under cash basis for ( Nursing Charges ) by "
-                                    "the Billing Officer. \n\r\n\rPlease advise the patient/watcher to see the "
-                                    "Billing staff immediately for further instructions."),
-                     ui::vbExclamation);
-                allowed = isQev();
-            }
+    modStart::AllowReportPrint = true;
+    bool allowed = false;
+    if (!modStart::IsAccountClosed()) {
+        if (departmentGate::Admission().Room().RoomClassID.trimmed().isEmpty()) {
+            tell(kNoRoomClass + QStringLiteral("\r\n\r\nPlease refer to the Admission Dept. to check his/her "
+                                               "records especially the room."),
+                 ui::vbCritical);
+        } else if (!modStart::IsNursingCashBasis(patient.IdNum) || modStart::ISAllowNursePostChargesIfCashBasis) {
+            allowed = true;
+        } else {
+            tell(QStringLiteral("The patient's account has been placed under cash basis for ( Nursing Charges ) by "
+                                "the Billing Officer. \n\r\n\rPlease advise the patient/watcher to see the "
+                                "Billing staff immediately for further instructions."),
+                 ui::vbExclamation);
+            allowed = isQev();
         }
-        if (allowed && modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(Patient.IdNum)) {
-            tell(kDischargeOrderSent, ui::vbCritical);
-            allowed = false;
-        }
-        if (!allowed)
-            return;
-        frmCharge &charges = ui::form<frmCharge>();
-        charges.setReceivableMode(false);
-        LoadChargingDepartments(*charges.lvwDepartments);
-        charges.setDeptCode(modStart::StationID);
-        charges.setWindowTitle(QStringLiteral("POST CHARGES"));
-        copyHeader(*this, charges);
-        charges.setPatient(Patient);
-        showEntry(charges);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
     }
+    if (allowed && modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(patient.IdNum)) {
+        tell(kDischargeOrderSent, ui::vbCritical);
+        allowed = false;
+    }
+    if (!allowed)
+        return;
+    frmCharge &charges = ui::form<frmCharge>();
+    charges.setReceivableMode(false);
+    LoadChargingDepartments(*charges.lvwDepartments);
+    charges.setDeptCode(modStart::StationID);
+    charges.setWindowTitle(QStringLiteral("POST CHARGES"));
+    copyHeader(patient, charges);
+    charges.setPatient(patient);
+    showEntry(charges);
 }
 
-void frmFinal::Post_Assessment()
+void Post_Assessment(const PatientInWork &patient)
 {
     modStart::AllowReportPrint = true;
     // The admission as the workspace last read it: no account check here.
-    if (patientSearch().Admission().Room().RoomClassID.trimmed().isEmpty()) {
+    if (departmentGate::Admission().Room().RoomClassID.trimmed().isEmpty()) {
         tell(kNoRoomClass + QStringLiteral(" Please refer to the Admission Dept. to check his/her record especially "
                                            "the room."),
              ui::vbCritical);
         return;
     }
-    if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(Patient.IdNum)) {
+    if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(patient.IdNum)) {
         tell(kDischargeOrderSent, ui::vbCritical);
         return;
     }
     frmCashAssessment &assessment = ui::form<frmCashAssessment>();
     LoadChargingDepartments(*assessment.lvwDepartments);
     assessment.lblDeptCode->setText(modStart::StationID);
-    copyHeader(*this, assessment);
+    copyHeader(patient, assessment);
     showEntry(assessment);
 }
+
+} // namespace itemEntries

@@ -4,7 +4,7 @@
 // the department entry form) adds to the batch; nothing reaches the database
 // before the requests are sent.
 
-#include "workspace/frmFinal.h"
+#include "requests/RequestTab.h"
 
 #include "lookups/modStartLabProfiles.h"
 #include "platform/ui/Controls.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/OrderBatch.h"
-#include "requests/RequestTab.h"
 #include "requests/frmAudio.h"
 #include "requests/frmCTfile.h"
 #include "requests/frmHeart.h"
@@ -37,7 +36,7 @@ namespace {
 /// ticked: the request tab's own lists, or the list of a department picker
 /// while that picker is loaded (an unloaded picker has nothing to give
 /// back to).
-ui::CheckListBox *sourceList(const frmFinal &form, const QString &name)
+ui::CheckListBox *sourceList(const RequestTab &form, const QString &name)
 {
     const std::pair<const char *, std::function<ui::CheckListBox *()>> lists[] = {
         {"lstListUltra", [&] { return form.lstListUltra; }},
@@ -84,7 +83,7 @@ void giveBack(ui::CheckListBox &list, const QString &indexText, const QString &i
 class OrdersWidthWatcher : public QObject
 {
 public:
-    explicit OrdersWidthWatcher(frmFinal &form) : QObject(form.mshflexOrders), m_form(form)
+    explicit OrdersWidthWatcher(RequestTab &form) : QObject(form.mshflexOrders), m_form(form)
     {
         form.mshflexOrders->installEventFilter(this);
     }
@@ -98,14 +97,14 @@ protected:
     }
 
 private:
-    frmFinal &m_form;
+    RequestTab &m_form;
 };
 
 } // namespace
 
 namespace requestTab {
 
-void ResetOrders(frmFinal &form)
+void ResetOrders(RequestTab &form)
 {
     ui::FlexGrid &grid = *form.mshflexOrders;
     grid.hide();
@@ -122,17 +121,17 @@ void ResetOrders(frmFinal &form)
     grid.show();
 }
 
-void SizeOrderColumns(frmFinal &form)
+void SizeOrderColumns(RequestTab &form)
 {
     ordersGrid::sizeColumns(*form.mshflexOrders, modStart::IsShowAmount);
 }
 
-void WatchOrdersWidth(frmFinal &form)
+void WatchOrdersWidth(RequestTab &form)
 {
     new OrdersWidthWatcher(form);
 }
 
-bool IsOrderInProfile(frmFinal &form)
+bool IsOrderInProfile(RequestTab &form)
 {
     QStringList codes;
     for (const Order &order : form.Orders.orders())
@@ -140,7 +139,7 @@ bool IsOrderInProfile(frmFinal &form)
     return modStart::IsOrderInProfile(*form.mshflexProfileList, codes);
 }
 
-void RemoveOrdersInProfile(frmFinal &form)
+void RemoveOrdersInProfile(RequestTab &form)
 {
     const ui::FlexGrid &profiles = *form.mshflexProfileList;
     form.Orders.removeIf([&](const Order &order) {
@@ -154,12 +153,12 @@ void RemoveOrdersInProfile(frmFinal &form)
 
 } // namespace requestTab
 
-bool frmFinal::IsInOrders(const QString &deptCode) const
+bool RequestTab::IsInOrders(const QString &deptCode) const
 {
     return Orders.indexOf(deptCode, CurrentExamCode) >= 0;
 }
 
-void frmFinal::RemoveOrderRow(const QString &deptCode)
+void RequestTab::RemoveOrderRow(const QString &deptCode)
 {
     // The department counts as well as the code: an x-ray exam may share its
     // code with a laboratory exam, and unticking one must not take the
@@ -167,18 +166,18 @@ void frmFinal::RemoveOrderRow(const QString &deptCode)
     Orders.removeAt(Orders.indexOf(deptCode, CurrentExamCode));
 }
 
-void frmFinal::CountRequests()
+void RequestTab::CountRequests()
 {
     lblLabel8.value(36)->setText(QString::number(Orders.size()));
 }
 
-void frmFinal::cmdDelete_Click()
+void RequestTab::cmdDelete_Click()
 {
     mshflexOrders_DblClick();
     CountRequests();
 }
 
-void frmFinal::mshflexOrders_DblClick()
+void RequestTab::mshflexOrders_DblClick()
 {
     const int index = mshflexOrders->Row() - 1;
     if (index < 0 || index >= Orders.size() || Orders.at(index).Code.isEmpty())
@@ -198,7 +197,7 @@ void frmFinal::mshflexOrders_DblClick()
     CountRequests();
 }
 
-void frmFinal::mshflexOrders_MouseMove(int button, int shift, int x, int y)
+void RequestTab::mshflexOrders_MouseMove(int button, int shift, int x, int y)
 {
     Q_UNUSED(button);
     Q_UNUSED(shift);

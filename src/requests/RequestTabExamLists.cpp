@@ -1,15 +1,13 @@
 // The exam lists of the request tab and of the department pickers, rebuilt
 // from the catalogues for every new batch of requests: when the workspace
-// loads and after every send. The station report list of the activity tab
-// is read again at the same moment.
+// loads and after every send.
 
-#include "workspace/frmFinal.h"
+#include "requests/RequestTab.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
-#include "requests/RequestTab.h"
 #include "requests/frmAudio.h"
 #include "requests/frmCTfile.h"
 #include "requests/frmHeart.h"
@@ -21,12 +19,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QLoggingCategory>
-#include <QPainter>
-#include <QPushButton>
-#include <QStyle>
 
 #include <functional>
 
@@ -55,21 +48,21 @@ struct Catalogue
     /// other-departments list, else the department field ("XR ", ...).
     const char *department;
     bool commonOnly;
-    std::function<ui::CheckListBox *(frmFinal &)> list;
+    std::function<ui::CheckListBox *(RequestTab &)> list;
 };
 
 const Catalogue kCatalogues[] = {
-    {"STATION..LaboratoryExams", "LB", true, [](frmFinal &f) { return f.lstListLaboratory; }},
-    {"STATION..XrayExams", "XR ", true, [](frmFinal &f) { return f.lstListXray; }},
-    {"STATION..UltraExams", "US ", true, [](frmFinal &f) { return f.lstListUltra; }},
-    {"STATION..OtherExams", "", false, [](frmFinal &f) { return f.lstListOthers; }},
-    {"STATION..PTExams", "PT ", false, [](frmFinal &) { return pickerList(&frmPTFile::lstListPT); }},
-    {"STATION..CTExams", "CT ", false, [](frmFinal &) { return pickerList(&frmCTfile::lstListCT); }},
-    {"STATION..RTSExams", "PA ", false, [](frmFinal &) { return pickerList(&frmRTfile::lstListRTS); }},
-    {"STATION..AudioExams", "AU ", false, [](frmFinal &) { return pickerList(&frmAudio::lstListAudio); }},
-    {"STATION..HSExams", "HS ", false, [](frmFinal &) { return pickerList(&frmHeart::lstListHS); }},
-    {"STATION..NuclearExams", "NU ", false, [](frmFinal &) { return pickerList(&frmNuclear::lstListNuclear); }},
-    {"STATION..NeuroExams", "NE ", false, [](frmFinal &) { return pickerList(&frmNeuRoExams::lstListNeuro); }},
+    {"STATION..LaboratoryExams", "LB", true, [](RequestTab &f) { return f.lstListLaboratory; }},
+    {"STATION..XrayExams", "XR ", true, [](RequestTab &f) { return f.lstListXray; }},
+    {"STATION..UltraExams", "US ", true, [](RequestTab &f) { return f.lstListUltra; }},
+    {"STATION..OtherExams", "", false, [](RequestTab &f) { return f.lstListOthers; }},
+    {"STATION..PTExams", "PT ", false, [](RequestTab &) { return pickerList(&frmPTFile::lstListPT); }},
+    {"STATION..CTExams", "CT ", false, [](RequestTab &) { return pickerList(&frmCTfile::lstListCT); }},
+    {"STATION..RTSExams", "PA ", false, [](RequestTab &) { return pickerList(&frmRTfile::lstListRTS); }},
+    {"STATION..AudioExams", "AU ", false, [](RequestTab &) { return pickerList(&frmAudio::lstListAudio); }},
+    {"STATION..HSExams", "HS ", false, [](RequestTab &) { return pickerList(&frmHeart::lstListHS); }},
+    {"STATION..NuclearExams", "NU ", false, [](RequestTab &) { return pickerList(&frmNuclear::lstListNuclear); }},
+    {"STATION..NeuroExams", "NE ", false, [](RequestTab &) { return pickerList(&frmNeuRoExams::lstListNeuro); }},
 };
 
 /// The catalogue's items, in the order its rows come. The tests compare
@@ -113,80 +106,11 @@ void tolerate(const char *step, const std::function<void()> &run)
     }
 }
 
-/// A picture of the report list drawn over another one: the white of the
-/// upper picture lets the lower one show through.
-QPixmap drawnOver(const QPixmap &upper, const QPixmap &lower)
-{
-    QPixmap result = lower;
-    QPixmap top = upper;
-    top.setMask(top.createMaskFromColor(Qt::white));
-    QPainter painter(&result);
-    painter.drawPixmap(0, 0, top);
-    return result;
-}
-
-/// The picture of a row of the report list. The pictures follow the rows'
-/// places in the name-sorted list, not the reports: the hospital keeps its
-/// station reports in this order.
-QPixmap reportPicture(const ui::ImageList &pictures, int row)
-{
-    switch (row) {
-    case 1:
-    case 2:
-    case 5:
-        return pictures.ListImage(row);
-    case 3:
-        return drawnOver(pictures.ListImage(4), pictures.ListImage(3));
-    case 4:
-        return drawnOver(pictures.ListImage(5), pictures.ListImage(6));
-    default:
-        return row >= 6 && row <= 10 ? pictures.ListImage(row + 1) : QPixmap();
-    }
-}
-
-/// Reads the station report list into the activity tab's grid. A failure
-/// reaches the caller: the exam lists are then not rebuilt.
-void loadReportList(frmFinal &form)
-{
-    ui::FlexGrid &grid = *form.mshflexReports;
-    grid.hide();
-    grid.Clear();
-    grid.setCols(4);
-    grid.setRows(2);
-    grid.setTextMatrix(0, 1, QString());
-    grid.setTextMatrix(0, 2, QStringLiteral("Report Name"));
-    const int widths[] = {0, 0, 350, 4800};
-    for (int col = 0; col < 4; ++col)
-        grid.setColWidth(col, widths[col]);
-    const db::Recordset reports = db::shared().query(
-        QStringLiteral("Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList "
-                       "Where RecordStatus=1 Order By ReportName"));
-    if (reports.eof()) {
-        grid.setEnabled(false);
-        return;
-    }
-    grid.setDataSource(reports);
-    // Bound to the list, the header shows the list's column names.
-    for (int field = 0; field < reports.fieldCount(); ++field)
-        grid.setTextMatrix(0, field + 1, reports.fieldName(field));
-    grid.setEnabled(true);
-}
-
-void showReportPictures(frmFinal &form)
-{
-    ui::FlexGrid &grid = *form.mshflexReports;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        grid.setRowHeight(row, 280);
-        grid.setCellPicture(row, 2, reportPicture(*form.imgListReports, row));
-    }
-    grid.show();
-}
-
 } // namespace
 
 namespace requestTab {
 
-void ResetProfileList(frmFinal &form)
+void ResetProfileList(RequestTab &form)
 {
     ui::FlexGrid &grid = *form.mshflexProfileList;
     grid.Clear();
@@ -199,41 +123,14 @@ void ResetProfileList(frmFinal &form)
         grid.setColWidth(col, widths[col]);
 }
 
-std::unique_ptr<ui::ImageList> ReportPictures()
-{
-    const std::pair<const char *, QStyle::StandardPixmap> pictures[] = {
-        {"Census", QStyle::SP_FileDialogListView},  {"Diet", QStyle::SP_FileDialogContentsView},
-        {"Home", QStyle::SP_DirHomeIcon},           {"Run", QStyle::SP_MediaPlay},
-        {"Cash", QStyle::SP_DialogSaveButton},      {"Document", QStyle::SP_FileIcon},
-        {"Medicine", QStyle::SP_DialogApplyButton}, {"Orders", QStyle::SP_FileDialogDetailedView},
-        {"Supplies", QStyle::SP_DirIcon},           {"Notice", QStyle::SP_MessageBoxInformation},
-        {"View", QStyle::SP_FileDialogInfoView},
-    };
-    auto list = std::make_unique<ui::ImageList>();
-    for (const auto &[key, icon] : pictures)
-        list->add(QApplication::style()->standardIcon(icon).pixmap(16, 16), QLatin1String(key));
-    return list;
-}
-
 } // namespace requestTab
 
-void frmFinal::LoadExams()
+void RequestTab::LoadExams()
 {
-    modStart::LoadHospitalSettings();
-    modStart::CashBasisBypassApproved = false;
-    lblPhilhealth[1]->setText(QStringLiteral(" "));
-    loadReportList(*this);
-
-    tolerate("the report pictures", [this] { showReportPictures(*this); });
     modStart::RequestSpecimenID = QStringLiteral("0");
     modStart::RequestTransplant = QStringLiteral("0");
     modStart::RequestDialysis = QStringLiteral("0");
     tolerate("the orders grid", [this] { requestTab::ResetOrders(*this); });
-    cmdViewSOP->setVisible(modStart::isshowSOP);
-    if (modStart::ClientName == QLatin1String("PELNO")) {
-        tabSSTab1->setTabCaption(TabProfile, QStringLiteral("Patient Assessment"));
-        tabPatientProfile->setTabVisible(2, false);
-    }
     tolerate("the profile list", [this] { requestTab::ResetProfileList(*this); });
 
     // The pickers' lists first (audiometry, heart station, nuclear medicine,
@@ -252,7 +149,7 @@ void frmFinal::LoadExams()
     }
 }
 
-void frmFinal::UnloadRequestForms()
+void RequestTab::UnloadRequestForms()
 {
     // By name: the schedule-request list is a form of its own area, and a
     // form that is not loaded is left so.

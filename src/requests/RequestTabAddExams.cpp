@@ -11,7 +11,7 @@
 // those show unticked although ordered, so that the next tick meets the
 // cash-basis box again).
 
-#include "workspace/frmFinal.h"
+#include "requests/RequestTab.h"
 
 #include "lookups/modStartExamChecks.h"
 #include "lookups/modStartLabProfiles.h"
@@ -22,7 +22,6 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/DepartmentGate.h"
 #include "requests/ExamPricing.h"
-#include "requests/RequestTab.h"
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
 #include "startup/modAutoLock.h"
@@ -43,16 +42,16 @@ struct CommonList
 {
     const char *deptCode;
     const char *listName;
-    ui::CheckListBox *frmFinal::*list;
+    ui::CheckListBox *RequestTab::*list;
     /// Where the exam code stands in an item: the laboratory's items carry
     /// the section before it.
     int codeFirst;
     int codeLast;
 };
 
-const CommonList kLaboratory{"LB", "lstListLaboratory", &frmFinal::lstListLaboratory, 56, 59};
-const CommonList kXray{"XR", "lstListXray", &frmFinal::lstListXray, 54, 57};
-const CommonList kUltrasound{"US", "lstListUltra", &frmFinal::lstListUltra, 54, 57};
+const CommonList kLaboratory{"LB", "lstListLaboratory", &RequestTab::lstListLaboratory, 56, 59};
+const CommonList kXray{"XR", "lstListXray", &RequestTab::lstListXray, 54, 57};
+const CommonList kUltrasound{"US", "lstListUltra", &RequestTab::lstListUltra, 54, 57};
 
 bool isLaboratory(const CommonList &common)
 {
@@ -96,7 +95,7 @@ QString flagText(bool on)
 }
 
 /// Adds the exam's order from the item, the request details and the price.
-void writeOrder(frmFinal &form, const CommonList &common, const QString &item, int index)
+void writeOrder(RequestTab &form, const CommonList &common, const QString &item, int index)
 {
     using namespace modStart;
     const bool laboratory = isLaboratory(common);
@@ -129,7 +128,7 @@ void writeOrder(frmFinal &form, const CommonList &common, const QString &item, i
 }
 
 /// The click of a common list, after the list has toggled the entry.
-void clickCommonList(frmFinal &form, const CommonList &common)
+void clickCommonList(RequestTab &form, const CommonList &common)
 {
     ui::CheckListBox &list = *(form.*common.list);
     const QString deptCode = QLatin1String(common.deptCode);
@@ -234,7 +233,7 @@ void clickCommonList(frmFinal &form, const CommonList &common)
 }
 
 /// The department entry form, opened for the button's department.
-void openEntryForm(frmFinal &form, const QString &deptCode, const QString &caption)
+void openEntryForm(RequestTab &form, const QString &deptCode, const QString &caption)
 {
     modStart::RequestDeptCode = deptCode;
     frmRequest &entry = ui::form<frmRequest>();
@@ -251,7 +250,7 @@ void openEntryForm(frmFinal &form, const QString &deptCode, const QString &capti
 /// entry form; for a cash-basis account the supervisor may approve STAT
 /// requests, and the hospitals that restrict per exam open the form (which
 /// refuses the restricted exams itself).
-void clickEntryButton(frmFinal &form, const QString &deptCode, const QString &caption)
+void clickEntryButton(RequestTab &form, const QString &deptCode, const QString &caption)
 {
     using namespace modStart;
     const bool laboratory = deptCode == QLatin1String("LB");
@@ -289,7 +288,7 @@ void clickEntryButton(frmFinal &form, const QString &deptCode, const QString &ca
 class ListMouseWatcher : public QObject
 {
 public:
-    ListMouseWatcher(ui::CheckListBox *list, frmFinal &form, void (frmFinal::*handler)(int, int, int, int))
+    ListMouseWatcher(ui::CheckListBox *list, RequestTab &form, void (RequestTab::*handler)(int, int, int, int))
         : QObject(list), m_form(form), m_handler(handler)
     {
         list->setMouseTracking(true);
@@ -306,70 +305,70 @@ protected:
     }
 
 private:
-    frmFinal &m_form;
-    void (frmFinal::*m_handler)(int, int, int, int);
+    RequestTab &m_form;
+    void (RequestTab::*m_handler)(int, int, int, int);
 };
 
 } // namespace
 
 namespace requestTab {
 
-void ConnectExamAdding(frmFinal &form)
+void ConnectExamAdding(RequestTab &form)
 {
-    ui::connect(form.lstListLaboratory, &ui::CheckListBox::Click, &form, &frmFinal::lstListLaboratory_Click);
-    ui::connect(form.lstListXray, &ui::CheckListBox::Click, &form, &frmFinal::lstListXray_Click);
-    ui::connect(form.lstListUltra, &ui::CheckListBox::Click, &form, &frmFinal::lstListUltra_Click);
-    ui::connect(form.cmdLabMore, &QPushButton::clicked, &form, &frmFinal::cmdLabMore_Click);
-    ui::connect(form.cmdUltraMore, &QPushButton::clicked, &form, &frmFinal::cmdUltraMore_Click);
-    ui::connect(form.cmdXrayMore, &QPushButton::clicked, &form, &frmFinal::cmdXrayMore_Click);
-    new ListMouseWatcher(form.lstListLaboratory, form, &frmFinal::lstListLaboratory_MouseMove);
-    new ListMouseWatcher(form.lstListXray, form, &frmFinal::lstListXray_MouseMove);
-    new ListMouseWatcher(form.lstListUltra, form, &frmFinal::lstListUltra_MouseMove);
+    ui::connect(form.lstListLaboratory, &ui::CheckListBox::Click, &form, &RequestTab::lstListLaboratory_Click);
+    ui::connect(form.lstListXray, &ui::CheckListBox::Click, &form, &RequestTab::lstListXray_Click);
+    ui::connect(form.lstListUltra, &ui::CheckListBox::Click, &form, &RequestTab::lstListUltra_Click);
+    ui::connect(form.cmdLabMore, &QPushButton::clicked, &form, &RequestTab::cmdLabMore_Click);
+    ui::connect(form.cmdUltraMore, &QPushButton::clicked, &form, &RequestTab::cmdUltraMore_Click);
+    ui::connect(form.cmdXrayMore, &QPushButton::clicked, &form, &RequestTab::cmdXrayMore_Click);
+    new ListMouseWatcher(form.lstListLaboratory, form, &RequestTab::lstListLaboratory_MouseMove);
+    new ListMouseWatcher(form.lstListXray, form, &RequestTab::lstListXray_MouseMove);
+    new ListMouseWatcher(form.lstListUltra, form, &RequestTab::lstListUltra_MouseMove);
 }
 
 } // namespace requestTab
 
-void frmFinal::lstListLaboratory_Click()
+void RequestTab::lstListLaboratory_Click()
 {
     clickCommonList(*this, kLaboratory);
 }
 
-void frmFinal::lstListXray_Click()
+void RequestTab::lstListXray_Click()
 {
     clickCommonList(*this, kXray);
 }
 
-void frmFinal::lstListUltra_Click()
+void RequestTab::lstListUltra_Click()
 {
     clickCommonList(*this, kUltrasound);
 }
 
-void frmFinal::lstListLaboratory_MouseMove(int, int, int, int)
+void RequestTab::lstListLaboratory_MouseMove(int, int, int, int)
 {
     modStart::TouchAutoLock();
 }
 
-void frmFinal::lstListXray_MouseMove(int, int, int, int)
+void RequestTab::lstListXray_MouseMove(int, int, int, int)
 {
     modStart::TouchAutoLock();
 }
 
-void frmFinal::lstListUltra_MouseMove(int, int, int, int)
+void RequestTab::lstListUltra_MouseMove(int, int, int, int)
 {
     modStart::TouchAutoLock();
 }
 
-void frmFinal::cmdLabMore_Click()
+void RequestTab::cmdLabMore_Click()
 {
     clickEntryButton(*this, QStringLiteral("LB"), QStringLiteral("Laboratory Request Entry"));
 }
 
-void frmFinal::cmdUltraMore_Click()
+void RequestTab::cmdUltraMore_Click()
 {
     clickEntryButton(*this, QStringLiteral("US"), QStringLiteral("Ultrasound Request Entry"));
 }
 
-void frmFinal::cmdXrayMore_Click()
+void RequestTab::cmdXrayMore_Click()
 {
     clickEntryButton(*this, QStringLiteral("XR"), QStringLiteral("Xray Request Entry"));
 }

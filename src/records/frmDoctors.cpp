@@ -1,4 +1,4 @@
-#include "workspace/frmDoctors.h"
+#include "records/frmDoctors.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"

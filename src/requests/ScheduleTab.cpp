@@ -4,7 +4,7 @@
 // request is the operating room's to confirm; nothing here touches the
 // orders of the "&Send Requests" tab.
 
-#include "workspace/frmFinal.h"
+#include "requests/ScheduleTab.h"
 
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
@@ -51,7 +51,7 @@ QString scheduleDayText(const QDate &day)
 clsCodeSearch &codeSearch()
 {
     if (!modStart::CodeSearch)
-        throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("frmFinal"));
+        throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("ScheduleTab"));
     return *modStart::CodeSearch;
 }
 
@@ -105,9 +105,10 @@ QPlainTextEdit *detailBox(QWidget *page, const QString &name, int lines)
 
 } // namespace
 
-QWidget *frmFinal::makeSchedulePage()
+ScheduleTab::ScheduleTab(QWidget *parent) : QWidget(parent)
 {
-    auto *page = new QWidget(this);
+    setObjectName(QStringLiteral("ScheduleTab"));
+    QWidget *page = this;
     MonthView1 = ui::make<QCalendarWidget>(page, "MonthView1");
     Schedule1 = ui::make<ui::DayView>(page, "Schedule1");
     cmdSaveSchedule[3] = ui::make<QPushButton>(page, "cmdSaveSchedule(3)", "List of OR Schedule Requests");
@@ -183,16 +184,16 @@ QWidget *frmFinal::makeSchedulePage()
                        Row { st, cmdSaveSchedule[2] }, st }),
     }.attachTo(page);
 
-    ui::connect(MonthView1, &QCalendarWidget::clicked, this, &frmFinal::MonthView1_DateClick);
-    ui::connect(Schedule1, &ui::DayView::ItemClick, this, &frmFinal::Schedule1_ItemClick);
-    ui::connect(Schedule1, &ui::DayView::MouseMove, this, &frmFinal::Schedule1_MouseMove);
-    ui::connect(cmdSurgeon, &QPushButton::clicked, this, &frmFinal::cmdSurgeon_Click);
-    ui::connect(cmdCoSurgeon1, &QPushButton::clicked, this, &frmFinal::cmdCoSurgeon1_Click);
-    ui::connect(cmdCoSurgeon2, &QPushButton::clicked, this, &frmFinal::cmdCoSurgeon2_Click);
-    ui::connect(cmdCoSurgeon3, &QPushButton::clicked, this, &frmFinal::cmdCoSurgeon3_Click);
-    ui::connect(cmdAnesthesiologist, &QPushButton::clicked, this, &frmFinal::cmdAnesthesiologist_Click);
-    ui::connect(cmdProcedure, &QPushButton::clicked, this, &frmFinal::cmdProcedure_Click);
-    ui::connect(chkClearance, &QCheckBox::clicked, this, &frmFinal::chkClearance_Click);
+    ui::connect(MonthView1, &QCalendarWidget::clicked, this, &ScheduleTab::MonthView1_DateClick);
+    ui::connect(Schedule1, &ui::DayView::ItemClick, this, &ScheduleTab::Schedule1_ItemClick);
+    ui::connect(Schedule1, &ui::DayView::MouseMove, this, &ScheduleTab::Schedule1_MouseMove);
+    ui::connect(cmdSurgeon, &QPushButton::clicked, this, &ScheduleTab::cmdSurgeon_Click);
+    ui::connect(cmdCoSurgeon1, &QPushButton::clicked, this, &ScheduleTab::cmdCoSurgeon1_Click);
+    ui::connect(cmdCoSurgeon2, &QPushButton::clicked, this, &ScheduleTab::cmdCoSurgeon2_Click);
+    ui::connect(cmdCoSurgeon3, &QPushButton::clicked, this, &ScheduleTab::cmdCoSurgeon3_Click);
+    ui::connect(cmdAnesthesiologist, &QPushButton::clicked, this, &ScheduleTab::cmdAnesthesiologist_Click);
+    ui::connect(cmdProcedure, &QPushButton::clicked, this, &ScheduleTab::cmdProcedure_Click);
+    ui::connect(chkClearance, &QCheckBox::clicked, this, &ScheduleTab::chkClearance_Click);
     for (int index = 0; index < 8; ++index)
         ui::connect(ui::KeyHook::on(txtSurgeon[index]), &ui::KeyHook::KeyPress, this,
                     [this, index](int &keyAscii) { txtSurgeon_KeyPress(index, keyAscii); },
@@ -208,12 +209,11 @@ QWidget *frmFinal::makeSchedulePage()
     for (int index : {0, 2, 3})
         ui::connect(cmdSaveSchedule[index], &QPushButton::clicked, this, [this, index] { cmdSaveSchedule_Click(index); },
                     QStringLiteral("frmFinal.cmdSaveSchedule"));
-    return page;
 }
 
 // ---- The day view
 
-void frmFinal::LoadORRooms()
+void ScheduleTab::LoadORRooms()
 {
     try {
         db::Connection &database = db::shared();
@@ -234,7 +234,7 @@ void frmFinal::LoadORRooms()
     }
 }
 
-void frmFinal::LoadORSchedule()
+void ScheduleTab::LoadORSchedule()
 {
     Schedule1->ClearBookings();
     const QDate day = MonthView1->selectedDate();
@@ -253,7 +253,7 @@ void frmFinal::LoadORSchedule()
     }
 }
 
-void frmFinal::ShowORSchedule()
+void ScheduleTab::ShowORSchedule()
 {
     // The server's clock as last read: the request starts from now.
     const QDateTime now = modStart::ServerDate;
@@ -274,13 +274,22 @@ void frmFinal::ShowORSchedule()
     }
 }
 
-void frmFinal::ResetScheduleClearances()
+void ScheduleTab::ApplySettings()
+{
+    clsParameters &settings = modStart::Parameters();
+    MonthView1->setSelectedDate(modStart::ServerDate.date());
+    if (settings.ORScheduleProcedureFreeTyping())
+        cmdProcedure->setVisible(false);
+    chkClearance->setVisible(!settings.HideORSchedClearanceDetails());
+}
+
+void ScheduleTab::ResetScheduleClearances()
 {
     frmOthers::ResetClearances();
     chkClearance->setChecked(false);
 }
 
-void frmFinal::MonthView1_DateClick(const QDate &dateClicked)
+void ScheduleTab::MonthView1_DateClick(const QDate &dateClicked)
 {
     Q_UNUSED(dateClicked);
     // Only the days of the server's month may be shown.
@@ -297,7 +306,7 @@ void frmFinal::MonthView1_DateClick(const QDate &dateClicked)
     ShowORSchedule();
 }
 
-void frmFinal::Schedule1_ItemClick(int slot, int room, bool booked)
+void ScheduleTab::Schedule1_ItemClick(int slot, int room, bool booked)
 {
     Q_UNUSED(slot);
     Q_UNUSED(room);
@@ -314,7 +323,7 @@ void frmFinal::Schedule1_ItemClick(int slot, int room, bool booked)
     pictSchedule->show();
 }
 
-void frmFinal::Schedule1_MouseMove(int button, int shift, int x, int y)
+void ScheduleTab::Schedule1_MouseMove(int button, int shift, int x, int y)
 {
     Q_UNUSED(button);
     Q_UNUSED(shift);
@@ -342,32 +351,32 @@ bool searchDoctor(QLineEdit *code, QLineEdit *name)
 
 } // namespace
 
-void frmFinal::cmdSurgeon_Click()
+void ScheduleTab::cmdSurgeon_Click()
 {
     searchDoctor(txtSurgeon[0], txtSurgeon[1]);
 }
 
-void frmFinal::cmdCoSurgeon1_Click()
+void ScheduleTab::cmdCoSurgeon1_Click()
 {
     searchDoctor(txtSurgeon[2], txtSurgeon[3]);
 }
 
-void frmFinal::cmdCoSurgeon2_Click()
+void ScheduleTab::cmdCoSurgeon2_Click()
 {
     searchDoctor(txtSurgeon[4], txtSurgeon[5]);
 }
 
-void frmFinal::cmdCoSurgeon3_Click()
+void ScheduleTab::cmdCoSurgeon3_Click()
 {
     searchDoctor(txtSurgeon[6], txtSurgeon[7]);
 }
 
-void frmFinal::cmdAnesthesiologist_Click()
+void ScheduleTab::cmdAnesthesiologist_Click()
 {
     searchDoctor(txtAnesthesiologist[0], txtAnesthesiologist[1]);
 }
 
-void frmFinal::cmdProcedure_Click()
+void ScheduleTab::cmdProcedure_Click()
 {
     clsCodeSearch &search = codeSearch();
     search.setOtherSectionID(QStringLiteral("OR"));
@@ -377,7 +386,7 @@ void frmFinal::cmdProcedure_Click()
     txtOperation[1]->setText(search.OtherRevenueRecord().OtherRevenue);
 }
 
-void frmFinal::txtSurgeon_KeyPress(int index, int &keyAscii)
+void ScheduleTab::txtSurgeon_KeyPress(int index, int &keyAscii)
 {
     // The odd boxes hold the names; the code boxes take keys as typed.
     if (index % 2 == 0)
@@ -392,7 +401,7 @@ void frmFinal::txtSurgeon_KeyPress(int index, int &keyAscii)
     keyAscii = KeyPress().AllUppers(keyAscii);
 }
 
-void frmFinal::txtAnesthesiologist_KeyPress(int index, int &keyAscii)
+void ScheduleTab::txtAnesthesiologist_KeyPress(int index, int &keyAscii)
 {
     if (keyAscii == keyEnter) {
         // Enter in the code box starts no search.
@@ -405,7 +414,7 @@ void frmFinal::txtAnesthesiologist_KeyPress(int index, int &keyAscii)
     keyAscii = KeyPress().AllUppers(keyAscii);
 }
 
-void frmFinal::txtOperation_KeyPress(int index, int &keyAscii)
+void ScheduleTab::txtOperation_KeyPress(int index, int &keyAscii)
 {
     if (index == 1 && keyAscii == keyEnter && !modStart::Parameters().ORScheduleProcedureFreeTyping())
         cmdProcedure_Click();
@@ -413,7 +422,7 @@ void frmFinal::txtOperation_KeyPress(int index, int &keyAscii)
 
 // ---- Clearance details and the request
 
-void frmFinal::chkClearance_Click()
+void ScheduleTab::chkClearance_Click()
 {
     if (chkClearance->isChecked()) {
         // The box stays ticked whatever the nurse does in the dialog.
@@ -428,9 +437,9 @@ void frmFinal::chkClearance_Click()
     frmOthers::strBO.clear();
 }
 
-void frmFinal::cmdSaveSchedule_Click(int index)
+void ScheduleTab::cmdSaveSchedule_Click(int index)
 {
-    if (modStart::CheckClearedDepartment(Patient.IdNum, QStringLiteral("OR"))) {
+    if (modStart::CheckClearedDepartment(m_patient.IdNum, QStringLiteral("OR"))) {
         ui::MsgBox(QStringLiteral("Patient is already cleared by (Operating Room Department). "
                                   "If you have requests to make, please notify the Billing staff"
                                   " immediately for further instructions."),
@@ -484,7 +493,7 @@ void frmFinal::cmdSaveSchedule_Click(int index)
             return;
     }
 
-    const QString summary = QStringLiteral("Patient Name :") + Patient.DisplayName() + QStringLiteral(" Procedure :") +
+    const QString summary = QStringLiteral("Patient Name :") + m_patient.DisplayName() + QStringLiteral(" Procedure :") +
                             txtOperation[1]->text() + QStringLiteral(" Surgeon:") + txtSurgeon[1]->text() +
                             QStringLiteral(" Anesthesiologist :") + txtAnesthesiologist[1]->text() + QStringLiteral(" ");
     const QString start = scheduleDayText(dtpSchedule[0]->Value().date()) +
@@ -497,12 +506,12 @@ void frmFinal::cmdSaveSchedule_Click(int index)
         start,
         summary,
         start,
-        Patient.IdNum,
+        m_patient.IdNum,
         modStart::ValidatedUserID,
         txtOperation[0]->text(),
         txtSurgeon[0]->text(),
         txtAnesthesiologist[0]->text(),
-        Patient.HospNum,
+        m_patient.HospNum,
         modStart::StationID,
         txtScheduleRemarks->toPlainText(),
         QString(),

@@ -2,7 +2,7 @@
 // requesting doctor and the nurse's re-validation, then the send of the
 // batch (requests/SendRequests).
 
-#include "workspace/frmFinal.h"
+#include "requests/RequestTab.h"
 
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartBillingChecks.h"
@@ -33,15 +33,25 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 
+/// A new batch starts on fresh exam lists: the workspace's whole reload
+/// where the tab sits in one, else the tab's own lists.
+void reloadExamLists(RequestTab &tab)
+{
+    if (tab.ReloadExamLists)
+        tab.ReloadExamLists();
+    else
+        tab.LoadExams();
+}
+
 } // namespace
 
-void frmFinal::cmdSave_Click()
+void RequestTab::cmdSave_Click()
 {
     RequestsSent = false;
     if (modStart::IsAccountClosed())
         return;
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(Patient.IdNum)) {
-        ui::MsgBox(QStringLiteral("Final discharge order was already sent for ") + Patient.DisplayName() + u'.',
+    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(m_patient.IdNum)) {
+        ui::MsgBox(QStringLiteral("Final discharge order was already sent for ") + m_patient.DisplayName() + u'.',
                    ui::vbCritical, kNotification);
         return;
     }
@@ -50,11 +60,11 @@ void frmFinal::cmdSave_Click()
         return;
     }
     if (modStart::Parameters().CheckCredLim() &&
-        !modStart::IsWithinCreditLine(Patient.IdNum, Orders.amounts())) {
+        !modStart::IsWithinCreditLine(m_patient.IdNum, Orders.amounts())) {
         // What is left of the credit line before these orders.
-        const double remaining = double(modStart::GetCreditLine(Patient.IdNum)) -
-                                 (double(modStart::GetTotalCurrentBill(Patient.IdNum)) +
-                                  modStart::GetTotalPendingBill(Patient.IdNum));
+        const double remaining = double(modStart::GetCreditLine(m_patient.IdNum)) -
+                                 (double(modStart::GetTotalCurrentBill(m_patient.IdNum)) +
+                                  modStart::GetTotalPendingBill(m_patient.IdNum));
         ui::MsgBox(QStringLiteral("Credit amount not enough. Remaining credit balance is ") +
                        QString::number(remaining, 'g', 15) + u'.',
                    ui::vbInformation, kNotification);
@@ -63,7 +73,7 @@ void frmFinal::cmdSave_Click()
     if (modStart::ClientName == QLatin1String("VOTA")) {
         const db::Recordset history = db::shared().query(
             QStringLiteral("Select isnull(ADMDiagnosis,'') as ADMDiagnosis From PATIENT_DATA..tbPatientHistory Where Idnum = ?"),
-            {Patient.IdNum});
+            {m_patient.IdNum});
         // No history row is no admitting diagnosis either.
         if (history.eof() || history.text(QStringLiteral("ADMDiagnosis")).isEmpty()) {
             ui::MsgBox(QStringLiteral("Can't save request with a blank admitting diagnosis."), ui::vbCritical,
@@ -75,7 +85,7 @@ void frmFinal::cmdSave_Click()
     if (PatientRoomChanged) {
         // The orders were priced for the old room: they are dropped.
         UnloadRequestForms();
-        LoadExams();
+        reloadExamLists(*this);
         CountRequests();
         return;
     }
@@ -100,23 +110,24 @@ void frmFinal::cmdSave_Click()
     // it themselves; it must not reach the next batch of any patient.
     modStart::SupervisorID.clear();
     modStart::TransactionReason.clear();
-    Get_CanPenProc();
+    if (RequestsChanged)
+        RequestsChanged();
     if (RequestsSent) {
         UnloadRequestForms();
-        LoadExams();
+        reloadExamLists(*this);
     }
     CountRequests();
 }
 
-bool frmFinal::SaveRequests()
+bool RequestTab::SaveRequests()
 {
-    return requestSend::SaveRequests(Patient, Orders, PrintPendingEnabled);
+    return requestSend::SaveRequests(m_patient, Orders, PrintPendingEnabled && PrintPendingEnabled());
 }
 
-void frmFinal::CheckPatientRoom()
+void RequestTab::CheckPatientRoom()
 {
     const db::Recordset moved = db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
-                                                           {Patient.IdNum, Patient.HospNum, Patient.RoomID});
+                                                           {m_patient.IdNum, m_patient.HospNum, m_patient.RoomID});
     PatientRoomChanged = !moved.eof();
     if (PatientRoomChanged)
         ui::MsgBox(QStringLiteral("Patient was transferred to room ") + moved.text(QStringLiteral("RoomID")) +

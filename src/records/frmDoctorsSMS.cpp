@@ -3,7 +3,7 @@
 // The program only queues the notice in the database; the hospital's message
 // gateway sends it.
 
-#include "workspace/frmDoctors.h"
+#include "records/frmDoctors.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
