@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StandIn.h"
 
 #include <QDateTime>
 
@@ -17,7 +18,108 @@ constexpr ComponentMember kMembers[] = {
     {"Invent", InvokePropertyGet},
     {"Generic", InvokePropertyGet},
     {"AppendStockCard", InvokeMethod},
+    {"Drug", InvokePropertyGet},
+    {"ChargeSlip", InvokePropertyGet},
+    {"QuantityIssued", InvokeMethod},
+    {"GenericName", InvokePropertyGet},
+    {"Classification", InvokePropertyGet},
+    {"ListPostedDrugs", InvokeMethod},
+    {"ListPostedCSR", InvokeMethod},
 };
+
+// The item classes of the lists: the pharmacy's medicines and central
+// supply's items.
+const QString MedicinesClass = QStringLiteral("20");
+const QString SuppliesClass = QStringLiteral("21");
+
+// A stock-card line counts against the charge slip it moved: an issue's own
+// reference, a return's (TransactionType 'C') the slip it came back from.
+constexpr auto SlipOfLine = "CASE WHEN isnull(s.TransactionType, '') = 'C' THEN s.ChargeSlip ELSE s.RefNum END";
+// What a line was: issued to the patient, returned or adjusted under a slip
+// number, or a revoked charge given back.
+constexpr auto KindOfLine =
+    "CASE WHEN isnull(s.TransactionType, '') = 'C' AND s.CreditMemoNum LIKE 'AJ%' THEN 'Adjusted' "
+    "WHEN isnull(s.TransactionType, '') = 'C' THEN 'Returned' "
+    "WHEN s.Quantity < 0 THEN 'Issued' ELSE 'Revoked' END";
+
+/// The stand-in of the inventory's posting lists (INVENTORY..Drug_ListPostedDrugs
+/// and Drug_ListPostedCSR): account, list mode, item, charge slip, location.
+db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemClass, const QVariantList &arguments)
+{
+    const QString account = arguments.value(0).toString().trimmed();
+    const QVariant modeValue = arguments.value(1);
+    const QString item = arguments.value(2).toString().trimmed();
+    const QString slip = arguments.value(3).toString().trimmed();
+    const QString location = arguments.value(4).toString().trimmed();
+    const QString slipOfLine = QString::fromLatin1(SlipOfLine);
+    const QString kind = QString::fromLatin1(KindOfLine);
+    const QString from = QStringLiteral(
+        " FROM INVENTORY..tbInvStockcard s INNER JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID"
+        " LEFT OUTER JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID"
+        " WHERE s.IDNum = ? AND m.ItemClassCode = ? AND (? = '' OR s.LocationID = ?)");
+    const QVariantList scope{account, itemClass, location, location};
+    const int mode = modeValue.isNull() || modeValue.toString().trimmed().isEmpty() ? 0 : modeValue.toInt();
+    switch (mode) {
+    case 2:
+        return connection.query(
+            QStringLiteral("SELECT s.TransDate AS TransDate, s.RefNum AS RefNum, "
+                           "isnull(e.LastName + ', ' + e.FirstName, s.UserID) AS IssuedBy, "
+                           "m.Description AS DrugName, s.ItemID AS DrugCode, ")
+                + kind
+                + QStringLiteral(" AS TransactionKind, abs(s.Quantity) AS Quantity, abs(isnull(s.Amount, 0)) AS Amount, "
+                                 "s.UserID AS Encoder, ")
+                + slipOfLine
+                + QStringLiteral(" AS ChargeSlip, s.LocationID AS LocationID, isnull(s.RevenueID, '') AS RevenueID, "
+                                 "isnull(s.Remarks, '') AS Remarks, 'Charge slip ' + isnull(")
+                + slipOfLine + QStringLiteral(", '') + ' ' + isnull(s.Remarks, '') AS ToolTip") + from
+                + QStringLiteral(" ORDER BY s.TransDate, s.SequenceNumber"),
+            scope);
+    case 3:
+        return connection.query(
+            QStringLiteral("SELECT s.TransDate AS TransDate, s.RefNum AS Reference, s.UserID AS Encoder, "
+                           "m.Description AS DrugName, s.ItemID AS DrugCode, ")
+                + kind
+                + QStringLiteral(" AS TransactionKind, abs(s.Quantity) AS Quantity, abs(isnull(s.Amount, 0)) AS Amount")
+                + from + QStringLiteral(" AND s.ItemID = ? AND ") + slipOfLine
+                + QStringLiteral(" = ? ORDER BY s.TransDate, s.SequenceNumber"),
+            scope + QVariantList{item, slip});
+    case 4:
+        return connection.query(QStringLiteral("SELECT DISTINCT s.RefNum AS ChargeSlip") + from
+                                    + QStringLiteral(" AND s.ItemID = ? AND s.Quantity < 0 ORDER BY s.RefNum"),
+                                scope + QVariantList{item});
+    case 5:
+        return connection.query(QStringLiteral("SELECT m.Description AS DrugName, s.ItemID AS DrugCode, "
+                                               "-sum(s.Quantity) AS Quantity")
+                                    + from
+                                    + QStringLiteral(" GROUP BY s.ItemID, m.Description HAVING -sum(s.Quantity) > 0 "
+                                                     "ORDER BY m.Description"),
+                                scope);
+    default:
+        // The items of one charge slip, net of what came back from it.
+        return connection.query(QStringLiteral("SELECT m.Description AS DrugName, s.ItemID AS DrugCode, "
+                                               "-sum(s.Quantity) AS Quantity")
+                                    + from + QStringLiteral(" AND ") + slipOfLine
+                                    + QStringLiteral(" = ? GROUP BY s.ItemID, m.Description ORDER BY m.Description"),
+                                 scope + QVariantList{slip});
+    }
+}
+
+/// The inventory's posting lists answer on the embedded stand-in too.
+const bool listsRegistered = [] {
+    db::registerStandInProcedure(
+        QStringLiteral("INVENTORY..Drug_ListPostedDrugs"),
+        [](db::Connection &connection, const QVariantList &arguments) {
+            return listPostedStandIn(connection, MedicinesClass, arguments);
+        },
+        5);
+    db::registerStandInProcedure(
+        QStringLiteral("INVENTORY..Drug_ListPostedCSR"),
+        [](db::Connection &connection, const QVariantList &arguments) {
+            return listPostedStandIn(connection, SuppliesClass, arguments);
+        },
+        5);
+    return true;
+}();
 
 double number(const QVariant &value)
 {
@@ -35,7 +137,10 @@ QString roomClassColumn(const QString &roomClass)
 }
 } // namespace
 
-clsDrug::clsDrug() : m_generic(*this) {}
+clsDrug::clsDrug() : m_generic(*this), m_slipNumbers(*this)
+{
+    (void)listsRegistered;
+}
 
 std::span<const ComponentMember> clsDrug::members() const
 {
@@ -79,12 +184,20 @@ bool clsDrug::find(const QString &code, const QString &locationID, const QString
     m_classCode.clear();
     m_inactive = false;
     m_invent = clsInvent();
+    m_genericName.clear();
+    m_classification = clsClassification();
     const db::Recordset item = db.query(
-        QStringLiteral("SELECT ItemID, isnull(Description, '') AS Description, isnull(ItemClassCode, '') AS ClassCode, "
-                       "isnull(Status, 'A') AS Status FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
+        QStringLiteral("SELECT m.ItemID, isnull(m.Description, '') AS Description, isnull(m.ItemClassCode, '') AS ClassCode, "
+                       "isnull(m.Status, 'A') AS Status, isnull(g.GenericName, '') AS GenericName, "
+                       "isnull(m.ItemClassificationID, '') AS ClassificationCode "
+                       "FROM INVENTORY..tbInvMaster m LEFT OUTER JOIN INVENTORY..tbForGeneric g ON g.GenericID = m.GenericID "
+                       "WHERE m.ItemID = ?"),
         {code.trimmed()});
     if (item.eof())
         return false;
+    m_genericName = item.field(QStringLiteral("GenericName")).toString();
+    m_classification.ClassificationCode = item.field(QStringLiteral("ClassificationCode")).toString();
+    m_classification.Classification = m_classification.ClassificationCode;
     m_code = item.field(QStringLiteral("ItemID")).toString();
     m_description = item.field(QStringLiteral("Description")).toString();
     m_name = m_description;
@@ -95,6 +208,8 @@ bool clsDrug::find(const QString &code, const QString &locationID, const QString
         // Searched within an item class (the pharmacy's or central
         // supply's items) rather than at a location.
         if (m_classCode != where) {
+            m_genericName.clear();
+            m_classification = clsClassification();
             m_code.clear();
             m_name.clear();
             m_description.clear();
@@ -111,23 +226,28 @@ bool clsDrug::find(const QString &code, const QString &locationID, const QString
     }
     if (where.isEmpty())
         return true;
+    readStock(db, where, IDNum);
+    return true;
+}
 
+void clsDrug::readStock(db::Connection &db, const QString &locationID, const QString &IDNum)
+{
     // Stock on hand is what the location's stock card adds up to: the same
     // figure the inventory's own on-hand procedure gives.
     const db::Recordset stock =
-        db.callProcedure(QStringLiteral("INVENTORY..Drug_Invent"), {where, m_code});
+        db.callProcedure(QStringLiteral("INVENTORY..Drug_Invent"), {locationID.trimmed(), m_code});
     m_invent.StockOnHand = stock.eof() ? 0 : number(stock.field(QStringLiteral("OnHand")));
 
     const db::Recordset prices = db.query(
         QStringLiteral("SELECT SellingPrice, AverageCost, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
                        "FROM INVENTORY..tbinvent WHERE LocationID = ? AND ItemID = ?"),
-        {where, m_code});
+        {locationID.trimmed(), m_code});
     if (prices.eof())
-        return true;
+        return;
     m_invent.SellingPriceIn = number(prices.field(QStringLiteral("SellingPrice")));
     m_invent.averagecost = number(prices.field(QStringLiteral("AverageCost")));
     if (IDNum.trimmed().isEmpty())
-        return true;
+        return;
     const db::Recordset room = db.query(
         QStringLiteral("SELECT isnull(r.RoomClassID, '') AS RoomClassID FROM PATIENT_DATA..tbPatient p "
                        "INNER JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID WHERE p.IDNum = ?"),
@@ -135,7 +255,6 @@ bool clsDrug::find(const QString &code, const QString &locationID, const QString
     const QString column = room.eof() ? QString() : roomClassColumn(room.field(QStringLiteral("RoomClassID")).toString());
     if (!column.isEmpty() && number(prices.field(column)) > 0)
         m_invent.SellingPriceIn = number(prices.field(column));
-    return true;
 }
 
 bool clsGeneric::Search(const QString &itemCode)
@@ -183,4 +302,115 @@ void clsDrug::AppendStockCard(const QString &hospNum, const QString &IDNum, cons
         {sequence.field(QStringLiteral("NextSequence")), refNum.trimmed(), itemCode.trimmed(), locationID.trimmed(),
          IDNum.trimmed(), hospNum.trimmed(), -quantity, amount, when, userID, dosageID, packageID, roomID, kind, revenueID,
          transactionType, patientType}));
+}
+
+double clsDrug::QuantityIssued(const QString &account, const QString &itemCode)
+{
+    // Issues leave the stock card negative; what came back, or a charge
+    // revoked, is positive: the net is what the account still holds.
+    const db::Recordset rows = database().query(
+        QStringLiteral("SELECT -sum(Quantity) AS Issued FROM INVENTORY..tbInvStockcard WHERE IDNum = ? AND ItemID = ?"),
+        {account.trimmed(), itemCode.trimmed()});
+    if (rows.eof())
+        return 0;
+    return qMax(0.0, number(rows.field(QStringLiteral("Issued"))));
+}
+
+db::Recordset clsDrug::ListPostedDrugs(const QString &account, const QVariant &mode, const QString &itemCode,
+                                       const QString &chargeSlip, const QString &locationID)
+{
+    return listPosted(QStringLiteral("INVENTORY..Drug_ListPostedDrugs"), account, mode, itemCode, chargeSlip, locationID);
+}
+
+db::Recordset clsDrug::ListPostedCSR(const QString &account, const QVariant &mode, const QString &itemCode,
+                                     const QString &chargeSlip, const QString &locationID)
+{
+    return listPosted(QStringLiteral("INVENTORY..Drug_ListPostedCSR"), account, mode, itemCode, chargeSlip, locationID);
+}
+
+db::Recordset clsDrug::listPosted(const QString &procedure, const QString &account, const QVariant &mode,
+                                  const QString &itemCode, const QString &chargeSlip, const QString &locationID)
+{
+    return database().callProcedure(procedure, {account.trimmed(), mode, itemCode.trimmed(), chargeSlip.trimmed(),
+                                                locationID.trimmed()});
+}
+
+void clsDrug::AppendStockCard(const QString &hospNum, const QString &account, const QString &itemCode,
+                              const QString &transDate, const QString &chargeSlip, double quantity, double,
+                              double amount, const QString &userID, const QString &, const QString &doctor,
+                              const QString &locationID, const QString &, const QString &roomID, qint16,
+                              const QString &kind, const QString &revenueID, const QVariant &,
+                              const QString &transactionType, const QVariant &, const QVariant &, const QVariant &,
+                              const QVariant &, qint16, const QString &slipNumber, qint16, const QVariant &,
+                              const QString &)
+{
+    db::Connection &db = database();
+    const QDateTime when = QDateTime::fromString(transDate.trimmed(), QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+    if (!when.isValid())
+        throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."),
+                          QStringLiteral("clsDrug.AppendStockCard"));
+    const db::Recordset sequence = db.query(
+        QStringLiteral("SELECT isnull(max(SequenceNumber), 0) + 1 AS NextSequence FROM INVENTORY..tbInvStockcard"));
+    // A return puts the quantity back on the location's stock.
+    db.execute(db::Sql(
+        QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (SequenceNumber, RefNum, CreditMemoNum, ChargeSlip, ItemID, "
+                       "LocationID, IDNum, HospNum, Quantity, Amount, TransDate, UserID, DoctorID, RoomID, Kind, "
+                       "RevenueID, TransactionType, PatientType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {sequence.field(QStringLiteral("NextSequence")), slipNumber.trimmed(), slipNumber.trimmed(), chargeSlip.trimmed(),
+         itemCode.trimmed(), locationID.trimmed(), account.trimmed(), hospNum.trimmed(), quantity, amount, when, userID,
+         doctor, roomID, kind, revenueID, transactionType, QStringLiteral("I")}));
+}
+
+namespace {
+constexpr auto SlipNumbersTable = "INVENTORY..tbInvReturnSlipNumbers";
+
+QString slipText(const QString &slipType, qint64 number)
+{
+    return slipType + QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
+}
+} // namespace
+
+QString clsReturnSlipNumbers::current(const QString &slipType) const
+{
+    db::Connection *connection = m_drug.connection();
+    if (!connection)
+        throw db::DbError(QStringLiteral("The drug component has no database connection."), QStringLiteral("clsDrug"));
+    const db::Recordset rows = connection->query(
+        QStringLiteral("SELECT CurrentNumber FROM ") + QString::fromLatin1(SlipNumbersTable) + QStringLiteral(" WHERE SlipType = ?"),
+        {slipType});
+    if (rows.eof())
+        throw db::DbError(QStringLiteral("The slip numbers of returns are not set up (%1).").arg(slipType),
+                          QStringLiteral("clsDrug.ChargeSlip"));
+    return slipText(slipType, rows.field(QStringLiteral("CurrentNumber")).toLongLong());
+}
+
+QString clsReturnSlipNumbers::CurrentCreditMemo() const
+{
+    return current(QStringLiteral("CM"));
+}
+
+QString clsReturnSlipNumbers::CurrentAdjustmentSlip() const
+{
+    return current(QStringLiteral("AJ"));
+}
+
+void clsReturnSlipNumbers::UpdateCreditMemo()
+{
+    db::Connection *connection = m_drug.connection();
+    if (!connection)
+        throw db::DbError(QStringLiteral("The drug component has no database connection."), QStringLiteral("clsDrug"));
+    connection->nextCounterValue(QString::fromLatin1(SlipNumbersTable), QStringLiteral("CurrentNumber"),
+                                 db::Sql(QStringLiteral("SlipType = ?"), {QStringLiteral("CM")}));
+}
+
+void clsReturnSlipNumbers::HoldNumbers()
+{
+    db::Connection *connection = m_drug.connection();
+    if (!connection)
+        throw db::DbError(QStringLiteral("The drug component has no database connection."), QStringLiteral("clsDrug"));
+    // A write that changes nothing takes the row's lock until the caller's
+    // transaction ends.
+    connection->execute(db::Sql(QStringLiteral("UPDATE ") + QString::fromLatin1(SlipNumbersTable)
+                                    + QStringLiteral(" SET CurrentNumber = CurrentNumber WHERE SlipType = ?"),
+                                {QStringLiteral("CM")}));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/CompanionComponent.h"
+#include "platform/db/Recordset.h"
 
 #include <QString>
 #include <QVariant>
@@ -33,6 +34,39 @@ private:
     QString m_classificationName;
 };
 
+/// The classification of the current item ("I" marks the classes whose name
+/// the credit-memo slip shows beside the item).
+struct clsClassification
+{
+    QString ClassificationCode;
+    QString Classification;
+};
+
+/// The numbers of the slips that returns are posted under, shared by every
+/// station: the current credit memo and the current adjustment slip. Only a
+/// post moves the credit memo on (UpdateCreditMemo); the adjustment slip
+/// number is not moved by this program.
+class clsReturnSlipNumbers
+{
+public:
+    explicit clsReturnSlipNumbers(const class clsDrug &drug) : m_drug(drug) {}
+    /// "CM" and seven digits. Raises db::DbError.
+    QString CurrentCreditMemo() const;
+    /// "AJ" and seven digits. Raises db::DbError.
+    QString CurrentAdjustmentSlip() const;
+    /// Moves the credit memo on to the next number, atomically, so that two
+    /// stations never take the same one. Raises db::DbError.
+    void UpdateCreditMemo();
+    /// Holds the numbers for the caller's open transaction: another post
+    /// waits until it ends, so a number found free stays free until the
+    /// post that found it has written it. Raises db::DbError.
+    void HoldNumbers();
+
+private:
+    QString current(const QString &slipType) const;
+    const clsDrug &m_drug;
+};
+
 /// The drug component: finds a medicine or supply of the inventory (its
 /// stock, prices and generic at a location) and writes the stock-card line
 /// of an item charged to, or revoked from, a patient. It works on the shared
@@ -41,6 +75,8 @@ class clsDrug : public CompanionComponent
 {
 public:
     clsDrug();
+    clsDrug(const clsDrug &) = delete;
+    clsDrug &operator=(const clsDrug &) = delete;
     QString className() const override { return QStringLiteral("clsDrug"); }
     std::span<const ComponentMember> members() const override;
 
@@ -65,6 +101,31 @@ public:
     QString ClassCode() const { return m_classCode; }
     const clsInvent &Invent() const { return m_invent; }
     clsGeneric &Generic() { return m_generic; }
+    /// The generic name and classification of the item last found.
+    QString GenericName() const { return m_genericName; }
+    const clsClassification &Classification() const { return m_classification; }
+
+    /// The item side of the component, as the return forms reach it
+    /// (Drug.Drug.SearchDrug ...): the component itself.
+    clsDrug &Drug() { return *this; }
+    /// The numbers of the slips that returns are posted under.
+    clsReturnSlipNumbers &ChargeSlip() { return m_slipNumbers; }
+
+    /// The quantity of an item issued to an account (admission or
+    /// emergency-room visit), net of what came back or was revoked; 0 when
+    /// none was issued. Raises db::DbError.
+    double QuantityIssued(const QString &account, const QString &itemCode);
+
+    /// The postings of an account's medicines (ListPostedDrugs) or
+    /// central-supply items (ListPostedCSR): list mode 2 every issue, return
+    /// and adjustment; 3 the transactions of an item on a charge slip; 4 the
+    /// charge slips of an item; 5 the items issued; a null mode the items of
+    /// one charge slip. An empty location means every location. Raises
+    /// db::DbError.
+    db::Recordset ListPostedDrugs(const QString &account, const QVariant &mode = {}, const QString &itemCode = {},
+                                  const QString &chargeSlip = {}, const QString &locationID = {});
+    db::Recordset ListPostedCSR(const QString &account, const QVariant &mode = {}, const QString &itemCode = {},
+                                const QString &chargeSlip = {}, const QString &locationID = {});
 
     /// Writes one stock-card line: a charge takes `quantity` off the
     /// location's stock; a revoke passes the quantity and the amount negated
@@ -81,9 +142,29 @@ public:
                          const QVariant &unused23 = {}, const QVariant &unused24 = {}, const QVariant &unused25 = {},
                          int unused26 = 0);
 
+    /// Writes the stock-card line of a returned item: `quantity` comes back
+    /// to the location's stock under the slip number `slipNumber` (the line's
+    /// reference and credit memo), against the charge slip `chargeSlip` it
+    /// was issued on. The positions the hospital's programs pass as
+    /// constants (1, "C", 2, 0) or leave out are kept for their place; "C"
+    /// is stored as the transaction type. Writes through the shared
+    /// connection, so the line joins the caller's transaction. Raises
+    /// db::DbError.
+    void AppendStockCard(const QString &hospNum, const QString &account, const QString &itemCode,
+                         const QString &transDate, const QString &chargeSlip, double quantity, double quantityIssued,
+                         double amount, const QString &userID, const QString &unused10, const QString &doctor,
+                         const QString &locationID, const QString &unused13, const QString &roomID, qint16 unused15,
+                         const QString &kind, const QString &revenueID, const QVariant &unused18,
+                         const QString &transactionType, const QVariant &unused20, const QVariant &unused21,
+                         const QVariant &unused22, const QVariant &unused23, qint16 unused24,
+                         const QString &slipNumber, qint16 unused26, const QVariant &unused27, const QString &encoder);
+
 private:
     db::Connection &database() const;
+    db::Recordset listPosted(const QString &procedure, const QString &account, const QVariant &mode,
+                             const QString &itemCode, const QString &chargeSlip, const QString &locationID);
     bool find(const QString &code, const QString &locationID, const QString &IDNum);
+    void readStock(db::Connection &db, const QString &locationID, const QString &IDNum);
 
     QString m_code;
     QString m_name;
@@ -92,4 +173,7 @@ private:
     bool m_inactive = false;
     clsInvent m_invent;
     clsGeneric m_generic;
+    QString m_genericName;
+    clsClassification m_classification;
+    clsReturnSlipNumbers m_slipNumbers;
 };

@@ -4,9 +4,11 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStyle>
 
 namespace {
@@ -53,6 +55,21 @@ void frmCMRemarks::Form_Load()
     mshFlexCMRemarks->setColWidth(0, 0);
     mshFlexCMRemarks->setColWidth(1, 800);
     mshFlexCMRemarks->setColWidth(2, 5000);
+}
+
+QString frmCMRemarks::MergedReason(const QString &reason, const QString &chosen)
+{
+    if (reason.contains(chosen.trimmed(), Qt::CaseSensitive))
+        return reason;
+    return reason.trimmed().isEmpty() ? reason + chosen : reason + QStringLiteral(", ") + chosen;
+}
+
+void frmCMRemarks::PickInto(QPlainTextEdit &reasonBox)
+{
+    ui::showModal(ui::form<frmCMRemarks>());
+    const QString merged = MergedReason(reasonBox.toPlainText(), SelectedRemarks);
+    if (merged != reasonBox.toPlainText())
+        reasonBox.setPlainText(merged);
 }
 
 void frmCMRemarks::pickCurrentRow()

@@ -3,6 +3,7 @@
 #include "platform/ui/Forms.h"
 
 class QLabel;
+class QPlainTextEdit;
 
 namespace ui {
 class FlexGrid;
@@ -26,6 +27,14 @@ public:
     /// closed without a choice. Kept by the class, so that the caller reads
     /// it after the picker has unloaded itself.
     static inline QString SelectedRemarks;
+
+    /// The reason box of a validation after a remark was chosen: a remark
+    /// it holds already is not added again (an empty one counts as held);
+    /// otherwise it follows what was typed after ", ".
+    static QString MergedReason(const QString &reason, const QString &chosen);
+    /// Opens the list over a validation dialog and merges the remark chosen
+    /// into its reason box.
+    static void PickInto(QPlainTextEdit &reasonBox);
 
     void Form_Load();
     void mshFlexCMRemarks_DblClick();

@@ -4,11 +4,14 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/frmCMRemarks.h"
 #include "startup/modRights.h"
 #include "startup/modStart.h"
 #include "startup/modValidation.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,17 +24,29 @@ frmSupervisorAccessCode::frmSupervisorAccessCode(QWidget *parent)
 {
     ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("OK"), QStringLiteral("Close")},
                           [this](int index) { cmdOption_Click(index); });
+    fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", "Reason");
+    txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
+    txtRemarks->setMinimumHeight(60);
+    Command1 = ui::make<QPushButton>(this, "Command1", "...");
+    Command1->setToolTip(QStringLiteral("Search CM Remarks"));
 
     using namespace ui::layout;
     Column {
         lblHeading[0],
         lblHeading[1],
         Fields { lblHeading[2], txtUserID, br, lblHeading[3], txtAccessCode },
+        Group(fraRemarks, Row { grow(txtRemarks), Column { Command1, st } }),
         Row { st, cmdOption[0], cmdOption[1] },
     }.attachTo(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::connect(this, &ui::Form::Load, this, &frmSupervisorAccessCode::Form_Load);
+    ui::connect(Command1, &QPushButton::clicked, this, &frmSupervisorAccessCode::Command1_Click);
+}
+
+void frmSupervisorAccessCode::Command1_Click()
+{
+    frmCMRemarks::PickInto(*txtRemarks);
 }
 
 void frmSupervisorAccessCode::Form_Load()

@@ -2,6 +2,8 @@
 
 #include "startup/SignInForm.h"
 
+class QGroupBox;
+class QPlainTextEdit;
 class QPushButton;
 
 /// A supervisor's consent to an exception: a second person signs with user
@@ -23,8 +25,13 @@ public:
 
     /// "OK" and "Close".
     std::array<QPushButton *, 2> cmdOption{};
+    /// The reason, with the credit-memo remarks to pick from beside it.
+    QGroupBox *fraRemarks = nullptr;
+    QPlainTextEdit *txtRemarks = nullptr;
+    QPushButton *Command1 = nullptr;
 
     void Form_Load();
+    void Command1_Click();
     void cmdOption_Click(int Index);
 
 protected:

@@ -112,12 +112,7 @@ void frmTransaction_UserValidation::cmdOK_Click()
 
 void frmTransaction_UserValidation::Command1_Click()
 {
-    ui::showModal(ui::form<frmCMRemarks>());
-    const QString remark = frmCMRemarks::SelectedRemarks.trimmed();
-    const QString text = txtRemarks->toPlainText();
-    if (text.contains(remark, Qt::CaseSensitive))
-        return; // also an empty remark
-    txtRemarks->setPlainText(text.trimmed().isEmpty() ? text + remark : text + QStringLiteral(", ") + remark);
+    frmCMRemarks::PickInto(*txtRemarks);
 }
 
 void frmTransaction_UserValidation::closeDialog()

@@ -126,3 +126,47 @@ UPDATE "INVENTORY.tbInvStockcard" SET "SequenceNumber" = 501, "RequestNum" = 'PH
 WHERE "RefNum" = 'PH0002219' AND "ItemID" = 'PH-PARA5';
 UPDATE "INVENTORY.tbInvStockcard" SET "SequenceNumber" = 502, "RequestNum" = 'PH26120019', "DosageID" = 'Q12H'
 WHERE "RefNum" = 'PH0002211' AND "ItemID" = 'PH-CEFT1G';
+-- ---- Returns to the pharmacy and central supply.
+-- The next credit memo follows the last one posted (CM0000412); adjustment slips
+-- have their own numbers.
+UPDATE "INVENTORY.tbInvReturnSlipNumbers" SET "CurrentNumber" = 413 WHERE "SlipType" = 'CM';
+UPDATE "INVENTORY.tbInvReturnSlipNumbers" SET "CurrentNumber" = 21 WHERE "SlipType" = 'AJ';
+
+-- Prices and stock at the pharmacy's main dispensing ('20') and central supply's
+-- dispensing ('21'), the locations the wards return to.
+INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "AverageCost") VALUES
+    ('20', 'PH-CEFT1G', 1250.5, 820.0),
+    ('20', 'PH-PARA5', 5.5, 2.1),
+    ('20', 'PH-OMEP40', 420.0, 300.0),
+    ('21', 'CS-GAUZE', 8.5, 4.0),
+    ('21', 'CS-SYR5', 12.0, 6.0),
+    ('114', 'PH-PARA5', 5.5, 2.1),
+    ('114', 'PH-OMEP40', 420.0, 300.0);
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "Quantity", "TransDate", "UserID") VALUES
+    ('RR-260320', 'PH-CEFT1G', '20', NULL, 200, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260320', 'PH-PARA5', '20', NULL, 2000, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260320', 'PH-OMEP40', '20', NULL, 60, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RC-260321', 'CS-GAUZE', '21', NULL, 500, '2026-12-01 08:00:00', 'CSR0002'),
+    ('RC-260321', 'CS-SYR5', '21', NULL, 400, '2026-12-01 08:00:00', 'CSR0002'),
+    ('RR-260322', 'PH-PARA5', '114', NULL, 300, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260322', 'PH-OMEP40', '114', NULL, 20, '2026-12-01 08:00:00', 'PHA0004');
+-- Issues to a patient of the Surgical Ward (2610424) on several charge slips (Amount is the
+-- line's total: quantity times the unit price charged).
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "HospNum", "Quantity", "Amount", "TransDate", "UserID", "RevenueID", "Kind") VALUES
+    ('PH0020101', 'PH-CEFT1G', '20', '2610424', NULL, -4, 5002.0, '2026-12-10 08:00:00', 'PHA0004', 'PH', 'PH'),
+    ('PH0020101', 'PH-PARA5', '20', '2610424', NULL, -20, 110.0, '2026-12-10 08:00:00', 'PHA0004', 'PH', 'PH'),
+    ('PH0020117', 'PH-PARA5', '20', '2610424', NULL, -10, 55.0, '2026-12-11 08:00:00', 'PHA0004', 'PH', 'PH'),
+    ('PH0020117', 'PH-OMEP40', '20', '2610424', NULL, -3, 1260.0, '2026-12-11 08:00:00', 'PHA0004', 'PH', 'PH'),
+    ('CS0021044', 'CS-GAUZE', '21', '2610424', NULL, -12, 102.0, '2026-12-10 09:00:00', 'CSR0002', 'CS', 'CS'),
+    ('CS0021052', 'CS-SYR5', '21', '2610424', NULL, -10, 120.0, '2026-12-11 09:00:00', 'CSR0002', 'CS', 'CS');
+-- What the emergency room issued to the visit (2600878B) that admission 2610447
+-- came from: from its own stock ('114') and from the pharmacy ('20').
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "HospNum", "Quantity", "Amount", "TransDate", "UserID", "RevenueID", "Kind") VALUES
+    ('ER0114009', 'PH-PARA5', '114', '2600878B', '00192316', -8, 44.0, '2026-11-23 10:05:00', 'PHA0004', 'PH', 'PH'),
+    ('ER0114009', 'PH-OMEP40', '114', '2600878B', '00192316', -2, 840.0, '2026-11-23 10:05:00', 'PHA0004', 'PH', 'PH'),
+    ('PH0020088', 'PH-CEFT1G', '20', '2600878B', '00192316', -2, 2501.0, '2026-11-23 11:30:00', 'PHA0004', 'PH', 'PH');
+-- Return requests of the Surgical Ward's patient 2610424: one the pharmacy has not
+-- processed yet, one it has.
+INSERT INTO "INVENTORY.tbPharmaCommunication" ("RequestNum", "IDNum", "ItemID", "Quantity", "RequestDate", "RecordStatus", "UserID", "ChargeSlip", "CreditMemo", "isPosted", "HospNum", "RevenueID", "QtyIssued", "Amount", "StationID", "Reason") VALUES
+    ('CM0000410', '2610424', 'PH-PARA5', 5, '2026-12-12 07:30:00', NULL, '10457', 'PH0020101', 'CM0000410', 0, '00383957', 'PC', 20, 27.5, '4SW', 'NOT USED'),
+    ('CM0000408', '2610424', 'PH-OMEP40', 1, '2026-12-11 15:00:00', 'P', '10457', 'PH0020117', 'CM0000408', 1, '00383957', 'PC', 3, 420.0, '4SW', 'DISCONTINUED');

@@ -55,3 +55,12 @@ ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "SpecimenID" TEXT COLLATE NOCAS
 CREATE TABLE "BILLING.tbAssessmentNum" (
     "AssessmentNum" INTEGER NOT NULL
 );
+-- ---- Returns to the pharmacy and central supply.
+-- Billing's view of the bill adjustments the stations write (the station's
+-- STATION..tbBillAdjustInfo): a return's credit memo is its Refnum, its reason
+-- the Remarks.
+CREATE VIEW "BILLING.tbBillAdjustInfo" AS
+SELECT a."IDNum" AS "IDNum", a."RevenueID" AS "RevenueID", a."ItemID" AS "ItemID", a."Amount" AS "Amount",
+       a."SupervisorID" AS "SupervisorID", a."Quantity" AS "Quantity", a."RequestNum" AS "Refnum",
+       a."Reason" AS "Remarks", a."TransDate" AS "TransDate"
+FROM "STATION.tbBillAdjustInfo" a;

@@ -184,3 +184,32 @@ BEGIN
     UPDATE "INVENTORY.tbinvent" SET "OnHand" = coalesce("OnHand", 0) + coalesce(NEW."Quantity", 0)
     WHERE "LocationID" = NEW."LocationID" AND "ItemID" = NEW."ItemID";
 END;
+-- ---- Returns to the pharmacy and central supply.
+-- A return's stock-card line: RefNum and CreditMemoNum carry the credit memo (or
+-- adjustment slip) it was posted under, ChargeSlip the charge slip on which the
+-- item was issued, TransactionType 'C'; its Quantity comes back to the location's
+-- stock. DoctorID is the patient's doctor; Remarks the reason of the post.
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "ChargeSlip" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "DoctorID" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "Remarks" TEXT COLLATE NOCASE;
+
+-- A request for a returned item sent by a station: the charge slip it was issued
+-- on, the credit memo it goes under, what the station sent, and isPosted 1 once
+-- the pharmacy posted it (0 when the station revoked it: RecordStatus 'R').
+ALTER TABLE "INVENTORY.tbPharmaCommunication" ADD COLUMN "ChargeSlip" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbPharmaCommunication" ADD COLUMN "CreditMemo" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbPharmaCommunication" ADD COLUMN "isPosted" INTEGER DEFAULT 0;
+ALTER TABLE "INVENTORY.tbPharmaCommunication" ADD COLUMN "HospNum" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbPharmaCommunication" ADD COLUMN "RevenueID" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbPharmaCommunication" ADD COLUMN "QtyIssued" REAL DEFAULT 0;
+ALTER TABLE "INVENTORY.tbPharmaCommunication" ADD COLUMN "Amount" REAL DEFAULT 0;
+ALTER TABLE "INVENTORY.tbPharmaCommunication" ADD COLUMN "StationID" TEXT COLLATE NOCASE;
+ALTER TABLE "INVENTORY.tbPharmaCommunication" ADD COLUMN "Reason" TEXT COLLATE NOCASE;
+
+-- The numbers of the next credit memo ('CM') and adjustment slip ('AJ') that every
+-- station shares; a post takes the credit-memo number on from here.
+CREATE TABLE "INVENTORY.tbInvReturnSlipNumbers" (
+    "SlipType"      TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "CurrentNumber" INTEGER NOT NULL DEFAULT 1
+);
+INSERT INTO "INVENTORY.tbInvReturnSlipNumbers" ("SlipType", "CurrentNumber") VALUES ('CM', 1), ('AJ', 1);

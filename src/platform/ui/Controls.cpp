@@ -447,4 +447,31 @@ QPushButton *detail::createArrayButton(QWidget *form, const QString &name, int i
     return button;
 }
 
+
+UpDown::UpDown(QWidget *parent) : QWidget(parent)
+{
+    m_up = new QPushButton(QString(QChar(0x25B2)), this);
+    m_down = new QPushButton(QString(QChar(0x25BC)), this);
+    for (QPushButton *button : {m_up, m_down}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRepeat(true);
+        QFont small = button->font();
+        small.setPointSizeF(qMax(5.0, small.pointSizeF() * 0.6));
+        button->setFont(small);
+    }
+    m_up->setObjectName(QStringLiteral("upButton"));
+    m_down->setObjectName(QStringLiteral("downButton"));
+    setFixedWidth(qMax(14, twipsToPixelsX(255)));
+    connect(m_up, &QPushButton::clicked, this, &UpDown::UpClick);
+    connect(m_down, &QPushButton::clicked, this, &UpDown::DownClick);
+}
+
+void UpDown::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int half = height() / 2;
+    m_up->setGeometry(0, 0, width(), half);
+    m_down->setGeometry(0, half, width(), height() - half);
+}
+
 } // namespace ui

@@ -266,4 +266,30 @@ void createButtonArray(QWidget *form, std::array<QPushButton *, N> &buttons, con
         buttons[i] = detail::createArrayButton(form, name, int(i), captions[i], click);
 }
 
+
+/// The up-down control beside an entry box: two small arrow buttons that
+/// step a value; the box beside it holds the value, the control only says
+/// which way (UpClick, DownClick).
+class UpDown : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UpDown(QWidget *parent = nullptr);
+
+    QPushButton *upButton() const { return m_up; }
+    QPushButton *downButton() const { return m_down; }
+
+signals:
+    void UpClick();
+    void DownClick();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPushButton *m_up = nullptr;
+    QPushButton *m_down = nullptr;
+};
+
 } // namespace ui

@@ -78,4 +78,36 @@ qint64 colorToNumber(const QColor &color)
     return qint64(color.red()) | (qint64(color.green()) << 8) | (qint64(color.blue()) << 16);
 }
 
+QString formatNumber(double value, const QString &pattern)
+{
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? pattern : pattern.left(point);
+    const QString decimals = point < 0 ? QString() : pattern.mid(point + 1);
+    const int required = int(decimals.count(QLatin1Char('0')));
+    const int places = int(decimals.count(QLatin1Char('0')) + decimals.count(QLatin1Char('#')));
+    const int wholeRequired = int(whole.count(QLatin1Char('0')));
+    const bool grouped = whole.contains(QLatin1Char(','));
+
+    const double scale = std::pow(10.0, places);
+    const double rounded = std::round(std::fabs(value) * scale) / scale;
+    QString digits = QString::number(rounded, 'f', places);
+    QString intPart = digits.section(QLatin1Char('.'), 0, 0);
+    QString fraction = places > 0 ? digits.section(QLatin1Char('.'), 1, 1) : QString();
+    while (fraction.size() > required && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (intPart == QStringLiteral("0"))
+        intPart.clear();
+    while (intPart.size() < wholeRequired)
+        intPart.prepend(QLatin1Char('0'));
+    if (grouped) {
+        for (qsizetype at = intPart.size() - 3; at > 0; at -= 3)
+            intPart.insert(at, QLatin1Char(','));
+    }
+    const bool negative = value < 0 && (rounded != 0);
+    QString text = (negative ? QStringLiteral("-") : QString()) + intPart;
+    if (point >= 0)
+        text += QLatin1Char('.') + fraction;
+    return text;
+}
+
 } // namespace ui

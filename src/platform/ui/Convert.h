@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 namespace ui {
 
@@ -39,5 +40,12 @@ enum SystemColor : qint64 {
     vbInfoText = 0x80000017,
     vbInfoBackground = 0x80000018,
 };
+
+/// A number in one of the display patterns of the hospital's forms: "#" an
+/// optional digit, "0" a required one, "," groups thousands, and the point
+/// is always shown ("####.##": 0 -> ".", 12.5 -> "12.5", 12 -> "12.";
+/// "####.00": 0 -> ".00", 12.5 -> "12.50"; "###0.00": 0 -> "0.00";
+/// "###,###,##0.00": 1234.5 -> "1,234.50"). Rounds half away from zero.
+QString formatNumber(double value, const QString &pattern);
 
 } // namespace ui

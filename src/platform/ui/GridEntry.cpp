@@ -67,6 +67,16 @@ bool GridEntry::isNumeric(int col) const
     return m_numeric.contains(col);
 }
 
+void GridEntry::setSideControl(int col, QWidget *control)
+{
+    if (control) {
+        m_sideControls.insert(col, control);
+        control->hide();
+    } else {
+        m_sideControls.remove(col);
+    }
+}
+
 void GridEntry::setEditableColumns(int first, int last)
 {
     m_firstEditable = first;
@@ -103,8 +113,20 @@ bool GridEntry::place(int row, int col)
                                      : m_grid->mapToGlobal(cell.topLeft());
     // Just inside the cell's grid lines, so the grid still frames the box.
     const int inset = qMax(1, twipsToPixelsX(25));
-    m_box->setGeometry(topLeft.x() + inset, topLeft.y() + inset,
-                       qMax(1, cell.width() - qMax(1, twipsToPixelsX(20))), qMax(1, cell.height() - inset));
+    for (const QPointer<QWidget> &control : std::as_const(m_sideControls)) {
+        if (control)
+            control->hide();
+    }
+    QWidget *side = m_sideControls.value(col);
+    const int sideWidth = side ? side->width() : 0;
+    const int boxWidth = qMax(1, cell.width() - qMax(1, twipsToPixelsX(20)) - sideWidth);
+    const int boxHeight = qMax(1, cell.height() - inset);
+    m_box->setGeometry(topLeft.x() + inset, topLeft.y() + inset, boxWidth, boxHeight);
+    if (side) {
+        side->setGeometry(topLeft.x() + inset + boxWidth, topLeft.y() + inset, sideWidth, boxHeight);
+        side->raise();
+        side->show();
+    }
     m_box->setMaxLength(maxLength(col) > 0 ? maxLength(col) : 32767);
     m_box->setText(m_grid->TextMatrix(row, col));
     m_box->selectAll();
@@ -116,6 +138,10 @@ bool GridEntry::place(int row, int col)
 
 void GridEntry::hide()
 {
+    for (const QPointer<QWidget> &control : std::as_const(m_sideControls)) {
+        if (control)
+            control->hide();
+    }
     if (!m_box)
         return;
     m_box->hide();

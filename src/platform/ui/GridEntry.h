@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -57,6 +58,11 @@ public:
     void setCanPlace(std::function<bool(int row, int col)> rule) { m_canPlace = std::move(rule); }
     /// When a row counts as complete (default: every editable column filled).
     void setRowComplete(std::function<bool(int row)> rule) { m_rowComplete = std::move(rule); }
+    /// A control laid beside the box in a column (a "..." button, an
+    /// up-down control): the box leaves room for it at the cell's right
+    /// edge and it takes the box's height; it hides with the box.
+    void setSideControl(int col, QWidget *control);
+    QWidget *sideControl(int col) const { return m_sideControls.value(col); }
     /// Column 0 numbers the rows 1, 2, 3 (default on).
     void setNumberRows(bool on) { m_numberRows = on; }
 
@@ -114,6 +120,7 @@ private:
     bool m_numberRows = true;
     std::function<bool(int, int)> m_canPlace;
     std::function<bool(int)> m_rowComplete;
+    QHash<int, QPointer<QWidget>> m_sideControls;
 };
 
 } // namespace ui

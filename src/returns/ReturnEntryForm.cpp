@@ -1,0 +1,856 @@
+#include "returns/ReturnEntryForm.h"
+
+#include "components/Patient.h"
+#include "components/clsDrug.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartAccountChecks.h"
+#include "lookups/modStartPharmacyChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmSupervisorAccessCode.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStart.h"
+#include "startup/modStartDatabase.h"
+#include "startup/modStartReports.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace returnLines;
+
+namespace {
+
+constexpr int keyEnter = 13;
+constexpr int keyBackspace = 8;
+const QString EntryHeader = QStringLiteral(
+    "<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|<Stock |<Amount |<Remarks/Reason");
+const QString ReturnListHeader =
+    QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|<Stock#|<Amount ");
+constexpr std::array<int, 7> ReturnListWidths{1000, 600, 2000, 1000, 1000, 1000, 1000};
+
+/// The value of a cell's text: its leading number, 0 without one.
+double value(const QString &text)
+{
+    return lookups::leadingNumber(text);
+}
+
+void tell(const QString &text, int icon)
+{
+    ui::MsgBox(text, icon, QStringLiteral("Notification"));
+}
+
+template <class T>
+T &component(const std::shared_ptr<T> &instance, const char *what)
+{
+    if (!instance)
+        throw db::DbError(QStringLiteral("The %1 component is not available.").arg(QLatin1String(what)),
+                          QStringLiteral("Returns"));
+    return *instance;
+}
+
+} // namespace
+
+clsDrug &returnsDrug()
+{
+    return component(modStart::Drug, "drug");
+}
+
+ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("Post Returned Medicines"));
+
+    fraPatInfo = ui::make<QGroupBox>(this, "fraPatInfo", "Patient Information");
+    static const std::array<const char *, 10> captions{"Hospital No.", "Station", "Name", "Doctor", "Room No.",
+                                                        "Credit Memo", "Total Charges", "Age", "Sex", "&Admission No."};
+    for (int i = 0; i < 10; ++i) {
+        lblPatInfo[i] = ui::make<QLabel>(this, QStringLiteral("lblPatInfo%1").arg(i), QStringLiteral(" "));
+        lblPatInfo[i]->setFrameShape(QFrame::StyledPanel);
+        lblPatInfo[i]->setMinimumWidth(120);
+        Label1[i] = ui::make<QLabel>(this, QStringLiteral("Label1%1").arg(i), QString::fromLatin1(captions[i]));
+    }
+    Frame1 = ui::make<QGroupBox>(this, "Frame1", "Items to be Returned");
+    flexMSEntry = ui::make<ui::FlexGrid>(this, "flexMSEntry");
+    flexMSEntry->setMinimumSize(900, 330);
+    txtEntry = ui::make<QLineEdit>(flexMSEntry, "txtEntry");
+    cmdEntry = ui::make<QPushButton>(flexMSEntry, "cmdEntry", "...");
+    cmdEntry->setFixedWidth(ui::twipsToPixelsX(300));
+    cmdEntry->setFocusPolicy(Qt::NoFocus);
+    UpDown = ui::make<ui::UpDown>(flexMSEntry, "UpDown");
+    mshflexReturnDrugs = ui::make<ui::FlexGrid>(this, "mshflexReturnDrugs");
+    mshflexReturnDrugs->hide();
+    cmdClearRow = ui::make<QPushButton>(this, "cmdClearRow", "&Delete Row");
+    cmdPrintSave = ui::make<QPushButton>(this, "cmdPrintSave", "&Post");
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
+    cmdPosted = ui::make<QPushButton>(this, "cmdPosted", "&List of Posted Medicines");
+    cmdPosted->setToolTip(QStringLiteral("Posted Mediciines"));
+    cmdSave = ui::make<QPushButton>(this, "cmdSave", "&Save");
+    cmdSave->setToolTip(QStringLiteral("Save Entry"));
+    cmdSave->hide();
+
+    m_entry = new ui::GridEntry(flexMSEntry, txtEntry, ui::GridEntry::Manual, this);
+    m_entry->setNumberRows(false);
+    m_entry->setLockedColumns(QList<int>(LockedColumns.begin(), LockedColumns.end()));
+    for (int col = 0; col < Columns; ++col) {
+        m_entry->setMaxLength(col, ColumnMaxLength[col]);
+        if (ColumnEditorKind[col] == 1)
+            m_entry->setSideControl(col, cmdEntry);
+        else if (ColumnEditorKind[col] == 2)
+            m_entry->setSideControl(col, UpDown);
+    }
+    txtEntry->installEventFilter(this);
+
+    ui::connect(this, &ui::Form::Load, this, &ReturnEntryForm::Form_Load);
+    setEscapeCloses(false);
+    ui::connect(ui::KeyHook::preview(this), &ui::KeyHook::KeyDown, this, &ReturnEntryForm::Form_KeyDown);
+    ui::connect(cmdClearRow, &QPushButton::clicked, this, &ReturnEntryForm::cmdClearRow_Click);
+    ui::connect(cmdClose, &QPushButton::clicked, this, &ReturnEntryForm::cmdClose_Click);
+    ui::connect(cmdEntry, &QPushButton::clicked, this, &ReturnEntryForm::cmdEntry_Click);
+    ui::connect(ui::KeyHook::on(cmdEntry), &ui::KeyHook::KeyDown, this, &ReturnEntryForm::cmdEntry_KeyDown);
+    ui::connect(cmdPosted, &QPushButton::clicked, this, &ReturnEntryForm::cmdPosted_Click);
+    ui::connect(cmdPrintSave, &QPushButton::clicked, this, &ReturnEntryForm::cmdPrintSave_Click);
+    ui::connect(cmdSave, &QPushButton::clicked, this, &ReturnEntryForm::cmdSave_Click);
+    ui::connect(flexMSEntry, &ui::FlexGrid::Click, this, &ReturnEntryForm::flexMSEntry_Click);
+    ui::connect(flexMSEntry, &ui::FlexGrid::EnterCell, this, &ReturnEntryForm::flexMSEntry_EnterCell);
+    ui::connect(flexMSEntry, &ui::FlexGrid::GotFocus, this, &ReturnEntryForm::flexMSEntry_GotFocus);
+    ui::connect(flexMSEntry, &ui::FlexGrid::KeyDown, this, &ReturnEntryForm::flexMSEntry_KeyDown);
+    ui::connect(flexMSEntry, &ui::FlexGrid::Scroll, this, &ReturnEntryForm::flexMSEntry_Scroll);
+    ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, &ReturnEntryForm::txtEntry_KeyDown);
+    ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyPress, this, &ReturnEntryForm::txtEntry_KeyPress);
+    ui::connect(UpDown, &ui::UpDown::UpClick, this, &ReturnEntryForm::UpDown_UpClick);
+    ui::connect(UpDown, &ui::UpDown::DownClick, this, &ReturnEntryForm::UpDown_DownClick);
+}
+
+QString ReturnEntryForm::wording() const
+{
+    return isCSRMode ? QStringLiteral("Supplies") : QStringLiteral("Medicines");
+}
+
+QString ReturnEntryForm::cell(int row, int col) const
+{
+    return flexMSEntry->TextMatrix(row, col);
+}
+
+void ReturnEntryForm::setCell(int row, int col, const QString &text)
+{
+    flexMSEntry->setTextMatrix(row, col, text);
+}
+
+// ---- Line tests.
+
+bool ReturnEntryForm::IsLockedColumn(int col) const
+{
+    return std::find(LockedColumns.begin(), LockedColumns.end(), col) != LockedColumns.end();
+}
+
+int ReturnEntryForm::FindEntryRow(const QString &code, const QString &chargeSlip) const
+{
+    for (int row = 1; row <= LastLine; ++row) {
+        if (cell(row, ChargeSlip).trimmed() == chargeSlip.trimmed() && cell(row, Code).trimmed() == code.trimmed())
+            return row;
+    }
+    return 0;
+}
+
+bool ReturnEntryForm::IsRowComplete(int row) const
+{
+    return value(cell(row, QtyReturned)) > 0 && value(cell(row, Amount)) > 0 && !cell(row, Code).trimmed().isEmpty()
+           && !cell(row, ChargeSlip).trimmed().isEmpty();
+}
+
+bool ReturnEntryForm::IsRowEmpty(int row) const
+{
+    for (int col = 1; col < Columns; ++col) {
+        if (!cell(row, col).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool ReturnEntryForm::HasCompleteRows() const
+{
+    for (int row = 1; row <= LastLine; ++row) {
+        if (IsRowComplete(row))
+            return true;
+    }
+    return false;
+}
+
+QString ReturnEntryForm::TotalReturnAmount() const
+{
+    double total = 0;
+    for (int row = 1; row <= LastLine; ++row)
+        total += value(cell(row, Amount));
+    return ui::formatNumber(total, QStringLiteral("###0.00"));
+}
+
+void ReturnEntryForm::initReturnList()
+{
+    mshflexReturnDrugs->Clear();
+    mshflexReturnDrugs->setCols(7);
+    mshflexReturnDrugs->setRows(2);
+    mshflexReturnDrugs->setFormatString(ReturnListHeader);
+    for (int col = 0; col < 7; ++col)
+        mshflexReturnDrugs->setColWidth(col, ReturnListWidths[col]);
+}
+
+void ReturnEntryForm::BuildReturnList()
+{
+    initReturnList();
+    for (int row = 1; row <= LastLine; ++row) {
+        if (!IsRowComplete(row))
+            continue;
+        int target = 1;
+        if (!mshflexReturnDrugs->TextMatrix(1, ChargeSlip).trimmed().isEmpty()) {
+            mshflexReturnDrugs->AddItem(QString());
+            target = mshflexReturnDrugs->Rows() - 1;
+        }
+        for (int col = 0; col < 7; ++col)
+            mshflexReturnDrugs->setTextMatrix(target, col, cell(row, col));
+    }
+}
+
+QString ReturnEntryForm::GetActualAmount(const QString &chargeSlip, const QString &code)
+{
+    QString amount = QStringLiteral("0");
+    try {
+        const db::Recordset rows =
+            db::shared().callProcedure(QStringLiteral("INVENTORY..Pharma_GetActualAmount"), {chargeSlip, code});
+        if (!rows.eof())
+            amount = ui::formatNumber(lookups::leadingNumber(rows.text(QStringLiteral("Amount"))),
+                                      QStringLiteral("##########.##"));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+    return amount;
+}
+
+// ---- Load.
+
+void ReturnEntryForm::layOutEntryGrid()
+{
+    flexMSEntry->Clear();
+    flexMSEntry->setCols(Columns);
+    flexMSEntry->setRows(LastLine + 1);
+    flexMSEntry->setFormatString(EntryHeader);
+    // The widths follow the grid's own width, in sixteenths.
+    const int width = ui::pixelsToTwipsX(qMax(flexMSEntry->width(), flexMSEntry->minimumWidth()));
+    const int u = qRound(width / 16.0);
+    const std::array<int, 8> widths{2 * u - 150, qRound(width / 16.0) + 400, 5 * u, 2 * u - 150,
+                                    2 * u + 100, 2 * u - 500, 2 * u, 4 * u + 1700};
+    for (int col = 0; col < Columns; ++col)
+        flexMSEntry->setColWidth(col, col < 8 ? widths[col] : 0);
+    flexMSEntry->setEnabled(false);
+}
+
+void ReturnEntryForm::setSlipNumber(const QString &number)
+{
+    m_slipNumber = number.trimmed();
+    lblPatInfo[5]->setText(QStringLiteral(" ") + m_slipNumber);
+}
+
+void ReturnEntryForm::Form_Load()
+{
+    EraseCreditMemoFirst = false;
+    ReturnsSaved = false;
+    ReturnsPosted = false;
+    const QString caption = loadCaption();
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+    cmdPosted->setText(QStringLiteral("List of Posted ") + wording());
+
+    hideEditor();
+    layOutEntryGrid();
+    initReturnList();
+    PendingFirstFocus = true;
+    PendingAdvance = PendingBack = PendingRowUp = PendingRowDown = PendingPageUp = PendingPageDown = false;
+    MovedUp = MovedDown = false;
+
+    Patient &patientComponent = component(modStart::PatientObject, "patient");
+    if (!PatientID.isEmpty() && patientComponent.LoadInfo(PatientID)) {
+        m_patient.AdmissionNumber = patientComponent.AdmissionNumber();
+        m_patient.HospitalNumber = patientComponent.HospitalNumber();
+        m_patient.PatientName = patientComponent.PatientName();
+        m_patient.Doctor = patientComponent.Doctor();
+        m_patient.RoomNumber = patientComponent.RoomNumber();
+        m_patient.StationID = patientComponent.StationID();
+        m_patient.Station = patientComponent.Station();
+        m_patient.Age = patientComponent.Age();
+        m_patient.Sex = patientComponent.Sex();
+        const auto show = [this](int label, const QString &text) { lblPatInfo[label]->setText(QStringLiteral(" ") + text); };
+        show(9, m_patient.AdmissionNumber);
+        show(0, m_patient.HospitalNumber);
+        show(2, m_patient.PatientName);
+        show(3, m_patient.Doctor);
+        show(4, m_patient.RoomNumber);
+        show(1, m_patient.StationID + QStringLiteral(" - ") + m_patient.Station);
+        show(7, m_patient.Age);
+        show(8, m_patient.Sex.left(1));
+        clsDrug &drug = returnsDrug();
+        setSlipNumber(ReturnOrAdjustment == 1 ? drug.Drug().ChargeSlip().CurrentCreditMemo()
+                                              : drug.Drug().ChargeSlip().CurrentAdjustmentSlip());
+        lblPatInfo_Change();
+        flexMSEntry->setEnabled(true);
+        flexMSEntry->setRow(1);
+        flexMSEntry->setCol(Code);
+        for (int row = 1; row <= LastLine; ++row)
+            flexMSEntry->blankRow(row);
+        txtEntry->clear();
+        ReturnsSaved = false;
+        ReturnsPosted = false;
+    }
+    cmdPrintSave->setEnabled(false);
+    cmdSave->setEnabled(false);
+    cmdClearRow->setEnabled(false);
+    loadExtras();
+}
+
+void ReturnEntryForm::lblPatInfo_Change()
+{
+    // A new slip number starts the lines afresh.
+    for (int row = 1; row <= LastLine; ++row)
+        flexMSEntry->blankRow(row, 1);
+    txtEntry->clear();
+    cmdPrintSave->setEnabled(false);
+    cmdSave->setEnabled(false);
+    hideEditor();
+}
+
+// ---- The editor.
+
+void ReturnEntryForm::hideEditor()
+{
+    m_entry->hide();
+}
+
+void ReturnEntryForm::ShowCellEditor(int row, int col, int, int)
+{
+    if (IsLockedColumn(col))
+        return;
+    // The column rules (maximum length, side control) are the GridEntry's.
+    m_entry->place(row, col);
+}
+
+void ReturnEntryForm::placeEditor()
+{
+    txtEntry->setReadOnly(false);
+    hideEditor();
+    int row = flexMSEntry->Row();
+    if (MovedUp) {
+        MovedUp = false;
+        if (!flexMSEntry->RowIsVisible(row) && row < LastLine)
+            ++row;
+    }
+    if (MovedDown) {
+        MovedDown = false;
+        if (row < LastLine && !flexMSEntry->RowIsVisible(row + 1))
+            flexMSEntry->ensureVisible(row, flexMSEntry->Col());
+    }
+    const int col = flexMSEntry->Col();
+    if (!IsLockedColumn(col)) {
+        flexMSEntry->ensureVisible(row, col);
+        ShowCellEditor(row, col, ColumnEditorKind[col], ColumnMaxLength[col]);
+    }
+}
+
+void ReturnEntryForm::updateButtons()
+{
+    const bool complete = HasCompleteRows();
+    cmdPrintSave->setEnabled(complete);
+    cmdSave->setEnabled(complete);
+    cmdClearRow->setEnabled(!IsRowEmpty(flexMSEntry->Row()));
+}
+
+void ReturnEntryForm::flexMSEntry_EnterCell()
+{
+    placeEditor();
+    // A locked cell shows no editor, but the box holds its text.
+    txtEntry->setText(cell(flexMSEntry->Row(), flexMSEntry->Col()));
+    updateButtons();
+}
+
+void ReturnEntryForm::flexMSEntry_Click()
+{
+    placeEditor();
+}
+
+void ReturnEntryForm::flexMSEntry_KeyDown(int &key, int)
+{
+    if (key == Qt::Key_Escape) {
+        cmdClose->setFocus();
+        return;
+    }
+    placeEditor();
+}
+
+void ReturnEntryForm::flexMSEntry_GotFocus()
+{
+    if (PendingFirstFocus) {
+        PendingFirstFocus = false;
+        placeEditor();
+    }
+    if (PendingAdvance) {
+        PendingAdvance = false;
+        const int col = flexMSEntry->Col();
+        if (col > QtyIssued) {
+            if (flexMSEntry->Row() < LastLine)
+                flexMSEntry->setRow(flexMSEntry->Row() + 1);
+            flexMSEntry->setCol(Code);
+        } else {
+            for (int next = col + 1; next <= QtyReturned; ++next) {
+                if (!IsLockedColumn(next)) {
+                    flexMSEntry->setCol(next);
+                    break;
+                }
+            }
+        }
+        placeEditor();
+    }
+    if (PendingBack) {
+        PendingBack = false;
+        for (int previous = flexMSEntry->Col() - 1; previous >= 0; --previous) {
+            if (!IsLockedColumn(previous)) {
+                flexMSEntry->setCol(previous);
+                break;
+            }
+        }
+        placeEditor();
+    }
+    if (PendingRowUp) {
+        PendingRowUp = false;
+        if (flexMSEntry->Row() > 1)
+            flexMSEntry->setRow(flexMSEntry->Row() - 1);
+    }
+    if (PendingRowDown) {
+        PendingRowDown = false;
+        if (flexMSEntry->Row() < LastLine)
+            flexMSEntry->setRow(flexMSEntry->Row() + 1);
+    }
+    if (PendingPageUp || PendingPageDown) {
+        const int page = qMax(1, flexMSEntry->height() / qMax(1, ui::twipsToPixelsY(flexMSEntry->RowHeight(1))) - 1);
+        const int row = PendingPageUp ? qMax(1, flexMSEntry->Row() - page) : qMin(LastLine, flexMSEntry->Row() + page);
+        PendingPageUp = PendingPageDown = false;
+        flexMSEntry->setRow(row);
+        flexMSEntry->ensureVisible(row, flexMSEntry->Col());
+    }
+    cmdClearRow->setEnabled(!IsRowEmpty(flexMSEntry->Row()));
+    const bool complete = HasCompleteRows();
+    cmdSave->setEnabled(complete);
+    cmdPrintSave->setEnabled(complete);
+}
+
+void ReturnEntryForm::flexMSEntry_Scroll()
+{
+    if (!txtEntry->isVisible()) {
+        hideEditor();
+        return;
+    }
+    const int row = flexMSEntry->Row();
+    // A quantity being typed is checked as Enter would check it before it
+    // goes into the cell, so scrolling never writes more than was issued or
+    // leaves the amount behind.
+    if (flexMSEntry->Col() == QtyReturned) {
+        const QString typed = txtEntry->text();
+        hideEditor();
+        if (acceptQuantity(row, typed))
+            setCell(row, QtyReturned, typed);
+        return;
+    }
+    hideEditor();
+}
+
+void ReturnEntryForm::cmdEntry_KeyDown(int &key, int)
+{
+    if (key == Qt::Key_Escape)
+        cmdClose->setFocus();
+}
+
+void ReturnEntryForm::txtEntry_KeyDown(int &key, int)
+{
+    switch (key) {
+    case Qt::Key_Home: PendingBack = true; break;
+    case Qt::Key_End: PendingAdvance = true; break;
+    case Qt::Key_Up:
+        PendingRowUp = true;
+        MovedUp = true;
+        break;
+    case Qt::Key_Down:
+        PendingRowDown = true;
+        MovedDown = true;
+        break;
+    case Qt::Key_PageUp: PendingPageUp = true; break;
+    case Qt::Key_PageDown: PendingPageDown = true; break;
+    case Qt::Key_Escape:
+        cmdClose->setFocus();
+        return;
+    default:
+        return;
+    }
+    key = 0;
+    hideEditor();
+    flexMSEntry->setFocus();
+    flexMSEntry_GotFocus();
+}
+
+void ReturnEntryForm::txtEntry_KeyPress(int &keyAscii)
+{
+    if (keyAscii == keyEnter) {
+        keyAscii = 0;
+        txtEntry_DblClick();
+        return;
+    }
+    switch (flexMSEntry->Col()) {
+    case QtyReturned:
+        if (!((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == keyBackspace))
+            keyAscii = 0;
+        break;
+    case Code:
+        // A code comes only from the pickers.
+        keyAscii = 0;
+        break;
+    case Remarks:
+        if (keyAscii > 0 && keyAscii < 0x10000) {
+            const QString upper = QString(QChar(keyAscii)).toUpper();
+            if (upper.size() == 1)
+                keyAscii = upper.at(0).unicode();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ReturnEntryForm::UpDown_UpClick()
+{
+    txtEntry->setText(lookups::numberText(double(qRound(value(txtEntry->text()))) + 1));
+}
+
+void ReturnEntryForm::UpDown_DownClick()
+{
+    const double current = value(txtEntry->text());
+    if (qRound(current) > 0)
+        txtEntry->setText(lookups::numberText(current - 1));
+}
+
+bool ReturnEntryForm::acceptQuantity(int row, const QString &typed)
+{
+    if (value(typed) > value(cell(row, QtyIssued))) {
+        ui::MsgBox(QStringLiteral("Quantity returned is greater than quantity issued."), ui::vbExclamation,
+                   QStringLiteral("Notification"));
+        return false;
+    }
+    setCell(row, Amount, ui::formatNumber(value(cell(row, UnitAmount)) * value(typed), QStringLiteral("####.00")));
+    lblPatInfo[6]->setText(QStringLiteral(" ") + TotalReturnAmount());
+    return true;
+}
+
+void ReturnEntryForm::txtEntry_DblClick()
+{
+    const int row = flexMSEntry->Row();
+    const int col = flexMSEntry->Col();
+    if (col == QtyReturned && !acceptQuantity(row, txtEntry->text())) {
+        txtEntry->setFocus();
+        return;
+    }
+    if (col == QtyReturned || col == Remarks) {
+        const QString typed = txtEntry->text();
+        hideEditor();
+        setCell(row, col, typed);
+        MovedDown = true;
+        flexMSEntry->setCol(Code);
+        flexMSEntry->setRow(qMin(LastLine, row + 1));
+        return;
+    }
+    cmdEntry_Click();
+}
+
+void ReturnEntryForm::cmdEntry_Click()
+{
+    const int row = flexMSEntry->Row();
+    const QString account = PatientID.trimmed();
+    QString code = txtEntry->text();
+    clsDrug &drug = returnsDrug();
+    IssuedPick pick;
+    if (drug.Drug().QuantityIssued(account, code.trimmed()) == 0) {
+        if (!code.trimmed().isEmpty())
+            tell(QStringLiteral("That medicine was not posted to the patient."), ui::vbInformation);
+        pick = pickIssuedItem(cell(row, ChargeSlip));
+        code = pick.ItemID;
+        txtEntry->setText(code);
+    } else {
+        pick.ChargeSlip = cell(row, ChargeSlip);
+    }
+    if (refusesItem(pick.ChargeSlip, code)) {
+        txtEntry->clear();
+        return;
+    }
+
+    bool accepted = false;
+    // A picker left without a choice gives no code: nothing to look for (an
+    // empty code and slip would match any blank line).
+    if (!code.trimmed().isEmpty()) {
+        const int line = FindEntryRow(code.trimmed(), pick.ChargeSlip);
+        if (line == 0) {
+            QString location = locationID();
+            const bool found = modStart::Parameters().InventoryRoomClassRate()
+                                   ? drug.Drug().SearchDrug(code, location, QVariant(), lblPatInfo[9]->text())
+                                   : drug.Drug().SearchDrug(code, location);
+            if (found) {
+                setCell(row, Description, drug.DrugName() + QLatin1Char(' ') + drug.Description());
+                setCell(row, Stock, lookups::numberText(drug.Invent().StockOnHand));
+                setCell(row, SellingPrice, lookups::numberText(drug.Invent().SellingPriceIn));
+                if (pick.IssuedQuantity > 0)
+                    setCell(row, UnitAmount, GetActualAmount(pick.ChargeSlip.trimmed(), code.trimmed()));
+                setCell(row, QtyIssued, lookups::numberText(pick.IssuedQuantity));
+                if (cell(row, ChargeSlip).isEmpty())
+                    setCell(row, ChargeSlip, pick.ChargeSlip);
+                setCell(row, Amount,
+                        ui::formatNumber(value(cell(row, UnitAmount)) * value(cell(row, QtyReturned)),
+                                         QStringLiteral("####.##")));
+                accepted = true;
+            }
+        } else if (line == row) {
+            accepted = true;
+        } else {
+            tell(QStringLiteral("Drug code is already in line ") + QString::number(line) + QLatin1Char('.'),
+                 ui::vbInformation);
+        }
+    }
+
+    setCell(row, Code, txtEntry->text());
+    if (txtEntry->text().isEmpty() || !accepted) {
+        txtEntry->setFocus();
+        return;
+    }
+    hideEditor();
+    PendingAdvance = true;
+    flexMSEntry->setFocus();
+    flexMSEntry_GotFocus();
+}
+
+// ---- Deleting a line, closing.
+
+void ReturnEntryForm::cmdClearRow_Click()
+{
+    const int row = flexMSEntry->Row();
+    if (IsRowEmpty(row))
+        return;
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete the item?"), ui::vbQuestion | ui::vbYesNo,
+                   QStringLiteral("Confirmation"))
+        != ui::vbYes)
+        return;
+    flexMSEntry->blankRow(row);
+    lblPatInfo[6]->setText(QStringLiteral(" ") + TotalReturnAmount());
+    cmdClearRow->setEnabled(false);
+    hideEditor();
+    if (flexMSEntry->isEnabled())
+        flexMSEntry->setFocus();
+    BuildReturnList();
+}
+
+void ReturnEntryForm::cmdClose_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Are you sure to leave this window?"), ui::vbQuestion | ui::vbYesNo,
+                   QStringLiteral("Confirmation"))
+        == ui::vbYes)
+        ui::Forms::Unload(this);
+}
+
+void ReturnEntryForm::Form_KeyDown(int &key, int)
+{
+    if (key != Qt::Key_Escape)
+        return;
+    key = 0;
+    cmdClose_Click();
+}
+
+bool ReturnEntryForm::Form_QueryUnload()
+{
+    if (!HasCompleteRows())
+        return true;
+    return ui::MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), ui::vbQuestion | ui::vbYesNo,
+                      QStringLiteral("Confirmation"))
+           == ui::vbYes;
+}
+
+void ReturnEntryForm::closeEvent(QCloseEvent *event)
+{
+    bool keep = false;
+    ui::guard(objectName() + QStringLiteral(".Form_QueryUnload"), [&] { keep = !Form_QueryUnload(); });
+    if (keep) {
+        event->ignore();
+        return;
+    }
+    ui::Form::closeEvent(event);
+}
+
+bool ReturnEntryForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtEntry && event->type() == QEvent::MouseButtonDblClick) {
+        ui::guard(objectName() + QStringLiteral(".txtEntry_DblClick"), [this] { txtEntry_DblClick(); });
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+// ---- The post.
+
+void ReturnEntryForm::cmdPrintSave_Click()
+{
+    using namespace modStart;
+    try {
+        if (IsAccountClosed())
+            return;
+        for (;;) {
+            auto &validation = ui::form<frmTransaction_UserValidation>();
+            validation.PostOrCancel = 1;
+            ui::showModal(validation);
+            if (!ValidatedUserID.isEmpty())
+                break;
+            if (ui::MsgBox(QStringLiteral("Selected transaction(s) will not be saved. \r\n"
+                                          "Are you sure you want to return this medicine(s)?"),
+                           ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
+                != ui::vbYes)
+                return;
+        }
+        if (!IsAllowSupervisorCodeForCancellationOfCharges) {
+            SupervisorID.clear();
+        } else {
+            for (;;) {
+                ui::showModal(ui::form<frmSupervisorAccessCode>());
+                if (!SupervisorID.trimmed().isEmpty())
+                    break;
+                if (ui::MsgBox(QStringLiteral("Selected transaction(s) will not be saved. \r\n"
+                                              "Are you sure you want to save/continue this transaction(s)?"),
+                               ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
+                    != ui::vbYes)
+                    return;
+            }
+        }
+        if (!ReturnsPosted) {
+            cmdPrintSave->setEnabled(false);
+            EraseCreditMemoFirst = true;
+            for (int row = 1; row <= LastLine; ++row) {
+                const bool filled = !cell(row, ChargeSlip).isEmpty() && !cell(row, Code).isEmpty()
+                                    && !cell(row, Description).isEmpty() && !cell(row, QtyIssued).isEmpty();
+                if (!filled || IsRowComplete(row))
+                    continue;
+                if (ui::MsgBox(QStringLiteral("Row ") + QStringLiteral(" ") + QString::number(row)
+                                   + QStringLiteral(" can't be saved. Please enter the quantity to be returned. "
+                                                    "Do you want to enter the quantity now?"),
+                               ui::vbCritical | ui::vbYesNo, QStringLiteral("Confirmation"))
+                    == ui::vbYes) {
+                    flexMSEntry->setFocus();
+                    return;
+                }
+            }
+            BuildReturnList();
+            postLines();
+            if (emptiesTotalAfterPost())
+                lblPatInfo[6]->setText(QString());
+            if (!Parameters().NoDirectReturnSupplies())
+                showSlip(m_slipNumber, TransactionReason.trimmed());
+        }
+        ReturnsPosted = true;
+        Form_Load();
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+}
+
+void ReturnEntryForm::postLines()
+{
+    using namespace modStart;
+    if (ReturnsSaved)
+        return;
+    cmdPrintSave->setEnabled(false);
+    const QString revenue = isCSRMode ? QStringLiteral("CC") : QStringLiteral("PC");
+    const QString reason = TransactionReason.trimmed();
+    const QString location = locationID();
+    const bool requestsOnly = Parameters().NoDirectReturnSupplies();
+    // Whether this hospital's communication-file procedure takes the reason.
+    const bool sendsReason = writesCommunicationFile()
+                             && GetProcParamCount(QStringLiteral("STATION"),
+                                                  QStringLiteral("sp_Nurse_Save_CreditMemo_CommunicationFile"))
+                                    > 12;
+    clsDrug &drug = returnsDrug();
+    db::Connection &db = db::shared();
+    QString number = m_slipNumber;
+
+    // One transaction: a post that fails half way writes nothing, and the
+    // lines stay in the grid to be posted again.
+    db::Transaction transaction(db);
+    if (EraseCreditMemoFirst)
+        ErasePharmacyCreditMemo(ValidatedUserID, PatientID.trimmed(), number);
+    for (int row = 1; row < mshflexReturnDrugs->Rows(); ++row) {
+        const auto line = [this, row](int col) { return mshflexReturnDrugs->TextMatrix(row, col); };
+        if (line(Code).trimmed().isEmpty())
+            continue;
+        if (row == 1) {
+            // The number is held while this post finds it free and writes
+            // it, so another station's post cannot take it meanwhile.
+            drug.Drug().ChargeSlip().HoldNumbers();
+            while (CreditMemoExists(number)) {
+                drug.Drug().ChargeSlip().UpdateCreditMemo();
+                number = drug.Drug().ChargeSlip().CurrentCreditMemo();
+            }
+        }
+        const auto numberOrZero = [&](int col) { return line(col).trimmed().isEmpty() ? 0.0 : value(line(col)); };
+        if (!requestsOnly) {
+            GetServerDate();
+            drug.Drug().AppendStockCard(m_patient.HospitalNumber, m_patient.AdmissionNumber, line(Code),
+                                        ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")),
+                                        line(ChargeSlip).trimmed(), value(line(QtyReturned)), value(line(QtyIssued)),
+                                        value(line(Amount)), ValidatedUserID, QString(), m_patient.Doctor, location,
+                                        QString(), m_patient.RoomNumber, 1, revenue, revenue, QVariant(),
+                                        QStringLiteral("C"), QVariant(), QVariant(), QVariant(), QVariant(), 2, number,
+                                        0, QVariant(), ValidatedUserID);
+            db.execute(QStringLiteral(" Update STATION..tbNurseLogBook  Set StationID = ?  Where IDNum = ?  "
+                                      "and RevenueID = ? and ItemID = ?  and ReferenceNum = ?;"),
+                       {StationID, m_patient.AdmissionNumber, revenue, line(Code).trimmed(), line(ChargeSlip).trimmed()});
+        }
+        if (writesCommunicationFile()) {
+            QVariantList arguments{m_patient.HospitalNumber, m_patient.AdmissionNumber, revenue, line(Code),
+                                   numberOrZero(QtyIssued), numberOrZero(QtyReturned), numberOrZero(Amount),
+                                   line(ChargeSlip), number, QString(), ValidatedUserID, StationID};
+            if (sendsReason)
+                arguments << reason;
+            db.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"), arguments);
+        }
+        if (!requestsOnly) {
+            db.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                             {m_patient.AdmissionNumber, revenue, line(Code), value(line(Amount)), SupervisorID.trimmed(),
+                              value(line(QtyReturned)), number, reason});
+            if (!reason.isEmpty())
+                db.execute(QStringLiteral("Update INVENTORY..tbInvStockcard  Set Remarks = ?  Where CreditMemoNum = ?;"),
+                           {reason, number});
+        }
+        if (row == 1)
+            drug.Drug().ChargeSlip().UpdateCreditMemo();
+    }
+    transaction.commit();
+    setSlipNumber(number);
+    ReturnsSaved = true;
+}
+
+void ReturnEntryForm::showSlip(const QString &number, const QString &reason)
+{
+    using namespace modStart;
+    OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\CMSlip.rpt"),
+               {m_patient.PatientName, PatientID.trimmed(), m_patient.RoomNumber, m_patient.HospitalNumber,
+                QStringLiteral("INITIAL"), ValidatedUserName.trimmed(), ValidatedUserID.trimmed(), number, CompanyName,
+                CompanyAddress, reason});
+    ShowReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, false);
+}

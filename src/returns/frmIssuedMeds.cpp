@@ -1,0 +1,141 @@
+#include "returns/frmIssuedMeds.h"
+
+#include "components/clsDrug.h"
+#include "lookups/LookupValues.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "returns/IssuedItemPicker.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+using issuedPicker::column;
+
+namespace {
+constexpr int keyEnter = 13;
+} // namespace
+
+frmIssuedMeds::frmIssuedMeds(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmIssuedMeds"));
+    setWindowTitle(QStringLiteral("Issued Medicines"));
+    fraItems = ui::make<QGroupBox>(this, "fraItems", "&List of Issued Medicines");
+    fraDetails = ui::make<QGroupBox>(this, "fraDetails", "&Details");
+    flexMSHIssuedMeds = ui::make<ui::FlexGrid>(this, "flexMSHIssuedMeds");
+    flexMSHIssuedMeds->setMinimumSize(560, 200);
+    flexMSHDetails = ui::make<ui::FlexGrid>(this, "flexMSHDetails");
+    flexMSHDetails->setMinimumSize(680, 180);
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", "&OK");
+    cmdCancel = ui::make<QPushButton>(this, "cmdCancel", "E&xit");
+    cmdCancel->setToolTip(QStringLiteral("Cancel"));
+
+    using namespace ui::layout;
+    Column {
+        grow(Group(fraItems, Column { grow(flexMSHIssuedMeds) })),
+        grow(Group(fraDetails, Column { grow(flexMSHDetails) })),
+        Row { st, cmdOK, cmdCancel },
+    }.attachTo(this);
+    setCancelButton(cmdCancel);
+
+    ui::connect(this, &ui::Form::Load, this, &frmIssuedMeds::Form_Load);
+    ui::connect(cmdOK, &QPushButton::clicked, this, &frmIssuedMeds::cmdOK_Click);
+    ui::connect(cmdCancel, &QPushButton::clicked, this, &frmIssuedMeds::cmdCancel_Click);
+    ui::connect(flexMSHIssuedMeds, &ui::FlexGrid::EnterCell, this, &frmIssuedMeds::flexMSHIssuedMeds_EnterCell);
+    ui::connect(flexMSHIssuedMeds, &ui::FlexGrid::GotFocus, this, &frmIssuedMeds::flexMSHIssuedMeds_EnterCell);
+    ui::connect(flexMSHIssuedMeds, &ui::FlexGrid::LeaveCell, this,
+                [this] { issuedPicker::HighlightCurrentCell(*flexMSHIssuedMeds, false); }, QStringLiteral("frmIssuedMeds.flexMSHIssuedMeds"));
+    ui::connect(flexMSHIssuedMeds, &ui::FlexGrid::DblClick, this, &frmIssuedMeds::cmdOK_Click);
+    ui::connect(flexMSHIssuedMeds, &ui::FlexGrid::KeyPress, this, [this](int &keyAscii) {
+        if (keyAscii == keyEnter)
+            cmdOK_Click();
+    }, QStringLiteral("frmIssuedMeds.flexMSHIssuedMeds"));
+}
+
+void frmIssuedMeds::ClearGrid()
+{
+    issuedPicker::reset(*flexMSHIssuedMeds, issuedPicker::itemHeadings(DrugsOrCSR));
+    const int fifth = ui::pixelsToTwipsX(flexMSHIssuedMeds->minimumWidth()) / 5;
+    flexMSHIssuedMeds->setColWidth(column(1), fifth);
+    flexMSHIssuedMeds->setColWidth(column(0), 3 * fifth);
+    flexMSHIssuedMeds->setColWidth(column(2), fifth);
+    issuedPicker::HighlightCurrentCell(*flexMSHIssuedMeds, true);
+}
+
+void frmIssuedMeds::ClearDetails()
+{
+    issuedPicker::reset(*flexMSHDetails, issuedPicker::detailHeadings(DrugsOrCSR));
+    const int fifth = ui::pixelsToTwipsX(flexMSHDetails->minimumWidth()) / 5;
+    flexMSHDetails->setColWidth(column(0), fifth);
+    for (int hidden : {1, 3, 4})
+        flexMSHDetails->setColWidth(column(hidden), 0);
+    flexMSHDetails->setColWidth(column(2), 2 * fifth);
+    flexMSHDetails->setColWidth(column(5), fifth);
+    flexMSHDetails->setColWidth(column(6), fifth);
+    issuedPicker::HighlightCurrentCell(*flexMSHDetails, true);
+}
+
+void frmIssuedMeds::Form_Load()
+{
+    setWindowTitle(DrugsOrCSR ? QStringLiteral("Issued Medicines") : QStringLiteral("Issued Supplies"));
+    ItemID.clear();
+    IssuedQuantity = 0;
+    Amount = 0;
+    flexMSHIssuedMeds->setRedraw(false);
+    ClearGrid();
+    ClearDetails();
+    clsDrug &drug = returnsDrug();
+    const db::Recordset items = DrugsOrCSR ? drug.Drug().ListPostedDrugs(IdNum.trimmed(), {}, {}, ReferenceNumber)
+                                           : drug.Drug().ListPostedCSR(IdNum.trimmed(), {}, {}, ReferenceNumber);
+    if (items.recordCount() > 0)
+        flexMSHIssuedMeds->setDataSource(items);
+    flexMSHIssuedMeds->setRedraw(true);
+    if (items.recordCount() > 0)
+        flexMSHIssuedMeds_EnterCell();
+}
+
+void frmIssuedMeds::LoadDetails(const QString &itemCode)
+{
+    flexMSHDetails->setRedraw(false);
+    ClearDetails();
+    clsDrug &drug = returnsDrug();
+    const db::Recordset details = DrugsOrCSR
+                                      ? drug.Drug().ListPostedDrugs(IdNum.trimmed(), 3, itemCode.trimmed(), ReferenceNumber)
+                                      : drug.Drug().ListPostedCSR(IdNum.trimmed(), 3, itemCode.trimmed(), ReferenceNumber);
+    if (details.recordCount() > 0)
+        flexMSHDetails->setDataSource(details);
+    flexMSHDetails->setRedraw(true);
+}
+
+void frmIssuedMeds::flexMSHIssuedMeds_EnterCell()
+{
+    issuedPicker::HighlightCurrentCell(*flexMSHIssuedMeds, true);
+    LoadDetails(flexMSHIssuedMeds->TextMatrix(flexMSHIssuedMeds->Row(), column(1)));
+}
+
+void frmIssuedMeds::cmdOK_Click()
+{
+    const int row = flexMSHIssuedMeds->Row();
+    const QString item = flexMSHIssuedMeds->TextMatrix(row, column(1)).trimmed();
+    // OK on an empty list picks nothing.
+    if (!item.isEmpty()) {
+        LastPick.ItemID = item;
+        LastPick.IssuedQuantity =
+            lookups::leadingNumber(flexMSHIssuedMeds->TextMatrix(row, column(2)).remove(QLatin1Char(',')));
+        LastPick.Amount = 0 + issuedPicker::netOfDetails(*flexMSHDetails, 7);
+        ItemID = LastPick.ItemID;
+        IssuedQuantity = LastPick.IssuedQuantity;
+        Amount = LastPick.Amount;
+    }
+    ui::Forms::Unload(this);
+}
+
+void frmIssuedMeds::cmdCancel_Click()
+{
+    ItemID.clear();
+    IssuedQuantity = 0;
+    Amount = 0;
+    ui::Forms::Unload(this);
+}

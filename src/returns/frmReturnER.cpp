@@ -1,0 +1,94 @@
+#include "returns/frmReturnER.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "returns/frmIssuedMeds.h"
+#include "returns/frmIssuedMedsByDrugs.h"
+#include "returns/frmListPosted.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+frmReturnER::frmReturnER(QWidget *parent) : ReturnEntryForm(QStringLiteral("frmReturnER"), parent)
+{
+    setWindowTitle(QStringLiteral("Post Returned Medicines (Emergency Room)"));
+    Label1[9]->setText(QStringLiteral("&OPD No."));
+    Frame1->setTitle(QStringLiteral("&List of Requests"));
+    cmdClearRow->setText(QStringLiteral("&Clear Row"));
+    cmdClearRow->setToolTip(QStringLiteral("Cancel Request"));
+    cmdPrintSave->setToolTip(QStringLiteral("Print/Save Entry"));
+    cmdClose->setToolTip(QStringLiteral("Close this Window"));
+
+    using namespace ui::layout;
+    Column {
+        Group(fraPatInfo, Grid { Label1[9], lblPatInfo[9], Label1[0], lblPatInfo[0], Label1[5], lblPatInfo[5], br,
+                                 Label1[2], lblPatInfo[2], Label1[3], lblPatInfo[3], Label1[6], lblPatInfo[6], br,
+                                 Label1[4], lblPatInfo[4], Label1[1], lblPatInfo[1], Label1[7], lblPatInfo[7], br,
+                                 st, st, st, st, Label1[8], lblPatInfo[8] }),
+        grow(Group(Frame1, Column { grow(flexMSEntry) })),
+        Row { cmdClearRow, cmdPrintSave, cmdPosted, st, cmdClose, cmdSave, mshflexReturnDrugs },
+    }.attachTo(this);
+}
+
+QString frmReturnER::loadCaption() const
+{
+    if (ReturnOrAdjustment == 1) {
+        if (isCSRMode)
+            return LocationID == QStringLiteral("21") ? QStringLiteral("Post Returned Supplies to CSR Dispensing (from ER)")
+                                                      : QStringLiteral("Post Returned ER Supplies");
+        return LocationID == QStringLiteral("20") ? QStringLiteral("Post Returned Medicines to Pharmacy Dispensing (from ER)")
+                                                  : QStringLiteral("Post Returned ER Medicines");
+    }
+    if (ReturnOrAdjustment == 2)
+        return QStringLiteral("Adjust Posted ") + wording() + QStringLiteral("(EMERGENCY ROOM)");
+    return QString();
+}
+
+void frmReturnER::loadExtras()
+{
+    cmdPrintSave->setText(QStringLiteral("&Post"));
+}
+
+bool frmReturnER::writesCommunicationFile() const
+{
+    // The emergency room's own stock is not the pharmacy's to process.
+    return LocationID == QStringLiteral("20") || LocationID == QStringLiteral("21");
+}
+
+IssuedPick frmReturnER::pickIssuedItem(const QString &lineSlip)
+{
+    if (lineSlip.isEmpty()) {
+        auto &picker = ui::form<frmIssuedMedsByDrugs>();
+        picker.IdNum = PatientID;
+        picker.LocationID = LocationID;
+        picker.CSRMode = isCSRMode;
+        picker.DrugsOrCSR = !isCSRMode;
+        frmIssuedMedsByDrugs::LastPick = IssuedPick();
+        ui::showModal(picker);
+        return frmIssuedMedsByDrugs::LastPick;
+    }
+    auto &picker = ui::form<frmIssuedMeds>();
+    picker.IdNum = PatientID;
+    picker.LocationID = LocationID;
+    picker.DrugsOrCSR = !isCSRMode;
+    picker.ReferenceNumber = lineSlip;
+    frmIssuedMeds::LastPick = IssuedPick();
+    ui::showModal(picker);
+    IssuedPick pick;
+    pick.ItemID = frmIssuedMeds::LastPick.ItemID;
+    pick.IssuedQuantity = frmIssuedMeds::LastPick.IssuedQuantity;
+    pick.Amount = frmIssuedMeds::LastPick.Amount;
+    pick.ChargeSlip = lineSlip;
+    return pick;
+}
+
+void frmReturnER::cmdPosted_Click()
+{
+    auto &list = ui::form<frmListPostedER>();
+    list.isCSRMode = isCSRMode;
+    list.IdNum = PatientID.trimmed();
+    list.LocationID = LocationID;
+    ui::showModal(list);
+}

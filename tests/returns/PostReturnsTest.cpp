@@ -1,0 +1,356 @@
+// Posting the lines of a return under one credit memo: every row a post
+// writes, the number moving past one already used, a failed post writing
+// nothing, returns sent as requests, the slip, and the list of posted items
+// with its totals and reprint.
+
+#include "returns/ReturnsFixture.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
+#include "returns/frmListPosted.h"
+#include "returns/frmReturn.h"
+#include "startup/modStartReports.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+using namespace returnLines;
+
+class PostReturnsTest : public ReturnsTest
+{
+protected:
+    frmReturn &open(bool supplies = false)
+    {
+        auto &form = ui::form<frmReturn>();
+        form.isCSRMode = supplies;
+        form.PatientID = kIdNum;
+        form.ReturnOrAdjustment = 1;
+        form.show();
+        return form;
+    }
+
+    /// Enters `quantity` of the item on its slip on the next line.
+    void line(frmReturn &form, int row, const QString &item, const QString &slip, const QString &quantity)
+    {
+        picks(item, slip);
+        enterItem(form, row);
+        enterQuantity(form, row, quantity);
+    }
+
+    /// The slip's viewer: records its caption and values, writes it to PDF.
+    void viewsSlip()
+    {
+        script.onModal(QStringLiteral("frmReportViewer"), [this](QDialog &viewer) {
+            slipCaption = viewer.windowTitle();
+            slipValues.clear();
+            for (const auto &parameter : modStart::Report->definition().parameters)
+                slipValues << modStart::Report->parameterValue(parameter.name).toString();
+            report::writePdf(*modStart::Report, slipPdf());
+        });
+    }
+
+    QString slipPdf() const { return dir.filePath(QStringLiteral("slip.pdf")); }
+
+    int stockLines(const QString &number)
+    {
+        return db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum = ?"), {number});
+    }
+
+    QString slipCaption;
+    QStringList slipValues;
+};
+
+TEST_F(PostReturnsTest, APostWritesEveryLineUnderOneCreditMemoAndShowsTheSlip)
+{
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"IDNum", kIdNum}, {"RevenueID", "PC"}, {"ItemID", "PH-OMEP40"}, {"ReferenceNum", "PH0020117"},
+                          {"StationID", "3MW"}, {"RequestNum", "NL-1"}});
+    // A slip staged earlier by this nurse for the number is rebuilt.
+    db.insert(QStringLiteral("INVENTORY..tbInvCMPrint"),
+              QVariantMap{{"UserID", kNurse}, {"RefNum", "CM0000413"}, {"IDNum", kIdNum}, {"Description", "OLD"}});
+    frmReturn &form = open();
+    line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("2"));
+    line(form, 2, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"), QStringLiteral("4"));
+    line(form, 3, QStringLiteral("PH-CEFT1G"), QStringLiteral("PH0020101"), QStringLiteral("1"));
+    ASSERT_TRUE(form.cmdPrintSave->isEnabled());
+
+    signs(QStringLiteral("NOT USED"));
+    viewsSlip();
+    form.cmdPrintSave->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(script.messages().isEmpty());
+
+    const db::Recordset stock = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"),
+                                        QStringLiteral("CreditMemoNum = 'CM0000413' ORDER BY SequenceNumber"));
+    ASSERT_EQ(stock.recordCount(), 3);
+    EXPECT_EQ(stock.value(0, QStringLiteral("ItemID")).toString(), QStringLiteral("PH-OMEP40"));
+    EXPECT_EQ(stock.value(0, QStringLiteral("ChargeSlip")).toString(), QStringLiteral("PH0020117"));
+    EXPECT_EQ(stock.value(0, QStringLiteral("RefNum")).toString(), QStringLiteral("CM0000413"));
+    EXPECT_EQ(stock.value(0, QStringLiteral("LocationID")).toString(), QStringLiteral("20"));
+    EXPECT_EQ(stock.value(0, QStringLiteral("IDNum")).toString(), kIdNum);
+    EXPECT_EQ(stock.value(0, QStringLiteral("HospNum")).toString(), QStringLiteral("00383957"));
+    EXPECT_DOUBLE_EQ(stock.value(0, QStringLiteral("Quantity")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(stock.value(0, QStringLiteral("Amount")).toDouble(), 840);
+    EXPECT_EQ(stock.value(0, QStringLiteral("TransactionType")).toString(), QStringLiteral("C"));
+    EXPECT_EQ(stock.value(0, QStringLiteral("RevenueID")).toString(), QStringLiteral("PC"));
+    EXPECT_EQ(stock.value(0, QStringLiteral("UserID")).toString(), kNurse);
+    EXPECT_EQ(stock.value(0, QStringLiteral("RoomID")).toString(), QStringLiteral("407"));
+    EXPECT_EQ(stock.value(0, QStringLiteral("Remarks")).toString(), QStringLiteral("NOT USED"));
+    EXPECT_EQ(stock.value(2, QStringLiteral("Remarks")).toString(), QStringLiteral("NOT USED"));
+    EXPECT_EQ(stock.value(0, QStringLiteral("TransDate")).toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RequestNum = 'NL-1' AND StationID = '4SW'")), 1);
+
+    const db::Recordset requests = db.rows(QStringLiteral("INVENTORY..tbPharmaCommunication"),
+                                           QStringLiteral("CreditMemo = 'CM0000413' ORDER BY ItemID"));
+    ASSERT_EQ(requests.recordCount(), 3);
+    EXPECT_EQ(requests.value(1, QStringLiteral("ItemID")).toString(), QStringLiteral("PH-OMEP40"));
+    EXPECT_DOUBLE_EQ(requests.value(1, QStringLiteral("QtyIssued")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(requests.value(1, QStringLiteral("Quantity")).toDouble(), 2);
+    EXPECT_EQ(requests.value(1, QStringLiteral("Reason")).toString(), QStringLiteral("NOT USED"));
+    EXPECT_EQ(requests.value(1, QStringLiteral("StationID")).toString(), QStringLiteral("4SW"));
+    EXPECT_TRUE(requests.value(1, QStringLiteral("RecordStatus")).isNull());
+
+    const db::Recordset adjustments = db.rows(QStringLiteral("STATION..tbBillAdjustInfo"),
+                                              QStringLiteral("RequestNum = 'CM0000413' ORDER BY ItemID"));
+    ASSERT_EQ(adjustments.recordCount(), 3);
+    EXPECT_EQ(adjustments.value(1, QStringLiteral("SupervisorID")).toString(), QString());
+    EXPECT_DOUBLE_EQ(adjustments.value(1, QStringLiteral("Amount")).toDouble(), 840);
+    EXPECT_EQ(adjustments.value(1, QStringLiteral("Reason")).toString(), QStringLiteral("NOT USED"));
+
+    EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvCMPrint"), QStringLiteral("RefNum = 'CM0000413'")), 0);
+    // One number for the post: the next post gets the next one.
+    EXPECT_EQ(form.lblPatInfo[5]->text(), QStringLiteral(" CM0000414"));
+    EXPECT_TRUE(form.IsRowEmpty(1));
+    EXPECT_FALSE(form.cmdPrintSave->isEnabled());
+
+    EXPECT_EQ(slipCaption, QStringLiteral("Reprint Credit Memo Slip"));
+    EXPECT_EQ(slipValues,
+              (QStringList{"ZIMMER, OTTO KARL", "2610424", "407", "00383957", "INITIAL", slipValues.value(5), kNurse,
+                           "CM0000413", "Corvella General Hospital", "1 Harbour Road", "NOT USED"}));
+    const QString slip = pdfText(slipPdf());
+    EXPECT_TRUE(slip.contains(QStringLiteral("CM0000413")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("OMEPRAZOLE")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("1,250.50")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("ZIMMER, OTTO KARL")));
+}
+
+TEST_F(PostReturnsTest, ANumberAlreadyOnTheStockCardIsPassedForTheNextFreeOne)
+{
+    frmReturn &form = open();
+    // Another station posted the numbers shown meanwhile.
+    for (const char *used : {"CM0000413", "CM0000414"})
+        db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                  QVariantMap{{"RefNum", used}, {"CreditMemoNum", used}, {"ItemID", "PH-PARA5"}, {"IDNum", "2610430"}});
+    line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
+    signs();
+    viewsSlip();
+    form.cmdPrintSave->click();
+    EXPECT_EQ(stockLines(QStringLiteral("CM0000415")), 1);
+    EXPECT_EQ(slipValues.value(7), QStringLiteral("CM0000415"));
+    EXPECT_EQ(form.lblPatInfo[5]->text(), QStringLiteral(" CM0000416"));
+}
+
+TEST_F(PostReturnsTest, APostThatFailsWritesNothingAndKeepsTheLines)
+{
+    frmReturn &form = open();
+    line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
+    line(form, 2, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020117"), QStringLiteral("2"));
+    // The bill adjustment of the first line fails, after its stock-card
+    // line, logbook and communication-file writes.
+    db::registerStandInProcedure(
+        QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+        [](db::Connection &, const QVariantList &) -> db::Recordset {
+            throw db::DbError(QStringLiteral("Invalid object name 'STATION..tbBillAdjustInfo'."));
+        },
+        8);
+    auto restore = qScopeGuard([] { db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo")); });
+    signs();
+    script.answer(ui::vbOK);
+    form.cmdPrintSave->click();
+    restore.dismiss();
+    db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"));
+
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
+    EXPECT_EQ(stockLines(QStringLiteral("CM0000413")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbPharmaCommunication"), QStringLiteral("CreditMemo = 'CM0000413'")), 0);
+    EXPECT_EQ(returnsDrug().ChargeSlip().CurrentCreditMemo(), QStringLiteral("CM0000413"));
+    EXPECT_EQ(cell(form, 1, Code), QStringLiteral("PH-OMEP40"));
+    EXPECT_EQ(cell(form, 2, QtyReturned), QStringLiteral("2"));
+    EXPECT_FALSE(form.ReturnsSaved);
+
+    // Posted again once the fault is gone: the same lines, the same number.
+    signs();
+    viewsSlip();
+    form.flexMSEntry->setRow(1);
+    form.flexMSEntry_GotFocus();
+    form.cmdPrintSave->click();
+    EXPECT_EQ(stockLines(QStringLiteral("CM0000413")), 2);
+}
+
+TEST_F(PostReturnsTest, ReturnsSentAsRequestsWriteOnlyTheRequestAndNoSlip)
+{
+    setting(QStringLiteral("NoDirectReturnSupplies"), true);
+    frmReturn &form = open(true);
+    line(form, 1, QStringLiteral("CS-GAUZE"), QStringLiteral("CS0021044"), QStringLiteral("5"));
+    signs(QStringLiteral("WRONG SIZE"));
+    form.cmdPrintSave->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(stockLines(QStringLiteral("CM0000413")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("RequestNum = 'CM0000413'")), 0);
+    const db::Recordset requests =
+        db.rows(QStringLiteral("INVENTORY..tbPharmaCommunication"), QStringLiteral("CreditMemo = 'CM0000413'"));
+    ASSERT_EQ(requests.recordCount(), 1);
+    EXPECT_EQ(requests.value(0, QStringLiteral("RevenueID")).toString(), QStringLiteral("CC"));
+    EXPECT_EQ(requests.value(0, QStringLiteral("ChargeSlip")).toString(), QStringLiteral("CS0021044"));
+    EXPECT_TRUE(form.IsRowEmpty(1));
+}
+
+TEST_F(PostReturnsTest, TheReasonGoesToTheRequestOnlyWhereTheProcedureTakesIt)
+{
+    // A hospital whose procedure has the twelve parameters of old.
+    db::registerStandInProcedureSql(
+        QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"),
+        QStringLiteral("INSERT INTO \"INVENTORY.tbPharmaCommunication\" (\"RequestNum\", \"IDNum\", \"ItemID\", \"ChargeSlip\", "
+                       "\"CreditMemo\", \"QtyIssued\", \"Reason\") VALUES (?9, ?2, ?4, ?8, ?9, ?5, '(none)' || ?12);"));
+    auto restore = qScopeGuard(
+        [] { db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile")); });
+    frmReturn &form = open();
+    line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
+    // A line without its issued quantity is not complete, so the rest post.
+    form.flexMSEntry->setTextMatrix(3, ChargeSlip, QStringLiteral("PH0020101"));
+    form.flexMSEntry->setTextMatrix(3, Code, QStringLiteral("PH-PARA5"));
+    form.flexMSEntry->setTextMatrix(3, Description, QStringLiteral("PARACETAMOL"));
+    form.flexMSEntry->setTextMatrix(3, QtyIssued, QStringLiteral("20"));
+    signs(QStringLiteral("EXPIRED"));
+    script.answer(ui::vbNo);
+    viewsSlip();
+    form.cmdPrintSave->click();
+    restore.dismiss();
+    db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"));
+
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("Row  3 can't be saved. Please enter the quantity to be returned. "
+                                         "Do you want to enter the quantity now?")});
+    const db::Recordset requests =
+        db.rows(QStringLiteral("INVENTORY..tbPharmaCommunication"), QStringLiteral("CreditMemo = 'CM0000413'"));
+    ASSERT_EQ(requests.recordCount(), 1);
+    EXPECT_EQ(requests.value(0, QStringLiteral("Reason")).toString(), QStringLiteral("(none)4SW"));
+    EXPECT_DOUBLE_EQ(requests.value(0, QStringLiteral("QtyIssued")).toDouble(), 3);
+}
+
+TEST_F(PostReturnsTest, GivingUpTheValidationWritesNothingAndASupervisorApprovalIsWrittenAsAllowed)
+{
+    frmReturn &form = open();
+    line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"));
+    script.answer(ui::vbNo);
+    form.cmdPrintSave->click();
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("Selected transaction(s) will not be saved. \r\n"
+                                         "Are you sure you want to return this medicine(s)?")});
+    EXPECT_EQ(stockLines(QStringLiteral("CM0000413")), 0);
+    EXPECT_TRUE(form.cmdPrintSave->isEnabled());
+
+    modStart::IsAllowSupervisorCodeForCancellationOfCharges = true;
+    signs(QStringLiteral("DAMAGED"));
+    script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) {
+        auto &supervisor = static_cast<frmSupervisorAccessCode &>(dialog);
+        supervisor.txtUserID->setText(QStringLiteral("10005"));
+        supervisor.txtAccessCode->setText(QStringLiteral("604592"));
+        supervisor.cmdOption[0]->click();
+    });
+    viewsSlip();
+    form.cmdPrintSave->click();
+    const db::Recordset adjustment =
+        db.rows(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("RequestNum = 'CM0000413'"));
+    ASSERT_EQ(adjustment.recordCount(), 1);
+    EXPECT_EQ(adjustment.value(0, QStringLiteral("SupervisorID")).toString(), QStringLiteral("10005"));
+    EXPECT_EQ(adjustment.value(0, QStringLiteral("Reason")).toString(), QStringLiteral("Allowed"));
+    EXPECT_EQ(slipValues.value(10), QStringLiteral("Allowed"));
+    modStart::IsAllowSupervisorCodeForCancellationOfCharges = false;
+}
+
+TEST_F(PostReturnsTest, TheListOfPostedItemsTotalsEachKindAndReprintsACreditMemo)
+{
+    frmReturn &form = open();
+    line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("2"));
+    signs(QStringLiteral("NOT USED"));
+    viewsSlip();
+    form.cmdPrintSave->click();
+    // An adjustment slip of the account too.
+    db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+              QVariantMap{{"RefNum", "AJ0000021"}, {"CreditMemoNum", "AJ0000021"}, {"ChargeSlip", "PH0020101"},
+                          {"ItemID", "PH-PARA5"}, {"LocationID", "20"}, {"IDNum", kIdNum}, {"Quantity", 2}, {"Amount", 11},
+                          {"TransactionType", "C"}, {"TransDate", "2026-12-12 09:00:00"}, {"SequenceNumber", 9000}});
+
+    auto &list = ui::form<frmListPosted>();
+    list.isCSRMode = false;
+    list.IdNum = kIdNum;
+    list.show();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("List of Posted Medicines"));
+    EXPECT_EQ(list.lblPatInfo[7]->text(), QStringLiteral(" 2610424"));
+    // Issued: 5,002.00 + 110.00 + 55.00 + 1,260.00 and the older 6 PARACETAMOL
+    // without an amount; returned 840.00; adjusted 11.00.
+    EXPECT_EQ(list.lblTotalPosted->text(), QStringLiteral("6,427.00"));
+    EXPECT_EQ(list.lblTotalReturn->text(), QStringLiteral("840.00"));
+    EXPECT_EQ(list.lblAdjusted->text(), QStringLiteral("11.00"));
+    EXPECT_EQ(list.lblTotal->text(), QStringLiteral("5,576.00"));
+
+    int returned = 0;
+    for (int row = 1; row < list.flexMSHList->Rows(); ++row) {
+        if (list.flexMSHList->TextMatrix(row, frmListPosted::column(5)) == QStringLiteral("Returned"))
+            returned = row;
+    }
+    ASSERT_GT(returned, 0);
+    EXPECT_EQ(list.flexMSHList->TextMatrix(returned, frmListPosted::column(1)), QStringLiteral("CM0000413"));
+    list.flexMSHList->setRow(1);
+    list.flexMSHList_Click();
+    EXPECT_FALSE(list.cmdPrint->isEnabled());
+    list.flexMSHList->setRow(returned);
+    list.flexMSHList_Click();
+    ASSERT_TRUE(list.cmdPrint->isEnabled());
+
+    viewsSlip();
+    list.cmdPrint->click();
+    EXPECT_EQ(slipCaption, QStringLiteral("Reprint Credit Memo Slip"));
+    EXPECT_EQ(slipValues.value(6), kNurse);
+    EXPECT_EQ(slipValues.value(7), QStringLiteral("CM0000413"));
+    EXPECT_EQ(slipValues.value(10), QStringLiteral("NOT USED"));
+    const db::Recordset staged = db.rows(QStringLiteral("INVENTORY..tbInvCMPrint"), QStringLiteral("RefNum = 'CM0000413'"));
+    ASSERT_EQ(staged.recordCount(), 1);
+    EXPECT_EQ(staged.value(0, QStringLiteral("UserID")).toString(), kNurse);
+    EXPECT_EQ(staged.value(0, QStringLiteral("ChargeSlip")).toString(), QStringLiteral("PH0020117"));
+    EXPECT_DOUBLE_EQ(staged.value(0, QStringLiteral("Quantity")).toDouble(), 2);
+    EXPECT_TRUE(staged.value(0, QStringLiteral("Description")).toString().startsWith(QStringLiteral("OMEPRAZOLE")));
+    EXPECT_TRUE(pdfText(slipPdf()).contains(QStringLiteral("CM0000413")));
+}
+
+TEST_F(PostReturnsTest, TheTotalsCountEachKindByItsName)
+{
+    auto &list = ui::form<frmListPosted>();
+    list.IdNum.clear();
+    list.show();
+    EXPECT_TRUE(list.lblTotal->text().isEmpty());
+    struct Row
+    {
+        const char *kind;
+        const char *amount;
+    };
+    const Row rows[] = {{"Issued", "1,000.00"}, {"ISSUED", "1,234.50"}, {"issued", "5"},  {"Returned", "150.00"},
+                        {"", "10"},             {"Adjusted", "50.00"},  {"Revoked", "x"}};
+    list.flexMSHList->setRows(int(std::size(rows)) + 1);
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        list.flexMSHList->setTextMatrix(i + 1, frmListPosted::column(5), QString::fromLatin1(rows[i].kind));
+        list.flexMSHList->setTextMatrix(i + 1, frmListPosted::column(7), QString::fromLatin1(rows[i].amount));
+    }
+    list.ComputePostedTotals();
+    EXPECT_EQ(list.lblTotalPosted->text(), QStringLiteral("2,239.50"));
+    EXPECT_EQ(list.lblTotalReturn->text(), QStringLiteral("160.00"));
+    EXPECT_EQ(list.lblAdjusted->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(list.lblTotal->text(), QStringLiteral("2,029.50"));
+}
+
+} // namespace

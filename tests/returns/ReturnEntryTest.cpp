@@ -1,0 +1,363 @@
+// The ward's return form: its load by mode, the item entry through the
+// issued-medicines pickers, the quantity commit, the editor's keys and
+// steps, deleting a line and closing.
+
+#include "returns/ReturnsFixture.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "returns/frmReturn.h"
+#include "startup/PatientInWork.h"
+
+#include <QTest>
+
+namespace {
+
+using namespace returnLines;
+
+class ReturnEntryTest : public ReturnsTest
+{
+protected:
+    frmReturn &open(bool supplies = false, qint16 mode = 1, const QString &account = kIdNum)
+    {
+        auto &form = ui::form<frmReturn>();
+        form.isCSRMode = supplies;
+        form.PatientID = account;
+        form.ReturnOrAdjustment = mode;
+        form.show();
+        return form;
+    }
+
+    /// Line 1 holds OMEPRAZOLE of charge slip PH0020117 (3 issued at 420).
+    frmReturn &withOmeprazole()
+    {
+        frmReturn &form = open();
+        picks(QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"));
+        enterItem(form, 1);
+        return form;
+    }
+};
+
+TEST_F(ReturnEntryTest, LoadShowsThePatientAndTheSlipNumberOfItsMode)
+{
+    struct Case
+    {
+        bool supplies;
+        qint16 mode;
+        QString caption, slip, posted, returnER;
+    };
+    const Case cases[] = {
+        {false, 1, "Post Returned Medicines", " CM0000413", "List of Posted Medicines", "Return Medicines(from ER)"},
+        {true, 1, "Post Returned Supplies", " CM0000413", "List of Posted Supplies", "Return Supplies(from ER)"},
+        {false, 2, "Adjust Posted Medicines", " AJ0000021", "List of Posted Medicines", "Return Medicines(from ER)"},
+        {true, 3, "Post Returned Medicines", " AJ0000021", "List of Posted Supplies", "Return Supplies(from ER)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption.toStdString() + " " + std::to_string(c.mode));
+        frmReturn &form = open(c.supplies, c.mode);
+        EXPECT_EQ(form.windowTitle(), c.caption);
+        EXPECT_EQ(form.lblPatInfo[5]->text(), c.slip);
+        EXPECT_EQ(form.cmdPosted->text(), c.posted);
+        EXPECT_EQ(form.cmdReturnER->text(), c.returnER);
+        EXPECT_EQ(form.lblPatInfo[9]->text(), QStringLiteral(" 2610424"));
+        EXPECT_EQ(form.lblPatInfo[0]->text(), QStringLiteral(" 00383957"));
+        EXPECT_EQ(form.lblPatInfo[2]->text(), QStringLiteral(" ZIMMER, OTTO KARL"));
+        EXPECT_EQ(form.lblPatInfo[4]->text(), QStringLiteral(" 407"));
+        EXPECT_EQ(form.lblPatInfo[8]->text(), QStringLiteral(" M"));
+        EXPECT_TRUE(form.lblPatInfo[1]->text().startsWith(QStringLiteral(" 4SW - ")));
+        EXPECT_TRUE(form.flexMSEntry->isEnabled());
+        EXPECT_FALSE(form.cmdPrintSave->isEnabled());
+        EXPECT_FALSE(form.cmdReturnER->isVisibleTo(&form));
+        EXPECT_FALSE(form.cmdRevoke->isVisibleTo(&form));
+        EXPECT_EQ(form.flexMSEntry->Rows(), LastLine + 1);
+        EXPECT_EQ(form.flexMSEntry->Cols(), Columns);
+        ui::unload<frmReturn>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // An admission the patient component does not know: a disabled grid and
+    // no message.
+    frmReturn &unknown = open(false, 1, QStringLiteral("9999999"));
+    EXPECT_FALSE(unknown.flexMSEntry->isEnabled());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(ReturnEntryTest, SettingsShowTheEmergencyRoomAndPendingButtonsAndTheSendCaption)
+{
+    setting(QStringLiteral("NurseReturnERPostedItems"), true);
+    setting(QStringLiteral("NoDirectReturnSupplies"), true);
+    frmReturn &form = open();
+    EXPECT_TRUE(form.cmdReturnER->isVisibleTo(&form));
+    EXPECT_TRUE(form.cmdRevoke->isVisibleTo(&form));
+    EXPECT_EQ(form.cmdPrintSave->text(), QStringLiteral("&Send"));
+}
+
+TEST_F(ReturnEntryTest, ItemEntryFillsTheLineFromTheIssuePickedAndRefusesALineTwice)
+{
+    frmReturn &form = open();
+    QString caption;
+    picks(QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), &caption);
+    enterItem(form, 1);
+    EXPECT_EQ(caption, QStringLiteral("List of Issued Medicines"));
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(cell(form, 1, ChargeSlip), QStringLiteral("PH0020117"));
+    EXPECT_EQ(cell(form, 1, Code), QStringLiteral("PH-OMEP40"));
+    EXPECT_TRUE(cell(form, 1, Description).contains(QStringLiteral("OMEPRAZOLE")));
+    EXPECT_EQ(cell(form, 1, QtyIssued), QStringLiteral("3"));
+    EXPECT_EQ(cell(form, 1, Stock), QStringLiteral("57")); // 60 received at "20", 3 issued
+    EXPECT_EQ(cell(form, 1, UnitAmount), QStringLiteral("420."));
+    EXPECT_EQ(cell(form, 1, Amount), QStringLiteral(".")); // no quantity yet
+    // The editor moves on to the quantity of the line.
+    EXPECT_EQ(form.flexMSEntry->Row(), 1);
+    EXPECT_EQ(form.flexMSEntry->Col(), QtyReturned);
+
+    // Confirming the code of the filled line again opens no picker and
+    // changes nothing.
+    form.flexMSEntry->setCol(Code);
+    form.txtEntry->setText(QStringLiteral("PH-OMEP40"));
+    form.cmdEntry_Click();
+    EXPECT_EQ(cell(form, 1, QtyIssued), QStringLiteral("3"));
+
+    // A line with a charge slip picks within it.
+    form.flexMSEntry->setTextMatrix(2, ChargeSlip, QStringLiteral("PH0020117"));
+    picks(QStringLiteral("PH-PARA5"), QStringLiteral("PH0020117"), &caption);
+    enterItem(form, 2);
+    EXPECT_EQ(caption, QStringLiteral("Issued Medicines"));
+    EXPECT_EQ(cell(form, 2, Code), QStringLiteral("PH-PARA5"));
+    EXPECT_EQ(cell(form, 2, QtyIssued), QStringLiteral("10"));
+    EXPECT_EQ(cell(form, 2, UnitAmount), QStringLiteral("5.5"));
+
+    // The same item of the same slip on another line.
+    picks(QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"));
+    script.answer(ui::vbOK);
+    enterItem(form, 3);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Drug code is already in line 1.")});
+    EXPECT_EQ(cell(form, 3, Code), QStringLiteral("PH-OMEP40"));
+    EXPECT_TRUE(cell(form, 3, Description).isEmpty());
+    EXPECT_EQ(form.flexMSEntry->Col(), Code);
+}
+
+TEST_F(ReturnEntryTest, ACodeNotIssuedOpensThePickerAndNoChoiceEntersNothing)
+{
+    frmReturn &form = open();
+    form.flexMSEntry->setRow(1);
+    form.flexMSEntry->setCol(Code);
+    form.txtEntry->setText(QStringLiteral("PH-MORP10"));
+    script.answer(ui::vbOK);
+    picks(QStringLiteral("none"), QStringLiteral("none"));
+    form.cmdEntry_Click();
+    // No duplicate message: an empty code matches no line.
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("That medicine was not posted to the patient.")});
+    EXPECT_TRUE(cell(form, 1, Code).isEmpty());
+    EXPECT_TRUE(form.IsRowEmpty(1));
+}
+
+TEST_F(ReturnEntryTest, APendingReturnRequestRefusesTheItemOnlyWhenReturnsAreRequests)
+{
+    for (const bool requestsOnly : {true, false}) {
+        SCOPED_TRACE(requestsOnly);
+        setting(QStringLiteral("NoDirectReturnSupplies"), requestsOnly);
+        frmReturn &form = open();
+        script.clearShown();
+        picks(QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"));
+        if (requestsOnly)
+            script.answer(ui::vbOK);
+        enterItem(form, 1);
+        if (requestsOnly) {
+            EXPECT_EQ(script.messages(),
+                      QStringList{QStringLiteral("Pending return request was detected for this item with the same chargeslip.")});
+            EXPECT_TRUE(form.IsRowEmpty(1));
+            EXPECT_TRUE(form.txtEntry->text().isEmpty());
+        } else {
+            EXPECT_TRUE(script.messages().isEmpty());
+            EXPECT_EQ(cell(form, 1, QtyIssued), QStringLiteral("20"));
+        }
+        ui::unload<frmReturn>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ReturnEntryTest, AQuantityUpToTheIssuedOneIsCommittedWithItsAmountAndTheTotal)
+{
+    frmReturn &form = withOmeprazole();
+    script.answer(ui::vbOK);
+    enterQuantity(form, 1, QStringLiteral("4"));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Quantity returned is greater than quantity issued.")});
+    EXPECT_EQ(script.shown().last().icon, ui::vbExclamation);
+    EXPECT_TRUE(cell(form, 1, QtyReturned).isEmpty());
+    EXPECT_FALSE(form.cmdPrintSave->isEnabled());
+
+    enterQuantity(form, 1, QStringLiteral("3"));
+    EXPECT_EQ(cell(form, 1, QtyReturned), QStringLiteral("3"));
+    EXPECT_EQ(cell(form, 1, Amount), QStringLiteral("1260.00"));
+    EXPECT_EQ(form.lblPatInfo[6]->text(), QStringLiteral(" 1260.00"));
+    EXPECT_TRUE(form.IsRowComplete(1));
+    EXPECT_EQ(form.flexMSEntry->Row(), 2);
+    EXPECT_EQ(form.flexMSEntry->Col(), Code);
+    EXPECT_TRUE(form.cmdPrintSave->isEnabled());
+
+    // A remark on the last line keeps the last line.
+    form.flexMSEntry->setRow(LastLine);
+    form.flexMSEntry->setCol(Remarks);
+    form.txtEntry->setText(QStringLiteral("EXPIRED"));
+    form.txtEntry_DblClick();
+    EXPECT_EQ(cell(form, LastLine, Remarks), QStringLiteral("EXPIRED"));
+    EXPECT_EQ(form.flexMSEntry->Row(), LastLine);
+
+    script.answer(ui::vbYes);
+    ui::unload<frmReturn>();
+    EXPECT_EQ(script.messages().last(), QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
+}
+
+TEST_F(ReturnEntryTest, ScrollingWhileAQuantityIsTypedChecksItAsEnterWould)
+{
+    frmReturn &form = withOmeprazole();
+    form.flexMSEntry->setRow(1);
+    form.flexMSEntry->setCol(QtyReturned);
+    ASSERT_TRUE(form.txtEntry->isVisible());
+    ASSERT_TRUE(form.UpDown->isVisible());
+    form.txtEntry->setText(QStringLiteral("9"));
+    script.answer(ui::vbOK);
+    emit form.flexMSEntry->Scroll();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Quantity returned is greater than quantity issued.")});
+    EXPECT_TRUE(cell(form, 1, QtyReturned).isEmpty());
+    EXPECT_FALSE(form.txtEntry->isVisible());
+
+    form.flexMSEntry->setCol(Remarks);
+    form.flexMSEntry->setCol(QtyReturned);
+    form.txtEntry->setText(QStringLiteral("2"));
+    emit form.flexMSEntry->Scroll();
+    EXPECT_EQ(cell(form, 1, QtyReturned), QStringLiteral("2"));
+    EXPECT_EQ(cell(form, 1, Amount), QStringLiteral("840.00"));
+    EXPECT_EQ(form.lblPatInfo[6]->text(), QStringLiteral(" 840.00"));
+    script.answer(ui::vbYes);
+    ui::unload<frmReturn>();
+}
+
+TEST_F(ReturnEntryTest, TheEditorSideControlsStepsAndKeyFilters)
+{
+    frmReturn &form = withOmeprazole();
+    form.flexMSEntry->setRow(1);
+    form.flexMSEntry->setCol(Code);
+    EXPECT_TRUE(form.cmdEntry->isVisible());
+    EXPECT_FALSE(form.UpDown->isVisible());
+    form.flexMSEntry->setCol(Description); // locked: no editor, but its text
+    EXPECT_FALSE(form.txtEntry->isVisible());
+    EXPECT_EQ(form.txtEntry->text(), cell(form, 1, Description));
+    form.flexMSEntry->setCol(QtyReturned);
+    EXPECT_TRUE(form.UpDown->isVisible());
+    EXPECT_FALSE(form.cmdEntry->isVisible());
+    EXPECT_EQ(form.txtEntry->maxLength(), 5);
+    EXPECT_EQ(form.txtEntry->x() + form.txtEntry->width(), form.UpDown->x());
+
+    struct Step
+    {
+        QString from;
+        bool up;
+        QString to;
+    };
+    const Step steps[] = {{"", true, "1"}, {"1", false, "0"}, {"0", false, "0"}, {"", false, ""},
+                          {"2.5", true, "4"}, {"2.5", false, "1.5"}, {"0.4", false, "0.4"}};
+    for (const Step &s : steps) {
+        form.txtEntry->setText(s.from);
+        s.up ? form.UpDown_UpClick() : form.UpDown_DownClick();
+        EXPECT_EQ(form.txtEntry->text(), s.to) << s.from.toStdString() << (s.up ? " up" : " down");
+    }
+
+    struct Key
+    {
+        int col;
+        int typed;
+        int received;
+    };
+    const Key keys[] = {{QtyReturned, '5', '5'}, {QtyReturned, '.', '.'}, {QtyReturned, 8, 8},
+                        {QtyReturned, 'a', 0},   {QtyReturned, '-', 0},   {Code, '5', 0},
+                        {Code, 'a', 0},          {Remarks, 'a', 'A'},     {Remarks, '1', '1'}};
+    for (const Key &k : keys) {
+        form.flexMSEntry->setCol(k.col);
+        int key = k.typed;
+        form.txtEntry_KeyPress(key);
+        EXPECT_EQ(key, k.received) << "column " << k.col << " key " << k.typed;
+    }
+
+    // Typed for real: the quantity box takes only the number.
+    form.flexMSEntry->setCol(QtyReturned);
+    form.txtEntry->clear();
+    QTest::keyClicks(form.txtEntry, QStringLiteral("2x.5"));
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2.5"));
+}
+
+TEST_F(ReturnEntryTest, TheAmountPatternsOfTheForm)
+{
+    struct Case
+    {
+        double value;
+        const char *pattern;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "####.##", "."},          {12, "####.##", "12."},         {12.5, "####.##", "12.5"},
+        {0, "####.00", ".00"},        {12.5, "####.00", "12.50"},     {25, "####.00", "25.00"},
+        {0, "###0.00", "0.00"},       {1260, "###0.00", "1260.00"},   {1234.5, "###,###,##0.00", "1,234.50"},
+        {800, "###,###,##0.00", "800.00"}, {3, "##########.##", "3."}, {1250.505, "##########.##", "1250.51"},
+        {-150, "###,###,##0.00", "-150.00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ui::formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
+            << c.value << " " << c.pattern;
+}
+
+TEST_F(ReturnEntryTest, DeleteRowAsksAndTheCloseAsksAboutUnsavedLines)
+{
+    frmReturn &form = withOmeprazole();
+    enterQuantity(form, 1, QStringLiteral("1"));
+
+    // An empty line: nothing to delete.
+    form.flexMSEntry->setRow(5);
+    form.cmdClearRow_Click();
+    EXPECT_TRUE(script.messages().isEmpty());
+
+    form.flexMSEntry->setRow(1);
+    script.answer(ui::vbNo);
+    form.cmdClearRow_Click();
+    EXPECT_EQ(cell(form, 1, Code), QStringLiteral("PH-OMEP40"));
+
+    // Closing with a complete line asks twice; No to the second keeps it.
+    script.answer(ui::vbYes).answer(ui::vbNo);
+    form.cmdClose_Click();
+    EXPECT_EQ(script.messages().mid(1),
+              (QStringList{QStringLiteral("Are you sure to leave this window?"),
+                           QStringLiteral("You have unsaved entry.  Do you wish to exit?")}));
+    EXPECT_TRUE(ui::isLoaded<frmReturn>());
+
+    script.clearShown();
+    script.answer(ui::vbYes);
+    form.cmdClearRow_Click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure to delete the item?")});
+    EXPECT_TRUE(form.IsRowEmpty(1));
+    EXPECT_EQ(form.lblPatInfo[6]->text(), QStringLiteral(" 0.00"));
+
+    // No complete line: only the first question.
+    script.clearShown();
+    script.answer(ui::vbYes);
+    form.cmdClose_Click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure to leave this window?")});
+    EXPECT_FALSE(ui::isLoaded<frmReturn>());
+}
+
+TEST_F(ReturnEntryTest, TheWorkspaceOpensTheFormForItsPatient)
+{
+    PatientInWork patient;
+    patient.IdNum = kIdNum;
+    script.onModal(QStringLiteral("frmReturn"), [](QDialog &dialog) {
+        auto &form = static_cast<frmReturn &>(dialog);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Post Returned Supplies"));
+        EXPECT_EQ(form.patient().AdmissionNumber, QStringLiteral("2610424"));
+        form.cmdClose->click();
+    });
+    script.answer(ui::vbYes);
+    ShowReturnForm(patient, true);
+    EXPECT_EQ(script.pending(), 0);
+}
+
+} // namespace
