@@ -78,7 +78,7 @@ ExamPicker *pickerForm(Picker picker)
 /// Shows a picker modally for the workspace's patient and orders. Its Close
 /// button gives the list item back unchecked by the text of its department
 /// box.
-void showPicker(frmFinal &workspace, Picker picker)
+void showPicker(RequestTab &workspace, Picker picker)
 {
     ExamPicker *form = pickerForm(picker);
     if (!form)

@@ -7,6 +7,8 @@
 #include "startup/clsParameters.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -63,7 +65,11 @@ protected:
     {
         script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
             auto &doctor = static_cast<frmRequestingDoctor &>(form);
-            doctor.txtDoctorCode->setText(QStringLiteral("D0101"));
+            QLineEdit &code = *doctor.txtRequestingDoctor[1];
+            code.clear();
+            code.setFocus();
+            QTest::keyClicks(&code, QStringLiteral("D0101"));
+            QTest::keyClick(&code, Qt::Key_Return);
             doctor.cmdOK->click();
         });
         signs();

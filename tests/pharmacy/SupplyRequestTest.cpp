@@ -12,6 +12,8 @@
 #include "startup/modStartSettings.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -114,7 +116,11 @@ protected:
     {
         script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
             auto &doctor = static_cast<frmRequestingDoctor &>(form);
-            doctor.txtDoctorCode->setText(QStringLiteral("D0101"));
+            QLineEdit &code = *doctor.txtRequestingDoctor[1];
+            code.clear();
+            code.setFocus();
+            QTest::keyClicks(&code, QStringLiteral("D0101"));
+            QTest::keyClick(&code, Qt::Key_Return);
             doctor.cmdOK->click();
         });
         signs();
