@@ -226,6 +226,8 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     cmdSheetPerShift = ui::make<QPushButton>(this, "cmdSheetPerShift", "Sheet per Shift");
     cmdSheetPerShift->setToolTip(QStringLiteral("Print/View Medication Sheet"));
     setCancelButton(cmdOption[1]);
+    for (ui::FlexGrid *grid : {mshFlexList, mshflexMeds, mshFlexTrans, mshflexDetails})
+        grid->setFitColumnsToWidth(true);
 
     using namespace ui::layout;
     Column { grow(mshFlexList) }.attachTo(fraList);
@@ -236,7 +238,7 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
         "Quantity:", txtQuantity, lblEquivalent, br,
         "Date/Time Administered:", span(2, dtpADM), br,
         "Remarks:", span(2, txtRemarks), br,
-        st, cmdAdvQty, cmdReset,
+        st, span(2, Row { cmdAdvQty, cmdReset, st }),
     }.attachTo(fraEntry);
     Column { grow(mshflexDetails), Row { fraEntry, Column { st, cmdOption[0], cmdOption[1] } } }.attachTo(fraDetails);
     Row { chkUnusedEntry, txtUnused, cmdUpdateUnusedMeds, st }.attachTo(fraUnusedMeds);
