@@ -1,96 +1,60 @@
 #include "requests/frmPrintRequestForm.h"
 
-#include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "requests/modLabRequestForm.h"
-#include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
-#include "startup/modStartUser.h"
-#include "components/clsPatientSearch.h"
+#include "startup/modStartErrors.h"
 
-#include <QLineEdit>
-#include <QLocale>
+#include <QLabel>
 #include <QPushButton>
-
-namespace {
-// Columns of the exam list.
-enum : int { kExam = 1, kDescription, kSection, kSpecimen, kStat, kRequestNum, kColumns };
-} // namespace
+#include <QStyle>
 
 frmPrintRequestForm::frmPrintRequestForm(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmPrintRequestForm"));
-    setWindowTitle(QStringLiteral("Print Laboratory Request Form"));
-    mshflexExams = ui::make<ui::FlexGrid>(this, "mshflexExams");
-    mshflexExams->setMinimumSize(560, 240);
-    cmdPrint = ui::make<QPushButton>(this, "cmdPrint", "&Print");
-    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
+    setWindowTitle(QStringLiteral("Printing of Request Form"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const char *texts[] = {
+        "Printing of request form is now being sent to the printer. Depending on the speed of your printer, it may "
+        "take a minute or two before the request form is printed.",
+        "If the request form is printed, click OK.",
+        "If the request form did not print, click Reprint.",
+        "Make sure that the printer is properly connected to the computer and is turned-on before you click the "
+        "REPRINT button.",
+    };
+    for (int i = 0; i < 4; ++i) {
+        lblMessage[std::size_t(i)] = ui::make<QLabel>(this, QStringLiteral("lblMessage_%1").arg(i),
+                                                      QString::fromLatin1(texts[i]));
+        lblMessage[std::size_t(i)]->setWordWrap(true);
+    }
+    lblMessage[0]->setMinimumWidth(lblMessage[0]->fontMetrics().horizontalAdvance(QString(60, u'n')));
+    Image1 = ui::make<QLabel>(this, "Image1");
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+    Image1->setAlignment(Qt::AlignTop);
+    ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("OK"), QStringLiteral("Reprint")},
+                          [this](int index) { cmdOption_Click(index); });
+    setDefaultButton(cmdOption[0]);
 
     using namespace ui::layout;
     Column {
-        grow(mshflexExams),
-        Row { st, cmdPrint, cmdClose },
+        Row { Image1, grow(Column { lblMessage[0], lblMessage[1], lblMessage[2], lblMessage[3] }) },
+        Row { st, cmdOption[0], cmdOption[1] },
     }.attachTo(this);
-
-    ui::connect(this, &ui::Form::Load, this, &frmPrintRequestForm::Form_Load);
-    ui::connect(cmdPrint, &QPushButton::clicked, this, &frmPrintRequestForm::cmdPrint_Click);
-    ui::connect(cmdClose, &QPushButton::clicked, this, &frmPrintRequestForm::cmdClose_Click);
 }
 
-void frmPrintRequestForm::Form_Load()
+void frmPrintRequestForm::cmdOption_Click(int Index)
 {
-    ui::FlexGrid &grid = *mshflexExams;
-    grid.Clear();
-    grid.setRows(2);
-    grid.setCols(kColumns);
-    grid.setFormatString(QStringLiteral(" |<EXAM|<DESCRIPTION                        |<SECTION|<SPECIMEN|STAT|<REQUEST #"));
-    const db::Recordset exams = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"),
-                                                           {Patient.IdNum.trimmed()});
-    int row = 1;
-    for (const auto &values : exams.rows()) {
-        if (row >= grid.Rows())
-            grid.setRows(row + 1);
-        for (int col = kExam; col < kColumns; ++col)
-            grid.setTextMatrix(row, col, values.value(col - kExam).toString());
-        ++row;
-    }
-    cmdPrint->setEnabled(row > 1);
-}
-
-void frmPrintRequestForm::cmdPrint_Click()
-{
-    const QString user = modStart::ValidatedUserID;
-    const ui::FlexGrid &grid = *mshflexExams;
-    modLabRequestForm::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
-    modLabRequestForm::CleanUpRequestForm(user);
-    const QString account =
-        modStart::PatientSearch ? modStart::PatientSearch->Admission().Account().AccountNumber.trimmed() : QString();
-    QString section;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (grid.TextMatrix(row, kExam).isEmpty())
-            continue;
-        modLabRequestForm::RequestFormLine line;
-        line.ExamID = grid.TextMatrix(row, kExam);
-        line.SpecimenID = grid.TextMatrix(row, kSpecimen);
-        line.Owner = user;
-        line.SectionID = grid.TextMatrix(row, kSection);
-        line.RequestedBy = user;
-        line.Priority = grid.TextMatrix(row, kStat) == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
-        line.AccountNumber = account;
-        line.RequestNum = grid.TextMatrix(row, kRequestNum);
-        line.DoctorCode = modStart::RequestingDoctorCode;
-        line.RequestDate = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-        line.PrintedBy = user;
-        modLabRequestForm::SaveRequestFormLine(line);
-        section = line.SectionID;
-    }
-    modLabRequestForm::PrintLabRequestForm(Patient, user, section);
-}
-
-void frmPrintRequestForm::cmdClose_Click()
-{
+    if (Index == 1)
+        ReprintLabRequestForm();
     ui::unload<frmPrintRequestForm>();
+}
+
+void frmPrintRequestForm::ReprintLabRequestForm()
+{
+    try {
+        modLabRequestForm::ReprintLabRequestForm(Patient);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
 }

@@ -3,16 +3,16 @@
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
 
+#include <array>
+
+class QLabel;
 class QPushButton;
 
-namespace ui {
-class FlexGrid;
-}
-
-/// "Print Laboratory Request Form": the laboratory exams requested for the
-/// patient the opener gives, whose request form the nurse prints from here. The
-/// lines go into the laboratory's print table under the validated nurse, as
-/// the request tab writes them, and the form opens in the report viewer.
+/// "Printing of Request Form": after a send with STAT requests at the
+/// hospital that asks for it, tells the nurse that the laboratory request
+/// form is on its way to the printer. "OK" closes; "Reprint" stages the
+/// batch's exams again as the laboratory posted them and shows the form in
+/// the report viewer, then closes.
 class frmPrintRequestForm : public ui::Form
 {
     Q_OBJECT
@@ -20,16 +20,15 @@ class frmPrintRequestForm : public ui::Form
 public:
     explicit frmPrintRequestForm(QWidget *parent = nullptr);
 
-    /// The patient whose exams are listed; set before the form loads.
+    /// The patient of the batch just sent; set by the opener.
     PatientInWork Patient;
 
-    /// Exam, description, section, specimen, STAT and request number, one
-    /// exam a row.
-    ui::FlexGrid *mshflexExams = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    QPushButton *cmdClose = nullptr;
+    std::array<QLabel *, 4> lblMessage{};
+    QLabel *Image1 = nullptr;
+    /// "OK", "Reprint".
+    std::array<QPushButton *, 2> cmdOption{};
 
-    void Form_Load();
-    void cmdPrint_Click();
-    void cmdClose_Click();
+    void cmdOption_Click(int Index);
+    /// Stages and shows the batch's form again.
+    void ReprintLabRequestForm();
 };

@@ -15,10 +15,16 @@
 #include <array>
 
 class QCheckBox;
+class QComboBox;
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace ui {
+class FlexGrid;
+}
 
 class frmRemarks : public ui::Form
 {
@@ -33,6 +39,8 @@ public:
     QString DeptID;
 
     QLabel *lblExam = nullptr;
+    /// "Today": puts "TODAY" in the remarks (where the hospital shows it).
+    QCheckBox *Check1 = nullptr;
     /// 0 "Routine", 1 "Stat".
     std::array<QRadioButton *, 2> optStat{};
     QCheckBox *chkAMPickUp = nullptr;
@@ -46,10 +54,28 @@ public:
     QPlainTextEdit *txtRemarks = nullptr;
     QPlainTextEdit *txtReason = nullptr;
     QCheckBox *chkToInclude = nullptr;
+    /// The admission's transplant and dialysis categories (laboratory
+    /// exams at the hospital that asks for them).
+    QLabel *lblTransplant = nullptr;
+    QComboBox *cboTransplant = nullptr;
+    QLabel *lblDialysis = nullptr;
+    QComboBox *cboDialysis = nullptr;
+    /// The specimens of a laboratory exam that may be taken from several,
+    /// until the nurse clicks one: code in column 1, description in 2.
+    QFrame *picSpecimen = nullptr;
+    QLabel *lblHeading = nullptr;
+    ui::FlexGrid *mshflexSpecimen = nullptr;
     QPushButton *cmdEnter = nullptr;
 
     void Form_Load();
     void cmdEnter_Click();
+    /// Lists the exam's specimens again while it has several.
+    void cmdSpecimen_Click();
+    void mshflexSpecimen_Click();
+    void optStat_Click(int Index);
+    void Check1_Click();
+    void chkAMPickUp_Click();
+    void chkToInclude_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

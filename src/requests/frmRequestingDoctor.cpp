@@ -159,6 +159,9 @@ void frmRequestingDoctor::txtRequestingDoctor_KeyPress(int Index, int &KeyAscii)
         if (Index == kCode) {
             nameBox()->clear();
             m_vetoed = !txtRequestingDoctor_Validate(kCode);
+            // A doctor found: the next Enter confirms him.
+            if (!m_vetoed && !nameBox()->isEnabled())
+                cmdOK->setFocus();
         } else {
             KeyAscii = 0;
             focusNextChild();

@@ -1,6 +1,8 @@
 #include "requests/modLabRequestForm.h"
 
 #include "components/clsPatientSearch.h"
+#include "components/clscurrentuser.h"
+#include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
@@ -130,7 +132,17 @@ QString WriteLabRequestForm(const PatientInWork &patient, const QString &referen
     return section.isNull() ? QStringLiteral("") : section;
 }
 
-void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &sectionId)
+QString OwnerPriority(const QString &owner)
+{
+    const db::Recordset stat = db::shared().query(
+        QStringLiteral("SELECT count(*) AS Lines FROM LABORATORY..tbLabRequestForm WHERE Owner = ? AND Priority = 'STAT'"),
+        {owner});
+    return !stat.eof() && stat.field(QStringLiteral("Lines")).toInt() > 0 ? QStringLiteral("STAT")
+                                                                           : QStringLiteral("ROUTINE");
+}
+
+void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, const QString &sectionId,
+                        const QString &referenceNum, const QString &doctorName, const QString &caption)
 {
     try {
         const QVariantList values{
@@ -143,21 +155,70 @@ void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, co
             patient.Sex,
             patient.RoomID,
             accommodation(),
-            modStart::RequestReferenceNum,
+            referenceNum,
             QString(),
-            modStart::RequestStat.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"),
+            // The header says what the lines say: a form with a STAT exam
+            // is a STAT form, whatever the last request details were.
+            OwnerPriority(owner),
             modStart::LabFormTransplantText,
             modStart::LabFormDialysisText,
-            modStart::RequestingDoctorName,
+            doctorName,
             QStringLiteral("In-Patient"),
-            userId,
+            owner,
             sectionId,
         };
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabRequestForm.RPT"), values);
-        modStart::ShowReport(false, QStringLiteral("LABORATORY REQUEST FORM"), false, false);
+        modStart::ShowReport(false, caption, false, false);
     } catch (const std::exception &error) {
-        modStart::ShowError(error);
+        modStart::ShowError(error, QString(), QString());
     }
+}
+
+void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &sectionId)
+{
+    ShowLabRequestForm(patient, userId, sectionId, modStart::RequestReferenceNum, modStart::RequestingDoctorName,
+                       QStringLiteral("LABORATORY REQUEST FORM"));
+}
+
+QString ReprintLabRequestForm(const PatientInWork &patient)
+{
+    const QString owner = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
+    db::Recordset posted = db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"),
+        {patient.IdNum, modStart::StationID, modStart::RequestReferenceNum.trimmed(), QStringLiteral("1")});
+    if (posted.eof())
+        return QString();
+    // The nurse's earlier lines give way to the batch's, all or nothing.
+    db::Transaction transaction(db::shared());
+    CleanUpRequestForm(owner);
+    SetLabFormCategoryTexts(posted.text(QStringLiteral("TRANSPLANT")), posted.text(QStringLiteral("DIALYSIS")));
+    const QString account = accountNumber();
+    const QString doctor = modStart::PatientSearch ? modStart::PatientSearch->Admission().AttendingDoctor1().Code
+                                                   : QString();
+    QString section;
+    for (; !posted.eof(); posted.moveNext()) {
+        RequestFormLine line;
+        line.ExamID = posted.text(QStringLiteral("Code"));
+        line.SpecimenID = posted.text(QStringLiteral("Specimen"));
+        line.Owner = owner;
+        line.SectionID = posted.text(QStringLiteral("Section"));
+        line.RequestedBy = posted.text(QStringLiteral("NURSE"));
+        // Each line keeps its own priority: a routine exam sent with a STAT
+        // one is not marked STAT.
+        line.Priority = posted.text(QStringLiteral("Type")) == QLatin1String("Y") ? QStringLiteral("STAT")
+                                                                                 : QStringLiteral("ROUTINE");
+        line.AccountNumber = account;
+        line.RequestNum = posted.text(QStringLiteral("RequestNum"));
+        line.DoctorCode = doctor;
+        line.RequestDate = dateTimeText(lookups::toDateTime(posted.field(QStringLiteral("CHARGE DATE"))));
+        line.PrintedBy = owner;
+        SaveRequestFormLine(line);
+        section = line.SectionID;
+    }
+    transaction.commit();
+    ShowLabRequestForm(patient, owner, section, modStart::RequestReferenceNum.trimmed(), patient.AttendingDoctor,
+                       QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
+    return section;
 }
 
 } // namespace modLabRequestForm

@@ -62,6 +62,25 @@ QString WriteLabRequestForm(const PatientInWork &patient, const QString &referen
 /// its own failures; the lines stay written either way.
 void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &sectionId);
 
+/// "STAT" when a line of the owner's form is STAT, else "ROUTINE": the
+/// form's header priority.
+QString OwnerPriority(const QString &owner);
+
+/// Opens LabRequestForm for the owner's lines with the batch's reference
+/// number, the doctor named on the form and the viewer's caption. Reports
+/// its own failures.
+void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, const QString &sectionId,
+                        const QString &referenceNum, const QString &doctorName, const QString &caption);
+
+/// The reprint after a send: the batch's exams as the laboratory posted
+/// them (STATION..sp_Nurse_Get_LaboratoryExamPosted by admission, station
+/// and RequestReferenceNum) replace the logged-in nurse's lines, each with
+/// its own priority, and the form opens in the viewer ("REPRINT LABORATORY
+/// REQUEST FORM"). Nothing is written or shown when the batch has no posted
+/// exam (null answered); otherwise answers the last line's section. Raises
+/// db::DbError when the lines cannot be written (none are then written).
+QString ReprintLabRequestForm(const PatientInWork &patient);
+
 /// "Non_Transplant"/"Transplant" and "None"/"Pre-Dialysis"/"Post-Dialysis"
 /// for the request details' codes; any other code leaves the text as it was.
 void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis);

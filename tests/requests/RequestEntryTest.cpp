@@ -19,6 +19,8 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +78,10 @@ protected:
     {
         script.onModal(QStringLiteral("frmRemarks"), [=](QDialog &form) {
             auto &dialog = static_cast<frmRemarks &>(form);
+            // An exam taken from several specimens: the first listed.
+            if (!dialog.picSpecimen->isHidden())
+                QTest::mouseClick(dialog.mshflexSpecimen->inputWidget(1), Qt::LeftButton, Qt::NoModifier,
+                                  dialog.mshflexSpecimen->cellPoint(1, 2));
             dialog.optStat[stat ? 1 : 0]->setChecked(true);
             dialog.txtRemarks->setPlainText(text);
             dialog.cmdEnter->click();
@@ -370,7 +376,7 @@ TEST_F(RequestEntryTest, AProfileTakesItsMembersAlongToAcceptDeleteAndF3)
 
 TEST_F(RequestEntryTest, AcceptAsksTheReasonWhereTheHospitalRequiresIt)
 {
-    modStart::blnRequireRadioReason = true;
+    modStart::ClientName = QStringLiteral("JEQ");
     open(QStringLiteral("XR"), [&](frmRequest &entry) {
         remarks();
         type(entry, QStringLiteral("X001"));
@@ -383,6 +389,90 @@ TEST_F(RequestEntryTest, AcceptAsksTheReasonWhereTheHospitalRequiresIt)
     });
     ASSERT_EQ(batch.size(), 1);
     EXPECT_EQ(batch.at(0).Reason, QStringLiteral("COUGH"));
+}
+
+TEST_F(RequestEntryTest, TheRemarksDialogRefusesEnterUntilItsDetailsAreComplete)
+{
+    struct Case
+    {
+        const char *name;
+        const char *client;
+        bool reasonRequired;
+        const char *dept;
+        const char *exam;
+        std::function<void(frmRemarks &)> fill;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"reason required for x-ray", "", true, "XR", "", {}, "Please enter reason of procedure."},
+        {"TO INCLUDE typed at ZORV", "ZORV", false, "LB", "L001",
+         [](frmRemarks &d) { d.txtRemarks->setPlainText(QStringLiteral("to include with am sample")); },
+         "Please use the checkbox below to tag exam as TO INCLUDE."},
+        {"a specimen not chosen", "", false, "LB", "L008", {}, "Please select specimen."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::ClientName = QLatin1String(c.client);
+        modStart::blnRequireRadioReason = c.reasonRequired;
+        script.clearShown();
+        script.onModal(QStringLiteral("frmRemarks"), [&](QDialog &form) {
+            auto &dialog = static_cast<frmRemarks &>(form);
+            if (c.fill)
+                c.fill(dialog);
+            script.answer(ui::vbOK);
+            dialog.cmdEnter->click();
+            EXPECT_TRUE(dialog.isVisible()) << "refused Enter keeps the dialog open";
+            // Mended, Enter passes.
+            dialog.txtRemarks->clear();
+            dialog.txtReason->setPlainText(QStringLiteral("COUGH"));
+            if (!dialog.picSpecimen->isHidden())
+                QTest::mouseClick(dialog.mshflexSpecimen->inputWidget(2), Qt::LeftButton, Qt::NoModifier,
+                                  dialog.mshflexSpecimen->cellPoint(2, 2));
+            dialog.cmdEnter->click();
+        });
+        frmRemarks &remarks = ui::form<frmRemarks>();
+        remarks.DeptID = QLatin1String(c.dept);
+        remarks.ExamID = QLatin1String(c.exam);
+        ui::showModal(remarks);
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
+        EXPECT_FALSE(modStart::RemarksCancelled);
+        EXPECT_EQ(modStart::RequestReason, QStringLiteral("COUGH"));
+    }
+    // The second specimen of L008 in name order is SERUM (S03).
+    EXPECT_EQ(modStart::RequestSpecimenID, QStringLiteral("S03"));
+}
+
+TEST_F(RequestEntryTest, TheRemarksDialogsOptionsAndTagsWriteTheRemarks)
+{
+    script.onModal(QStringLiteral("frmRemarks"), [](QDialog &form) {
+        auto &dialog = static_cast<frmRemarks &>(form);
+        dialog.txtRemarks->setPlainText(QStringLiteral("TYPED"));
+        dialog.optStat[1]->setChecked(true);
+        EXPECT_EQ(dialog.txtRemarks->toPlainText(), QStringLiteral("STAT"));
+        dialog.optStat[0]->setChecked(true);
+        EXPECT_EQ(dialog.txtRemarks->toPlainText(), QString());
+        // The morning pick-up is a routine request and hides "to include";
+        // from STAT the switch to routine empties the remarks again.
+        dialog.optStat[1]->setChecked(true);
+        dialog.chkAMPickUp->click();
+        EXPECT_TRUE(dialog.optStat[0]->isChecked());
+        EXPECT_FALSE(dialog.optStat[1]->isEnabled());
+        EXPECT_EQ(dialog.txtRemarks->toPlainText(), QString());
+        EXPECT_TRUE(dialog.chkToInclude->isHidden());
+        dialog.chkAMPickUp->click();
+        EXPECT_TRUE(dialog.optStat[1]->isEnabled());
+        EXPECT_FALSE(dialog.chkToInclude->isHidden());
+        dialog.chkAMPickUp->click();
+        EXPECT_EQ(dialog.txtRemarks->toPlainText(), QStringLiteral("In AM PICK UP"));
+        dialog.chkAMPickUp->click();
+        dialog.cmdEnter->click();
+    });
+    frmRemarks &remarks = ui::form<frmRemarks>();
+    remarks.DeptID = QStringLiteral("LB");
+    remarks.ExamID = QStringLiteral("L001");
+    ui::showModal(remarks);
+    EXPECT_FALSE(modStart::RequestAMPickUp);
+    EXPECT_EQ(modStart::RequestSpecimenID, QStringLiteral("S01"));
 }
 
 } // namespace

@@ -74,6 +74,8 @@ TEST_F(RequestingDoctorTest, WhatTheDialogHandsBack)
             code(form).setFocus();
             QTest::keyClicks(&code(form), QLatin1String(text));
             QTest::keyClick(&code(form), Qt::Key_Return);
+            // The doctor found, the next Enter confirms him.
+            EXPECT_EQ(form.focusWidget(), form.cmdOK);
         };
     };
     const Case cases[] = {

@@ -13,6 +13,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "components/clscurrentuser.h"
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmRequestingDoctor.h"
 #include "requests/modLabRequestForm.h"
@@ -619,15 +620,21 @@ TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPri
                     QStringLiteral("120"), QStringLiteral("CM")};
         add(order, QStringLiteral("1"));
         confirmDoctor();
-        QStringList listed;
+        QString reprintCaption;
         if (c.printForm) {
+            // The reprint stages the form under the logged-in nurse.
+            auto user = std::make_unique<clscurrentuser>();
+            user->adoptConnection(db.connection());
+            user->PasswordDeptCode = QStringLiteral("16");
+            ASSERT_TRUE(user->login(kNurse, QStringLiteral("735140")));
+            modStart::SetCurrentUser(std::move(user));
             script.onModal(QStringLiteral("frmPrintRequestForm"), [&](QDialog &form) {
                 auto &print = static_cast<frmPrintRequestForm &>(form);
-                for (int row = 1; row < print.mshflexExams->Rows(); ++row)
-                    listed << print.mshflexExams->TextMatrix(row, 1);
-                print.cmdPrint->click();
+                EXPECT_EQ(print.windowTitle(), QStringLiteral("Printing of Request Form"));
+                print.cmdOption[1]->click();
             });
-            script.onModal(QStringLiteral("frmReportViewer"));
+            script.onModal(QStringLiteral("frmReportViewer"),
+                           [&](QDialog &viewer) { reprintCaption = viewer.windowTitle(); });
         }
         workspace().cmdSave_Click();
         ASSERT_TRUE(workspace().RequestsSent());
@@ -640,7 +647,7 @@ TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPri
         EXPECT_EQ(details.text(QStringLiteral("ScheduleDate")), c.scheduleDate);
         EXPECT_TRUE(modStart::RequestSchedule.isEmpty()) << "a committed send empties the schedule";
         if (c.printForm) {
-            EXPECT_TRUE(listed.contains(QStringLiteral("L005")));
+            EXPECT_EQ(reprintCaption, QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
             EXPECT_GE(db.count(QStringLiteral("LABORATORY..tbLabRequestForm"), QStringLiteral("Owner = ? AND ExamID = 'L005'"),
                                {kNurse}),
                       1);
