@@ -178,3 +178,8 @@ BEGIN
     UPDATE "INVENTORY.tbinvent" SET "OnHand" = coalesce("OnHand", 0) + coalesce(NEW."Quantity", 0)
     WHERE "LocationID" = NEW."LocationID" AND "ItemID" = NEW."ItemID";
 END;
+
+-- ---- Notices of the pharmacy request: items tagged high alert (handled with
+-- double checks) or kept refrigerated; 1 = tagged.
+ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "HighAlert" INTEGER DEFAULT 0;
+ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Refrigerated" INTEGER DEFAULT 0;
