@@ -627,3 +627,11 @@ INSERT INTO "BUILD_FILE.tbCoDoctor" ("DoctorID", "LastName", "FirstName", "Middl
     ('D0120', 'NAKAMURA', 'HELEN', 'GRACE', 'RADIOLOGY', '0092201', NULL, NULL, NULL, 'I'),
     ('D0121', 'OSTROWSKI', 'PETER', NULL, 'RADIOLOGY', '0092288', NULL, NULL, NULL, 'I');
 UPDATE "BUILD_FILE.tbCoUltraExam" SET "FormType" = 'K' WHERE "UltraExamID" = 'U002';
+
+-- ---- Ear care ('HC') and eye care ('EC') items the wards request, priced by
+-- the class of the patient's room.
+INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "SectionID", "Status", "RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH") VALUES
+    ('HC001', 'EAR IRRIGATION', 'HC', 'A', 650.0, 600.0, 550.0, 700.0, 500.0, 450.0, 400.0, 620.0),
+    ('HC002', 'EAR DRESSING', 'HC', 'A', 300.0, 280.0, 260.0, 320.0, 240.0, 220.0, 200.0, 290.0),
+    ('EC001', 'EYE IRRIGATION', 'EC', 'A', 700.0, 650.0, 600.0, 750.0, 550.0, 500.0, 450.0, 680.0),
+    ('EC002', 'EYE DRESSING WITH PATCH', 'EC', 'A', 350.0, 330.0, 310.0, 380.0, 290.0, 270.0, 250.0, 340.0);
