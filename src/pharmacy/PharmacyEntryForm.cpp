@@ -1,6 +1,12 @@
 #include "pharmacy/PharmacyEntryForm.h"
 
+#include "components/DrugListComponent.h"
 #include "components/KeyPress.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "lookups/modStartPriceLookups.h"
+#include "platform/db/DbError.h"
+#include "startup/frmMessage.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartDischargeChecks.h"
@@ -117,6 +123,9 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &PharmacyEntryForm::mshflexEntry_EnterCell);
     ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &PharmacyEntryForm::mshflexEntry_EnterCell);
     ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &PharmacyEntryForm::mshflexEntry_LeaveCell);
+    ui::KeyHook *entryKeys = ui::KeyHook::on(txtEntry);
+    ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &PharmacyEntryForm::txtEntry_KeyDown);
+    ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &PharmacyEntryForm::txtEntry_KeyPress);
     ui::connect(txtEntry, &QLineEdit::textChanged, this, [this] {
         const QString text = prompt(mshflexEntry->Col());
         if (!text.isEmpty())
@@ -273,6 +282,425 @@ void PharmacyEntryForm::cmdZPackage_Click()
             return;
         }
     }
+}
+
+// ---- Keys of the entry box
+
+QString PharmacyEntryForm::defaultStat() const
+{
+    return modStart::CashBasisBypassApproved ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void PharmacyEntryForm::txtEntry_KeyPress(int &keyAscii)
+{
+    const int col = mshflexEntry->Col();
+    if (col == colQuantity || col == colAmount) {
+        if (keyAscii != 0 && keyAscii != 8 && keyAscii != 46 && keyAscii != 47 && (keyAscii < 48 || keyAscii > 57))
+            keyAscii = 0;
+        return;
+    }
+    keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
+}
+
+void PharmacyEntryForm::commonTail()
+{
+    mshflexEntry_EnterCell();
+}
+
+void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
+{
+    static const QList<int> handled{Qt::Key_Return, Qt::Key_Enter, Qt::Key_End, Qt::Key_Home,
+                                    Qt::Key_Left,   Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down};
+    if (!handled.contains(keyCode))
+        return;
+    const int key = keyCode;
+    keyCode = 0;
+    // With a supervisor's bypass every line is STAT and the flag takes no typing.
+    if (!modStart::Parameters().HidePHCSSTATCol())
+        LockedColumns[5] = modStart::CashBasisBypassApproved ? int(colStat) : int(colUnitPrice);
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    switch (key) {
+    case Qt::Key_Home:
+        for (int c = col - 1; c >= colCode; --c) {
+            if (!IsLockedColumn(c)) {
+                grid.setCol(c);
+                break;
+            }
+        }
+        break;
+    case Qt::Key_End:
+        for (int c = col + 1; c < grid.Cols() - 3; ++c) {
+            if (!IsLockedColumn(c)) {
+                grid.setCol(c);
+                break;
+            }
+        }
+        break;
+    case Qt::Key_Up:
+        if (row > 1)
+            grid.setRow(row - 1);
+        break;
+    case Qt::Key_Down:
+        if (row < grid.Rows() - 1)
+            grid.setRow(row + 1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        break;
+    default: {
+        // A failure is told and leaves the line as it was before Enter.
+        QStringList before;
+        for (int c = 0; c < grid.Cols(); ++c)
+            before << grid.TextMatrix(row, c);
+        const int rowsBefore = grid.Rows();
+        try {
+            bool go = true;
+            switch (col) {
+            case colCode:
+                go = codeStep();
+                break;
+            case colDescription:
+            case colRemarks:
+                grid.setTextMatrix(row, col, txtEntry->text());
+                break;
+            case colFrequency:
+                go = dosageStep();
+                break;
+            case colQuantity:
+                go = quantityStep();
+                break;
+            case colStat:
+                go = statStep();
+                break;
+            default:
+                break;
+            }
+            if (!go)
+                return;
+            afterEnter(col);
+        } catch (const std::exception &error) {
+            if (grid.Rows() == rowsBefore && row < grid.Rows()) {
+                for (int c = 0; c < before.size(); ++c)
+                    grid.setTextMatrix(row, c, before[c]);
+            }
+            modStart::ShowError(error, QString(), QString());
+        }
+        return;
+    }
+    }
+    commonTail();
+}
+
+void PharmacyEntryForm::afterEnter(int col)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const bool statTyped = !modStart::Parameters().HidePHCSSTATCol() && !modStart::CashBasisBypassApproved;
+    const int last = statTyped ? int(colStat) : int(colRemarks);
+    if (col < (statTyped ? 10 : 7) && IsEntryRowComplete(row))
+        AddEntryRowIfComplete(row);
+    if (col == last) {
+        if (row < grid.Rows() - 1)
+            grid.setRow(row + 1);
+        grid.setCol(colCode);
+    } else {
+        for (int c = col + 1; c < grid.Cols(); ++c) {
+            if (!IsLockedColumn(c)) {
+                grid.setCol(c);
+                break;
+            }
+        }
+    }
+    commonTail();
+}
+
+void PharmacyEntryForm::ClearEntryRow()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    txtEntry->clear();
+    const int row = grid.Row();
+    if (row != grid.Rows() - 1 && grid.Rows() > 2)
+        grid.RemoveItem(row);
+    else
+        grid.blankRow(row, colCode, colStat);
+    grid.setRow(grid.Rows() - 1);
+    grid.setCol(colCode);
+    mshflexEntry_EnterCell();
+}
+
+double PharmacyEntryForm::MedicineUnitPrice(const QString &code, double sellingPrice, bool markUp)
+{
+    double price = sellingPrice;
+    const QString station = modStart::StationID;
+    if (markUp && modStart::Parameters().AllowNurseRequestPHMarkUp() &&
+        (station == QLatin1String("3D") || station == QLatin1String("3E")))
+        price = sellingPrice + 35.0 / 100 * sellingPrice;
+    if (modStart::IsCompanyPrice && modStart::IsCompanyAccount(m_idNum)) {
+        // An item without a company price keeps its own price, never the
+        // price of the item looked up before.
+        const db::Recordset company =
+            db::shared().callProcedure(QStringLiteral("INVENTORY..sp_Get_CompanyPrice"), {code.trimmed(), QStringLiteral("20")});
+        if (!company.eof())
+            price = lookups::toDouble(company.field(QStringLiteral("CompanyPrice")));
+    }
+    return price;
+}
+
+bool PharmacyEntryForm::codeStep()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    if (txtEntry->text().trimmed() == QLatin1String("00")) {
+        txtEntry->clear();
+        return true;
+    }
+    QString code = txtEntry->text();
+    const double typed = lookups::leadingNumber(code);
+    const bool byName = !(typed > 0 && lookups::numberText(typed) == code);
+    if (byName) {
+        if (!modStart::DrugList)
+            throw db::DbError(QStringLiteral("The drug list is not available."), objectName());
+        QString medicines = QStringLiteral("20");
+        code = modStart::DrugList->ShowList(txtEntry->text(), false, medicines);
+        txtEntry->setText(code);
+        if (code.trimmed().isEmpty())
+            return false;
+    }
+    if (modStart::ClientName == QLatin1String("QEV") && modStart::IsNursingCashBasis(m_idNum) &&
+        pharmacyEntry::isItemRestricted(code)) {
+        tell(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), ui::vbExclamation);
+        return false;
+    }
+    clsParameters &settings = modStart::Parameters();
+    if (!settings.NurseRequestWhenZeroStock() && pharmacyEntry::stationHoldsStock(*lvwDepartments, code)) {
+        tell(QStringLiteral("Stock is not yet ZERO(0)."), ui::vbExclamation);
+        ClearEntryRow();
+        return false;
+    }
+    if (!modStart::Drug)
+        throw db::DbError(QStringLiteral("The drug component is not available."), objectName());
+    clsDrug &drug = *modStart::Drug;
+    enum class Kind { Generic, Brand, Item } kind = Kind::Item;
+    bool found = false;
+    if (modStart::Bygeneric) {
+        if (drug.Generic().Search(code)) {
+            kind = Kind::Generic;
+            found = true;
+        } else {
+            kind = Kind::Brand;
+            found = drug.SearchDrug(code);
+        }
+    } else {
+        const bool roomClassRates = modStart::ClientName == QLatin1String("QEV") ? InventorySwitch89
+                                                                               : settings.InventoryRoomClassRate();
+        found = roomClassRates ? drug.SearchDrug(code, QStringLiteral("20"), QVariant(), m_idNum)
+                               : drug.SearchDrug(code, QStringLiteral("20"));
+    }
+    if (!found) {
+        tell(QStringLiteral("Code does not exist."), ui::vbInformation);
+        return false;
+    }
+    if (kind != Kind::Generic) {
+        if (drug.Status()) {
+            tell(QStringLiteral("Item is inactive. Please check build file of items."), ui::vbExclamation);
+            if (!(kind == Kind::Item && byName))
+                ClearEntryRow();
+            return false;
+        }
+        code = drug.DrugCode();
+        txtEntry->setText(code);
+        if (pharmacyEntry::isItemInOtherRow(grid, colCode, code, row)) {
+            tell(QStringLiteral("Can't request the same medicine. Please check previous requests."), ui::vbInformation);
+            ClearEntryRow();
+            return false;
+        }
+    }
+    const QString nonPndf = QStringLiteral("Item cannot be requested because it is tagged as Non-PNDF.");
+    if (modStart::CheckExamPending(m_idNum, code, QStringLiteral("PH"))) {
+        if (settings.NurseCheckPNF() && !modStart::GetItemPNF(code))
+            tell(nonPndf, ui::vbInformation);
+        ClearEntryRow();
+        return false;
+    }
+    if (modStart::CheckExamPostedToday(m_idNum, code, QStringLiteral("PH")) || CheckUnadministeredMedicines(code)) {
+        ClearEntryRow();
+        return false;
+    }
+    if (ZPackagePatient && modStart::IsZPackageItem(code))
+        ShowZPackageNotice();
+    if (!(kind == Kind::Generic && !byName) && settings.NurseCheckPNF() && !modStart::GetItemPNF(code)) {
+        tell(nonPndf, ui::vbInformation);
+        if (kind == Kind::Brand && !byName)
+            ClearEntryRow();
+        else
+            grid.blankRow(row, colCode, colStat);
+        return false;
+    }
+    if (settings.CheckPNF() && !code.isEmpty() && !modStart::IsPNFItem(code) && modStart::IsCF4Required(m_idNum)) {
+        if (settings.NoPNFByPass()) {
+            tell(QStringLiteral("Item is not under PNF list."), ui::vbInformation);
+            return false;
+        }
+        if (ui::MsgBox(QStringLiteral("Item is not under PNF list. Would you like to continue?"),
+                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
+            return false;
+    }
+
+    // The line.
+    const QString dosage = settings.DefaultDosage();
+    grid.setTextMatrix(row, colCode, code);
+    if (kind == Kind::Generic) {
+        grid.setTextMatrix(row, colDescription, drug.Generic().GenericName() + QLatin1Char('(') +
+                                                    drug.Generic().ClassificationName() + QLatin1Char(')'));
+        grid.setTextMatrix(row, colFrequency, dosage);
+        grid.setTextMatrix(row, colAmount, QStringLiteral("0"));
+        grid.setTextMatrix(row, colUnitPrice, QStringLiteral("0"));
+        grid.setTextMatrix(row, colGeneric, QStringLiteral("1"));
+        grid.setTextMatrix(row, colStat, defaultStat());
+    } else {
+        const QString description = modStart::AppendDrugDescCharge
+                                        ? drug.Generic().GenericName() + QStringLiteral(" (") + drug.DrugName() +
+                                              QStringLiteral(") ") + drug.Description()
+                                        : drug.DrugName();
+        grid.setTextMatrix(row, colDescription, description);
+        grid.setTextMatrix(row, colFrequency, dosage);
+        if (kind == Kind::Brand)
+            grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
+        else
+            grid.setTextMatrix(row, colGeneric, QStringLiteral("0"));
+        grid.setTextMatrix(row, colStat, defaultStat());
+        const QString price = lookups::numberText(
+            MedicineUnitPrice(code, drug.Invent().SellingPriceIn, !(kind == Kind::Brand && byName)));
+        grid.setTextMatrix(row, colUnitPrice, price);
+        // The amount is the line's quantity (one, or none yet) times the price.
+        const double quantity = lookups::leadingNumber(grid.TextMatrix(row, colQuantity));
+        grid.setTextMatrix(row, colAmount,
+                           kind == Kind::Brand ? lookups::numberText(quantity * lookups::leadingNumber(price)) : price);
+    }
+    const bool stockChecked = kind == Kind::Item || !byName;
+    if (stockChecked && modStart::AllowZeroOnHand && kind != Kind::Generic && drug.Invent().StockOnHand <= 0) {
+        tell(QStringLiteral("There is no stock left for ") + drug.DrugName() +
+                 QStringLiteral(". The system can't process the specified item."),
+             ui::vbCritical);
+        ClearEntryRow();
+        return false;
+    }
+    if (stockChecked && modStart::HighAlert)
+        ShowHighAlertNotice();
+    return true;
+}
+
+bool PharmacyEntryForm::dosageStep()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    if (!modStart::CodeSearch)
+        throw db::DbError(QStringLiteral("The code search is not available."), objectName());
+    clsCodeSearch &search = *modStart::CodeSearch;
+    if (!search.SearchListing(txtEntry->text(), clsCodeSearch::ListDosages)) {
+        tell(QStringLiteral("Dosage code does not exist."), ui::vbInformation);
+        return false;
+    }
+    grid.setTextMatrix(row, colFrequency, search.DosageRecord().ResultCode);
+    const double frequency = search.DosageRecord().Frequency;
+    grid.setTextMatrix(row, colQuantity, lookups::numberText(frequency));
+    // The quantity the dosage gives is priced like a typed one.
+    grid.setTextMatrix(row, colAmount,
+                       lookups::numberText(frequency * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
+    if (modStart::AllowZeroOnHand && modStart::Drug && frequency > modStart::Drug->Invent().StockOnHand) {
+        const clsDrug &drug = *modStart::Drug;
+        tell(QStringLiteral("There is no enough stock left for ") + drug.DrugName() + QStringLiteral(". Remaining stock is ") +
+                 lookups::numberText(drug.Invent().StockOnHand) +
+                 QStringLiteral(". The system can't process the specified item."),
+             ui::vbCritical);
+        grid.setTextMatrix(row, colFrequency, QString());
+        grid.setTextMatrix(row, colQuantity, QString());
+        txtEntry->clear();
+        m_entry->hide();
+        grid.setCol(colFrequency);
+        mshflexEntry_EnterCell();
+        return false;
+    }
+    return true;
+}
+
+bool PharmacyEntryForm::quantityStep()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const QString typed = txtEntry->text();
+    const double value = lookups::leadingNumber(typed);
+    QString refusal;
+    if (value <= 0) {
+        refusal = QStringLiteral("Quantity should be greater than zero(0).");
+    } else if (!pharmacyEntry::isWholeQuantity(typed)) {
+        // "1/2" reads as 1 and would be priced so: a quantity reads whole.
+        refusal = QStringLiteral("You are only allowed to enter whole number for quantity.");
+    } else if (modStart::AllowZeroOnHand && modStart::Drug && value > modStart::Drug->Invent().StockOnHand) {
+        refusal = QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") +
+                  lookups::numberText(modStart::Drug->Invent().StockOnHand);
+        grid.setTextMatrix(row, colQuantity, QString());
+    }
+    if (!refusal.isEmpty()) {
+        tell(refusal, ui::vbInformation);
+        txtEntry->clear();
+        m_entry->hide();
+        grid.setCol(colQuantity);
+        mshflexEntry_EnterCell();
+        txtEntry->clear();
+        return false;
+    }
+    grid.setTextMatrix(row, colQuantity, typed);
+    grid.setTextMatrix(row, colAmount, lookups::numberText(lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice)) * value));
+    return true;
+}
+
+bool PharmacyEntryForm::statStep()
+{
+    const QString typed = txtEntry->text().trimmed().toUpper();
+    if (typed != QLatin1String("Y") && typed != QLatin1String("N")) {
+        tell(QStringLiteral("Invalid entry. Please enter <Y> STAT and <N> Non STAT."), ui::vbInformation);
+        mshflexEntry->setTextMatrix(mshflexEntry->Row(), colStat, defaultStat());
+        return false;
+    }
+    mshflexEntry->setTextMatrix(mshflexEntry->Row(), colStat, txtEntry->text());
+    return true;
+}
+
+void PharmacyEntryForm::ShowHighAlertNotice()
+{
+    const db::Recordset flags =
+        db::shared().callProcedure(QStringLiteral("INVENTORY..CheckHAlertRefrigerated"), {txtEntry->text()});
+    if (flags.eof())
+        return;
+    const bool highAlert = lookups::toBoolean(flags.field(QStringLiteral("HighAlert")));
+    const bool refrigerated = lookups::toBoolean(flags.field(QStringLiteral("Refrigerated")));
+    QString text;
+    if (highAlert && refrigerated)
+        text = QStringLiteral("ITEM IS TAGGED AS HIGH ALERT AND REFRIGERATED!");
+    else if (highAlert)
+        text = QStringLiteral("ITEM IS TAGGED AS HIGH ALERT!");
+    else if (refrigerated)
+        text = QStringLiteral("ITEM IS TAGGED AS REFRIGERATED!");
+    if (text.isEmpty())
+        return;
+    // The shared message box, made a one-button notice for this showing.
+    frmMessage notice;
+    notice.cmdOption[1]->setText(QStringLiteral("OK"));
+    notice.cmdOption[0]->hide();
+    notice.lblMessage->setText(text);
+    notice.lblMessage->setAlignment(Qt::AlignCenter);
+    ui::showModal(notice);
+}
+
+void PharmacyEntryForm::ShowZPackageNotice()
+{
+    tell(QStringLiteral("This patient is under PD First Package Z-Package and receives 3x bags per day from Philhealth.\r\n"
+                        "Note: Patient Last Transaction: ") +
+             modStart::LastPDTransaction,
+         ui::vbInformation);
 }
 
 // ---- Save, Close, Delete
@@ -550,6 +978,39 @@ double sumColumn(const ui::FlexGrid &grid, int col)
     for (int row = 1; row < grid.Rows(); ++row)
         sum += lookups::leadingNumber(grid.TextMatrix(row, col));
     return sum;
+}
+
+bool stationHoldsStock(const ui::ListView &departments, const QString &code)
+{
+    try {
+        for (int i = 0; i < departments.itemCount(); ++i) {
+            const db::Recordset stock = db::shared().query(
+                QStringLiteral("Select     isnull(I.OnHand, 0) OnHand "
+                               "From       BUILD_FILE..tbCoRevenueCode RC "
+                               "           Left Join INVENTORY..tbinvent I on RC.LocationID = I.LocationID "
+                               "           Left Join INVENTORY..tbInvMaster IM on I.ItemID = IM.ItemID "
+                               "Where      RC.revenueid = ? and I.ItemID = ?"),
+                {departments.topLevelItem(i)->text(0), code});
+            if (!stock.eof())
+                return lookups::leadingNumber(stock.text(QStringLiteral("OnHand"))) != 0;
+        }
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+    return false;
+}
+
+bool isItemRestricted(const QString &code)
+{
+    try {
+        const db::Recordset row = db::shared().query(
+            QStringLiteral("Select Isnull(Unrestricted, 0) as value from INVENTORY..tbInvMaster Where ItemID = ?"),
+            {code.trimmed()});
+        return !row.eof() && lookups::leadingNumber(row.text(QStringLiteral("value"))) == 0;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return false;
+    }
 }
 
 bool isWholeQuantity(const QString &text)

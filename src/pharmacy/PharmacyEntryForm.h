@@ -49,6 +49,13 @@ QString incompleteRowsMessage(const QList<int> &rows);
 bool isItemInOtherRow(const ui::FlexGrid &grid, int codeCol, const QString &code, int exceptRow);
 /// The sum of the numbers of a column over the data rows.
 double sumColumn(const ui::FlexGrid &grid, int col);
+/// Whether the station's charging departments (`departments`, in list order)
+/// still hold the item: the first whose location carries it decides. A
+/// failed read is told and counts as no stock.
+bool stationHoldsStock(const ui::ListView &departments, const QString &code);
+/// Whether an item is restricted for cash-basis patients (its Unrestricted
+/// flag 0); an item without a master row is not.
+bool isItemRestricted(const QString &code);
 /// Whether a quantity reads whole as a number (no "1/2", no "2.5" unless
 /// the hospital allows decimals, no letters): the quantity refusal's test.
 bool isWholeQuantity(const QString &text);
@@ -103,6 +110,8 @@ public:
     void Form_Load();
     void mshflexEntry_EnterCell();
     void mshflexEntry_LeaveCell();
+    void txtEntry_KeyDown(int &keyCode, int shift);
+    void txtEntry_KeyPress(int &keyAscii);
     void cmdMedOption_Click(int index);
     void cmdZPackage_Click();
     /// True, after telling the nurse, when earlier requests of the item are
@@ -113,6 +122,11 @@ public:
     bool EntryRowHasData(int row) const;
     void AddEntryRowIfComplete(int row);
     double SumEntryAmounts() const;
+    /// The unit price of a medicine for the patient: the selling price,
+    /// marked up 35 % on the stations that add it (not for a brand chosen by
+    /// name), or the company price of a company account where the hospital
+    /// uses them (the marked-up or selling price when the item has none).
+    double MedicineUnitPrice(const QString &code, double sellingPrice, bool markUp);
 
     /// Read by the keyboard entry.
     bool InventorySwitch89 = false;
@@ -132,6 +146,20 @@ protected:
     int LineCounter = 1;
 
 private:
+    /// Enter in the Code column: the look-up, the checks and the row's fill;
+    /// false when a check refused the item.
+    bool codeStep();
+    bool dosageStep();
+    bool quantityStep();
+    bool statStep();
+    void afterEnter(int col);
+    void commonTail();
+    /// Blanks the current line (or removes it when it is not the last) and
+    /// puts the cursor on the Code cell of the last line.
+    void ClearEntryRow();
+    void ShowHighAlertNotice();
+    void ShowZPackageNotice();
+    QString defaultStat() const;
     void DeleteEntryRow();
     void SaveRequests();
     /// What the save refuses before it asks anything; empty when it may go on.

@@ -398,31 +398,12 @@ void frmCSREntry::moveAfterEnter(int col)
 
 bool frmCSREntry::IsRestrictedItem(const QString &code)
 {
-    const db::Recordset row = db::shared().query(
-        QStringLiteral("Select Isnull(Unrestricted, 0) as value from INVENTORY..tbInvMaster Where ItemID = ?"), {code});
-    return !row.eof() && lookups::leadingNumber(row.text(QStringLiteral("value"))) == 0;
+    return pharmacyEntry::isItemRestricted(code);
 }
 
 bool frmCSREntry::StationHoldsStock(const QString &code)
 {
-    try {
-        for (int i = 0; i < lvwDepartments->itemCount(); ++i) {
-            const QString revenue = lvwDepartments->topLevelItem(i)->text(0);
-            const db::Recordset stock = db::shared().query(
-                QStringLiteral("Select     isnull(I.OnHand, 0) OnHand "
-                               "From       BUILD_FILE..tbCoRevenueCode RC "
-                               "           Left Join INVENTORY..tbinvent I on RC.LocationID = I.LocationID "
-                               "           Left Join INVENTORY..tbInvMaster IM on I.ItemID = IM.ItemID "
-                               "Where      RC.revenueid = ? and I.ItemID = ?"),
-                {revenue, code});
-            if (stock.eof())
-                continue;
-            return lookups::leadingNumber(stock.text(QStringLiteral("OnHand"))) != 0;
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
-    return false;
+    return pharmacyEntry::stationHoldsStock(*lvwDepartments, code);
 }
 
 double frmCSREntry::SupplyUnitPrice(const QString &code, double sellingPrice)

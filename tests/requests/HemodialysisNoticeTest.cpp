@@ -146,6 +146,22 @@ TEST_F(HemodialysisNoticeTest, APendingNoticeRefusesASecondWhateverIsMissing)
     EXPECT_EQ(notices(), 1);
 }
 
+TEST_F(HemodialysisNoticeTest, APendingCheckThatCannotBeReadRefusesTheSave)
+{
+    EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
+        complete(form);
+        db.exec(QStringLiteral("ALTER TABLE \"HEMODIALYSIS.tbHemo_Communication\" RENAME TO \"HEMODIALYSIS.tbHemo_Away\""));
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        db.exec(QStringLiteral("ALTER TABLE \"HEMODIALYSIS.tbHemo_Away\" RENAME TO \"HEMODIALYSIS.tbHemo_Communication\""));
+        EXPECT_EQ(form.txtPS->text(), QStringLiteral("25 MG"));
+    }));
+    // The error is told; no validation is asked and nothing is sent.
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains(QLatin1String("Please notify your IT department."))) << script.messages()[0].toStdString();
+    EXPECT_EQ(notices(), 0);
+}
+
 TEST_F(HemodialysisNoticeTest, ASentNoticeCarriesEveryValueAsEntered)
 {
     modStart::CodeSearch = std::make_shared<clsCodeSearch>();

@@ -677,3 +677,10 @@ INSERT INTO "BUILD_FILE.tbCoARCode" ("RevenueID", "DepartmentID", "TransType", "
           UNION ALL SELECT 'AN' UNION ALL SELECT 'OR' UNION ALL SELECT 'PH' UNION ALL SELECT 'CS') r
     CROSS JOIN (SELECT '3MW' AS "StationID" UNION ALL SELECT '4SW') s
     CROSS JOIN (SELECT '1' AS "TransType" UNION ALL SELECT '2') t;
+-- ---- Ear care ('HC') and eye care ('EC') items the wards request, priced by
+-- the class of the patient's room.
+INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "SectionID", "Status", "RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH") VALUES
+    ('HC001', 'EAR IRRIGATION', 'HC', 'A', 650.0, 600.0, 550.0, 700.0, 500.0, 450.0, 400.0, 620.0),
+    ('HC002', 'EAR DRESSING', 'HC', 'A', 300.0, 280.0, 260.0, 320.0, 240.0, 220.0, 200.0, 290.0),
+    ('EC001', 'EYE IRRIGATION', 'EC', 'A', 700.0, 650.0, 600.0, 750.0, 550.0, 500.0, 450.0, 680.0),
+    ('EC002', 'EYE DRESSING WITH PATCH', 'EC', 'A', 350.0, 330.0, 310.0, 380.0, 290.0, 270.0, 250.0, 340.0);

@@ -213,3 +213,8 @@ CREATE TABLE "INVENTORY.tbInvReturnSlipNumbers" (
     "CurrentNumber" INTEGER NOT NULL DEFAULT 1
 );
 INSERT INTO "INVENTORY.tbInvReturnSlipNumbers" ("SlipType", "CurrentNumber") VALUES ('CM', 1), ('AJ', 1);
+
+-- ---- Notices of the pharmacy request: items tagged high alert (handled with
+-- double checks) or kept refrigerated; 1 = tagged.
+ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "HighAlert" INTEGER DEFAULT 0;
+ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Refrigerated" INTEGER DEFAULT 0;

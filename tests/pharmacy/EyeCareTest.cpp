@@ -1,0 +1,192 @@
+#include "pharmacy/PharmacyFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "components/frmCodeSearch.h"
+#include "pharmacy/frmEyeCare.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmRequestingDoctor.h"
+
+namespace {
+
+class EyeCareTest : public PharmacyTest
+{
+protected:
+    EyeCareTest()
+    {
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+    }
+
+    bool entry(const std::function<void(frmEyeCare &)> &act)
+    {
+        bool open = false;
+        script.onModal(QStringLiteral("frmEyeCare"), [&](QDialog &form) {
+            act(static_cast<frmEyeCare &>(form));
+            open = ui::isLoaded<frmEyeCare>();
+        });
+        frmEyeCare &form = ui::form<frmEyeCare>();
+        form.Patient = patient();
+        ui::showModal(form);
+        ui::unload<frmEyeCare>();
+        return open;
+    }
+
+    static void type(frmEyeCare &form, const QString &text)
+    {
+        form.txtEntry->setText(text);
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    }
+
+    /// The next code search picks its first line (or none).
+    void picks(bool pick = true)
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [pick](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            if (!pick) {
+                list.cmdCancel->click();
+                return;
+            }
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+    }
+
+    /// A line: department, item (picked), quantity, remarks.
+    void line(frmEyeCare &form, const QString &dept, const QString &item, const QString &quantity, const QString &remarks)
+    {
+        type(form, dept);
+        picks();
+        type(form, item);
+        type(form, quantity);
+        type(form, remarks);
+    }
+
+    int logged() { return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ?"), {kIdNum}); }
+};
+
+TEST_F(EyeCareTest, DepartmentAndCodeAreRefusedInOrder)
+{
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"RequestNum", "EC0001"}, {"IDNum", kIdNum}, {"RevenueID", "EC"}, {"ItemID", "EC002"},
+                          {"RequestDate", "2026-12-12 07:00:00"}, {"RecordStatus", ""}});
+    db.insert(QStringLiteral("STATION..tbNurseCommunicationFile"),
+              QVariantMap{{"RequestNum", "EC0001"}, {"IDNum", kIdNum}, {"RevenueID", "EC"}, {"ItemID", "EC002"},
+                          {"RequestDate", "2026-12-12 07:00:00"}, {"RecordStatus", ""}});
+    entry([&](frmEyeCare &form) {
+        // Only the two centres.
+        type(form, QStringLiteral("XR"));
+        EXPECT_TRUE(form.txtEntry->text().isEmpty());
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmEyeCare::colDept));
+        type(form, QStringLiteral("HC"));
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmEyeCare::colCode));
+        // Nothing picked: nothing happens.
+        picks(false);
+        type(form, QStringLiteral("EAR"));
+        EXPECT_TRUE(form.mshflexEntry->TextMatrix(1, 3).isEmpty());
+        picks();
+        type(form, QStringLiteral("EAR D"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("HC002"));
+        type(form, QStringLiteral("1"));
+        type(form, QString());
+        // The same item twice, and one already pending.
+        type(form, QStringLiteral("HC"));
+        picks();
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("EAR D"));
+        EXPECT_TRUE(form.mshflexEntry->TextMatrix(2, 2).isEmpty());
+        form.mshflexEntry->setCol(frmEyeCare::colDept);
+        type(form, QStringLiteral("EC"));
+        picks();
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("EYE D"));
+        EXPECT_TRUE(form.mshflexEntry->TextMatrix(2, 2).isEmpty());
+    });
+    ASSERT_EQ(script.messages().size(), 2);
+    EXPECT_EQ(script.messages()[0], QStringLiteral("Can't request the same exam."));
+    EXPECT_TRUE(script.messages()[1].startsWith(QLatin1String("The same exam had been requested at"))) << script.messages()[1].toStdString();
+}
+
+TEST_F(EyeCareTest, LinesArePricedByTheRoomsClass)
+{
+    // Room 306 is of class A; the test moves the patient through the classes.
+    struct Case
+    {
+        const char *roomClass;
+        QString rate;
+    };
+    const Case cases[] = {{"A", "650"}, {"C", "550"}, {"H", "620"}, {"I", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.roomClass);
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomClassID = ? WHERE RoomID = '306'"), {QLatin1String(c.roomClass)});
+        entry([&](frmEyeCare &form) {
+            type(form, QStringLiteral("HC"));
+            picks();
+            type(form, QStringLiteral("EAR I"));
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 3), QStringLiteral("EAR IRRIGATION"));
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 5), QStringLiteral("1"));
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 6), c.rate);
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 8), c.rate);
+        });
+    }
+}
+
+TEST_F(EyeCareTest, ASaveWritesOneLineAPerCompleteRowAndNeverAnUnresolvedCode)
+{
+    EXPECT_FALSE(entry([&](frmEyeCare &form) {
+        line(form, QStringLiteral("HC"), QStringLiteral("EAR I"), QStringLiteral("2"), QStringLiteral("LEFT EAR"));
+        line(form, QStringLiteral("EC"), QStringLiteral("EYE I"), QStringLiteral("1"), QString());
+        // A code the search never resolved, given a quantity by hand.
+        form.mshflexEntry->setTextMatrix(3, 1, QStringLiteral("EC"));
+        form.mshflexEntry->setTextMatrix(3, 2, QStringLiteral("EC999"));
+        form.mshflexEntry->setTextMatrix(3, 5, QStringLiteral("1"));
+        form.mshflexEntry->setTextMatrix(3, 6, QStringLiteral("0"));
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
+            doctor.txtDoctorCode->setText(QStringLiteral("D0101"));
+            doctor.cmdOK->click();
+        });
+        form.cmdMedOption[0]->click();
+    }));
+    const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? ORDER BY RevenueID DESC"), {kIdNum});
+    ASSERT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.value(0, QStringLiteral("ItemID")).toString(), QStringLiteral("HC001"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("RevenueID")).toString(), QStringLiteral("HC"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("Quantity")).toDouble(), 2);
+    EXPECT_EQ(rows.value(0, QStringLiteral("Amount")).toDouble(), 1300);
+    EXPECT_EQ(rows.value(0, QStringLiteral("UserID")).toString(), kNurse);
+    EXPECT_EQ(rows.value(0, QStringLiteral("DoctorID")).toString(), QStringLiteral("D0101"));
+    EXPECT_EQ(rows.value(1, QStringLiteral("ItemID")).toString(), QStringLiteral("EC001"));
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("ItemID = 'HC001'")).text(QStringLiteral("Remarks")),
+              QStringLiteral("LEFT EAR"));
+}
+
+TEST_F(EyeCareTest, AFailureAtTheSecondLineWritesNothingAndKeepsTheForm)
+{
+    db::registerStandInProcedureSql(
+        QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+        QStringLiteral("INSERT INTO \"STATION.tbNurseLogBook\" (\"RequestNum\", \"IDNum\", \"RevenueID\", \"ItemID\") "
+                       "VALUES ('X' || ?4, ?2, ?10, ?4);\n"
+                       "SELECT CASE WHEN ?4 = 'EC001' THEN abs(-9223372036854775807 - 1) ELSE 'X' || ?4 END AS RequestNum "
+                       "WHERE ?23 IS NULL OR ?23 IS NOT NULL;"));
+    EXPECT_TRUE(entry([&](frmEyeCare &form) {
+        line(form, QStringLiteral("HC"), QStringLiteral("EAR I"), QStringLiteral("2"), QString());
+        line(form, QStringLiteral("EC"), QStringLiteral("EYE I"), QStringLiteral("1"), QString());
+        // A half is no quantity.
+        form.mshflexEntry->setRow(1);
+        form.mshflexEntry->setCol(frmEyeCare::colQuantity);
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("1/2"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 5), QStringLiteral("2"));
+        script.onModal(QStringLiteral("frmRequestingDoctor"));
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(2, 2), QStringLiteral("EC001"));
+    }));
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"));
+    EXPECT_EQ(script.messages().first(), QStringLiteral("Quantity should be greater than zero(0)."));
+    EXPECT_TRUE(script.messages().last().startsWith(QLatin1String("Error While Saving Pharmacy Requests  "))) << script.messages().last().toStdString();
+    EXPECT_EQ(logged(), 0);
+}
+
+} // namespace

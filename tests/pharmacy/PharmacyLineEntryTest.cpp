@@ -1,0 +1,255 @@
+#include "pharmacy/PharmacyFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/frmCodeSearch.h"
+#include "pharmacy/frmPHEntry.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmMessage.h"
+#include "startup/modStartSettings.h"
+
+#include <QLabel>
+
+namespace {
+
+class PharmacyLineEntryTest : public PharmacyTest
+{
+protected:
+    PharmacyLineEntryTest()
+    {
+        // The pharmacy's medicines (L01); one still held in the ward's own
+        // cupboard (L11), one out of use, one high alert and kept cold.
+        const auto item = [this](const char *code, const char *name, const char *status, double price, double stock,
+                                 double wardStock, int highAlert = 0, int cold = 0) {
+            db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
+                      QVariantMap{{"ItemID", code}, {"Description", name}, {"Status", status}, {"ItemClassCode", "20"},
+                                  {"Unrestricted", 1}, {"PNF", 1}, {"HighAlert", highAlert}, {"Refrigerated", cold}});
+            if (stock != 0)
+                db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                          QVariantMap{{"RefNum", "RC-TEST"}, {"ItemID", code}, {"LocationID", "L01"}, {"Quantity", stock},
+                                      {"TransDate", "2026-12-01 08:00:00"}});
+            if (wardStock != 0)
+                db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                          QVariantMap{{"RefNum", "RC-WARD"}, {"ItemID", code}, {"LocationID", "L11"}, {"Quantity", wardStock},
+                                      {"TransDate", "2026-12-01 08:00:00"}});
+            for (const char *location : {"L01", "L11"})
+                db.insert(QStringLiteral("INVENTORY..tbinvent"),
+                          QVariantMap{{"LocationID", location}, {"ItemID", code}, {"SellingPrice", price}, {"AverageCost", price / 2}});
+        };
+        item("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 100, 0);
+        item("3002", "CAPTOPRIL 25 MG TAB", "A", 100, 100, 8);
+        item("3003", "RANITIDINE 150 MG TAB", "I", 9, 100, 0);
+        item("3004", "INSULIN REGULAR 100 IU/ML VIAL", "A", 480, 20, 0, 1, 1);
+        modStart::Drug = std::make_shared<clsDrug>();
+        modStart::Drug->InitConnect(db.connection());
+        modStart::DrugList = std::make_shared<clsListDrugs>();
+        modStart::DrugList->InitConnection(db.connection());
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+        modStart::Bygeneric = false;
+        modStart::IsShowAmount = true;
+        modStart::CashBasisBypassApproved = false;
+    }
+    ~PharmacyLineEntryTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::Drug.reset();
+        modStart::DrugList.reset();
+        modStart::IsCompanyPrice = false;
+        modStart::HighAlert = false;
+    }
+
+    void entry(const std::function<void(frmPHEntry &)> &act)
+    {
+        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) { act(static_cast<frmPHEntry &>(form)); });
+        frmPHEntry &form = ui::form<frmPHEntry>();
+        form.Patient = patient();
+        form.setIdNum(kIdNum);
+        form.setHospNum(kHospNum);
+        form.lvwDepartments->addItem(QStringLiteral("EM3MW"), {QStringLiteral("MEDICAL WARD MEDICINES")});
+        ui::showModal(form);
+        ui::unload<frmPHEntry>();
+    }
+
+    static void type(frmPHEntry &form, const QString &text, int key = Qt::Key_Return)
+    {
+        form.txtEntry->setText(text);
+        QTest::keyClick(form.txtEntry, Qt::Key(key));
+    }
+
+    static QString cell(frmPHEntry &form, int col, int row = 1) { return form.mshflexEntry->TextMatrix(row, col); }
+};
+
+TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        const char *code;
+        QString message;
+        bool typingKept; // the box keeps what was typed; otherwise the line is cleared
+    };
+    const Case cases[] = {
+        {"restricted for a cash-basis patient at QEV",
+         [this] {
+             modStart::ClientName = QStringLiteral("QEV");
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyNS = 0 WHERE IDNum = ?"), {kIdNum});
+             db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET Unrestricted = 0 WHERE ItemID = '3001'"));
+         },
+         "3001", QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), true},
+        {"still in the ward's cupboard", {}, "3002", QStringLiteral("Stock is not yet ZERO(0)."), false},
+        {"unknown", {}, "9999", QStringLiteral("Code does not exist."), true},
+        {"out of use", {}, "3003", QStringLiteral("Item is inactive. Please check build file of items."), false},
+        {"not in the formulary where the ward checks it",
+         [this] {
+             setting(QStringLiteral("NurseCheckPNF"), true);
+             db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET PNF = 0 WHERE ItemID = '3001'"));
+         },
+         "3001", QStringLiteral("Item cannot be requested because it is tagged as Non-PNDF."), true},
+        {"no stock where the hospital counts it",
+         [this] {
+             setting(QStringLiteral("NurseAllowZeroOnHand"), true);
+             db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE ItemID = '3001'"));
+         },
+         "3001", QStringLiteral("There is no stock left for AMLODIPINE 5 MG TAB. The system can't process the specified item."),
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        if (c.arrange)
+            c.arrange();
+        entry([&](frmPHEntry &form) {
+            script.answer(ui::vbOK);
+            type(form, QLatin1String(c.code));
+            EXPECT_EQ(script.messages(), QStringList{c.message});
+            EXPECT_EQ(form.txtEntry->text(), c.typingKept ? QLatin1String(c.code) : QString());
+            EXPECT_TRUE(cell(form, 1).isEmpty());
+            EXPECT_TRUE(cell(form, 2).isEmpty());
+        });
+        modStart::ClientName.clear();
+        setting(QStringLiteral("NurseCheckPNF"), false);
+        setting(QStringLiteral("NurseAllowZeroOnHand"), false);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyNS = NULL WHERE IDNum = ?"), {kIdNum});
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET Unrestricted = 1, PNF = 1"));
+    }
+}
+
+TEST_F(PharmacyLineEntryTest, AnAcceptedItemIsPricedAndTheCursorMovesOn)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString price;
+    };
+    const Case cases[] = {
+        {"the selling price", {}, QStringLiteral("100")},
+        {"35 % more at station 3D",
+         [this] {
+             modStart::StationID = QStringLiteral("3D");
+             setting(QStringLiteral("AllowNurseRequestPHMarkUp"), true);
+         },
+         QStringLiteral("135")},
+        {"a company price",
+         [this] {
+             modStart::IsCompanyPrice = true;
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0042' WHERE IDNum = ?"), {kIdNum});
+             db.insert(QStringLiteral("INVENTORY..tbInvCompanyPrice"), QVariantMap{{"ItemID", "3002"}, {"ClassCode", "20"}, {"CompanyPrice", 80}});
+         },
+         QStringLiteral("80")},
+        {"a company account, no company price: the selling price",
+         [this] {
+             modStart::IsCompanyPrice = true;
+             db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvCompanyPrice"));
+         },
+         QStringLiteral("100")},
+    };
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::StationID = QStringLiteral("3MW");
+        setting(QStringLiteral("AllowNurseRequestPHMarkUp"), false);
+        modStart::IsCompanyPrice = false;
+        if (c.arrange)
+            c.arrange();
+        entry([&](frmPHEntry &form) {
+            type(form, QStringLiteral("3002"));
+            EXPECT_EQ(cell(form, 2), QStringLiteral("CAPTOPRIL 25 MG TAB"));
+            EXPECT_EQ(cell(form, 8), c.price);
+            EXPECT_EQ(cell(form, 5), c.price);
+            EXPECT_EQ(cell(form, 7), QStringLiteral("0"));
+            EXPECT_EQ(cell(form, 9), QStringLiteral("N"));
+            EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colFrequency));
+        });
+    }
+    modStart::StationID = QStringLiteral("3MW");
+}
+
+TEST_F(PharmacyLineEntryTest, DosageAndQuantityPriceTheLineAndTheKeysMove)
+{
+    entry([&](frmPHEntry &form) {
+        type(form, QStringLiteral("3001"));
+        // The dosage's frequency is the quantity, priced at once.
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+        type(form, QStringLiteral("TID"));
+        EXPECT_EQ(cell(form, 3), QStringLiteral("TID"));
+        EXPECT_EQ(cell(form, 4), QStringLiteral("3"));
+        EXPECT_EQ(cell(form, 5), QStringLiteral("37.5"));
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colQuantity));
+        // Quantities: none, a half, then two.
+        for (const char *bad : {"0", "1/2"}) {
+            script.answer(ui::vbOK);
+            type(form, QLatin1String(bad));
+            EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colQuantity)) << bad;
+        }
+        type(form, QStringLiteral("2"));
+        EXPECT_EQ(cell(form, 5), QStringLiteral("25"));
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colRemarks));
+        // Home goes back over locked columns; End never passes Remarks.
+        type(form, QString(), Qt::Key_Home);
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colQuantity));
+        type(form, QString(), Qt::Key_End);
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colRemarks));
+        type(form, QString(), Qt::Key_End);
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colRemarks));
+        type(form, QStringLiteral("AFTER MEALS"));
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colStat));
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("X"));
+        EXPECT_EQ(cell(form, 9), QStringLiteral("N"));
+        type(form, QStringLiteral("Y"));
+        EXPECT_EQ(cell(form, 9), QStringLiteral("Y"));
+        EXPECT_EQ(form.mshflexEntry->Rows(), 3);
+        EXPECT_EQ(form.mshflexEntry->Row(), 2);
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colCode));
+    });
+    EXPECT_EQ(script.messages(), (QStringList{"Quantity should be greater than zero(0).",
+                                              "You are only allowed to enter whole number for quantity.",
+                                              "Invalid entry. Please enter <Y> STAT and <N> Non STAT."}));
+}
+
+TEST_F(PharmacyLineEntryTest, AHighAlertColdItemGetsOneNotice)
+{
+    modStart::HighAlert = true;
+    QString notice;
+    entry([&](frmPHEntry &form) {
+        script.onModal(QStringLiteral("frmMessage"), [&notice](QDialog &dialog) {
+            notice = static_cast<frmMessage &>(dialog).lblMessage->text();
+            static_cast<frmMessage &>(dialog).cmdOption[1]->click();
+        });
+        type(form, QStringLiteral("3004"));
+        EXPECT_EQ(cell(form, 1), QStringLiteral("3004"));
+    });
+    EXPECT_EQ(notice, QStringLiteral("ITEM IS TAGGED AS HIGH ALERT AND REFRIGERATED!"));
+}
+
+} // namespace
