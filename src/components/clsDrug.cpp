@@ -59,6 +59,25 @@ db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemC
         " WHERE s.IDNum = ? AND m.ItemClassCode = ? AND (? = '' OR s.LocationID = ?)");
     const QVariantList scope{account, itemClass, location, location};
     const int mode = modeValue.isNull() || modeValue.toString().trimmed().isEmpty() ? 0 : modeValue.toInt();
+    if (arguments.size() < 5) {
+        // Called without a location: the ward's administered-medicines list
+        // of the stock-card movements of one request (mode 3 only), in its
+        // own 13 columns.
+        return connection.query(
+            QStringLiteral("SELECT s.TransDate AS TransDate, s.RefNum AS RefNum, "
+                           "ltrim(rtrim(isnull(e.LastName + ', ' + e.FirstName, isnull(s.UserID, '')))) AS IssuedBy, "
+                           "s.LocationID AS LocationID, s.ItemID AS ItemID, "
+                           "CASE WHEN s.Quantity < 0 THEN 'ISSUE' ELSE 'RETURN' END AS TransactionText, "
+                           "abs(s.Quantity) AS Qty, isnull(s.Amount, 0) AS Amount, s.RequestNum AS RequestNum, "
+                           "s.SequenceNumber AS SequenceNumber, isnull(i.Description, s.ItemID) AS Description, "
+                           "isnull(s.DosageID, '') AS Dosage, s.IDNum AS IDNum "
+                           "FROM INVENTORY..tbInvStockcard s "
+                           "LEFT OUTER JOIN INVENTORY..tbInvMaster i ON i.ItemID = s.ItemID "
+                           "LEFT OUTER JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
+                           "WHERE ? = 3 AND s.IDNum = ? AND s.ItemID = ? AND s.RequestNum = ? "
+                           "ORDER BY s.TransDate, s.SequenceNumber"),
+            {mode, account, item, arguments.value(3).toString()});
+    }
     switch (mode) {
     case 2:
         return connection.query(

@@ -154,6 +154,7 @@ TEST_F(ReturnEntryTest, ACodeNotIssuedOpensThePickerAndNoChoiceEntersNothing)
 
 TEST_F(ReturnEntryTest, APendingReturnRequestRefusesTheItemOnlyWhenReturnsAreRequests)
 {
+    pendingRequest();
     for (const bool requestsOnly : {true, false}) {
         SCOPED_TRACE(requestsOnly);
         setting(QStringLiteral("NoDirectReturnSupplies"), requestsOnly);
