@@ -42,6 +42,27 @@ constexpr auto KindOfLine =
     "WHEN isnull(s.TransactionType, '') = 'C' THEN 'Returned' "
     "WHEN s.Quantity < 0 THEN 'Issued' ELSE 'Revoked' END";
 
+/// The server answers dates as dates; the embedded database keeps them as
+/// text.
+db::Recordset withDates(const db::Recordset &rows, int field)
+{
+    QStringList names;
+    for (int f = 0; f < rows.fieldCount(); ++f)
+        names << rows.fieldName(f);
+    QVector<QVector<QVariant>> values = rows.rows();
+    for (QVector<QVariant> &row : values) {
+        const QVariant text = row.value(field);
+        if (text.typeId() != QMetaType::QString)
+            continue;
+        QDateTime when = QDateTime::fromString(text.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!when.isValid())
+            when = QDateTime::fromString(text.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (when.isValid())
+            row[field] = when;
+    }
+    return db::Recordset(names, values);
+}
+
 /// The stand-in of the inventory's posting lists (INVENTORY..Drug_ListPostedDrugs
 /// and Drug_ListPostedCSR): account, list mode, item, charge slip, location.
 db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemClass, const QVariantList &arguments)
@@ -59,9 +80,28 @@ db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemC
         " WHERE s.IDNum = ? AND m.ItemClassCode = ? AND (? = '' OR s.LocationID = ?)");
     const QVariantList scope{account, itemClass, location, location};
     const int mode = modeValue.isNull() || modeValue.toString().trimmed().isEmpty() ? 0 : modeValue.toInt();
+    if (arguments.size() < 5) {
+        // Called without a location: the ward's administered-medicines list
+        // of the stock-card movements of one request (mode 3 only), in its
+        // own 13 columns.
+        return connection.query(
+            QStringLiteral("SELECT s.TransDate AS TransDate, s.RefNum AS RefNum, "
+                           "ltrim(rtrim(isnull(e.LastName + ', ' + e.FirstName, isnull(s.UserID, '')))) AS IssuedBy, "
+                           "s.LocationID AS LocationID, s.ItemID AS ItemID, "
+                           "CASE WHEN s.Quantity < 0 THEN 'ISSUE' ELSE 'RETURN' END AS TransactionText, "
+                           "abs(s.Quantity) AS Qty, isnull(s.Amount, 0) AS Amount, s.RequestNum AS RequestNum, "
+                           "s.SequenceNumber AS SequenceNumber, isnull(i.Description, s.ItemID) AS Description, "
+                           "isnull(s.DosageID, '') AS Dosage, s.IDNum AS IDNum "
+                           "FROM INVENTORY..tbInvStockcard s "
+                           "LEFT OUTER JOIN INVENTORY..tbInvMaster i ON i.ItemID = s.ItemID "
+                           "LEFT OUTER JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
+                           "WHERE ? = 3 AND s.IDNum = ? AND s.ItemID = ? AND s.RequestNum = ? "
+                           "ORDER BY s.TransDate, s.SequenceNumber"),
+            {mode, account, item, arguments.value(3).toString()});
+    }
     switch (mode) {
     case 2:
-        return connection.query(
+        return withDates(connection.query(
             QStringLiteral("SELECT s.TransDate AS TransDate, s.RefNum AS RefNum, "
                            "isnull(e.LastName + ', ' + e.FirstName, s.UserID) AS IssuedBy, "
                            "m.Description AS DrugName, s.ItemID AS DrugCode, ")
@@ -73,16 +113,16 @@ db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemC
                                  "isnull(s.Remarks, '') AS Remarks, 'Charge slip ' + isnull(")
                 + slipOfLine + QStringLiteral(", '') + ' ' + isnull(s.Remarks, '') AS ToolTip") + from
                 + QStringLiteral(" ORDER BY s.TransDate, s.SequenceNumber"),
-            scope);
+            scope), 0);
     case 3:
-        return connection.query(
+        return withDates(connection.query(
             QStringLiteral("SELECT s.TransDate AS TransDate, s.RefNum AS Reference, s.UserID AS Encoder, "
                            "m.Description AS DrugName, s.ItemID AS DrugCode, ")
                 + kind
                 + QStringLiteral(" AS TransactionKind, abs(s.Quantity) AS Quantity, abs(isnull(s.Amount, 0)) AS Amount")
                 + from + QStringLiteral(" AND s.ItemID = ? AND ") + slipOfLine
                 + QStringLiteral(" = ? ORDER BY s.TransDate, s.SequenceNumber"),
-            scope + QVariantList{item, slip});
+            scope + QVariantList{item, slip}), 0);
     case 4:
         return connection.query(QStringLiteral("SELECT DISTINCT s.RefNum AS ChargeSlip") + from
                                     + QStringLiteral(" AND s.ItemID = ? AND s.Quantity < 0 ORDER BY s.RefNum"),

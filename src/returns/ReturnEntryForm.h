@@ -39,9 +39,11 @@ enum Column : int {
 inline constexpr int Columns = 12;
 /// Rows 1 to 30 are lines; row 0 is the header.
 inline constexpr int LastLine = 30;
-/// The columns that never get an editor: only the code, the quantity
-/// returned and the remarks are entered.
-inline constexpr std::array<int, 9> LockedColumns{2, 3, 5, 6, 8, 9, 10, 11, 0};
+/// The columns that never get an editor: only the code and the quantity
+/// returned are entered. The Remarks/Reason column is locked too: no post
+/// writes it (the reason of a post is asked by the validation), so a remark
+/// typed there would be lost without a word.
+inline constexpr std::array<int, 10> LockedColumns{2, 3, 5, 6, 8, 9, 10, 11, 0, 7};
 /// The editor of each column: 1 the entry box with "...", 2 with the
 /// up-down control, 0 the box alone.
 inline constexpr std::array<int, Columns> ColumnEditorKind{1, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};

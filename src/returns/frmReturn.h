@@ -23,6 +23,9 @@ public:
     QPushButton *cmdRevoke = nullptr;
 
     void cmdPosted_Click() override;
+    /// Posts the lines built for posting (mshflexReturnDrugs) under the
+    /// slip number of the header, as "&Post" does after its checks.
+    void SaveReturns() { postLines(); }
     void cmdReturnER_Click();
     void cmdRevoke_Click();
 

@@ -18,6 +18,8 @@ public:
     QString LocationID;
 
     void cmdPosted_Click() override;
+    /// The post of the built lines, at the form's location.
+    void PostReturns() { postLines(); }
 
 protected:
     QString loadCaption() const override;

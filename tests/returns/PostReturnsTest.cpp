@@ -328,6 +328,31 @@ TEST_F(PostReturnsTest, TheListOfPostedItemsTotalsEachKindAndReprintsACreditMemo
     EXPECT_TRUE(pdfText(slipPdf()).contains(QStringLiteral("CM0000413")));
 }
 
+TEST_F(PostReturnsTest, AReprintKeepsAnItemTheDrugComponentDoesNotFindAtTheLocation)
+{
+    // A supply on a credit memo reprinted from the medicines list: the drug
+    // component does not find it among the pharmacy's items.
+    db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+              QVariantMap{{"RefNum", "CM0000500"}, {"CreditMemoNum", "CM0000500"}, {"ChargeSlip", "CS0021044"},
+                          {"ItemID", "CS-GAUZE"}, {"LocationID", "21"}, {"IDNum", kIdNum}, {"Quantity", -2}, {"Amount", 17},
+                          {"TransactionType", "C"}, {"UserID", kNurse}, {"TransDate", "2026-12-12 09:00:00"}});
+    auto &list = ui::form<frmListPosted>();
+    list.isCSRMode = false;
+    list.IdNum = kIdNum;
+    list.show();
+    viewsSlip();
+    list.GetChargeRecords(kIdNum, QStringLiteral("CM0000500"));
+    const db::Recordset staged = db.rows(QStringLiteral("INVENTORY..tbInvCMPrint"), QStringLiteral("RefNum = 'CM0000500'"));
+    ASSERT_EQ(staged.recordCount(), 1);
+    EXPECT_EQ(staged.value(0, QStringLiteral("Description")).toString(), QStringLiteral("GAUZE PAD 4 X 4, STERILE"));
+    EXPECT_DOUBLE_EQ(staged.value(0, QStringLiteral("Quantity")).toDouble(), 2); // the absolute quantity
+    EXPECT_EQ(slipValues.value(7), QStringLiteral("CM0000500"));
+
+    // A memo without lines prints nothing and says nothing.
+    list.GetChargeRecords(kIdNum, QStringLiteral("CM0000999"));
+    EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvCMPrint"), QStringLiteral("RefNum = 'CM0000999'")), 0);
+}
+
 TEST_F(PostReturnsTest, TheTotalsCountEachKindByItsName)
 {
     auto &list = ui::form<frmListPosted>();

@@ -154,6 +154,7 @@ TEST_F(ReturnEntryTest, ACodeNotIssuedOpensThePickerAndNoChoiceEntersNothing)
 
 TEST_F(ReturnEntryTest, APendingReturnRequestRefusesTheItemOnlyWhenReturnsAreRequests)
 {
+    pendingRequest();
     for (const bool requestsOnly : {true, false}) {
         SCOPED_TRACE(requestsOnly);
         setting(QStringLiteral("NoDirectReturnSupplies"), requestsOnly);
@@ -196,13 +197,12 @@ TEST_F(ReturnEntryTest, AQuantityUpToTheIssuedOneIsCommittedWithItsAmountAndTheT
     EXPECT_EQ(form.flexMSEntry->Col(), Code);
     EXPECT_TRUE(form.cmdPrintSave->isEnabled());
 
-    // A remark on the last line keeps the last line.
-    form.flexMSEntry->setRow(LastLine);
-    form.flexMSEntry->setCol(Remarks);
-    form.txtEntry->setText(QStringLiteral("EXPIRED"));
-    form.txtEntry_DblClick();
-    EXPECT_EQ(cell(form, LastLine, Remarks), QStringLiteral("EXPIRED"));
+    // A quantity committed on the last line keeps the last line.
+    form.flexMSEntry->setTextMatrix(LastLine, QtyIssued, QStringLiteral("5"));
+    enterQuantity(form, LastLine, QStringLiteral("1"));
+    EXPECT_EQ(cell(form, LastLine, QtyReturned), QStringLiteral("1"));
     EXPECT_EQ(form.flexMSEntry->Row(), LastLine);
+    EXPECT_EQ(form.flexMSEntry->Col(), Code);
 
     script.answer(ui::vbYes);
     ui::unload<frmReturn>();
@@ -244,6 +244,9 @@ TEST_F(ReturnEntryTest, TheEditorSideControlsStepsAndKeyFilters)
     form.flexMSEntry->setCol(Description); // locked: no editor, but its text
     EXPECT_FALSE(form.txtEntry->isVisible());
     EXPECT_EQ(form.txtEntry->text(), cell(form, 1, Description));
+    // Nothing would keep a remark typed here: the column takes no typing.
+    form.flexMSEntry->setCol(Remarks);
+    EXPECT_FALSE(form.txtEntry->isVisible());
     form.flexMSEntry->setCol(QtyReturned);
     EXPECT_TRUE(form.UpDown->isVisible());
     EXPECT_FALSE(form.cmdEntry->isVisible());
@@ -272,7 +275,7 @@ TEST_F(ReturnEntryTest, TheEditorSideControlsStepsAndKeyFilters)
     };
     const Key keys[] = {{QtyReturned, '5', '5'}, {QtyReturned, '.', '.'}, {QtyReturned, 8, 8},
                         {QtyReturned, 'a', 0},   {QtyReturned, '-', 0},   {Code, '5', 0},
-                        {Code, 'a', 0},          {Remarks, 'a', 'A'},     {Remarks, '1', '1'}};
+                        {Code, 'a', 0}};
     for (const Key &k : keys) {
         form.flexMSEntry->setCol(k.col);
         int key = k.typed;

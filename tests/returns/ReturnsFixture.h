@@ -6,7 +6,8 @@
 //   PH0020101  PH-CEFT1G 4 at 1,250.50, PH-PARA5 20 at 5.50
 //   PH0020117  PH-PARA5 10 at 5.50, PH-OMEP40 3 at 420.00
 //   CS0021044  CS-GAUZE 12 at 8.50;  CS0021052  CS-SYR5 10 at 12.00
-// and a return request of PH-PARA5 on PH0020101 still pending. The next
+// and a return request of PH-OMEP40 on PH0020117 the pharmacy has processed
+// (pendingRequest() adds one of PH-PARA5 on PH0020101 still pending). The next
 // credit memo is CM0000413, the next adjustment slip AJ0000021. Nurse
 // 10457 (station 4SW) signs the validations.
 
@@ -92,6 +93,16 @@ protected:
         db.insert(QStringLiteral("STATION..tbNurseSetup"),
                   QVariantMap{{"Field", key}, {"value", on ? "1" : "0"}, {"status", "1"}});
         modStart::Parameters().LoadParameters();
+    }
+
+    /// A return request of PH-PARA5 on PH0020101 the pharmacy has not
+    /// processed yet (credit memo CM0000410).
+    void pendingRequest()
+    {
+        db.insert(QStringLiteral("INVENTORY..tbPharmaCommunication"),
+                  QVariantMap{{"RequestNum", "CM0000410"}, {"IDNum", kIdNum}, {"ItemID", "PH-PARA5"}, {"Quantity", 5},
+                              {"RequestDate", "2026-12-12 07:30:00"}, {"UserID", kNurse}, {"ChargeSlip", "PH0020101"},
+                              {"CreditMemo", "CM0000410"}, {"isPosted", 0}, {"Amount", 27.5}});
     }
 
     /// The next user validation is signed by the nurse with `reason`.

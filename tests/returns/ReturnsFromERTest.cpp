@@ -236,8 +236,10 @@ TEST_F(ReturnsFromERTest, APostAtTheEmergencyRoomsStockSendsThePharmacyNothing)
 class PendingRequestsTest : public ReturnsTest
 {
 protected:
-    frmPendingReturnedItems &open()
+    frmPendingReturnedItems &open(bool withPendingRequest = true)
     {
+        if (withPendingRequest)
+            pendingRequest();
         auto &ward = ui::form<frmReturn>();
         ward.PatientID = kIdNum;
         ward.show();
@@ -280,7 +282,7 @@ TEST_F(PendingRequestsTest, TheListColoursWhatIsNoLongerPendingAndRevokesAPendin
     script.onModal(QStringLiteral("frmTransaction_UserValidation"));
     pending.cmdRevoke->click();
     EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbPharmaCommunication"),
-                       QStringLiteral("CreditMemo = 'CM0000410' AND RecordStatus IS NULL")), 1);
+                       QStringLiteral("IDNum = '2610424' AND CreditMemo = 'CM0000410' AND RecordStatus IS NULL")), 1);
 
     script.clearShown();
     pending.grdPending->setRow(open);
@@ -290,7 +292,7 @@ TEST_F(PendingRequestsTest, TheListColoursWhatIsNoLongerPendingAndRevokesAPendin
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("You have successfully revoked PARACETAMOL")));
     const db::Recordset request =
-        db.rows(QStringLiteral("INVENTORY..tbPharmaCommunication"), QStringLiteral("CreditMemo = 'CM0000410'"));
+        db.rows(QStringLiteral("INVENTORY..tbPharmaCommunication"), QStringLiteral("IDNum = '2610424' AND CreditMemo = 'CM0000410'"));
     EXPECT_EQ(request.value(0, QStringLiteral("RecordStatus")).toString(), QStringLiteral("R"));
     EXPECT_EQ(request.value(0, QStringLiteral("isPosted")).toInt(), 0);
     const db::Recordset log = db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"), {kIdNum});
@@ -317,7 +319,7 @@ TEST_F(PendingRequestsTest, ARequestProcessedSinceTheListLoadedIsNotRevoked)
 TEST_F(PendingRequestsTest, RevokeWithoutARequestAsksForOne)
 {
     db.exec(QStringLiteral("DELETE FROM INVENTORY..tbPharmaCommunication"));
-    frmPendingReturnedItems &pending = open();
+    frmPendingReturnedItems &pending = open(false);
     script.answer(ui::vbOK);
     pending.cmdRevoke->click();
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select item to revoke.")});

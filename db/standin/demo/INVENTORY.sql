@@ -165,8 +165,8 @@ INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum
     ('ER0114009', 'PH-PARA5', '114', '2600878B', '00192316', -8, 44.0, '2026-11-23 10:05:00', 'PHA0004', 'PH', 'PH'),
     ('ER0114009', 'PH-OMEP40', '114', '2600878B', '00192316', -2, 840.0, '2026-11-23 10:05:00', 'PHA0004', 'PH', 'PH'),
     ('PH0020088', 'PH-CEFT1G', '20', '2600878B', '00192316', -2, 2501.0, '2026-11-23 11:30:00', 'PHA0004', 'PH', 'PH');
--- Return requests of the Surgical Ward's patient 2610424: one the pharmacy has not
--- processed yet, one it has.
+-- Return requests of the Surgical Ward: one of 2610439 the pharmacy has not
+-- processed yet, one of 2610424 it has.
 INSERT INTO "INVENTORY.tbPharmaCommunication" ("RequestNum", "IDNum", "ItemID", "Quantity", "RequestDate", "RecordStatus", "UserID", "ChargeSlip", "CreditMemo", "isPosted", "HospNum", "RevenueID", "QtyIssued", "Amount", "StationID", "Reason") VALUES
-    ('CM0000410', '2610424', 'PH-PARA5', 5, '2026-12-12 07:30:00', NULL, '10457', 'PH0020101', 'CM0000410', 0, '00383957', 'PC', 20, 27.5, '4SW', 'NOT USED'),
+    ('CM0000410', '2610439', 'PH-PARA5', 5, '2026-12-12 07:30:00', NULL, '10457', 'PH0020099', 'CM0000410', 0, '00334801', 'PC', 20, 27.5, '4SW', 'NOT USED'),
     ('CM0000408', '2610424', 'PH-OMEP40', 1, '2026-12-11 15:00:00', 'P', '10457', 'PH0020117', 'CM0000408', 1, '00383957', 'PC', 3, 420.0, '4SW', 'DISCONTINUED');

@@ -1,0 +1,153 @@
+// Returns to the pharmacy on the 2,000-admission stand-in: a post of twenty
+// lines under one credit memo (stock card, logbook, request, bill adjustment
+// and remarks of each line, in one transaction), and the list of an account
+// with 500 postings read and totalled. Reports the time per step and the
+// statements each gives the database.
+
+#include "BenchHospital.h"
+
+#include "components/Patient.h"
+#include "components/clsDrug.h"
+#include "components/clsPatientSearch.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "returns/frmListPosted.h"
+#include "returns/frmReturn.h"
+#include "startup/modStart.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Lines = 20;
+
+/// Twenty medicines issued to the patient on ten charge slips at the
+/// pharmacy's dispensing location, and `postings` issue lines in all.
+void prepareIssues(db::Connection &connection, const QString &idNum, int postings)
+{
+    db::Transaction fill(connection);
+    for (int item = 0; item < Lines; ++item) {
+        const QString code = QStringLiteral("RB%1").arg(item, 4, 10, QLatin1Char('0'));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, Description, Status, "
+                                                  "ItemClassCode) VALUES (?, ?, 'A', '20')"),
+                                   {code, QStringLiteral("BENCH MEDICINE %1").arg(item)}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbinvent (LocationID, ItemID, SellingPrice) "
+                                                  "VALUES ('20', ?, 12.5)"),
+                                   {code}));
+    }
+    for (int line = 0; line < postings; ++line) {
+        const QString code = QStringLiteral("RB%1").arg(line % Lines, 4, 10, QLatin1Char('0'));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (SequenceNumber, RefNum, ItemID, "
+                                                  "LocationID, IDNum, Quantity, Amount, TransDate, UserID) "
+                                                  "VALUES (?, ?, ?, '20', ?, -4, 50, '2026-12-10 08:00:00', 'PHA0004')"),
+                                   {line + 1, QStringLiteral("PH%1").arg(line / 2 % 10, 7, 10, QLatin1Char('0')), code, idNum}));
+    }
+    fill.commit();
+}
+
+struct Components
+{
+    explicit Components(BenchHospital &hospital, const QString &idNum)
+    {
+        modStart::StationID = hospital.stationID();
+        modStart::LoadHospitalSettings();
+        modStart::IsAllowSupervisorCodeForCancellationOfCharges = false;
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(hospital.connection(), QString());
+        modStart::PatientSearch->ValidateAdmission(idNum);
+        modStart::Drug = std::make_shared<clsDrug>();
+        modStart::Drug->InitConnect(hospital.connection());
+        modStart::PatientObject = std::make_shared<Patient>();
+        modStart::PatientObject->InitConnect(hospital.connection());
+        modStart::ValidatedUserID = QStringLiteral("10457");
+        modStart::TransactionReason = QStringLiteral("NOT USED");
+    }
+    ~Components()
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::PatientSearch.reset();
+        modStart::Drug.reset();
+        modStart::PatientObject.reset();
+    }
+};
+
+void BM_PostReturns(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const QString idNum = hospital.stationPatients().front().idNum;
+    prepareIssues(connection, idNum, 2 * Lines);
+    Components components(hospital, idNum);
+    auto &form = ui::form<frmReturn>();
+    form.PatientID = idNum;
+    form.load();
+    quint64 statements = 0;
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.Form_Load();
+        for (int row = 1; row <= Lines; ++row) {
+            const QString code = QStringLiteral("RB%1").arg(row - 1, 4, 10, QLatin1Char('0'));
+            const QStringList cells{QStringLiteral("PH%1").arg((row - 1) / 2 % 10, 7, 10, QLatin1Char('0')), code,
+                                    QStringLiteral("BENCH MEDICINE"), QStringLiteral("4"), QStringLiteral("2"),
+                                    QStringLiteral("100"), QStringLiteral("25.00")};
+            for (int col = 0; col < cells.size(); ++col)
+                form.flexMSEntry->setTextMatrix(row, col, cells[col]);
+        }
+        form.BuildReturnList();
+        form.EraseCreditMemoFirst = true;
+        const QString number = form.slipNumber();
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        form.SaveReturns();
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        written = connection.query(db::Sql(QStringLiteral("SELECT count(*) AS Lines FROM INVENTORY..tbInvStockcard "
+                                                          "WHERE CreditMemoNum = ?"),
+                                           {number}))
+                      .field(QStringLiteral("Lines"))
+                      .toInt();
+        state.ResumeTiming();
+    }
+    if (written != Lines)
+        state.SkipWithError("the post did not write its twenty lines");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PostReturns)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ListPosted(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const QString idNum = hospital.stationPatients().front().idNum;
+    prepareIssues(connection, idNum, 500);
+    Components components(hospital, idNum);
+    auto &list = ui::form<frmListPosted>();
+    list.IdNum = idNum;
+    list.load();
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        list.cmdFind_Click();
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        state.ResumeTiming();
+    }
+    if (list.flexMSHList->Rows() != 501 || list.lblTotalPosted->text() != QStringLiteral("25,000.00"))
+        state.SkipWithError("the 500 postings were not listed and totalled");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ListPosted)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runFormBenchmarks(argc, argv, "bench_returns");
+}
