@@ -59,6 +59,7 @@ class QComboBox;
 class QPlainTextEdit;
 namespace ui {
 class DayView;
+class RichTextBox;
 }
 
 /// The global flags of the workspace.
@@ -303,7 +304,7 @@ public:
     QMap<int, QPushButton *> cmdCTexit;
     QMap<int, QPushButton *> cmdPulmo;
     QMap<int, QLabel *> imgRequest;
-    QLineEdit *txtPulmoInterpretation = nullptr;
+    ui::RichTextBox *txtPulmoInterpretation = nullptr;
     ui::FlexGrid *mshflexPulmo = nullptr;
 
     // The nursing-record tabs (records/), each owning its controls; the
