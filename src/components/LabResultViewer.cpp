@@ -24,6 +24,7 @@ constexpr ComponentMember kMembers[] = {
     LABVIEWER_COMMON_MEMBERS,
     {"DisablePrintButton", InvokePropertyGet | InvokePropertyLet},
     {"PrintedByStation", InvokePropertyGet | InvokePropertyLet},
+    {"ERPanicValuePrint", InvokePropertyGet | InvokePropertyLet},
 };
 constexpr ComponentMember kOlderMembers[] = {LABVIEWER_COMMON_MEMBERS};
 #undef LABVIEWER_COMMON_MEMBERS
@@ -70,6 +71,11 @@ void LabResultViewer::Show_Results()
         sql.add(QStringLiteral(" AND RequestNum = ?"), {RequestNum});
     sql.add(QStringLiteral(" ORDER BY ResultDate, ExamName, ResultID"));
     const db::Recordset rows = connection->query(sql);
+    if (ERPanicValuePrint && !RequestNum.isEmpty())
+        connection->execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = ?, "
+                                                   "AcknowledgedDate = getdate() WHERE NoticeType = 'PV' AND RefNum = ? "
+                                                   "AND AcknowledgedDate IS NULL"),
+                                    {UserID, RequestNum}));
 
     frmLabResultViewer form(*this);
     form.grdResults->setCols(9);

@@ -48,6 +48,9 @@ public:
     /// What the station prints is tagged in the laboratory logbook as
     /// printed by a station.
     bool PrintedByStation = false;
+    /// The emergency room views a panic value: the viewing is recorded, so
+    /// the result leaves the stations' panic-value lists.
+    bool ERPanicValuePrint = false;
 
     /// Shows the results modally (the form "frmLabResultViewer").
     virtual void Show_Results();

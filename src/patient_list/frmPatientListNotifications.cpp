@@ -25,7 +25,7 @@
 #include "station/frmDischargePaidPx.h"
 #include "station/frmForLabRelease.h"
 #include "station/frmNewPatients.h"
-#include "station/frmPanicValues.h"
+#include "results/frmPanicValues.h"
 #include "station/frmProcessNotification.h"
 #include "station/frmRevokedRequests.h"
 

@@ -13,6 +13,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RichTextBox.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
@@ -119,7 +120,8 @@ ResultsTab::ResultsTab(QWidget *parent) : QWidget(parent)
     // Pulmonary.
     imgRequest[12] = ui::make<QLabel>(sub[SubPulmonary], "imgRequest(12)");
     imgRequest[13] = ui::make<QLabel>(sub[SubPulmonary], "imgRequest(13)");
-    txtPulmoInterpretation = ui::make<QLineEdit>(sub[SubPulmonary], "txtPulmoInterpretation");
+    txtPulmoInterpretation = ui::make<ui::RichTextBox>(sub[SubPulmonary], "txtPulmoInterpretation");
+    txtPulmoInterpretation->setReadOnly(true);
     mshflexPulmo = ui::make<ui::FlexGrid>(sub[SubPulmonary], "mshflexPulmo");
     button(sub[SubPulmonary], cmdPulmo, 0, "cmdPulmo", "Refresh");
     button(sub[SubPulmonary], cmdPulmo, 1, "cmdPulmo", "View");
@@ -314,7 +316,8 @@ void ResultsTab::mshflexPulmo_Click()
         lblPulmoInfo[5 + i]->setText(mshflexPulmo->TextMatrix(row, columns[i]));
     lblPulmoInfo[9]->setText(mshflexPulmo->TextMatrix(row, 5) + QStringLiteral(" , ") + mshflexPulmo->TextMatrix(row, 6) +
                              QStringLiteral(" ") + mshflexPulmo->TextMatrix(row, 7));
-    txtPulmoInterpretation->setText(mshflexPulmo->TextMatrix(row, 8));
+    // Shown as the rich text it was stored as, or as plain text.
+    txtPulmoInterpretation->setTextRTF(mshflexPulmo->TextMatrix(row, 8));
 }
 void ResultsTab::LoadCBGResults()
 {

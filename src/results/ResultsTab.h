@@ -142,7 +142,7 @@ public:
     /// 0 "Refresh", 1 "View".
     QMap<int, QPushButton *> cmdPulmo;
     QMap<int, QLabel *> imgRequest;
-    QLineEdit *txtPulmoInterpretation = nullptr;
+    ui::RichTextBox *txtPulmoInterpretation = nullptr;
     /// Captions 0-4, values 5-9 (trans. no., trans. date, result date,
     /// exam, doctor) of the clicked row.
     QMap<int, QLabel *> lblPulmoInfo;

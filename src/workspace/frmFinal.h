@@ -55,6 +55,10 @@ class StatusBar;
 class TabControl;
 } // namespace ui
 
+namespace ui {
+class RichTextBox;
+}
+
 /// The global flags of the workspace.
 namespace modWorkspace {
 /// The current phase of the diagnosis reminder's blink.
@@ -263,7 +267,7 @@ public:
     QMap<int, QPushButton *> cmdCTexit;
     QMap<int, QPushButton *> cmdPulmo;
     QMap<int, QLabel *> imgRequest;
-    QLineEdit *txtPulmoInterpretation = nullptr;
+    ui::RichTextBox *txtPulmoInterpretation = nullptr;
     ui::FlexGrid *mshflexPulmo = nullptr;
 
     VitalSignsTab *vitalSignsTab = nullptr;

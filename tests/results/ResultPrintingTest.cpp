@@ -10,6 +10,7 @@
 
 #include "components/LabResultViewer.h"
 #include "records/frmCBGResult.h"
+#include "platform/ui/RichTextBox.h"
 #include "results/frmSelectLabExam.h"
 #include "platform/report/ReportDefinition.h"
 #include "startup/modStartDialogs.h"
@@ -616,7 +617,7 @@ TEST_F(ResultsTest, RehabilitationPulmonaryAndNeurologyLists)
         tab.mshflexPulmo_Click();
         EXPECT_EQ(tab.lblPulmoInfo[5]->text(), QStringLiteral("RT26120003"));
         EXPECT_EQ(tab.lblPulmoInfo[9]->text(), QStringLiteral("DELACROIX , SIMON PAUL"));
-        EXPECT_EQ(tab.txtPulmoInterpretation->text(), QStringLiteral("Compensated respiratory alkalosis."));
+        EXPECT_EQ(tab.txtPulmoInterpretation->toPlainText(), QStringLiteral("Compensated respiratory alkalosis."));
 
         EXPECT_FALSE(tab.cmdNeuro[1]->isEnabled());
         tab.mshflexNeuro_Click();

@@ -37,3 +37,10 @@ INSERT INTO "LABORATORY.TBLABLOGBOOK" ("RequestNum", "IDNum", "ChargeSlip", "Exa
     ('LB26110106', '2610424', 'CS2611-0502', 'L004', NULL),
     ('LB26110107', '2610424', 'CS2611-0533', 'L004', NULL),
     ('LB26110108', '2610424', 'CS2611-0540', 'L004', NULL);
+
+-- ---- The potassium of 6.4 the laboratory called the third-floor ward about.
+INSERT INTO "LABORATORY.tbLabResults" ("IDNum", "RequestNum", "Section", "ExamName", "TestName", "Result", "Unit", "NormalValues", "Flag", "ResultDate", "MedTech", "Pathologist") VALUES
+    ('2610452', 'LB26120044', 'CHEMISTRY', 'ELECTROLYTES', 'SODIUM', '137', 'mmol/L', '135 - 145', NULL, '2026-12-11 05:40:00', 'CRUZ, LEO RMT', 'SANTOS, JOSE MD'),
+    ('2610452', 'LB26120044', 'CHEMISTRY', 'ELECTROLYTES', 'POTASSIUM', '6.4', 'mmol/L', '3.5 - 5.1', 'H', '2026-12-11 05:40:00', 'CRUZ, LEO RMT', 'SANTOS, JOSE MD');
+INSERT INTO "LABORATORY.TBLABLOGBOOK" ("RequestNum", "IDNum", "ChargeSlip", "ExamID", "PrintedByStation") VALUES
+    ('LB26120044', '2610452', 'CS2612-0118', 'L005', NULL);

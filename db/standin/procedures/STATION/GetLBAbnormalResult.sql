@@ -1,11 +1,23 @@
--- The laboratory results of the station ?1 with panic values not yet seen.
--- Columns: admission number, hospital number, patient, room, what it is about,
--- reference number, when it was left for the station.
-SELECT n."IDNum", n."HospNum",
-       trim(coalesce(m."LastName", '') || ', ' || coalesce(m."FirstName", '') || ' ' || coalesce(m."MiddleName", '')) AS "PatientName",
-       p."RoomID", n."Description", n."RefNum", n."NoticeDate"
+-- The laboratory results with panic values of the station ?1 that the
+-- station has not yet printed (the viewer acknowledges the notice when it
+-- prints one for the ward): hospital and admission numbers, the patient's
+-- names, the charge slip, the exam, the panic value, the result with its
+-- unit and date, and last the request number.
+SELECT n."HospNum", n."IDNum", m."LastName", m."FirstName", m."MiddleName",
+       (SELECT l."ChargeSlip" FROM "LABORATORY.TBLABLOGBOOK" l WHERE l."RequestNum" = n."RefNum" LIMIT 1) AS "RefNum",
+       coalesce((SELECT r."TestName" FROM "LABORATORY.tbLabResults" r
+                 WHERE r."RequestNum" = n."RefNum" AND r."Flag" IS NOT NULL ORDER BY r."ResultID" DESC LIMIT 1),
+                n."Description") AS "Exam",
+       n."Description" AS "PanicValue",
+       (SELECT r."Result" FROM "LABORATORY.tbLabResults" r
+        WHERE r."RequestNum" = n."RefNum" AND r."Flag" IS NOT NULL ORDER BY r."ResultID" DESC LIMIT 1) AS "Result",
+       (SELECT r."Unit" FROM "LABORATORY.tbLabResults" r
+        WHERE r."RequestNum" = n."RefNum" AND r."Flag" IS NOT NULL ORDER BY r."ResultID" DESC LIMIT 1) AS "Unit",
+       coalesce((SELECT r."ResultDate" FROM "LABORATORY.tbLabResults" r
+                 WHERE r."RequestNum" = n."RefNum" AND r."Flag" IS NOT NULL ORDER BY r."ResultID" DESC LIMIT 1),
+                n."NoticeDate") AS "ResultDate",
+       n."RefNum" AS "RequestNum"
 FROM "STATION.tbNurseStationNotice" n
-LEFT JOIN "PATIENT_DATA.tbPatient" p ON p."IDNum" = n."IDNum"
 LEFT JOIN "PATIENT_DATA.tbMaster" m ON m."HospNum" = n."HospNum"
 WHERE n."StationID" = ?1 AND n."NoticeType" = 'PV' AND n."AcknowledgedDate" IS NULL
 ORDER BY n."NoticeDate";

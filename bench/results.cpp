@@ -1,0 +1,112 @@
+// The laboratory results of one admission on the 2,000-admission stand-in:
+// the laboratory sub-tab's load (the tinted list and the table of days) for
+// 400 result values over 30 days, and the tabular report with both historical
+// subreports for a patient with 500 results, rendered to PDF. Each reports
+// the time and the statements it gives the database.
+
+#include "BenchHospital.h"
+
+#include "components/clsResults.h"
+#include "platform/db/Connection.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/FlexGrid.h"
+#include "results/ResultsTab.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartReports.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const char *const kSections[] = {"CHEMISTRY", "HEMATOLOGY", "CLINICAL MICROSCOPY", "SEROLOGY"};
+
+/// `values` laboratory result values of the admission: twenty tests of four
+/// sections, spread over `days` days, each request with its logbook row.
+void addLabResults(db::Connection &connection, const BenchHospital::Admission &admission, int values, int days)
+{
+    db::Transaction fill(connection);
+    for (int i = 0; i < values; ++i) {
+        const int day = i % days;
+        const int test = (i / days) % 20;
+        const QString request = QStringLiteral("BL%1%2").arg(day, 2, 10, QLatin1Char('0')).arg(test / 5);
+        connection.execute(
+            db::Sql(QStringLiteral("INSERT INTO LABORATORY..tbLabResults (IDNum, RequestNum, Section, ExamName, TestName, "
+                                   "Result, Unit, NormalValues, ResultDate) VALUES (?, ?, ?, ?, ?, ?, 'mmol/L', '3.5 - 5.5', ?)"),
+                    {admission.idNum, request, QLatin1String(kSections[test / 5]),
+                     QStringLiteral("PANEL %1").arg(test / 5), QStringLiteral("TEST %1").arg(test, 2, 10, QLatin1Char('0')),
+                     QString::number(3.5 + (i % 20) / 10.0),
+                     QDateTime(QDate(2026, 11, 1).addDays(day), QTime(6 + i % 12, 0))}));
+        if (connection.query(db::Sql(QStringLiteral("SELECT 1 FROM LABORATORY..TBLABLOGBOOK WHERE RequestNum = ?"),
+                                     {request}))
+                .eof())
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO LABORATORY..TBLABLOGBOOK (RequestNum, IDNum, ChargeSlip, "
+                                                      "ExamID) VALUES (?, ?, ?, ?)"),
+                                       {request, admission.idNum, QStringLiteral("CS-") + request,
+                                        QStringLiteral("L%1").arg(test / 5)}));
+    }
+    fill.commit();
+}
+
+void BM_LabResultsLoad(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission admission = hospital.stationPatients().front();
+    addLabResults(connection, admission, 400, 30);
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    modStart::ResultsActivity = std::make_shared<clsResults>();
+    ResultsTab tab;
+    PatientInWork patient;
+    patient.IdNum = admission.idNum;
+    patient.HospNum = admission.hospNum;
+    tab.setPatient(patient);
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        tab.LoadLabResults();
+        statements += connection.statementCount() - before;
+    }
+    if (tab.mshflexLabTabular->Cols() != 33 || !tab.cmdTabular->isEnabled())
+        state.SkipWithError("the table of 30 days was not built");
+    modStart::ResultsActivity.reset();
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LabResultsLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_LabTabularReport(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission admission = hospital.stationPatients().front();
+    addLabResults(connection, admission, 500, 30);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tabular.pdf"));
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPrinting-Tabular.rpt"),
+                             {admission.hospNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("F"),
+                              QStringLiteral("61"), QString(), QString(), QString(), QString(), QStringLiteral("O+")});
+        const QVariantList period{admission.hospNum, QStringLiteral("11/01/2026"), QStringLiteral("11/30/2026"), QString()};
+        modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
+        modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
+        report::writePdf(*modStart::Report, pdf);
+        statements += connection.statementCount() - before;
+    }
+    modStart::Report.reset();
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LabTabularReport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runFormBenchmarks(argc, argv, "bench_results");
+}
