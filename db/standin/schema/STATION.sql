@@ -830,3 +830,6 @@ CREATE TABLE "STATION.tbNeuroResult" (
     "Section"     TEXT COLLATE NOCASE,
     "FileNumber"  TEXT COLLATE NOCASE
 );
+-- Why and from which station a nurse revoked a request.
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "RevokeReason" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "RevokeStationID" TEXT COLLATE NOCASE;
