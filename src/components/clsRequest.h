@@ -19,7 +19,13 @@ public:
 
     /// One kind of the admission's nursing activity, on the shared
     /// connection (the component takes the program's own; the connection
-    /// text is accepted for the callers' sake). Kind "4", the vital signs:
+    /// text is accepted for the callers' sake). Kinds "1" (cancelled),
+    /// "2" (pending) and "3" (processed requests), oldest first: "ITEM
+    /// DESCRIPTION", "Dosage" (kind 1 only), "QTY", "Dept", "REQUEST
+    /// DATE/TIME", "Code", "REQUESTED BY", "PROCESS DATE/TIME" and
+    /// "PROCESSED BY" (the revocation for kind 1), "RESULT DATE/TIME",
+    /// "RESULT BY", "Remarks"; the pending rows end with "RequestNum", the
+    /// request reference. Kind "4", the vital signs:
     /// "Date / Time" (MM/dd/yyyy hh:mm:ss AM), "BLOOD PRESSURE",
     /// "Temperature", "RESPIRATORY RATE", "Pulse RATE", "Oxygen
     /// Saturation", "Encoder" (the recording nurse's name), "ItemID" (the

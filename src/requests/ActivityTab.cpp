@@ -1,14 +1,33 @@
 #include "requests/ActivityTab.h"
 
+#include "components/clsRequest.h"
+#include "lookups/modStartExamChecks.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/SendRequests.h"
+#include "startup/modAutoLock.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDatabase.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "startup/modStartSettings.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -67,25 +86,187 @@ std::unique_ptr<ui::ImageList> reportPictures()
     return list;
 }
 
+
+const QString kNotification = QStringLiteral("Notification");
+
+/// One column of a request grid: its header and its width in twips, fixed
+/// or following the grid (W its width, Z the width column 0 reports).
+struct GridColumn
+{
+    const char *header;
+    int fixed;
+    /// A width that follows the grid: W divided by `perW` (0: none), plus
+    /// Z when `plusZ`, plus `extra`.
+    int perW = 0;
+    bool plusZ = false;
+
+    int width(int w, int z) const
+    {
+        if (perW)
+            return qRound(double(w) / perW) + fixed;
+        return plusZ ? z + fixed : fixed;
+    }
+};
+
+GridColumn fixedWidth(const char *header, int width)
+{
+    return {header, width};
+}
+GridColumn afterZ(const char *header, int extra)
+{
+    return {header, extra, 0, true};
+}
+GridColumn partOfW(const char *header, int parts, int extra = 0)
+{
+    return {header, extra, parts, false};
+}
+
+QList<GridColumn> cancelledColumns(bool dosage)
+{
+    QList<GridColumn> columns{fixedWidth("ITEM DESCRIPTION", 3000)};
+    if (dosage)
+        columns << fixedWidth("DOSAGE", 1000);
+    columns << fixedWidth("QTY", 450) << fixedWidth("DEPT", 450) << fixedWidth("REQUEST DATE/TIME", 2000)
+            << fixedWidth("Code", 650) << fixedWidth("REQUESTED BY", 3000) << fixedWidth("PROCESS DATE/TIME", 2000)
+            << fixedWidth("PROCESSED BY", 3000) << fixedWidth("RESULT DATE/TIME", 0) << fixedWidth("RESULT BY", 0)
+            << fixedWidth("REMARKS", 3000);
+    return columns;
+}
+
+QList<GridColumn> pendingColumns()
+{
+    return {afterZ("ITEM DESCRIPTION", 3000), partOfW("QTY", 13), partOfW("DEPT", 13),
+            afterZ("REQUEST DATE/TIME", 2000), partOfW("Code", 13, 200), partOfW("REQUESTED BY", 5),
+            fixedWidth("PROCESS DATE/TIME", 0), fixedWidth("PROCESSED BY", 0), fixedWidth("RESULT DATE/TIME", 0),
+            fixedWidth("RESULT BY", 0), afterZ("REMARKS", 3000), fixedWidth("", 1000)};
+}
+
+QList<GridColumn> processedColumns()
+{
+    return {afterZ("ITEM DESCRIPTION", 3000), partOfW("QTY", 13), partOfW("DEPT", 13),
+            afterZ("REQUEST DATE/TIME", 2000), partOfW("Code", 13, 200), partOfW("REQUESTED BY", 5),
+            afterZ("PROCESS DATE/TIME", 2000), partOfW("PROCESSED BY", 5), afterZ("RESULT DATE/TIME", 2000),
+            partOfW("RESULT BY", 5), afterZ("REMARKS", 3000)};
+}
+
+/// The fields the cancelled and processed grids show after the item
+/// description (and the dosage), in their columns' order.
+const QStringList kListFields{QStringLiteral("QTY"), QStringLiteral("Dept"), QStringLiteral("REQUEST DATE/TIME"),
+                              QStringLiteral("Code"), QStringLiteral("REQUESTED BY"),
+                              QStringLiteral("PROCESS DATE/TIME"), QStringLiteral("PROCESSED BY"),
+                              QStringLiteral("RESULT DATE/TIME"), QStringLiteral("RESULT BY"),
+                              QStringLiteral("Remarks")};
+
+/// The layout of a cancelled or processed grid with nothing to show.
+const QString kEmptyList = QStringLiteral(
+    " |<ITEM DESCRIPTION                                     |QTY|DEPT|<DATE/TIME                     |<Code");
+
+/// One list of the request component for the patient.
+db::Recordset requestList(const PatientInWork &patient, const QString &kind)
+{
+    if (!modStart::RequestActivity)
+        throw db::DbError(QStringLiteral("The request component is not available."), QStringLiteral("frmFinal"));
+    return modStart::RequestActivity->GetRequests(QString(), patient.IdNum, kind);
+}
+
+/// Revokes the request under the validated nurse with the reason given;
+/// the station goes with them where the hospital's procedure takes it.
+void revoke(const QString &requestNum)
+{
+    QVariantList values{requestNum, modStart::ValidatedUserID, modStart::TransactionReason};
+    if (modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
+        values << modStart::StationID;
+    db::Transaction transaction(db::shared());
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
+    transaction.commit();
+}
+
 } // namespace
+
+bool HasPendingRequests(const PatientInWork &patient)
+{
+    try {
+        return !requestList(patient, QStringLiteral("2")).eof();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return true;
+    }
+}
 
 ActivityTab::ActivityTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ActivityTab"));
-    for (int kind : {0, 1, 2})
+    for (int kind : {0, 1, 2}) {
         mshflexProcessed[kind] = ui::make<ui::FlexGrid>(this, QStringLiteral("mshflexProcessed(%1)").arg(kind));
-    lblPendingRequest[0] = ui::make<QLabel>(this, "lblPendingRequest(0)", "Pending Requests");
-    lblPendingRequest[1] = ui::make<QLabel>(this, "lblPendingRequest(1)");
+        ui::connect(mshflexProcessed[kind], &ui::FlexGrid::DblClick, this,
+                    [this, kind] { mshflexProcessed_DblClick(kind); }, QStringLiteral("frmFinal.mshflexProcessed"));
+        ui::connect(mshflexProcessed[kind], &ui::FlexGrid::MouseMove, this, [] { modStart::TouchAutoLock(); },
+                    QStringLiteral("frmFinal.mshflexProcessed_MouseMove"));
+    }
+    const QPixmap enlarge = style()->standardIcon(QStyle::SP_TitleBarMaxButton).pixmap(16, 16);
+    for (int index : {0, 1, 2, 3}) {
+        imgRequest[index] = ui::make<QLabel>(this, QStringLiteral("imgRequest(%1)").arg(index));
+        imgRequest[index]->setPixmap(enlarge);
+        if (index > 0) {
+            imgRequest[index]->setToolTip(QStringLiteral("Enlarge or restore the list"));
+            imgRequest[index]->setCursor(Qt::PointingHandCursor);
+            imgRequest[index]->installEventFilter(this);
+        }
+    }
+    imgRequest[0]->hide();
+    const QPixmap printer = style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16);
+    const char *const tips[] = {"View All Pending Request in current Station", "View All Pending Request in All Station"};
+    for (int index : {0, 1}) {
+        imgPendingRequest[index] = ui::make<QLabel>(this, QStringLiteral("imgPendingRequest(%1)").arg(index));
+        imgPendingRequest[index]->setPixmap(printer);
+        imgPendingRequest[index]->setToolTip(QLatin1String(tips[index]));
+        imgPendingRequest[index]->setCursor(Qt::PointingHandCursor);
+        imgPendingRequest[index]->installEventFilter(this);
+    }
+    lblPendingRequest[0] = ui::make<QLabel>(this, "lblPendingRequest(0)", "Pending Requests Current Station             ");
+    lblPendingRequest[1] = ui::make<QLabel>(this, "lblPendingRequest(1)", " Pending Requests All Station          ");
+    lblPendingRequest[1]->installEventFilter(this);
+    fraList = ui::make<QGroupBox>(this, "fraList", "List of Assessment Entered");
+    mshflexList = ui::make<ui::FlexGrid>(this, "mshflexList");
+    ui::connect(mshflexList, &ui::FlexGrid::MouseMove, this, [] { modStart::TouchAutoLock(); },
+                QStringLiteral("frmFinal.mshflexList_MouseMove"));
+    txtMessage = ui::make<QLabel>(this, "txtMessage", "No Assessment Entered");
+    txtMessage->hide();
+    cmdView[0] = ui::make<QPushButton>(this, "cmdView(0)", "Refresh");
+    ui::connect(cmdView[0], &QPushButton::clicked, this, [this] { cmdView_Click(0); },
+                QStringLiteral("frmFinal.cmdView_Click"));
     mshflexReports = ui::make<ui::FlexGrid>(this, "mshflexReports");
     mshflexReports->setRowSelection(true);
     imgListReports = reportPictures();
     cmdViewSOP = ui::make<QPushButton>(this, "cmdViewSOP", "View SOP");
+
     using namespace ui::layout;
-    Grid {
-        grow(mshflexProcessed[0]), grow(mshflexProcessed[1]), br,
-        grow(mshflexProcessed[2]), Column { Row { lblPendingRequest[0], lblPendingRequest[1], st },
-                                            grow(mshflexReports), Row { st, cmdViewSOP } },
-    }.attachTo(this);
+    const auto cell = [this](int kind, int icon) {
+        auto *holder = new QWidget(this);
+        Column { Row { imgRequest[icon], st }, grow(mshflexProcessed[kind]) }.attachTo(holder);
+        holder->layout()->setContentsMargins(0, 0, 0, 0);
+        m_cellWidgets[kind] = holder;
+        return holder;
+    };
+    QWidget *cancelled = cell(0, 1);
+    QWidget *pending = cell(1, 2);
+    QWidget *processed = cell(2, 3);
+    Column { grow(mshflexList), txtMessage }.attachTo(fraList);
+    auto *grids = new QGridLayout;
+    grids->addWidget(cancelled, 0, 0);
+    grids->addWidget(pending, 0, 1);
+    grids->addWidget(processed, 1, 0);
+    auto *right = new QVBoxLayout;
+    right->addWidget(fraList, 1);
+    right->addWidget(mshflexReports, 1);
+    right->addLayout(Row { st, cmdViewSOP }.build());
+    grids->addLayout(right, 1, 1);
+    m_cells = {{0, QPoint(0, 0)}, {1, QPoint(0, 1)}, {2, QPoint(1, 0)}};
+    m_grids = grids;
+    auto *page = new QVBoxLayout(this);
+    page->addLayout(Row { cmdView[0], imgRequest[0], st, imgPendingRequest[0], lblPendingRequest[0],
+                          imgPendingRequest[1], lblPendingRequest[1] }.build());
+    page->addLayout(grids, 1);
 }
 
 void ActivityTab::ApplySettings()
@@ -101,11 +282,256 @@ void ActivityTab::ApplySettings()
     }
 }
 
-void ActivityTab::Get_CanPenProc() {}
+// ---- The request grids
 
-void ActivityTab::Reload_PendingRequests() {}
+void ActivityTab::layOutRequestGrid(int kind)
+{
+    ui::FlexGrid &grid = *mshflexProcessed.value(kind);
+    const bool dosage = kind == 0 && modStart::Parameters().ShowDosageRequests();
+    const QList<GridColumn> columns = kind == 0 ? cancelledColumns(dosage) : kind == 1 ? pendingColumns() : processedColumns();
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(int(columns.size()) + 1);
+    grid.setColWidth(0, 1);
+    // The moving widths follow the grid: W its own width, Z what column 0
+    // reports once set.
+    const int w = ui::pixelsToTwipsX(grid.width());
+    const int z = grid.ColWidth(0);
+    for (int col = 1; col <= columns.size(); ++col) {
+        const GridColumn &column = columns[col - 1];
+        grid.setColWidth(col, column.width(w, z));
+        grid.setTextMatrix(0, col, QLatin1String(column.header));
+    }
+}
 
-void ActivityTab::ArrangeRequestGrids() {}
+void ActivityTab::fillRequests(int kind)
+{
+    ui::FlexGrid &grid = *mshflexProcessed.value(kind);
+    db::Recordset rows = requestList(m_patient, kind == 0 ? QStringLiteral("1") : QStringLiteral("3"));
+    if (rows.eof()) {
+        grid.setFormatString(kEmptyList);
+        grid.setRows(2);
+        grid.setEnabled(false);
+        return;
+    }
+    grid.setEnabled(true);
+    const bool dosage = kind == 0 && modStart::Parameters().ShowDosageRequests();
+    QStringList fields{QStringLiteral("ITEM DESCRIPTION")};
+    if (dosage)
+        fields << QStringLiteral("Dosage");
+    fields << kListFields;
+    const int leftAligned = kind == 0 ? 3 : 1;
+    int target = 1;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        if (target >= grid.Rows())
+            grid.setRows(target + 1);
+        for (int col = 1; col <= leftAligned; ++col)
+            grid.setCellAlignment(target, col, ui::flexAlignLeftCenter);
+        for (int i = 0; i < fields.size(); ++i)
+            grid.setTextMatrix(target, i + 1, rows.text(fields[i]));
+        ++target;
+    }
+}
+
+void ActivityTab::Reload_PendingRequests()
+{
+    layOutRequestGrid(1);
+    ui::FlexGrid &grid = *mshflexProcessed.value(1);
+    const db::Recordset rows = requestList(m_patient, QStringLiteral("2"));
+    if (rows.eof()) {
+        grid.setRows(2);
+        grid.setEnabled(false);
+        return;
+    }
+    grid.setDataSource(rows);
+    grid.setEnabled(true);
+}
+
+void ActivityTab::loadAssessments()
+{
+    ui::FlexGrid &grid = *mshflexList;
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(12);
+    const int widths[] = {1, 0, 0, 1000, 0, modStart::IsShowAmount ? 3000 : 0, 0, 0, 2500, 1000, 0, 1000};
+    for (int col = 0; col < 12; ++col)
+        grid.setColWidth(col, widths[col]);
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"),
+                                                          {m_patient.IdNum});
+    if (rows.eof()) {
+        grid.setRows(1);
+        txtMessage->show();
+        return;
+    }
+    grid.setDataSource(rows);
+    txtMessage->hide();
+    grid.setRow(1);
+}
+
+void ActivityTab::Get_CanPenProc()
+{
+    layOutRequestGrid(0);
+    layOutRequestGrid(2);
+    Reload_PendingRequests();
+    fillRequests(0);
+    fillRequests(2);
+    loadAssessments();
+    ArrangeRequestGrids();
+}
+
+// ---- Enlarging a grid
+
+void ActivityTab::ToggleRequestGrid(bool visible)
+{
+    for (QLabel *icon : imgRequest)
+        icon->setVisible(visible && icon != imgRequest.value(0));
+    for (QWidget *cell : m_cellWidgets)
+        cell->setVisible(visible);
+    fraList->setVisible(visible);
+    mshflexReports->setVisible(visible);
+    cmdViewSOP->setVisible(visible && modStart::isshowSOP);
+}
+
+void ActivityTab::restoreGrid()
+{
+    ToggleRequestGrid(true);
+    if (EnlargedGrid >= 0) {
+        QWidget *cell = m_cellWidgets.value(EnlargedGrid);
+        const QPoint place = m_cells.value(EnlargedGrid);
+        m_grids->removeWidget(cell);
+        m_grids->addWidget(cell, place.x(), place.y());
+    }
+    EnlargedGrid = -1;
+    RequestGridMaximised = false;
+}
+
+void ActivityTab::ArrangeRequestGrids()
+{
+    if (RequestGridMaximised)
+        restoreGrid();
+}
+
+void ActivityTab::imgRequest_Click(int index)
+{
+    if (index < 1 || index > 3)
+        return;
+    if (RequestGridMaximised) {
+        restoreGrid();
+        return;
+    }
+    const int kind = index - 1;
+    ToggleRequestGrid(false);
+    QWidget *cell = m_cellWidgets.value(kind);
+    imgRequest.value(index)->show();
+    cell->show();
+    // The grid takes the place of the three grids and the lists beside them.
+    m_grids->removeWidget(cell);
+    m_grids->addWidget(cell, 0, 0, 2, 2);
+    EnlargedGrid = kind;
+    RequestGridMaximised = true;
+}
+
+void ActivityTab::cmdView_Click(int index)
+{
+    if (index == 0)
+        Get_CanPenProc();
+}
+
+// ---- Printouts
+
+void ActivityTab::PrintPendingRequests(const QString &stationId)
+{
+    requestSend::PrintPendingRequests(m_patient, stationId);
+}
+
+void ActivityTab::imgPendingRequest_Click(int index)
+{
+    if (index == 1 && PrintPendingEnabled) {
+        PrintPendingRequests(modStart::StationID);
+        return;
+    }
+    const bool thisStation = index == 0;
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_ByAll_Station.Rpt"),
+                             {thisStation ? modStart::StationID : QString()});
+        modStart::ShowReport(false,
+                             thisStation ? QStringLiteral("List of All Pending Requests By Station")
+                                         : QStringLiteral("List of All Pending Requests By All Station"),
+                             false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void ActivityTab::lblPendingRequest_Click(int index)
+{
+    if (index == 1 && PrintPendingEnabled)
+        PrintPendingRequests(modStart::StationID);
+}
+
+bool ActivityTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (auto it = imgRequest.cbegin(); it != imgRequest.cend(); ++it) {
+            if (watched == it.value())
+                ui::guard(QStringLiteral("frmFinal.imgRequest_Click"), [&] { imgRequest_Click(it.key()); });
+        }
+        for (auto it = imgPendingRequest.cbegin(); it != imgPendingRequest.cend(); ++it) {
+            if (watched == it.value())
+                ui::guard(QStringLiteral("frmFinal.imgPendingRequest_Click"), [&] { imgPendingRequest_Click(it.key()); });
+        }
+        if (watched == lblPendingRequest.value(1))
+            ui::guard(QStringLiteral("frmFinal.lblPendingRequest_Click"), [&] { lblPendingRequest_Click(1); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Cancelling a pending request
+
+void ActivityTab::mshflexProcessed_DblClick(int index)
+{
+    if (index != 1)
+        return;
+    ui::FlexGrid &grid = *mshflexProcessed.value(1);
+    const int row = grid.Row();
+    const QString item = grid.TextMatrix(row, 1);
+    const QString requestNum = grid.TextMatrix(row, grid.Cols() - 1);
+    // An empty grid has no request to cancel.
+    if (row < 1 || requestNum.trimmed().isEmpty())
+        return;
+    if (modStart::Parameters().DisableLBCancellation() && grid.TextMatrix(row, 3).trimmed() == QLatin1String("LB")) {
+        ui::MsgBox(QStringLiteral("Sorry, cancellation of laboratory requests was disabled by your administrator.\r\n\r\n"
+                                  "Please notify the laboratory department to do the cancellation instead."),
+                   ui::vbInformation, kNotification);
+        return;
+    }
+    if (!modUserChecks::HasNurseRight(QStringLiteral("2"))) {
+        ui::MsgBox(QStringLiteral("Sorry, you don't have access right to cancel requested exams."), ui::vbInformation,
+                   kNotification);
+        return;
+    }
+    if (!modStart::CheckRevokeRequest(requestNum)
+        && ui::MsgBox(QStringLiteral("Are you sure you want to cancel ") + item + u'?', ui::vbQuestion | ui::vbYesNo,
+                      QStringLiteral("Confirmation"))
+               == ui::vbYes) {
+        for (;;) {
+            modUserChecks::ShowUserValidation(true);
+            if (!modStart::ValidatedUserID.trimmed().isEmpty()) {
+                revoke(requestNum.trimmed());
+                break;
+            }
+            if (ui::MsgBox(QStringLiteral("Request was not canceled. \r\nAre you sure you want to cancel ") + item + u'?',
+                           ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
+                != ui::vbYes)
+                break;
+        }
+    }
+    // An enlarged pending grid stays enlarged and shows the new state.
+    if (RequestGridMaximised && EnlargedGrid == 1)
+        Reload_PendingRequests();
+    else
+        Get_CanPenProc();
+}
 
 void ActivityTab::LoadReportList()
 {
@@ -151,9 +577,6 @@ void ActivityTab::LayoutActivityTab()
         return;
     // Two columns of equal width: the processed and cancelled requests on
     // the left, the pending requests and the station's reports on the right.
-    auto *grid = qobject_cast<QGridLayout *>(layout());
-    if (!grid)
-        return;
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    m_grids->setColumnStretch(0, 1);
+    m_grids->setColumnStretch(1, 1);
 }

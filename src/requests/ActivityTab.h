@@ -1,15 +1,20 @@
 #pragma once
 
-// The workspace's "Nurses Activity Request" tab: the patient's requests by
-// their state and the station's report list.
+// The workspace's "Nurses Activity Request" tab: the patient's cancelled,
+// pending and processed requests, the assessments entered, the cancellation
+// of a pending request, the printouts of pending requests and the station's
+// report list.
 
 #include "startup/PatientInWork.h"
 
 #include <QMap>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
 
+class QGroupBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -17,6 +22,12 @@ namespace ui {
 class FlexGrid;
 class ImageList;
 } // namespace ui
+
+/// True when the patient still has requests no department has acted on.
+/// The activity tab's pending grid reads the same list. A read that fails
+/// is reported (once) and answers true: the discharge and the room
+/// transfer that ask are then refused, never let through on a failure.
+bool HasPendingRequests(const PatientInWork &patient);
 
 /// The activity tab. The workspace hands it the patient in work after each
 /// patient load; every statement takes the admission from that value.
@@ -31,12 +42,20 @@ public:
     const PatientInWork &patient() const { return m_patient; }
 
     /// The hospital's settings for the tab, put in force at each load of the
-    /// workspace (the pending requests' printout link).
+    /// workspace (print-requested mode and its link).
     void ApplySettings();
-    /// Reads the patient's requests into the grids.
+    /// Reads the patient's cancelled, pending and processed requests and the
+    /// assessments into their grids, then puts an enlarged grid back.
     void Get_CanPenProc();
+    /// Reads only the pending requests.
     void Reload_PendingRequests();
+    /// Puts an enlarged request grid back in its place.
     void ArrangeRequestGrids();
+    /// Shows (true) or hides the request grids, their icons, the assessments
+    /// and the report list; the pending-request printouts stay.
+    void ToggleRequestGrid(bool visible);
+    /// Prints the patient's pending requests sent from the station.
+    void PrintPendingRequests(const QString &stationId);
     /// Reads the station report list into mshflexReports, with its pictures.
     /// A failure of the list's read reaches the caller; a picture that
     /// cannot be drawn is left out.
@@ -45,10 +64,31 @@ public:
     /// hospital's resolution setting on).
     void LayoutActivityTab();
 
-    /// The request-status grids by kind (0 processed, 1 pending,
-    /// 2 cancelled).
+    // Handlers.
+    /// 0 "Refresh".
+    void cmdView_Click(int index);
+    /// 1 to 3: enlarge request grid 0 to 2, or put it back.
+    void imgRequest_Click(int index);
+    /// 0 the station's pending requests, 1 every station's (or the
+    /// patient's, in print-requested mode).
+    void imgPendingRequest_Click(int index);
+    void lblPendingRequest_Click(int index);
+    /// 1: the cancellation of the pending request double-clicked.
+    void mshflexProcessed_DblClick(int index);
+
+    /// The request grids by kind: 0 cancelled, 1 pending, 2 processed.
     QMap<int, ui::FlexGrid *> mshflexProcessed;
+    /// 1 to 3 enlarge grid 0 to 2; 0 stands with them and does nothing.
+    QMap<int, QLabel *> imgRequest;
+    QMap<int, QLabel *> imgPendingRequest;
     QMap<int, QLabel *> lblPendingRequest;
+    /// "List of Assessment Entered": the assessments with their status, or
+    /// "No Assessment Entered".
+    QGroupBox *fraList = nullptr;
+    ui::FlexGrid *mshflexList = nullptr;
+    QLabel *txtMessage = nullptr;
+    /// 0 "Refresh".
+    QMap<int, QPushButton *> cmdView;
     /// The station's reports: column 1 the report type (hidden), 2 its
     /// picture, 3 its name.
     ui::FlexGrid *mshflexReports = nullptr;
@@ -58,11 +98,25 @@ public:
     QPushButton *cmdViewSOP = nullptr;
 
     /// NurseEnablePrintRequested was on at the last load: pending requests
-    /// print after a save or on a click.
+    /// print after a send, or from the pending link.
     bool PrintPendingEnabled = false;
-    /// One request grid is shown maximised.
+    /// One request grid is shown enlarged.
     bool RequestGridMaximised = false;
+    /// The enlarged grid (0 to 2), -1 for none.
+    int EnlargedGrid = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void layOutRequestGrid(int kind);
+    void fillRequests(int kind);
+    void loadAssessments();
+    void restoreGrid();
+
     PatientInWork m_patient;
+    QGridLayout *m_grids = nullptr;
+    /// Where each request grid's cell stands in m_grids (row, column).
+    QMap<int, QPoint> m_cells;
+    QMap<int, QWidget *> m_cellWidgets;
 };

@@ -96,18 +96,6 @@ QString newRequestNumber(const db::Recordset &entered, const QString &idNum, con
     return rows.eof() ? QString() : rows.text(QStringLiteral("Requestnum"));
 }
 
-/// Prints the patient's pending requests (the activity tab's printout).
-void PrintPendingRequests(const PatientInWork &patient, const QString &stationId)
-{
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_Bypatient.RPT"),
-                             {stationId, patient.IdNum});
-        modStart::ShowReport(false, QStringLiteral("REQUESTS LISTS"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
-}
-
 } // namespace
 
 namespace requestSend {
@@ -257,5 +245,17 @@ bool CountStatRequests(const QString &userId)
         return false;
     }
 }
+
+void PrintPendingRequests(const PatientInWork &patient, const QString &stationId)
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_Bypatient.RPT"),
+                             {stationId, patient.IdNum});
+        modStart::ShowReport(false, QStringLiteral("REQUESTS LISTS"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
 
 } // namespace requestSend

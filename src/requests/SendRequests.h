@@ -27,4 +27,9 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool p
 /// user; a failure is reported and answers false.
 bool CountStatRequests(const QString &userId);
 
+/// Prints the patient's pending requests sent from the station (the
+/// activity tab's printout, and the send's in print-requested mode); a
+/// failure is reported and nothing else changes.
+void PrintPendingRequests(const PatientInWork &patient, const QString &stationId);
+
 } // namespace requestSend

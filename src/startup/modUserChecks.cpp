@@ -38,14 +38,17 @@ bool HasNurseRight(const QString &right, const QString &employeeID)
     return modStart::HasNurseRight(right, employeeID);
 }
 
-void ShowUserValidation()
+void ShowUserValidation(bool cancellation)
 {
     if (userValidation()) {
         userValidation()();
         return;
     }
-    // A posting: the dialog puts PostOrCancel back to 0 when it closes.
-    ui::showModal(ui::form<frmTransaction_UserValidation>());
+    // The dialog puts PostOrCancel back to 0 (a posting) when it closes.
+    frmTransaction_UserValidation &validation = ui::form<frmTransaction_UserValidation>();
+    if (cancellation)
+        validation.PostOrCancel = 1;
+    ui::showModal(validation);
 }
 
 } // namespace modUserChecks

@@ -26,6 +26,8 @@ void setRightCheck(RightCheck check);
 void setUserValidation(UserValidation validation);
 
 bool HasNurseRight(const QString &right, const QString &employeeID = {});
-void ShowUserValidation();
+/// The re-validation of the acting nurse; for a cancellation the dialog
+/// asks the reason too (TransactionReason).
+void ShowUserValidation(bool cancellation = false);
 
 } // namespace modUserChecks

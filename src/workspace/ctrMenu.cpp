@@ -35,6 +35,7 @@
 #include "startup/modStartUser.h"
 #include "workspace/frmCheckData.h"
 #include "workspace/frmFinal.h"
+#include "requests/ActivityTab.h"
 #include "workspace/frmPostDiet.h"
 #include "workspace/frmStopMeds.h"
 #include "startup/modUserChecks.h"
@@ -481,9 +482,7 @@ void ctrMenu::transferRoom(frmFinal &workspace)
 
 bool ctrMenu::hasPendingRequests(frmFinal &workspace)
 {
-    workspace.Reload_PendingRequests();
-    const ui::FlexGrid *pending = workspace.mshflexProcessed.value(1);
-    return pending && pending->Rows() > 1 && !pending->TextMatrix(1, 1).isEmpty();
+    return HasPendingRequests(workspace.patient());
 }
 
 void ctrMenu::showClinicalAssessment(const frmFinal &header)

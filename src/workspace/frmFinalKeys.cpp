@@ -15,6 +15,7 @@
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartDischargeChecks.h"
 #include "pharmacy/frmPharmacyRequest.h"
+#include "requests/ActivityTab.h"
 #include "requests/ItemEntries.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
@@ -199,8 +200,7 @@ bool frmFinal::SendDischargeOrder()
 
     clsParameters &settings = modStart::Parameters();
     if (!modStart::EnableSaveButtonDischargeOrder) {
-        Reload_PendingRequests();
-        if (!mshflexProcessed.value(1)->TextMatrix(1, 1).isEmpty()) {
+        if (HasPendingRequests(Patient)) {
             tell(QStringLiteral("You can't send discharge order at this time. There are still pending requests.\r\n"
                                 "Please cancel pending requests first or notify concerned cost centers to process "
                                 "requests for this patient."));

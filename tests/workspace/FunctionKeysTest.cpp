@@ -207,11 +207,14 @@ TEST_F(FunctionKeysTest, DischargeOrderKeyRunsEveryCheckBeforeTheOrderOpens)
             serverClock.set(QDateTime(QDate(2026, 12, 12), serverTime));
         };
     };
-    const auto pendingRequest = [](frmFinal &w) {
-        ui::FlexGrid *pending = w.mshflexProcessed.value(1);
-        pending->setRows(2);
-        pending->setCols(qMax(pending->Cols(), 3));
-        pending->setTextMatrix(1, 1, QStringLiteral("LB26120041"));
+    // A laboratory request of the patient that no department has acted on.
+    const auto pendingRequest = [this](frmFinal &) {
+        db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                  QVariantMap{{QStringLiteral("RequestNum"), QStringLiteral("LB26129901")},
+                              {QStringLiteral("IDNum"), QStringLiteral("2610439")},
+                              {QStringLiteral("RevenueID"), QStringLiteral("LB")},
+                              {QStringLiteral("Description"), QStringLiteral("COMPLETE BLOOD COUNT")},
+                              {QStringLiteral("RequestDate"), QStringLiteral("2026-12-12 08:00:00")}});
     };
     frmFinal *current = nullptr;
     const QList<Case> cases{
@@ -271,6 +274,7 @@ TEST_F(FunctionKeysTest, DischargeOrderKeyRunsEveryCheckBeforeTheOrderOpens)
         rights = {QStringLiteral("6")};
         validations = 0;
         validatingNurse = c.validatingNurse;
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'LB26129901'"));
         for (const char *key : {"ChkUnpaidAssessDOrder", "NurseCheckRemoteCharges", "NurseDcrOrderPendingResult",
                                 "NurseDcrOrderPendingReturn", "HBPSDoctorAccess"})
             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {QLatin1String(key)});

@@ -192,13 +192,15 @@ TEST_F(SideMenuCommandsTest, EachButtonRunsItsGuardsThenOpensItsForm)
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET PatientsMed = 1 WHERE IDNum = ?"), {kPatient});
     };
     const auto pendingRequest = [this](bool allowed) {
-        return [this, allowed](frmFinal &w) {
-            // The pending grid as the request component fills it: a pending
-            // laboratory request of the patient.
-            ui::FlexGrid *pending = w.mshflexProcessed.value(1);
-            pending->setRows(2);
-            pending->setCols(qMax(pending->Cols(), 3));
-            pending->setTextMatrix(1, 1, QStringLiteral("COMPLETE BLOOD COUNT"));
+        return [this, allowed](frmFinal &) {
+            // A laboratory request of the patient that no department has
+            // acted on.
+            db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                      QVariantMap{{QStringLiteral("RequestNum"), QStringLiteral("LB26129901")},
+                                  {QStringLiteral("IDNum"), kPatient},
+                                  {QStringLiteral("RevenueID"), QStringLiteral("LB")},
+                                  {QStringLiteral("Description"), QStringLiteral("COMPLETE BLOOD COUNT")},
+                                  {QStringLiteral("RequestDate"), QStringLiteral("2026-12-12 08:00:00")}});
             modStart::IsAllowRoomTransferWithPendingRequest = allowed;
         };
     };
@@ -267,6 +269,7 @@ TEST_F(SideMenuCommandsTest, EachButtonRunsItsGuardsThenOpensItsForm)
         for (const ButtonCase &c : cases) {
             SCOPED_TRACE(c.name);
             plainSettings();
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'LB26129901'"));
             rights = QSet<QString>(c.rights.begin(), c.rights.end());
             validatingNurse = c.validatingNurse;
             validations = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/clsRequest.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsResults.h"
 #include "patient_list/modOpenPatient.h"
@@ -47,6 +48,7 @@ protected:
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
         modStart::ResultsActivity = std::make_shared<clsResults>();
+        modStart::RequestActivity = std::make_shared<clsRequest>();
         modOpenPatient::CLICKEDExit = false;
         modWorkspace::WheelHookInstalled = false;
         frmFinal::ActivatedOnce = false;

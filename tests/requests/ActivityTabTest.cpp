@@ -1,0 +1,362 @@
+// The "Nurses Activity Request" tab: the patient's requests by state, the
+// one pending-requests question the discharge and transfer checks share, the
+// cancellation of a pending request and the pending-request printouts.
+
+#include "support/ReportFixture.h"
+#include "workspace/WorkspaceFixture.h"
+
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modUserChecks.h"
+#include "startup/modStartReports.h"
+
+#include <QGroupBox>
+#include <algorithm>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kPatient = QStringLiteral("2610439");
+const QString kHospNum = QStringLiteral("00334801");
+
+class ActivityTabTest : public WorkspaceTest
+{
+protected:
+    ActivityTabTest() { rights << QStringLiteral("2"); }
+
+    /// A request of the patient in the logbook: status "" pending, "R"
+    /// revoked, "X" processed.
+    void request(const QString &number, const QString &dept, const QString &description, const QString &status,
+                 const QString &at, const QString &station = QStringLiteral("4SW"),
+                 const QString &idNum = kPatient)
+    {
+        db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                  QVariantMap{{QStringLiteral("RequestNum"), number},
+                              {QStringLiteral("IDNum"), idNum},
+                              {QStringLiteral("RevenueID"), dept},
+                              {QStringLiteral("ItemID"), QStringLiteral("I1")},
+                              {QStringLiteral("Description"), description},
+                              {QStringLiteral("RequestDate"), at},
+                              {QStringLiteral("StationID"), station},
+                              {QStringLiteral("UserID"), QStringLiteral("10231")},
+                              {QStringLiteral("RecordStatus"), status},
+                              {QStringLiteral("RevokeBy"), status == QLatin1String("R") ? QVariant(QStringLiteral("10231")) : QVariant()},
+                              {QStringLiteral("RevokeDate"), status == QLatin1String("R") ? QVariant(at) : QVariant()}});
+    }
+
+    /// Runs `inside` in the patient's loaded workspace, on its activity tab.
+    void inActivityTab(const std::function<void(frmFinal &, ActivityTab &)> &inside)
+    {
+        expectWorkspace([&](frmFinal &w) {
+            w.tabSSTab1->setTab(frmFinal::TabActivity);
+            inside(w, *w.activityTab);
+        });
+        ASSERT_EQ(open(kPatient, kHospNum), modOpenPatient::Outcome::Closed);
+    }
+
+    static QStringList row(const ui::FlexGrid &grid, int r)
+    {
+        QStringList cells;
+        for (int c = 1; c < grid.Cols(); ++c)
+            cells << grid.TextMatrix(r, c);
+        return cells;
+    }
+
+    QVariantMap logRow(const QString &number)
+    {
+        const db::Recordset rows = db.connection().query(
+            QStringLiteral("SELECT RecordStatus, RevokeBy, RevokeReason, RevokeStationID, RevokeDate "
+                           "FROM STATION..tbNurseLogBook WHERE RequestNum = ?"),
+            {number});
+        QVariantMap values;
+        for (const char *field : {"RecordStatus", "RevokeBy", "RevokeReason", "RevokeStationID", "RevokeDate"})
+            values[QLatin1String(field)] = rows.field(QLatin1String(field));
+        return values;
+    }
+};
+
+TEST_F(ActivityTabTest, TheGridsShowTheRequestsByStateWithTheDosageColumnWhereTheHospitalKeepsIt)
+{
+    request(QStringLiteral("LB26129911"), QStringLiteral("LB"), QStringLiteral("COMPLETE BLOOD COUNT"), QString(),
+            QStringLiteral("2026-12-12 08:00:00"));
+    request(QStringLiteral("XR26129912"), QStringLiteral("XR"), QStringLiteral("CHEST PA"), QStringLiteral("R"),
+            QStringLiteral("2026-12-11 08:00:00"));
+    // A cancelled request without a description keeps its own row.
+    request(QStringLiteral("XR26129913"), QStringLiteral("XR"), QString(), QStringLiteral("R"),
+            QStringLiteral("2026-12-11 09:00:00"));
+
+    struct Layout
+    {
+        const char *name;
+        bool dosage;
+        int cancelledCols;
+        QStringList cancelledHeaders; // columns 1 to 3 and the last
+    };
+    const QList<Layout> layouts{
+        {"without the dosage", false, 12,
+         {QStringLiteral("ITEM DESCRIPTION"), QStringLiteral("QTY"), QStringLiteral("DEPT"), QStringLiteral("REMARKS")}},
+        {"with the dosage", true, 13,
+         {QStringLiteral("ITEM DESCRIPTION"), QStringLiteral("DOSAGE"), QStringLiteral("QTY"), QStringLiteral("REMARKS")}},
+    };
+    inActivityTab([&](frmFinal &, ActivityTab &tab) {
+        for (const Layout &layout : layouts) {
+            SCOPED_TRACE(layout.name);
+            setting(QStringLiteral("ShowDosageRequests"), layout.dosage ? QStringLiteral("1") : QStringLiteral("0"));
+            tab.cmdView[0]->click();
+
+            const ui::FlexGrid &cancelled = *tab.mshflexProcessed[0];
+            ASSERT_EQ(cancelled.Cols(), layout.cancelledCols);
+            EXPECT_EQ((QStringList{cancelled.TextMatrix(0, 1), cancelled.TextMatrix(0, 2), cancelled.TextMatrix(0, 3),
+                                   cancelled.TextMatrix(0, cancelled.Cols() - 1)}),
+                      layout.cancelledHeaders);
+            EXPECT_EQ(cancelled.Rows(), 3);
+            EXPECT_EQ(cancelled.TextMatrix(1, 1), QStringLiteral("CHEST PA"));
+            EXPECT_EQ(cancelled.TextMatrix(2, 1), QString());
+            EXPECT_EQ(cancelled.TextMatrix(1, layout.dosage ? 4 : 3), QStringLiteral("XR"));
+            // The revocation is the cancelled request's last step.
+            EXPECT_EQ(cancelled.TextMatrix(1, layout.dosage ? 9 : 8), QStringLiteral("10231"));
+            EXPECT_TRUE(cancelled.isEnabled());
+
+            // The pending and processed grids never have the dosage column.
+            const ui::FlexGrid &pending = *tab.mshflexProcessed[1];
+            ASSERT_EQ(pending.Cols(), 13);
+            EXPECT_EQ(pending.TextMatrix(1, 1), QStringLiteral("COMPLETE BLOOD COUNT"));
+            EXPECT_EQ(pending.TextMatrix(1, 3), QStringLiteral("LB"));
+            EXPECT_EQ(pending.TextMatrix(1, 4), QStringLiteral("12/12/2026 08:00:00 AM"));
+            EXPECT_EQ(pending.TextMatrix(1, 12), QStringLiteral("LB26129911"));
+            EXPECT_EQ(pending.ColWidth(7), 0);
+            EXPECT_TRUE(pending.isEnabled());
+
+            const ui::FlexGrid &processed = *tab.mshflexProcessed[2];
+            ASSERT_EQ(processed.Cols(), 12);
+            EXPECT_EQ(processed.TextMatrix(0, 7), QStringLiteral("PROCESS DATE/TIME"));
+            EXPECT_EQ(processed.TextMatrix(1, 1), QStringLiteral("KIDNEYS, URETERS AND BLADDER ULTRASOUND"));
+            EXPECT_EQ(processed.TextMatrix(1, 3), QStringLiteral("US"));
+            EXPECT_EQ(processed.TextMatrix(1, 8), QStringLiteral("RAD0003"));
+        }
+
+        // No assessment yet; one entered shows in the list.
+        EXPECT_FALSE(tab.txtMessage->isHidden());
+        EXPECT_EQ(tab.txtMessage->text(), QStringLiteral("No Assessment Entered"));
+        db.insert(QStringLiteral("BILLING..tbCashAssessment"),
+                  QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("CA-0091")},
+                              {QStringLiteral("IDNum"), kPatient},
+                              {QStringLiteral("RevenueID"), QStringLiteral("LB")},
+                              {QStringLiteral("Amount"), 350.0},
+                              {QStringLiteral("TransDate"), QStringLiteral("2026-12-12 09:00:00")}});
+        tab.cmdView[0]->click();
+        EXPECT_TRUE(tab.txtMessage->isHidden());
+        EXPECT_EQ(tab.mshflexList->Row(), 1);
+        EXPECT_EQ(tab.mshflexList->TextMatrix(1, 3), QStringLiteral("CA-0091"));
+        EXPECT_EQ(tab.mshflexList->TextMatrix(1, 9), QStringLiteral("UNPAID"));
+    });
+}
+
+TEST_F(ActivityTabTest, HasPendingRequestsAnswersPendingWhenTheListCannotBeRead)
+{
+    PatientInWork patient;
+    patient.IdNum = kPatient;
+    EXPECT_FALSE(HasPendingRequests(patient));
+    request(QStringLiteral("LB26129911"), QStringLiteral("LB"), QStringLiteral("COMPLETE BLOOD COUNT"), QString(),
+            QStringLiteral("2026-12-12 08:00:00"));
+    EXPECT_TRUE(HasPendingRequests(patient));
+    // A processed request is no longer pending.
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE RequestNum = 'LB26129911'"));
+    EXPECT_FALSE(HasPendingRequests(patient));
+
+    // A failed read refuses the discharge rather than letting it through,
+    // and is told once.
+    db.connection().runNative(QStringLiteral("ALTER TABLE \"STATION.tbNurseLogBook\" RENAME TO tbGone"));
+    script.answer(ui::vbOK);
+    EXPECT_TRUE(HasPendingRequests(patient));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
+    db.connection().runNative(QStringLiteral("ALTER TABLE tbGone RENAME TO \"STATION.tbNurseLogBook\""));
+}
+
+TEST_F(ActivityTabTest, CancellingAPendingRequestPassesEveryGateInOrder)
+{
+    const QString lockOut = QStringLiteral(
+        "Sorry, cancellation of laboratory requests was disabled by your administrator.\r\n\r\n"
+        "Please notify the laboratory department to do the cancellation instead.");
+    const QString noRight = QStringLiteral("Sorry, you don't have access right to cancel requested exams.");
+    const QString confirm = QStringLiteral("Are you sure you want to cancel COMPLETE BLOOD COUNT?");
+    const QString again = QStringLiteral("Request was not canceled. \r\nAre you sure you want to cancel COMPLETE BLOOD COUNT?");
+    const QString processed = QStringLiteral("Revoke transaction can not proceed. Items requested has been processed by: LAB0007");
+
+    // One step of the dialogs the cancellation shows: a box answered, or the
+    // validation given a nurse (or left).
+    struct Step
+    {
+        QString box;
+        int answer = ui::vbOK;
+        bool validation = false;
+        QString nurse;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QList<Step> steps;
+        QString statusAfter;
+    };
+    const QList<Case> cases{
+        {"the laboratory lock-out comes before the right",
+         [this] {
+             setting(QStringLiteral("DisableLBCancellation"), QStringLiteral("1"));
+             rights.remove(QStringLiteral("2"));
+         },
+         {{lockOut}}, QString()},
+        {"without right 2", [this] { rights.remove(QStringLiteral("2")); }, {{noRight}}, QString()},
+        {"processed by the laboratory meanwhile",
+         [this] {
+             db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X', ProcessBy = 'LAB0007', "
+                                    "ProcessDate = '2026-12-12 09:00:00' WHERE RequestNum = 'LB26129911'"));
+         },
+         {{processed}}, QStringLiteral("X")},
+        {"the nurse answers No", {}, {{confirm, ui::vbNo}}, QString()},
+        {"the validation left, then No",
+         {},
+         {{confirm, ui::vbYes}, {QString(), 0, true, QString()}, {again, ui::vbNo}},
+         QString()},
+        {"the validation left, then given",
+         {},
+         {{confirm, ui::vbYes}, {QString(), 0, true, QString()}, {again, ui::vbYes},
+          {QString(), 0, true, QStringLiteral("10457")}},
+         QStringLiteral("R")},
+    };
+    request(QStringLiteral("LB26129911"), QStringLiteral("LB"), QStringLiteral("COMPLETE BLOOD COUNT"), QString(),
+            QStringLiteral("2026-12-12 08:00:00"));
+    inActivityTab([&](frmFinal &, ActivityTab &tab) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            rights = {QStringLiteral("2")};
+            setting(QStringLiteral("DisableLBCancellation"), QStringLiteral("0"));
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = '', ProcessBy = NULL, "
+                                   "ProcessDate = NULL WHERE RequestNum = 'LB26129911'"));
+            tab.cmdView[0]->click();
+            if (c.arrange)
+                c.arrange();
+            QStringList expected;
+            QStringList nurses;
+            for (const Step &step : c.steps) {
+                if (step.validation) {
+                    nurses << step.nurse;
+                    continue;
+                }
+                script.answer(step.answer);
+                expected << step.box;
+            }
+            // Each validation signs the next nurse of the case, with the
+            // reason typed.
+            validations = 0;
+            modUserChecks::setUserValidation([&] {
+                modStart::ValidatedUserID = nurses.value(validations++);
+                modStart::TransactionReason = QStringLiteral("DOCTOR CANCELLED THE ORDER");
+            });
+            const int before = int(script.shown().size());
+            ui::FlexGrid &pending = *tab.mshflexProcessed[1];
+            pending.setRow(1);
+            tab.mshflexProcessed_DblClick(1);
+            QStringList boxes;
+            for (int i = before; i < script.shown().size(); ++i) {
+                if (script.shown()[i].kind == ui::DialogKind::Message)
+                    boxes << script.shown()[i].text;
+            }
+            ASSERT_EQ(boxes.size(), expected.size());
+            for (int i = 0; i < expected.size(); ++i)
+                EXPECT_TRUE(boxes[i].startsWith(expected[i])) << boxes[i].toStdString();
+            EXPECT_EQ(validations, nurses.size());
+
+            const QVariantMap written = logRow(QStringLiteral("LB26129911"));
+            EXPECT_EQ(written[QStringLiteral("RecordStatus")].toString(), c.statusAfter);
+            if (c.statusAfter == QLatin1String("R")) {
+                EXPECT_EQ(written[QStringLiteral("RevokeBy")].toString(), QStringLiteral("10457"));
+                EXPECT_EQ(written[QStringLiteral("RevokeReason")].toString(), QStringLiteral("DOCTOR CANCELLED THE ORDER"));
+                EXPECT_EQ(written[QStringLiteral("RevokeStationID")].toString(), QStringLiteral("4SW"));
+                EXPECT_FALSE(written[QStringLiteral("RevokeDate")].isNull());
+                // The tab shows the request among the cancelled ones at once.
+                EXPECT_EQ(pending.TextMatrix(1, 1), QString());
+                EXPECT_EQ(tab.mshflexProcessed[0]->TextMatrix(1, 1), QStringLiteral("COMPLETE BLOOD COUNT"));
+            } else if (c.statusAfter.isEmpty()) {
+                EXPECT_EQ(pending.TextMatrix(1, 1), QStringLiteral("COMPLETE BLOOD COUNT"));
+            }
+        }
+        // A double-click on the other grids does nothing.
+        const int before = int(script.shown().size());
+        for (int index : {0, 2})
+            tab.mshflexProcessed_DblClick(index);
+        EXPECT_EQ(script.shown().size(), before);
+    });
+}
+
+TEST_F(ActivityTabTest, AnEnlargedPendingGridStaysEnlargedThroughACancellationAndARefreshRestoresIt)
+{
+    request(QStringLiteral("LB26129911"), QStringLiteral("LB"), QStringLiteral("COMPLETE BLOOD COUNT"), QString(),
+            QStringLiteral("2026-12-12 08:00:00"));
+    request(QStringLiteral("XR26129912"), QStringLiteral("XR"), QStringLiteral("CHEST PA"), QString(),
+            QStringLiteral("2026-12-12 08:30:00"));
+    inActivityTab([&](frmFinal &, ActivityTab &tab) {
+        tab.imgRequest_Click(2);
+        ASSERT_TRUE(tab.RequestGridMaximised);
+        EXPECT_TRUE(tab.mshflexProcessed[0]->parentWidget()->isHidden());
+        EXPECT_TRUE(tab.fraList->isHidden());
+        EXPECT_FALSE(tab.mshflexProcessed[1]->parentWidget()->isHidden());
+
+        script.answer(ui::vbYes);
+        modStart::TransactionReason = QStringLiteral("DUPLICATE");
+        tab.mshflexProcessed[1]->setRow(2);
+        tab.mshflexProcessed_DblClick(1);
+        EXPECT_EQ(logRow(QStringLiteral("XR26129912"))[QStringLiteral("RecordStatus")].toString(), QStringLiteral("R"));
+        // Only the pending grid read again; it stays enlarged.
+        EXPECT_TRUE(tab.RequestGridMaximised);
+        EXPECT_EQ(tab.mshflexProcessed[1]->Rows(), 2);
+        EXPECT_EQ(tab.mshflexProcessed[0]->TextMatrix(1, 1), QString());
+
+        tab.cmdView[0]->click();
+        EXPECT_FALSE(tab.RequestGridMaximised);
+        EXPECT_FALSE(tab.mshflexProcessed[0]->parentWidget()->isHidden());
+        EXPECT_FALSE(tab.fraList->isHidden());
+        EXPECT_EQ(tab.mshflexProcessed[0]->TextMatrix(1, 1), QStringLiteral("CHEST PA"));
+    });
+}
+
+TEST_F(ActivityTabTest, ThePendingPrintoutsListTheStationOrEveryStation)
+{
+    request(QStringLiteral("LB26129911"), QStringLiteral("LB"), QStringLiteral("COMPLETE BLOOD COUNT"), QString(),
+            QStringLiteral("2026-12-12 08:00:00"));
+    // A pending request of another ward's patient.
+    request(QStringLiteral("XR26129921"), QStringLiteral("XR"), QStringLiteral("SKULL APLAT"), QString(),
+            QStringLiteral("2026-12-12 07:00:00"), QStringLiteral("3MW"), QStringLiteral("2610430"));
+    struct Case
+    {
+        int icon;
+        QString caption;
+        bool otherWard;
+    };
+    const QList<Case> cases{
+        {0, QStringLiteral("List of All Pending Requests By Station"), false},
+        {1, QStringLiteral("List of All Pending Requests By All Station"), true},
+    };
+    inActivityTab([&](frmFinal &, ActivityTab &tab) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.caption.toStdString());
+            QString caption, text;
+            script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+                caption = viewer.windowTitle();
+                const QString pdf = dir.filePath(QStringLiteral("pending.pdf"));
+                report::writePdf(*modStart::Report, pdf);
+                text = pdfText(pdf);
+            });
+            tab.imgPendingRequest_Click(c.icon);
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_TRUE(text.contains(QStringLiteral("COMPLETE BLOOD COUNT"))) << text.toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("SKULL APLAT")), c.otherWard) << text.toStdString();
+        }
+    });
+}
+
+} // namespace
