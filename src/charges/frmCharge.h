@@ -191,6 +191,10 @@ public:
     /// complete row under one new charge-slip number in one transaction,
     /// prints the slip and starts a new grid.
     void SaveCharges();
+    /// The writing part of Save, once the checks passed and the nurse in
+    /// ValidatedUserID signed: every complete row under one new number,
+    /// the printout, a new grid and the list reloaded.
+    void PostEntryRows();
     /// Two rows with the same department, item and description.
     bool HasDuplicateEntries() const;
     /// The row is a service of the heart station's section.
