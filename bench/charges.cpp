@@ -1,7 +1,8 @@
 // Posting charges on the 2,000-admission stand-in: one medicine typed into a
-// charge row (the item code through its lookups, checks and pricing), and the
+// charge row (the item code through its lookups, checks and pricing), the
 // list of a patient's 300 posted charges, ten of them oxygen tanks, reloaded
-// and coloured as at every activation of Post Charges. Reports the time per
+// and coloured as at every activation of Post Charges, and a save of twenty
+// rows under one charge slip. Reports the time per
 // step and the statements each gives the database.
 
 #include "BenchHospital.h"
@@ -142,6 +143,59 @@ void BM_ListPostedCharges(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ListPostedCharges)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_SaveCharges(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    prepareCharging(connection, hospital.stationID());
+    connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlipTerminal (StationID, ChargeSlip) "
+                                              "VALUES (?, 1)"),
+                               {hospital.stationID()}));
+    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 0"));
+    ChargeForm charge(hospital, hospital.stationPatients().front());
+    frmCharge &form = *charge.form;
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    quint64 statements = 0;
+    bool saved = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Ten medicines of the ward's stock and ten services, as the item
+        // steps leave them.
+        form.InitEntryGrid();
+        grid.setRows(22);
+        for (int row = 1; row <= 20; ++row) {
+            const bool stock = row <= 10;
+            const QStringList cells{stock ? QStringLiteral("PH") : QStringLiteral("NS"),
+                                    stock ? QStringLiteral("100234") : QStringLiteral("NS-%1").arg(row),
+                                    stock ? QStringLiteral("CEFUROXIME 750 MG VIAL") : QStringLiteral("SERVICE %1").arg(row),
+                                    QStringLiteral("1"), QStringLiteral("385"), QStringLiteral("385"),
+                                    stock ? QStringLiteral("L01") : QString(), QStringLiteral("AR")};
+            for (int col = 0; col < cells.size(); ++col)
+                grid.setTextMatrix(row, col + 1, cells[col]);
+            if (stock)
+                grid.setTextMatrix(row, frmCharge::colItem, QStringLiteral("100234"));
+        }
+        // The medicine rows differ by their description, as the same item
+        // is not charged twice.
+        for (int row = 1; row <= 10; ++row)
+            grid.setTextMatrix(row, frmCharge::colDescription, QStringLiteral("CEFUROXIME 750 MG VIAL %1").arg(row));
+        modStart::ValidatedUserID = QStringLiteral("10457");
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        form.PostEntryRows();
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        saved = saved && grid.TextMatrix(1, frmCharge::colItem).isEmpty();
+        state.ResumeTiming();
+    }
+    if (!saved)
+        state.SkipWithError("the charges were not saved");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SaveCharges)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

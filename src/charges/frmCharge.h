@@ -191,6 +191,10 @@ public:
     /// complete row under one new charge-slip number in one transaction,
     /// prints the slip and starts a new grid.
     void SaveCharges();
+    /// The writing part of Save, once the checks passed and the nurse in
+    /// ValidatedUserID signed: every complete row under one new number,
+    /// the printout, a new grid and the list reloaded.
+    void PostEntryRows();
     /// Two rows with the same department, item and description.
     bool HasDuplicateEntries() const;
     /// The row is a service of the heart station's section.
@@ -255,6 +259,21 @@ private:
     /// The checks of Save before anything is written, with the question and
     /// the nurse's validation; false when the save is not to go on.
     bool saveChecks();
+    /// The nurse's re-validation with a reason, right "22" (and at one
+    /// hospital right "38"), and the supervisor where one must approve.
+    bool revokeAuthorized();
+    /// A posted line as the list showed it when the nurse chose it.
+    struct PostedLine
+    {
+        QString department, item, description, quantity, amount, slip, location, package, dosage;
+    };
+    PostedLine postedLine(int row) const;
+    /// True (after telling the nurse) when the listed line may not be
+    /// revoked: a package item where those stay, or a package already
+    /// revoked.
+    bool revokeRefused(const PostedLine &line);
+    /// Writes the counter-entries of one posted line in one transaction.
+    void revokeLine(const PostedLine &line);
     /// Writes one complete row of the save under the slip.
     void postRow(int row, const QString &slip, const QString &when, QStringList &tanksOpened);
     bool quantityStep();

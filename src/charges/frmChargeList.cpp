@@ -214,8 +214,8 @@ void frmCharge::mshflexList_DblClick()
 {
     if (modStart::Parameters().MultiCancel())
         mshflexList_Click();
-    // Otherwise a double-click revokes the line, once charges can be
-    // revoked from this list.
+    else
+        RevokeCharge();
 }
 
 void frmCharge::mshflexList_MouseDown(int button, int, int, int)

@@ -315,8 +315,12 @@ void frmCharge::postRow(int row, const QString &slip, const QString &when, QStri
 
 void frmCharge::SaveCharges()
 {
-    if (!saveChecks())
-        return;
+    if (saveChecks())
+        PostEntryRows();
+}
+
+void frmCharge::PostEntryRows()
+{
     ui::FlexGrid &grid = *mshflexEntry;
     const clsParameters &settings = modStart::Parameters();
     QList<int> rows;

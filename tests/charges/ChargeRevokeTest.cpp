@@ -1,0 +1,285 @@
+// Revoking posted charges from Post Charges' list: the guards in order, the
+// counter-entries of a medicine and of a service, the tank a revoke closes,
+// and the marked lines revoked under one validation.
+
+#include "ChargesFixture.h"
+
+#include "lookups/modStartPharmacyChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmSupervisorAccessCode.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QString kReason = QStringLiteral("CHARGED TO THE WRONG PATIENT");
+
+class ChargeRevokeTest : public ChargesTest
+{
+protected:
+    ChargeRevokeTest()
+    {
+        hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+        hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 0);
+        hospitalInfo(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 0);
+        setting(QStringLiteral("NurseAllowOpenCloseTank"), 1);
+        setting(QStringLiteral("NurseOXTankItemCode"), QStringLiteral("OX-TANK"));
+    }
+
+    /// Posts the rows through Save, as the nurse 10457, in a form left open.
+    frmCharge &posted(const QList<QStringList> &rows)
+    {
+        frmCharge &form = openCharges();
+        form.mshflexEntry->setRows(rows.size() + 2);
+        for (int i = 0; i < rows.size(); ++i)
+            fillRow(form, i + 1, rows[i]);
+        script.answer(ui::vbYes);
+        validateAs(QStringLiteral("10457"));
+        for (const QStringList &row : rows) {
+            if (row[1] == QStringLiteral("OX-TANK"))
+                script.answer(ui::vbOK);
+        }
+        form.Command1[0]->click();
+        script.clearShown();
+        return form;
+    }
+    static QStringList stock(const QString &package = {})
+    {
+        return {"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "2", "12", "24", "L01", "1150-PH", "12", {}, {}, {}, {}, {}, package};
+    }
+    static QStringList service(const QString &item = QStringLiteral("NS-NEB"), const QString &name = QStringLiteral("NEBULIZATION"))
+    {
+        return {"NS", item, name, "1", "160", "160", "", "1150-NS", "160"};
+    }
+    static QStringList tank() { return {"OX", "OX-TANK", "OXYGEN TANK", "1", "1450", "1450", "", "1150-OX", "1450"}; }
+
+    static int line(frmCharge &form, const QString &item)
+    {
+        const QStringList items = column(*form.mshflexList, 2);
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i] == item && !form.mshflexList->TextMatrix(i + 1, 4).startsWith(u'-'))
+                return i + 1;
+        }
+        return -1;
+    }
+    int reversals()
+    {
+        return db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ? AND Amount < 0"), {kPatient})
+               + db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("IDNum = ? AND TransactionType = 'D'"), {kPatient})
+               + db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("IDNum = ?"), {kPatient})
+               + db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RecordStatus = 'R'"), {kPatient});
+    }
+    double total(const QString &item, const QString &department)
+    {
+        const db::Recordset rows = db.connection().callProcedure(QStringLiteral("STATION..sp_VerifyNurse_Charges"),
+                                                                 {kPatient, item, QStringLiteral("C410001N"), department});
+        return rows.eof() ? -1 : rows.field(QStringLiteral("Amount")).toDouble();
+    }
+    /// A double-click on the listed line of `item`.
+    void revoke(frmCharge &form, const QString &item)
+    {
+        form.mshflexList->setRow(line(form, item));
+        emit form.mshflexList->DblClick();
+    }
+};
+
+TEST_F(ChargeRevokeTest, TheGuardsRefuseInOrderAndWriteNothing)
+{
+    const QString question = QStringLiteral("Are you sure you want to revoke NEBULIZATION?");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString item;
+        std::function<void()> answers;
+        QStringList messages;
+    };
+    const QList<Case> cases{
+        {"a closed account",
+         [this] {
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 11:00:00' WHERE IDNum = ?"), {kPatient});
+         },
+         QStringLiteral("NS-NEB"), [this] { script.answer(ui::vbOK); },
+         {QStringLiteral("The patient's account has already been closed. \r\n\r\nIf you have transaction to make, please "
+                         "notify the Billing staff immediately for further instructions.")}},
+        {"a package item where those stay", [this] { setting(QStringLiteral("NoPackageItemExclude"), 1); },
+         QStringLiteral("PH-AMOX500"), [this] { script.answer(ui::vbOK); },
+         {QStringLiteral("Sorry, you are not allowed to revoke package items.")}},
+        {"an already revoked package at MORVA",
+         [this] {
+             hospitalInfo(QStringLiteral("Clientname"), QStringLiteral("MORVA"));
+             db.exec(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET Amount = 0 WHERE RefNum = 'C410001N'"));
+         },
+         QStringLiteral("PH-AMOX500"), [this] { script.answer(ui::vbOK); },
+         {QStringLiteral("Sorry, this package is already revoked.")}},
+        {"a total already zero",
+         [this] {
+             db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C410001N")}, {QStringLiteral("IDNum"), kPatient},
+                                   {QStringLiteral("RevenueID"), QStringLiteral("NS")}, {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")},
+                                   {QStringLiteral("Quantity"), 1}, {QStringLiteral("Amount"), -160.0},
+                                   {QStringLiteral("TransDate"), QStringLiteral("2026-12-12 23:00:00")}});
+         },
+         QStringLiteral("NS-NEB"), [this] { script.answer(ui::vbOK); },
+         {QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0).")}},
+        {"No to the question", {}, QStringLiteral("NS-NEB"), [this] { script.answer(ui::vbNo); }, {question}},
+        {"the validation abandoned", {}, QStringLiteral("NS-NEB"),
+         [this] {
+             script.answer(ui::vbYes);
+             validateAs(QString());
+             script.answer(ui::vbNo);
+         },
+         {question, QStringLiteral("Selected charges will not be revoked. \r\nAre you sure you want to revoke this charge?")}},
+        {"a nurse without right 22", {}, QStringLiteral("NS-NEB"),
+         [this] {
+             script.answer(ui::vbYes);
+             validateAs(QStringLiteral("10457"), kReason);
+             script.answer(ui::vbOK);
+         },
+         {question, QStringLiteral("Sorry, you don't have access right to revoke charges.")}},
+        {"no supervisor's approval", [this] { hospitalInfo(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1); },
+         QStringLiteral("NS-NEB"),
+         [this] {
+             script.answer(ui::vbYes);
+             validateAs(QStringLiteral("10019"), kReason);
+             script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) { dialog.close(); });
+             script.answer(ui::vbNo);
+         },
+         {question, QStringLiteral("Selected charge(s) were not revoked. \r\nAre you sure you want to revoke this charge?")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        frmCharge &form = posted({stock(QStringLiteral("PKG-APPY")), service()});
+        if (c.arrange)
+            c.arrange();
+        modStart::LoadHospitalSettings();
+        form.ListPostedCharges();
+        const int before = reversals();
+        c.answers();
+        revoke(form, c.item);
+        EXPECT_EQ(script.messages(), c.messages);
+        EXPECT_EQ(reversals(), before);
+        ui::unload<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        script.clearShown();
+    }
+}
+
+TEST_F(ChargeRevokeTest, AMedicineGoesBackOnTheShelfWithItsAdjustment)
+{
+    const int onHand = modStart::GetDrugOnHand(QStringLiteral("L01"), QStringLiteral("PH-AMOX500"));
+    frmCharge &form = posted({stock(QStringLiteral("PKG-APPY")), service()});
+    ASSERT_EQ(modStart::GetDrugOnHand(QStringLiteral("L01"), QStringLiteral("PH-AMOX500")), onHand - 2);
+    script.answer(ui::vbYes);
+    validateAs(QStringLiteral("10019"), kReason);
+    revoke(form, QStringLiteral("PH-AMOX500"));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you want to revoke AMOXICILLIN 500 MG CAPSULE?")});
+
+    const db::Recordset back = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("RefNum = 'C410001N' AND TransactionType = 'D'"));
+    ASSERT_EQ(back.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(back.field(QStringLiteral("Quantity")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(back.field(QStringLiteral("Amount")).toDouble(), -24);
+    EXPECT_EQ(back.text(QStringLiteral("UserID")), QStringLiteral("10019"));
+    EXPECT_EQ(back.text(QStringLiteral("LocationID")), QStringLiteral("L01"));
+    EXPECT_EQ(back.text(QStringLiteral("PackageID")), QStringLiteral("PKG-APPY"));
+    EXPECT_EQ(modStart::GetDrugOnHand(QStringLiteral("L01"), QStringLiteral("PH-AMOX500")), onHand);
+
+    const db::Recordset adjustment = db.rows(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("IDNum = ?"), {kPatient});
+    ASSERT_EQ(adjustment.recordCount(), 1);
+    EXPECT_EQ(adjustment.text(QStringLiteral("RevenueID")), QStringLiteral("PH"));
+    EXPECT_EQ(adjustment.text(QStringLiteral("ItemID")), QStringLiteral("PH-AMOX500"));
+    EXPECT_DOUBLE_EQ(adjustment.field(QStringLiteral("Amount")).toDouble(), -24);
+    EXPECT_DOUBLE_EQ(adjustment.field(QStringLiteral("Quantity")).toDouble(), -2);
+    EXPECT_EQ(adjustment.text(QStringLiteral("RequestNum")), QStringLiteral("C410001N"));
+    EXPECT_EQ(adjustment.text(QStringLiteral("Reason")), kReason);
+    EXPECT_EQ(adjustment.text(QStringLiteral("SupervisorID")), QString());
+
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ? AND Amount < 0"), {kPatient}), 0);
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("PH-AMOX500"), QStringLiteral("PH")), 0);
+    // The list shows the reversal in red.
+    const int reversal = column(*form.mshflexList, 4).indexOf(QStringLiteral("-2")) + 1;
+    ASSERT_GT(reversal, 0);
+    EXPECT_EQ(form.mshflexList->CellForeColor(reversal, 2), QColor(Qt::red));
+}
+
+TEST_F(ChargeRevokeTest, AServiceIsCancelledAndATankClosedWithTheSupervisorsApproval)
+{
+    hospitalInfo(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1);
+    frmCharge &form = posted({service(), tank()});
+    for (const QString &item : {QStringLiteral("NS-NEB"), QStringLiteral("OX-TANK")}) {
+        SCOPED_TRACE(item.toStdString());
+        script.answer(ui::vbYes);
+        validateAs(QStringLiteral("10019"), kReason);
+        script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) {
+            modStart::SupervisorID = QStringLiteral("10005");
+            modStart::TransactionReason = QStringLiteral("Allowed ");
+            dialog.close();
+        });
+        revoke(form, item);
+    }
+    const db::Recordset counter = db.rows(QStringLiteral("BILLING..tbBillDailyBill"),
+                                          QStringLiteral("IDNum = ? AND ItemID = 'NS-NEB' AND Amount < 0"), {kPatient});
+    ASSERT_EQ(counter.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(counter.field(QStringLiteral("Quantity")).toDouble(), -1);
+    EXPECT_DOUBLE_EQ(counter.field(QStringLiteral("Amount")).toDouble(), -160);
+    EXPECT_EQ(counter.text(QStringLiteral("RefNum")), QStringLiteral("C410001N"));
+    EXPECT_EQ(counter.text(QStringLiteral("ARCode")), QStringLiteral("1150-NS-CR"));
+    EXPECT_EQ(counter.text(QStringLiteral("UserID")), QStringLiteral("10019"));
+    const db::Recordset logged = db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ReferenceNum = 'C410001N' AND ItemID = 'NS-NEB'"));
+    ASSERT_EQ(logged.recordCount(), 1);
+    EXPECT_EQ(logged.text(QStringLiteral("RecordStatus")), QStringLiteral("R"));
+    EXPECT_EQ(logged.text(QStringLiteral("RevokeBy")), QStringLiteral("10019"));
+    EXPECT_EQ(logged.text(QStringLiteral("RevokeSupervisorID")), QStringLiteral("10005"));
+    EXPECT_EQ(logged.text(QStringLiteral("RevokeReason")), QStringLiteral("Allowed"));
+    EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("TransactionType = 'D'")), 0);
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("NS-NEB"), QStringLiteral("NS")), 0);
+
+    const db::Recordset closed = db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C410001N'"));
+    ASSERT_EQ(closed.recordCount(), 1);
+    EXPECT_EQ(closed.field(QStringLiteral("Status")).toInt(), 0);
+    EXPECT_EQ(closed.text(QStringLiteral("CloseBy")), QStringLiteral("10019"));
+    EXPECT_FALSE(closed.field(QStringLiteral("ClosingTime")).isNull());
+}
+
+TEST_F(ChargeRevokeTest, MarkedLinesAreRevokedEachWholeOrNotAtAll)
+{
+    setting(QStringLiteral("MultiCancel"), 1);
+    setting(QStringLiteral("NoPackageItemExclude"), 1);
+    frmCharge &form = posted({stock(), service(), service(QStringLiteral("NS-IVINS"), QStringLiteral("IV INSERTION")), tank()});
+    ui::FlexGrid &list = *form.mshflexList;
+
+    // Nothing marked.
+    script.answer(ui::vbOK);
+    form.cmdOption_Click(1);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select items to revoke.")});
+    script.clearShown();
+
+    // The nebulization's log-book line cannot be written: its bill line is
+    // taken back with it, and the other lines are revoked.
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER fail_update BEFORE UPDATE ON \"STATION.tbNurseLogBook\" "
+                                             "WHEN NEW.ItemID = 'NS-NEB' BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    for (const QString &item : {QStringLiteral("PH-AMOX500"), QStringLiteral("NS-NEB"), QStringLiteral("NS-IVINS"), QStringLiteral("OX-TANK")})
+        list.setTextMatrix(line(form, item), 0, QStringLiteral("\u2611"));
+    validateAs(QStringLiteral("10019"), kReason);
+    script.answer(ui::vbOK);
+    form.cmdOption_Click(1);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains(QStringLiteral("the disk is full")));
+
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("PH-AMOX500"), QStringLiteral("PH")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("IDNum = ?"), {kPatient}), 1);
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("NS-NEB"), QStringLiteral("NS")), 160);
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("ItemID = 'NS-NEB' AND Amount < 0")), 0);
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("NS-IVINS"), QStringLiteral("NS")), 0);
+    // The tank closed with its time, as a single revoke closes it.
+    const db::Recordset closed = db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C410001N'"));
+    EXPECT_EQ(closed.field(QStringLiteral("Status")).toInt(), 0);
+    EXPECT_FALSE(closed.field(QStringLiteral("ClosingTime")).isNull());
+    // The list was rebuilt: reversal lines, every mark cleared.
+    EXPECT_EQ(column(list, 4).filter(QRegularExpression(QStringLiteral("^-"))).size(), 3);
+    EXPECT_FALSE(column(list, 0).contains(QStringLiteral("\u2611")));
+}
+
+} // namespace
