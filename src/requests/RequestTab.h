@@ -30,6 +30,10 @@ void RemoveOrdersInProfile(frmFinal &form);
 /// Connects the common lists' ticks and the department entry buttons to
 /// the workspace's handlers.
 void ConnectExamAdding(frmFinal &form);
+/// The exam catalogues and the station report list are read once per
+/// log-on and kept for every later opening and batch; this reads them
+/// afresh at the next LoadExams (a catalogue changed meanwhile).
+void ForgetCatalogues();
 /// The eleven pictures of the station report list, with their keys.
 std::unique_ptr<ui::ImageList> ReportPictures();
 

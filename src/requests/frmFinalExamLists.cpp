@@ -28,7 +28,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcRequests, "station.requests")
 
@@ -72,9 +74,40 @@ const Catalogue kCatalogues[] = {
     {"STATION..NeuroExams", "NE ", false, [](frmFinal &) { return pickerList(&frmNeuRoExams::lstListNeuro); }},
 };
 
+/// What one log-on read of the catalogues and the report list: they change
+/// with the hospital's price list, not between two patients, and reading
+/// them at every opening cost twelve round trips to the server.
+struct LoginCatalogues
+{
+    quint64 session = 0;
+    std::array<std::optional<QStringList>, std::size(kCatalogues)> items;
+    std::optional<db::Recordset> reports;
+};
+
+LoginCatalogues &loginCatalogues()
+{
+    static LoginCatalogues kept;
+    const quint64 session = db::shared().session();
+    if (kept.session != session)
+        kept = LoginCatalogues{session, {}, {}};
+    return kept;
+}
+
+QStringList readCatalogueItems(const Catalogue &catalogue);
+
+/// The catalogue's items; a catalogue that cannot be read is not kept, so
+/// the next batch tries it again.
+QStringList catalogueItems(const Catalogue &catalogue)
+{
+    std::optional<QStringList> &kept = loginCatalogues().items[std::size_t(&catalogue - kCatalogues)];
+    if (!kept)
+        kept = readCatalogueItems(catalogue);
+    return *kept;
+}
+
 /// The catalogue's items, in the order its rows come. The tests compare
 /// exactly: only "A" is an active exam and only "Y" a common one.
-QStringList catalogueItems(const Catalogue &catalogue)
+QStringList readCatalogueItems(const Catalogue &catalogue)
 {
     QStringList items;
     const QString department = QString::fromLatin1(catalogue.department);
@@ -158,9 +191,13 @@ void loadReportList(frmFinal &form)
     const int widths[] = {0, 0, 350, 4800};
     for (int col = 0; col < 4; ++col)
         grid.setColWidth(col, widths[col]);
-    const db::Recordset reports = db::shared().query(
-        QStringLiteral("Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList "
-                       "Where RecordStatus=1 Order By ReportName"));
+    std::optional<db::Recordset> &kept = loginCatalogues().reports;
+    if (!kept)
+        kept = db::shared().query(
+            QStringLiteral("Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList "
+                           "Where RecordStatus=1 Order By ReportName"));
+    db::Recordset reports = *kept;
+    reports.moveFirst();
     if (reports.eof()) {
         grid.setEnabled(false);
         return;
@@ -199,6 +236,11 @@ void ResetProfileList(frmFinal &form)
         grid.setColWidth(col, widths[col]);
 }
 
+void ForgetCatalogues()
+{
+    loginCatalogues() = LoginCatalogues{db::shared().session(), {}, {}};
+}
+
 std::unique_ptr<ui::ImageList> ReportPictures()
 {
     const std::pair<const char *, QStyle::StandardPixmap> pictures[] = {
@@ -211,7 +253,7 @@ std::unique_ptr<ui::ImageList> ReportPictures()
     };
     auto list = std::make_unique<ui::ImageList>();
     for (const auto &[key, icon] : pictures)
-        list->add(QApplication::style()->standardIcon(icon).pixmap(16, 16), QLatin1String(key));
+        list->add(ui::standardPicture(icon, 16), QLatin1String(key));
     return list;
 }
 

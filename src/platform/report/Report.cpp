@@ -334,6 +334,16 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
         content.blocks << heading;
     }
 
+    // A form or table that opens the body under a heading ending with its
+    // own title (most definitions title both) prints that title once.
+    const auto repeatsHeading = [&content](const QString &title) {
+        if (title.trimmed().isEmpty() || content.blocks.isEmpty())
+            return false;
+        const ContentBlock &above = content.blocks.last();
+        return (above.kind == ContentBlock::Kind::Heading || above.kind == ContentBlock::Kind::Title) &&
+               !above.lines.isEmpty() && above.lines.last().compare(title.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+
     for (const SectionDef &section : body.sections) {
         switch (section.kind) {
         case SectionDef::Kind::Text: {
@@ -352,6 +362,8 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
                 ContentBlock block;
                 block.kind = ContentBlock::Kind::Form;
                 block.form.title = expand(def.title, row);
+                if (repeatsHeading(block.form.title))
+                    block.form.title.clear();
                 block.form.columns = def.columns;
                 for (const FormFieldDef &field : def.fields) {
                     QString text;
@@ -377,6 +389,8 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
             block.kind = ContentBlock::Kind::Table;
             TableBlock &table = block.table;
             table.title = expand(def.title, {});
+            if (repeatsHeading(table.title))
+                table.title.clear();
             table.columns = def.columns;
             table.emptyText = def.emptyText;
 
@@ -401,6 +415,7 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
             QVector<Running> running(levels + 1, Running{QVector<double>(columnCount, 0.0), 0});
             QStringList currentKeys(levels);
             bool first = true;
+            int topGroups = 0;
 
             const auto totalRow = [&](TableRow::Kind kind, int level, const Running &sums, const QString &label) {
                 TableRow row;
@@ -442,6 +457,8 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
                     }
                 }
                 if (changed < levels) {
+                    if (changed == 0)
+                        ++topGroups;
                     if (!first)
                         closeGroups(changed);
                     for (int level = changed; level < levels; ++level) {
@@ -471,7 +488,9 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
             }
             if (rowCount > 0) {
                 closeGroups(0);
-                if (wantTotals)
+                // Under one group only, the grand total would repeat the
+                // group's own total line for line.
+                if (wantTotals && !(levels > 0 && topGroups == 1))
                     totalRow(TableRow::Kind::Total, 0, running[0], QStringLiteral("Grand Total"));
             }
             content.blocks << block;
