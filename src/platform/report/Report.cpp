@@ -488,9 +488,11 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
             }
             if (rowCount > 0) {
                 closeGroups(0);
-                // Under one group only, the grand total would repeat the
-                // group's own total line for line.
-                if (wantTotals && !(levels > 0 && topGroups == 1))
+                // Under one group only, the group's own total would say what
+                // the grand total says: the grand total stands alone.
+                if (wantTotals && levels > 0 && topGroups == 1)
+                    table.rows.removeLast();
+                if (wantTotals)
                     totalRow(TableRow::Kind::Total, 0, running[0], QStringLiteral("Grand Total"));
             }
             content.blocks << block;
