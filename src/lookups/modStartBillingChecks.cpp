@@ -171,22 +171,30 @@ double GetEntryGridTotal(const QStringList &amounts)
 
 bool IsWithinCreditLine(const QString &IDNum, const QStringList &entryAmounts)
 {
+    return CheckCreditLine(IDNum, entryAmounts).within;
+}
+
+CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAmounts)
+{
     // A part that cannot be read must not count as nothing owed: the save
     // is refused, with the reason shown.
+    CreditLineCheck check;
     try {
         double gridTotal = 0;
         addEntryGrid(entryAmounts, gridTotal);
         const qint32 currentBill = totalCurrentBill(IDNum);
         const double pendingBill = totalPendingBill(IDNum);
         const qint32 limit = creditLine(IDNum);
+        check.remaining = double(limit) - (double(currentBill) + pendingBill);
         const double owed = double(currentBill) + gridTotal + pendingBill;
         if (!std::isfinite(owed))
             throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("IsWithinCreditLine"), 6);
-        return owed <= double(limit);
+        check.within = owed <= double(limit);
     } catch (const std::exception &error) {
         ShowError(error);
-        return false;
+        check.within = false;
     }
+    return check;
 }
 
 } // namespace modStart

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace modStart {
 
 /// True when the charge-slip number is on a patient's bill, on a stock card,
@@ -53,5 +55,17 @@ double GetEntryGridTotal(const QStringList &amounts);
 /// requests together stay within the credit line (equal is within). Any
 /// failure of its parts is reported and refuses.
 bool IsWithinCreditLine(const QString &IDNum, const QStringList &entryAmounts);
+
+/// The answers of one credit check, so a refusal can say what is left
+/// without reading (and failing) again.
+struct CreditLineCheck
+{
+    bool within = false;
+    /// The credit line less the current and the pending bill, the amounts
+    /// being saved not counted; none when one of them could not be read.
+    std::optional<double> remaining;
+};
+/// IsWithinCreditLine with its parts kept; a failure is reported once.
+CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAmounts);
 
 } // namespace modStart

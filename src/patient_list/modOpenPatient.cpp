@@ -94,6 +94,8 @@ Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHe
 
         frmFinal &workspace = ui::form<frmFinal>();
         workspace.OpenPatient(idNum, hospNum);
+        // The transfer was asked about (and settled) just above.
+        workspace.RoomTransferChecked = !isZorv() && !modStart::Parameters().DisableRoomTransferNotice();
         if (modStart::Parameters().ShowCovidPatients()) {
             workspace.Label2->setText(modStart::GetLatestPatientProblem(idNum));
             workspace.Label2->setToolTip(workspace.Label2->text());

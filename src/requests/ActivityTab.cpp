@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/RequestTab.h"
 #include "requests/SendRequests.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStartComponents.h"
@@ -82,7 +83,7 @@ std::unique_ptr<ui::ImageList> reportPictures()
     };
     auto list = std::make_unique<ui::ImageList>();
     for (const auto &[key, icon] : pictures)
-        list->add(QApplication::style()->standardIcon(icon).pixmap(16, 16), QLatin1String(key));
+        list->add(ui::standardPicture(icon, 16), QLatin1String(key));
     return list;
 }
 
@@ -545,9 +546,7 @@ void ActivityTab::LoadReportList()
     const int widths[] = {0, 0, 350, 4800};
     for (int col = 0; col < 4; ++col)
         grid.setColWidth(col, widths[col]);
-    const db::Recordset reports = db::shared().query(
-        QStringLiteral("Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList "
-                       "Where RecordStatus=1 Order By ReportName"));
+    const db::Recordset reports = requestTab::StationReportList();
     if (reports.eof()) {
         grid.setEnabled(false);
     } else {

@@ -5,6 +5,7 @@
 // requests, the orders picked for the patient and not yet sent, and "&Save",
 // which sends them.
 
+#include "platform/db/Recordset.h"
 #include "requests/OrderBatch.h"
 #include "startup/PatientInWork.h"
 
@@ -180,5 +181,11 @@ void RemoveOrdersInProfile(RequestTab &tab);
 /// Connects the common lists' ticks and the department entry buttons to
 /// the tab's handlers.
 void ConnectExamAdding(RequestTab &tab);
+/// The exam catalogues and the station report list are read once per
+/// log-on and kept for every later opening and batch; this reads them
+/// afresh at the next LoadExams (a catalogue changed meanwhile).
+void ForgetCatalogues();
+/// The station report list of the activity tab, read once per log-on.
+db::Recordset StationReportList();
 
 } // namespace requestTab

@@ -21,7 +21,9 @@
 
 #include <QLoggingCategory>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcRequests, "station.requests")
 
@@ -65,9 +67,40 @@ const Catalogue kCatalogues[] = {
     {"STATION..NeuroExams", "NE ", false, [](RequestTab &) { return pickerList(&frmNeuRoExams::lstListNeuro); }},
 };
 
+/// What one log-on read of the catalogues and the report list: they change
+/// with the hospital's price list, not between two patients, and reading
+/// them at every opening cost twelve round trips to the server.
+struct LoginCatalogues
+{
+    quint64 session = 0;
+    std::array<std::optional<QStringList>, std::size(kCatalogues)> items;
+    std::optional<db::Recordset> reports;
+};
+
+LoginCatalogues &loginCatalogues()
+{
+    static LoginCatalogues kept;
+    const quint64 session = db::shared().session();
+    if (kept.session != session)
+        kept = LoginCatalogues{session, {}, {}};
+    return kept;
+}
+
+QStringList readCatalogueItems(const Catalogue &catalogue);
+
+/// The catalogue's items; a catalogue that cannot be read is not kept, so
+/// the next batch tries it again.
+QStringList catalogueItems(const Catalogue &catalogue)
+{
+    std::optional<QStringList> &kept = loginCatalogues().items[std::size_t(&catalogue - kCatalogues)];
+    if (!kept)
+        kept = readCatalogueItems(catalogue);
+    return *kept;
+}
+
 /// The catalogue's items, in the order its rows come. The tests compare
 /// exactly: only "A" is an active exam and only "Y" a common one.
-QStringList catalogueItems(const Catalogue &catalogue)
+QStringList readCatalogueItems(const Catalogue &catalogue)
 {
     QStringList items;
     const QString department = QString::fromLatin1(catalogue.department);
@@ -121,6 +154,23 @@ void ResetProfileList(RequestTab &form)
     const int widths[] = {1, 700, 2000, 700, 2000};
     for (int col = 0; col < 5; ++col)
         grid.setColWidth(col, widths[col]);
+}
+
+void ForgetCatalogues()
+{
+    loginCatalogues() = LoginCatalogues{db::shared().session(), {}, {}};
+}
+
+db::Recordset StationReportList()
+{
+    std::optional<db::Recordset> &kept = loginCatalogues().reports;
+    if (!kept)
+        kept = db::shared().query(
+            QStringLiteral("Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList "
+                           "Where RecordStatus=1 Order By ReportName"));
+    db::Recordset reports = *kept;
+    reports.moveFirst();
+    return reports;
 }
 
 } // namespace requestTab

@@ -59,16 +59,18 @@ void RequestTab::cmdSave_Click()
         ui::MsgBox(QStringLiteral("No data to save. Please enter your requests."), ui::vbInformation, kNotification);
         return;
     }
-    if (modStart::Parameters().CheckCredLim() &&
-        !modStart::IsWithinCreditLine(m_patient.IdNum, Orders.amounts())) {
-        // What is left of the credit line before these orders.
-        const double remaining = double(modStart::GetCreditLine(m_patient.IdNum)) -
-                                 (double(modStart::GetTotalCurrentBill(m_patient.IdNum)) +
-                                  modStart::GetTotalPendingBill(m_patient.IdNum));
-        ui::MsgBox(QStringLiteral("Credit amount not enough. Remaining credit balance is ") +
-                       QString::number(remaining, 'g', 15) + u'.',
-                   ui::vbInformation, kNotification);
-        return;
+    if (modStart::Parameters().CheckCredLim()) {
+        const modStart::CreditLineCheck credit = modStart::CheckCreditLine(m_patient.IdNum, Orders.amounts());
+        if (!credit.within) {
+            // What was left of the credit line before these orders, from the
+            // check's own answers. When a part could not be read its error
+            // box is the refusal: a balance without it would mislead.
+            if (credit.remaining)
+                ui::MsgBox(QStringLiteral("Credit amount not enough. Remaining credit balance is ") +
+                               QString::number(*credit.remaining, 'g', 15) + u'.',
+                           ui::vbInformation, kNotification);
+            return;
+        }
     }
     if (modStart::ClientName == QLatin1String("VOTA")) {
         const db::Recordset history = db::shared().query(

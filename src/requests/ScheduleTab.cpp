@@ -257,7 +257,7 @@ void ScheduleTab::ShowORSchedule()
 {
     // The server's clock as last read: the request starts from now.
     const QDateTime now = modStart::ServerDate;
-    dtpSchedule[0]->setMinDate(now.date());
+    dtpSchedule[0]->setMinDateTime(now);
     dtpSchedule[0]->setValue(now);
     cboStartTime->setEditText(QLocale::c().toString(QTime(now.time().hour(), 0), QStringLiteral("h:mm:ss AP")));
     LoadORSchedule();

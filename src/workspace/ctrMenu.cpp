@@ -1,5 +1,7 @@
 #include "workspace/ctrMenu.h"
 
+#include "platform/ui/Controls.h"
+
 #include "charges/frmAssessmentClinical.h"
 #include "components/clsHistopathRequest.h"
 #include "components/clsPatientSearch.h"
@@ -153,7 +155,7 @@ ctrMenu::ctrMenu(QWidget *parent) : QWidget(parent)
         if (place.picture) {
             auto *picture = new QLabel(button);
             picture->setObjectName(QStringLiteral("picture"));
-            picture->setPixmap(style()->standardIcon(place.icon).pixmap(20, 20));
+            picture->setPixmap(ui::standardPicture(place.icon, 20));
             picture->setAlignment(Qt::AlignCenter);
             picture->setAttribute(Qt::WA_TransparentForMouseEvents);
             face->addWidget(picture);

@@ -30,6 +30,7 @@
 #include "requests/ScheduleTab.h"
 #include "results/ResultsTab.h"
 #include "startup/frmMessage.h"
+#include "startup/modAutoLock.h"
 #include "startup/modMouseWheel.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
@@ -58,9 +59,21 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+
+// The names keep a leading blank the admitting office typed; only the
+// padding of the fixed-width columns goes.
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
 QLineEdit *headerBox(QWidget *form, const char *name)
 {
     auto *box = ui::make<QLineEdit>(form, QLatin1String(name));
@@ -419,6 +432,7 @@ void frmFinal::Form_Load()
         ApplyResolutionSetting();
 
         LoadExams();
+        SettingsReadByLoad = true;
 
         modStart::AllowReportPrint = true;
         if (!modWorkspace::WheelHookInstalled) {
@@ -494,13 +508,17 @@ void frmFinal::Form_Load()
 void frmFinal::Timer1_Timer()
 {
     try {
-        modStart::LoadHospitalSettings();
+        // Setting changes apply to each newly opened patient: read once per
+        // opening, by the exam lists of the load when they ran.
+        if (!std::exchange(SettingsReadByLoad, false))
+            modStart::LoadHospitalSettings();
         Timer1->stop();
         tmrRefresh->start();
         LoadPatientInfo();
         vitalSignsTab->Get_VitalSigns();
-        if (modStart::ClientName != QLatin1String("ZORV") && !modStart::Parameters().DisableRoomTransferNotice() &&
-            !CheckRoomTransfer())
+        const bool transferChecked = std::exchange(RoomTransferChecked, false);
+        if (!transferChecked && modStart::ClientName != QLatin1String("ZORV") &&
+            !modStart::Parameters().DisableRoomTransferNotice() && !CheckRoomTransfer())
             return;
         if (modStart::ShowPrecautions) {
             cmdPrecautions->setVisible(true);
@@ -526,7 +544,10 @@ void frmFinal::LoadPatientInfo()
     clsParameters &settings = modStart::Parameters();
     scheduleTab->ResetScheduleClearances();
     ctrMenu1->cmdMenuEnable(9, !modStart::NoRoomTransfer);
-    LoadCashBasisFlags();
+    // One read of the admission serves the cash-basis flags and the header.
+    clsPatientSearch &search = patientSearch();
+    const bool admitted = search.ValidateAdmission(Patient.IdNum);
+    LoadCashBasisFlags(admitted);
 
     modStart::PHICMembership.clear();
     modStart::AdmissionType.clear();
@@ -534,15 +555,13 @@ void frmFinal::LoadPatientInfo()
     QString nbbFlag;
     lblPhilhealth[1]->setText(QStringLiteral(" "));
 
-    // The validation reads the admission afresh.
-    clsPatientSearch &search = patientSearch();
     PatientInWork loaded = Patient;
-    if (search.ValidateAdmission(loaded.IdNum)) {
+    if (admitted) {
         const clsAdmission &admission = search.Admission();
         const clsPatientRecord &patient = admission.Patient();
-        loaded.LastName = patient.LastName.trimmed();
-        loaded.FirstName = patient.FirstName.trimmed();
-        loaded.MiddleName = patient.MiddleName.trimmed();
+        loaded.LastName = withoutTrailingBlanks(patient.LastName);
+        loaded.FirstName = withoutTrailingBlanks(patient.FirstName);
+        loaded.MiddleName = withoutTrailingBlanks(patient.MiddleName);
         loaded.Sex = patient.Sex;
         loaded.CivilStatus = patient.CivilStatus.Description;
         modStart::PatientFullName = loaded.FullName();
@@ -687,7 +706,7 @@ void frmFinal::Form_Activate()
     if (settings.NurseAutoLock()) {
         if (stationWindows().IdleTimer)
             stationWindows().IdleTimer(true);
-        modStart::LastActivityTime = QDateTime::currentDateTime();
+        modStart::TouchAutoLock();
     }
     if (ActivatedOnce) {
         if (settings.ShowOutstandingBalance())
@@ -924,6 +943,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
             }
             break;
         case TabSchedule:
+            LayoutScheduleTab();
             if (refusedTab(*this, tab))
                 return;
             if (modStart::NeedLoadORSchedule) {

@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ActivityTab;
 class ClinicalSummaryTab;
@@ -168,6 +169,12 @@ public:
     bool PatientLoaded = false;
     /// Whether the last "&Save" sent the orders (the request tab's).
     bool RequestsSent() const;
+    /// The load's exam lists have just read the settings: the deferred
+    /// patient load that follows uses them instead of reading them again.
+    bool SettingsReadByLoad = false;
+    /// The patient list's opening has just asked about an unsettled room
+    /// transfer (and had it settled): the patient load does not ask again.
+    bool RoomTransferChecked = false;
     /// Set at the first activation of the workspace in the run; it outlives
     /// the form's unloading, as the hospital's workspace did.
     inline static bool ActivatedOnce = false;
@@ -297,6 +304,9 @@ public:
     /// Shows the profile page 0 or 2 laid out to the tab (other pages keep
     /// theirs); nothing with the setting off.
     void LayoutProfileTab(qint16 page);
+    /// The operation-schedule request panel as tall as the day view beside
+    /// it; nothing with the setting off.
+    void LayoutScheduleTab();
     /// True once a resize has laid the window out; from then on a resize
     /// also lays out the tab on show.
     bool blnResizedOnce = false;
@@ -324,7 +334,9 @@ private:
 
     // The room-transfer notice, the precaution indicators and the cash-basis
     // flags of the patient load.
-    void LoadCashBasisFlags();
+    /// `admitted`: the patient load has just validated the admission (and
+    /// says whether it was found), so it is not read again.
+    void LoadCashBasisFlags(std::optional<bool> admitted = std::nullopt);
     /// Answers false when the notice closed the workspace.
     bool CheckRoomTransfer();
     void LoadPrecaution();

@@ -142,6 +142,21 @@ int roomBesideLists(const frmFinal &form)
     return frameWidth - (othersLeft + designXrayWidth + listGap) - listGap;
 }
 
+
+/// The box layout under `layout` that holds `widget` itself.
+QBoxLayout *boxHolding(QLayout *layout, QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    if (auto *box = qobject_cast<QBoxLayout *>(layout); box && box->indexOf(widget) >= 0)
+        return box;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout *found = boxHolding(layout->itemAt(i)->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool frmFinal::OrdersBesideLists() const
@@ -183,6 +198,9 @@ void frmFinal::Form_Resize()
         case TabProfile:
             LayoutProfileTab(qint16(tabPatientProfile->Tab()));
             break;
+        case TabSchedule:
+            LayoutScheduleTab();
+            break;
         default:
             break;
         }
@@ -199,4 +217,21 @@ void frmFinal::LayoutProfileTab(qint16 page)
     if (page != 0 && page != 2)
         return;
     tabPatientProfile->setTab(page);
+}
+
+void frmFinal::LayoutScheduleTab()
+{
+    if (!modStart::NurseResolutionAutoResize)
+        return;
+    // The day view takes the tab's width and height; the request panel
+    // beside it ends level with it instead of keeping its drawn height.
+    QBoxLayout *column = boxHolding(scheduleTab->fraSchedule->parentWidget()->layout(), scheduleTab->fraSchedule);
+    if (!column)
+        return;
+    const int panel = column->indexOf(scheduleTab->fraSchedule);
+    for (int i = 0; i < column->count(); ++i)
+        column->setStretch(i, i == panel ? 1 : 0);
+    if (QLayoutItem *below = column->itemAt(panel + 1); below && below->spacerItem())
+        below->spacerItem()->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->invalidate();
 }

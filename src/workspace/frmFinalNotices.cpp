@@ -138,10 +138,10 @@ bool frmFinal::CheckRoomTransfer()
 
 // ---- The cash-basis flags
 
-void frmFinal::LoadCashBasisFlags()
+void frmFinal::LoadCashBasisFlags(std::optional<bool> admitted)
 {
     clsPatientSearch &search = patientSearch();
-    if (!search.ValidateAdmission(Patient.IdNum)) {
+    if (!(admitted ? *admitted : search.ValidateAdmission(Patient.IdNum))) {
         ctrMenu1->cmdMenuEnable(kClinicalAssessment, false);
         return;
     }

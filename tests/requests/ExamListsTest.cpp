@@ -6,6 +6,7 @@
 #include "RequestTabFixture.h"
 
 #include "platform/db/DbError.h"
+#include "requests/RequestTab.h"
 #include "requests/frmAudio.h"
 #include "requests/frmCTfile.h"
 #include "requests/frmHeart.h"
@@ -227,6 +228,8 @@ TEST_F(ExamListsTest, ACatalogueThatCannotBeReadLeavesOnlyItsListEmpty)
     db.connection().runNative(QStringLiteral("DROP VIEW \"STATION.XrayExams\""));
     db.connection().runNative(QStringLiteral("DROP VIEW \"STATION.CTExams\""));
 
+    // Read once per log-on: the next log-on finds the catalogues gone.
+    requestTab::ForgetCatalogues();
     w.LoadExams();
     EXPECT_EQ(w.lstListXray->ListCount(), 0);
     EXPECT_EQ(ui::form<frmCTfile>().lstListCT->ListCount(), 0);
@@ -290,6 +293,7 @@ TEST_F(ExamListsTest, ReportListShowsTheActiveReportsByNameWithTheirPictures)
 
     // No report listed: the grid is left empty and disabled.
     db.exec(QStringLiteral("UPDATE STATION..tbNurse_ReportList SET RecordStatus = 0"));
+    requestTab::ForgetCatalogues();
     w.LoadExams();
     EXPECT_EQ(grid.Rows(), 2);
     EXPECT_FALSE(grid.isEnabled());

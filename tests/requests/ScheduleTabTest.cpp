@@ -191,7 +191,12 @@ TEST_F(ScheduleTabTest, TheDayViewShowsTheDaysBookingsAndTheirDetails)
 
         // The request starts at the server's date and hour.
         EXPECT_EQ(w.scheduleTab->dtpSchedule[0]->Value().date(), QDate(2026, 12, 12));
-        EXPECT_EQ(w.scheduleTab->dtpSchedule[0]->MinDate(), QDate(2026, 12, 12));
+        // Not earlier than the server's moment: an hour before is refused.
+        EXPECT_EQ(w.scheduleTab->dtpSchedule[0]->MinDateTime(), modStart::ServerDate);
+        EXPECT_EQ(modStart::ServerDate.date(), QDate(2026, 12, 12));
+        EXPECT_FALSE(w.scheduleTab->dtpSchedule[0]->setValue(modStart::ServerDate.addSecs(-3600)));
+        EXPECT_EQ(w.scheduleTab->dtpSchedule[0]->Value(), modStart::ServerDate);
+        EXPECT_TRUE(w.scheduleTab->dtpSchedule[0]->setValue(modStart::ServerDate.addSecs(3600)));
         EXPECT_EQ(w.scheduleTab->cboStartTime->currentText(), "10:00:00 AM");
         EXPECT_EQ(w.scheduleTab->cboStartTime->count(), 26);
         EXPECT_EQ(w.scheduleTab->cboStartTime->itemText(11), "12:00:00 PM");

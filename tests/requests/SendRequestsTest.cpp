@@ -157,13 +157,17 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
 {
     const Picked lab{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"),
                     QStringLiteral("1"), QStringLiteral("600"), QStringLiteral("HEM")};
+    // The checks in the order the send runs them. Case k sets the fault of
+    // its own check and of every later one, so it is refused by check k
+    // alone: two checks that traded places fail the case of the earlier.
     struct Case
     {
         const char *name;
-        std::function<void()> arrange;
+        std::function<void()> fault;
         QStringList messages;
         QString title;
         bool ordersStay;
+        std::function<void()> answers = {};
     };
     const QList<Case> cases{
         {"the account is closed",
@@ -214,29 +218,36 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
              db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '406' WHERE IDNum = ?"), {kPatient});
          },
          {QStringLiteral("Patient was transferred to room 406  -4SW.")}, QStringLiteral("Notification"), false},
-        {"the validation is abandoned and not tried again",
+        {"the validation is abandoned and not tried again", [this] { validatingNurse.clear(); },
+         {QStringLiteral("Requests were not saved. Try again?")}, QStringLiteral("Confirmation"), true,
          [this] {
-             validatingNurse.clear();
              confirmDoctor();
              script.answer(ui::vbNo);
-         },
-         {QStringLiteral("Requests were not saved. Try again?")}, QStringLiteral("Confirmation"), true},
+         }},
     };
-    for (const Case &c : cases) {
+    const qsizetype emptyGrid = 2;
+    for (qsizetype k = 0; k < cases.size(); ++k) {
+        const Case &c = cases[k];
         SCOPED_TRACE(c.name);
         add(lab);
-        c.arrange();
-        const QList<int> before = written();
-        if (c.title != QLatin1String("Confirmation"))
+        // The empty grid, a fault of its own, takes the orders away before
+        // the earlier checks refuse.
+        const bool ordersStay = c.ordersStay && k > emptyGrid;
+        for (qsizetype later = cases.size() - 1; later >= k; --later)
+            cases[later].fault();
+        if (c.answers)
+            c.answers();
+        else
             script.answer(ui::vbOK);
+        const QList<int> before = written();
         script.clearShown();
         workspace().cmdSave_Click();
         EXPECT_EQ(script.messages(), c.messages);
         ASSERT_FALSE(script.shown().isEmpty());
         EXPECT_EQ(script.shown().last().title, c.title);
         EXPECT_FALSE(workspace().RequestsSent());
-        EXPECT_EQ(workspace().HasUnsentOrders(), c.ordersStay);
-        EXPECT_EQ(counter(), c.ordersStay ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(workspace().HasUnsentOrders(), ordersStay);
+        EXPECT_EQ(counter(), ordersStay ? QStringLiteral("1") : QStringLiteral("0"));
         EXPECT_EQ(written(), before);
 
         // The next case starts from the patient as she was.
@@ -248,6 +259,56 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL, RoomID = '405' WHERE IDNum = ?"),
                 {kPatient});
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
+    }
+}
+
+// The balance a refused send shows is the check's own figure: read once,
+// written as the plain number it is; a part that cannot be read is its one
+// error box, with no balance made up without it.
+TEST_F(SendRequestsTest, ARefusedCreditShowsWhatTheOneCheckFoundLeft)
+{
+    const Picked lab{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"),
+                    QStringLiteral("1"), QStringLiteral("600"), QStringLiteral("HEM")};
+    struct Case
+    {
+        const char *name;
+        int creditLine;
+        double pending;
+        bool billUnreadable;
+        QStringList messages;
+    };
+    const QList<Case> cases{
+        {"a fraction left", 10000, 2500.25, false,
+         {QStringLiteral("Credit amount not enough. Remaining credit balance is 499.75.")}},
+        {"more owed than the line", 5000, 2500.25, false,
+         {QStringLiteral("Credit amount not enough. Remaining credit balance is -4500.25.")}},
+        {"the bill cannot be read", 10000, 2500, true, {QStringLiteral("no such table")}},
+    };
+    setting(QStringLiteral("CheckCredLim"), QStringLiteral("1"));
+    db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = ?"), {kPatient});
+    db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+              QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C1")}, {QStringLiteral("IDNum"), kPatient},
+                          {QStringLiteral("Amount"), 7000}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        add(lab);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET CreditLine = ? WHERE IDNum = ?"), {c.creditLine, kPatient});
+        // The patient's one pending request.
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET Amount = ? WHERE IDNum = ? AND RecordStatus = ''"),
+                {c.pending, kPatient});
+        if (c.billUnreadable)
+            db.connection().runNative(QStringLiteral("ALTER TABLE \"BILLING.tbBillDailyBill\" RENAME TO tbBillGone"));
+        script.answer(ui::vbOK);
+        script.clearShown();
+        workspace().cmdSave_Click();
+        if (c.billUnreadable)
+            db.connection().runNative(QStringLiteral("ALTER TABLE tbBillGone RENAME TO \"BILLING.tbBillDailyBill\""));
+        ASSERT_EQ(script.messages().size(), c.messages.size()) << script.messages().join(u'|').toStdString();
+        for (qsizetype i = 0; i < c.messages.size(); ++i)
+            EXPECT_TRUE(script.messages()[i].contains(c.messages[i])) << script.messages()[i].toStdString();
+        EXPECT_FALSE(workspace().RequestsSent());
+        EXPECT_TRUE(workspace().HasUnsentOrders());
+        workspace().LoadExams();
     }
 }
 
@@ -654,6 +715,150 @@ TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPri
         }
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
+    }
+}
+
+// Each order's own pick-up and doctors reach its request; a laboratory
+// sample to include with a previous one stays off the nurse's list (and so
+// off the form and the charging) only where the hospital says so.
+TEST_F(SendRequestsTest, EachRequestKeepsItsPickUpAndDoctorsAndIncludedSamplesFollowTheSetting)
+{
+    struct Case
+    {
+        const char *name;
+        bool dontPrintToInclude;
+        QStringList listed;
+    };
+    const QList<Case> cases{
+        {"samples to include are listed", false, {QStringLiteral("L004"), QStringLiteral("L005")}},
+        {"samples to include are left off", true, {QStringLiteral("L004")}},
+    };
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The hospital that tags samples to include (each send reloads the
+        // settings, and with them the hospital).
+        modStart::ClientName = QStringLiteral("ZORV");
+        setting(QStringLiteral("DontPrintToInclude"), c.dontPrintToInclude ? QStringLiteral("1") : QStringLiteral("0"));
+        for (const auto &[code, pickUp, requesting, onCall, toInclude] :
+             {std::tuple{"L004", "1", "D0201", "D0305", "0"}, std::tuple{"L005", "0", "D0110", "", "1"}}) {
+            ::Order order;
+            order.Department = QStringLiteral("LB");
+            order.Code = QLatin1String(code);
+            order.Description = QStringLiteral("EXAM ") + QLatin1String(code);
+            order.Quantity = QStringLiteral("1");
+            order.Amount = QStringLiteral("100");
+            order.Section = QStringLiteral("CHEM");
+            order.Stat = QStringLiteral("N");
+            order.Specimen = QStringLiteral("S01");
+            order.MorningPickUp = QLatin1String(pickUp);
+            order.RequestingDoctor = QLatin1String(requesting);
+            order.OnCallDoctor = QLatin1String(onCall);
+            order.ToInclude = QLatin1String(toInclude);
+            workspace().Orders.add(order);
+        }
+        confirmDoctor();
+        script.onModal(QStringLiteral("frmPrintRequestForm"));
+        workspace().cmdSave_Click();
+        ASSERT_TRUE(workspace().RequestsSent());
+
+        QStringList kept;
+        db::Recordset sent = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                                     QStringLiteral("IDNum = ? AND UserID = ? ORDER BY ItemID"), {kPatient, kNurse});
+        for (; !sent.eof(); sent.moveNext()) {
+            QStringList row;
+            for (const char *column : {"ItemID", "AMPickUp", "RequestingDoctor", "OnCallDoctor", "ToInclude"})
+                row << sent.text(QLatin1String(column));
+            kept << row.join(u'|');
+        }
+        EXPECT_EQ(kept, (QStringList{QStringLiteral("L004|1|D0201|D0305|0"), QStringLiteral("L005|0|D0110||1")}));
+        QStringList listed;
+        for (db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurse_StatRequest"),
+                                          QStringLiteral("UserID = ? ORDER BY ExamID"), {kNurse});
+             !rows.eof(); rows.moveNext())
+            listed << rows.text(QStringLiteral("ExamID"));
+        EXPECT_EQ(listed, c.listed);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
+    }
+}
+
+TEST_F(SendRequestsTest, TheRequestingDoctorOffersTheAttendingDoctorAndHandsBackOnlyAConfirmedOne)
+{
+    struct Case
+    {
+        const char *name;
+        bool noDefault;
+        QString typed; // null: leave the box as offered
+        bool ok;
+        QString offered, code, name2;
+        QStringList messages;
+    };
+    const QList<Case> cases{
+        {"the attending doctor, confirmed", false, QString(), true, QStringLiteral("D0110"), QStringLiteral("D0110"),
+         QStringLiteral("JESSOP, ROBERT"), {}},
+        {"another doctor typed", false, QStringLiteral("D0102"), true, QStringLiteral("D0110"), QStringLiteral("D0102"),
+         QStringLiteral("BRANDT, OLIVER"), {}},
+        {"none offered where the hospital wants it typed; none sent", true, QString(), true, QString(), QString(),
+         QString(), {}},
+        {"left without OK", false, QString(), false, QStringLiteral("D0110"), QString(), QString(), {}},
+        {"a code that names no doctor is refused", false, QStringLiteral("XX99"), true, QStringLiteral("D0110"), QString(),
+         QString(), {QStringLiteral("Doctor code not found.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting(QStringLiteral("NoDefaultRequestingDR"), c.noDefault ? QStringLiteral("1") : QStringLiteral("0"));
+        modStart::RequestingDoctorCode = QStringLiteral("OLD");
+        modStart::RequestingDoctorName = QStringLiteral("OLD DOCTOR");
+        QString offered;
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            offered = doctor.txtDoctorCode->text();
+            if (!c.typed.isNull())
+                doctor.txtDoctorCode->setText(c.typed);
+            if (c.ok)
+                doctor.cmdOK->click();
+        });
+        if (!c.messages.isEmpty())
+            script.answer(ui::vbOK);
+        script.clearShown();
+        ui::showModal(ui::form<frmRequestingDoctor>());
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(modStart::RequestingDoctorCode, c.code);
+        EXPECT_EQ(modStart::RequestingDoctorName, c.name2);
+        EXPECT_EQ(script.messages(), c.messages);
+    }
+}
+
+// The nurse types the doctor and presses Enter as she would on any dialog:
+// Enter sends the doctor as OK does, Escape leaves as Cancel does.
+TEST_F(SendRequestsTest, TheRequestingDoctorTakesEnterAsOKAndEscapeAsCancel)
+{
+    setting(QStringLiteral("NoDefaultRequestingDR"), QStringLiteral("0"));
+    const struct
+    {
+        Qt::Key key;
+        QString code, name;
+    } cases[] = {{Qt::Key_Return, QStringLiteral("D0102"), QStringLiteral("BRANDT, OLIVER")},
+                 {Qt::Key_Enter, QStringLiteral("D0102"), QStringLiteral("BRANDT, OLIVER")},
+                 {Qt::Key_Escape, QString(), QString()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.key));
+        modStart::RequestingDoctorCode = QStringLiteral("OLD");
+        bool closedByKey = false;
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            doctor.txtDoctorCode->setText(QStringLiteral("D0102"));
+            doctor.txtDoctorCode->setFocus();
+            QTest::keyClick(doctor.txtDoctorCode, c.key);
+            closedByKey = !ui::isLoaded<frmRequestingDoctor>();
+        });
+        script.clearShown();
+        ui::showModal(ui::form<frmRequestingDoctor>());
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(modStart::RequestingDoctorCode, c.code);
+        EXPECT_EQ(modStart::RequestingDoctorName, c.name);
+        EXPECT_EQ(script.messages(), QStringList());
     }
 }
 

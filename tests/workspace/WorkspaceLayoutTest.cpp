@@ -2,8 +2,11 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/DayView.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/RichTextBox.h"
+#include "records/ClinicalSummaryTab.h"
 #include "startup/modStartSettings.h"
 
 #include <QGroupBox>
@@ -152,6 +155,53 @@ TEST_F(WorkspaceLayoutTest, TheProfileOpensOnItsFirstPageOnlyWhenLaidOutToTheWin
         script.answer(ui::vbOK);
         open(QStringLiteral("2610424"), QStringLiteral("00383957"));
         EXPECT_EQ(shownPage, on ? 0 : 2);
+    }
+}
+
+// The clinical summary's text takes what the tab gains (its own layout
+// stretches it); the operation-schedule request panel ends level with the
+// day view beside it, which takes the rest of the width.
+TEST_F(WorkspaceLayoutTest, TheClinicalSummaryAndTheScheduleFillTheTabWhenLaidOutToTheWindow)
+{
+    autoResize(true);
+    struct Seen
+    {
+        QSize tab;
+        QRect text, panel, dayView;
+    };
+    QList<Seen> seen;
+    expectWorkspace([&](frmFinal &w) {
+        for (const QSize &screen : {narrowScreen, wideScreen}) {
+            placeAt(w, screen);
+            const auto settle = [] {
+                QTest::qWait(20);
+                QCoreApplication::sendPostedEvents();
+            };
+            Seen now;
+            w.tabSSTab1->setTab(frmFinal::TabClinicalSummary);
+            settle();
+            now.tab = w.tabSSTab1->size();
+            now.text = within(w, *w.clinicalSummaryTab->rtbClinical);
+            w.tabSSTab1->setTab(frmFinal::TabSchedule);
+            settle();
+            now.panel = within(w, *w.fraSchedule);
+            now.dayView = within(w, *w.Schedule1);
+            seen << now;
+            w.tabSSTab1->setTab(frmFinal::TabSendRequests);
+        }
+    });
+    open(QStringLiteral("2610424"), QStringLiteral("00383957"));
+    ASSERT_EQ(script.pending(), 0);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    ASSERT_EQ(seen.size(), 2);
+
+    const Seen &narrow = seen[0];
+    const Seen &wide = seen[1];
+    EXPECT_NEAR(wide.text.width() - narrow.text.width(), wide.tab.width() - narrow.tab.width(), 2);
+    EXPECT_NEAR(wide.text.height() - narrow.text.height(), wide.tab.height() - narrow.tab.height(), 2);
+    for (const Seen &placed : seen) {
+        EXPECT_NEAR(placed.panel.bottom(), placed.dayView.bottom(), 3);
+        EXPECT_GT(placed.dayView.width(), placed.tab.width() / 2);
     }
 }
 

@@ -131,6 +131,70 @@ TEST_F(WorkspaceShellTest, HeaderDescribesTheAdmission)
     }
 }
 
+// An HMO patient is priced at the HMO's class "H", or, where the hospital
+// prices HMO rooms by class, at the room's class with "S"; the names lose
+// only the padding after them.
+TEST_F(WorkspaceShellTest, AnHmoPatientsClassAndTheNamesAsTheAdmissionHoldsThem)
+{
+    setting(QStringLiteral("EnableNurseHMORate"), QStringLiteral("1"));
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = ' AUGUST   ', MiddleName = 'LEE  ' "
+                           "WHERE HospNum = '00259495'"));
+    for (const auto &[byRoomClass, classes] : {std::pair{"0", "H/H"}, std::pair{"1", "H/CS"}}) {
+        SCOPED_TRACE(classes);
+        setting(QStringLiteral("NurseHMORateByRoomClass"), QLatin1String(byRoomClass));
+        inWorkspace(QStringLiteral("2610514"), QStringLiteral("00259495"), [&](frmFinal &w) {
+            const PatientInWork &p = w.patient();
+            EXPECT_EQ(p.RoomClassID + u'/' + p.RequestRoomClassID, QLatin1String(classes));
+            EXPECT_EQ(p.DisplayName(), QStringLiteral("MERRIWEATHER,  AUGUST LEE"));
+            EXPECT_EQ(w.txtPatient->text(), p.DisplayName());
+        });
+        EXPECT_EQ(modStart::RoomClassID + u'/' + modStart::RequestRoomClassID, QLatin1String(classes));
+    }
+}
+
+namespace {
+
+/// The statements' texts as the connection's trace writes them.
+QStringList *tracedStatements = nullptr;
+QtMessageHandler programHandler = nullptr;
+
+void keepTrace(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (tracedStatements && qstrcmp(context.category, "station.sql") == 0)
+        *tracedStatements << message;
+    else if (programHandler)
+        programHandler(type, context, message);
+}
+
+} // namespace
+
+// Opening a patient costs a handful of round trips to the server; the
+// catalogues and the report list are read at the first opening of a login
+// only. A change that adds a statement shows here.
+TEST_F(WorkspaceShellTest, OpeningAPatientCostsAHandfulOfStatements)
+{
+    QStringList traced;
+    tracedStatements = &traced;
+    programHandler = qInstallMessageHandler(keepTrace);
+    db.connection().setTraceEnabled(true);
+    const auto restore = qScopeGuard([this] {
+        db.connection().setTraceEnabled(false);
+        qInstallMessageHandler(programHandler);
+        tracedStatements = nullptr;
+    });
+    for (int opening = 0; opening < 2; ++opening) {
+        traced.clear();
+        const quint64 before = db.connection().statementCount();
+        quint64 loaded = 0;
+        inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"),
+                    [&](frmFinal &) { loaded = db.connection().statementCount() - before; });
+        // The first opening of the log-on reads the eleven catalogues and the
+        // report list besides the fourteen of every opening.
+        EXPECT_EQ(loaded, opening == 0 ? 26u : 14u) << "opening " << opening << ":\n"
+                                                    << traced.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(WorkspaceShellTest, LoadFillsTheProfileAndThePatientGlobals)
 {
     // The birth date is shown in the computer's short date format: pinned

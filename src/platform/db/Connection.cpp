@@ -17,6 +17,7 @@ namespace db {
 namespace {
 Connection *g_shared = nullptr;
 QAtomicInteger<int> g_connectionSerial = 0;
+QAtomicInteger<quint64> g_sessionSerial = 0;
 
 const QString kNotOpen = QStringLiteral("The database connection is not open.");
 const QString kLostTransaction = QStringLiteral(
@@ -109,6 +110,7 @@ void Connection::open(const ConnectionSettings &settings)
         throw;
     }
     m_backend = std::move(backend);
+    m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
     m_transactionDepth = 0;
     m_transactionLost = false;

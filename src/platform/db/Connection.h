@@ -187,6 +187,9 @@ public:
     quint64 preparedCount() const;
     /// Statements the connection holds prepared now (bounded).
     int cachedStatements() const;
+    /// A number that no other opening of any connection of this run has
+    /// (0 while closed): what rows kept for one log-on are kept by.
+    quint64 session() const { return m_backend ? m_session : 0; }
     /// Opt-in trace of statement text and elapsed time to the log (never the
     /// bound values: they hold patient data).
     void setTraceEnabled(bool enabled) { m_trace = enabled; }
@@ -215,6 +218,7 @@ private:
     int m_transactionDepth = 0;
     bool m_transactionLost = false; ///< the engine ended the open transaction after a failure
     quint64 m_statementCount = 0;
+    quint64 m_session = 0;
     bool m_trace = false;
 };
 

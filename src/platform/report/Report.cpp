@@ -343,6 +343,16 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
         content.blocks << heading;
     }
 
+    // A form or table that opens the body under a heading ending with its
+    // own title (most definitions title both) prints that title once.
+    const auto repeatsHeading = [&content](const QString &title) {
+        if (title.trimmed().isEmpty() || content.blocks.isEmpty())
+            return false;
+        const ContentBlock &above = content.blocks.last();
+        return (above.kind == ContentBlock::Kind::Heading || above.kind == ContentBlock::Kind::Title) &&
+               !above.lines.isEmpty() && above.lines.last().compare(title.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+
     for (const SectionDef &section : body.sections) {
         switch (section.kind) {
         case SectionDef::Kind::Text: {
@@ -361,6 +371,8 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
                 ContentBlock block;
                 block.kind = ContentBlock::Kind::Form;
                 block.form.title = expand(def.title, row);
+                if (repeatsHeading(block.form.title))
+                    block.form.title.clear();
                 block.form.columns = def.columns;
                 for (const FormFieldDef &field : def.fields) {
                     QString text;
@@ -386,6 +398,8 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
             block.kind = ContentBlock::Kind::Table;
             TableBlock &table = block.table;
             table.title = expand(def.title, {});
+            if (repeatsHeading(table.title))
+                table.title.clear();
             table.columns = def.columns;
             table.emptyText = def.emptyText;
 
@@ -410,6 +424,7 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
             QVector<Running> running(levels + 1, Running{QVector<double>(columnCount, 0.0), 0});
             QStringList currentKeys(levels);
             bool first = true;
+            int topGroups = 0;
 
             const auto totalRow = [&](TableRow::Kind kind, int level, const Running &sums, const QString &label) {
                 TableRow row;
@@ -451,6 +466,8 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
                     }
                 }
                 if (changed < levels) {
+                    if (changed == 0)
+                        ++topGroups;
                     if (!first)
                         closeGroups(changed);
                     for (int level = changed; level < levels; ++level) {
@@ -480,6 +497,10 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
             }
             if (rowCount > 0) {
                 closeGroups(0);
+                // Under one group only, the group's own total would say what
+                // the grand total says: the grand total stands alone.
+                if (wantTotals && levels > 0 && topGroups == 1)
+                    table.rows.removeLast();
                 if (wantTotals)
                     totalRow(TableRow::Kind::Total, 0, running[0], QStringLiteral("Grand Total"));
             }

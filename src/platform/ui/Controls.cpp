@@ -3,6 +3,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -60,7 +61,7 @@ DatePicker::DatePicker(QWidget *parent) : QDateTimeEdit(parent)
 
 bool DatePicker::setValue(const QDateTime &value)
 {
-    if (!value.isValid() || value.date() < minimumDate() || value.date() > maximumDate())
+    if (!value.isValid() || value < minimumDateTime() || value > maximumDateTime())
         return false;
     setDateTime(value);
     return true;
@@ -79,6 +80,17 @@ void DatePicker::setMaxDate(const QDate &date)
 void DatePicker::setCustomFormat(const QString &format)
 {
     setDisplayFormat(qtDateFormat(format));
+}
+
+QPixmap standardPicture(QStyle::StandardPixmap picture, int size)
+{
+    // Kept to the end of the program; never destroyed after the application.
+    static auto *decoded = new QHash<QPair<int, int>, QPixmap>;
+    const QPair<int, int> key(int(picture), size);
+    auto found = decoded->constFind(key);
+    if (found == decoded->constEnd())
+        found = decoded->insert(key, QApplication::style()->standardIcon(picture).pixmap(size, size));
+    return *found;
 }
 
 // ---- CheckListBox

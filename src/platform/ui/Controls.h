@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStringList>
 #include <QTabWidget>
 #include <QToolBar>
@@ -66,6 +67,10 @@ public:
     bool setValue(const QDate &value) { return setValue(QDateTime(value, time())); }
     QDate MinDate() const { return minimumDate(); }
     void setMinDate(const QDate &date);
+    /// The earliest moment the picker takes, to the second (a schedule
+    /// that may not start in the past).
+    QDateTime MinDateTime() const { return minimumDateTime(); }
+    void setMinDateTime(const QDateTime &moment) { setMinimumDateTime(moment); }
     QDate MaxDate() const { return maximumDate(); }
     void setMaxDate(const QDate &date);
     /// A display format as the forms write it ("MM/dd/yyyy hh:mm tt"):
@@ -84,6 +89,10 @@ QString qtDateFormat(const QString &format);
 /// truly is fixed-pitch, else the first installed of the common fixed-pitch
 /// families, else any fixed-pitch family installed.
 QFont fixedPitchFont();
+
+/// One of the style's standard pictures at a square size, decoded once per
+/// program: forms built for every patient show the same few pictures.
+QPixmap standardPicture(QStyle::StandardPixmap picture, int size);
 /// The first family of `preferred`, then of `installed`, that
 /// `isFixedPitch` confirms; "" when none does.
 QString firstFixedPitchFamily(const QStringList &preferred, const QStringList &installed,

@@ -87,6 +87,31 @@ TEST_F(ReportTest, ConsentFormFillsThePatientsFields)
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << "\n" << page.toStdString();
 }
 
+// A form titled as the heading above it, and a grand total under a single
+// group, would print the same line twice.
+TEST_F(ReportTest, NothingIsPrintedTwice)
+{
+    const auto times = [](const QString &text, const QString &what) { return text.count(what); };
+
+    modStart::OpenReport(reportPath(QStringLiteral("ConsentHospCare.rpt")), {QStringLiteral("24002")});
+    modStart::ShowReport(false, QStringLiteral("CONSENT FOR HOSPITAL CARE AND DIAGNOSTIC MANAGEMENT"), true, false);
+    EXPECT_EQ(times(squeezed(pdfText(printed())), QStringLiteral("CONSENT FOR HOSPITAL CARE AND DIAGNOSTIC MANAGEMENT")), 1);
+
+    // Several diets: a count per diet and the station's total.
+    modStart::OpenReport(reportPath(QStringLiteral("Diet_List.Rpt")), {QStringLiteral("4N")});
+    modStart::ShowReport(false, QStringLiteral("Diet List"), true, false);
+    QString text = squeezed(pdfText(printed()));
+    EXPECT_EQ(times(text, QStringLiteral("Patients: 4")), 1) << text.toStdString();
+    EXPECT_EQ(times(text, QStringLiteral("Patients: 2")), 1) << text.toStdString();
+
+    // One diet for the whole station: its count is the total, printed once.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'LS'"));
+    modStart::OpenReport(reportPath(QStringLiteral("Diet_List.Rpt")), {QStringLiteral("4N")});
+    modStart::ShowReport(false, QStringLiteral("Diet List"), true, false);
+    text = squeezed(pdfText(printed()));
+    EXPECT_EQ(times(text, QStringLiteral("Patients: 4")), 1) << text.toStdString();
+}
+
 TEST_F(ReportTest, MissingDefinitionIsReportedWithThePathAndOpensNothing)
 {
     const QString path = reportPath(QStringLiteral("NoSuchReport.rpt"));
