@@ -9,6 +9,8 @@
 
 #include "workspace/frmFinal.h"
 
+#include "requests/ScheduleTab.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"

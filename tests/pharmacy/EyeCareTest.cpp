@@ -7,6 +7,9 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 namespace {
 
 class EyeCareTest : public PharmacyTest
@@ -143,7 +146,11 @@ TEST_F(EyeCareTest, ASaveWritesOneLineAPerCompleteRowAndNeverAnUnresolvedCode)
         form.mshflexEntry->setTextMatrix(3, 6, QStringLiteral("0"));
         script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
             auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
-            doctor.txtDoctorCode->setText(QStringLiteral("D0101"));
+            QLineEdit &code = *doctor.txtRequestingDoctor[1];
+            code.clear();
+            code.setFocus();
+            QTest::keyClicks(&code, QStringLiteral("D0101"));
+            QTest::keyClick(&code, Qt::Key_Return);
             doctor.cmdOK->click();
         });
         form.cmdMedOption[0]->click();

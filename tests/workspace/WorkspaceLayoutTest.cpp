@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "records/ClinicalSummaryTab.h"
+#include "requests/ScheduleTab.h"
 #include "startup/modStartSettings.h"
 
 #include <QGroupBox>
@@ -184,8 +185,8 @@ TEST_F(WorkspaceLayoutTest, TheClinicalSummaryAndTheScheduleFillTheTabWhenLaidOu
             now.text = within(w, *w.clinicalSummaryTab->rtbClinical);
             w.tabSSTab1->setTab(frmFinal::TabSchedule);
             settle();
-            now.panel = within(w, *w.fraSchedule);
-            now.dayView = within(w, *w.Schedule1);
+            now.panel = within(w, *w.scheduleTab->fraSchedule);
+            now.dayView = within(w, *w.scheduleTab->Schedule1);
             seen << now;
             w.tabSSTab1->setTab(frmFinal::TabSendRequests);
         }

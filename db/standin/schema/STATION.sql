@@ -974,6 +974,6 @@ CREATE TABLE "STATION.tbNurseTranscription" (
     "RevokeDate"  DATETIME COLLATE TSDATE
 );
 CREATE INDEX "STATION.tbNurseTranscription_IDNum" ON "STATION.tbNurseTranscription" ("IDNum");
--- Why and from which station a nurse revoked a request.
-ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "RevokeReason" TEXT COLLATE NOCASE;
+-- Why and from which station a nurse revoked a request (its reason is the
+-- RevokeReason the charges revoke also writes).
 ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "RevokeStationID" TEXT COLLATE NOCASE;
