@@ -651,12 +651,14 @@ void frmHomeMeds::SaveRequests()
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     ui::FlexGrid &grid = *mshflexEntry;
     db::Connection &connection = db::shared();
+    QList<int> sent;
     {
         // Every line goes, or none.
         db::Transaction transaction(connection);
         for (int row = 1; row < grid.Rows(); ++row) {
             if (!IsEntryRowComplete(row))
                 continue;
+            sent << row;
             connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendHomeMeds"),
                 {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), grid.TextMatrix(row, colCode),
@@ -669,10 +671,20 @@ void frmHomeMeds::SaveRequests()
         }
         transaction.commit();
     }
-    // What went shows in the list; the grid starts afresh so that a second
-    // Save cannot send the same lines again.
-    ResetEntryGrid();
-    PositionEntryBox(colCode, 1);
+    // What went shows in the list and leaves the grid, so that a second Save
+    // cannot send the same lines again; a line not yet complete stays.
+    for (auto row = sent.crbegin(); row != sent.crend(); ++row) {
+        if (grid.Rows() > 2)
+            grid.RemoveItem(*row);
+        else
+            grid.blankRow(*row, colCode, grid.Cols() - 1);
+    }
+    for (int row = 1; row < grid.Rows(); ++row)
+        grid.setTextMatrix(row, colNumber, QString::number(row));
+    LineCount = grid.Rows() - 1;
+    grid.setRow(grid.Rows() - 1);
+    grid.setCol(colCode);
+    mshflexEntry_EnterCell();
     LoadHomeMedsList();
 }
 

@@ -227,7 +227,7 @@ TEST_F(HomeMedsTest, QuantityAndDuplicatesAreRefusedWithTheirOwnTexts)
                                               QStringLiteral("Can't request the same medicine.")}));
 }
 
-TEST_F(HomeMedsTest, SaveSendsTheCompleteLinesAndEmptiesTheGrid)
+TEST_F(HomeMedsTest, SaveSendsTheCompleteLinesAndTakesThemOffTheGrid)
 {
     entry([&](frmHomeMeds &form) {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Take Home Meds Request Entry"));
@@ -239,9 +239,10 @@ TEST_F(HomeMedsTest, SaveSendsTheCompleteLinesAndEmptiesTheGrid)
         type(form, QStringLiteral("3002"));
         doctorAndNurse();
         form.cmdMedOption[0]->click();
-        // The grid starts afresh: a second Save sends nothing again.
+        // The lines that went leave the grid, so a second Save sends nothing
+        // again; the unfinished line stays.
         EXPECT_EQ(form.mshflexEntry->Rows(), 2);
-        EXPECT_TRUE(cell(form, frmHomeMeds::colCode).isEmpty());
+        EXPECT_EQ(cell(form, frmHomeMeds::colCode), QStringLiteral("3002"));
         EXPECT_EQ(cell(form, frmHomeMeds::colNumber), QStringLiteral("1"));
         // The list shows what went.
         EXPECT_TRUE(form.mshflexList->isEnabled());
