@@ -195,6 +195,26 @@ TEST_F(HomeMedsTest, TheCodeStepDiffersFromThePharmacyRequest)
     }
 }
 
+TEST_F(HomeMedsTest, ByGenericADrugCodeGetsDefaultsAndZeroZeroLooksNothingUp)
+{
+    modStart::Bygeneric = true;
+    entry([&](frmHomeMeds &form) {
+        type(form, QStringLiteral("3001"));
+        EXPECT_EQ(cell(form, frmHomeMeds::colDescription), QStringLiteral("AMLODIPINE 5 MG TAB"));
+        EXPECT_EQ(cell(form, frmHomeMeds::colFrequency), QStringLiteral("PRN"));
+        EXPECT_EQ(cell(form, frmHomeMeds::colQuantity), QStringLiteral("1"));
+        EXPECT_TRUE(cell(form, frmHomeMeds::colGeneric).isEmpty());
+    });
+    modStart::Bygeneric = false;
+    entry([&](frmHomeMeds &form) {
+        // "00" opens the description for typing, with no look-up.
+        form.mshflexEntry->setTextMatrix(1, frmHomeMeds::colCode, QStringLiteral("00"));
+        type(form, QStringLiteral("00"));
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmHomeMeds::colDescription));
+    });
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+}
+
 TEST_F(HomeMedsTest, QuantityAndDuplicatesAreRefusedWithTheirOwnTexts)
 {
     modStart::IsCompanyPrice = true;
