@@ -11,6 +11,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmHomeMeds.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -194,6 +195,66 @@ void BM_SaveSupplyRequests(benchmark::State &state)
     modStart::PatientSearch.reset();
 }
 BENCHMARK(BM_SaveSupplyRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Saving twenty take-home medicine lines of one patient, as the nurse presses
+// "&Save": the account check, the validation and the requesting doctor
+// (answered at once), the transaction of twenty calls, and the reload of the
+// admission's list of take-home requests. The lines are put in the grid
+// directly (their look-ups are the entry's, not the save's).
+void BM_SaveTakeHome(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    modStart::StationID = hospital.stationID();
+    modStart::StationName = hospital.stationName();
+    modStart::LoadHospitalSettings();
+    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+    modStart::PatientSearch->InitConnection(connection, QString());
+    modUserChecks::setUserValidation([] { modStart::ValidatedUserID = QStringLiteral("10457"); });
+
+    const auto &patients = hospital.stationPatients();
+    std::size_t next = 0;
+    quint64 statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BenchHospital::Admission &patient = patients[next++ % patients.size()];
+        modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        frmHomeMeds &entry = ui::form<frmHomeMeds>();
+        entry.Patient.IdNum = patient.idNum;
+        entry.Patient.HospNum = patient.hospNum;
+        entry.load();
+        ui::FlexGrid &grid = *entry.mshflexEntry;
+        grid.setRows(22);
+        for (int row = 1; row <= 20; ++row) {
+            const QStringList cells{QString::number(row), QStringLiteral("M%1").arg(row, 3, 10, QLatin1Char('0')),
+                                    QStringLiteral("MEDICINE %1").arg(row), QStringLiteral("TID"), QStringLiteral("21"),
+                                    QStringLiteral("262.5"), QStringLiteral("AFTER MEALS"), QStringLiteral("0"),
+                                    QStringLiteral("12.5"), QStringLiteral("N")};
+            for (int col = 0; col < cells.size(); ++col)
+                grid.setTextMatrix(row, col, cells[col]);
+        }
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmRequestingDoctor"),
+                       [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        entry.cmdMedOption_Click(0);
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        ui::unload<frmHomeMeds>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+
+    modUserChecks::setUserValidation({});
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    modStart::PatientSearch.reset();
+}
+BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -1,10 +1,27 @@
 #pragma once
 
-// Take-home medicines of the patient in work: the medicines requested for the
-// patient to take home on discharge. The pharmacy menu shows it modally.
+// "Take Home Meds Request Entry": the medicines the patient in work takes
+// home on discharge. The upper grid takes the lines as the pharmacy request
+// entry does (fewer checks, no mark-up); the save sends every complete line
+// in one transaction under numbers the database gives out; the lower list
+// shows the admission's take-home requests, and a pending one is revoked
+// there. The pharmacy menu sets the patient and shows it modally.
 
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+
+#include <QMap>
+#include <QVector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+class GridEntry;
+}
 
 class frmHomeMeds : public ui::Form
 {
@@ -13,6 +30,68 @@ class frmHomeMeds : public ui::Form
 public:
     explicit frmHomeMeds(QWidget *parent = nullptr);
 
+    /// The entry grid's columns.
+    enum EntryColumn : int {
+        colNumber = 0,
+        colCode = 1,
+        colDescription = 2,
+        colFrequency = 3,
+        colQuantity = 4,
+        colAmount = 5,
+        colRemarks = 6,
+        colGeneric = 7,
+        colUnitPrice = 8,
+        colStat = 9,
+    };
+
     /// Set before showing.
     PatientInWork Patient;
+
+    ui::FlexGrid *mshflexEntry = nullptr;
+    QLineEdit *txtEntry = nullptr;
+    QLabel *lblMessage = nullptr;
+    QGroupBox *fraList = nullptr;
+    ui::FlexGrid *mshflexList = nullptr;
+    /// 0 "&Save", 1 "&Close", 2 "&Delete" (also F3, without the question).
+    QMap<int, QPushButton *> cmdMedOption;
+    /// "Revoke": enabled once the list had the focus.
+    QPushButton *cmdOption = nullptr;
+    QPushButton *Command1 = nullptr;
+
+    void Form_Load();
+    void LoadHomeMedsList();
+    void mshflexEntry_EnterCell();
+    void mshflexEntry_LeaveCell();
+    void txtEntry_KeyDown(int &keyCode, int shift);
+    void txtEntry_KeyPress(int &keyAscii);
+    void cmdMedOption_Click(int index);
+    void cmdOption_Click();
+    void Command1_Click();
+
+    bool IsEntryRowComplete(int row) const;
+    bool EntryRowHasData(int row) const;
+
+private:
+    bool ExcemptCol(int col) const;
+    void PositionEntryBox(int col, int row);
+    void AddEntryRow(int row);
+    /// Enter in a column; false when a refusal stops the key.
+    bool enterStep(int col);
+    bool codeStep();
+    bool quantityStep();
+    void afterEnter(int col);
+    void ShowHighAlertNotice();
+    QString defaultStat() const;
+    /// F3: the current line removed (line 1 only emptied), no question.
+    void DeleteEntryRow();
+    /// The Delete button: asks first, then renumbers the lines.
+    void DeleteEntryRowAsked();
+    void SaveRequests();
+    void ResetEntryGrid();
+    void Revoke();
+
+    ui::GridEntry *m_entry = nullptr;
+    QVector<int> ColumnMaxLength;
+    QVector<int> ExcemptColumns;
+    int LineCount = 1;
 };

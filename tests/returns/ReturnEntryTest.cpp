@@ -104,7 +104,9 @@ TEST_F(ReturnEntryTest, ItemEntryFillsTheLineFromTheIssuePickedAndRefusesALineTw
     EXPECT_EQ(cell(form, 1, Code), QStringLiteral("PH-OMEP40"));
     EXPECT_TRUE(cell(form, 1, Description).contains(QStringLiteral("OMEPRAZOLE")));
     EXPECT_EQ(cell(form, 1, QtyIssued), QStringLiteral("3"));
-    EXPECT_EQ(cell(form, 1, Stock), QStringLiteral("57")); // 60 received at "20", 3 issued
+    // The stock where the pharmacy keeps its medicines (the pharmacy's stock
+    // location of the revenue codes), not at the class number itself.
+    EXPECT_EQ(cell(form, 1, Stock), QStringLiteral("15"));
     EXPECT_EQ(cell(form, 1, UnitAmount), QStringLiteral("420."));
     EXPECT_EQ(cell(form, 1, Amount), QStringLiteral(".")); // no quantity yet
     // The editor moves on to the quantity of the line.

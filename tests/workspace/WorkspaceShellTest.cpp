@@ -189,8 +189,9 @@ TEST_F(WorkspaceShellTest, OpeningAPatientCostsAHandfulOfStatements)
         inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"),
                     [&](frmFinal &) { loaded = db.connection().statementCount() - before; });
         // The first opening of the log-on reads the eleven catalogues and the
-        // report list besides the fourteen of every opening.
-        EXPECT_EQ(loaded, opening == 0 ? 26u : 14u) << "opening " << opening << ":\n"
+        // report list besides the eighteen of every opening (four of them the
+        // activity tab's requests by state and the assessments).
+        EXPECT_EQ(loaded, opening == 0 ? 30u : 18u) << "opening " << opening << ":\n"
                                                     << traced.join(u'\n').toStdString();
     }
 }

@@ -977,3 +977,36 @@ CREATE INDEX "STATION.tbNurseTranscription_IDNum" ON "STATION.tbNurseTranscripti
 -- Why and from which station a nurse revoked a request (its reason is the
 -- RevokeReason the charges revoke also writes).
 ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "RevokeStationID" TEXT COLLATE NOCASE;
+
+-- ---- Take-home medicines: the medicines requested for a patient to take home
+-- on discharge, one row per line. RecordStatus is empty while pending, 'R'
+-- once the ward revoked it (with the revoking user, time and station) and
+-- 'X' once the pharmacy processed it under its charge slip.
+CREATE TABLE "STATION.tbNurseHomeMeds" (
+    "RequestNum"       TEXT COLLATE NOCASE NOT NULL,
+    "HospNum"          TEXT COLLATE NOCASE,
+    "IDNum"            TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID"        TEXT COLLATE NOCASE,
+    "ItemID"           TEXT COLLATE NOCASE,
+    "Description"      TEXT COLLATE NOCASE,
+    "Quantity"         TEXT COLLATE NOCASE,
+    "Amount"           REAL DEFAULT 0,
+    "DosageID"         TEXT COLLATE NOCASE,
+    "RequestDate"      DATETIME COLLATE TSDATE,
+    "DoctorID"         TEXT COLLATE NOCASE,
+    "DoctorName"       TEXT COLLATE NOCASE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "Remarks"          TEXT COLLATE NOCASE,
+    "StationID"        TEXT COLLATE NOCASE,
+    "Stat"             TEXT COLLATE NOCASE,
+    "IsGeneric"        TEXT COLLATE NOCASE,
+    "RecordStatus"     TEXT COLLATE NOCASE DEFAULT '',
+    "ChargeSlip"       TEXT COLLATE NOCASE,
+    "ProcessBy"        TEXT COLLATE NOCASE,
+    "ProcessDate"      DATETIME COLLATE TSDATE,
+    "Revoke_UserID"    TEXT COLLATE NOCASE,
+    "Revoke_Date"      DATETIME COLLATE TSDATE,
+    "Revoke_StationID" TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseHomeMeds_IDNum" ON "STATION.tbNurseHomeMeds" ("IDNum");
+CREATE INDEX "STATION.tbNurseHomeMeds_RequestNum" ON "STATION.tbNurseHomeMeds" ("RequestNum");

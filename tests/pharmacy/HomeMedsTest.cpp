@@ -1,0 +1,436 @@
+#include "pharmacy/PharmacyFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/frmCodeSearch.h"
+#include "pharmacy/frmHomeMeds.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmRequestingDoctor.h"
+
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QPushButton>
+
+namespace {
+
+class HomeMedsTest : public PharmacyTest
+{
+protected:
+    HomeMedsTest()
+    {
+        // The pharmacy's medicines (L01), one of them also in the ward's own
+        // cupboard (L11), one out of use, one with a quote in its name.
+        const auto item = [this](const char *code, const char *name, const char *status, double price, double wardStock) {
+            db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
+                      QVariantMap{{"ItemID", code}, {"Description", name}, {"Status", status}, {"ItemClassCode", "20"},
+                                  {"Unrestricted", 0}, {"PNF", 0}});
+            db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                      QVariantMap{{"RefNum", "RC-TEST"}, {"ItemID", code}, {"LocationID", "L01"}, {"Quantity", 100},
+                                  {"TransDate", "2026-12-01 08:00:00"}});
+            if (wardStock != 0)
+                db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                          QVariantMap{{"RefNum", "RC-WARD"}, {"ItemID", code}, {"LocationID", "L11"}, {"Quantity", wardStock},
+                                      {"TransDate", "2026-12-01 08:00:00"}});
+            for (const char *location : {"L01", "L11"})
+                db.insert(QStringLiteral("INVENTORY..tbinvent"),
+                          QVariantMap{{"LocationID", location}, {"ItemID", code}, {"SellingPrice", price}, {"AverageCost", price / 2}});
+        };
+        item("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 0);
+        item("3002", "CAPTOPRIL 25 MG TAB", "A", 100, 8);
+        item("3003", "RANITIDINE 150 MG TAB", "I", 9, 0);
+        item("3005", "ST. JOHN'S WORT 300 MG CAP", "A", 20, 0);
+        modStart::Drug = std::make_shared<clsDrug>();
+        modStart::Drug->InitConnect(db.connection());
+        modStart::DrugList = std::make_shared<clsListDrugs>();
+        modStart::DrugList->InitConnection(db.connection());
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+        modStart::Bygeneric = false;
+        modStart::IsShowAmount = true;
+        modStart::CashBasisBypassApproved = false;
+    }
+    ~HomeMedsTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::Drug.reset();
+        modStart::DrugList.reset();
+        modStart::IsCompanyPrice = false;
+    }
+
+    void entry(const std::function<void(frmHomeMeds &)> &act)
+    {
+        script.onModal(QStringLiteral("frmHomeMeds"), [&](QDialog &form) { act(static_cast<frmHomeMeds &>(form)); });
+        frmHomeMeds &form = ui::form<frmHomeMeds>();
+        form.Patient = patient();
+        ui::showModal(form);
+        ui::unload<frmHomeMeds>();
+    }
+
+    static void type(frmHomeMeds &form, const QString &text)
+    {
+        form.txtEntry->setText(text);
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    }
+
+    static QString cell(frmHomeMeds &form, int col, int row = 1) { return form.mshflexEntry->TextMatrix(row, col); }
+
+    /// The next dosage search picks its first line (the search of "TID").
+    void picksDosage()
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+    }
+
+    /// A whole line: code, dosage (picked), quantity, remarks, STAT.
+    void line(frmHomeMeds &form, const QString &code, const QString &quantity, const QString &remarks = {})
+    {
+        type(form, code);
+        picksDosage();
+        type(form, QStringLiteral("TID"));
+        type(form, quantity);
+        type(form, remarks);
+        type(form, QStringLiteral("N"));
+    }
+
+    void doctorAndNurse()
+    {
+        signs();
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            doctor.txtDoctorCode->setText(QStringLiteral("D0101"));
+            doctor.cmdOK->click();
+        });
+    }
+
+    /// The nurse moves into the list and onto a request.
+    static void focusList(frmHomeMeds &form, int row)
+    {
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(form.mshflexList->view(), &focusIn);
+        form.mshflexList->setRow(row);
+    }
+
+    int stored() { return db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("IDNum = ?"), {kIdNum}); }
+
+    void request(const char *requestNum, const char *item, const char *status, const char *station = "3MW")
+    {
+        db.insert(QStringLiteral("STATION..tbNurseHomeMeds"),
+                  QVariantMap{{"RequestNum", requestNum}, {"HospNum", kHospNum}, {"IDNum", kIdNum}, {"RevenueID", "PH"},
+                              {"ItemID", item}, {"Description", "AMLODIPINE 5 MG TAB"}, {"Quantity", "10"}, {"Amount", 125},
+                              {"RequestDate", "2026-12-12 08:00:00"}, {"StationID", station}, {"RecordStatus", status}});
+    }
+};
+
+TEST_F(HomeMedsTest, TheCodeStepDiffersFromThePharmacyRequest)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        const char *code;
+        QStringList messages;
+        QString box;         // what the entry box holds afterwards
+        QString description; // the line's description afterwards
+        QString unitPrice;
+        QString amount;
+    };
+    const Case cases[] = {
+        {"out of use: its own text, typing kept", {}, "3003",
+         {QStringLiteral("Record is inactive. Please check build file of items.")}, QStringLiteral("3003"), QString(), QString(), QString()},
+        {"still in the ward's cupboard: no ward-stock check", {}, "3002", {}, QString(), QStringLiteral("CAPTOPRIL 25 MG TAB"),
+         QStringLiteral("100"), QStringLiteral("100")},
+        {"not in the formulary nor for cash basis: no such checks",
+         [this] {
+             setting(QStringLiteral("NurseCheckPNF"), true);
+             modStart::ClientName = QStringLiteral("QEV");
+         },
+         "3001", {}, QString(), QStringLiteral("AMLODIPINE 5 MG TAB"), QStringLiteral("12.5"), QStringLiteral("12.5")},
+        {"a company price: the amount shows the selling price until a quantity",
+         [this] {
+             modStart::IsCompanyPrice = true;
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0042' WHERE IDNum = ?"), {kIdNum});
+             db.insert(QStringLiteral("INVENTORY..tbInvCompanyPrice"), QVariantMap{{"ItemID", "3002"}, {"ClassCode", "20"}, {"CompanyPrice", 80}});
+         },
+         "3002", {}, QString(), QStringLiteral("CAPTOPRIL 25 MG TAB"), QStringLiteral("80"), QStringLiteral("100")},
+        {"a company account without a company price keeps the selling price",
+         [this] {
+             modStart::IsCompanyPrice = true;
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0042' WHERE IDNum = ?"), {kIdNum});
+         },
+         "3001", {}, QString(), QStringLiteral("AMLODIPINE 5 MG TAB"), QStringLiteral("12.5"), QStringLiteral("12.5")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        if (c.arrange)
+            c.arrange();
+        entry([&](frmHomeMeds &form) {
+            if (!c.messages.isEmpty())
+                script.answer(ui::vbOK);
+            type(form, QLatin1String(c.code));
+            EXPECT_EQ(script.messages(), c.messages);
+            EXPECT_EQ(cell(form, frmHomeMeds::colDescription), c.description);
+            EXPECT_EQ(cell(form, frmHomeMeds::colUnitPrice), c.unitPrice);
+            EXPECT_EQ(cell(form, frmHomeMeds::colAmount), c.amount);
+            if (c.description.isEmpty()) {
+                EXPECT_EQ(form.txtEntry->text(), c.box);
+            } else {
+                EXPECT_EQ(cell(form, frmHomeMeds::colGeneric), QStringLiteral("0"));
+                EXPECT_EQ(cell(form, frmHomeMeds::colStat), QStringLiteral("N"));
+                EXPECT_EQ(form.mshflexEntry->Col(), int(frmHomeMeds::colFrequency));
+            }
+        });
+        modStart::ClientName.clear();
+        modStart::IsCompanyPrice = false;
+        setting(QStringLiteral("NurseCheckPNF"), false);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = ? WHERE IDNum = ?"), {kHospNum, kIdNum});
+        db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvCompanyPrice"));
+    }
+}
+
+TEST_F(HomeMedsTest, ByGenericADrugCodeGetsDefaultsAndZeroZeroLooksNothingUp)
+{
+    modStart::Bygeneric = true;
+    entry([&](frmHomeMeds &form) {
+        type(form, QStringLiteral("3001"));
+        EXPECT_EQ(cell(form, frmHomeMeds::colDescription), QStringLiteral("AMLODIPINE 5 MG TAB"));
+        EXPECT_EQ(cell(form, frmHomeMeds::colFrequency), QStringLiteral("PRN"));
+        EXPECT_EQ(cell(form, frmHomeMeds::colQuantity), QStringLiteral("1"));
+        EXPECT_TRUE(cell(form, frmHomeMeds::colGeneric).isEmpty());
+    });
+    modStart::Bygeneric = false;
+    entry([&](frmHomeMeds &form) {
+        // "00" opens the description for typing, with no look-up.
+        form.mshflexEntry->setTextMatrix(1, frmHomeMeds::colCode, QStringLiteral("00"));
+        type(form, QStringLiteral("00"));
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmHomeMeds::colDescription));
+    });
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+}
+
+TEST_F(HomeMedsTest, QuantityAndDuplicatesAreRefusedWithTheirOwnTexts)
+{
+    modStart::IsCompanyPrice = true;
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0042' WHERE IDNum = ?"), {kIdNum});
+    db.insert(QStringLiteral("INVENTORY..tbInvCompanyPrice"), QVariantMap{{"ItemID", "3002"}, {"ClassCode", "20"}, {"CompanyPrice", 80}});
+    entry([&](frmHomeMeds &form) {
+        type(form, QStringLiteral("3002"));
+        picksDosage();
+        type(form, QStringLiteral("TID"));
+        ASSERT_EQ(form.mshflexEntry->Col(), int(frmHomeMeds::colQuantity));
+        // A half would be priced as one: refused, the box only hidden.
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("1/2"));
+        EXPECT_FALSE(form.txtEntry->isVisible());
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("0"));
+        type(form, QStringLiteral("3"));
+        // The company price times the quantity.
+        EXPECT_EQ(cell(form, frmHomeMeds::colAmount), QStringLiteral("240"));
+        type(form, QString());
+        type(form, QStringLiteral("N"));
+        ASSERT_EQ(form.mshflexEntry->Rows(), 3);
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("3002"));
+        EXPECT_TRUE(form.txtEntry->text().isEmpty());
+        EXPECT_TRUE(cell(form, frmHomeMeds::colDescription, 2).isEmpty());
+    });
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("You are only allowed to enter whole number for quantity."),
+                                              QStringLiteral("Quantity should be greater than zero(0)."),
+                                              QStringLiteral("Can't request the same medicine.")}));
+}
+
+TEST_F(HomeMedsTest, SaveSendsTheCompleteLinesAndTakesThemOffTheGrid)
+{
+    entry([&](frmHomeMeds &form) {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Take Home Meds Request Entry"));
+        EXPECT_EQ(form.mshflexEntry->Cols(), 10);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(0, frmHomeMeds::colStat), QStringLiteral("STAT"));
+        line(form, QStringLiteral("3001"), QStringLiteral("30"), QStringLiteral("AFTER BREAKFAST"));
+        line(form, QStringLiteral("3005"), QStringLiteral("2"));
+        // A third line without its dosage is not sent.
+        type(form, QStringLiteral("3002"));
+        doctorAndNurse();
+        form.cmdMedOption[0]->click();
+        // The lines that went leave the grid, so a second Save sends nothing
+        // again; the unfinished line stays.
+        EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+        EXPECT_EQ(cell(form, frmHomeMeds::colCode), QStringLiteral("3002"));
+        EXPECT_EQ(cell(form, frmHomeMeds::colNumber), QStringLiteral("1"));
+        // The list shows what went.
+        EXPECT_TRUE(form.mshflexList->isEnabled());
+        ASSERT_EQ(form.mshflexList->Rows(), 3);
+        const int cols = form.mshflexList->Cols();
+        EXPECT_EQ(form.mshflexList->TextMatrix(1, cols - 2), QStringLiteral("PENDING"));
+        EXPECT_FALSE(form.mshflexList->TextMatrix(1, cols - 1).isEmpty());
+        doctorAndNurse();
+        form.cmdMedOption[0]->click();
+    });
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    const db::Recordset rows = db.connection().query(QStringLiteral(
+        "SELECT RequestNum, HospNum, RevenueID, ItemID, Description, Quantity, Amount, DosageID, DoctorID, UserID, Remarks, "
+        "StationID, Stat, IsGeneric, RecordStatus, RequestDate FROM STATION..tbNurseHomeMeds WHERE IDNum = ? ORDER BY ItemID"),
+        {kIdNum});
+    ASSERT_EQ(rows.recordCount(), 2);
+    const auto value = [&](int row, const char *field) { return rows.rows()[row][rows.fieldIndex(QLatin1String(field))].toString(); };
+    EXPECT_EQ(value(0, "ItemID"), QStringLiteral("3001"));
+    EXPECT_EQ(value(0, "HospNum"), kHospNum);
+    EXPECT_EQ(value(0, "RevenueID"), QStringLiteral("PH"));
+    EXPECT_EQ(value(0, "Quantity"), QStringLiteral("30"));
+    EXPECT_EQ(value(0, "Amount").toDouble(), 375.0);
+    EXPECT_EQ(value(0, "DosageID"), QStringLiteral("TID"));
+    EXPECT_EQ(value(0, "DoctorID"), QStringLiteral("D0101"));
+    EXPECT_EQ(value(0, "UserID"), kNurse);
+    EXPECT_EQ(value(0, "Remarks"), QStringLiteral("AFTER BREAKFAST"));
+    EXPECT_EQ(value(0, "StationID"), QStringLiteral("3MW"));
+    EXPECT_EQ(value(0, "Stat"), QStringLiteral("N"));
+    EXPECT_EQ(value(0, "IsGeneric"), QStringLiteral("0"));
+    EXPECT_EQ(value(0, "RecordStatus"), QString());
+    EXPECT_TRUE(value(0, "RequestDate").startsWith(QLatin1String("2026-12-12 10:00"))) << value(0, "RequestDate").toStdString();
+    // A name with a quote goes as it stands.
+    EXPECT_EQ(value(1, "Description"), QStringLiteral("ST. JOHN'S WORT 300 MG CAP"));
+    EXPECT_NE(value(0, "RequestNum"), value(1, "RequestNum"));
+}
+
+TEST_F(HomeMedsTest, ASaveFailingAtALineWritesNothing)
+{
+    // The third of three lines fails in the database.
+    db::registerStandInProcedureSql(
+        QStringLiteral("STATION..Nurse_AppendHomeMeds"),
+        QStringLiteral("INSERT INTO \"STATION.tbNurseHomeMeds\" (\"RequestNum\", \"IDNum\", \"ItemID\") VALUES ('X' || ?4, ?2, ?4);\n"
+                       "SELECT CASE WHEN ?4 = '3005' THEN abs(-9223372036854775807 - 1) ELSE 'X' || ?4 END AS RequestNum "
+                       "WHERE ?23 IS NULL OR ?23 IS NOT NULL;"));
+    entry([&](frmHomeMeds &form) {
+        line(form, QStringLiteral("3001"), QStringLiteral("30"));
+        line(form, QStringLiteral("3002"), QStringLiteral("10"));
+        line(form, QStringLiteral("3005"), QStringLiteral("2"));
+        doctorAndNurse();
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        // The lines stay for another try.
+        EXPECT_EQ(cell(form, frmHomeMeds::colCode, 3), QStringLiteral("3005"));
+        EXPECT_FALSE(form.mshflexList->isEnabled());
+    });
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_AppendHomeMeds"));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages().first().startsWith(QLatin1String("Error While Saving Pharmacy Requests  ")))
+        << script.messages().first().toStdString();
+    EXPECT_EQ(stored(), 0);
+}
+
+TEST_F(HomeMedsTest, AbandonedValidationAsksAndNoClosesTheForm)
+{
+    bool open = true;
+    entry([&](frmHomeMeds &form) {
+        line(form, QStringLiteral("3001"), QStringLiteral("30"));
+        abandons();
+        script.answer(ui::vbNo);
+        form.cmdMedOption[0]->click();
+        open = ui::isLoaded<frmHomeMeds>();
+    });
+    EXPECT_FALSE(open);
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("Entered request(s) will not be save. \r\nDo you want to save and send the request(s)?")});
+    EXPECT_EQ(stored(), 0);
+}
+
+TEST_F(HomeMedsTest, OnlyAPendingRequestIsRevoked)
+{
+    struct Case
+    {
+        const char *name;
+        const char *status;
+        const char *station;
+        QString message;
+    };
+    const Case cases[] = {
+        {"revoked already", "R", "3MW", QStringLiteral("You can only revoke pending requests.")},
+        {"processed by the pharmacy", "X", "3MW", QStringLiteral("Revoke transaction can not proceed. Items requested has been processed by: ")},
+        {"of another station", "", "5SW", QStringLiteral("You can't revoke items requested from station: 5SW")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseHomeMeds"));
+        request("PH26120001", "3001", c.status, c.station);
+        entry([&](frmHomeMeds &form) {
+            EXPECT_FALSE(form.cmdOption->isEnabled());
+            focusList(form, 1);
+            EXPECT_TRUE(form.cmdOption->isEnabled());
+            script.answer(ui::vbOK);
+            form.cmdOption->click();
+        });
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages().first().startsWith(c.message)) << script.messages().first().toStdString();
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("Revoke_UserID IS NOT NULL")), 0);
+    }
+}
+
+TEST_F(HomeMedsTest, RevokingAPendingRequestMarksItsRow)
+{
+    request("PH26120001", "3001", "");
+    request("PH26120002", "3002", "");
+    entry([&](frmHomeMeds &form) {
+        ASSERT_EQ(form.mshflexList->Rows(), 3);
+        focusList(form, 2);
+        // No first: nothing changes.
+        script.answer(ui::vbNo);
+        form.cmdOption->click();
+        script.answer(ui::vbYes);
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &dialog) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
+            EXPECT_EQ(validation.PostOrCancel, 1);
+            validation.txtUserID->setText(kNurse);
+            validation.txtAccessCode->setText(QStringLiteral("482913"));
+            validation.txtRemarks->setPlainText(QStringLiteral("PATIENT STAYS"));
+            validation.cmdOK->click();
+        });
+        focusList(form, 2);
+        doubleClickCell(form.mshflexList, 2);
+        // The list is read again.
+        EXPECT_EQ(form.mshflexList->TextMatrix(2, form.mshflexList->Cols() - 2), QStringLiteral("REVOKED"));
+        EXPECT_EQ(form.mshflexList->TextMatrix(1, form.mshflexList->Cols() - 2), QStringLiteral("PENDING"));
+    });
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Are you sure you want to revoke this request?"),
+                                              QStringLiteral("Are you sure you want to revoke this request?")}));
+    const db::Recordset row = db.connection().query(QStringLiteral(
+        "SELECT RecordStatus, Revoke_UserID, Revoke_StationID, Revoke_Date FROM STATION..tbNurseHomeMeds WHERE RequestNum = 'PH26120002'"));
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.text(QStringLiteral("RecordStatus")), QStringLiteral("R"));
+    EXPECT_EQ(row.text(QStringLiteral("Revoke_UserID")), kNurse);
+    EXPECT_EQ(row.text(QStringLiteral("Revoke_StationID")), QStringLiteral("3MW"));
+    EXPECT_FALSE(row.text(QStringLiteral("Revoke_Date")).isEmpty());
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("RecordStatus = 'R'")), 1);
+}
+
+TEST_F(HomeMedsTest, F3AndDeleteRemoveLines)
+{
+    entry([&](frmHomeMeds &form) {
+        line(form, QStringLiteral("3001"), QStringLiteral("30"));
+        line(form, QStringLiteral("3002"), QStringLiteral("10"));
+        ASSERT_EQ(form.mshflexEntry->Rows(), 4);
+        // F3 on line 1 empties it, even with lines after it.
+        form.mshflexEntry->setRow(1);
+        QTest::keyClick(form.txtEntry, Qt::Key_F3);
+        EXPECT_EQ(form.mshflexEntry->Rows(), 4);
+        EXPECT_TRUE(cell(form, frmHomeMeds::colCode, 1).isEmpty());
+        // F3 on line 2 removes it.
+        form.mshflexEntry->setRow(2);
+        QTest::keyClick(form.txtEntry, Qt::Key_F3);
+        EXPECT_EQ(form.mshflexEntry->Rows(), 3);
+        // The button asks first, and refuses an empty line.
+        form.mshflexEntry->setRow(1);
+        script.answer(ui::vbOK);
+        form.cmdMedOption[2]->click();
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Row cannot be deleted because there are no entries yet."));
+    });
+}
+
+} // namespace
