@@ -18,7 +18,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "station/frmAntibiotics.h"
-#include "station/frmAutoPrint.h"
+#include "results/frmAutoPrint.h"
 #include "station/frmClaimBillSLip.h"
 #include "station/frmConfirmedRequests.h"
 #include "station/frmDischargeComm.h"

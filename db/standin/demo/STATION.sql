@@ -340,3 +340,12 @@ INSERT INTO "STATION.tbPulmoResult" ("RequestNum", "IDNum", "ExamName", "TransDa
 INSERT INTO "STATION.tbNeuroResult" ("Code", "Description", "RequestDate", "ChargeSlip", "RequestNum", "IDNum", "Section", "FileNumber") VALUES
     ('N001', 'ELECTROENCEPHALOGRAM', '2026-12-10 14:00:00', 'CS2612-0310', 'NE26120002', '2610439', 'A', 'EEG-2612-014'),
     ('N004', 'NERVE CONDUCTION VELOCITY, UPPER LIMBS', '2026-12-11 13:00:00', 'CS2612-0344', 'NE26120004', '2610439', 'B', 'NCV-2612-007');
+
+-- ---- Verified results the sections left for the surgical ward to print: the
+-- renal patient's x-ray, CT and ultrasound, and the diabetic patient's blood
+-- count.
+INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", "HospNum", "RefNum", "Description", "NoticeDate", "AcknowledgedBy", "AcknowledgedDate") VALUES
+    ('AP', '4SW', '2610439', '00334801', 'XR26110088', 'KUB (PLAIN ABDOMEN)', '2026-11-23 16:50:00', NULL, NULL),
+    ('AP', '4SW', '2610439', '00334801', 'CT26120004', 'CT STONOGRAM', '2026-12-08 17:25:00', NULL, NULL),
+    ('AP', '4SW', '2610439', '00334801', 'US26120009', 'KUB ULTRASOUND', '2026-12-10 10:20:00', NULL, NULL),
+    ('AP', '4SW', '2610424', '00383957', 'LB26110102', 'COMPLETE BLOOD COUNT', '2026-11-22 09:00:00', NULL, NULL);
