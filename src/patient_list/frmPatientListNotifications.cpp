@@ -23,7 +23,7 @@
 #include "station/frmConfirmedRequests.h"
 #include "station/frmDischargeComm.h"
 #include "station/frmDischargePaidPx.h"
-#include "station/frmForLabRelease.h"
+#include "results/frmForLabRelease.h"
 #include "station/frmNewPatients.h"
 #include "results/frmPanicValues.h"
 #include "station/frmProcessNotification.h"
