@@ -10,8 +10,10 @@
 #include "platform/db/Connection.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/ResultsTab.h"
+#include "results/frmAutoPrint.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
@@ -103,6 +105,65 @@ void BM_LabTabularReport(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LabTabularReport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// The batch print of a ward's verified x-rays: Print All over 20 results of
+/// the station's patients, each staged and printed (to a file), and marked.
+void BM_PrintAllVerified(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    {
+        db::Transaction fill(connection);
+        for (int i = 0; i < 20; ++i) {
+            const BenchHospital::Admission &admission = hospital.stationPatients().at(size_t(i) * 5);
+            const QString number = QStringLiteral("XRB%1").arg(i, 4, 10, QLatin1Char('0'));
+            connection.execute(db::Sql(
+                QStringLiteral("INSERT INTO RADIOLOGY..tbXRResult (Requestnum, IDNum, ExamName, TransDate, ResultDate, "
+                               "Interpretation, XrayNum, RadCode) VALUES (?, ?, 'CHEST PA', ?, ?, ?, ?, 'R-01')"),
+                {number, admission.idNum, QDateTime(QDate(2026, 12, 1), QTime(8, i)),
+                 QDateTime(QDate(2026, 12, 1), QTime(10, i)), QStringLiteral("NO ACTIVE LUNG LESION."),
+                 QStringLiteral("F-") + number}));
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, "
+                                                      "IDNum, HospNum, RefNum, NoticeDate) VALUES ('AP', ?, ?, ?, ?, ?)"),
+                                       {hospital.stationID(), admission.idNum, admission.hospNum, number,
+                                        QDateTime(QDate(2026, 12, 1), QTime(11, i))}));
+        }
+        // A laboratory result left unprinted keeps the dialog open.
+        const BenchHospital::Admission &lab = hospital.stationPatients().front();
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO LABORATORY..TBLABLOGBOOK (RequestNum, IDNum, ChargeSlip) "
+                                                  "VALUES ('LBB0001', ?, 'CS-B0001')"),
+                                   {lab.idNum}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, "
+                                                  "IDNum, HospNum, RefNum, NoticeDate) VALUES ('AP', ?, ?, ?, 'LBB0001', ?)"),
+                                   {hospital.stationID(), lab.idNum, lab.hospNum, QDateTime(QDate(2026, 12, 1), QTime(12, 0))}));
+        fill.commit();
+    }
+    QTemporaryDir dir;
+    report::setPrintToFileForTests(dir.filePath(QStringLiteral("printed.pdf")));
+    quint64 statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        connection.execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = NULL "
+                                                  "WHERE NoticeType = 'AP'")));
+        frmAutoPrint dialog;
+        dialog.load();
+        if (dialog.mshflexRadiology[0]->Rows() != 21)
+            state.SkipWithError("the 20 x-rays were not listed");
+        state.ResumeTiming();
+        const quint64 before = connection.statementCount();
+        dialog.cmdXrayPrintAll_Click();
+        statements += connection.statementCount() - before;
+        if (dialog.tabViewResults->isTabEnabled(frmAutoPrint::TabXray))
+            state.SkipWithError("x-rays were left unprinted");
+    }
+    report::setPrintToFileForTests({});
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    state.counters["statements per row"] =
+        benchmark::Counter(double(statements) / 20.0, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PrintAllVerified)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "platform/ui/Forms.h"
+#include "results/LabResultList.h"
 
 /// The current admissions whose laboratory results the station received;
-/// shown modally with nothing set. The list comes with the laboratory work.
-class frmPatientLabResultReceived : public ui::Form
+/// a list to read and print, with nothing to acknowledge.
+class frmPatientLabResultReceived : public LabResultList
 {
-    Q_OBJECT
-
 public:
-    explicit frmPatientLabResultReceived(QWidget *parent = nullptr);
+    explicit frmPatientLabResultReceived(QWidget *parent = nullptr)
+        : LabResultList(Mode::Received, QStringLiteral("frmPatientLabResultReceived"), parent)
+    {
+    }
 };

@@ -3,6 +3,7 @@
 #include "components/clscurrentuser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
@@ -28,6 +29,14 @@ void showPrintout(const QString &file, const QVariantList &values, const Imaging
 {
     modStart::OpenReport(reportPath(file), values);
     modStart::Report->content();
+    if (print.directPrint) {
+        // Printed here rather than by ShowReport, which reports a refused
+        // print and returns as if printed: the caller must know.
+        const std::shared_ptr<report::Report> printing = std::move(modStart::Report);
+        modStart::Report.reset();
+        report::printOnDefaultPrinter(*printing);
+        return;
+    }
     modStart::ShowReport(false, print.caption, print.directPrint, print.disablePrintExport);
 }
 
@@ -51,12 +60,17 @@ QString ImagingPrint::readingDoctor() const
 
 bool PrintRadiologyResult(const ImagingPrint &print)
 {
+    return printRadiologyResult(print) == PrintOutcome::Printed;
+}
+
+PrintOutcome printRadiologyResult(const ImagingPrint &print)
+{
     try {
         db::Connection &connection = db::shared();
         const db::Recordset detail = connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"),
                                                               {print.transNo.trimmed(), print.kind});
         if (detail.eof())
-            return false;
+            return PrintOutcome::NoDetails;
         const QString user = employeeCode();
         const QString text = QString();
         {
@@ -81,10 +95,10 @@ bool PrintRadiologyResult(const ImagingPrint &print)
                      {print.title, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), user.trimmed(),
                       print.idNum.trimmed()},
                      print);
-        return true;
+        return PrintOutcome::Printed;
     } catch (const std::exception &error) {
         modStart::ShowError(error);
-        return false;
+        return PrintOutcome::Failed;
     }
 }
 

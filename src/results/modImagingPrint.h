@@ -51,6 +51,12 @@ struct ImagingPrint
 /// the nurse and admission then stay as they were).
 bool PrintRadiologyResult(const ImagingPrint &print);
 
+enum class PrintOutcome { Printed, NoDetails, Failed };
+/// PrintRadiologyResult, telling a result without a detail row (nothing
+/// done, nothing said) from a failure (reported). A direct print counts as
+/// printed only once the printer took it.
+PrintOutcome printRadiologyResult(const ImagingPrint &print);
+
 enum class Department { MRI, WomensCenter };
 
 /// Prints an MRI result (MRIResult) or a women's-center result

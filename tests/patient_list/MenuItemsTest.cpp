@@ -90,8 +90,12 @@ TEST_F(MenuItemsTest, FileMenuItemsOpenTheirFormsOnlyBehindTheirRights)
         }
         script.clearShown();
         script.onModal(c.form);
+        // The received list says so when the ward has none yet.
+        const bool emptyList = c.form == QLatin1String("frmPatientLabResultReceived");
+        if (emptyList)
+            script.answer(ui::vbOK);
         item->trigger();
-        ASSERT_EQ(script.shown().size(), 1);
+        ASSERT_EQ(script.shown().size(), emptyList ? 2 : 1);
         EXPECT_EQ(script.shown()[0].kind, ui::DialogKind::Modal);
         EXPECT_EQ(script.shown()[0].formName, c.form);
     }

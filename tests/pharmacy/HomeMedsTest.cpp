@@ -10,6 +10,8 @@
 #include "requests/frmRequestingDoctor.h"
 
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QPushButton>
@@ -104,7 +106,11 @@ protected:
         signs();
         script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
             auto &doctor = static_cast<frmRequestingDoctor &>(form);
-            doctor.txtDoctorCode->setText(QStringLiteral("D0101"));
+            QLineEdit &code = *doctor.txtRequestingDoctor[1];
+            code.clear();
+            code.setFocus();
+            QTest::keyClicks(&code, QStringLiteral("D0101"));
+            QTest::keyClick(&code, Qt::Key_Return);
             doctor.cmdOK->click();
         });
     }

@@ -362,3 +362,11 @@ INSERT INTO "STATION.tbNurseMarkUp" ("MarkupID", "MarkUp", "Description", "Statu
 INSERT INTO "STATION.tbNurseChargeSlip" ("ChargeSlip", "IChargeSlip") VALUES (50001, 1);
 INSERT INTO "STATION.tbNurseChargeSlipTerminal" ("StationID", "ChargeSlip") VALUES
     ('3MW', 310001), ('4SW', 410001), ('5PW', 510001);
+-- ---- Verified results the sections left for the surgical ward to print: the
+-- renal patient's x-ray, CT and ultrasound, and the diabetic patient's blood
+-- count.
+INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", "HospNum", "RefNum", "Description", "NoticeDate", "AcknowledgedBy", "AcknowledgedDate") VALUES
+    ('AP', '4SW', '2610439', '00334801', 'XR26110088', 'KUB (PLAIN ABDOMEN)', '2026-11-23 16:50:00', NULL, NULL),
+    ('AP', '4SW', '2610439', '00334801', 'CT26120004', 'CT STONOGRAM', '2026-12-08 17:25:00', NULL, NULL),
+    ('AP', '4SW', '2610439', '00334801', 'US26120009', 'KUB ULTRASOUND', '2026-12-10 10:20:00', NULL, NULL),
+    ('AP', '4SW', '2610424', '00383957', 'LB26110102', 'COMPLETE BLOOD COUNT', '2026-11-22 09:00:00', NULL, NULL);

@@ -1,0 +1,164 @@
+#include "results/LabResultList.h"
+
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStart.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+const QString kNotification = QStringLiteral("Notification");
+const int kWidths[] = {1100, 1100, 3000, 1000, 2000, 1000, 0, 0, 0};
+} // namespace
+
+LabResultList::LabResultList(Mode mode, const QString &formName, QWidget *parent) : ui::Form(parent), m_mode(mode)
+{
+    const bool awaiting = mode == Mode::Awaiting;
+    setObjectName(formName);
+    setWindowTitle(awaiting ? QStringLiteral("Laboratory Result Release")
+                            : QStringLiteral("List of Patient Lab Result Received"));
+    auto *fraList = new QGroupBox(QStringLiteral("List of Patients"), this);
+    grdNewPx = ui::make<ui::FlexGrid>(this, "grdNewPx");
+    grdNewPx->setRowSelection(true);
+    // No fixed column: column 0 is the hospital number.
+    grdNewPx->setFixedCols(0);
+    fraLegend = ui::make<QGroupBox>(this, "fraLegend");
+    lblLegend = ui::make<QLabel>(this, "lblLegend",
+                                 awaiting ? QStringLiteral("RESULT NOT YET RECEIVED") : QStringLiteral("RESULT RECEIVED"));
+    cmdPrintList = ui::make<QPushButton>(this, "cmdPrintList", "&Print List");
+    cmdAcknowledge = ui::make<QPushButton>(this, "cmdAcknowledge", "&Received");
+    cmdRefresh = ui::make<QPushButton>(this, "cmdRefresh", "&Refresh");
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
+    const QColor colour = awaiting ? QColor(255, 192, 192) : QColor(192, 255, 192);
+    lblLegend->setAutoFillBackground(true);
+    QPalette palette = lblLegend->palette();
+    palette.setColor(QPalette::Window, colour);
+    lblLegend->setPalette(palette);
+    lblLegend->setMargin(4);
+    grdNewPx->setBackColor(colour);
+    cmdAcknowledge->setVisible(awaiting);
+
+    using namespace ui::layout;
+    Column { grow(Group(fraList, Column { grow(grdNewPx) })),
+             Group(fraLegend, Row { lblLegend, st, cmdPrintList, cmdAcknowledge, cmdRefresh, cmdClose }) }
+        .attachTo(this);
+    setCancelButton(cmdClose);
+    resize(1000, 460);
+
+    ui::connect(this, &ui::Form::Load, this, &LabResultList::Form_Load);
+    ui::connect(cmdRefresh, &QPushButton::clicked, this, &LabResultList::cmdRefresh_Click);
+    ui::connect(cmdAcknowledge, &QPushButton::clicked, this, &LabResultList::cmdAcknowledge_Click);
+    ui::connect(cmdPrintList, &QPushButton::clicked, this, &LabResultList::cmdPrintList_Click);
+    ui::connect(cmdClose, &QPushButton::clicked, this, &LabResultList::cmdClose_Click);
+}
+
+QString LabResultList::modeText() const
+{
+    return m_mode == Mode::Awaiting ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+void LabResultList::Form_Load()
+{
+    cmdRefresh_Click();
+}
+
+void LabResultList::cmdRefresh_Click()
+{
+    InitLabResultGrid();
+    LoadLabResultList();
+}
+
+void LabResultList::InitLabResultGrid()
+{
+    grdNewPx->Clear();
+    grdNewPx->setFormatString(
+        QStringLiteral("<Hosp. No.|<Adm. No.|<Patient Name|<LabID|<LabExam|<Room No.|<|<|<| "));
+    grdNewPx->setRows(2);
+    grdNewPx->setCols(9);
+    for (int col = 0; col < 9; ++col)
+        grdNewPx->setColWidth(col, kWidths[col]);
+}
+
+void LabResultList::LoadLabResultList()
+{
+    try {
+        const db::Recordset rows =
+            db::shared().callProcedure(QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, modeText()});
+        if (rows.eof()) {
+            if (m_mode == Mode::Received) {
+                ui::MsgBox(QStringLiteral("There are no new patients as of this moment."), ui::vbInformation, kNotification);
+                return;
+            }
+            ui::MsgBox(QStringLiteral("There are no new patients as of this moment. ") + QStringLiteral("\r\n\r\n") +
+                           QStringLiteral("This window will be closed."),
+                       ui::vbInformation, kNotification);
+            // While opening, the close waits until the showing has begun, so
+            // that the opener's modal show returns as after a close.
+            if (isVisible())
+                ui::Forms::Unload(this);
+            else
+                QTimer::singleShot(0, this, [this] { ui::Forms::Unload(this); });
+            return;
+        }
+        grdNewPx->setDataSource(rows);
+        for (int col = 0; col < 9; ++col)
+            grdNewPx->setColWidth(col, kWidths[col]);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void LabResultList::cmdAcknowledge_Click()
+{
+    try {
+        const int row = grdNewPx->Row();
+        const QString hospNum = grdNewPx->TextMatrix(row, 0);
+        const QString idNum = grdNewPx->TextMatrix(row, 1);
+        const QString patientName = grdNewPx->TextMatrix(row, 2);
+        const QString labId = grdNewPx->TextMatrix(row, 3);
+        const QString resultKey = grdNewPx->TextMatrix(row, 8);
+        if (row < 1 || idNum.trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please select patient to acknowledge."), ui::vbInformation, kNotification);
+            return;
+        }
+        ui::showModal(ui::form<frmTransaction_UserValidation>());
+        const QString validated = modStart::ValidatedUserID;
+        if (validated.isEmpty())
+            return;
+        db::shared().callProcedure(QStringLiteral("Station..SaveLabResultAcknowledgement"),
+                                   {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
+        modStart::WriteStationLog(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
+        ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +
+                       modStart::StationID + QStringLiteral(" station ."),
+                   ui::vbInformation, kNotification);
+        cmdRefresh_Click();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void LabResultList::cmdPrintList_Click()
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPatientListforRelease.RPT"),
+                             {modStart::StationID.trimmed(), modeText()});
+        modStart::ShowReport(false, QStringLiteral("List of Patient for Laboratory Result Release."), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void LabResultList::cmdClose_Click()
+{
+    ui::Forms::Unload(this);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The station's patients by the state of their laboratory results: those
+// whose results wait to be acknowledged as received (the nurse acknowledges
+// them here, after signing again), and those already received. One window
+// design for both lists; each opens under its own form name.
+
+#include "platform/ui/Forms.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+}
+
+class LabResultList : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { Awaiting, Received };
+
+    /// 0 hospital no., 1 admission no., 2 patient, 3 LabID, 4 exam, 5 room,
+    /// 6-8 hidden (8 the result's key given back to the acknowledgement).
+    ui::FlexGrid *grdNewPx = nullptr;
+    QGroupBox *fraLegend = nullptr;
+    QLabel *lblLegend = nullptr;
+    QPushButton *cmdPrintList = nullptr;
+    QPushButton *cmdAcknowledge = nullptr;
+    QPushButton *cmdRefresh = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    Mode mode() const { return m_mode; }
+
+    void cmdRefresh_Click();
+    void cmdAcknowledge_Click();
+    void cmdPrintList_Click();
+    void cmdClose_Click();
+
+protected:
+    LabResultList(Mode mode, const QString &formName, QWidget *parent);
+
+private:
+    void Form_Load();
+    void InitLabResultGrid();
+    void LoadLabResultList();
+    QString modeText() const;
+
+    Mode m_mode;
+};

@@ -1,0 +1,500 @@
+#include "results/frmAutoPrint.h"
+
+#include "components/LabResultViewer.h"
+#include "components/clscurrentuser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "results/modImagingPrint.h"
+#include "startup/modStart.h"
+#include "startup/modStartDatabase.h"
+#include "startup/modStartErrors.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+/// The hourglass while a print runs; the normal pointer again however it
+/// ends.
+class Hourglass
+{
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+};
+
+/// The list's date as the nurses read it: "mm/dd/yyyy hh:mm:ss AM/PM",
+/// from the first 19 characters the database gave.
+QString listDate(const QString &value)
+{
+    const QString text = value.left(19);
+    QDateTime when = QDateTime::fromString(text, Qt::ISODate);
+    if (!when.isValid())
+        when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!when.isValid())
+        when = QDateTime::fromString(value.trimmed(), QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    if (!when.isValid())
+        throw db::DbError(QStringLiteral("Type mismatch: \"%1\" is no date.").arg(value));
+    return QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+QString employeeCode()
+{
+    return modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
+}
+
+struct ImagingTab
+{
+    int kind;
+    const char *title;
+    const char *caption;
+    const char *department;
+};
+
+// By the index of the imaging grid: x-ray, CT, ultrasound (the detail
+// procedure's numbering).
+const ImagingTab kImaging[] = {
+    {1, "X-RAY SECTION", "Xray Result", "XR"},
+    {2, "CT-SCAN SECTION", "CT Result", "CT"},
+    {3, "ULTRASOUND SECTION", "Ultrasound Result", "US"},
+};
+
+} // namespace
+
+frmAutoPrint::frmAutoPrint(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmAutoPrint"));
+    setWindowTitle(QStringLiteral("Verified Results"));
+    tabViewResults = ui::make<ui::TabControl>(this, "tabViewResults");
+
+    struct TabParts
+    {
+        const char *caption;
+        ui::FlexGrid *grid;
+        QProgressBar *&bar;
+        QLabel *&label;
+        QPushButton *&selection;
+        QPushButton *&all;
+        QPushButton *&close;
+        const char *names[6];
+    };
+    grdResults = ui::make<ui::FlexGrid>(this, "grdResults");
+    for (int i = 0; i < 3; ++i)
+        mshflexRadiology[i] = ui::make<ui::FlexGrid>(this, QStringLiteral("mshflexRadiology(%1)").arg(i));
+    TabParts parts[] = {
+        {"Laboratory", grdResults, pbarPrint, lblStatus, cmdPrint, cmdAll, cmdClose,
+         {"pbarPrint", "lblStatus", "cmdPrint", "cmdAll", "cmdClose", nullptr}},
+        {"Xray", mshflexRadiology[0], pbarXray, lblXray, cmdPrintTag, cmdXrayPrintAll, cmdXrayExit,
+         {"pbarXray", "lblXray", "cmdPrintTag", "cmdXrayPrintAll", "cmdXrayExit", nullptr}},
+        {"CT-Scan", mshflexRadiology[1], pbarCT, lblCT, cmdPrintCT, cmdPrintAllCT, cmdCTExit,
+         {"pbarCT", "lblCT", "cmdPrintCT", "cmdPrintAllCT", "cmdCTExit", nullptr}},
+        {"Ultrasound", mshflexRadiology[2], pbarUltra, lblUltra, cmdPrintUltra, cmdPrintAllUltra, cmdUltraExit,
+         {"pbarUltra", "lblUltra", "cmdPrintUltra", "cmdPrintAllUltra", "cmdUltraExit", nullptr}},
+    };
+    using namespace ui::layout;
+    for (TabParts &tab : parts) {
+        auto *page = new QWidget(tabViewResults);
+        auto *frame = new QGroupBox(QStringLiteral("Patients with Results"), page);
+        tab.bar = ui::make<QProgressBar>(page, tab.names[0]);
+        tab.label = ui::make<QLabel>(page, tab.names[1]);
+        tab.selection = ui::make<QPushButton>(page, tab.names[2], "&Print Selection");
+        tab.all = ui::make<QPushButton>(page, tab.names[3], "Print &All");
+        tab.close = ui::make<QPushButton>(page, tab.names[4], "&Close");
+        tab.selection->setEnabled(false);
+        tab.bar->hide();
+        tab.label->hide();
+        tab.grid->setRowSelection(true);
+        Column { grow(Group(frame, Column { grow(tab.grid), tab.label })), tab.bar,
+                 Row { st, tab.selection, tab.all, tab.close } }
+            .attachTo(page);
+        tabViewResults->addTab(page, QString::fromLatin1(tab.caption));
+        tabViewResults->setTabEnabled(tabViewResults->count() - 1, false);
+    }
+    Column { grow(tabViewResults) }.attachTo(this);
+    setCancelButton(cmdClose);
+    resize(1150, 560);
+
+    ui::connect(this, &ui::Form::Load, this, &frmAutoPrint::Form_Load);
+    ui::connect(grdResults, &ui::FlexGrid::Click, this, [this] { cmdPrint->setEnabled(true); }, "frmAutoPrint.grdResults_Click");
+    QPushButton *const selections[] = {cmdPrintTag, cmdPrintCT, cmdPrintUltra};
+    for (int i = 0; i < 3; ++i) {
+        QPushButton *selection = selections[i];
+        ui::connect(mshflexRadiology[i], &ui::FlexGrid::Click, this, [selection] { selection->setEnabled(true); },
+                    "frmAutoPrint.mshflexRadiology_Click");
+    }
+    ui::connect(cmdPrint, &QPushButton::clicked, this, &frmAutoPrint::cmdPrint_Click);
+    ui::connect(cmdPrintTag, &QPushButton::clicked, this, &frmAutoPrint::cmdPrintTag_Click);
+    ui::connect(cmdPrintCT, &QPushButton::clicked, this, &frmAutoPrint::cmdPrintCT_Click);
+    ui::connect(cmdPrintUltra, &QPushButton::clicked, this, &frmAutoPrint::cmdPrintUltra_Click);
+    ui::connect(cmdAll, &QPushButton::clicked, this, &frmAutoPrint::cmdAll_Click);
+    ui::connect(cmdXrayPrintAll, &QPushButton::clicked, this, &frmAutoPrint::cmdXrayPrintAll_Click);
+    ui::connect(cmdPrintAllCT, &QPushButton::clicked, this, &frmAutoPrint::cmdPrintAllCT_Click);
+    ui::connect(cmdPrintAllUltra, &QPushButton::clicked, this, &frmAutoPrint::cmdPrintAllUltra_Click);
+    for (QPushButton *close : {cmdClose, cmdXrayExit, cmdCTExit, cmdUltraExit})
+        ui::connect(close, &QPushButton::clicked, this, [this] { ui::Forms::Unload(this); }, "frmAutoPrint.cmdClose_Click");
+}
+
+ui::FlexGrid *frmAutoPrint::gridOf(int tab) const
+{
+    return tab == TabLab ? grdResults : mshflexRadiology[tab - 1];
+}
+
+void frmAutoPrint::Form_Load()
+{
+    m_hasRows.fill(false);
+    LoadAllLists();
+}
+
+void frmAutoPrint::LoadAllLists()
+{
+    LoadLabList();
+    LoadXrayList();
+    LoadCTList();
+    LoadUltrasoundList();
+    ShowAvailableTabs();
+}
+
+void frmAutoPrint::LoadLabList()
+{
+    loadList(TabLab, QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint"), {modStart::StationID});
+}
+
+void frmAutoPrint::LoadXrayList()
+{
+    loadList(TabXray, QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"), {modStart::StationID, 1});
+}
+
+void frmAutoPrint::LoadCTList()
+{
+    loadList(TabCT, QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"), {modStart::StationID, 2});
+}
+
+void frmAutoPrint::LoadUltrasoundList()
+{
+    loadList(TabUltrasound, QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"), {modStart::StationID, 3});
+}
+
+void frmAutoPrint::loadList(int tab, const QString &procedure, const QVariantList &arguments)
+{
+    try {
+        const db::Recordset rows = db::shared().callProcedure(procedure, arguments);
+        ui::FlexGrid *grid = gridOf(tab);
+        grid->Clear();
+        grid->setRows(2);
+        SetListColumnWidths();
+        if (rows.recordCount() < 1) {
+            tabViewResults->setTabEnabled(tab, false);
+            m_hasRows[tab] = false;
+        } else {
+            grid->setDataSource(rows);
+            SetListColumnWidths();
+            tabViewResults->setTabEnabled(tab, true);
+            m_hasRows[tab] = true;
+        }
+        for (int row = 1; row < grid->Rows(); ++row) {
+            if (!grid->TextMatrix(row, 3).isEmpty())
+                grid->setTextMatrix(row, 3, listDate(grid->TextMatrix(row, 3)));
+        }
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void frmAutoPrint::SetListColumnWidths()
+{
+    for (ui::FlexGrid *grid : {grdResults, mshflexRadiology[0], mshflexRadiology[1], mshflexRadiology[2]}) {
+        const int widths[] = {300, 3000, 4000, 2000};
+        for (int col = 0; col < grid->Cols() && col <= 10; ++col)
+            grid->setColWidth(col, col < 4 ? widths[col] : 1000);
+    }
+}
+
+void frmAutoPrint::ShowAvailableTabs()
+{
+    for (int tab = 0; tab < 4; ++tab)
+        tabViewResults->setTabEnabled(tab, false);
+    int first = -1;
+    for (int tab = 0; tab < 4; ++tab) {
+        if (!m_hasRows[tab])
+            continue;
+        tabViewResults->setTabEnabled(tab, true);
+        if (first < 0)
+            first = tab;
+    }
+    if (first < 0) {
+        ui::MsgBox(QStringLiteral("No results are available for printing."), ui::vbInformation, kNotification);
+        closeDialog();
+        return;
+    }
+    tabViewResults->setTab(first);
+}
+
+void frmAutoPrint::closeDialog()
+{
+    // On opening, the close waits until the showing has begun, so that the
+    // opener's modal show returns.
+    if (isVisible())
+        ui::Forms::Unload(this);
+    else
+        QTimer::singleShot(0, this, [this] { ui::Forms::Unload(this); });
+}
+
+bool frmAutoPrint::markPrinted(const QString &number, const QString &department)
+{
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
+    return true;
+}
+
+bool frmAutoPrint::PrintLabResult()
+{
+    try {
+        const int row = grdResults->Row();
+        if (row < 1 || grdResults->TextMatrix(row, 5).trimmed().isEmpty())
+            return false;
+        LabResultViewer *viewer = modStart::LabResultViewerObject.get();
+        if (!viewer)
+            throw db::DbError(QStringLiteral("The laboratory result viewer is not available."));
+        viewer->setSqlconnection(&db::shared());
+        viewer->RequestNum = grdResults->TextMatrix(row, 5).trimmed();
+        viewer->IDNumber = grdResults->TextMatrix(row, 6);
+        viewer->UserID = employeeCode();
+        viewer->CSNumber = grdResults->TextMatrix(row, 4);
+        // The viewer serves every result screen: it finds the patient from
+        // the admission, so nothing of an earlier caller's patient or print
+        // options may stay on it.
+        viewer->HospitalNumber.clear();
+        viewer->RoomNumber.clear();
+        viewer->PatientName.clear();
+        viewer->Age.clear();
+        viewer->Sex.clear();
+        viewer->Status.clear();
+        viewer->StationID = modStart::StationID;
+        viewer->isNurse = false;
+        if (modStart::HasProperty(viewer, QStringLiteral("DisablePrintButton")))
+            viewer->DisablePrintButton = false;
+        if (modStart::HasProperty(viewer, QStringLiteral("PrintedByStation")))
+            viewer->PrintedByStation = false;
+        if (modStart::HasProperty(viewer, QStringLiteral("ERPanicValuePrint")))
+            viewer->ERPanicValuePrint = false;
+        // Hospital BDN views a single result before its nurse prints it from
+        // the viewer; everywhere else, and in a BDN batch, it prints at once.
+        if (modStart::ClientName == QLatin1String("BDN") && !m_printAll) {
+            viewer->AutoPrint = false;
+            viewer->ViewMode = 0;
+        } else {
+            viewer->AutoPrint = true;
+            viewer->ViewMode = 1;
+        }
+        viewer->Show_Results();
+        return markPrinted(grdResults->TextMatrix(row, 5).trimmed(), QStringLiteral("LB"));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+bool frmAutoPrint::printImaging(int index)
+{
+    const ImagingTab &tab = kImaging[index];
+    ui::FlexGrid *grid = mshflexRadiology[index];
+    try {
+        const int row = grid->Row();
+        if (row < 1 || grid->TextMatrix(row, 5).trimmed().isEmpty())
+            return false;
+        const auto cell = [grid, row](int col) { return grid->TextMatrix(row, col).trimmed(); };
+        modImagingPrint::ImagingPrint print;
+        print.kind = tab.kind;
+        print.transNo = cell(5);
+        print.idNum = cell(6);
+        print.patientName = cell(1);
+        print.hospNum = cell(7);
+        print.attendingDoctor = cell(13);
+        print.examName = cell(2);
+        print.civilStatus = cell(12);
+        print.age = cell(10);
+        print.sex = cell(9);
+        print.room = cell(8);
+        print.transDate = cell(3);
+        print.doctorName = cell(14);
+        print.address = cell(11);
+        print.title = QString::fromLatin1(tab.title);
+        print.caption = QString::fromLatin1(tab.caption);
+        print.directPrint = true;
+        print.disablePrintExport = false;
+        switch (modImagingPrint::printRadiologyResult(print)) {
+        case modImagingPrint::PrintOutcome::Printed:
+            return markPrinted(print.transNo, QString::fromLatin1(tab.department));
+        case modImagingPrint::PrintOutcome::NoDetails:
+            // Nothing was printed: the result stays listed until its
+            // details are there.
+            m_noDetails << print.transNo;
+            return false;
+        case modImagingPrint::PrintOutcome::Failed:
+            return false;
+        }
+        return false;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+bool frmAutoPrint::PrintXrayResults()
+{
+    return printImaging(0);
+}
+
+bool frmAutoPrint::PrintCTResults()
+{
+    return printImaging(1);
+}
+
+bool frmAutoPrint::PrintUltrasoundResults()
+{
+    return printImaging(2);
+}
+
+void frmAutoPrint::printSelection(int tab)
+{
+    m_noDetails.clear();
+    {
+        Hourglass hourglass;
+        switch (tab) {
+        case TabLab:
+            m_printAll = false;
+            PrintLabResult();
+            break;
+        case TabXray:
+            PrintXrayResults();
+            break;
+        case TabCT:
+            PrintCTResults();
+            break;
+        default:
+            PrintUltrasoundResults();
+            break;
+        }
+    }
+    QPushButton *const selections[] = {cmdPrint, cmdPrintTag, cmdPrintCT, cmdPrintUltra};
+    selections[tab]->setEnabled(false);
+    if (!m_noDetails.isEmpty())
+        ui::MsgBox(QStringLiteral("No result details were found for: ") + m_noDetails.join(QStringLiteral(", ")),
+                   ui::vbInformation, kNotification);
+    switch (tab) {
+    case TabLab:
+        LoadAllLists();
+        break;
+    case TabXray:
+        LoadXrayList();
+        break;
+    case TabCT:
+        LoadCTList();
+        break;
+    default:
+        LoadUltrasoundList();
+        break;
+    }
+}
+
+void frmAutoPrint::printAll(int tab)
+{
+    ui::FlexGrid *grid = gridOf(tab);
+    QProgressBar *const bars[] = {pbarPrint, pbarXray, pbarCT, pbarUltra};
+    QLabel *const labels[] = {lblStatus, lblXray, lblCT, lblUltra};
+    QProgressBar *bar = bars[tab];
+    QLabel *label = labels[tab];
+    const QString status = tab == TabLab ? QStringLiteral("  Printing : ") : QStringLiteral("Printing : ");
+    m_noDetails.clear();
+    {
+        Hourglass hourglass;
+        label->show();
+        bar->show();
+        const int rows = grid->Rows() - 1;
+        bar->setMinimum(0);
+        bar->setMaximum(rows);
+        bar->setValue(0);
+        if (tab == TabLab)
+            m_printAll = true;
+        for (int row = 1; row <= rows; ++row) {
+            grid->setRow(row);
+            label->setText(status + QStringLiteral(" ") + grid->TextMatrix(row, 1) + QStringLiteral("'s ") +
+                           grid->TextMatrix(row, 2) + QStringLiteral(" result."));
+            bar->setValue(bar->value() + 1);
+            switch (tab) {
+            case TabLab:
+                PrintLabResult();
+                break;
+            case TabXray:
+                PrintXrayResults();
+                break;
+            case TabCT:
+                PrintCTResults();
+                break;
+            default:
+                PrintUltrasoundResults();
+                break;
+            }
+        }
+        label->hide();
+        bar->hide();
+    }
+    if (!m_noDetails.isEmpty())
+        ui::MsgBox(QStringLiteral("No result details were found for: ") + m_noDetails.join(QStringLiteral(", ")),
+                   ui::vbInformation, kNotification);
+    LoadAllLists();
+}
+
+void frmAutoPrint::cmdPrint_Click()
+{
+    printSelection(TabLab);
+}
+
+void frmAutoPrint::cmdPrintTag_Click()
+{
+    printSelection(TabXray);
+}
+
+void frmAutoPrint::cmdPrintCT_Click()
+{
+    printSelection(TabCT);
+}
+
+void frmAutoPrint::cmdPrintUltra_Click()
+{
+    printSelection(TabUltrasound);
+}
+
+void frmAutoPrint::cmdAll_Click()
+{
+    printAll(TabLab);
+}
+
+void frmAutoPrint::cmdXrayPrintAll_Click()
+{
+    printAll(TabXray);
+}
+
+void frmAutoPrint::cmdPrintAllCT_Click()
+{
+    printAll(TabCT);
+}
+
+void frmAutoPrint::cmdPrintAllUltra_Click()
+{
+    printAll(TabUltrasound);
+}

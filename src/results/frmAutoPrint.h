@@ -1,0 +1,96 @@
+#pragma once
+
+// The station's verified results that wait to be printed, one tab per
+// department (laboratory, x-ray, CT, ultrasound): the nurse prints one
+// result or a whole tab, and a printed result leaves the lists and the
+// patient list's notice.
+
+#include "platform/ui/Forms.h"
+
+#include <array>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+class TabControl;
+} // namespace ui
+
+class frmAutoPrint : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit frmAutoPrint(QWidget *parent = nullptr);
+
+    enum TabIndex { TabLab = 0, TabXray = 1, TabCT = 2, TabUltrasound = 3 };
+
+    ui::TabControl *tabViewResults = nullptr;
+    /// Laboratory: 1 patient, 2 exam, 3 date, 4 charge slip, 5 request,
+    /// 6 admission.
+    ui::FlexGrid *grdResults = nullptr;
+    /// X-ray, CT, ultrasound: 1 patient, 2 exam, 3 date, 5 transaction,
+    /// 6 admission, 7 hospital no., 8 room, 9 sex, 10 age, 11 address,
+    /// 12 status, 13 attending doctor, 14 reading doctor.
+    std::array<ui::FlexGrid *, 3> mshflexRadiology{};
+    QProgressBar *pbarPrint = nullptr;
+    QProgressBar *pbarXray = nullptr;
+    QProgressBar *pbarCT = nullptr;
+    QProgressBar *pbarUltra = nullptr;
+    QLabel *lblStatus = nullptr;
+    QLabel *lblXray = nullptr;
+    QLabel *lblCT = nullptr;
+    QLabel *lblUltra = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdAll = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QPushButton *cmdPrintTag = nullptr;
+    QPushButton *cmdXrayPrintAll = nullptr;
+    QPushButton *cmdXrayExit = nullptr;
+    QPushButton *cmdPrintCT = nullptr;
+    QPushButton *cmdPrintAllCT = nullptr;
+    QPushButton *cmdCTExit = nullptr;
+    QPushButton *cmdPrintUltra = nullptr;
+    QPushButton *cmdPrintAllUltra = nullptr;
+    QPushButton *cmdUltraExit = nullptr;
+
+    void cmdPrint_Click();
+    void cmdPrintTag_Click();
+    void cmdPrintCT_Click();
+    void cmdPrintUltra_Click();
+    void cmdAll_Click();
+    void cmdXrayPrintAll_Click();
+    void cmdPrintAllCT_Click();
+    void cmdPrintAllUltra_Click();
+
+private:
+    void Form_Load();
+    void LoadAllLists();
+    void LoadLabList();
+    void LoadXrayList();
+    void LoadCTList();
+    void LoadUltrasoundList();
+    void SetListColumnWidths();
+    void ShowAvailableTabs();
+    /// Each answers whether the result was printed and marked.
+    bool PrintLabResult();
+    bool PrintXrayResults();
+    bool PrintCTResults();
+    bool PrintUltrasoundResults();
+
+    void loadList(int tab, const QString &procedure, const QVariantList &arguments);
+    bool printImaging(int index);
+    void printSelection(int tab);
+    void printAll(int tab);
+    bool markPrinted(const QString &number, const QString &department);
+    ui::FlexGrid *gridOf(int tab) const;
+    void closeDialog();
+
+    std::array<bool, 4> m_hasRows{};
+    bool m_printAll = false;
+    /// Results without detail rows met by the running print action, said
+    /// once when it ends.
+    QStringList m_noDetails;
+};

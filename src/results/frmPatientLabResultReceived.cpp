@@ -1,8 +1,0 @@
-#include "results/frmPatientLabResultReceived.h"
-
-frmPatientLabResultReceived::frmPatientLabResultReceived(QWidget *parent) : ui::Form(parent)
-{
-    setObjectName(QStringLiteral("frmPatientLabResultReceived"));
-    setWindowTitle(QStringLiteral("Laboratory Result Received"));
-    setEscapeCloses(true);
-}

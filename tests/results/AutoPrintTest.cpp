@@ -1,0 +1,278 @@
+// The station's verified results printed in one batch: which tabs the nurse
+// can choose, what an imaging print stages and marks, what the laboratory
+// viewer is given, and how failures and missing details leave a result
+// listed.
+
+#include "ResultsFixture.h"
+
+#include "components/LabResultViewer.h"
+#include "components/clscurrentuser.h"
+#include "platform/ui/Controls.h"
+#include "results/frmAutoPrint.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+/// The viewer as the dialog leaves it when it calls Show_Results.
+class BatchViewer : public LabResultViewer
+{
+public:
+    void Show_Results() override
+    {
+        seen << QStringList{RequestNum,     CSNumber,    IDNumber,   AutoPrint ? "1" : "0", QString::number(ViewMode),
+                            HospitalNumber, PatientName, RoomNumber, StationID.toString(),  ERPanicValuePrint ? "1" : "0"};
+        if (failOn == RequestNum)
+            throw std::runtime_error("The result could not be printed.");
+    }
+    QList<QStringList> seen;
+    QString failOn;
+};
+
+class AutoPrintTest : public ResultsTest
+{
+protected:
+    AutoPrintTest() { db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'")); }
+
+    /// A verified result the section left for the ward.
+    void verified(const QString &refNum, const QString &idNum, const QString &when = QStringLiteral("2026-12-12 08:00:00"))
+    {
+        db.insert(QStringLiteral("STATION..tbNurseStationNotice"),
+                  QVariantMap{{QStringLiteral("NoticeType"), QStringLiteral("AP")},
+                              {QStringLiteral("StationID"), QStringLiteral("4SW")},
+                              {QStringLiteral("IDNum"), idNum},
+                              {QStringLiteral("RefNum"), refNum},
+                              {QStringLiteral("Description"), QStringLiteral("VERIFIED RESULT")},
+                              {QStringLiteral("NoticeDate"), when}});
+    }
+    void xray(const QString &number, const QString &idNum, const QVariant &radCode = QStringLiteral("R-01"))
+    {
+        db.insert(QStringLiteral("RADIOLOGY..tbXRResult"),
+                  QVariantMap{{QStringLiteral("Requestnum"), number},
+                              {QStringLiteral("IDNum"), idNum},
+                              {QStringLiteral("ExamName"), QStringLiteral("CHEST PA")},
+                              {QStringLiteral("TransDate"), QStringLiteral("2026-12-11 15:05:09")},
+                              {QStringLiteral("RadiologistID"), QStringLiteral("D0120")},
+                              {QStringLiteral("Interpretation"), QStringLiteral("NO ACTIVE LUNG LESION.")},
+                              {QStringLiteral("XrayNum"), QStringLiteral("F-") + number},
+                              {QStringLiteral("RadCode"), radCode}});
+    }
+    bool marked(const QString &refNum)
+    {
+        return db.count(QStringLiteral("STATION..tbNurseStationNotice"),
+                        QStringLiteral("RefNum = ? AND AcknowledgedDate IS NOT NULL"), {refNum}) == 1;
+    }
+    /// Opens the dialog as the patient list does and runs `check` on it.
+    /// `boxes` message boxes are expected while it is open.
+    void inDialog(const std::function<void(frmAutoPrint &)> &check, int boxes = 0)
+    {
+        script.onModal(QStringLiteral("frmAutoPrint"), [&](QDialog &form) { check(static_cast<frmAutoPrint &>(form)); });
+        for (int i = 0; i < boxes; ++i)
+            script.answer(ui::vbOK);
+        ui::showModal(ui::form<frmAutoPrint>());
+    }
+    static void click(ui::FlexGrid *grid, int row)
+    {
+        grid->setRow(row);
+        QMetaObject::invokeMethod(grid, "Click");
+    }
+    QString printed() const { return dir.filePath(QStringLiteral("printed.pdf")); }
+};
+
+TEST_F(AutoPrintTest, TabsFollowTheListsWithRows)
+{
+    const struct
+    {
+        const char *name;
+        QStringList refNums;
+        std::array<bool, 4> on;
+        int selected;
+    } cases[] = {
+        {"nothing to print", {}, {false, false, false, false}, -1},
+        {"only CT", {"CT26120004"}, {false, false, true, false}, 2},
+        {"laboratory and ultrasound", {"US26120009", "LB26110102"}, {true, false, false, true}, 0},
+        {"all four", {"XR26110088", "CT26120004", "US26120009", "LB26110102"}, {true, true, true, true}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'"));
+        for (const QString &refNum : c.refNums)
+            verified(refNum, refNum.startsWith(u'L') ? QStringLiteral("2610424") : QStringLiteral("2610439"));
+        std::array<bool, 4> on{};
+        int selected = -2;
+        bool stillOpen = false;
+        script.clearShown();
+        inDialog([&](frmAutoPrint &w) {
+            for (int tab = 0; tab < 4; ++tab)
+                on[tab] = w.tabViewResults->isTabEnabled(tab);
+            selected = w.tabViewResults->Tab();
+            QCoreApplication::processEvents();
+            stillOpen = ui::Forms::isLoaded(&w);
+        }, c.selected < 0 ? 1 : 0);
+        EXPECT_EQ(on, c.on);
+        if (c.selected < 0) {
+            EXPECT_FALSE(stillOpen);
+            ASSERT_GE(script.shown().size(), 1);
+            ui::ShownDialog box;
+            for (const ui::ShownDialog &shown : script.shown())
+                if (shown.kind == ui::DialogKind::Message)
+                    box = shown;
+            EXPECT_EQ(box.text, QStringLiteral("No results are available for printing."));
+            EXPECT_EQ(box.title, QStringLiteral("Notification"));
+            EXPECT_EQ(box.icon, ui::vbInformation);
+        } else {
+            EXPECT_TRUE(stillOpen);
+            EXPECT_EQ(selected, c.selected);
+        }
+        ui::Forms::unloadAll();
+    }
+}
+
+TEST_F(AutoPrintTest, AnXrayPrintStagesTheRowsPatientPrintsAndMarksIt)
+{
+    verified(QStringLiteral("XR26110088"), QStringLiteral("2610439"));
+    verified(QStringLiteral("CT26120004"), QStringLiteral("2610439"));
+    inDialog([&](frmAutoPrint &w) {
+        ui::FlexGrid *grid = w.mshflexRadiology[0];
+        ASSERT_EQ(grid->Rows(), 2);
+        EXPECT_EQ(grid->TextMatrix(1, 3), QStringLiteral("11/23/2026 02:10:00 PM"));
+        EXPECT_FALSE(w.cmdPrintTag->isEnabled());
+        click(grid, 1);
+        ASSERT_TRUE(w.cmdPrintTag->isEnabled());
+        w.cmdPrintTag->click();
+
+        const db::Recordset staged = db.rows(QStringLiteral("RADIOLOGY..tbRadioResult"));
+        ASSERT_EQ(staged.recordCount(), 1);
+        EXPECT_EQ(staged.text(QStringLiteral("AdmNum")), QStringLiteral("2610439"));
+        EXPECT_EQ(staged.text(QStringLiteral("HospNum")), QStringLiteral("00334801"));
+        EXPECT_EQ(staged.text(QStringLiteral("ExamName")), QStringLiteral("KUB (PLAIN ABDOMEN)"));
+        EXPECT_EQ(staged.text(QStringLiteral("TransDate")), QStringLiteral("11/23/2026 02:10:00 PM"));
+        EXPECT_EQ(staged.text(QStringLiteral("RoomID")), QStringLiteral("409"));
+        EXPECT_EQ(staged.text(QStringLiteral("Reserved")), QString());
+        EXPECT_FALSE(staged.text(QStringLiteral("PatientName")).isEmpty());
+        EXPECT_EQ(staged.text(QStringLiteral("UserID")), modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString());
+        EXPECT_TRUE(QFileInfo(printed()).size() > 0) << "printed at once, without a viewer";
+        EXPECT_TRUE(marked(QStringLiteral("XR26110088")));
+        EXPECT_FALSE(marked(QStringLiteral("CT26120004")));
+        // Only the x-ray list reloads: its tab goes off, the dialog stays.
+        EXPECT_FALSE(w.tabViewResults->isTabEnabled(frmAutoPrint::TabXray));
+        EXPECT_TRUE(w.tabViewResults->isTabEnabled(frmAutoPrint::TabCT));
+        EXPECT_FALSE(w.cmdPrintTag->isEnabled());
+        EXPECT_TRUE(ui::Forms::isLoaded(&w));
+    });
+    // The patient list's notice stops with it.
+    EXPECT_EQ(db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_ResultsAutoPrint"), {QStringLiteral("4SW")})
+                  .recordCount(),
+              1);
+}
+
+TEST_F(AutoPrintTest, LaboratoryViewerGetsTheRowAndNothingOfAnEarlierPatient)
+{
+    auto viewer = std::make_shared<BatchViewer>();
+    modStart::LabResultViewerObject = viewer;
+    const struct
+    {
+        const char *name;
+        const char *client;
+        bool all;
+        const char *autoPrint;
+        const char *viewMode;
+    } cases[] = {
+        {"BDN single", "BDN", false, "0", "0"},
+        {"BDN all", "BDN", true, "1", "1"},
+        {"other single", "VOTA", false, "1", "1"},
+        {"other all", "", true, "1", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'"));
+        db.exec(QStringLiteral("UPDATE LABORATORY..TBLABLOGBOOK SET PrintedByStation = NULL WHERE RequestNum = 'LB26110102'"));
+        verified(QStringLiteral("LB26110102"), QStringLiteral("2610424"));
+        verified(QStringLiteral("XR26110088"), QStringLiteral("2610439"));
+        modStart::ClientName = QLatin1String(c.client);
+        // What the panic-value window left on the shared viewer.
+        viewer->seen.clear();
+        viewer->HospitalNumber = QStringLiteral("00194478");
+        viewer->PatientName = QStringLiteral("IVERSON, GUNNAR ERIC");
+        viewer->RoomNumber = QStringLiteral("305");
+        viewer->StationID = QStringLiteral("ER");
+        viewer->ERPanicValuePrint = true;
+        inDialog([&](frmAutoPrint &w) {
+            click(w.grdResults, 1);
+            if (c.all)
+                w.cmdAll->click();
+            else
+                w.cmdPrint->click();
+            EXPECT_FALSE(w.lblStatus->isVisible());
+        });
+        ASSERT_EQ(viewer->seen.size(), 1);
+        EXPECT_EQ(viewer->seen[0], (QStringList{QStringLiteral("LB26110102"), QStringLiteral("CS2611-0451"),
+                                                QStringLiteral("2610424"), QLatin1String(c.autoPrint),
+                                                QLatin1String(c.viewMode), QString(), QString(), QString(),
+                                                QStringLiteral("4SW"), QStringLiteral("0")}));
+        EXPECT_TRUE(marked(QStringLiteral("LB26110102")));
+        EXPECT_EQ(db.count(QStringLiteral("LABORATORY..TBLABLOGBOOK"),
+                           QStringLiteral("RequestNum = 'LB26110102' AND PrintedByStation = 'Y'")),
+                  1);
+        ui::Forms::unloadAll();
+    }
+}
+
+TEST_F(AutoPrintTest, PrintAllGoesOnPastAFailedRowWhichStaysListed)
+{
+    xray(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+    // The radiologist's code is missing: the printout cannot be made.
+    xray(QStringLiteral("XR26120102"), QStringLiteral("2610525"), QVariant());
+    verified(QStringLiteral("XR26110088"), QStringLiteral("2610439"), QStringLiteral("2026-12-12 07:00:00"));
+    verified(QStringLiteral("XR26120102"), QStringLiteral("2610525"), QStringLiteral("2026-12-12 08:00:00"));
+    verified(QStringLiteral("XR26120101"), QStringLiteral("2610424"), QStringLiteral("2026-12-12 09:00:00"));
+    inDialog([&](frmAutoPrint &w) {
+        ui::FlexGrid *grid = w.mshflexRadiology[0];
+        ASSERT_EQ(grid->Rows(), 4);
+        QStringList labels;
+        QObject::connect(w.pbarXray, &QProgressBar::valueChanged, &w, [&](int value) {
+            if (value > 0)
+                labels << w.lblXray->text();
+        });
+        w.cmdXrayPrintAll->click();
+        ASSERT_EQ(labels.size(), 3);
+        EXPECT_TRUE(labels[1].startsWith(QStringLiteral("Printing :  ")));
+        EXPECT_TRUE(labels[1].endsWith(QStringLiteral("'s CHEST PA result.")));
+        EXPECT_EQ(w.pbarXray->maximum(), 3);
+        EXPECT_FALSE(w.pbarXray->isVisible());
+        // The failed row is the one left.
+        ASSERT_EQ(grid->Rows(), 2);
+        EXPECT_EQ(grid->TextMatrix(1, 5), QStringLiteral("XR26120102"));
+    }, 1);
+    EXPECT_TRUE(marked(QStringLiteral("XR26110088")));
+    EXPECT_TRUE(marked(QStringLiteral("XR26120101")));
+    EXPECT_FALSE(marked(QStringLiteral("XR26120102")));
+    int errors = 0;
+    for (const ui::ShownDialog &shown : script.shown())
+        errors += shown.text.contains(QStringLiteral("Please notify your IT department.")) ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(AutoPrintTest, AResultWithoutDetailsIsNamedAndStaysListed)
+{
+    verified(QStringLiteral("US26120009"), QStringLiteral("2610439"));
+    inDialog([&](frmAutoPrint &w) {
+        ui::FlexGrid *grid = w.mshflexRadiology[2];
+        ASSERT_EQ(grid->Rows(), 2);
+        // The section withdraws the result's details after the list loaded.
+        db.exec(QStringLiteral("UPDATE RADIOLOGY..tbUlResult SET Requestnum = 'US26120009-X' WHERE Requestnum = 'US26120009'"));
+        click(grid, 1);
+        w.cmdPrintUltra->click();
+        EXPECT_EQ(db.count(QStringLiteral("RADIOLOGY..tbRadioResult")), 0);
+    }, 1);
+    EXPECT_FALSE(marked(QStringLiteral("US26120009")));
+    ASSERT_FALSE(script.shown().isEmpty());
+    bool named = false;
+    for (const ui::ShownDialog &shown : script.shown())
+        named = named || shown.text == QStringLiteral("No result details were found for: US26120009");
+    EXPECT_TRUE(named);
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// The station's patients whose laboratory results await release or were
+// received: the two lists, the acknowledgement with its checks, and the
+// printed list.
+
+#include "ResultsFixture.h"
+
+#include "results/frmForLabRelease.h"
+#include "results/frmPatientLabResultReceived.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+class LabResultListTest : public ResultsTest
+{
+protected:
+    LabResultListTest()
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'LR'"));
+        modStart::ValidatedUserID.clear();
+    }
+
+    void awaiting(const QString &idNum, const QString &hospNum, const QString &refNum, const QString &when)
+    {
+        db.insert(QStringLiteral("STATION..tbNurseStationNotice"),
+                  QVariantMap{{QStringLiteral("NoticeType"), QStringLiteral("LR")},
+                              {QStringLiteral("StationID"), QStringLiteral("4SW")},
+                              {QStringLiteral("IDNum"), idNum},
+                              {QStringLiteral("HospNum"), hospNum},
+                              {QStringLiteral("RefNum"), refNum},
+                              {QStringLiteral("Description"), QStringLiteral("COMPLETE BLOOD COUNT")},
+                              {QStringLiteral("NoticeDate"), when}});
+    }
+    /// The nurse signs again as `user` ("" abandons).
+    void validation(const QString &user)
+    {
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog &form) {
+            modStart::ValidatedUserID = user;
+            form.reject();
+        });
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const ui::ShownDialog &shown : script.shown())
+            if (shown.kind == ui::DialogKind::Message)
+                texts << shown.text;
+        return texts;
+    }
+};
+
+TEST_F(LabResultListTest, ReceivedChecksWhatIsWrittenAndShown)
+{
+    const QString confirm = QStringLiteral("Results of patient ZIMMER, OTTO KARL received  by 4SW station .");
+    const struct
+    {
+        const char *name;
+        int row;
+        const char *validatedAs;   // nullptr: no validation expected
+        bool failingStatement;
+        int acknowledged;          // rows of mode "2" afterwards
+        QStringList shown;
+    } cases[] = {
+        {"header row", 0, nullptr, false, 0, {QStringLiteral("Please select patient to acknowledge.")}},
+        {"blank admission", 2, nullptr, false, 0, {QStringLiteral("Please select patient to acknowledge.")}},
+        {"validation abandoned", 1, "", false, 0, {}},
+        {"statement fails", 1, "10233", true, 0, {}},
+        {"acknowledged", 1, "10233", false, 1, {confirm}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'LR'"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        awaiting(QStringLiteral("2610424"), QStringLiteral("00383957"), QStringLiteral("LB26110102"), QStringLiteral("2026-12-12 07:00:00"));
+        awaiting(QStringLiteral("  "), QStringLiteral("00383957"), QStringLiteral("LB26110103"), QStringLiteral("2026-12-12 08:00:00"));
+        if (c.failingStatement)
+            db.connection().runNative(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"STATION.tbNurseStationNotice\" "
+                                   "BEGIN SELECT RAISE(ABORT, 'The server refused the acknowledgement.'); END"));
+        script.clearShown();
+        int rowsAfter = -1;
+        script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &form) {
+            auto &w = static_cast<frmForLabRelease &>(form);
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Laboratory Result Release"));
+            ASSERT_EQ(w.grdNewPx->Rows(), 3);
+            EXPECT_EQ(w.grdNewPx->TextMatrix(1, 0), QStringLiteral("00383957"));
+            EXPECT_EQ(w.grdNewPx->TextMatrix(1, 8), QStringLiteral("LB26110102"));
+            EXPECT_EQ(w.grdNewPx->ColWidth(8), 0);
+            if (c.validatedAs)
+                validation(QLatin1String(c.validatedAs));
+            for (int i = 0; i < c.shown.size() + (c.failingStatement ? 1 : 0); ++i)
+                script.answer(ui::vbOK);
+            w.grdNewPx->setRow(c.row);
+            w.cmdAcknowledge->click();
+            rowsAfter = w.grdNewPx->Rows();
+        });
+        ui::showModal(ui::form<frmForLabRelease>());
+        if (c.failingStatement) {
+            db.connection().runNative(QStringLiteral("DROP TRIGGER refuse"));
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(messages()[0].contains(QStringLiteral("refused the acknowledgement")));
+        } else {
+            EXPECT_EQ(messages(), c.shown);
+        }
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"),
+                           QStringLiteral("NoticeType = 'LR' AND AcknowledgedBy = '10233' AND AcknowledgedDate IS NOT NULL")),
+                  c.acknowledged);
+        const db::Recordset logs = db.rows(QStringLiteral("STATION..tbStationLogs"));
+        EXPECT_EQ(logs.recordCount(), c.acknowledged);
+        if (c.acknowledged) {
+            EXPECT_EQ(logs.text(QStringLiteral("UserID")), QStringLiteral("10233"));
+            EXPECT_EQ(logs.text(QStringLiteral("Remarks")), QStringLiteral("PX Lab Results Received."));
+            EXPECT_EQ(logs.text(QStringLiteral("Idnum")), QStringLiteral("2610424"));
+            EXPECT_EQ(rowsAfter, 2) << "the acknowledged patient left the list";
+            EXPECT_EQ(db::shared().callProcedure(QStringLiteral("STATION..Nurse_Get_LabResult"),
+                                                 {QStringLiteral("4SW"), QStringLiteral("2")}).recordCount(),
+                      1);
+        } else {
+            EXPECT_EQ(rowsAfter, 3);
+        }
+        ui::Forms::unloadAll();
+    }
+}
+
+TEST_F(LabResultListTest, EmptyListsCloseOrStayAndBothPrintTheSameReport)
+{
+    // Nothing awaits: the message, and the window never stays.
+    script.onModal(QStringLiteral("frmForLabRelease"), [](QDialog &) {});
+    script.answer(ui::vbOK);
+    ui::showModal(ui::form<frmForLabRelease>());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("There are no new patients as of this moment. \r\n\r\nThis window will be closed.")});
+    EXPECT_FALSE(ui::isLoaded<frmForLabRelease>());
+
+    // Nothing received: the message on opening and on Refresh; it stays.
+    script.clearShown();
+    QList<ShownReport> shown;
+    script.onModal(QStringLiteral("frmPatientLabResultReceived"), [&](QDialog &form) {
+        auto &w = static_cast<frmPatientLabResultReceived &>(form);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("List of Patient Lab Result Received"));
+        EXPECT_TRUE(w.cmdAcknowledge->isHidden());
+        EXPECT_EQ(w.lblLegend->text(), QStringLiteral("RESULT RECEIVED"));
+        script.answer(ui::vbOK);
+        w.cmdRefresh->click();
+        EXPECT_TRUE(ui::Forms::isLoaded(&w));
+        EXPECT_EQ(w.grdNewPx->Rows(), 2);
+        expectViewer(shown);
+        w.cmdPrintList->click();
+    });
+    script.answer(ui::vbOK);
+    ui::showModal(ui::form<frmPatientLabResultReceived>());
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("There are no new patients as of this moment."),
+                                       QStringLiteral("There are no new patients as of this moment.")}));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].file, QStringLiteral("LabResultPatientListforRelease.RPT"));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("List of Patient for Laboratory Result Release."));
+    EXPECT_EQ(shown[0].values, (QStringList{QStringLiteral("4SW"), QStringLiteral("2")}));
+
+    // The awaiting list prints the same report with its own mode.
+    awaiting(QStringLiteral("2610424"), QStringLiteral("00383957"), QStringLiteral("LB26110102"), QStringLiteral("2026-12-12 07:00:00"));
+    shown.clear();
+    script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &form) {
+        auto &w = static_cast<frmForLabRelease &>(form);
+        expectViewer(shown, dir.filePath(QStringLiteral("release.pdf")));
+        w.cmdPrintList->click();
+    });
+    ui::showModal(ui::form<frmForLabRelease>());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].values, (QStringList{QStringLiteral("4SW"), QStringLiteral("1")}));
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("release.pdf"))).size(), 0);
+}
+
+} // namespace
