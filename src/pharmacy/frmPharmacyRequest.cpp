@@ -6,6 +6,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "returns/frmReturn.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 
@@ -159,9 +160,11 @@ bool frmPharmacyRequest::runCommand(int index)
         ui::showModal(reprint);
         return true;
     }
+    case 3:
+        // Returns of the posted medicines or supplies, not adjustments.
+        ShowReturnForm(Patient, !isPharmacy(), 1);
+        return true;
     default:
-        // The returns of posted items (3) open from here once their form is
-        // part of the program.
         return false;
     }
 }

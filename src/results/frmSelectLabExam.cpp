@@ -1,9 +1,11 @@
 #include "results/frmSelectLabExam.h"
 
+#include "components/clsCodeSearch.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "startup/modStart.h"
+#include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
 
@@ -55,8 +57,17 @@ void frmSelectLabExam::chkAllExams_Click()
 void frmSelectLabExam::cmdSearchExam_Click()
 {
     PickedExam picked;
-    if (!SearchLabExam || !SearchLabExam(txtCode->text().trimmed(), picked))
-        return;
+    if (SearchLabExam) {
+        if (!SearchLabExam(txtCode->text().trimmed(), picked))
+            return;
+    } else {
+        // The code search's laboratory catalogue, as the entry grid uses it.
+        clsCodeSearch *search = modStart::CodeSearch.get();
+        if (!search || !search->SearchListing(txtCode->text().trimmed(), clsCodeSearch::ListLabExams))
+            return;
+        picked.code = search->LabExamRecord().ResultCode;
+        picked.name = search->LabExamRecord().LabExam;
+    }
     txtCode->setText(picked.code);
     txtExam->setText(picked.name);
 }

@@ -42,8 +42,8 @@ public:
         QString name;
     };
     /// Lets the nurse pick a laboratory exam starting from `text`; answers
-    /// false when she picked none. Set where the program wires the code
-    /// search's laboratory listing; unset, the search button finds nothing.
+    /// false when she picked none. Unset, the code search's laboratory
+    /// listing is asked.
     static inline std::function<bool(const QString &text, PickedExam &picked)> SearchLabExam;
 
     void chkAllExams_Click();

@@ -4,6 +4,7 @@
 #include "pharmacy/frmRequestReprint.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "returns/frmReturn.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -128,6 +129,27 @@ TEST_F(PharmacyMenuTest, ReprintOpensOnTheMenusDepartmentAndPatient)
         EXPECT_EQ(given, QLatin1String(revenue) + u'|' + kIdNum);
     }
     modStart::PrintPHCSRequest = false;
+}
+
+
+TEST_F(PharmacyMenuTest, PostReturnsOpensTheReturnFormOfTheMenusItemsForThePatientAndCloses)
+{
+    modStart::IsAllowPostReturnMedicinesInNurseStations = true;
+    for (const auto &[revenue, supplies] : {std::pair{"PH", false}, std::pair{"CS", true}}) {
+        SCOPED_TRACE(revenue);
+        QString given;
+        EXPECT_FALSE(menu(QLatin1String(revenue), [&](frmPharmacyRequest &form) {
+            script.onModal(QStringLiteral("frmReturn"), [&given](QDialog &dialog) {
+                auto &returns = static_cast<frmReturn &>(dialog);
+                given = returns.PatientID + u'|' + (returns.isCSRMode ? u'S' : u'M') + u'|' +
+                        QString::number(returns.ReturnOrAdjustment);
+            });
+            ASSERT_TRUE(form.cmdRequest[3]->isEnabled());
+            form.cmdRequest[3]->click();
+        }));
+        EXPECT_EQ(given, kIdNum + (supplies ? QStringLiteral("|S|1") : QStringLiteral("|M|1")));
+    }
+    modStart::IsAllowPostReturnMedicinesInNurseStations = false;
 }
 
 } // namespace
