@@ -161,6 +161,8 @@ void frmCharge::setPatient(const PatientInWork &patient)
     txtId->setText(patient.IdNum);
     txtPno->setText(patient.HospNum);
     txtPatient->setText(patient.DisplayName());
+    // A name longer than its box reads from its start.
+    txtPatient->setCursorPosition(0);
     txtRoom->setText(patient.RoomID);
     txtSex->setText(patient.Sex);
     txtDateAdmitted->setText(patient.AdmissionDate.isValid() ? patient.AdmissionDate.toString(QStringLiteral("MM/dd/yyyy"))

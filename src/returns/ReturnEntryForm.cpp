@@ -74,7 +74,7 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
 
     fraPatInfo = ui::make<QGroupBox>(this, "fraPatInfo", "Patient Information");
     static const std::array<const char *, 10> captions{"Hospital No.", "Station", "Name", "Doctor", "Room No.",
-                                                        "Credit Memo", "Total Charges", "Age", "Sex", "&Admission No."};
+                                                        "Credit Memo", "Total Charges", "Age", "Sex", "Admission No."};
     for (int i = 0; i < 10; ++i) {
         lblPatInfo[i] = ui::make<QLabel>(this, QStringLiteral("lblPatInfo%1").arg(i), QStringLiteral(" "));
         lblPatInfo[i]->setFrameShape(QFrame::StyledPanel);

@@ -53,7 +53,7 @@ void frmListPosted::build()
     setWindowTitle(QStringLiteral("List of Posted Medicines ( INPATIENT )"));
     fraPatInfo = ui::make<QGroupBox>(this, "fraPatInfo", "Patient Information");
     static const std::array<const char *, 8> captions{"Hospital No.", "Name", "Doctor", "Station",
-                                                       "Room No.", "Age", "Sex", "&Admission No."};
+                                                       "Room No.", "Age", "Sex", "Admission No."};
     for (int i = 0; i < 8; ++i) {
         lblPatInfo[i] = ui::make<QLabel>(this, QStringLiteral("lblPatInfo%1").arg(i), QStringLiteral(" "));
         lblPatInfo[i]->setFrameShape(QFrame::StyledPanel);

@@ -30,7 +30,7 @@ frmPendingReturnedItems::frmPendingReturnedItems(QWidget *parent) : ui::Form(par
     setObjectName(QStringLiteral("frmPendingReturnedItems"));
     setWindowTitle(QStringLiteral("Pending Requests for Returned Items"));
     fraPatInfo = ui::make<QGroupBox>(this, "fraPatInfo", "Patient Information");
-    static const std::array<const char *, 8> captions{"&Admission No.", "Hospital No.", "Station", "Name",
+    static const std::array<const char *, 8> captions{"Admission No.", "Hospital No.", "Station", "Name",
                                                        "Doctor", "Room No.", "Sex", "Age"};
     std::array<QLabel *, 8> captionLabels{};
     for (int i = 0; i < 8; ++i) {

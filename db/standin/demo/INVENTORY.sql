@@ -170,3 +170,11 @@ INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum
 INSERT INTO "INVENTORY.tbPharmaCommunication" ("RequestNum", "IDNum", "ItemID", "Quantity", "RequestDate", "RecordStatus", "UserID", "ChargeSlip", "CreditMemo", "isPosted", "HospNum", "RevenueID", "QtyIssued", "Amount", "StationID", "Reason") VALUES
     ('CM0000410', '2610439', 'PH-PARA5', 5, '2026-12-12 07:30:00', NULL, '10457', 'PH0020099', 'CM0000410', 0, '00334801', 'PC', 20, 27.5, '4SW', 'NOT USED'),
     ('CM0000408', '2610424', 'PH-OMEP40', 1, '2026-12-11 15:00:00', 'P', '10457', 'PH0020117', 'CM0000408', 1, '00383957', 'PC', 3, 420.0, '4SW', 'DISCONTINUED');
+
+-- The ward's earlier issues to patients carry what the patient was charged
+-- (quantity times the location's selling price), as every issue does: a
+-- return of them is priced from it.
+UPDATE "INVENTORY.tbInvStockcard" SET "Amount" = -"Quantity" * (
+    SELECT i."SellingPrice" FROM "INVENTORY.tbinvent" i
+    WHERE i."LocationID" = "INVENTORY.tbInvStockcard"."LocationID" AND i."ItemID" = "INVENTORY.tbInvStockcard"."ItemID")
+WHERE "Amount" IS NULL AND "IDNum" IS NOT NULL AND "Quantity" < 0;
