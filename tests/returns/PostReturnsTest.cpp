@@ -292,12 +292,13 @@ TEST_F(PostReturnsTest, TheListOfPostedItemsTotalsEachKindAndReprintsACreditMemo
     list.show();
     EXPECT_EQ(list.windowTitle(), QStringLiteral("List of Posted Medicines"));
     EXPECT_EQ(list.lblPatInfo[7]->text(), QStringLiteral(" 2610424"));
-    // Issued: 5,002.00 + 110.00 + 55.00 + 1,260.00 and the older 6 PARACETAMOL
-    // without an amount; returned 840.00; adjusted 11.00.
-    EXPECT_EQ(list.lblTotalPosted->text(), QStringLiteral("6,427.00"));
+    // Issued: 5,002.00 + 110.00 + 55.00 + 1,260.00, the ward's earlier 20
+    // PARACETAMOL at 5.50 (110.00) and the older 6 PARACETAMOL without an
+    // amount; returned 840.00; adjusted 11.00.
+    EXPECT_EQ(list.lblTotalPosted->text(), QStringLiteral("6,537.00"));
     EXPECT_EQ(list.lblTotalReturn->text(), QStringLiteral("840.00"));
     EXPECT_EQ(list.lblAdjusted->text(), QStringLiteral("11.00"));
-    EXPECT_EQ(list.lblTotal->text(), QStringLiteral("5,576.00"));
+    EXPECT_EQ(list.lblTotal->text(), QStringLiteral("5,686.00"));
 
     int returned = 0;
     for (int row = 1; row < list.flexMSHList->Rows(); ++row) {

@@ -177,4 +177,4 @@ INSERT INTO "INVENTORY.tbPharmaCommunication" ("RequestNum", "IDNum", "ItemID", 
 UPDATE "INVENTORY.tbInvStockcard" SET "Amount" = -"Quantity" * (
     SELECT i."SellingPrice" FROM "INVENTORY.tbinvent" i
     WHERE i."LocationID" = "INVENTORY.tbInvStockcard"."LocationID" AND i."ItemID" = "INVENTORY.tbInvStockcard"."ItemID")
-WHERE "Amount" IS NULL AND "IDNum" IS NOT NULL AND "Quantity" < 0;
+WHERE coalesce("Amount", 0) = 0 AND "IDNum" IS NOT NULL AND "Quantity" < 0;
