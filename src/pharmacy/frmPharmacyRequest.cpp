@@ -28,6 +28,8 @@ constexpr int kDesignTops[] = {480, 480, 2100, 1020, 1560, 2640};
 frmPharmacyRequest::frmPharmacyRequest(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmPharmacyRequest"));
+    // Wide enough for the window's title beside the title bar's buttons.
+    setMinimumWidth(260);
     lblPharmacy = ui::make<QLabel>(this, "lblPharmacy");
     QFont font = lblPharmacy->font();
     font.setBold(true);
