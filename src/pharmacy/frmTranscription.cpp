@@ -531,7 +531,7 @@ void frmTranscription::SaveNotes()
                  grid.TextMatrix(row, colAmount), grid.TextMatrix(row, colQuantity), grid.TextMatrix(row, colDosage),
                  QStringLiteral(" "), when, QStringLiteral("PH"), doctor, QStringLiteral(" "), nurse,
                  grid.TextMatrix(row, colRemarks), grid.TextMatrix(row, colDescription), modStart::StationID,
-                 QStringLiteral("Y"), grid.TextMatrix(row, colGeneric).trimmed(), assessment, txtRoom->text()});
+                 QStringLiteral("Y"), grid.TextMatrix(row, colGeneric).trimmed(), assessment, Patient.RoomID});
         }
         transaction.commit();
     }

@@ -146,11 +146,7 @@ TEST_F(EyeCareTest, ASaveWritesOneLineAPerCompleteRowAndNeverAnUnresolvedCode)
         form.mshflexEntry->setTextMatrix(3, 6, QStringLiteral("0"));
         script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
             auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
-            QLineEdit &code = *doctor.txtRequestingDoctor[1];
-            code.clear();
-            code.setFocus();
-            QTest::keyClicks(&code, QStringLiteral("D0101"));
-            QTest::keyClick(&code, Qt::Key_Return);
+            typeRequestingDoctor(doctor, QStringLiteral("D0101"));
             doctor.cmdOK->click();
         });
         form.cmdMedOption[0]->click();

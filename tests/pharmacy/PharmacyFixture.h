@@ -13,6 +13,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "requests/frmRequestingDoctor.h"
 #include "startup/PatientInWork.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
@@ -46,6 +47,17 @@ struct ShownReport
 class PharmacyTest : protected PharmacyClockFirst, public testsupport::AppTest
 {
 protected:
+    /// Types the requesting doctor's code into the dialog as a nurse does,
+    /// Enter looking the doctor up.
+    static void typeRequestingDoctor(frmRequestingDoctor &doctor, const QString &code)
+    {
+        QLineEdit &box = *doctor.txtRequestingDoctor[1];
+        box.clear();
+        box.setFocus();
+        QTest::keyClicks(&box, code);
+        QTest::keyClick(&box, Qt::Key_Return);
+    }
+
     static inline const QString kIdNum = QStringLiteral("2619001");
     static inline const QString kHospNum = QStringLiteral("00999001");
     static inline const QString kNurse = QStringLiteral("10231");

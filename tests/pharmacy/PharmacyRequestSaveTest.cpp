@@ -65,11 +65,7 @@ protected:
     {
         script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
             auto &doctor = static_cast<frmRequestingDoctor &>(form);
-            QLineEdit &code = *doctor.txtRequestingDoctor[1];
-            code.clear();
-            code.setFocus();
-            QTest::keyClicks(&code, QStringLiteral("D0101"));
-            QTest::keyClick(&code, Qt::Key_Return);
+            typeRequestingDoctor(doctor, QStringLiteral("D0101"));
             doctor.cmdOK->click();
         });
         signs();
