@@ -1,9 +1,11 @@
 #include "charges/frmCharge.h"
 
 #include "charges/frmCdfViewing.h"
+#include "charges/frmListPackage.h"
 #include "charges/modCDF.h"
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
+#include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -92,9 +94,6 @@ frmCharge::frmCharge(QWidget *parent)
                           [this](int index) { Command1_Click(index); });
     cmdClose = Command1[2];
     setCancelButton(cmdClose);
-    // Picking admission packages is not part of this program yet: its
-    // button stays off rather than do nothing.
-    Command1[1]->setEnabled(false);
 
     mshflexPackageItems = ui::make<ui::FlexGrid>(this, "mshflexPackageItems");
     mshflexPackageItems->hide();
@@ -505,6 +504,9 @@ void frmCharge::Command1_Click(int index)
     case 0:
         SaveCharges();
         break;
+    case 1:
+        ViewPackages();
+        break;
     case 2:
         cmdClose_Click();
         break;
@@ -531,6 +533,26 @@ void frmCharge::Command1_Click(int index)
     default:
         break;
     }
+}
+
+void frmCharge::ViewPackages()
+{
+    if (modStart::Parameters().DisablePackageIfNotTagged() && !modStart::HasAdmissionPackage(m_patient.IdNum.trimmed())) {
+        ui::MsgBox(QStringLiteral("Sorry, no package was tagged for this patient.\r\n\r\n"
+                                  "Please call the Admitting Department."),
+                   ui::vbInformation, kNotification);
+        return;
+    }
+    frmListPackage &picker = ui::form<frmListPackage>();
+    picker.SourceGrid = mshflexEntry;
+    picker.PackageGrid = mshflexPackageItems;
+    ui::showModal(picker);
+    // The picker's rows in their colour, and the nurse on the blank row
+    // below them.
+    MarkPackageRows();
+    mshflexEntry->setRow(mshflexEntry->Rows() - 1);
+    mshflexEntry->setCol(colDept);
+    mshflexEntry_EnterCell();
 }
 
 void frmCharge::cmdClose_Click()

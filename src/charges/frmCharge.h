@@ -230,6 +230,10 @@ public:
     void cmdExpand_Click();
     void cmdCDF_Click();
     void Command1_Click(int index);
+    /// "View &Packages": the package picker fills the entry grid with the
+    /// chosen package's items (where the hospital asks, only for a patient
+    /// admitted under a package).
+    void ViewPackages();
     /// Leaves the form once the nurse confirms.
     void cmdClose_Click();
     /// Rebuilds the list of posted charges; runs at every activation of the

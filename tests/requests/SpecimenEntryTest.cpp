@@ -7,7 +7,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "requests/frmSpecimenEntry.h"
+#include "lookups/frmSpecimenEntry.h"
 #include "startup/modStart.h"
 #include "startup/modStartDialogs.h"
 

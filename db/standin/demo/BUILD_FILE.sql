@@ -684,3 +684,25 @@ INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "Se
     ('HC002', 'EAR DRESSING', 'HC', 'A', 300.0, 280.0, 260.0, 320.0, 240.0, 220.0, 200.0, 290.0),
     ('EC001', 'EYE IRRIGATION', 'EC', 'A', 700.0, 650.0, 600.0, 750.0, 550.0, 500.0, 450.0, 680.0),
     ('EC002', 'EYE DRESSING WITH PATCH', 'EC', 'A', 350.0, 330.0, 310.0, 380.0, 290.0, 270.0, 250.0, 340.0);
+-- ---- Admission packages picked into Post Charges: medicines and supplies
+-- from the pharmacy and central supply, laboratory exams (a blood count with
+-- one specimen, electrolytes from serum or plasma) and the ward's services.
+-- The hernia package asks for three Foley catheters where two are left.
+INSERT INTO "BUILD_FILE.tbCoAdmPackageItems" ("PackageID", "SortOrder", "ItemID", "RevenueID", "Quantity", "Amount", "LocationID") VALUES
+    ('PK01', 1, 'PH-CEFT1G', 'PH', 3, 3751.5, 'L01'),
+    ('PK01', 2, 'PH-PARA5', 'PH', 12, 66.0, 'L01'),
+    ('PK01', 3, 'CS-IVSET', 'CS', 2, 700.0, 'L02'),
+    ('PK01', 4, 'CS-GAUZE', 'CS', 10, 150.0, 'L02'),
+    ('PK01', 5, 'L001', 'LB', 1, 450.0, NULL),
+    ('PK01', 6, 'L008', 'LB', 1, 980.0, NULL),
+    ('PK01', 7, 'NS-DRESS', 'NS', 2, 900.0, NULL),
+    ('PK01', 8, 'NS-IVINS', 'NS', 1, 350.0, NULL),
+    ('PK02', 1, 'PH-CEFT1G', 'PH', 2, 2501.0, 'L01'),
+    ('PK02', 2, 'PH-OMEP40', 'PH', 2, 840.0, 'L01'),
+    ('PK02', 3, 'CS-SYR5', 'CS', 6, 90.0, 'L02'),
+    ('PK02', 4, 'L001', 'LB', 1, 450.0, NULL),
+    ('PK02', 5, 'NS-DRESS', 'NS', 1, 450.0, NULL),
+    ('PK03', 1, 'PH-PARA5', 'PH', 8, 44.0, 'L01'),
+    ('PK03', 2, 'CS-FOLEY16', 'CS', 3, 1050.0, 'L02'),
+    ('PK03', 3, 'L004', 'LB', 1, 200.0, NULL),
+    ('PK03', 4, 'NS-NEB', 'NS', 2, 360.0, NULL);

@@ -441,3 +441,19 @@ ALTER TABLE "BUILD_FILE.tbCoPTExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCAS
 ALTER TABLE "BUILD_FILE.tbCoRTSExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
 -- ---- Posting charges: what each of a doctor's bill rates is for.
 ALTER TABLE "BUILD_FILE.tbCoDoctorBill" ADD COLUMN "Description" TEXT COLLATE NOCASE;
+-- ---- Admission packages picked into the charge entry: the items of each
+-- package with the quantity and the package's amount for the line, in the
+-- package's own order. LocationID is the stock room a medicine or supply is
+-- drawn from (empty for laboratory exams and services); ItemState is what the
+-- picker starts an item with ('1' chosen).
+CREATE TABLE "BUILD_FILE.tbCoAdmPackageItems" (
+    "PackageID" TEXT COLLATE NOCASE NOT NULL,
+    "SortOrder" INTEGER NOT NULL,
+    "ItemID"    TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID" TEXT COLLATE NOCASE NOT NULL,
+    "Quantity"  REAL DEFAULT 1,
+    "Amount"    REAL DEFAULT 0,
+    "LocationID" TEXT COLLATE NOCASE,
+    "ItemState" TEXT COLLATE NOCASE DEFAULT '1',
+    PRIMARY KEY ("PackageID", "SortOrder")
+);

@@ -1,4 +1,4 @@
-#include "requests/frmSpecimenEntry.h"
+#include "lookups/frmSpecimenEntry.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
