@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -210,7 +211,8 @@ void frmListPackage::Form_Load()
         }
     } catch (const std::exception &error) {
         modStart::ShowError(error);
-        ui::Forms::Unload(this);
+        // A picker without its packages is of no use: it closes once shown.
+        QTimer::singleShot(0, this, [this] { ui::Forms::Unload(this); });
         return;
     }
     const bool marksOpen = !modStart::Parameters().NoPackageItemExclude();
@@ -290,11 +292,8 @@ void frmListPackage::LoadPackageItems(const QString &packageID)
         grid.setTextMatrix(0, col, QString::fromLatin1(columns[col].caption));
         grid.setColWidth(col, columns[col].width);
     }
-    if (items.eof())
-        return;
-
     RedrawPause pause(&grid);
-    for (int row = 1; row < grid.Rows(); ++row) {
+    for (int row = 1; !items.eof() && row < grid.Rows(); ++row) {
         // The first field names the package again; its column shows the
         // item's picture instead.
         grid.setTextMatrix(row, icPicture, QString());

@@ -421,3 +421,85 @@ TEST_F(PackagePickerTest, AFailedLookAtStockIsReportedAndTheEntryGridStaysAsItWa
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PackagePickerTest, TheHospitalDecidesWhetherNursesMarkItemsThemselves)
+{
+    struct Case
+    {
+        const char *name;
+        QString setting;    // switched on, or none
+        int pictureWidth;   // of the item grid's picture column
+        bool optionsShown;  // Check All and Uncheck All
+        QString afterClick; // state of the clicked item
+    };
+    const QList<Case> cases{
+        {"nurses mark items", {}, 350, true, "2"},
+        {"items may be excluded elsewhere", QStringLiteral("NurseAllowExcludePackageItems"), 0, true, "1"},
+        {"package items are never excluded", QStringLiteral("NoPackageItemExclude"), 0, false, "1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *key : {"NurseAllowExcludePackageItems", "NoPackageItemExclude"})
+            setting(QString::fromLatin1(key), c.setting == QLatin1String(key) ? 1 : 0);
+        frmCharge &form = openCharges();
+        withPicker(form, [&](frmListPackage &picker) {
+            EXPECT_EQ(picker.optCheckAll->isVisible(), c.optionsShown);
+            EXPECT_EQ(picker.optUncheckAll->isVisible(), c.optionsShown);
+            pickPackage(picker, QStringLiteral("PK02"));
+            ui::FlexGrid &grid = *picker.mshflexPackageItems;
+            EXPECT_EQ(grid.ColWidth(frmListPackage::icPicture), c.pictureWidth);
+            click(grid, 2, frmListPackage::icDescription);
+            EXPECT_EQ(grid.TextMatrix(2, frmListPackage::icState), c.afterClick);
+            picker.cmdOption[0]->click();
+        });
+        ui::unload<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
+TEST_F(PackagePickerTest, APackageWithoutItemsOffersNothingToChoose)
+{
+    package(QStringLiteral("PKE"), {});
+    frmCharge &form = openCharges();
+    withPicker(form, [&](frmListPackage &picker) {
+        ok();
+        pickPackage(picker, QStringLiteral("PKE"));
+        EXPECT_FALSE(picker.mshflexPackageItems->isEnabled());
+        EXPECT_FALSE(picker.cmdOption[1]->isEnabled());
+        EXPECT_FALSE(picker.optCheckAll->isChecked());
+        // Another package's items check as usual.
+        pickPackage(picker, QStringLiteral("PK02"));
+        EXPECT_EQ(states(picker), (QStringList{"1", "1", "1", "1", "1"}));
+        picker.cmdOption[0]->click();
+    });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select package from the left pane.")});
+    EXPECT_EQ(script.shown().last().icon, int(ui::vbInformation));
+}
+
+TEST_F(PackagePickerTest, APickerThatCannotListThePackagesSaysSoAndCloses)
+{
+    frmCharge &form = openCharges();
+    fillRow(form, 1, {"PH", "PH-PARA5", "PARACETAMOL 500 MG TABLET", "4", "5.5", "22"});
+    db::registerStandInProcedure(
+        QStringLiteral("STATION..sp_Get_AdmPackages"),
+        [](db::Connection &, const QVariantList &) -> db::Recordset { throw db::DbError(QStringLiteral("The package list is unreachable.")); },
+        1);
+    bool openAfterLoad = true;
+    withPicker(
+        form,
+        [&](frmListPackage &picker) {
+            QCoreApplication::processEvents();
+            openAfterLoad = ui::isLoaded<frmListPackage>() && picker.isVisible();
+        },
+        [this] { ok(); });
+    db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Get_AdmPackages"));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The package list is unreachable.")));
+    EXPECT_FALSE(openAfterLoad);
+    EXPECT_EQ(column(*form.mshflexEntry, frmCharge::colItem), QStringList{"PH-PARA5"});
+}
+
+} // namespace
