@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -76,18 +77,13 @@ void clearOption(QRadioButton *option)
     option->setAutoExclusive(true);
 }
 
-/// Drawing off while the grid is filled or repainted, on again at the end.
-class RedrawPause
+/// Drawing off while the grid is filled or repainted; on again when the
+/// answer goes out of scope, however the work ends.
+[[nodiscard]] auto pauseRedraw(ui::FlexGrid &grid)
 {
-public:
-    explicit RedrawPause(ui::FlexGrid *grid) : m_grid(grid) { m_grid->setRedraw(false); }
-    ~RedrawPause() { m_grid->setRedraw(true); }
-    RedrawPause(const RedrawPause &) = delete;
-    RedrawPause &operator=(const RedrawPause &) = delete;
-
-private:
-    ui::FlexGrid *m_grid;
-};
+    grid.setRedraw(false);
+    return qScopeGuard([&grid] { grid.setRedraw(true); });
+}
 
 } // namespace
 
@@ -233,7 +229,7 @@ void frmListPackage::mshflexPackage_Click()
     lblGross->clear();
     cmdOption[1]->setEnabled(true);
     try {
-        RedrawPause pause(&grid);
+        const auto resume = pauseRedraw(grid);
         LoadPackageItems(grid.TextMatrix(clicked, 1));
         lblCode->setText(grid.TextMatrix(clicked, 1));
         lblPackageName->setText(grid.TextMatrix(clicked, 2));
@@ -250,6 +246,8 @@ void frmListPackage::mshflexPackage_Click()
         }
         grid.setRow(clicked);
     } catch (const std::exception &error) {
+        // Items half looked at are not offered.
+        cmdOption[1]->setEnabled(false);
         modStart::ShowError(error, QStringLiteral("frmListPackage.mshflexPackage_Click"));
         return;
     }
@@ -295,14 +293,14 @@ void frmListPackage::LoadPackageItems(const QString &packageID)
         grid.setTextMatrix(0, col, QString::fromLatin1(columns[col].caption));
         grid.setColWidth(col, columns[col].width);
     }
-    RedrawPause pause(&grid);
+    const auto resume = pauseRedraw(grid);
     for (int row = 1; !items.eof() && row < grid.Rows(); ++row) {
         // The first field names the package again; its column shows the
         // item's picture instead.
         grid.setTextMatrix(row, icPicture, QString());
-        if (itemRefused(row)) {
+        if (const Refusal refusal = refuseItem(row); refusal != Refusal::None) {
             grid.setTextMatrix(row, icState, kLeftOut);
-            if (settings.DontAllowINCPackage() && isShortOfStock(row))
+            if (refusal == Refusal::ShortOfStock && settings.DontAllowINCPackage())
                 m_incomplete = true;
         }
         if (modStart::IsAllowOPDShowLabSpecimen && grid.TextMatrix(row, icRevenue) == QStringLiteral("LB")) {
@@ -332,7 +330,7 @@ bool frmListPackage::isShortOfStock(int row) const
                   > modStart::GetDrugOnHand(modStart::RevenueLocationID, grid.TextMatrix(row, icCode));
 }
 
-bool frmListPackage::itemRefused(int row) const
+frmListPackage::Refusal frmListPackage::refuseItem(int row) const
 {
     const ui::FlexGrid &grid = *mshflexPackageItems;
     const QString description = grid.TextMatrix(row, icDescription);
@@ -341,15 +339,15 @@ bool frmListPackage::itemRefused(int row) const
         ui::MsgBox(QStringLiteral("Quantity of ") + description
                        + QStringLiteral(" is zero(0). The item will not be included in the request."),
                    ui::vbCritical, kNotification);
-        return true;
+        return Refusal::ZeroQuantity;
     }
     if (isShortOfStock(row)) {
         ui::MsgBox(QStringLiteral("There is no stock left for ") + description
                        + QStringLiteral(". The item will not be included in the request."),
                    ui::vbCritical, kNotification);
-        return true;
+        return Refusal::ShortOfStock;
     }
-    return false;
+    return Refusal::None;
 }
 
 void frmListPackage::paintItemRow(int row, const QColor &color)
@@ -376,11 +374,11 @@ void frmListPackage::mshflexPackageItems_Click()
     if (row < 1 || grid.Cols() <= icState)
         return;
     try {
-        RedrawPause pause(&grid);
+        const auto resume = pauseRedraw(grid);
         // Choosing an item asks whether it can be charged; leaving one out
         // needs no question.
         const bool choose = grid.TextMatrix(row, icState).trimmed() != kChosen;
-        const bool chosen = choose && !itemRefused(row);
+        const bool chosen = choose && refuseItem(row) == Refusal::None;
         markItem(row, chosen);
         paintItemRow(row, chosen ? palette().color(QPalette::WindowText) : ui::colorFromNumber(kRed));
         grid.setRow(row);
@@ -403,9 +401,9 @@ void frmListPackage::optCheckAll_Click()
     }
     ui::FlexGrid &grid = *mshflexPackageItems;
     try {
-        RedrawPause pause(&grid);
+        const auto resume = pauseRedraw(grid);
         for (int row = 1; row < grid.Rows(); ++row) {
-            const bool chosen = !itemRefused(row);
+            const bool chosen = refuseItem(row) == Refusal::None;
             markItem(row, chosen);
             paintItemRow(row, ui::colorFromNumber(chosen ? kBlack : kRed));
         }
@@ -422,7 +420,7 @@ void frmListPackage::optUncheckAll_Click()
         return;
     }
     ui::FlexGrid &grid = *mshflexPackageItems;
-    RedrawPause pause(&grid);
+    const auto resume = pauseRedraw(grid);
     for (int row = 1; row < grid.Rows(); ++row) {
         markItem(row, false);
         paintItemRow(row, ui::colorFromNumber(kRed));
@@ -498,11 +496,14 @@ void frmListPackage::acceptPackage()
     ui::FlexGrid &items = *mshflexPackageItems;
     try {
         for (int row = 1; row < items.Rows(); ++row) {
-            if (items.TextMatrix(row, icState).trimmed() != kChosen || !itemRefused(row))
+            if (items.TextMatrix(row, icState).trimmed() != kChosen)
+                continue;
+            const Refusal refusal = refuseItem(row);
+            if (refusal == Refusal::None)
                 continue;
             markItem(row, false);
             paintItemRow(row, ui::colorFromNumber(kRed));
-            if (settings.DontAllowINCPackage() && isShortOfStock(row))
+            if (refusal == Refusal::ShortOfStock && settings.DontAllowINCPackage())
                 m_incomplete = true;
         }
     } catch (const std::exception &error) {

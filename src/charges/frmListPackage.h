@@ -92,11 +92,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    /// True (after telling the nurse) when the item cannot be charged from
-    /// the package: a quantity of zero, or, where stock is checked, more than
-    /// its stock room holds.
-    bool itemRefused(int row) const;
-    /// True when the refusal is for stock (the package is then incomplete).
+    /// Why an item cannot be charged from the package, if it cannot.
+    enum class Refusal { None, ZeroQuantity, ShortOfStock };
+    /// Asks whether the item can be charged and tells the nurse when not: a
+    /// quantity of zero has no unit price, and where stock is checked the
+    /// package may not ask more than the item's stock room holds (a package
+    /// short of stock is incomplete).
+    Refusal refuseItem(int row) const;
     bool isShortOfStock(int row) const;
     /// Marks an item chosen (true) or left out, with its picture and colour.
     void markItem(int row, bool chosen);
