@@ -1,12 +1,14 @@
 // The station report list of the workspace's activity tab: what each report
 // type asks, checks, stages and prints, and the types it leaves alone.
 
+#include "support/ReportFixture.h"
 #include "workspace/WorkspaceFixture.h"
 
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
 #include "patient_list/frmReportViewer.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -267,6 +269,48 @@ TEST_F(StationReportListTest, TheCensusByStationIsStagedBeforeItsReportOpens)
     print(1);
     // The ward's patients of the day were there for the report to read.
     EXPECT_GT(stagedWhenShown, 0);
+}
+
+TEST_F(StationReportListTest, ThePostedMedicinesAndSuppliesListTheOpenPatientsChargesWithAmountsWhereShown)
+{
+    db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+              QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("CS0009001")},
+                          {QStringLiteral("IDNum"), kPatient},
+                          {QStringLiteral("RevenueID"), QStringLiteral("CS")},
+                          {QStringLiteral("ItemID"), QStringLiteral("CS-GAUZE")},
+                          {QStringLiteral("Quantity"), 6},
+                          {QStringLiteral("Amount"), 123.45},
+                          {QStringLiteral("TransDate"), QStringLiteral("2026-12-11 14:00:00")}});
+    struct Case
+    {
+        int type;
+        bool showAmount;
+        QStringList printed;
+        QStringList notPrinted;
+    };
+    const Case cases[] = {
+        {4, true, {QStringLiteral("POSTED MEDICINES"), QStringLiteral("CEFTRIAXONE 1 G VIAL"), QStringLiteral("5,002.00"),
+                   QStringLiteral("DRUMMOND, ALASTAIR IAN")},
+         {QStringLiteral("GAUZE")}},
+        {5, true, {QStringLiteral("POSTED SUPPLIES"), QStringLiteral("CS0009001"), QStringLiteral("123.45")},
+         {QStringLiteral("CEFTRIAXONE")}},
+        {4, false, {QStringLiteral("CEFTRIAXONE 1 G VIAL")}, {QStringLiteral("5,002.00")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.showAmount ? " with amounts" : " without amounts"));
+        modStart::IsShowAmount = c.showAmount;
+        QString text;
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("posted.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            text = pdfText(pdf);
+        });
+        print(c.type);
+        for (const QString &expected : c.printed)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        for (const QString &absent : c.notPrinted)
+            EXPECT_FALSE(text.contains(absent)) << absent.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 } // namespace
