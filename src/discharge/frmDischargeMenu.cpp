@@ -11,6 +11,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/ActivityTab.h"
 #include "startup/clsParameters.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
@@ -776,7 +777,8 @@ bool frmDischargeMenu::ValidateNewRoom()
         return true;
     if (NewStationCode.trimmed().compare(modStart::StationID.trimmed(), Qt::CaseInsensitive) == 0)
         return true;
-    if (!hasPendingRequests())
+    // The transfer asks what the activity tab shows: the request lists.
+    if (!::HasPendingRequests(m_patient))
         return true;
     tell(QStringLiteral("You can`t transfer this patient to other stations at this time. There are still pending requests.\n\r \n\r"
                         "Please verify to the department(s) concerned to process your pending request(s)."),
@@ -821,7 +823,7 @@ bool frmDischargeMenu::CheckNewRoomGiven()
 
 bool frmDischargeMenu::CheckTransferPendingRequests()
 {
-    if (modStart::IsAllowRoomTransferWithPendingRequest || !hasPendingRequests())
+    if (modStart::IsAllowRoomTransferWithPendingRequest || !::HasPendingRequests(m_patient))
         return true;
     tell(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."), ui::vbInformation);
     return false;

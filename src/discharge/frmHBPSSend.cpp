@@ -18,6 +18,7 @@
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
+#include "requests/ActivityTab.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/frmTransaction_UserValidation.h"
@@ -217,7 +218,7 @@ bool frmHBPS::CheckOxygenTanks()
 
 bool frmHBPS::CheckPendingRequests()
 {
-    if (!discharge::HasPendingRequests(m_patient.IdNum))
+    if (!::HasPendingRequests(m_patient))
         return true;
     tell(QStringLiteral("You can't send discharge order at this time. There are still pending requests.\r\n"
                         "Please cancel pending requests first or notify concerned cost centers to process requests "

@@ -42,7 +42,8 @@ void wireStationWindows()
     };
     windows.AskReportPeriod = [](const QString &caption) {
         frmReport &dialog = ui::form<frmReport>();
-        dialog.setCaption(caption);
+        if (!caption.isEmpty())
+            dialog.setCaption(caption);
         ui::showModal(dialog);
     };
     windows.AskReportDate = [](int mode) {

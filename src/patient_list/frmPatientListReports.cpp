@@ -6,8 +6,6 @@
 #include "patient_list/frmPatientList.h"
 
 #include "components/clscurrentuser.h"
-#include "patient_list/frmReport.h"
-#include "patient_list/frmReportDate.h"
 #include "patient_list/frmStockMonitoring.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
@@ -23,6 +21,7 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "station/StationReport.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,56 +32,10 @@
 
 namespace {
 
-/// What a report asks the nurse for before it prints.
-enum class Ask {
-    Nothing,
-    OneDate, ///< frmReportDate in `dateMode`: From and To are that date
-    Period,  ///< frmReport
-    Patient, ///< the grid's current patient, who must be there
-};
-
-/// What a report is given: the dates the dialog answered ("MM/dd/yyyy") and
-/// the grid's current row.
-struct Answer
-{
-    QString from;
-    QString to;
-    QString idNum;
-    QString lastName;
-    QString firstName;
-    QString middleName;
-
-    QString patientName() const { return lastName + QStringLiteral(", ") + firstName + u' ' + middleName; }
-};
-
-struct StationReport
-{
-    int type;
-    /// Only at this hospital (null: at the others).
-    const char *client;
-    Ask ask;
-    int dateMode;
-    /// The period dialog's caption (null: its own).
-    const char *dialogCaption;
-    /// The right the nurse needs, and what she is told without it.
-    const char *right;
-    const char *noRight;
-    const char *file;
-    const char *caption;
-    bool groupTree;
-    std::function<QVariantList(const Answer &)> values;
-    /// The procedure that fills the report's rows, run before it opens.
-    std::function<void(const Answer &)> staging = {};
-    /// The income reports may be written to a spreadsheet instead; the
-    /// file is named this, the period after it.
-    const char *exportName = nullptr;
-    const char *noPatient = nullptr;
-};
-
-QString reformat(const QString &date, const QString &format)
-{
-    return QDate::fromString(date, QStringLiteral("MM/dd/yyyy")).toString(format);
-}
+using stationReport::Answer;
+using stationReport::Ask;
+using stationReport::reformat;
+using stationReport::StationReport;
 
 QString station()
 {
@@ -123,7 +76,7 @@ const std::vector<StationReport> &stationReports()
         // At this hospital the list is of the grid's current patient,
         // whoever the row is.
         {3, "ZORV", Ask::Nothing, 0, nullptr, nullptr, nullptr, "List_of_RequestOrders.Rpt", "List of Request and Orders",
-         true, [](A a) { return QVariantList{a.idNum, a.patientName()}; }},
+         true, [](A a) { return QVariantList{a.idNum, a.patientName}; }},
         {3, nullptr, Ask::Period, 0, nullptr, nullptr, nullptr, "List_Of_Proccess_Request_AllPatient.rpt",
          "List of Request and Orders", true,
          [](A a) { return QVariantList{a.from, a.to, station(), modStart::StationName}; }},
@@ -151,7 +104,7 @@ const std::vector<StationReport> &stationReports()
              return QVariantList{reformat(a.from, QStringLiteral("MM/dd/yyyy")), reformat(a.to, QStringLiteral("MM/dd/yyyy")), 2};
          }},
         {15, nullptr, Ask::Patient, 0, nullptr, nullptr, nullptr, "SummaryOfRoomTransfer.rpt", "Room Transfer (By Patient)",
-         false, [](A a) { return QVariantList{a.idNum, a.patientName()}; },
+         false, [](A a) { return QVariantList{a.idNum, a.patientName}; },
          [](A a) { db::shared().callProcedure(QStringLiteral("PATIENT_DATA..sp_adm_SummaryOfRoomTransfer"), {a.idNum}); },
          nullptr, "Please select patient from the list."},
         {16, nullptr, Ask::Nothing, 0, nullptr, nullptr, nullptr, "DoctorPxList.rpt", "Patient List (Group by doctor)", true,
@@ -209,40 +162,7 @@ const std::vector<StationReport> &stationReports()
 /// does not print (4, 5, 11, 12, 22, 23, 27, 33's own dialog aside).
 const StationReport *reportOfType(int type)
 {
-    const StationReport *general = nullptr;
-    for (const StationReport &report : stationReports()) {
-        if (report.type != type)
-            continue;
-        if (!report.client)
-            general = &report;
-        else if (modStart::ClientName == QLatin1String(report.client))
-            return &report;
-    }
-    return general;
-}
-
-/// Asks the date or period; answers false when the nurse cancelled.
-bool askDates(const StationReport &report, Answer &answer)
-{
-    if (report.ask == Ask::OneDate) {
-        auto &dialog = ui::form<frmReportDate>();
-        dialog.setMode(report.dateMode);
-        ui::showModal(dialog);
-        if (modStart::ReportDateFrom.isEmpty())
-            return false;
-    } else if (report.ask == Ask::Period) {
-        auto &dialog = ui::form<frmReport>();
-        if (report.dialogCaption)
-            dialog.setCaption(QString::fromLatin1(report.dialogCaption));
-        ui::showModal(dialog);
-        if (modStart::ReportDateFrom.isEmpty() && modStart::ReportDateTo.isEmpty())
-            return false;
-    } else {
-        return true;
-    }
-    answer.from = modStart::ReportDateFrom;
-    answer.to = modStart::ReportDateTo;
-    return true;
+    return stationReport::reportOfType(stationReports(), type);
 }
 
 } // namespace
@@ -299,9 +219,8 @@ void frmPatientList::mnuReports_Click(int Index)
         Answer answer;
         const int row = mshPxList->Row();
         answer.idNum = mshPxList->TextMatrix(row, 1);
-        answer.lastName = mshPxList->TextMatrix(row, 2);
-        answer.firstName = mshPxList->TextMatrix(row, 3);
-        answer.middleName = mshPxList->TextMatrix(row, 4);
+        answer.patientName = mshPxList->TextMatrix(row, 2) + QStringLiteral(", ") + mshPxList->TextMatrix(row, 3) + u' '
+                             + mshPxList->TextMatrix(row, 4);
 
         if (report->ask == Ask::Patient && answer.idNum.isEmpty()) {
             ui::MsgBox(QString::fromLatin1(report->noPatient), ui::vbInformation, QStringLiteral("Notification"));
@@ -318,7 +237,7 @@ void frmPatientList::mnuReports_Click(int Index)
             if (modStart::SupervisorID.trimmed().isEmpty())
                 return;
         }
-        if (!askDates(*report, answer))
+        if (!stationReport::askDates(*report, answer))
             return;
         if (type == 16)
             modStart::GetServerDate();

@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/RequestTab.h"
 #include "requests/SendRequests.h"
+#include "requests/frmSOP.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
@@ -199,6 +200,9 @@ ActivityTab::ActivityTab(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ActivityTab"));
     for (int kind : {0, 1, 2}) {
         mshflexProcessed[kind] = ui::make<ui::FlexGrid>(this, QStringLiteral("mshflexProcessed(%1)").arg(kind));
+        // No header or request is shown cut off: a column is never narrower
+        // than its text, whatever width the layout gives it.
+        mshflexProcessed[kind]->setFitColumnsToWidth(true);
         ui::connect(mshflexProcessed[kind], &ui::FlexGrid::DblClick, this,
                     [this, kind] { mshflexProcessed_DblClick(kind); }, QStringLiteral("frmFinal.mshflexProcessed"));
         ui::connect(mshflexProcessed[kind], &ui::FlexGrid::MouseMove, this, [] { modStart::TouchAutoLock(); },
@@ -240,6 +244,12 @@ ActivityTab::ActivityTab(QWidget *parent) : QWidget(parent)
     mshflexReports->setRowSelection(true);
     imgListReports = reportPictures();
     cmdViewSOP = ui::make<QPushButton>(this, "cmdViewSOP", "View SOP");
+    ui::connect(mshflexReports, &ui::FlexGrid::DblClick, this, [this] { mshflexReports_DblClick(); },
+                QStringLiteral("frmFinal.mshflexReports_DblClick"));
+    ui::connect(mshflexReports, &ui::FlexGrid::MouseMove, this, [this] { mshflexReports_MouseMove(); },
+                QStringLiteral("frmFinal.mshflexReports_MouseMove"));
+    ui::connect(cmdViewSOP, &QPushButton::clicked, this, [this] { cmdViewSOP_Click(); },
+                QStringLiteral("frmFinal.cmdViewSOP_Click"));
 
     using namespace ui::layout;
     const auto cell = [this](int kind, int icon) {
@@ -247,22 +257,27 @@ ActivityTab::ActivityTab(QWidget *parent) : QWidget(parent)
         Column { Row { imgRequest[icon], st }, grow(mshflexProcessed[kind]) }.attachTo(holder);
         holder->layout()->setContentsMargins(0, 0, 0, 0);
         m_cellWidgets[kind] = holder;
-        return holder;
     };
-    QWidget *cancelled = cell(0, 1);
-    QWidget *pending = cell(1, 2);
-    QWidget *processed = cell(2, 3);
+    cell(0, 1);
+    cell(1, 2);
+    cell(2, 3);
     Column { grow(mshflexList), txtMessage }.attachTo(fraList);
+    // Two columns: the cancelled and processed requests over the
+    // assessments on the left; the pending requests over the station's
+    // reports on the right.
     auto *grids = new QGridLayout;
-    grids->addWidget(cancelled, 0, 0);
-    grids->addWidget(pending, 0, 1);
-    grids->addWidget(processed, 1, 0);
-    auto *right = new QVBoxLayout;
-    right->addWidget(fraList, 1);
-    right->addWidget(mshflexReports, 1);
-    right->addLayout(Row { st, cmdViewSOP }.build());
-    grids->addLayout(right, 1, 1);
-    m_cells = {{0, QPoint(0, 0)}, {1, QPoint(0, 1)}, {2, QPoint(1, 0)}};
+    m_cells = {{0, QRect(0, 0, 1, 1)}, {1, QRect(1, 0, 1, 2)}, {2, QRect(0, 1, 1, 1)}};
+    for (int kind : {0, 1, 2}) {
+        const QRect place = m_cells.value(kind);
+        grids->addWidget(m_cellWidgets.value(kind), place.y(), place.x(), place.height(), place.width());
+    }
+    grids->addWidget(fraList, 2, 0);
+    auto *reports = new QVBoxLayout;
+    reports->addWidget(mshflexReports, 1);
+    reports->addLayout(Row { st, cmdViewSOP }.build());
+    grids->addLayout(reports, 2, 1);
+    for (int row : {0, 1, 2})
+        grids->setRowStretch(row, 1);
     m_grids = grids;
     auto *page = new QVBoxLayout(this);
     page->addLayout(Row { cmdView[0], imgRequest[0], st, imgPendingRequest[0], lblPendingRequest[0],
@@ -316,6 +331,13 @@ void ActivityTab::fillRequests(int kind)
         return;
     }
     grid.setEnabled(true);
+    // Drawn once filled, with each column as wide as its longest text.
+    struct DrawWhenFilled
+    {
+        ui::FlexGrid &grid;
+        explicit DrawWhenFilled(ui::FlexGrid &g) : grid(g) { grid.setRedraw(false); }
+        ~DrawWhenFilled() { grid.setRedraw(true); }
+    } drawing(grid);
     const bool dosage = kind == 0 && modStart::Parameters().ShowDosageRequests();
     QStringList fields{QStringLiteral("ITEM DESCRIPTION")};
     if (dosage)
@@ -398,9 +420,9 @@ void ActivityTab::restoreGrid()
     ToggleRequestGrid(true);
     if (EnlargedGrid >= 0) {
         QWidget *cell = m_cellWidgets.value(EnlargedGrid);
-        const QPoint place = m_cells.value(EnlargedGrid);
+        const QRect place = m_cells.value(EnlargedGrid);
         m_grids->removeWidget(cell);
-        m_grids->addWidget(cell, place.x(), place.y());
+        m_grids->addWidget(cell, place.y(), place.x(), place.height(), place.width());
     }
     EnlargedGrid = -1;
     RequestGridMaximised = false;
@@ -425,9 +447,12 @@ void ActivityTab::imgRequest_Click(int index)
     QWidget *cell = m_cellWidgets.value(kind);
     imgRequest.value(index)->show();
     cell->show();
-    // The grid takes the place of the three grids and the lists beside them.
+    // The grid reaches from the cancelled grid's top left corner to the
+    // pending grid's right edge and the assessments' bottom: the place of
+    // the three grids, the assessments and the report list. Its icon rides
+    // on its top left corner.
     m_grids->removeWidget(cell);
-    m_grids->addWidget(cell, 0, 0, 2, 2);
+    m_grids->addWidget(cell, 0, 0, 3, 2);
     EnlargedGrid = kind;
     RequestGridMaximised = true;
 }
@@ -578,4 +603,9 @@ void ActivityTab::LayoutActivityTab()
     // the left, the pending requests and the station's reports on the right.
     m_grids->setColumnStretch(0, 1);
     m_grids->setColumnStretch(1, 1);
+}
+
+void ActivityTab::cmdViewSOP_Click()
+{
+    ui::showModal(ui::form<frmSOP>());
 }

@@ -75,6 +75,14 @@ public:
     void lblPendingRequest_Click(int index);
     /// 1: the cancellation of the pending request double-clicked.
     void mshflexProcessed_DblClick(int index);
+    /// Prints the station report of the current row of the report list,
+    /// asking the period, right and staging its type needs; returns once
+    /// the report viewer closed. A type the list does not print does
+    /// nothing.
+    void mshflexReports_DblClick();
+    void mshflexReports_MouseMove();
+    /// "View SOP": the hospital's standard operating procedures.
+    void cmdViewSOP_Click();
 
     /// The request grids by kind: 0 cancelled, 1 pending, 2 processed.
     QMap<int, ui::FlexGrid *> mshflexProcessed;
@@ -116,7 +124,8 @@ private:
 
     PatientInWork m_patient;
     QGridLayout *m_grids = nullptr;
-    /// Where each request grid's cell stands in m_grids (row, column).
-    QMap<int, QPoint> m_cells;
+    /// Where each request grid's cell stands in m_grids: x the column, y the
+    /// row, and the columns and rows it spans.
+    QMap<int, QRect> m_cells;
     QMap<int, QWidget *> m_cellWidgets;
 };

@@ -26,8 +26,9 @@ struct StationWindows
     std::function<void()> CloseStation;
     /// Shows the global report (modStart::Report) in the report viewer.
     std::function<void(const QString &caption, bool showGroupTree, bool disablePrintExport)> ShowReportViewer;
-    /// Asks the period of a report under the caption (the patient list's
-    /// report date dialog); the dialog's dates are read by the caller.
+    /// Asks the period of a report under the caption, or the dialog's own
+    /// caption when it is empty (the patient list's report date dialog); the
+    /// dialog's dates are read by the caller.
     std::function<void(const QString &caption)> AskReportPeriod;
     /// Asks the one date of a report (the patient list's report-date dialog
     /// in the given mode); the answer is modStart::ReportDateFrom.

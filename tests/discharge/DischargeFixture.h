@@ -6,6 +6,7 @@
 // on the test's database; nurse HARPER (10231) signs the validations.
 
 #include "components/clsPatientSearch.h"
+#include "components/clsRequest.h"
 #include "components/clscurrentuser.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
@@ -59,6 +60,8 @@ protected:
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
         EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kIdNum));
+        // The transfer and the discharge order ask the request lists.
+        modStart::RequestActivity = std::make_shared<clsRequest>();
     }
 
     ~DischargeTest() override
@@ -66,6 +69,7 @@ protected:
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         modStart::PatientSearch.reset();
+        modStart::RequestActivity.reset();
         modStart::SetCurrentUser(nullptr);
     }
 

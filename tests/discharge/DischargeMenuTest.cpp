@@ -471,6 +471,23 @@ TEST_F(DischargeMenuTest, TheRoomTransfersChecksRefuseInTheirOrder)
     }
 }
 
+TEST_F(DischargeMenuTest, ATransferIsRefusedWhenThePendingRequestsCannotBeRead)
+{
+    // No request waits, but the request lists cannot be read: the transfer
+    // must not go through on the failure.
+    modStart::RequestActivity.reset();
+    const DischargeMenuOutcome outcome = withMenu([&](frmDischargeMenu &menu) {
+        menu.txtNewRoom->setText(QStringLiteral("307"));
+        // The failure is told, then the refusal.
+        script.answer(ui::vbOK);
+        script.answer(ui::vbOK);
+        menu.cmdTransfer[0]->click();
+    });
+    EXPECT_EQ(outcome.kind, DischargeMenuOutcome::Kind::Nothing);
+    EXPECT_EQ(messages().last(), QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
+    EXPECT_EQ(admission().text("RoomID"), QStringLiteral("306"));
+}
+
 TEST_F(DischargeMenuTest, ASavedTransferLeavesTheStationInTheHospitalsWay)
 {
     modStart::IsValidateRoomTransfer = true;

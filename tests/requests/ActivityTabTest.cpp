@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -355,6 +358,84 @@ TEST_F(ActivityTabTest, ThePendingPrintoutsListTheStationOrEveryStation)
             EXPECT_EQ(caption, c.caption);
             EXPECT_TRUE(text.contains(QStringLiteral("COMPLETE BLOOD COUNT"))) << text.toStdString();
             EXPECT_EQ(text.contains(QStringLiteral("SKULL APLAT")), c.otherWard) << text.toStdString();
+        }
+    });
+}
+
+TEST_F(ActivityTabTest, OnALaptopScreenNoHeaderOrRequestOfTheGridsIsCutOff)
+{
+    request(QStringLiteral("LB26129911"), QStringLiteral("LB"), QStringLiteral("COMPLETE BLOOD COUNT WITH PLATELET COUNT"),
+            QString(), QStringLiteral("2026-12-12 08:00:00"));
+    request(QStringLiteral("XR26129912"), QStringLiteral("XR"), QStringLiteral("CHEST PA AND LATERAL"), QStringLiteral("R"),
+            QStringLiteral("2026-12-11 08:00:00"));
+    inActivityTab([&](frmFinal &w, ActivityTab &tab) {
+        w.showNormal();
+        w.resize(1366, 768);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        tab.cmdView[0]->click();
+        QCoreApplication::sendPostedEvents();
+        for (int kind : {0, 1, 2}) {
+            SCOPED_TRACE(kind);
+            const ui::FlexGrid &grid = *tab.mshflexProcessed[kind];
+            const QTableView &view = *grid.view();
+            const QFontMetrics cells(view.font());
+            const QFontMetrics headers(view.horizontalHeader()->font());
+            int visible = 0;
+            for (int col = 1; col < grid.Cols(); ++col) {
+                if (view.isColumnHidden(col) || view.columnWidth(col) == 0)
+                    continue;
+                ++visible;
+                EXPECT_GE(view.columnWidth(col), headers.horizontalAdvance(grid.TextMatrix(0, col).trimmed()))
+                    << "header of column " << col;
+                for (int row = 1; row < grid.Rows(); ++row)
+                    EXPECT_GT(view.columnWidth(col), cells.horizontalAdvance(grid.TextMatrix(row, col)))
+                        << "column " << col << ": " << grid.TextMatrix(row, col).toStdString();
+            }
+            EXPECT_GE(visible, 5);
+        }
+    });
+}
+
+TEST_F(ActivityTabTest, AnEnlargedGridCoversTheGridsAndTheAssessmentsAndGoesBackToItsPlace)
+{
+    inActivityTab([&](frmFinal &w, ActivityTab &tab) {
+        w.showNormal();
+        w.resize(1366, 768);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        const auto placeOf = [&tab](const QWidget *widget) {
+            tab.layout()->activate();
+            return QRect(widget->mapTo(&tab, QPoint(0, 0)), widget->size());
+        };
+        const auto cellOf = [&](int kind) { return placeOf(tab.mshflexProcessed[kind]->parentWidget()); };
+        QMap<int, QRect> normal;
+        for (int kind : {0, 1, 2})
+            normal[kind] = cellOf(kind);
+        // The cancelled and processed requests over the assessments on the
+        // left, the pending requests on the right.
+        const QRect assessments = placeOf(tab.fraList);
+        EXPECT_LT(normal[0].bottom(), normal[2].top());
+        EXPECT_LT(normal[2].bottom(), assessments.top());
+        EXPECT_GT(normal[1].left(), normal[0].right());
+        // From the cancelled grid's top left corner to the pending grid's
+        // right edge and the assessments' bottom.
+        const QRect enlarged(normal[0].topLeft(), QPoint(normal[1].right(), assessments.bottom()));
+        for (int icon : {1, 2, 3}) {
+            SCOPED_TRACE(icon);
+            const int kind = icon - 1;
+            tab.imgRequest_Click(icon);
+            EXPECT_EQ(cellOf(kind), enlarged);
+            EXPECT_TRUE(tab.fraList->isHidden());
+            EXPECT_TRUE(tab.mshflexReports->isHidden());
+            // Only the enlarged grid's own icon is left to click, at its
+            // top left corner.
+            for (int other : {1, 2, 3})
+                EXPECT_EQ(tab.imgRequest[other]->isVisibleTo(&tab), other == icon) << other;
+            EXPECT_EQ(placeOf(tab.imgRequest[icon]).topLeft(), enlarged.topLeft());
+            tab.imgRequest_Click(icon);
+            EXPECT_EQ(cellOf(kind), normal[kind]);
+            EXPECT_FALSE(tab.fraList->isHidden());
         }
     });
 }

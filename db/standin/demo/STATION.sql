@@ -370,3 +370,13 @@ INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", 
     ('AP', '4SW', '2610439', '00334801', 'CT26120004', 'CT STONOGRAM', '2026-12-08 17:25:00', NULL, NULL),
     ('AP', '4SW', '2610439', '00334801', 'US26120009', 'KUB ULTRASOUND', '2026-12-10 10:20:00', NULL, NULL),
     ('AP', '4SW', '2610424', '00383957', 'LB26110102', 'COMPLETE BLOOD COUNT', '2026-11-22 09:00:00', NULL, NULL);
+
+-- The hospital's standard operating procedures the nurses look up.
+INSERT INTO "STATION.tbSOP" ("SOPCode", "QPNumber", "SOPTitle", "SOPDescription", "Department", "RecordStatus") VALUES
+    ('NS-001', 'QP-NS-2024-01', 'HAND HYGIENE', 'Wash or rub hands before and after every patient contact, before aseptic tasks and after contact with body fluids or the patient''s surroundings.', 'NURSING SERVICE', 1),
+    ('NS-002', 'QP-NS-2024-02', 'BLOOD TRANSFUSION', 'Verify the patient and the blood unit with a second nurse at the bedside; take vital signs before, 15 minutes into and after the transfusion.', 'NURSING SERVICE', 1),
+    ('NS-003', 'QP-NS-2024-03', 'FALL PREVENTION', 'Assess the fall risk on admission and every shift; keep the bed low, the side rails up and the call light within reach.', 'NURSING SERVICE', 1),
+    ('NS-004', 'QP-NS-2024-04', 'MEDICATION ADMINISTRATION', 'Give each medicine to the right patient, in the right dose, by the right route, at the right time, and record it at once.', 'NURSING SERVICE', 1),
+    ('LB-001', 'QP-LB-2024-01', 'SPECIMEN COLLECTION AND LABELLING', 'Label every specimen at the bedside with the patient''s name, hospital number, date and time of collection.', 'LABORATORY', 1),
+    ('IC-001', 'QP-IC-2024-01', 'ISOLATION PRECAUTIONS', 'Place the patient in isolation as the precaution requires and post the precaution sign at the door.', 'INFECTION CONTROL', 1),
+    ('NS-000', 'QP-NS-2019-09', 'PATIENT ADMISSION (SUPERSEDED)', 'Replaced by the admission procedure of 2024.', 'NURSING SERVICE', 0);

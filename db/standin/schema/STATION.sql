@@ -1010,3 +1010,15 @@ CREATE TABLE "STATION.tbNurseHomeMeds" (
 );
 CREATE INDEX "STATION.tbNurseHomeMeds_IDNum" ON "STATION.tbNurseHomeMeds" ("IDNum");
 CREATE INDEX "STATION.tbNurseHomeMeds_RequestNum" ON "STATION.tbNurseHomeMeds" ("RequestNum");
+
+-- The hospital's standard operating procedures the nurses read from the
+-- workspace: title, code, quality-procedure number, what it says and the
+-- department that keeps it. RecordStatus 1 = in force.
+CREATE TABLE "STATION.tbSOP" (
+    "SOPCode"        TEXT COLLATE NOCASE NOT NULL,
+    "QPNumber"       TEXT COLLATE NOCASE,
+    "SOPTitle"       TEXT COLLATE NOCASE,
+    "SOPDescription" TEXT COLLATE NOCASE,
+    "Department"     TEXT COLLATE NOCASE,
+    "RecordStatus"   INTEGER DEFAULT 1
+);

@@ -1,0 +1,68 @@
+// The "Nurses Activity Request" tab reloaded, as after every patient load,
+// Refresh, send and cancellation: the cancelled, pending and processed
+// requests and the assessments of an admission with 300 logbook rows, on the
+// 2,000-admission stand-in. Reports the time and the statements it gives the
+// database, which must not grow with the rows.
+
+#include "BenchHospital.h"
+
+#include "components/clsRequest.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "requests/ActivityTab.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_RequestTabReload(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission admission = hospital.stationPatients().front();
+    {
+        // A hundred requests each cancelled, waiting and processed.
+        db::Transaction fill(connection);
+        connection.execute(db::Sql(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE IDNum = ?"), {admission.idNum}));
+        const char *const statuses[] = {"R", "", "X"};
+        for (int r = 0; r < 300; ++r)
+            connection.execute(db::Sql(
+                QStringLiteral("INSERT INTO STATION..tbNurseLogBook (RequestNum, IDNum, HospNum, RevenueID, ItemID, "
+                               "Description, Quantity, Amount, RequestDate, StationID, UserID, RecordStatus, ProcessBy, "
+                               "ProcessDate, RevokeBy, RevokeDate) VALUES (?, ?, ?, ?, 'I001', ?, 1, 350, ?, ?, '10231', ?, "
+                               "'LAB0002', ?, '10231', ?)"),
+                {QStringLiteral("RT%1").arg(r, 8, 10, QLatin1Char('0')), admission.idNum, admission.hospNum,
+                 r % 2 ? QStringLiteral("LB") : QStringLiteral("XR"), QStringLiteral("REQUESTED ITEM %1").arg(r),
+                 QStringLiteral("2026-12-%1 %2:00:00").arg(1 + r / 24, 2, 10, QLatin1Char('0')).arg(r % 24, 2, 10, QLatin1Char('0')),
+                 hospital.stationID(), QLatin1String(statuses[r % 3]), QStringLiteral("2026-12-11 09:00:00"),
+                 QStringLiteral("2026-12-11 09:30:00")}));
+        fill.commit();
+    }
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    modStart::RequestActivity = std::make_shared<clsRequest>();
+    ActivityTab tab;
+    tab.resize(1300, 560);
+    PatientInWork patient;
+    patient.IdNum = admission.idNum;
+    patient.HospNum = admission.hospNum;
+    tab.setPatient(patient);
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        tab.Get_CanPenProc();
+        statements += connection.statementCount() - before;
+    }
+    for (int kind : {0, 1, 2}) {
+        if (tab.mshflexProcessed.value(kind)->Rows() != 101)
+            state.SkipWithError("the hundred requests of each state were not listed");
+    }
+    modStart::RequestActivity.reset();
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RequestTabReload)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+// A station report of the report list (STATION..tbNurse_ReportList) as one
+// row: what its type asks before it prints, the right it needs, the rows it
+// stages, the report file, the values it is given in order and how the
+// viewer shows it. The main window's Reports menu and the workspace's report
+// list each keep a table of these rows of their own: the two print some
+// types differently.
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <vector>
+
+namespace stationReport {
+
+/// What a report asks the nurse for before it prints.
+enum class Ask {
+    Nothing,
+    OneDate, ///< the report-date dialog in `dateMode`: From and To are that date
+    Period,  ///< the period dialog
+    Patient, ///< a patient chosen in the list, who must be there
+};
+
+/// What a report is given: the dates the dialog answered ("MM/dd/yyyy") and
+/// the patient it is about.
+struct Answer
+{
+    QString from;
+    QString to;
+    QString idNum;
+    QString patientName;
+};
+
+struct StationReport
+{
+    int type;
+    /// Only at this hospital (null: at the others).
+    const char *client;
+    Ask ask;
+    int dateMode;
+    /// The period dialog's caption (null: its own).
+    const char *dialogCaption;
+    /// The right the nurse needs, and what she is told without it.
+    const char *right;
+    const char *noRight;
+    const char *file;
+    const char *caption;
+    bool groupTree;
+    std::function<QVariantList(const Answer &)> values;
+    /// The procedure that fills the report's rows, run before it opens.
+    std::function<void(const Answer &)> staging = {};
+    /// The income reports may be written to a spreadsheet instead; the
+    /// file is named this, the period after it.
+    const char *exportName = nullptr;
+    const char *noPatient = nullptr;
+};
+
+/// The row of a type at the hospital in use: the hospital's own row before
+/// the others' one; null for a type the table does not print.
+const StationReport *reportOfType(const std::vector<StationReport> &table, int type);
+
+/// Asks the date or period the report needs through the station's report
+/// dialogs; answers false when the nurse closed the dialog without one.
+bool askDates(const StationReport &report, Answer &answer);
+
+/// `date` ("MM/dd/yyyy") written in another format.
+QString reformat(const QString &date, const QString &format);
+
+} // namespace stationReport
