@@ -6,12 +6,15 @@
 #include "components/frmCodeSearch.h"
 #include "lookups/LookupValues.h"
 #include "pharmacy/frmPHEntry.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmMessage.h"
 #include "startup/modStartSettings.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 
@@ -265,6 +268,30 @@ TEST_F(PharmacyLineEntryTest, DosageAndQuantityPriceTheLineAndTheKeysMove)
     EXPECT_EQ(script.messages(), (QStringList{"Quantity should be greater than zero(0).",
                                               "You are only allowed to enter whole number for quantity.",
                                               "Invalid entry. Please enter <Y> STAT and <N> Non STAT."}));
+}
+
+TEST_F(PharmacyLineEntryTest, AFailureWhilePricingIsToldAndLeavesTheLineAsBeforeEnter)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    modStart::IsCompanyPrice = true;
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0042' WHERE IDNum = ?"), {kIdNum});
+    db::registerStandInProcedure(
+        QStringLiteral("INVENTORY..sp_Get_CompanyPrice"),
+        [](db::Connection &, const QVariantList &) -> db::Recordset {
+            throw db::DbError(QStringLiteral("Could not find stored procedure 'sp_Get_CompanyPrice'."));
+        },
+        2);
+    auto restore = qScopeGuard([] { db::unregisterStandInProcedure(QStringLiteral("INVENTORY..sp_Get_CompanyPrice")); });
+    entry([&](frmPHEntry &form) {
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("3002"));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].contains(QStringLiteral("Could not find stored procedure 'sp_Get_CompanyPrice'.")))
+            << script.messages()[0].toStdString();
+        for (int col = 1; col < form.mshflexEntry->Cols(); ++col)
+            EXPECT_TRUE(cell(form, col).isEmpty()) << col;
+        EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+    });
 }
 
 TEST_F(PharmacyLineEntryTest, TheArrowKeysMoveAndReloadTheBoxFromItsCell)
