@@ -209,8 +209,13 @@ TEST_F(PharmacyRequestSaveTest, TheRequestFormPrintsAfterTheSave)
     modStart::PrintPHCSRequest = false;
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].caption, QStringLiteral("PHARMACY REQUEST FORM"));
-    EXPECT_EQ(shown[0].values.value(0).toString(), QStringLiteral("ORIGINAL COPY"));
-    EXPECT_EQ(shown[0].values.value(8).toString(), QStringLiteral("PH"));
+    EXPECT_EQ(shown[0].file, QStringLiteral("PHCSRequest.RPT"));
+    QStringList values;
+    for (const QVariant &value : shown[0].values)
+        values << value.toString();
+    // The signing nurse, the department, the admission, not a reprint.
+    EXPECT_EQ(values, (QStringList{"ORIGINAL COPY", "REYES, ANA CRUZ", kHospNum, "65/F", "", "PERSONAL", "306",
+                                   "HARPER, ELLEN GRACE", "PH", kIdNum, kNurse, "0", ""}));
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QLatin1String("PHARMACY REQUEST FORM - ORIGINAL COPY"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("PARACETAMOL 500 MG TABLET")));
