@@ -334,6 +334,29 @@ TEST_F(PharmacyLineEntryTest, TheArrowKeysMoveAndReloadTheBoxFromItsCell)
     EXPECT_TRUE(script.messages().isEmpty());
 }
 
+TEST_F(PharmacyLineEntryTest, AZPackageItemForAZPackagePatientIsNoticedAndEntered)
+{
+    setting(QStringLiteral("NurseCheckZPDFirstPackage"), true);
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    // The form asks by the patient's hospital number.
+    db.insert(QStringLiteral("STATION..tbNurseZPackagePatient"),
+              QVariantMap{{"IDNum", kHospNum}, {"PackageCode", "PD1"}, {"LastPDTransaction", "12/11/2026 08:00 AM"}});
+    db.insert(QStringLiteral("CAPD..tbcapdware_Invent"), QVariantMap{{"ItemID", "3002"}, {"TransType", "ZPACKAGE AND CASERATE"}});
+    entry([&](frmPHEntry &form) {
+        EXPECT_TRUE(form.ZPackagePatient);
+        // An item outside the package says nothing.
+        type(form, QStringLiteral("3001"));
+        EXPECT_TRUE(script.messages().isEmpty());
+        type(form, QString(), Qt::Key_Home);
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("3002"));
+        EXPECT_EQ(cell(form, 2), QStringLiteral("CAPTOPRIL 25 MG TAB"));
+    });
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("This patient is under PD First Package Z-Package and receives 3x bags per day "
+                                         "from Philhealth.\r\nNote: Patient Last Transaction: 12/11/2026 08:00 AM")});
+}
+
 TEST_F(PharmacyLineEntryTest, AHighAlertColdItemGetsOneNotice)
 {
     modStart::HighAlert = true;
