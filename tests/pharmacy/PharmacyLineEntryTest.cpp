@@ -147,6 +147,17 @@ TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
          QStringLiteral("A request for this item was processed today at ") +
              lookups::dateText(QDateTime(QDate(2026, 12, 12), QTime(9, 0))) + QStringLiteral(". Do you wish to repeat it?"),
          false, {}, 1, ui::vbNo},
+        {"issued before and not all given yet",
+         [this] {
+             modStart::ValidateUnusedMedClearance = true;
+             db.insert(QStringLiteral("STATION..tbNursePatientMedicines"),
+                       QVariantMap{{"IDNum", kIdNum}, {"RequestNum", "PH-T2"}, {"ItemID", "3001"}, {"Quantity", 4},
+                                   {"Administered", 1}});
+         },
+         "3001",
+         QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"
+                        "Please check list of medicines for this patient."),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +178,7 @@ TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
         setting(QStringLiteral("NurseCheckPNF"), false);
         setting(QStringLiteral("NurseAllowZeroOnHand"), false);
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'PH-T1'"));
+        modStart::ValidateUnusedMedClearance = false;
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyNS = NULL WHERE IDNum = ?"), {kIdNum});
         db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET Unrestricted = 1, PNF = 1"));
     }
