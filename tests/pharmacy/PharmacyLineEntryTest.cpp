@@ -100,6 +100,15 @@ TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
         int row = 1;                                    // the line typed on
         int answer = ui::vbOK;
     };
+    // The patient is a PhilHealth member, whose medicines must be on the
+    // PNF list where the hospital checks it.
+    const auto pnfMember = [this](bool noBypass) {
+        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbMaster2 WHERE HospNum = ?"), {kHospNum});
+        db.insert(QStringLiteral("PATIENT_DATA..tbMaster2"), QVariantMap{{"HospNum", kHospNum}, {"Philhealth", "1"}});
+        setting(QStringLiteral("CheckPNF"), true);
+        setting(QStringLiteral("NoPNFByPass"), noBypass);
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET PNF = 0 WHERE ItemID = '3001'"));
+    };
     const auto logged = [this](const char *status, const QString &requested, const QVariant &processed) {
         db.insert(QStringLiteral("STATION..tbNurseLogBook"),
                   QVariantMap{{"RequestNum", "PH-T1"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "3001"},
@@ -147,6 +156,11 @@ TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
          QStringLiteral("A request for this item was processed today at ") +
              lookups::dateText(QDateTime(QDate(2026, 12, 12), QTime(9, 0))) + QStringLiteral(". Do you wish to repeat it?"),
          false, {}, 1, ui::vbNo},
+        {"off the PNF list of a PhilHealth member, no bypass",
+         [&] { pnfMember(true); }, "3001", QStringLiteral("Item is not under PNF list."), true},
+        {"off the PNF list of a PhilHealth member, not continued",
+         [&] { pnfMember(false); }, "3001", QStringLiteral("Item is not under PNF list. Would you like to continue?"),
+         true, {}, 1, ui::vbNo},
         {"issued before and not all given yet",
          [this] {
              modStart::ValidateUnusedMedClearance = true;
@@ -179,6 +193,7 @@ TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
         setting(QStringLiteral("NurseAllowZeroOnHand"), false);
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'PH-T1'"));
         modStart::ValidateUnusedMedClearance = false;
+        setting(QStringLiteral("CheckPNF"), false);
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyNS = NULL WHERE IDNum = ?"), {kIdNum});
         db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET Unrestricted = 1, PNF = 1"));
     }
