@@ -40,6 +40,18 @@ void wireStationWindows()
         viewer.setCaption(caption);
         ui::showModal(viewer);
     };
+    windows.ShowStampedReportViewer = [](const QString &caption, bool showGroupTree, bool disablePrintExport,
+                                         const QString &requestNo, const QString &userID) {
+        frmReportViewer viewer;
+        viewer.ShowGroupTree = showGroupTree;
+        viewer.DirectPrint = false;
+        viewer.DisablePrintExport = disablePrintExport;
+        viewer.ABPrinting = true;
+        viewer.RequestNo = requestNo;
+        viewer.UserID = userID;
+        viewer.setCaption(caption);
+        ui::showModal(viewer);
+    };
     windows.AskReportPeriod = [](const QString &caption) {
         frmReport &dialog = ui::form<frmReport>();
         if (!caption.isEmpty())

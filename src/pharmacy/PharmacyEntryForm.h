@@ -139,6 +139,10 @@ protected:
     void PositionEntryBox(int col, int row);
     void PrintRequestForm();
     void PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum);
+    /// Shows the open report as the request's stewardship form: the viewer
+    /// stamps the request's logbook rows when the nurse prints it.
+    void ShowAntimicrobialReport(bool showGroupTree, const QString &caption, bool directPrint, bool disablePrintExport,
+                                 const QString &requestNum);
 
     ui::GridEntry *m_entry = nullptr;
     QVector<int> ColumnMaxLength;

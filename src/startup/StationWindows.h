@@ -26,6 +26,12 @@ struct StationWindows
     std::function<void()> CloseStation;
     /// Shows the global report (modStart::Report) in the report viewer.
     std::function<void(const QString &caption, bool showGroupTree, bool disablePrintExport)> ShowReportViewer;
+    /// Shows the global report in the report viewer as a request's
+    /// antimicrobial stewardship form: each press of print stamps the
+    /// request's logbook rows with the server's time and the user.
+    std::function<void(const QString &caption, bool showGroupTree, bool disablePrintExport, const QString &requestNo,
+                       const QString &userID)>
+        ShowStampedReportViewer;
     /// Asks the period of a report under the caption, or the dialog's own
     /// caption when it is empty (the patient list's report date dialog); the
     /// dialog's dates are read by the caller.

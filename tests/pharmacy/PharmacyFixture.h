@@ -147,18 +147,24 @@ protected:
     /// `shown`, and its pages in `pdf` when one is named.
     void expectViewer(QList<ShownReport> &shown, const QString &pdf = {})
     {
-        script.onModal(QStringLiteral("frmReportViewer"), [&shown, pdf](QDialog &form) {
-            ShownReport seen;
-            seen.caption = form.windowTitle();
-            if (modStart::Report) {
-                seen.file = modStart::Report->requestedPath().section(u'\\', -1);
-                for (const report::ParameterDef &parameter : modStart::Report->definition().parameters)
-                    seen.values << modStart::Report->parameterValue(parameter.name);
-                if (!pdf.isEmpty())
-                    report::writePdf(*modStart::Report, pdf);
-            }
-            shown << seen;
-        });
+        script.onModal(QStringLiteral("frmReportViewer"),
+                       [&shown, pdf](QDialog &form) { recordViewer(form, shown, pdf); });
+    }
+
+    /// What the open viewer `form` shows lands in `shown`, and its pages in
+    /// `pdf` when one is named.
+    static void recordViewer(QDialog &form, QList<ShownReport> &shown, const QString &pdf = {})
+    {
+        ShownReport seen;
+        seen.caption = form.windowTitle();
+        if (modStart::Report) {
+            seen.file = modStart::Report->requestedPath().section(u'\\', -1);
+            for (const report::ParameterDef &parameter : modStart::Report->definition().parameters)
+                seen.values << modStart::Report->parameterValue(parameter.name);
+            if (!pdf.isEmpty())
+                report::writePdf(*modStart::Report, pdf);
+        }
+        shown << seen;
     }
 
     /// Clicks a cell of a grid as the nurse would.

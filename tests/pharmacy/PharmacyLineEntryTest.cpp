@@ -4,13 +4,17 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "components/frmCodeSearch.h"
+#include "lookups/LookupValues.h"
 #include "pharmacy/frmPHEntry.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmMessage.h"
 #include "startup/modStartSettings.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 
@@ -92,6 +96,23 @@ TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
         const char *code;
         QString message;
         bool typingKept; // the box keeps what was typed; otherwise the line is cleared
+        std::function<void(frmPHEntry &)> onForm = {}; // lines already on the form
+        int row = 1;                                    // the line typed on
+        int answer = ui::vbOK;
+    };
+    // The patient is a PhilHealth member, whose medicines must be on the
+    // PNF list where the hospital checks it.
+    const auto pnfMember = [this](bool noBypass) {
+        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbMaster2 WHERE HospNum = ?"), {kHospNum});
+        db.insert(QStringLiteral("PATIENT_DATA..tbMaster2"), QVariantMap{{"HospNum", kHospNum}, {"Philhealth", "1"}});
+        setting(QStringLiteral("CheckPNF"), true);
+        setting(QStringLiteral("NoPNFByPass"), noBypass);
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET PNF = 0 WHERE ItemID = '3001'"));
+    };
+    const auto logged = [this](const char *status, const QString &requested, const QVariant &processed) {
+        db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                  QVariantMap{{"RequestNum", "PH-T1"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "3001"},
+                              {"RequestDate", requested}, {"RecordStatus", status}, {"ProcessDate", processed}});
     };
     const Case cases[] = {
         {"restricted for a cash-basis patient at QEV",
@@ -117,6 +138,40 @@ TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
          },
          "3001", QStringLiteral("There is no stock left for AMLODIPINE 5 MG TAB. The system can't process the specified item."),
          false},
+        {"already on another line", {}, "3001",
+         QStringLiteral("Can't request the same medicine. Please check previous requests."), false,
+         [](frmPHEntry &form) {
+             form.mshflexEntry->setRows(3);
+             form.mshflexEntry->setTextMatrix(1, 1, QStringLiteral("3001"));
+             form.mshflexEntry->setTextMatrix(2, 0, QStringLiteral("2"));
+             form.mshflexEntry->setRow(2);
+         },
+         2},
+        {"still pending", [&] { logged("", QStringLiteral("2026-12-12 08:00:00"), QVariant()); }, "3001",
+         QStringLiteral("The same exam had been requested at ") +
+             lookups::dateText(QDateTime(QDate(2026, 12, 12), QTime(8, 0))) + QStringLiteral(" and it is pending."),
+         false},
+        {"processed today, not to be repeated",
+         [&] { logged("X", QStringLiteral("2026-12-12 07:00:00"), QStringLiteral("2026-12-12 09:00:00")); }, "3001",
+         QStringLiteral("A request for this item was processed today at ") +
+             lookups::dateText(QDateTime(QDate(2026, 12, 12), QTime(9, 0))) + QStringLiteral(". Do you wish to repeat it?"),
+         false, {}, 1, ui::vbNo},
+        {"off the PNF list of a PhilHealth member, no bypass",
+         [&] { pnfMember(true); }, "3001", QStringLiteral("Item is not under PNF list."), true},
+        {"off the PNF list of a PhilHealth member, not continued",
+         [&] { pnfMember(false); }, "3001", QStringLiteral("Item is not under PNF list. Would you like to continue?"),
+         true, {}, 1, ui::vbNo},
+        {"issued before and not all given yet",
+         [this] {
+             modStart::ValidateUnusedMedClearance = true;
+             db.insert(QStringLiteral("STATION..tbNursePatientMedicines"),
+                       QVariantMap{{"IDNum", kIdNum}, {"RequestNum", "PH-T2"}, {"ItemID", "3001"}, {"Quantity", 4},
+                                   {"Administered", 1}});
+         },
+         "3001",
+         QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"
+                        "Please check list of medicines for this patient."),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,16 +179,21 @@ TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
         if (c.arrange)
             c.arrange();
         entry([&](frmPHEntry &form) {
-            script.answer(ui::vbOK);
+            if (c.onForm)
+                c.onForm(form);
+            script.answer(c.answer);
             type(form, QLatin1String(c.code));
             EXPECT_EQ(script.messages(), QStringList{c.message});
             EXPECT_EQ(form.txtEntry->text(), c.typingKept ? QLatin1String(c.code) : QString());
-            EXPECT_TRUE(cell(form, 1).isEmpty());
-            EXPECT_TRUE(cell(form, 2).isEmpty());
+            EXPECT_TRUE(cell(form, 1, c.row).isEmpty());
+            EXPECT_TRUE(cell(form, 2, c.row).isEmpty());
         });
         modStart::ClientName.clear();
         setting(QStringLiteral("NurseCheckPNF"), false);
         setting(QStringLiteral("NurseAllowZeroOnHand"), false);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'PH-T1'"));
+        modStart::ValidateUnusedMedClearance = false;
+        setting(QStringLiteral("CheckPNF"), false);
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyNS = NULL WHERE IDNum = ?"), {kIdNum});
         db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET Unrestricted = 1, PNF = 1"));
     }
@@ -235,6 +295,93 @@ TEST_F(PharmacyLineEntryTest, DosageAndQuantityPriceTheLineAndTheKeysMove)
     EXPECT_EQ(script.messages(), (QStringList{"Quantity should be greater than zero(0).",
                                               "You are only allowed to enter whole number for quantity.",
                                               "Invalid entry. Please enter <Y> STAT and <N> Non STAT."}));
+}
+
+TEST_F(PharmacyLineEntryTest, AFailureWhilePricingIsToldAndLeavesTheLineAsBeforeEnter)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    modStart::IsCompanyPrice = true;
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0042' WHERE IDNum = ?"), {kIdNum});
+    db::registerStandInProcedure(
+        QStringLiteral("INVENTORY..sp_Get_CompanyPrice"),
+        [](db::Connection &, const QVariantList &) -> db::Recordset {
+            throw db::DbError(QStringLiteral("Could not find stored procedure 'sp_Get_CompanyPrice'."));
+        },
+        2);
+    auto restore = qScopeGuard([] { db::unregisterStandInProcedure(QStringLiteral("INVENTORY..sp_Get_CompanyPrice")); });
+    entry([&](frmPHEntry &form) {
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("3002"));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].contains(QStringLiteral("Could not find stored procedure 'sp_Get_CompanyPrice'.")))
+            << script.messages()[0].toStdString();
+        for (int col = 1; col < form.mshflexEntry->Cols(); ++col)
+            EXPECT_TRUE(cell(form, col).isEmpty()) << col;
+        EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+    });
+}
+
+TEST_F(PharmacyLineEntryTest, TheArrowKeysMoveAndReloadTheBoxFromItsCell)
+{
+    struct Case
+    {
+        const char *name;
+        int row, col, key;
+        int toRow, toCol;
+    };
+    const Case cases[] = {
+        {"up from the second line", 2, 3, Qt::Key_Up, 1, 3},
+        {"up on the first line stays", 1, 3, Qt::Key_Up, 1, 3},
+        {"down to the last line", 1, 4, Qt::Key_Down, 2, 4},
+        {"down on the last line stays", 2, 4, Qt::Key_Down, 2, 4},
+        {"left stays", 1, 6, Qt::Key_Left, 1, 6},
+        {"right stays", 1, 3, Qt::Key_Right, 1, 3},
+        {"home skips the description back to the code", 1, 3, Qt::Key_Home, 1, 1},
+        {"end from the code skips the description", 1, 1, Qt::Key_End, 1, 3},
+        {"end from the quantity skips the amount", 1, 4, Qt::Key_End, 1, 6},
+    };
+    entry([&](frmPHEntry &form) {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        grid.setRows(3);
+        const QStringList first{"1", "3001", "AMLODIPINE 5 MG TAB", "OD", "2", "25", "AM", "0", "12.5", "N"};
+        for (int col = 0; col < first.size(); ++col)
+            grid.setTextMatrix(1, col, first[col]);
+        grid.setTextMatrix(2, 0, QStringLiteral("2"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            clickCell(form.mshflexEntry, c.row, c.col);
+            type(form, QStringLiteral("TYPED"), c.key);
+            EXPECT_EQ(grid.Row(), c.toRow);
+            EXPECT_EQ(grid.Col(), c.toCol);
+            // What was typed is dropped: the box holds the cell's text.
+            EXPECT_EQ(form.txtEntry->text(), grid.TextMatrix(c.toRow, c.toCol));
+        }
+        EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("OD"));
+    });
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
+TEST_F(PharmacyLineEntryTest, AZPackageItemForAZPackagePatientIsNoticedAndEntered)
+{
+    setting(QStringLiteral("NurseCheckZPDFirstPackage"), true);
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    // The form asks by the patient's hospital number.
+    db.insert(QStringLiteral("STATION..tbNurseZPackagePatient"),
+              QVariantMap{{"IDNum", kHospNum}, {"PackageCode", "PD1"}, {"LastPDTransaction", "12/11/2026 08:00 AM"}});
+    db.insert(QStringLiteral("CAPD..tbcapdware_Invent"), QVariantMap{{"ItemID", "3002"}, {"TransType", "ZPACKAGE AND CASERATE"}});
+    entry([&](frmPHEntry &form) {
+        EXPECT_TRUE(form.ZPackagePatient);
+        // An item outside the package says nothing.
+        type(form, QStringLiteral("3001"));
+        EXPECT_TRUE(script.messages().isEmpty());
+        type(form, QString(), Qt::Key_Home);
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("3002"));
+        EXPECT_EQ(cell(form, 2), QStringLiteral("CAPTOPRIL 25 MG TAB"));
+    });
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("This patient is under PD First Package Z-Package and receives 3x bags per day "
+                                         "from Philhealth.\r\nNote: Patient Last Transaction: 12/11/2026 08:00 AM")});
 }
 
 TEST_F(PharmacyLineEntryTest, AHighAlertColdItemGetsOneNotice)

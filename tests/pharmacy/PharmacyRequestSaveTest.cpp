@@ -2,6 +2,7 @@
 
 #include "pharmacy/frmPHEntry.h"
 #include "platform/db/StandIn.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -207,13 +209,97 @@ TEST_F(PharmacyRequestSaveTest, TheRequestFormPrintsAfterTheSave)
     modStart::PrintPHCSRequest = false;
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].caption, QStringLiteral("PHARMACY REQUEST FORM"));
-    EXPECT_EQ(shown[0].values.value(0).toString(), QStringLiteral("ORIGINAL COPY"));
-    EXPECT_EQ(shown[0].values.value(8).toString(), QStringLiteral("PH"));
+    EXPECT_EQ(shown[0].file, QStringLiteral("PHCSRequest.RPT"));
+    QStringList values;
+    for (const QVariant &value : shown[0].values)
+        values << value.toString();
+    // The signing nurse, the department, the admission, not a reprint.
+    EXPECT_EQ(values, (QStringList{"ORIGINAL COPY", "REYES, ANA CRUZ", kHospNum, "65/F", "", "PERSONAL", "306",
+                                   "HARPER, ELLEN GRACE", "PH", kIdNum, kNurse, "0", ""}));
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QLatin1String("PHARMACY REQUEST FORM - ORIGINAL COPY"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("PARACETAMOL 500 MG TABLET")));
     EXPECT_TRUE(text.contains(QLatin1String("CEFTRIAXONE 1 G VIAL")));
     EXPECT_TRUE(text.contains(QLatin1String("Q12")));
+}
+
+TEST_F(PharmacyRequestSaveTest, EachSixthDayAntibioticGetsItsStewardshipFormStampedOnlyWhenPrinted)
+{
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    // Both antibiotics' courses began on 12/07; the paracetamol is no antibiotic.
+    for (const QString &item : {QStringLiteral("PH-CEFT1G"), QStringLiteral("PH-PIPT45")})
+        db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                  QVariantMap{{"RequestNum", "PH-OLD-" + item}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", item},
+                              {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
+    const Line piperacillin{"PH-PIPT45", "PIPERACILLIN + TAZOBACTAM 4.5 G VIAL", "Q6", "4", "3200", "", "", "800", "N"};
+    QList<ShownReport> shown;
+    const QString pdf = dir.filePath(QStringLiteral("stewardship.pdf"));
+    EXPECT_FALSE(entry([&](frmPHEntry &form) {
+        fill(form, {kCeftriaxone, kParacetamol, piperacillin});
+        doctorAndNurse();
+        // The first form is printed, the second only looked at.
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            recordViewer(viewer, shown, pdf);
+            static_cast<frmReportViewer &>(viewer).CRViewer1->btnPrint->click();
+        });
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            recordViewer(viewer, shown);
+            viewer.reject();
+        });
+        form.cmdMedOption[0]->click();
+    }));
+    setting(QStringLiteral("NurseAntimicrobialNotice"), false);
+
+    const auto requestOf = [&](const QString &item) {
+        return db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                       QStringLiteral("IDNum = ? AND ItemID = ? AND RecordStatus = ''"), {kIdNum, item})
+            .text(QStringLiteral("RequestNum"));
+    };
+    const QString ceftriaxone = requestOf(QStringLiteral("PH-CEFT1G"));
+    const QString pipTazo = requestOf(QStringLiteral("PH-PIPT45"));
+    ASSERT_FALSE(ceftriaxone.isEmpty());
+    ASSERT_NE(ceftriaxone, pipTazo);
+
+    ASSERT_EQ(shown.size(), 2);
+    const QDateTime now(QDate(2026, 12, 12), QTime(10, 0));
+    const QDateTime day1(QDate(2026, 12, 7), QTime(9, 15));
+    struct Expected
+    {
+        QString antimicrobial;
+    };
+    const QList<Expected> expected{{"CEFTRIAXONE (CEFTRIAXONE)"},
+                                   {"PIPERACILLIN + TAZOBACTAM (PIPERACILLIN + TAZOBACTAM)"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].file, QStringLiteral("AntimicrobialStewardship.RPT"));
+        EXPECT_EQ(shown[i].caption, QStringLiteral("Antimicrobial Stewardship"));
+        ASSERT_EQ(shown[i].values.size(), 5);
+        EXPECT_EQ(shown[i].values[0].toDateTime(), now);
+        EXPECT_EQ(shown[i].values[1].toString(), QStringLiteral("REYES, ANA CRUZ"));
+        EXPECT_EQ(shown[i].values[2].toDateTime(), now.addDays(1));
+        EXPECT_EQ(shown[i].values[3].toString(), expected[i].antimicrobial);
+        EXPECT_EQ(shown[i].values[4].toDateTime(), day1);
+    }
+    EXPECT_TRUE(pdfText(pdf).contains(QLatin1String("CEFTRIAXONE (CEFTRIAXONE)")));
+
+    // Only the printed form's request is stamped, with the nurse and the server's time.
+    const db::Recordset stamped = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                                          QStringLiteral("ABPrintedBy IS NOT NULL"), {});
+    ASSERT_EQ(stamped.recordCount(), 1);
+    EXPECT_EQ(stamped.text(QStringLiteral("RequestNum")), ceftriaxone);
+    EXPECT_EQ(stamped.text(QStringLiteral("ABPrintedBy")), kNurse);
+    EXPECT_EQ(stamped.field(QStringLiteral("ABPrintDate")).toDateTime(), now);
+
+    // Both forms were put before the nurse, each logged under its own request.
+    db::Recordset logs =
+        db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'PRINT ANTIBIOTIC:%'"));
+    QStringList remarks;
+    for (; !logs.eof(); logs.moveNext())
+        remarks << logs.text(QStringLiteral("Remarks"));
+    remarks.sort();
+    QStringList wanted{"PRINT ANTIBIOTIC:" + ceftriaxone, "PRINT ANTIBIOTIC:" + pipTazo};
+    wanted.sort();
+    EXPECT_EQ(remarks, wanted);
 }
 
 TEST_F(PharmacyRequestSaveTest, DeleteAsksAndRenumbers)

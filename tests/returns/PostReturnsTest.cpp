@@ -11,6 +11,7 @@
 #include "returns/frmReturn.h"
 #include "startup/modStartReports.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace {
@@ -55,6 +56,91 @@ protected:
     int stockLines(const QString &number)
     {
         return db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum = ?"), {number});
+    }
+
+    /// The tables a post writes, with what names the row written.
+    struct Watched
+    {
+        const char *table;
+        const char *key;
+    };
+    static constexpr Watched kWatched[] = {
+        {"INVENTORY.tbInvReturnSlipNumbers", "SlipType || ' ' || CurrentNumber"},
+        {"INVENTORY.tbInvStockcard", "ItemID || ' ' || coalesce(CreditMemoNum, '') || ' ' || coalesce(Remarks, '')"},
+        {"STATION.tbNurseLogBook", "ItemID || ' ' || coalesce(StationID, '')"},
+        {"INVENTORY.tbPharmaCommunication", "ItemID || ' ' || coalesce(CreditMemo, '')"},
+        {"STATION.tbBillAdjustInfo", "ItemID || ' ' || coalesce(RequestNum, '')"},
+        {"INVENTORY.tbInvCMPrint", "coalesce(RefNum, '')"},
+    };
+
+    /// From now on every row written to the watched tables is noted in
+    /// order ("insert TABLE key", "update ...", "delete ..."), in the
+    /// database itself, so a rolled-back post leaves no note either. With
+    /// `failAt` > 0 the database refuses the write of that rank.
+    void watchWrites(int failAt = 0)
+    {
+        db::Connection &connection = db.connection();
+        connection.runNative(QStringLiteral("CREATE TABLE watch_writes (rank INTEGER PRIMARY KEY AUTOINCREMENT, entry TEXT)"));
+        if (failAt > 0)
+            connection.runNative(QStringLiteral("CREATE TRIGGER watch_refuse BEFORE INSERT ON watch_writes "
+                                                "WHEN (SELECT count(*) FROM watch_writes) + 1 = %1 "
+                                                "BEGIN SELECT RAISE(ABORT, 'The write was refused.'); END")
+                                     .arg(failAt));
+        int n = 0;
+        for (const Watched &watched : kWatched) {
+            const QString table = QString::fromLatin1(watched.table);
+            QString key = QString::fromLatin1(watched.key);
+            for (const char *event : {"insert", "update", "delete"}) {
+                const QString row = QLatin1String(event) == QLatin1String("delete") ? QStringLiteral("OLD.")
+                                                                                     : QStringLiteral("NEW.");
+                QString rowKey = key;
+                for (const char *column : {"SlipType", "CurrentNumber", "ItemID", "CreditMemoNum", "Remarks", "StationID",
+                                           "CreditMemo", "RequestNum", "RefNum"})
+                    rowKey.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(column))),
+                                   row + QLatin1String(column));
+                connection.runNative(QStringLiteral("CREATE TRIGGER watch_%1 AFTER %2 ON \"%3\" "
+                                                    "BEGIN INSERT INTO watch_writes (entry) VALUES ('%4 %3 ' || %5); END")
+                                         .arg(++n)
+                                         .arg(QString::fromLatin1(event).toUpper(), table, QLatin1String(event), rowKey));
+            }
+        }
+    }
+
+    /// Takes the notes and the refusal away again.
+    void unwatchWrites()
+    {
+        db::Connection &connection = db.connection();
+        connection.runNative(QStringLiteral("DROP TRIGGER IF EXISTS watch_refuse"));
+        for (int n = 1; n <= int(std::size(kWatched)) * 3; ++n)
+            connection.runNative(QStringLiteral("DROP TRIGGER IF EXISTS watch_%1").arg(n));
+        connection.runNative(QStringLiteral("DROP TABLE IF EXISTS watch_writes"));
+    }
+
+    QStringList writes()
+    {
+        const db::Recordset rows = db.connection().runNative(QStringLiteral("SELECT entry FROM watch_writes ORDER BY rank"));
+        QStringList entries;
+        for (int i = 0; i < rows.recordCount(); ++i)
+            entries << rows.value(i, 0).toString();
+        return entries;
+    }
+
+    /// Every row of the watched tables, to see that a failed post left them
+    /// as they were.
+    QStringList watchedRows()
+    {
+        QStringList all;
+        for (const Watched &watched : kWatched) {
+            const db::Recordset rows =
+                db.connection().runNative(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QLatin1String(watched.table)));
+            for (const auto &row : rows.rows()) {
+                QStringList cells;
+                for (const QVariant &value : row)
+                    cells << value.toString();
+                all << QLatin1String(watched.table) + QLatin1Char(':') + cells.join(u'|');
+            }
+        }
+        return all;
     }
 
     QString slipCaption;
@@ -377,6 +463,113 @@ TEST_F(PostReturnsTest, TheTotalsCountEachKindByItsName)
     EXPECT_EQ(list.lblTotalReturn->text(), QStringLiteral("160.00"));
     EXPECT_EQ(list.lblAdjusted->text(), QStringLiteral("50.00"));
     EXPECT_EQ(list.lblTotal->text(), QStringLiteral("2,029.50"));
+}
+
+TEST_F(PostReturnsTest, APostWritesItsRowsInOrderForOneLineAndForThree)
+{
+    struct Line
+    {
+        const char *item;
+        const char *slip;
+        const char *quantity;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Line> lines;
+        QStringList writes;
+    };
+    const Case cases[] = {
+        {"one line",
+         {{"PH-OMEP40", "PH0020117", "2"}},
+         {"update INVENTORY.tbInvReturnSlipNumbers CM 413",
+          "insert INVENTORY.tbInvStockcard PH-OMEP40 CM0000413 ",
+          "update STATION.tbNurseLogBook PH-OMEP40 4SW",
+          "insert INVENTORY.tbPharmaCommunication PH-OMEP40 CM0000413",
+          "insert STATION.tbBillAdjustInfo PH-OMEP40 CM0000413",
+          "update INVENTORY.tbInvStockcard PH-OMEP40 CM0000413 NOT USED",
+          "update INVENTORY.tbInvReturnSlipNumbers CM 414"}},
+        {"three lines",
+         {{"PH-OMEP40", "PH0020117", "2"}, {"PH-PARA5", "PH0020101", "4"}, {"PH-CEFT1G", "PH0020101", "1"}},
+         {"update INVENTORY.tbInvReturnSlipNumbers CM 413",
+          "insert INVENTORY.tbInvStockcard PH-OMEP40 CM0000413 ",
+          "update STATION.tbNurseLogBook PH-OMEP40 4SW",
+          "insert INVENTORY.tbPharmaCommunication PH-OMEP40 CM0000413",
+          "insert STATION.tbBillAdjustInfo PH-OMEP40 CM0000413",
+          "update INVENTORY.tbInvStockcard PH-OMEP40 CM0000413 NOT USED",
+          "update INVENTORY.tbInvReturnSlipNumbers CM 414",
+          "insert INVENTORY.tbInvStockcard PH-PARA5 CM0000413 ",
+          "insert INVENTORY.tbPharmaCommunication PH-PARA5 CM0000413",
+          "insert STATION.tbBillAdjustInfo PH-PARA5 CM0000413",
+          "update INVENTORY.tbInvStockcard PH-OMEP40 CM0000413 NOT USED",
+          "update INVENTORY.tbInvStockcard PH-PARA5 CM0000413 NOT USED",
+          "insert INVENTORY.tbInvStockcard PH-CEFT1G CM0000413 ",
+          "insert INVENTORY.tbPharmaCommunication PH-CEFT1G CM0000413",
+          "insert STATION.tbBillAdjustInfo PH-CEFT1G CM0000413",
+          "update INVENTORY.tbInvStockcard PH-OMEP40 CM0000413 NOT USED",
+          "update INVENTORY.tbInvStockcard PH-PARA5 CM0000413 NOT USED",
+          "update INVENTORY.tbInvStockcard PH-CEFT1G CM0000413 NOT USED"}},
+    };
+    // The ward's request that the pharmacy issued on the slip.
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"IDNum", kIdNum}, {"RevenueID", "PC"}, {"ItemID", "PH-OMEP40"}, {"ReferenceNum", "PH0020117"},
+                          {"StationID", "3MW"}, {"RequestNum", "NL-1"}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmReturn &form = open();
+        for (int i = 0; i < c.lines.size(); ++i)
+            line(form, i + 1, QLatin1String(c.lines[i].item), QLatin1String(c.lines[i].slip),
+                 QLatin1String(c.lines[i].quantity));
+        watchWrites();
+        signs(QStringLiteral("NOT USED"));
+        viewsSlip();
+        form.cmdPrintSave->click();
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(writes(), c.writes);
+        // The next case posts from a fresh form at the same number.
+        ui::unload<frmReturn>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unwatchWrites();
+        db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = 'CM0000413'"));
+        db.exec(QStringLiteral("DELETE FROM INVENTORY..tbPharmaCommunication WHERE CreditMemo = 'CM0000413'"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbBillAdjustInfo WHERE RequestNum = 'CM0000413'"));
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbInvReturnSlipNumbers SET CurrentNumber = 413 WHERE SlipType = 'CM'"));
+    }
+}
+
+TEST_F(PostReturnsTest, APostRefusedAtAnyOfItsWritesWritesNothingAndKeepsTheLines)
+{
+    // The three-line post writes eighteen rows; each is refused in turn.
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"IDNum", kIdNum}, {"RevenueID", "PC"}, {"ItemID", "PH-OMEP40"}, {"ReferenceNum", "PH0020117"},
+                          {"StationID", "3MW"}, {"RequestNum", "NL-1"}});
+    for (int failAt = 1; failAt <= 18; ++failAt) {
+        SCOPED_TRACE(failAt);
+        frmReturn &form = open();
+        line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("2"));
+        line(form, 2, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"), QStringLiteral("4"));
+        line(form, 3, QStringLiteral("PH-CEFT1G"), QStringLiteral("PH0020101"), QStringLiteral("1"));
+        const QStringList before = watchedRows();
+        watchWrites(failAt);
+        script.clearShown();
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdPrintSave->click();
+
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].contains(QStringLiteral("The write was refused."))) << script.messages()[0].toStdString();
+        EXPECT_EQ(watchedRows(), before);
+        EXPECT_EQ(cell(form, 1, Code), QStringLiteral("PH-OMEP40"));
+        EXPECT_EQ(cell(form, 3, Code), QStringLiteral("PH-CEFT1G"));
+        EXPECT_EQ(cell(form, 2, QtyReturned), QStringLiteral("4"));
+        EXPECT_FALSE(form.ReturnsSaved);
+        EXPECT_EQ(form.lblPatInfo[5]->text(), QStringLiteral(" CM0000413"));
+
+        script.answer(ui::vbYes); // "You have unsaved entry.  Do you wish to exit?"
+        ui::unload<frmReturn>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unwatchWrites();
+    }
 }
 
 } // namespace
