@@ -59,6 +59,11 @@ struct clsStationRecord
     QString Description;
 };
 
+struct clsAccomodationRecord
+{
+    QString Description;
+};
+
 struct clsRoomRecord
 {
     QString RoomID;
@@ -67,6 +72,8 @@ struct clsRoomRecord
     /// The room's daily rate.
     double RoomRate = 0;
     clsStationRecord Station;
+    /// The kind of room ("PRIVATE", "WARD", ...).
+    clsAccomodationRecord Accomodation;
 };
 
 /// The first account charged for an admission.

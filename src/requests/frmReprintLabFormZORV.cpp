@@ -1,8 +1,114 @@
 #include "requests/frmReprintLabFormZORV.h"
 
+#include "lookups/LookupValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "requests/modLabRequestForm.h"
+#include "startup/modStart.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+constexpr int kChargeSlipCol = 3;
+constexpr int kChargeDateCol = 4;
+
+/// The charge date as the list shows it: its first nineteen characters
+/// (date and time) as "mm/dd/yyyy hh:mm:ss".
+QString chargeDateText(const QString &stored)
+{
+    const QDateTime when = lookups::toDateTime(stored.left(19));
+    return when.isValid() ? QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss")) : stored;
+}
+} // namespace
+
 frmReprintLabFormZORV::frmReprintLabFormZORV(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmReprintLabFormZORV"));
-    setWindowTitle(QStringLiteral("Reprint Laboratory Request Form"));
+    setWindowTitle(QStringLiteral("List of Posted Laboratory Exams (With no result)"));
     setEscapeCloses(true);
+    mshflexLabList = ui::make<ui::FlexGrid>(this, "mshflexLabList");
+    mshflexLabList->setRowSelection(true);
+    cmdOption[0] = ui::make<QPushButton>(this, "cmdOption(0)", "&Reprint");
+    cmdOption[1] = ui::make<QPushButton>(this, "cmdOption(1)", "&Close");
+    setCancelButton(cmdOption[1]);
+    resize(1240, 420);
+    using namespace ui::layout;
+    Column { grow(mshflexLabList), Row { st, cmdOption[0], cmdOption[1] } }.attachTo(this);
+    ui::connect(this, &ui::Form::Load, this, &frmReprintLabFormZORV::Form_Load);
+    ui::connect(mshflexLabList, &ui::FlexGrid::Click, this, &frmReprintLabFormZORV::mshflexLabList_Click);
+    for (int index : {0, 1})
+        ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
+                    "frmReprintLabFormZORV.cmdOption_Click");
+}
+
+void frmReprintLabFormZORV::Form_Load()
+{
+    mshflexLabList->Clear();
+    mshflexLabList->setCols(13);
+    mshflexLabList->setRows(2);
+    mshflexLabList->setFormatString(
+        QStringLiteral(" |<CODE |<DESCRIPTION                 |<CHARGE SLIP|<CHARGE DATE/TIME    |<SECTION|<TYPE   "
+                       "|<SPECIMEN|<DIALYSIS|<TRANSPLANT|<REQUESTNUM|<NURSE                    |<CNURSE"));
+    const int widths[] = {0, 800, 3000, 1200, 2000, 800, 800, 800, 800, 800, 1000, 2500, 800};
+    for (int col = 0; col < 13; ++col)
+        mshflexLabList->setColWidth(col, widths[col]);
+    try {
+        const db::Recordset posted = modLabRequestForm::LaboratoryExamPosted(Patient.IdNum, QString(), QStringLiteral("0"));
+        mshflexLabList->setDataSource(posted);
+        mshflexLabList->setEnabled(posted.recordCount() > 0);
+        for (int row = 1; row < mshflexLabList->Rows(); ++row) {
+            if (!mshflexLabList->TextMatrix(row, 1).isEmpty())
+                mshflexLabList->setTextMatrix(row, kChargeDateCol,
+                                              chargeDateText(mshflexLabList->TextMatrix(row, kChargeDateCol)));
+        }
+        mshflexLabList->setRow(1);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        ui::Forms::Unload(this);
+    }
+}
+
+void frmReprintLabFormZORV::cmdOption_Click(int Index)
+{
+    if (Index == 0)
+        ReprintLabRequestForm();
+    else
+        ui::Forms::Unload(this);
+}
+
+void frmReprintLabFormZORV::mshflexLabList_Click()
+{
+    cmdOption[0]->setEnabled(true);
+}
+
+void frmReprintLabFormZORV::ReprintLabRequestForm()
+{
+    const QString chargeSlip = mshflexLabList->TextMatrix(mshflexLabList->Row(), kChargeSlipCol).trimmed();
+    std::optional<modLabRequestForm::ChargeSlipForm> form;
+    try {
+        form = modLabRequestForm::RewriteChargeSlipForm(Patient, chargeSlip);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        ui::Forms::Unload(this);
+        return;
+    }
+    if (form)
+        PrintLabRequestForm(form->type, form->section, chargeSlip);
+}
+
+void frmReprintLabFormZORV::PrintLabRequestForm(const QString &Type, const QString &Section, const QString &ChargeSlip)
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabRequestForm_Reprint.RPT"),
+                             modLabRequestForm::ChargeSlipFormValues(Patient, Type, Section, ChargeSlip));
+        modStart::ShowReport(false, QStringLiteral("REPRINT LABORATORY REQUEST FORM"), true, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
 }

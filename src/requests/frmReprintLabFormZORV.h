@@ -1,10 +1,21 @@
 #pragma once
 
-// The reprint of the patient's laboratory request forms at hospital ZORV, as
-// far as the side menu opens it: shown modally without properties; it reads
-// the patient from the workspace header. The list and the reprint grow here.
+// "List of Posted Laboratory Exams (With no result)": the laboratory exams of
+// the patient in work that the laboratory has posted and not yet resulted.
+// "&Reprint" rebuilds the nurse's request-form lines from the clicked row's
+// charge slip and sends the form straight to the printer. The side menu sets
+// the patient and shows it modally.
 
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
+
+#include <QMap>
+
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+}
 
 class frmReprintLabFormZORV : public ui::Form
 {
@@ -12,4 +23,22 @@ class frmReprintLabFormZORV : public ui::Form
 
 public:
     explicit frmReprintLabFormZORV(QWidget *parent = nullptr);
+
+    /// Set before showing.
+    PatientInWork Patient;
+
+    /// 1 code (empty: no exam), 2 description, 3 charge slip, 4 charge date
+    /// and time, 5 section, 6 type, 7 specimen, 8 dialysis, 9 transplant,
+    /// 10 request, 11 nurse, 12 her code.
+    ui::FlexGrid *mshflexLabList = nullptr;
+    /// 0 "&Reprint", 1 "&Close".
+    QMap<int, QPushButton *> cmdOption;
+
+    void Form_Load();
+    void cmdOption_Click(int Index);
+    void mshflexLabList_Click();
+
+private:
+    void ReprintLabRequestForm();
+    void PrintLabRequestForm(const QString &Type, const QString &Section, const QString &ChargeSlip);
 };

@@ -5,6 +5,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
 #include "platform/sys/Settings.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
@@ -13,8 +14,12 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <mutex>
 
 namespace modLabRequestForm {
 
@@ -42,15 +47,73 @@ QString accountNumber()
     return modStart::PatientSearch->Admission().Account().AccountNumber.trimmed();
 }
 
-/// The accommodation of the patient's room, as the room table names it.
+/// The accommodation of the patient's room, as the workspace's admission
+/// has it.
 QString accommodation()
 {
     if (!modStart::PatientSearch)
         return {};
-    const db::Recordset rows =
-        db::shared().query(QStringLiteral("SELECT Accomodation FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
-                           {modStart::PatientSearch->Admission().Room().RoomID});
-    return rows.eof() ? QString() : rows.text(QStringLiteral("Accomodation"));
+    return modStart::PatientSearch->Admission().Room().Accomodation.Description;
+}
+
+QString trimmedRequired(const db::Recordset &rows, const QString &column)
+{
+    return required(rows, column).trimmed();
+}
+
+// The laboratory's list of an admission's posted exams that have no result
+// yet ("0"), in the columns and order the reprint list shows. Other modes
+// keep the stand-in file's answer: the exams of one charge slip.
+constexpr auto kPostedWithoutResult =
+    "SELECT l.\"ItemID\" AS \"CODE\", coalesce(e.\"Description\", l.\"Description\") AS \"DESCRIPTION\", "
+    "       l.\"ReferenceNum\" AS \"CHARGE SLIP\", l.\"RequestDate\" AS \"CHARGE DATE/TIME\", "
+    "       coalesce(c.\"SectionID\", e.\"LabSectionID\") AS \"SECTION\", coalesce(c.\"Stat\", '') AS \"TYPE\", "
+    "       coalesce(c.\"SpecimenID\", '') AS \"SPECIMEN\", coalesce(c.\"DialysisID\", '') AS \"DIALYSIS\", "
+    "       coalesce(c.\"TransplantID\", '') AS \"TRANSPLANT\", l.\"RequestNum\" AS \"REQUESTNUM\", "
+    "       trim(coalesce(n.\"LastName\", '') || ', ' || coalesce(n.\"FirstName\", '')) AS \"NURSE\", "
+    "       l.\"UserID\" AS \"CNURSE\" "
+    "FROM \"STATION.tbNurseLogBook\" l "
+    "LEFT JOIN \"STATION.tbNurseCommunicationFile\" c ON c.\"RequestNum\" = l.\"RequestNum\" AND c.\"RevenueID\" = 'LB' "
+    "LEFT JOIN \"BUILD_FILE.tbCoLabExam\" e ON e.\"LabExamID\" = l.\"ItemID\" "
+    "LEFT JOIN \"PASSWORD.tbPasswordMaster\" n ON n.\"EmployeeID\" = l.\"UserID\" "
+    "WHERE l.\"IDNum\" = ?1 AND l.\"RevenueID\" = 'LB' AND l.\"StationID\" = ?2 AND l.\"RecordStatus\" = 'X' "
+    "  AND (trim(coalesce(?3, '')) = '' OR trim(coalesce(l.\"ReferenceNum\", '')) = trim(?3)) "
+    "  AND NOT EXISTS (SELECT 1 FROM \"LABORATORY.tbLabResults\" r WHERE r.\"RequestNum\" = l.\"RequestNum\") "
+    "ORDER BY l.\"ReferenceNum\", l.\"RequestNum\"";
+
+/// Runs SQLite text whose parameters are numbered (?1, ?2, ...) with the
+/// procedure's arguments, each placeholder bound in its turn.
+db::Recordset runNumbered(db::Connection &connection, QString text, const QVariantList &arguments)
+{
+    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
+    static const QRegularExpression numbered(QStringLiteral("\\?(\\d+)"));
+    text.remove(comment);
+    QVariantList values;
+    for (auto match = numbered.globalMatch(text); match.hasNext();)
+        values << arguments.value(match.next().captured(1).toInt() - 1);
+    text.replace(numbered, QStringLiteral("?"));
+    return connection.runNative(text, values);
+}
+
+db::Recordset laboratoryExamPosted(db::Connection &connection, const QVariantList &arguments)
+{
+    if (arguments.value(3).toString().trimmed() == QLatin1String("0"))
+        return runNumbered(connection, QString::fromLatin1(kPostedWithoutResult), arguments);
+    QFile file(db::standInRoot() + QStringLiteral("/procedures/STATION/sp_Nurse_Get_LaboratoryExamPosted.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("no stand-in for STATION..sp_Nurse_Get_LaboratoryExamPosted"));
+    return runNumbered(connection, QString::fromUtf8(file.readAll()), arguments);
+}
+
+/// The posted-exams procedure answers in two shapes (a list, or one charge
+/// slip's exams), which one stand-in file cannot.
+void registerStandIns()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        db::registerStandInProcedure(QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"), &laboratoryExamPosted,
+                                     4);
+    });
 }
 
 } // namespace
@@ -219,6 +282,84 @@ QString ReprintLabRequestForm(const PatientInWork &patient)
     ShowLabRequestForm(patient, owner, section, modStart::RequestReferenceNum.trimmed(), patient.AttendingDoctor,
                        QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
     return section;
+}
+
+db::Recordset LaboratoryExamPosted(const QString &idNum, const QString &chargeSlip, const QString &mode)
+{
+    registerStandIns();
+    return db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"),
+                                      {idNum, modStart::StationID, chargeSlip, mode});
+}
+
+std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient, const QString &chargeSlip)
+{
+    db::Recordset posted = LaboratoryExamPosted(patient.IdNum, chargeSlip, QStringLiteral("1"));
+    if (posted.eof())
+        return std::nullopt;
+    const QString owner = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
+    ChargeSlipForm form;
+    form.type = required(posted, QStringLiteral("Type"));
+    // The form says what this charge slip's request says: a code the form
+    // does not know prints the plain texts, never another patient's.
+    modStart::LabFormTransplantText = QStringLiteral("Non_Transplant");
+    modStart::LabFormDialysisText = QStringLiteral("None");
+    SetLabFormCategoryTexts(trimmedRequired(posted, QStringLiteral("TRANSPLANT")),
+                            trimmedRequired(posted, QStringLiteral("DIALYSIS")));
+    // The lines and the printed header agree on the priority: "Y" with or
+    // without trailing blanks is STAT.
+    const QString priority =
+        form.type.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
+    const QString account = accountNumber();
+    const QString doctor = modStart::PatientSearch ? modStart::PatientSearch->Admission().AttendingDoctor1().Code
+                                                   : QString();
+
+    // The nurse's earlier lines give way to this charge slip's as a whole:
+    // a failed line leaves her lines as they were.
+    db::Transaction transaction(db::shared());
+    CleanUpRequestForm(owner);
+    for (; !posted.eof(); posted.moveNext()) {
+        RequestFormLine line;
+        line.ExamID = required(posted, QStringLiteral("Code"));
+        line.SpecimenID = required(posted, QStringLiteral("Specimen"));
+        line.Owner = owner;
+        line.SectionID = required(posted, QStringLiteral("Section"));
+        line.RequestedBy = posted.text(QStringLiteral("NURSE"));
+        line.Priority = priority;
+        line.AccountNumber = account;
+        line.RequestNum = posted.text(QStringLiteral("RequestNum"));
+        line.DoctorCode = doctor;
+        line.RequestDate = dateTimeText(lookups::toDateTime(posted.field(QStringLiteral("CHARGE DATE"))));
+        line.PrintedBy = owner;
+        SaveRequestFormLine(line);
+        form.section = line.SectionID;
+    }
+    transaction.commit();
+    return form;
+}
+
+QVariantList ChargeSlipFormValues(const PatientInWork &patient, const QString &type, const QString &section,
+                                  const QString &chargeSlip)
+{
+    return {
+        modStart::CompanyAddress,
+        modStart::PhoneNum,
+        patient.HospNum,
+        patient.IdNum,
+        patient.DisplayName(),
+        patient.Age,
+        patient.Sex,
+        patient.RoomID,
+        accommodation(),
+        chargeSlip,
+        QString(),
+        type.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"),
+        modStart::LabFormTransplantText,
+        modStart::LabFormDialysisText,
+        patient.AttendingDoctor,
+        QStringLiteral("In-Patient"),
+        modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
+        section,
+    };
 }
 
 } // namespace modLabRequestForm

@@ -8,9 +8,13 @@
 // fills it after a send; the print and reprint screens fill it through the
 // same two calls, with the same twelve values in the same order.
 
+#include "platform/db/Recordset.h"
 #include "startup/PatientInWork.h"
 
 #include <QString>
+#include <QVariantList>
+
+#include <optional>
 
 namespace modLabRequestForm {
 
@@ -84,5 +88,33 @@ QString ReprintLabRequestForm(const PatientInWork &patient);
 /// "Non_Transplant"/"Transplant" and "None"/"Pre-Dialysis"/"Post-Dialysis"
 /// for the request details' codes; any other code leaves the text as it was.
 void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis);
+
+/// STATION..sp_Nurse_Get_LaboratoryExamPosted for the admission (as given)
+/// at the station in use: mode "0" lists the posted exams without a result
+/// (CODE, DESCRIPTION, CHARGE SLIP, CHARGE DATE/TIME, SECTION, TYPE,
+/// SPECIMEN, DIALYSIS, TRANSPLANT, REQUESTNUM, NURSE, CNURSE), of one charge
+/// slip or, for an empty one, all; mode "1" the exams of one charge slip as
+/// the request form takes them. Raises db::DbError.
+db::Recordset LaboratoryExamPosted(const QString &idNum, const QString &chargeSlip, const QString &mode);
+
+/// What a charge slip's reprinted form carries in its header: the request
+/// type as the laboratory has it ("Y" for STAT) and the last line's section.
+struct ChargeSlipForm
+{
+    QString type;
+    QString section;
+};
+
+/// Rewrites the logged-in nurse's request-form lines as the exams of one
+/// charge slip, one line per exam in one transaction, and sets the form's
+/// transplant and dialysis texts from the first exam (a code the form does
+/// not know gives "Non_Transplant" / "None"). Nothing when the charge slip
+/// has no posted exam. Raises db::DbError (a missing value included); the
+/// nurse's lines are then as they were.
+std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient, const QString &chargeSlip);
+
+/// The eighteen values of LabRequestForm_Reprint for a charge slip's form.
+QVariantList ChargeSlipFormValues(const PatientInWork &patient, const QString &type, const QString &section,
+                                  const QString &chargeSlip);
 
 } // namespace modLabRequestForm

@@ -1,14 +1,37 @@
 #include "results/ResultGrid.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "startup/modAutoLock.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QPushButton>
+
+namespace {
+
+class ActivityOnMouseMove : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            modStart::TouchAutoLock();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 namespace results {
 
-void layOutGrid(ui::FlexGrid *grid, const QString &format, const QList<int> &widths, int fixedWidth)
+void layOutGrid(ui::FlexGrid *grid, const QString &format, const QList<int> &widths, int fixedWidth, int cols)
 {
     grid->Clear();
-    grid->setCols(int(widths.size()) + 1);
+    grid->setCols(cols < 0 ? int(widths.size()) + 1 : cols);
     grid->setRows(2);
     grid->setFormatString(format);
     if (fixedWidth >= 0)
@@ -51,6 +74,27 @@ int fillGrid(ui::FlexGrid *grid, const db::Recordset &records, const QStringList
 bool isEmptyList(const ui::FlexGrid *grid)
 {
     return grid->Rows() == 2 && grid->TextMatrix(1, 1).isEmpty();
+}
+
+QPushButton *arrayButton(QWidget *parent, QMap<int, QPushButton *> &array, int index, const char *name,
+                         const char *caption)
+{
+    auto *made = ui::make<QPushButton>(parent, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index),
+                                       QString::fromLatin1(caption));
+    array[index] = made;
+    return made;
+}
+
+void touchAutoLockOnMouseMove(QWidget *widget)
+{
+    auto *watcher = new ActivityOnMouseMove(widget);
+    widget->setMouseTracking(true);
+    widget->installEventFilter(watcher);
+    // Over a list or a text box the mouse moves over its viewport.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget)) {
+        area->viewport()->setMouseTracking(true);
+        area->viewport()->installEventFilter(watcher);
+    }
 }
 
 } // namespace results

@@ -8,8 +8,12 @@
 
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+class QPushButton;
+class QWidget;
 
 namespace ui {
 class FlexGrid;
@@ -20,8 +24,10 @@ namespace results {
 /// Clears `grid` and lays it out with a header and one empty row: the
 /// captions of `format`, column 0 at `fixedWidth` (twips; -1 keeps it),
 /// then column i at column 0's width plus widths[i - 1]; a width of -1
-/// hides the column (width 0).
-void layOutGrid(ui::FlexGrid *grid, const QString &format, const QList<int> &widths, int fixedWidth = -1);
+/// hides the column (width 0). The grid has `cols` columns (-1: one more
+/// than the widths given); those beyond the widths keep their own width.
+void layOutGrid(ui::FlexGrid *grid, const QString &format, const QList<int> &widths, int fixedWidth = -1,
+                int cols = -1);
 
 /// Writes each record as a row, in order: the first into row 1, each
 /// further one into a row appended below, so that no record is written
@@ -37,5 +43,14 @@ bool isEmptyList(const ui::FlexGrid *grid);
 /// The tint of a laboratory section's rows (its name trimmed, compared
 /// exactly); invalid for a section without one.
 QColor labSectionTint(const QString &section);
+
+/// Makes the button `name(index)` of a control array on `parent` and files
+/// it in `array` under its index.
+QPushButton *arrayButton(QWidget *parent, QMap<int, QPushButton *> &array, int index, const char *name,
+                         const char *caption);
+
+/// Counts mouse movement over `widget` as the nurse's activity, so that the
+/// station does not lock while she reads a result.
+void touchAutoLockOnMouseMove(QWidget *widget);
 
 } // namespace results

@@ -105,8 +105,10 @@ public:
     // date, 5 form, 6 attending doctor, 7 cardiologist, 8 reader, 9 the
     // nurse form-type letter (empty for a package), 10 echo classification.
     ui::FlexGrid *mshflexHeart = nullptr;
-    /// Details of the row last clicked: 6 request no., 7 transaction date,
-    /// 8 result date, 9 exam, 10 attending doctor, 11 cardiologist.
+    /// "Exam Details": the captions 0-5 and, beside them, the row last
+    /// clicked: 6 request no., 7 exam (transaction) date, 8 result date,
+    /// 9 exam, 10 attending doctor, 11 cardiologist.
+    QGroupBox *fraHeart = nullptr;
     QMap<int, QLabel *> lblHEart;
     /// 1 "View", 2 "Refresh".
     QMap<int, QPushButton *> cmdExitResultE;
@@ -232,6 +234,9 @@ private:
     void loadImaging(SubTab subTab);
     void showImagingRow(SubTab subTab);
     void makeImagingTabs(const QList<QWidget *> &pages);
+    /// The heart-station, rehabilitation, pulmonary, neurology and
+    /// blood-glucose sub-tabs.
+    void makeClinicalTabs(const QList<QWidget *> &pages);
     void imagingButton_Click(SubTab subTab, int Index);
 
     /// Clears the laboratory list to its header and one empty row.

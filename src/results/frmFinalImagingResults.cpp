@@ -39,19 +39,6 @@ const QString kImagingFormat = QStringLiteral(
     " |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<DR. Lastname |<DR. Firstname "
     "|<DR. Middlename |<Interpretation");
 
-/// Counts mouse movement over a control as the nurse's activity.
-class ActivityOnMouseMove : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseMove)
-            modStart::TouchAutoLock();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 struct ResultsTab::ImagingFamily
@@ -172,7 +159,6 @@ void ResultsTab::makeImagingTabs(const QList<QWidget *> &pages)
         for (int i = first; i <= last; ++i)
             array[i] = ui::make<QLabel>(page, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
     };
-    auto *watcher = new ActivityOnMouseMove(this);
 
     struct Page
     {
@@ -194,13 +180,12 @@ void ResultsTab::makeImagingTabs(const QList<QWidget *> &pages)
         QWidget *parent = pages[page.tab];
         *page.gridMember = ui::make<ui::FlexGrid>(parent, QLatin1String(page.grid));
         *page.boxMember = ui::make<ui::RichTextBox>(parent, QLatin1String(page.box));
-        (*page.gridMember)->installEventFilter(watcher);
-        (*page.gridMember)->view()->viewport()->installEventFilter(watcher);
-        (*page.boxMember)->viewport()->installEventFilter(watcher);
-        (*page.boxMember)->setMouseTracking(true);
+        ui::connect(*page.gridMember, &ui::FlexGrid::MouseMove, this, [] { modStart::TouchAutoLock(); },
+                    QStringLiteral("frmFinal.mshflexXray_MouseMove"));
+        results::touchAutoLockOnMouseMove(*page.boxMember);
         results::layOutGrid(*page.gridMember, kImagingFormat, {1000, 3000, 2000, 2000, 1500, 1500, 1500, 1500}, 1);
     }
-    tabSSTab2->installEventFilter(watcher);
+    results::touchAutoLockOnMouseMove(tabSSTab2);
     labels(pages[SubXray], lblXrayInfo, "lblXrayInfo", 0, 11);
     labels(pages[SubUltrasound], lblXrayInfo, "lblXrayInfo", 12, 23);
     labels(pages[SubCT], lblXrayInfo, "lblXrayInfo", 24, 35);

@@ -396,7 +396,12 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
              log.SetRoom(w.patient().RoomID);
              ui::showModal(log);
          }},
-        {18, nullptr, {}, {}, [](frmFinal &) { ui::showModal(ui::form<frmReprintLabFormZORV>()); }},
+        {18, nullptr, {}, {},
+         [](frmFinal &w) {
+             frmReprintLabFormZORV &reprint = ui::form<frmReprintLabFormZORV>();
+             reprint.Patient = w.patient();
+             ui::showModal(reprint);
+         }},
         {19, nullptr, {}, {}, [](frmFinal &w) { requestPathology(w); }},
         {20, nullptr, {}, {},
          [](frmFinal &w) {

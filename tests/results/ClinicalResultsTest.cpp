@@ -1,9 +1,17 @@
-// The heart-station list's double-click: the measurements of an ECG or a
-// spirometry staged, with the patient's details, for the heart station.
+// The heart-station, rehabilitation, pulmonary, neurology and blood-glucose
+// lists as the nurse sees them, and the heart-station list's double-click:
+// the measurements of an ECG or a spirometry staged, with the patient's
+// details, for the heart station.
 
 #include "ResultsFixture.h"
 
+#include "platform/ui/RichTextBox.h"
+
 #include <QLabel>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+
+#include <functional>
 
 namespace {
 
@@ -126,6 +134,157 @@ TEST_F(HeartStagingTest, AFailedStagingIsReportedAndTheTabGoesOn)
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
     EXPECT_TRUE(script.shown()[0].text.endsWith(QStringLiteral("Please notify your IT department.")));
     EXPECT_TRUE(tab.cmdExitResultE[1]->isEnabled());
+}
+
+TEST_F(ResultsTest, EachClinicalListByResultsNoneAndAnEmptyFirstNumber)
+{
+    using Details = std::function<QStringList(ResultsTab &)>;
+    using Fill = std::function<void(ResultsTab &)>;
+    const auto labels = [](QMap<int, QLabel *> &array, int first, int last) {
+        QStringList texts;
+        for (int i = first; i <= last; ++i)
+            texts << array[i]->text();
+        return texts;
+    };
+    struct Case
+    {
+        const char *name;
+        void (ResultsTab::*load)();
+        ui::FlexGrid *ResultsTab::*grid;
+        const char *idNum; // as the workspace hands it over
+        int results;
+        int cols;
+        // A cell that a null field leaves empty, and a filled one beside it.
+        int nullRow, nullCol, filledCol;
+        const char *filled;
+        // A result whose number (column 1) is empty, answered first.
+        const char *emptyNumber;
+        Details details; // the details of the row last clicked
+        Fill clickedEarlier;
+    };
+    const Case cases[] = {
+        {"heart", &ResultsTab::Get_HeartResults, &ResultsTab::mshflexHeart, "2610424", 2, 11, 2, 5, 8, "R",
+         "INSERT INTO CARDIO..tbHrtLogBook (RequestNum, IDNum, ExamID, RequestDate, ReaderID) "
+         "VALUES ('', '2610424', 'H001', '2026-11-01 08:00:00', 'E')",
+         [&](ResultsTab &tab) { return labels(tab.lblHEart, 6, 11); },
+         [](ResultsTab &tab) {
+             for (int i = 6; i <= 11; ++i)
+                 tab.lblHEart[i]->setText(QStringLiteral("earlier"));
+         }},
+        {"rehabilitation", &ResultsTab::Get_PTResults, &ResultsTab::mshflexPT, "2610439", 2, 8, 2, 6, 5,
+         "Walked 30 m with a walker.",
+         "INSERT INTO STATION..tbPTResult (RefNum, RequestNum, IDNum, ExamName, ResultDate) "
+         "VALUES (NULL, 'PT26110001', '2610439', 'GAIT ASSESSMENT', '2026-11-01 08:00:00')",
+         [](ResultsTab &tab) {
+             return QStringList{tab.txtPT[0]->toPlainText(), tab.txtPT[1]->toPlainText(), tab.txtPT[2]->toPlainText()};
+         },
+         [](ResultsTab &tab) {
+             for (QPlainTextEdit *box : tab.txtPT)
+                 box->setPlainText(QStringLiteral("earlier"));
+         }},
+        {"pulmonary", &ResultsTab::LoadPulmoResults, &ResultsTab::mshflexPulmo, "2610439", 2, 10, 2, 8, 2, "SPIROMETRY",
+         "INSERT INTO STATION..tbPulmoResult (RequestNum, IDNum, ExamName, TransDate) "
+         "VALUES ('', '2610439', 'PEAK FLOW', '2026-11-01 08:00:00')",
+         [&](ResultsTab &tab) { return labels(tab.lblPulmoInfo, 5, 9) << tab.txtPulmoInterpretation->toPlainText(); },
+         [](ResultsTab &tab) {
+             for (int i = 5; i <= 9; ++i)
+                 tab.lblPulmoInfo[i]->setText(QStringLiteral("earlier"));
+             tab.txtPulmoInterpretation->setText(QStringLiteral("earlier"));
+         }},
+        {"neurology", &ResultsTab::LoadNeuroResults, &ResultsTab::mshflexNeuro, "2610439", 2, 8, 2, 4, 7, "NCV-2612-007",
+         "INSERT INTO STATION..tbNeuroResult (Code, Description, RequestDate, RequestNum, IDNum, Section) "
+         "VALUES (NULL, 'EMG', '2026-11-01 08:00:00', 'NE26110001', '2610439', 'B')",
+         [](ResultsTab &) { return QStringList{}; }, [](ResultsTab &) {}},
+        // The blood-glucose list trims the admission number it is given.
+        {"glucose", &ResultsTab::LoadCBGResults, &ResultsTab::mshCBG, " 2610424 ", 3, 14, 3, 10, 4, "8.4",
+         "INSERT INTO STATION..tbglucoseResult (IDNo, RefNo, TestDate, Result) "
+         "VALUES ('2610424', '', '2026-11-01 06:00:00', '7.0')",
+         [](ResultsTab &) { return QStringList{}; }, [](ResultsTab &) {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsTab tab;
+        ui::FlexGrid *grid = tab.*c.grid;
+
+        // Results: one row each, in order; a null field is an empty cell;
+        // the details of an earlier click are emptied.
+        tab.setPatient(patient(QLatin1String(c.idNum)));
+        c.clickedEarlier(tab);
+        (tab.*c.load)();
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_EQ(grid->Cols(), c.cols);
+        ASSERT_EQ(grid->Rows(), c.results + 1);
+        EXPECT_TRUE(grid->isEnabled());
+        EXPECT_TRUE(grid->TextMatrix(c.nullRow, c.nullCol).isEmpty());
+        EXPECT_EQ(grid->TextMatrix(c.nullRow, c.filledCol), QLatin1String(c.filled));
+        for (const QString &detail : c.details(tab))
+            EXPECT_TRUE(detail.isEmpty()) << detail.toStdString();
+
+        // A result without its number is a row of its own, not written over.
+        db.exec(QLatin1String(c.emptyNumber));
+        (tab.*c.load)();
+        ASSERT_EQ(grid->Rows(), c.results + 2);
+        EXPECT_TRUE(grid->TextMatrix(1, 1).isEmpty());
+        EXPECT_FALSE(grid->TextMatrix(2, 1).isEmpty());
+        EXPECT_FALSE(grid->TextMatrix(1, 2).isEmpty() && grid->TextMatrix(1, 3).isEmpty());
+
+        // None: the header and one empty, disabled row.
+        c.clickedEarlier(tab);
+        tab.setPatient(patient(QStringLiteral("2610999")));
+        (tab.*c.load)();
+        EXPECT_EQ(grid->Rows(), 2);
+        EXPECT_FALSE(grid->isEnabled());
+        for (int col = 1; col < grid->Cols(); ++col)
+            EXPECT_TRUE(grid->TextMatrix(1, col).isEmpty());
+        for (const QString &detail : c.details(tab))
+            EXPECT_TRUE(detail.isEmpty()) << detail.toStdString();
+        EXPECT_TRUE(script.shown().isEmpty());
+    }
+}
+
+TEST_F(ResultsTest, ViewButtonsOfTheClinicalListsFollowClicksAndLoads)
+{
+    ResultsTab tab;
+    tab.setPatient(patient(QStringLiteral("2610439")));
+    // Neurology: a click enables View, a load with results keeps it, a load
+    // without disables it.
+    tab.LoadNeuroResults();
+    EXPECT_FALSE(tab.cmdNeuro[1]->isEnabled());
+    tab.mshflexNeuro->setRow(2);
+    tab.mshflexNeuro_Click();
+    EXPECT_TRUE(tab.cmdNeuro[1]->isEnabled());
+    tab.LoadNeuroResults();
+    EXPECT_TRUE(tab.cmdNeuro[1]->isEnabled());
+    tab.setPatient(patient(QStringLiteral("2610999")));
+    tab.LoadNeuroResults();
+    EXPECT_FALSE(tab.cmdNeuro[1]->isEnabled());
+
+    // Heart station: a load empties the details but leaves View as it was.
+    tab.setPatient(patient(QStringLiteral("2610514")));
+    tab.Get_HeartResults();
+    EXPECT_FALSE(tab.cmdExitResultE[1]->isEnabled());
+    tab.mshflexHeart->setRow(1);
+    tab.mshflexHeart_Click();
+    EXPECT_EQ(tab.lblHEart[0]->text(), QStringLiteral("Request No."));
+    EXPECT_EQ(tab.lblHEart[6]->text(), QStringLiteral("HS26120011"));
+    EXPECT_EQ(tab.lblHEart[7]->text(), tab.mshflexHeart->TextMatrix(1, 3));
+    EXPECT_EQ(tab.lblHEart[9]->text(), tab.mshflexHeart->TextMatrix(1, 2));
+    EXPECT_EQ(tab.lblHEart[6]->parentWidget(), static_cast<QWidget *>(tab.fraHeart));
+    tab.Get_HeartResults();
+    EXPECT_TRUE(tab.cmdExitResultE[1]->isEnabled());
+    EXPECT_TRUE(tab.lblHEart[6]->text().isEmpty());
+
+    // Blood glucose: a click enables print and edit; a load by selection
+    // leaves them, Refresh List disables them.
+    tab.setPatient(patient(QStringLiteral("2610424")));
+    tab.LoadCBGResults();
+    tab.mshCBG->setRow(1);
+    tab.mshCBG_Click();
+    tab.LoadCBGResults();
+    EXPECT_TRUE(tab.cmdPrint->isEnabled() && tab.cmdCBG[3]->isEnabled());
+    tab.cmdCBG[2]->click();
+    EXPECT_FALSE(tab.cmdPrint->isEnabled() || tab.cmdCBG[3]->isEnabled());
+    EXPECT_FALSE(tab.cmdCBG[0]->isVisibleTo(&tab) || tab.cmdCBG[1]->isVisibleTo(&tab));
 }
 
 } // namespace

@@ -221,6 +221,10 @@ TEST_F(HeartPrintingTest, AtZorvTheLogbookFormTypeChooses)
 {
     modStart::ClientName = QStringLiteral("ZORV");
     db.exec(QStringLiteral("UPDATE CARDIO..tbHrtLogBook SET FormType = 'E', TreadmillType = 3 WHERE RequestNum = 'HS26120014'"));
+    // A treadmill test without its protocol, and a letter in lower case,
+    // have no report.
+    db.exec(QStringLiteral("UPDATE CARDIO..tbHrtLogBook SET FormType = 'E', TreadmillType = NULL WHERE RequestNum = 'HS26120020'"));
+    db.exec(QStringLiteral("UPDATE CARDIO..tbHrtLogBook SET FormType = 'h' WHERE RequestNum = 'HS26120022'"));
     struct Case
     {
         const char *req;
@@ -231,6 +235,8 @@ TEST_F(HeartPrintingTest, AtZorvTheLogbookFormTypeChooses)
         {"HS26120011", "ResultECHO.rpt", "ECHOCARDIOGRAM"},
         {"HS26120014", "ResultTreadMill_LowPerf.rpt", "Treadmill Exercise Test Provisional Report Form"},
         {"HS26120021", "ResultArterialLower.rpt", "Lower Extremity Arterial Duplex Scan Report"},
+        {"HS26120020", "", ""},
+        {"HS26120022", "", ""},
         {"HS29999999", "", ""},
     };
     setting(QStringLiteral("NurseDisablePrintAllResults"), QStringLiteral("1"));

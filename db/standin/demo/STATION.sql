@@ -330,7 +330,8 @@ INSERT INTO "STATION.tbglucoseResult" ("IDNo", "HospNo", "RefNo", "TestDate", "R
     ('2610424', '00383957', 'CBG-000826', '2026-12-12 06:00:00', '8.4', 'mmol/L', NULL, '10231', NULL, '3.9 - 6.1', '2026-12-12 06:00:00', '2026-12-12 06:10:00', NULL);
 
 -- ---- Rehabilitation, pulmonary and neurology results of the stroke patient
--- of the surgical ward (some details not yet written).
+-- of the surgical ward (some details not yet written, a charge slip not yet
+-- given).
 INSERT INTO "STATION.tbPTResult" ("RefNum", "RequestNum", "IDNum", "ExamName", "ResultDate", "Result", "InitialEvaluation", "Endorsement") VALUES
     ('PT-0041', 'PT26120005', '2610439', 'CHEST PHYSIOTHERAPY', '2026-12-09 15:00:00', 'Tolerated well; productive cough.', 'Decreased air entry, right base.', 'Continue twice a day.'),
     ('PT-0047', 'PT26120009', '2610439', 'AMBULATION TRAINING', '2026-12-11 10:00:00', 'Walked 30 m with a walker.', NULL, NULL);
@@ -339,7 +340,7 @@ INSERT INTO "STATION.tbPulmoResult" ("RequestNum", "IDNum", "ExamName", "TransDa
     ('RT26120006', '2610439', 'SPIROMETRY', '2026-12-10 09:00:00', '2026-12-10 11:00:00', 'D0104', NULL, 'S');
 INSERT INTO "STATION.tbNeuroResult" ("Code", "Description", "RequestDate", "ChargeSlip", "RequestNum", "IDNum", "Section", "FileNumber") VALUES
     ('N001', 'ELECTROENCEPHALOGRAM', '2026-12-10 14:00:00', 'CS2612-0310', 'NE26120002', '2610439', 'A', 'EEG-2612-014'),
-    ('N004', 'NERVE CONDUCTION VELOCITY, UPPER LIMBS', '2026-12-11 13:00:00', 'CS2612-0344', 'NE26120004', '2610439', 'B', 'NCV-2612-007');
+    ('N004', 'NERVE CONDUCTION VELOCITY, UPPER LIMBS', '2026-12-11 13:00:00', NULL, 'NE26120004', '2610439', 'B', 'NCV-2612-007');
 
 -- ---- Administered medicines: the paracetamol tablets given so far, and the
 -- doctor's order date of the ceftriaxone course.
