@@ -10,7 +10,10 @@
 // Each tab is a class of the area that owns it, given the patient value:
 // requests/ (RequestTab, ActivityTab, ScheduleTab), results/ (ResultsTab),
 // records/ (vital signs, notes, profile and clinical summary). The shell
-// keeps pointers into them under the controls' established names.
+// keeps pointers into them under the controls' established names. What a key
+// runs belongs to its area too (the discharge order's checks and the
+// statement of account to discharge/), and so do the patient load's notices
+// (station/PatientNotices).
 
 #include "platform/ui/Forms.h"
 #include "requests/OrderBatch.h"

@@ -298,14 +298,14 @@ TEST_F(WorkspaceMenuTest, SettingsAndHospitalShapeTheMenu)
                                         "4@5340|5@5340|");
     const QList<SetUpCase> cases{
         {"both logs shown", "", {{"ShowLevelOfCare", "1"}, {"ShowCodeBlue", "1"}},
-         "16@6360|17@6360|12@7260|13@7260|Adm. Diagnosis|Discharge Order"},
+         "16@6360|17@6360|12@7260|13@7260|15@8160|Adm. Diagnosis|Discharge Order"},
         {"both logs hidden, diagnosis renamed", "",
          {{"ShowLevelOfCare", "0"}, {"ShowCodeBlue", "0"}, {"NurseMoveFinalDiagnosisMenu", "1"}},
-         "12@6360|13@6360|Diagnosis and Chief Complaint|Discharge Order"},
+         "12@6360|13@6360|15@8160|Diagnosis and Chief Complaint|Discharge Order"},
         {"ZORV", "ZORV", {{"ShowLevelOfCare", "0"}, {"ShowCodeBlue", "0"}},
-         "12@7260|13@7260|14@6360|18@6360|19@8160|Adm. Diagnosis|Discharge Order"},
+         "12@7260|13@7260|14@6360|18@6360|19@8160|15@8640|Adm. Diagnosis|Discharge Order"},
         {"BELQ", "BELQ", {{"ShowLevelOfCare", "1"}, {"ShowCodeBlue", "1"}},
-         "16@6360|17@6360|12@7260|13@7260|20@8160|21@8640|Adm. Diagnosis|Discharge Order"},
+         "16@6360|17@6360|12@7260|13@7260|20@8160|21@8640|15@9120|Adm. Diagnosis|Discharge Order"},
     };
     for (const SetUpCase &c : cases) {
         SCOPED_TRACE(c.name);
