@@ -11,6 +11,7 @@
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
 #include "startup/modUserChecks.h"
 
 #include <QCheckBox>
@@ -610,4 +611,15 @@ void ProfileTab::cmdPrintPhysicalExam_Click()
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
     }
+}
+
+void ProfileTab::LayoutProfileTab(qint16 page)
+{
+    if (!modStart::NurseResolutionAutoResize)
+        return;
+    // Only the admitting information and the course in the ward stretch with
+    // the tab; the page is shown as it is laid out.
+    if (page != 0 && page != 2)
+        return;
+    tabPatientProfile->setTab(page);
 }

@@ -43,6 +43,9 @@ public:
     void LoadPatientProfile();
     /// True: read-only (the state when the workspace opens).
     void SetProfileEditMode(bool readOnly);
+    /// Shows page 0 or 2 laid out to the tab (the other pages keep theirs)
+    /// when NurseResolutionAutoResize is on; nothing with the setting off.
+    void LayoutProfileTab(qint16 page);
 
     // The codes as the records keep them.
     /// The allergy codes of the twelve boxes, in box order.

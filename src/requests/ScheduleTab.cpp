@@ -28,6 +28,7 @@
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
 
+#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -537,4 +538,39 @@ void ScheduleTab::cmdSaveSchedule_Click(int index)
 
     ui::MsgBox(QStringLiteral("Request for schedule of operation saved."), ui::vbInformation, kNotification);
     ShowORSchedule();
+}
+
+namespace {
+
+/// The box layout under `layout` that holds `widget` itself.
+QBoxLayout *boxHolding(QLayout *layout, QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    if (auto *box = qobject_cast<QBoxLayout *>(layout); box && box->indexOf(widget) >= 0)
+        return box;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout *found = boxHolding(layout->itemAt(i)->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ScheduleTab::LayoutScheduleTab()
+{
+    if (!modStart::NurseResolutionAutoResize)
+        return;
+    // The day view takes the tab's width and height; the request panel
+    // beside it ends level with it instead of keeping its drawn height.
+    QBoxLayout *column = boxHolding(fraSchedule->parentWidget()->layout(), fraSchedule);
+    if (!column)
+        return;
+    const int panel = column->indexOf(fraSchedule);
+    for (int i = 0; i < column->count(); ++i)
+        column->setStretch(i, i == panel ? 1 : 0);
+    if (QLayoutItem *below = column->itemAt(panel + 1); below && below->spacerItem())
+        below->spacerItem()->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->invalidate();
 }

@@ -39,6 +39,10 @@ public:
     /// workspace: the server's day in the calendar, the procedure search and
     /// the clearance details where the hospital uses them.
     void ApplySettings();
+    /// With NurseResolutionAutoResize on, the request panel ends level with
+    /// the day view beside it instead of keeping its drawn height; nothing
+    /// with the setting off.
+    void LayoutScheduleTab();
 
     QCalendarWidget *MonthView1 = nullptr;
     /// The operating rooms' bookings of the day picked in MonthView1.

@@ -6,11 +6,13 @@
 #include "components/clsHistopathRequest.h"
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
+#include "discharge/DischargeOrderKey.h"
 #include "discharge/frmDischargeMenu.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartDischargeChecks.h"
 #include "lookups/modStartExamChecks.h"
+#include "pharmacy/frmEyeCare.h"
 #include "pharmacy/frmPharmacyRequest.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -52,6 +54,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -92,6 +95,9 @@ constexpr ButtonPlace kButtons[] = {
     {12, "Patient List", 60, 7260, 1305, 855, true, false, true, QStyle::SP_FileDialogListView},
     {13, "Exit Station", 1440, 7260, 1305, 855, true, false, true, QStyle::SP_DialogCloseButton},
     {14, "Hemo Notice", 60, 7260, 1305, 855, false, true, true, QStyle::SP_MessageBoxWarning},
+    // The ear and eye care centres' requests: a full-width row under the
+    // buttons, placed by placeCareButton() in the first row left free.
+    {15, "Ear Care and Eye Care", 70, 8160, 2655, 405, true, true, false, QStyle::SP_CustomBase},
     {16, "Level of Care", 1440, 6360, 1305, 855, true, true, true, QStyle::SP_TitleBarShadeButton},
     {17, "Code Blue Log", 60, 6360, 1305, 855, true, true, true, QStyle::SP_MessageBoxCritical},
     {18, "Reprint Lab Request Form", 1440, 7260, 1305, 855, false, true, true, QStyle::SP_FileDialogStart},
@@ -111,6 +117,12 @@ void setTopTwips(QPushButton *button, int top)
 {
     button->move(button->x(), ui::twipsToPixelsY(top));
 }
+
+/// The full-width rows under the two columns, from the top.
+constexpr int kFullWidthRows[] = {8160, 8640, 9120};
+constexpr int kCareButton = 15;
+/// The hospital-specific buttons that may hold a full-width row.
+constexpr int kFullWidthButtons[] = {19, 20, 21};
 
 /// The caption as the button shows it: a run of blanks breaks the line
 /// (the designer's way of centring two lines), single blanks wrap by width.
@@ -178,6 +190,7 @@ ctrMenu::ctrMenu(QWidget *parent) : QWidget(parent)
         ui::connect(button, &QPushButton::clicked, this, [this, index] { cmdMenu_Click(index); },
                     QStringLiteral("ctrMenu.cmdMenu(%1)").arg(index));
     }
+    placeCareButton();
 }
 
 QPushButton *ctrMenu::cmdMenu(int index) const
@@ -206,6 +219,26 @@ void ctrMenu::SetButtonVisible(int index, bool value)
         setTopTwips(cmdMenu(20), 8160);
     if (index == 21 && value)
         setTopTwips(cmdMenu(21), 8640);
+    placeCareButton();
+}
+
+void ctrMenu::placeCareButton()
+{
+    QPushButton *care = cmdMenu(kCareButton);
+    for (int row : kFullWidthRows) {
+        const bool taken = std::any_of(std::begin(kFullWidthButtons), std::end(kFullWidthButtons), [&](int other) {
+            const QPushButton *button = cmdMenu(other);
+            return !button->isHidden() && button->y() == ui::twipsToPixelsY(row);
+        });
+        if (taken)
+            continue;
+        setTopTwips(care, row);
+        break;
+    }
+    // In the last row the button lies below the menu's designed height: the
+    // menu grows to its frame so that the button is not cut off.
+    const int bottom = care->isHidden() ? 0 : care->geometry().bottom() + 1;
+    setFixedHeight(std::max(ui::twipsToPixelsY(kMenuHeight), std::min(bottom, ui::twipsToPixelsY(kFrameHeight))));
 }
 
 void ctrMenu::cmdMenuEnable(int index, bool value)
@@ -326,7 +359,7 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
          }},
         {5, nullptr, {}, {Guard::Prerequisites}, [](frmFinal &) { ui::showModal(ui::form<frmStopMeds>()); }},
         // Discharge Order: the same checks and order as the function key.
-        {6, nullptr, {}, {}, [](frmFinal &w) { w.SendDischargeOrder(); }},
+        {6, nullptr, {}, {}, [](frmFinal &w) { dischargeOrder::SendDischargeOrder(w.patient()); }},
         // Weight/Height: the header shows what was saved.
         {7, nullptr, {}, {},
          [](frmFinal &w) {
@@ -378,6 +411,15 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
              notice.IdNum = w.patient().IdNum;
              notice.HospNum = w.patient().HospNum;
              ui::showModal(notice);
+         }},
+        // Ear and eye care: refused on a closed account; the request lists
+        // show what the form sent.
+        {15, nullptr, {}, {Guard::AccountClosed},
+         [](frmFinal &w) {
+             frmEyeCare &entry = ui::form<frmEyeCare>();
+             entry.Patient = w.patient();
+             ui::showModal(entry);
+             w.Get_CanPenProc();
          }},
         {16, nullptr, {}, {},
          [](frmFinal &w) {

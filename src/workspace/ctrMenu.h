@@ -15,7 +15,7 @@ class QPushButton;
 class frmFinal;
 
 /// The workspace's side menu: a column of picture buttons (`cmdMenu`,
-/// indexes 0 to 21 without 15) through which the nurse opens the other
+/// indexes 0 to 21) through which the nurse opens the other
 /// per-patient forms and goes back to the patient list or out of the
 /// station. The indexes are the menu's vocabulary: the workspace shows,
 /// hides, enables, colours and renames buttons by index only. An index that
@@ -36,7 +36,8 @@ public:
     /// place ("Hemo Notice" and "Reprint Lab Request Form" at hospital ZORV,
     /// else "Patient List" and "Exit Station"); showing "Medication Record"
     /// (20) or "Parenteral Record" (21) moves it up under the pathology
-    /// button, so that both fit in the menu. Nothing moves back.
+    /// button, so that both fit in the menu. Nothing moves back. "Ear Care
+    /// and Eye Care" (15) then takes the first full-width row left free.
     void SetButtonVisible(int index, bool value);
     void cmdMenuEnable(int index, bool value);
     /// A colour number as a 32-bit value: 0x00BBGGRR, or a system colour
@@ -67,6 +68,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Puts "Ear Care and Eye Care" in the first full-width row that the
+    /// hospital's own buttons leave free.
+    void placeCareButton();
     /// The commands of the buttons, one row a button.
     struct Command;
     static const std::vector<Command> &commands();

@@ -25,7 +25,7 @@
 #include "records/ProfileTab.h"
 #include "records/VitalSignsTab.h"
 #include "requests/ActivityTab.h"
-#include "requests/ItemEntries.h"
+#include "workspace/ItemEntries.h"
 #include "requests/RequestTab.h"
 #include "requests/ScheduleTab.h"
 #include "results/ResultsTab.h"
@@ -40,6 +40,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/StationWindows.h"
+#include "station/PatientNotices.h"
 #include "workspace/ctrMenu.h"
 #include "records/frmDoctors.h"
 #include "startup/modUserChecks.h"
@@ -175,11 +176,11 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label2->setMinimumWidth(Label2->fontMetrics().averageCharWidth() * 26);
     Label2->hide();
-    cmdPrecautions = ui::make<QPushButton>(this, "cmdPrecautions", "Precautions");
-    cmdPrecautions->hide();
-    cmdNewPrecautions = ui::make<QPushButton>(this, "cmdNewPrecautions");
-    cmdNewPrecautions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    cmdNewPrecautions->hide();
+    precautions = new PrecautionButtons(this);
+    cmdPrecautions = precautions->cmdPrecautions;
+    cmdNewPrecautions = precautions->cmdNewPrecautions;
+    tmrPrecautions = precautions->tmrPrecautions;
+    tmrBlinkPrecautions = precautions->tmrBlinkPrecautions;
 
     pctMeter = ui::make<QFrame>(this, "pctMeter");
     pctMeter->setFrameShape(QFrame::Panel);
@@ -204,10 +205,6 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     Timer1->setInterval(1);
     Timer2 = ui::make<QTimer>(this, "Timer2");
     Timer2->setInterval(500);
-    tmrPrecautions = ui::make<QTimer>(this, "tmrPrecautions");
-    tmrPrecautions->setInterval(60000);
-    tmrBlinkPrecautions = ui::make<QTimer>(this, "tmrBlinkPrecautions");
-    tmrBlinkPrecautions->setInterval(50);
     tmrRefresh = ui::make<QTimer>(this, "tmrRefresh");
     tmrRefresh->setInterval(60000);
     ui::connect(tmrRefresh, &QTimer::timeout, vitalSignsTab, [this] { vitalSignsTab->tmrRefresh_Timer(); },
@@ -262,12 +259,9 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Deactivate, this, &frmFinal::Form_Deactivate);
     ui::connect(Timer1, &QTimer::timeout, this, &frmFinal::Timer1_Timer);
     ui::connect(Timer2, &QTimer::timeout, this, &frmFinal::Timer2_Timer);
-    ui::connect(tmrPrecautions, &QTimer::timeout, this, &frmFinal::tmrPrecautions_Timer);
     ui::connect(tabSSTab1, &ui::TabControl::Click, this, &frmFinal::tabSSTab1_Click);
     ui::connect(cmdShowdoctor, &QPushButton::clicked, this, &frmFinal::cmdShowdoctor_Click);
     ui::connect(ui::KeyHook::preview(this), &ui::KeyHook::KeyDown, this, &frmFinal::Form_KeyDown);
-    ui::connect(tmrBlinkPrecautions, &QTimer::timeout, this, &frmFinal::tmrBlinkPrecautions_Timer);
-    ui::connect(cmdPrecautions, &QPushButton::clicked, this, &frmFinal::cmdPrecautions_Click);
 }
 
 frmFinal::~frmFinal() = default;
@@ -402,6 +396,26 @@ void frmFinal::ShowPatient(const PatientInWork &patient)
     profileTab->setPatient(Patient);
     clinicalSummaryTab->setPatient(Patient);
     scheduleTab->setPatient(Patient);
+    precautions->setPatient(Patient);
+}
+
+void frmFinal::ApplyCashBasis(const patientNotices::CashBasis &open)
+{
+    ctrMenu1->cmdMenuEnable(10, open.clinicalAssessment);
+    const auto commonList = [](const std::optional<bool> &okey, ui::CheckListBox *list, QPushButton *search) {
+        if (!okey)
+            return;
+        list->setEnabled(*okey);
+        if (*okey)
+            search->setEnabled(true);
+    };
+    commonList(open.laboratory, lstListLaboratory, cmdLabMore);
+    commonList(open.xray, lstListXray, cmdXrayMore);
+    commonList(open.ultrasound, lstListUltra, cmdUltraMore);
+    if (open.pharmacy)
+        ctrMenu1->cmdMenuEnable(2, true);
+    if (open.centralSupplies)
+        ctrMenu1->cmdMenuEnable(3, true);
 }
 
 void frmFinal::LoadBanner()
@@ -518,17 +532,11 @@ void frmFinal::Timer1_Timer()
         vitalSignsTab->Get_VitalSigns();
         const bool transferChecked = std::exchange(RoomTransferChecked, false);
         if (!transferChecked && modStart::ClientName != QLatin1String("ZORV") &&
-            !modStart::Parameters().DisableRoomTransferNotice() && !CheckRoomTransfer())
+            !modStart::Parameters().DisableRoomTransferNotice() && !patientNotices::ConfirmRoomTransfer(Patient)) {
+            ctrMenu1->cmdMenu_Click(12);
             return;
-        if (modStart::ShowPrecautions) {
-            cmdPrecautions->setVisible(true);
-            tmrPrecautions->start();
-            tmrPrecautions_Timer();
         }
-        if (modStart::Parameters().EnableNewPrecaution()) {
-            cmdNewPrecautions->setVisible(true);
-            LoadPrecaution();
-        }
+        precautions->Show(modStart::ShowPrecautions, modStart::Parameters().EnableNewPrecaution());
         PatientLoaded = true;
     } catch (const std::exception &error) {
         Timer1->stop();
@@ -547,7 +555,7 @@ void frmFinal::LoadPatientInfo()
     // One read of the admission serves the cash-basis flags and the header.
     clsPatientSearch &search = patientSearch();
     const bool admitted = search.ValidateAdmission(Patient.IdNum);
-    LoadCashBasisFlags(admitted);
+    ApplyCashBasis(patientNotices::ReadCashBasis(Patient, search, admitted));
 
     modStart::PHICMembership.clear();
     modStart::AdmissionType.clear();
@@ -931,7 +939,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
             notesTab->LoadNurseNotes();
             break;
         case TabProfile:
-            LayoutProfileTab(0);
+            profileTab->LayoutProfileTab(0);
             if (refusedTab(*this, tab))
                 return;
             profileTab->LoadPatientProfile();
@@ -943,7 +951,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
             }
             break;
         case TabSchedule:
-            LayoutScheduleTab();
+            scheduleTab->LayoutScheduleTab();
             if (refusedTab(*this, tab))
                 return;
             if (modStart::NeedLoadORSchedule) {

@@ -10,7 +10,10 @@
 // Each tab is a class of the area that owns it, given the patient value:
 // requests/ (RequestTab, ActivityTab, ScheduleTab), results/ (ResultsTab),
 // records/ (vital signs, notes, profile and clinical summary). The shell
-// keeps pointers into them under the controls' established names.
+// keeps pointers into them under the controls' established names. What a key
+// runs belongs to its area too (the discharge order's checks and the
+// statement of account to discharge/), and so do the patient load's notices
+// (station/PatientNotices).
 
 #include "platform/ui/Forms.h"
 #include "requests/OrderBatch.h"
@@ -21,12 +24,10 @@
 
 #include <array>
 #include <functional>
-#include <memory>
-#include <optional>
 
 class ActivityTab;
+class PrecautionButtons;
 class ClinicalSummaryTab;
-class CompanionComponent;
 class RequestTab;
 class ScheduleTab;
 class NotesTab;
@@ -58,6 +59,10 @@ class TabControl;
 
 namespace ui {
 class RichTextBox;
+}
+
+namespace patientNotices {
+struct CashBasis;
 }
 
 /// The global flags of the workspace.
@@ -140,6 +145,10 @@ public:
     /// still meanwhile.
     void Get_CanPenProc();
     void Post_Assessment();
+    /// The discharge and room-transfer form for the patient (F8 and the
+    /// side menu's room transfer); a discharged or transferred patient
+    /// takes the nurse back to the patient list.
+    void ShowDischargeMenu();
     /// The pharmacy ("PH") or supplies ("CS") sub-menu of the patient, whose
     /// request entry comes back to the workspace's entries.
     frmPharmacyRequest &SuppliesMenu(const QString &revenue);
@@ -155,12 +164,6 @@ public:
     /// KeyCode to 0. Keys wait until the patient has loaded.
     void Form_KeyDown(int &KeyCode, int Shift);
     void cmdShowdoctor_Click();
-    /// The free-text precautions' check: the "Precautions" button blinks
-    /// while the patient has some. Runs every minute and after the
-    /// precautions were edited.
-    void tmrPrecautions_Timer();
-    void tmrBlinkPrecautions_Timer();
-    void cmdPrecautions_Click();
     void tabSSTab1_Click(int previousTab);
 
     // Form-level state.
@@ -178,9 +181,6 @@ public:
     /// Set at the first activation of the workspace in the run; it outlives
     /// the form's unloading, as the hospital's workspace did.
     inline static bool ActivatedOnce = false;
-    /// The step of the precautions button's blink (0 to 11); it goes on
-    /// from where it stood for the next patient.
-    inline static int PrecautionBlinkStep = 0;
     /// Sends the orders grid when the nurse leaves with unsent requests;
     /// cmdSave_Click unless a test gives the send's outcome in its place.
     inline static std::function<void(frmFinal &)> SendOrdersOnLeaving;
@@ -214,8 +214,12 @@ public:
     /// The marker and the label of the patient's latest patient problem.
     QFrame *Shape2 = nullptr;
     QLabel *Label2 = nullptr;
+    /// The precaution buttons beside the side menu, and their timers.
+    PrecautionButtons *precautions = nullptr;
     QPushButton *cmdPrecautions = nullptr;
     QPushButton *cmdNewPrecautions = nullptr;
+    QTimer *tmrPrecautions = nullptr;
+    QTimer *tmrBlinkPrecautions = nullptr;
     /// Shown just below the tabs when the outstanding balance is to be seen.
     QLabel *lblOutstanding = nullptr;
 
@@ -229,8 +233,6 @@ public:
 
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;
-    QTimer *tmrPrecautions = nullptr;
-    QTimer *tmrBlinkPrecautions = nullptr;
     QTimer *tmrRefresh = nullptr;
 
     /// The labels known by their index in the form's label arrays, the
@@ -291,22 +293,12 @@ public:
     ScheduleTab *scheduleTab = nullptr;
     QCalendarWidget *MonthView1 = nullptr;
 
-    /// The side menu runs the discharge order behind the same checks as
-    /// the function key.
-    friend class ctrMenu;
-
     // The workspace's layout at the screen's size.
     /// With NurseResolutionAutoResize on, the window's contents follow its
     /// size: the tabs fill what the header, the side menu and the status bar
     /// leave, and the orders grid goes beside the exam lists once there is
     /// room for it. With the setting off the tabs keep their designed size.
     void Form_Resize();
-    /// Shows the profile page 0 or 2 laid out to the tab (other pages keep
-    /// theirs); nothing with the setting off.
-    void LayoutProfileTab(qint16 page);
-    /// The operation-schedule request panel as tall as the day view beside
-    /// it; nothing with the setting off.
-    void LayoutScheduleTab();
     /// True once a resize has laid the window out; from then on a resize
     /// also lays out the tab on show.
     bool blnResizedOnce = false;
@@ -332,24 +324,11 @@ private:
     void ReloadWorkspace();
     void ShowCombinedResults();
 
-    // The room-transfer notice, the precaution indicators and the cash-basis
-    // flags of the patient load.
-    /// `admitted`: the patient load has just validated the admission (and
-    /// says whether it was found), so it is not read again.
-    void LoadCashBasisFlags(std::optional<bool> admitted = std::nullopt);
-    /// Answers false when the notice closed the workspace.
-    bool CheckRoomTransfer();
-    void LoadPrecaution();
+    /// Opens and closes the lists and menu entries that billing's cash
+    /// basis governs.
+    void ApplyCashBasis(const patientNotices::CashBasis &open);
 
     // What the function keys run; each answers whether the key was used.
     void PharmacyRequest();
-    bool SendDischargeOrder();
-    /// The discharge and room-transfer form for the patient; a discharged
-    /// or transferred patient takes the nurse back to the patient list.
-    void ShowDischargeMenu();
     void ShowUserRights();
-    bool ShowStatementOfAccount();
-    /// A companion component by its class identifier; null after telling
-    /// the nurse it cannot be created (the workspace is then unloaded).
-    std::unique_ptr<CompanionComponent> CreateComObject(const QString &classId);
 };

@@ -9,6 +9,7 @@
 
 #include "workspace/frmFinal.h"
 
+#include "records/ProfileTab.h"
 #include "requests/ScheduleTab.h"
 
 #include "platform/ui/Controls.h"
@@ -145,20 +146,6 @@ int roomBesideLists(const frmFinal &form)
 }
 
 
-/// The box layout under `layout` that holds `widget` itself.
-QBoxLayout *boxHolding(QLayout *layout, QWidget *widget)
-{
-    if (!layout)
-        return nullptr;
-    if (auto *box = qobject_cast<QBoxLayout *>(layout); box && box->indexOf(widget) >= 0)
-        return box;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QBoxLayout *found = boxHolding(layout->itemAt(i)->layout(), widget))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool frmFinal::OrdersBesideLists() const
@@ -198,42 +185,14 @@ void frmFinal::Form_Resize()
             activityTab->LayoutActivityTab();
             break;
         case TabProfile:
-            LayoutProfileTab(qint16(tabPatientProfile->Tab()));
+            profileTab->LayoutProfileTab(qint16(tabPatientProfile->Tab()));
             break;
         case TabSchedule:
-            LayoutScheduleTab();
+            scheduleTab->LayoutScheduleTab();
             break;
         default:
             break;
         }
     }
     blnResizedOnce = true;
-}
-
-void frmFinal::LayoutProfileTab(qint16 page)
-{
-    if (!modStart::NurseResolutionAutoResize)
-        return;
-    // Only the admitting information and the course in the ward stretch with
-    // the tab; the page is shown as it is laid out.
-    if (page != 0 && page != 2)
-        return;
-    tabPatientProfile->setTab(page);
-}
-
-void frmFinal::LayoutScheduleTab()
-{
-    if (!modStart::NurseResolutionAutoResize)
-        return;
-    // The day view takes the tab's width and height; the request panel
-    // beside it ends level with it instead of keeping its drawn height.
-    QBoxLayout *column = boxHolding(scheduleTab->fraSchedule->parentWidget()->layout(), scheduleTab->fraSchedule);
-    if (!column)
-        return;
-    const int panel = column->indexOf(scheduleTab->fraSchedule);
-    for (int i = 0; i < column->count(); ++i)
-        column->setStretch(i, i == panel ? 1 : 0);
-    if (QLayoutItem *below = column->itemAt(panel + 1); below && below->spacerItem())
-        below->spacerItem()->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    column->invalidate();
 }

@@ -326,6 +326,103 @@ TEST_F(FunctionKeysTest, DischargeOrderKeyRunsEveryCheckBeforeTheOrderOpens)
     }
 }
 
+// Where several checks of the discharge-order key would refuse, the nurse
+// reads the first one's message: case k puts in place the fault of check k
+// and of every later check, so two checks that traded places fail here.
+TEST_F(FunctionKeysTest, DischargeOrderKeyTellsTheFirstFaultInItsOrder)
+{
+    // The faults, in the order the key checks them; each with the beginning
+    // of its message.
+    struct Fault
+    {
+        const char *check;
+        std::function<void(frmFinal &)> arrange;
+        QString message;
+    };
+    const QList<Fault> faults{
+        {"right 6", [this](frmFinal &) { rights.remove(QStringLiteral("6")); },
+         QStringLiteral("Sorry, you don't have access right to send Discharge Order.")},
+        {"the chart", [](frmFinal &w) { testsupport::editPatient(w, [](PatientInWork &p) { p.Height.clear(); }); },
+         QStringLiteral("Please provide patient's height and weight before making any transaction.")},
+        {"the cut-off",
+         [this](frmFinal &) {
+             modStart::IsCutoffClearance = true;
+             modStart::CutoffClearanceTime = QDateTime(QDate(1899, 12, 30), QTime(17, 0));
+             serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(17, 30)));
+         },
+         QStringLiteral("Sending of Discharge Order is up to  05:00:00 PM only.")},
+        {"pending requests", [](frmFinal &) { modStart::EnableSaveButtonDischargeOrder = false; },
+         QStringLiteral("You can't send discharge order at this time. There are still pending requests.")},
+        {"unpaid assessments",
+         [this](frmFinal &) {
+             setting(QStringLiteral("ChkUnpaidAssessDOrder"), QStringLiteral("1"));
+             db.insert(QStringLiteral("BILLING..tbCashAssessment"),
+                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("CA26129901")},
+                                   {QStringLiteral("IDNum"), kPatient},
+                                   {QStringLiteral("RevenueID"), QStringLiteral("NS")},
+                                   {QStringLiteral("Amount"), 350.0},
+                                   {QStringLiteral("TransDate"), QStringLiteral("2026-12-12 07:00:00")}});
+         },
+         QStringLiteral("You can't send discharge order at this time. There are still unpaid assessments.")},
+        {"remote-control charges",
+         [this](frmFinal &) {
+             setting(QStringLiteral("NurseCheckRemoteCharges"), QStringLiteral("1"));
+             db.insert(QStringLiteral("STATION..tbNurseRemoteControlCharges"),
+                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("RC26129901")},
+                                   {QStringLiteral("IDNum"), kPatient},
+                                   {QStringLiteral("Amount"), 120.0},
+                                   {QStringLiteral("TransDate"), QStringLiteral("2026-12-12 07:30:00")}});
+         },
+         QStringLiteral("Records indicate that the patient has Remote Control charges. ")},
+        {"pending results", [this](frmFinal &) { setting(QStringLiteral("NurseDcrOrderPendingResult"), QStringLiteral("1")); },
+         QStringLiteral("You can't send discharge order at this time. There are still pending results.")},
+        {"pending returns", [this](frmFinal &) { setting(QStringLiteral("NurseDcrOrderPendingReturn"), QStringLiteral("1")); },
+         QStringLiteral("You can't send discharge order at this time. There are still pending requests for returned items.")},
+    };
+    for (int k = 0; k < faults.size(); ++k) {
+        SCOPED_TRACE(faults[k].check);
+        rights = {QStringLiteral("6")};
+        modStart::IsCutoffClearance = false;
+        modStart::DOrderCaseRate = false;
+        // No check before k refuses: the pending request that the results
+        // check needs is there, but the requests check looks past it.
+        modStart::EnableSaveButtonDischargeOrder = true;
+        for (const char *key : {"ChkUnpaidAssessDOrder", "NurseDcrOrderPendingResult", "NurseDcrOrderPendingReturn"})
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {QLatin1String(key)});
+        setting(QStringLiteral("NurseCheckRemoteCharges"), QStringLiteral("0"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'LB26129901'"));
+        db.exec(QStringLiteral("DELETE FROM BILLING..tbCashAssessment WHERE RefNum = 'CA26129901'"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseRemoteControlCharges WHERE RefNum = 'RC26129901'"));
+        db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                  QVariantMap{{QStringLiteral("RequestNum"), QStringLiteral("LB26129901")},
+                              {QStringLiteral("IDNum"), kPatient},
+                              {QStringLiteral("RevenueID"), QStringLiteral("LB")},
+                              {QStringLiteral("Description"), QStringLiteral("COMPLETE BLOOD COUNT")},
+                              {QStringLiteral("RequestDate"), QStringLiteral("2026-12-12 08:00:00")}});
+        serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+
+        inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+            for (int later = k; later < faults.size(); ++later)
+                faults[later].arrange(w);
+            script.answer(ui::vbOK);
+            const KeyOutcome outcome = press(w, Qt::Key_F9);
+            EXPECT_FALSE(outcome.consumed);
+            ASSERT_EQ(outcome.shown.size(), 1) << outcome.shown.join(u'|').toStdString();
+            EXPECT_TRUE(outcome.shown[0].startsWith(faults[k].message)) << outcome.shown[0].toStdString();
+        });
+    }
+    // With every fault gone again the order opens.
+    modStart::EnableSaveButtonDischargeOrder = true;
+    for (const char *key : {"NurseDcrOrderPendingResult", "NurseDcrOrderPendingReturn", "ChkUnpaidAssessDOrder"})
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {QLatin1String(key)});
+    rights = {QStringLiteral("6")};
+    modStart::IsCutoffClearance = false;
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        script.onModal(QStringLiteral("frmHBPS"), [](QDialog &) {});
+        EXPECT_EQ(press(w, Qt::Key_F9).shown, QStringList{QStringLiteral("form frmHBPS")});
+    });
+}
+
 TEST_F(FunctionKeysTest, ShiftedKeysActAsThePlainKey)
 {
     rights.insert(QStringLiteral("6"));

@@ -11,6 +11,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmPrecautions.h"
+#include "station/PatientNotices.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -256,13 +257,13 @@ TEST_F(PatientNoticesTest, PrecautionsButtonBlinksWhileThePatientHasPrecautions)
         EXPECT_TRUE(w.tmrBlinkPrecautions->isActive());
         EXPECT_EQ(w.tmrBlinkPrecautions->interval(), 50);
         w.tmrBlinkPrecautions->stop();
-        const int start = frmFinal::PrecautionBlinkStep;
+        const int start = PrecautionButtons::PrecautionBlinkStep;
         for (int i = 0; i < 12; ++i) {
             const int step = (start + i) % 12;
-            w.tmrBlinkPrecautions_Timer();
+            w.precautions->tmrBlinkPrecautions_Timer();
             EXPECT_EQ(w.cmdPrecautions->palette().color(QPalette::Button), ui::colorFromNumber(cycle[step])) << step;
         }
-        EXPECT_EQ(frmFinal::PrecautionBlinkStep, start) << "a whole cycle comes back to its step";
+        EXPECT_EQ(PrecautionButtons::PrecautionBlinkStep, start) << "a whole cycle comes back to its step";
     });
 
     for (const QVariant &text : {QVariant(), QVariant(QStringLiteral("OK"))}) {

@@ -11,6 +11,7 @@
 #include "components/clsHistopathRequest.h"
 #include "components/clscurrentuser.h"
 #include "discharge/frmHBPS.h"
+#include "pharmacy/frmEyeCare.h"
 #include "pharmacy/frmPharmacyRequest.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -73,6 +74,8 @@ QString handedOver(QDialog &form)
     if (auto *log = qobject_cast<frmCodeBlue *>(&form))
         return joined({log->txtPName->text(), log->txtHospNo->text(), log->txtIDNo->text(), log->txtAttending->text(),
                        log->txtRoom->text()});
+    if (auto *entry = qobject_cast<frmEyeCare *>(&form))
+        return joined({entry->Patient.IdNum, entry->Patient.HospNum, entry->Patient.RoomID});
     if (auto *record = qobject_cast<frmMedicationRecord *>(&form))
         return details(record->txtPxDetails);
     if (auto *record = qobject_cast<frmParenteralRecord *>(&form))
@@ -254,6 +257,14 @@ TEST_F(SideMenuCommandsTest, EachButtonRunsItsGuardsThenOpensItsForm)
         {"New Diet, Dietary cleared the patient", 11, {"6"}, clearedBy("DT"),
          {QStringLiteral("Patient is already cleared by (Dietary Department). ") + billing}},
         {"Hemo Notice", 14, {}, {}, {QStringLiteral("form frmNotificationforHemodialysis = 2610439|00334801")}},
+        {"Ear Care and Eye Care", 15, {}, {}, {QStringLiteral("form frmEyeCare = 2610439|00334801|409")}},
+        {"Ear Care and Eye Care on a closed account", 15, {},
+         [this](frmFinal &) {
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 09:00' WHERE IDNum = ?"),
+                     {kPatient});
+         },
+         {QStringLiteral("The patient's account has already been closed. \r\n\r\nIf you have transaction to make, "
+                         "please notify the Billing staff immediately for further instructions.")}},
         {"Level of Care", 16, {}, {}, {QStringLiteral("form frmLevelCare = 2610439|409")}},
         {"Code Blue Log", 17, {}, {}, {QStringLiteral("form frmCodeBlue = %1|00334801|2610439|%2|409")}},
         {"Reprint Lab Request Form", 18, {}, {}, {QStringLiteral("form frmReprintLabFormZORV")}},
@@ -295,6 +306,7 @@ TEST_F(SideMenuCommandsTest, EachButtonRunsItsGuardsThenOpensItsForm)
             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseClearance WHERE IDNum = ?"), {kPatient});
             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET PatientsMed = 0 WHERE IDNum = ?"), {kPatient});
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = ?"), {kPatient});
             testsupport::editPatient(w, [&](PatientInWork &p) { p.Height = height; });
             w.mshflexProcessed.value(1)->setRows(2);
             w.mshflexProcessed.value(1)->setTextMatrix(1, 1, QString());
@@ -452,6 +464,29 @@ TEST_F(SideMenuCommandsTest, NewDietReadsThePatientsDietBack)
         EXPECT_EQ(click(w, 11), QStringList{QStringLiteral("form frmPostDiet")});
         EXPECT_EQ(w.txtAdiet->text(), QString());
         EXPECT_EQ(modStart::PatientDietID, QString());
+    });
+}
+
+// What the ear and eye care form sent shows in the request lists once it
+// closes.
+TEST_F(SideMenuCommandsTest, EarAndEyeCareReloadsTheRequestLists)
+{
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        script.onModal(QStringLiteral("frmEyeCare"), [this](QDialog &) {
+            db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                      QVariantMap{{QStringLiteral("RequestNum"), QStringLiteral("HC26129901")},
+                                  {QStringLiteral("IDNum"), kPatient},
+                                  {QStringLiteral("RevenueID"), QStringLiteral("HC")},
+                                  {QStringLiteral("Description"), QStringLiteral("EAR IRRIGATION")},
+                                  {QStringLiteral("RequestDate"), QStringLiteral("2026-12-12 08:00:00")}});
+        });
+        EXPECT_EQ(click(w, 15), QStringList{QStringLiteral("form frmEyeCare")});
+        const ui::FlexGrid *pending = w.mshflexProcessed.value(1);
+        QStringList cells;
+        for (int row = 1; row < pending->Rows(); ++row)
+            for (int col = 0; col < pending->Cols(); ++col)
+                cells << pending->TextMatrix(row, col);
+        EXPECT_TRUE(cells.contains(QStringLiteral("EAR IRRIGATION"))) << cells.join(u'|').toStdString();
     });
 }
 

@@ -72,6 +72,7 @@ TEST_F(SideMenuTest, ButtonsStartAsDesigned)
         {12, "Patient List", 60, 7260, 1305, 855, true, false},
         {13, "Exit Station", 1440, 7260, 1305, 855, true, false},
         {14, "Hemo Notice", 60, 7260, 1305, 855, false, true},
+        {15, "Ear Care and Eye Care", 70, 8160, 2655, 405, true, true},
         {16, "Level of Care", 1440, 6360, 1305, 855, true, true},
         {17, "Code Blue Log", 60, 6360, 1305, 855, true, true},
         {18, "Reprint Lab Request Form", 1440, 7260, 1305, 855, false, true},
@@ -117,10 +118,11 @@ TEST_F(SideMenuTest, HidingAndShowingMoveTheButtonsBelow)
          {{13, 6360}, {12, 7260}, {18, 7260}}},
         {"ZORV: its own buttons move up instead", "ZORV", {{17, false}, {16, false}, {14, true}, {18, true}},
          {{14, 6360}, {18, 6360}, {12, 7260}, {13, 7260}}},
-        {"records shown: under the pathology button", "BELQ", {{20, true}, {21, true}},
-         {{19, 8160}, {20, 8160}, {21, 8640}}},
-        {"records hidden again: they stay", "ZQ", {{20, true}, {21, true}, {20, false}, {21, false}},
-         {{20, 8160}, {21, 8640}}},
+        {"records shown: under the pathology button, ear and eye care below them", "BELQ", {{20, true}, {21, true}},
+         {{19, 8160}, {20, 8160}, {21, 8640}, {15, 9120}}},
+        {"pathology shown: ear and eye care in the row below", "ZORV", {{19, true}}, {{19, 8160}, {15, 8640}}},
+        {"records hidden again: they stay, ear and eye care goes back up", "ZQ",
+         {{20, true}, {21, true}, {20, false}, {21, false}}, {{20, 8160}, {21, 8640}, {15, 8160}}},
         {"hiding the records or showing 16 and 17 moves nothing", "", {{20, false}, {21, false}, {16, true}, {17, true}},
          {{12, 7260}, {13, 7260}, {20, 8640}, {21, 9120}}},
     };
@@ -134,6 +136,8 @@ TEST_F(SideMenuTest, HidingAndShowingMoveTheButtonsBelow)
         }
         for (auto it = c.tops.cbegin(); it != c.tops.cend(); ++it)
             EXPECT_EQ(fresh.cmdMenu(it.key())->y(), at(it.value())) << "button " << it.key();
+        // Ear and eye care is never cut off by the menu's edge.
+        EXPECT_LT(fresh.cmdMenu(15)->geometry().bottom(), fresh.height());
         // The left and right columns keep their places.
         EXPECT_EQ(fresh.cmdMenu(12)->x(), ui::twipsToPixelsX(60));
         EXPECT_EQ(fresh.cmdMenu(13)->x(), ui::twipsToPixelsX(1440));
@@ -169,7 +173,7 @@ TEST_F(SideMenuTest, AnIndexWithoutAButtonFailsAndChangesNothing)
         return state;
     };
     const QStringList before = snapshot();
-    for (int index : {15, 22, -1}) {
+    for (int index : {22, -1}) {
         SCOPED_TRACE(index);
         EXPECT_THROW(menu.SetButtonVisible(index, false), std::out_of_range);
         EXPECT_THROW(menu.cmdMenuEnable(index, false), std::out_of_range);
@@ -294,14 +298,14 @@ TEST_F(WorkspaceMenuTest, SettingsAndHospitalShapeTheMenu)
                                         "4@5340|5@5340|");
     const QList<SetUpCase> cases{
         {"both logs shown", "", {{"ShowLevelOfCare", "1"}, {"ShowCodeBlue", "1"}},
-         "16@6360|17@6360|12@7260|13@7260|Adm. Diagnosis|Discharge Order"},
+         "16@6360|17@6360|12@7260|13@7260|15@8160|Adm. Diagnosis|Discharge Order"},
         {"both logs hidden, diagnosis renamed", "",
          {{"ShowLevelOfCare", "0"}, {"ShowCodeBlue", "0"}, {"NurseMoveFinalDiagnosisMenu", "1"}},
-         "12@6360|13@6360|Diagnosis and Chief Complaint|Discharge Order"},
+         "12@6360|13@6360|15@8160|Diagnosis and Chief Complaint|Discharge Order"},
         {"ZORV", "ZORV", {{"ShowLevelOfCare", "0"}, {"ShowCodeBlue", "0"}},
-         "12@7260|13@7260|14@6360|18@6360|19@8160|Adm. Diagnosis|Discharge Order"},
+         "12@7260|13@7260|14@6360|18@6360|19@8160|15@8640|Adm. Diagnosis|Discharge Order"},
         {"BELQ", "BELQ", {{"ShowLevelOfCare", "1"}, {"ShowCodeBlue", "1"}},
-         "16@6360|17@6360|12@7260|13@7260|20@8160|21@8640|Adm. Diagnosis|Discharge Order"},
+         "16@6360|17@6360|12@7260|13@7260|20@8160|21@8640|15@9120|Adm. Diagnosis|Discharge Order"},
     };
     for (const SetUpCase &c : cases) {
         SCOPED_TRACE(c.name);

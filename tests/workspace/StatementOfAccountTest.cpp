@@ -9,7 +9,7 @@
 #include "components/clscurrentuser.h"
 #include "patient_list/frmReportViewer.h"
 #include "platform/report/ReportViewer.h"
-#include "workspace/SOAComponents.h"
+#include "discharge/SOAComponents.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -6,7 +6,7 @@
 // the entry form the patient and the station's charging departments and
 // shows it modally. The entry forms do the entry and the saving.
 
-#include "requests/ItemEntries.h"
+#include "workspace/ItemEntries.h"
 
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"

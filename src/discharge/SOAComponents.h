@@ -1,9 +1,9 @@
 #pragma once
 
-// What the workspace asks of the billing department's statement-of-account
-// components, which a hospital that prints its statements through billing's
-// own program (ZORV) registers with the component factory. The workspace
-// creates both for one statement and releases them afterwards.
+// The billing department's statement-of-account components, which a
+// hospital that prints its statements through billing's own program (ZORV)
+// registers with the component factory. The statement of account creates
+// both for one statement and releases them afterwards.
 
 #include "components/CompanionComponent.h"
 

@@ -1,8 +1,4 @@
-// What the patient load adjusts to the patient's situation: a room transfer
-// the station has not confirmed yet, the precautions the staff must take,
-// and the departments billing has placed under cash basis.
-
-#include "workspace/frmFinal.h"
+#include "station/PatientNotices.h"
 
 #include "components/clsPatientSearch.h"
 #include "lookups/modStartAccountChecks.h"
@@ -10,32 +6,24 @@
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/RoomTransfers.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmPrecautions.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
-#include "workspace/ctrMenu.h"
 #include "startup/modUserChecks.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
 
 const QString kConfirmation = QStringLiteral("Confirmation");
-
-// The menu button of the department's cash assessment, enabled for a
-// department under cash basis.
-constexpr int kClinicalAssessment = 10;
-constexpr int kPharmacy = 2;
-constexpr int kCentralSupplies = 3;
-constexpr int kPatientList = 12;
 
 void setBackColor(QPushButton *button, qint64 color)
 {
@@ -71,18 +59,14 @@ bool validated()
 
 } // namespace
 
-// ---- The room-transfer notice
+namespace patientNotices {
 
-bool frmFinal::CheckRoomTransfer()
+bool ConfirmRoomTransfer(const PatientInWork &patient)
 {
-    // Every way but a confirmation leaves the workspace for the patient list.
-    const auto leave = [this] {
-        ctrMenu1->cmdMenu_Click(kPatientList);
-        return false;
-    };
+    // Every way but a confirmation answers false: back to the patient list.
     // The header's numbers go to the admitting office's procedure as they stand.
-    const QString idNum = Patient.IdNum;
-    const QString hospNum = Patient.HospNum;
+    const QString idNum = patient.IdNum;
+    const QString hospNum = patient.HospNum;
     try {
         const db::Recordset transfer = modStart::UnsettledRoomTransfer(idNum);
         if (transfer.eof() || !transfer.text(QStringLiteral("Status")).trimmed().isEmpty())
@@ -101,7 +85,7 @@ bool frmFinal::CheckRoomTransfer()
                 if (validated()) {
                     if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"),
                                    ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
-                        return leave();
+                        return false;
                     modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Confirm);
                     ui::MsgBox(QStringLiteral("Room Transfer successfully confirmed."), ui::vbInformation,
                                QStringLiteral("Notification"));
@@ -110,87 +94,114 @@ bool frmFinal::CheckRoomTransfer()
                 if (ui::MsgBox(QStringLiteral("Transaction will not be saved. \r\n"
                                               "Do you want to save and confirm the room transfer?"),
                                ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
-                    return leave();
+                    return false;
             }
         }
 
         if (ui::MsgBox(QStringLiteral("Do you want to revoke the Room Transfer request?"), ui::vbCritical | ui::vbYesNo,
                        kConfirmation) == ui::vbNo)
-            return leave();
+            return false;
         for (;;) {
             if (validated()) {
                 modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Revoke);
                 ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, QStringLiteral("Notification"));
-                return leave();
+                return false;
             }
             if (ui::MsgBox(QStringLiteral("Transaction will not be save. \r\n"
                                           "Do you want to save and confirm the room transfer?"),
                            ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
-                return leave();
+                return false;
         }
     } catch (const std::exception &error) {
         // The transfer is unsettled, or its state unknown: no work on the
         // patient until it is settled.
         modStart::ShowError(error, QStringLiteral("frmFinal.CheckRoomTransfer"), QString());
-        return leave();
+        return false;
     }
 }
 
-// ---- The cash-basis flags
-
-void frmFinal::LoadCashBasisFlags(std::optional<bool> admitted)
+CashBasis ReadCashBasis(const PatientInWork &patient, clsPatientSearch &search, bool admitted)
 {
-    clsPatientSearch &search = patientSearch();
-    if (!(admitted ? *admitted : search.ValidateAdmission(Patient.IdNum))) {
-        ctrMenu1->cmdMenuEnable(kClinicalAssessment, false);
-        return;
-    }
+    CashBasis open;
+    if (!admitted)
+        return open;
     if (modStart::IsAllowClinicalAssessmentWithoutValidation) {
-        ctrMenu1->cmdMenuEnable(kClinicalAssessment, true);
-        return;
+        open.clinicalAssessment = true;
+        return open;
     }
-    ctrMenu1->cmdMenuEnable(kClinicalAssessment, false);
     // The validation has just read the admission, with billing's flags.
     const clsAdmission &admission = search.Admission();
 
     // A department under cash basis closes its common list; its exams go
     // through the clinical assessment, paid first.
-    const auto commonList = [this](bool okey, ui::CheckListBox *list, QPushButton *search) {
-        if (okey) {
-            list->setEnabled(true);
-            search->setEnabled(true);
-        } else {
-            list->setEnabled(false);
-            ctrMenu1->cmdMenuEnable(kClinicalAssessment, true);
-        }
+    const auto commonList = [&open](bool okey) {
+        if (!okey)
+            open.clinicalAssessment = true;
+        return okey;
     };
-    commonList(admission.OkeyLab(), lstListLaboratory, cmdLabMore);
-    commonList(admission.OkeyXray(), lstListXray, cmdXrayMore);
-    commonList(admission.OkeyUltra(), lstListUltra, cmdUltraMore);
+    open.laboratory = commonList(admission.OkeyLab());
+    open.xray = commonList(admission.OkeyXray());
+    open.ultrasound = commonList(admission.OkeyUltra());
 
     // With the pharmacy credit limit in use, an account other than an HMO's
     // is closed to pharmacy requests by the limit alone.
     bool pharmacyOnCash = false;
-    if (!modStart::Parameters().UsePHCreditLimit() || modStart::IsHMOPatient(Patient.IdNum))
+    if (!modStart::Parameters().UsePHCreditLimit() || modStart::IsHMOPatient(patient.IdNum))
         pharmacyOnCash = !admission.OkeyPH();
     else
-        pharmacyOnCash = modStart::IsPharmacyCreditLimitExceeded(Patient.IdNum);
-    ctrMenu1->cmdMenuEnable(pharmacyOnCash ? kClinicalAssessment : kPharmacy, true);
-    ctrMenu1->cmdMenuEnable(admission.OkeyCS() ? kCentralSupplies : kClinicalAssessment, true);
+        pharmacyOnCash = modStart::IsPharmacyCreditLimitExceeded(patient.IdNum);
+    (pharmacyOnCash ? open.clinicalAssessment : open.pharmacy) = true;
+    (admission.OkeyCS() ? open.centralSupplies : open.clinicalAssessment) = true;
 
     for (bool okey : {admission.OkeyCT(), admission.OkeyPT(), admission.OkeyHS(), admission.OkeyRTS(), admission.OkeyNU()}) {
         if (!okey)
-            ctrMenu1->cmdMenuEnable(kClinicalAssessment, true);
+            open.clinicalAssessment = true;
     }
+    return open;
 }
+
+} // namespace patientNotices
 
 // ---- The precautions
 
-void frmFinal::LoadPrecaution()
+PrecautionButtons::PrecautionButtons(QWidget *form) : QObject(form)
+{
+    setObjectName(QStringLiteral("PrecautionButtons"));
+    cmdPrecautions = ui::make<QPushButton>(form, "cmdPrecautions", "Precautions");
+    cmdPrecautions->hide();
+    cmdNewPrecautions = ui::make<QPushButton>(form, "cmdNewPrecautions");
+    cmdNewPrecautions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    cmdNewPrecautions->hide();
+    tmrPrecautions = ui::make<QTimer>(form, "tmrPrecautions");
+    tmrPrecautions->setInterval(60000);
+    tmrBlinkPrecautions = ui::make<QTimer>(form, "tmrBlinkPrecautions");
+    tmrBlinkPrecautions->setInterval(50);
+    ui::connect(tmrPrecautions, &QTimer::timeout, this, [this] { tmrPrecautions_Timer(); },
+                QStringLiteral("frmFinal.tmrPrecautions_Timer"));
+    ui::connect(tmrBlinkPrecautions, &QTimer::timeout, this, [this] { tmrBlinkPrecautions_Timer(); },
+                QStringLiteral("frmFinal.tmrBlinkPrecautions_Timer"));
+    ui::connect(cmdPrecautions, &QPushButton::clicked, this, [this] { cmdPrecautions_Click(); },
+                QStringLiteral("frmFinal.cmdPrecautions_Click"));
+}
+
+void PrecautionButtons::Show(bool freeText, bool precautionCode)
+{
+    if (freeText) {
+        cmdPrecautions->setVisible(true);
+        tmrPrecautions->start();
+        tmrPrecautions_Timer();
+    }
+    if (precautionCode) {
+        cmdNewPrecautions->setVisible(true);
+        LoadPrecaution();
+    }
+}
+
+void PrecautionButtons::LoadPrecaution()
 {
     const db::Recordset rows = db::shared().query(
         QStringLiteral("SELECT isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient WHERE IDNUM = ?"),
-        {Patient.IdNum});
+        {m_patient.IdNum});
     if (rows.eof())
         return;
     const QString code = rows.text(QStringLiteral("PrecautionID"));
@@ -209,9 +220,9 @@ void frmFinal::LoadPrecaution()
     cmdNewPrecautions->setVisible(false);
 }
 
-void frmFinal::tmrPrecautions_Timer()
+void PrecautionButtons::tmrPrecautions_Timer()
 {
-    if (!modStart::GetPatientPrecautions(Patient.IdNum).trimmed().isEmpty()) {
+    if (!modStart::GetPatientPrecautions(m_patient.IdNum).trimmed().isEmpty()) {
         tmrBlinkPrecautions->start();
     } else {
         tmrBlinkPrecautions->stop();
@@ -219,16 +230,16 @@ void frmFinal::tmrPrecautions_Timer()
     }
 }
 
-void frmFinal::tmrBlinkPrecautions_Timer()
+void PrecautionButtons::tmrBlinkPrecautions_Timer()
 {
     setBackColor(cmdPrecautions, kBlinkColors[PrecautionBlinkStep % std::size(kBlinkColors)]);
     PrecautionBlinkStep = (PrecautionBlinkStep + 1) % int(std::size(kBlinkColors));
 }
 
-void frmFinal::cmdPrecautions_Click()
+void PrecautionButtons::cmdPrecautions_Click()
 {
     frmPrecautions &precautions = ui::form<frmPrecautions>();
-    precautions.Patient = Patient;
+    precautions.Patient = m_patient;
     ui::showModal(precautions);
     tmrPrecautions_Timer();
 }
