@@ -185,8 +185,10 @@ void ReportDocument::Layout::paragraph(const QString &line, int fontIndex, Qt::A
     }
     for (int i = 0; i < lines; ++i) {
         const bool last = i == lines - 1;
+        // A paragraph may break between any two of its lines, as a long
+        // interpretation must; only its last line is held to what follows.
         strips.push_back(Strip{Strip::Kind::Line, index, i, paragraphs.back()->lineAt(i).height(),
-                               i == 0 ? before * unit : 0, last ? after * unit : 0, -1, !last || keepWithNext});
+                               i == 0 ? before * unit : 0, last ? after * unit : 0, -1, last && keepWithNext});
     }
 }
 
@@ -420,11 +422,14 @@ void ReportDocument::Layout::paginate(qreal pageHeight)
     for (size_t i = 0; i < strips.size(); ++i) {
         const Strip &strip = strips[i];
         // A heading stays with what it heads: the strips tied to this one
-        // go to the next page together when they do not fit here.
-        qreal needed = gapBefore(i) + strip.height;
+        // go to the next page together when they do not fit here (and
+        // would fit there).
+        const qreal own = gapBefore(i) + strip.height;
+        qreal needed = own;
         for (size_t j = i; strips[j].keepWithNext && j + 1 < strips.size(); ++j)
             needed += std::max(strips[j].after, strips[j + 1].before) + strips[j + 1].height;
-        if (!empty && y + needed > pageHeight) {
+        const bool keptTogether = y + needed > pageHeight && needed - own + strip.height <= pageHeight;
+        if (!empty && (y + own > pageHeight || keptTogether)) {
             pages.emplace_back();
             y = 0;
             empty = true;

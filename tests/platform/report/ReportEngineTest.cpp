@@ -466,3 +466,29 @@ TEST_F(ReportTest, ARemarkLongerThanAPageRunsOnOverThePagesWithoutLosingALine)
         ASSERT_EQ(all.count(word), 1) << word.toStdString();
     EXPECT_GT(all.indexOf(QStringLiteral("GRAM STAIN")), all.indexOf(QStringLiteral("note699")));
 }
+
+TEST_F(ReportTest, AParagraphLongerThanAPageBreaksBetweenLines)
+{
+    QStringList words;
+    for (int i = 0; i < 2000; ++i)
+        words << QStringLiteral("word%1").arg(i, 4, 10, QLatin1Char('0'));
+    report::ContentBlock title;
+    title.kind = report::ContentBlock::Kind::Title;
+    title.lines = {QStringLiteral("INTERPRETATION")};
+    report::ContentBlock text;
+    text.kind = report::ContentBlock::Kind::Text;
+    text.lines = {words.join(u' ')};
+    const QString path = dir.filePath(QStringLiteral("paragraph.pdf"));
+    QPdfWriter writer(path);
+    std::unique_ptr<report::ReportDocument> document;
+    writeLaidOut(report::ReportContent{{title, text}}, path, writer, document);
+
+    const int pages = pdfPageCount(path);
+    EXPECT_GE(pages, 2);
+    EXPECT_LE(pages, 4) << "the pages are filled, not one line to a page";
+    const QString first = squeezed(pdfText(path, 1));
+    EXPECT_TRUE(first.contains(QStringLiteral("INTERPRETATION word0000"))) << first.toStdString();
+    const QString all = pdfText(path);
+    for (const QString &word : words)
+        ASSERT_EQ(all.count(word), 1) << word.toStdString();
+}
