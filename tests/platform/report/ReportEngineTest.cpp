@@ -293,14 +293,14 @@ TEST_F(ReportTest, ExportOrViewReportWritesTheTableAsASpreadsheet)
 namespace {
 
 /// Lays `content` out on A4 and writes it as a PDF at `path`, as printing does.
-report::ReportDocument *writeLaidOut(const report::ReportContent &content, const QString &path, QPdfWriter &writer,
-                                     std::unique_ptr<report::ReportDocument> &document)
+std::unique_ptr<report::ReportDocument> writeLaidOut(const report::ReportContent &content, const QString &path)
 {
+    QPdfWriter writer(path);
     writer.setResolution(300);
     const QPageSize size(QPageSize::A4);
     writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
-    document = std::make_unique<report::ReportDocument>(content, QDateTime(QDate(2026, 12, 1), QTime(8, 0)), &writer,
-                                                         size, QPageLayout::Portrait);
+    auto document = std::make_unique<report::ReportDocument>(content, QDateTime(QDate(2026, 12, 1), QTime(8, 0)),
+                                                             &writer, size, QPageLayout::Portrait);
     QPainter painter(&writer);
     for (int page = 0; page < document->pageCount(); ++page) {
         if (page > 0)
@@ -309,7 +309,16 @@ report::ReportDocument *writeLaidOut(const report::ReportContent &content, const
     }
     painter.end();
     EXPECT_TRUE(QFile::exists(path));
-    return document.get();
+    return document;
+}
+
+/// "stem000", "stem001", ...: words that each occur once in a long text.
+QStringList numberedWords(const QString &stem, int count)
+{
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << stem + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+    return words;
 }
 
 report::TableBlock resultsTable()
@@ -371,9 +380,7 @@ TEST_F(ReportTest, ALongRemarkWrapsInsideItsColumnAndKeepsEveryWord)
     const report::ReportContent content{{heading, block}};
 
     const QString path = dir.filePath(QStringLiteral("wrapped.pdf"));
-    QPdfWriter writer(path);
-    std::unique_ptr<report::ReportDocument> document;
-    writeLaidOut(content, path, writer, document);
+    const auto document = writeLaidOut(content, path);
     const QString text = pdfText(path);
     const QString flat = squeezed(text);
     EXPECT_TRUE(flat.contains(QStringLiteral("POTASSIUM 3.1 ") + remark)) << text.toStdString();
@@ -424,9 +431,7 @@ TEST_F(ReportTest, AGroupHeadingStartsThePageOfItsFirstRowAndTheColumnHeadingsRe
 
     for (const int count : {rows - 1, rows}) {
         const QString path = dir.filePath(QStringLiteral("groups%1.pdf").arg(count));
-        QPdfWriter writer(path);
-        std::unique_ptr<report::ReportDocument> document;
-        writeLaidOut(content(count), path, writer, document);
+        const auto document = writeLaidOut(content(count), path);
         ASSERT_EQ(document->groups().size(), 2);
         const int page = document->groups()[1].page + 1;
         const QString text = squeezed(pdfText(path, page));
@@ -440,18 +445,14 @@ TEST_F(ReportTest, AGroupHeadingStartsThePageOfItsFirstRowAndTheColumnHeadingsRe
 
 TEST_F(ReportTest, ARemarkLongerThanAPageRunsOnOverThePagesWithoutLosingALine)
 {
-    QStringList words;
-    for (int i = 0; i < 700; ++i)
-        words << QStringLiteral("note%1").arg(i, 3, 10, QLatin1Char('0'));
+    const QStringList words = numberedWords(QStringLiteral("note"), 700);
     report::ContentBlock block;
     block.kind = report::ContentBlock::Kind::Table;
     block.table = resultsTable();
     block.table.rows = {dataRow(QStringLiteral("CULTURE"), QStringLiteral("SEE NOTE"), words.join(u' ')),
                         dataRow(QStringLiteral("GRAM STAIN"), QStringLiteral("NEGATIVE"))};
     const QString path = dir.filePath(QStringLiteral("tall.pdf"));
-    QPdfWriter writer(path);
-    std::unique_ptr<report::ReportDocument> document;
-    writeLaidOut(report::ReportContent{{block}}, path, writer, document);
+    const auto document = writeLaidOut(report::ReportContent{{block}}, path);
 
     const int pages = pdfPageCount(path);
     ASSERT_GE(pages, 2);
@@ -464,14 +465,12 @@ TEST_F(ReportTest, ARemarkLongerThanAPageRunsOnOverThePagesWithoutLosingALine)
     // Every word once: none cut off at a page's foot, none printed twice.
     for (const QString &word : words)
         ASSERT_EQ(all.count(word), 1) << word.toStdString();
-    EXPECT_GT(all.indexOf(QStringLiteral("GRAM STAIN")), all.indexOf(QStringLiteral("note699")));
+    EXPECT_GT(all.indexOf(QStringLiteral("GRAM STAIN")), all.indexOf(QStringLiteral("note0699")));
 }
 
 TEST_F(ReportTest, AParagraphLongerThanAPageBreaksBetweenLines)
 {
-    QStringList words;
-    for (int i = 0; i < 2000; ++i)
-        words << QStringLiteral("word%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QStringList words = numberedWords(QStringLiteral("word"), 2000);
     report::ContentBlock title;
     title.kind = report::ContentBlock::Kind::Title;
     title.lines = {QStringLiteral("INTERPRETATION")};
@@ -479,9 +478,7 @@ TEST_F(ReportTest, AParagraphLongerThanAPageBreaksBetweenLines)
     text.kind = report::ContentBlock::Kind::Text;
     text.lines = {words.join(u' ')};
     const QString path = dir.filePath(QStringLiteral("paragraph.pdf"));
-    QPdfWriter writer(path);
-    std::unique_ptr<report::ReportDocument> document;
-    writeLaidOut(report::ReportContent{{title, text}}, path, writer, document);
+    const auto document = writeLaidOut(report::ReportContent{{title, text}}, path);
 
     const int pages = pdfPageCount(path);
     EXPECT_GE(pages, 2);
