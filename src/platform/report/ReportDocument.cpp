@@ -96,7 +96,8 @@ struct ReportDocument::Layout
         QColor shade; ///< invalid: not shaded
         bool ruled = false;
     };
-    /// A piece of the report that is never split across pages.
+    /// A piece of the report that is never split across pages: a line of a
+    /// paragraph, a table row, or a page-long slice of a row taller than a page.
     struct Strip
     {
         enum class Kind { Line, Row };
@@ -137,7 +138,7 @@ struct ReportDocument::Layout
     int row(Row &&row, qreal before = 0, qreal after = 0, int heading = -1, bool keepWithNext = false);
     void table(const TableBlock &table);
     void form(const FormBlock &form);
-    void paginate(qreal pageHeight);
+    void paginate();
 
     void paint(QPainter &painter, const std::vector<Placed> &page) const;
 };
@@ -411,7 +412,7 @@ void ReportDocument::Layout::form(const FormBlock &form)
     }
 }
 
-void ReportDocument::Layout::paginate(qreal pageHeight)
+void ReportDocument::Layout::paginate()
 {
     pages.clear();
     pages.emplace_back();
@@ -551,7 +552,7 @@ ReportDocument::ReportDocument(const ReportContent &content, const QDateTime &pr
     m_layout->width = m_body.width();
     m_layout->pageHeight = m_body.height();
     build(content);
-    m_layout->paginate(m_body.height());
+    m_layout->paginate();
 }
 
 ReportDocument::~ReportDocument() = default;
