@@ -40,6 +40,52 @@ QDateTime dateTimeOf(const QVariant &value)
     }
 }
 
+/// A date and time stored as text in the database's own form
+/// ("2026-11-01 06:00:00.000"), read as the clock it shows: printed values
+/// need no time zone, and going through one costs a look at the zone files
+/// for every cell of a long report. Invalid when the text has another form.
+QDateTime storedDateTime(QStringView text)
+{
+    const auto number = [&text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            if (!text[i].isDigit())
+                return -1;
+            value = value * 10 + text[i].digitValue();
+        }
+        return value;
+    };
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    if (!date.isValid())
+        return {};
+    if (text.size() == 10)
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    if (text.size() < 16 || (text[10] != u' ' && text[10] != u'T') || text[13] != u':')
+        return {};
+    int seconds = 0;
+    int milliseconds = 0;
+    if (text.size() > 16) {
+        if (text.size() < 19 || text[16] != u':')
+            return {};
+        seconds = number(17, 2);
+        if (text.size() > 19) {
+            // Fractions of a second: the first three digits count.
+            const qsizetype digits = text.size() - 20;
+            if (text[19] != u'.' || digits < 1 || digits > 9 || number(20, digits) < 0)
+                return {};
+            milliseconds = number(20, std::min<qsizetype>(digits, 3));
+            for (qsizetype i = digits; i < 3; ++i)
+                milliseconds *= 10;
+        }
+    }
+    const QTime time(number(11, 2), number(14, 2), seconds, milliseconds);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
 bool isNumeric(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -85,7 +131,13 @@ QString formatValue(const QVariant &value, const QString &format)
     const QString f = format.toLower();
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     if (f == u"date" || f == u"datetime" || f == u"time") {
-        const QDateTime when = dateTimeOf(value);
+        QDateTime when;
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString();
+            when = storedDateTime(QStringView(text).trimmed());
+        }
+        if (!when.isValid())
+            when = dateTimeOf(value);
         if (!when.isValid())
             return value.toString();
         if (f == u"date")

@@ -1,14 +1,14 @@
 #include "platform/report/ReportDocument.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace report {
 
@@ -24,23 +24,6 @@ QFont baseFont(qreal points)
     return font;
 }
 
-QTextCharFormat charFormat(qreal points, bool bold = false)
-{
-    QTextCharFormat format;
-    format.setFont(baseFont(points));
-    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    return format;
-}
-
-QTextBlockFormat blockFormat(Qt::Alignment alignment, qreal topMargin = 0, qreal bottomMargin = 0)
-{
-    QTextBlockFormat format;
-    format.setAlignment(alignment);
-    format.setTopMargin(topMargin);
-    format.setBottomMargin(bottomMargin);
-    return format;
-}
-
 Qt::Alignment alignmentOf(const ColumnDef &column)
 {
     const QString align = column.align.toLower();
@@ -52,6 +35,19 @@ Qt::Alignment alignmentOf(const ColumnDef &column)
         return Qt::AlignLeft;
     const QString format = column.format.toLower();
     return (format == u"money" || format == u"number") ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+/// A value as it prints: a line break typed into a remark breaks the
+/// printed line inside its paragraph or cell.
+QString printable(const QString &text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(u'\r', u'\n');
+    result.replace(u'\n', QChar::LineSeparator);
+    return result;
 }
 
 } // namespace
@@ -67,9 +63,482 @@ QPageLayout::Orientation orientationOf(const ReportDefinition &definition)
     return definition.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+/// The report measured into strips (paragraph lines and table rows) and
+/// dealt onto pages. Lengths are device pixels; spacings are given in
+/// screen pixels (96 to the inch) and scaled to the device, so that a page
+/// looks alike on the screen, in a PDF file and on a printer.
+struct ReportDocument::Layout
+{
+    /// One text of a cell: a cell holds one, a signature two (the line and
+    /// the caption under it).
+    struct Segment
+    {
+        QString text;
+        int font = 0;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        qreal top = 0;     ///< space above
+        qreal height = 0;
+        qreal advance = 0; ///< width of a text that fits on one line
+        std::unique_ptr<QTextLayout> wrapped; ///< set when the text takes more than one line
+    };
+    struct Cell
+    {
+        qreal x = 0; ///< left edge, from the body's left
+        qreal width = 0;
+        qreal indent = 0;
+        std::vector<Segment> segments;
+    };
+    struct Row
+    {
+        std::vector<Cell> cells;
+        qreal height = 0;
+        qreal padding = 0;
+        QColor shade; ///< invalid: not shaded
+        bool ruled = false;
+    };
+    /// A piece of the report that is never split across pages: a line of a
+    /// paragraph, a table row, or a page-long slice of a row taller than a page.
+    struct Strip
+    {
+        enum class Kind { Line, Row };
+        Kind kind = Kind::Line;
+        int index = 0; ///< the paragraph or the row
+        int line = 0;  ///< the paragraph's line; -1 for an empty paragraph
+        qreal height = 0;
+        qreal before = 0; ///< space above, merged with the space below the strip before it
+        qreal after = 0;
+        int heading = -1; ///< the strip of the column headings repeated above it on a new page
+        bool keepWithNext = false;
+        int group = -1; ///< the group entry whose heading this is
+        qreal from = 0; ///< where on its row a slice of a row taller than a page begins
+    };
+    struct Placed
+    {
+        int strip = 0;
+        qreal y = 0; ///< from the top of the body
+    };
+
+    QPaintDevice *device = nullptr;
+    qreal unit = 1;  ///< device pixels per screen pixel
+    qreal width = 0; ///< of the body
+    qreal pageHeight = 0; ///< of the body
+    std::vector<QFont> fonts;
+    std::vector<QFontMetricsF> metrics;
+    std::vector<std::unique_ptr<QTextLayout>> paragraphs;
+    std::vector<Row> rows;
+    std::vector<Strip> strips;
+    std::vector<std::vector<Placed>> pages;
+    QVector<GroupEntry> groups;
+    QStringList text;
+
+    int font(qreal points, bool bold, bool underline = false);
+    void paragraph(const QString &line, int font, Qt::Alignment alignment, qreal before, qreal after,
+                   bool keepWithNext = false);
+    void segment(Cell &cell, qreal padding, const QString &text, int font, Qt::Alignment alignment, qreal top = 0);
+    int row(Row &&row, qreal before = 0, qreal after = 0, int heading = -1, bool keepWithNext = false);
+    void table(const TableBlock &table);
+    void form(const FormBlock &form);
+    void paginate();
+
+    void paint(QPainter &painter, const std::vector<Placed> &page) const;
+};
+
+int ReportDocument::Layout::font(qreal points, bool bold, bool underline)
+{
+    for (int i = 0; i < int(fonts.size()); ++i) {
+        const QFont &known = fonts[size_t(i)];
+        if (qFuzzyCompare(known.pointSizeF(), points) && known.bold() == bold && known.underline() == underline)
+            return i;
+    }
+    QFont made = baseFont(points);
+    made.setBold(bold);
+    made.setUnderline(underline);
+    fonts.push_back(made);
+    metrics.push_back(device ? QFontMetricsF(made, device) : QFontMetricsF(made));
+    return int(fonts.size()) - 1;
+}
+
+void ReportDocument::Layout::paragraph(const QString &line, int fontIndex, Qt::Alignment alignment, qreal before,
+                                       qreal after, bool keepWithNext)
+{
+    text << line;
+    auto layout = std::make_unique<QTextLayout>(printable(line), fonts[size_t(fontIndex)], device);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine textLine = layout->createLine(); textLine.isValid(); textLine = layout->createLine()) {
+        textLine.setLineWidth(width);
+        textLine.setPosition(QPointF(0, y));
+        y += textLine.height();
+    }
+    layout->endLayout();
+
+    const int index = int(paragraphs.size());
+    const int lines = layout->lineCount();
+    paragraphs.push_back(std::move(layout));
+    if (lines == 0) {
+        strips.push_back(Strip{Strip::Kind::Line, index, -1, metrics[size_t(fontIndex)].height(), before * unit,
+                               after * unit, -1, keepWithNext});
+        return;
+    }
+    for (int i = 0; i < lines; ++i) {
+        const bool last = i == lines - 1;
+        // A paragraph may break between any two of its lines, as a long
+        // interpretation must; only its last line is held to what follows.
+        strips.push_back(Strip{Strip::Kind::Line, index, i, paragraphs.back()->lineAt(i).height(),
+                               i == 0 ? before * unit : 0, last ? after * unit : 0, -1, last && keepWithNext});
+    }
+}
+
+void ReportDocument::Layout::segment(Cell &cell, qreal padding, const QString &value, int fontIndex,
+                                     Qt::Alignment alignment, qreal top)
+{
+    Segment piece;
+    piece.text = printable(value);
+    piece.font = fontIndex;
+    piece.alignment = alignment;
+    piece.top = top * unit;
+    const QFontMetricsF &measure = metrics[size_t(fontIndex)];
+    const qreal room = std::max<qreal>(1, cell.width - 2 * padding - cell.indent);
+    piece.advance = measure.horizontalAdvance(piece.text);
+    if (piece.advance <= room && !piece.text.contains(QChar::LineSeparator)) {
+        piece.height = measure.height();
+    } else {
+        // Too long for its column: wrapped inside the cell, which grows
+        // downwards, never over its neighbour.
+        piece.wrapped = std::make_unique<QTextLayout>(piece.text, fonts[size_t(fontIndex)], device);
+        QTextOption option(alignment);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        piece.wrapped->setTextOption(option);
+        piece.wrapped->setCacheEnabled(true);
+        piece.wrapped->beginLayout();
+        for (QTextLine line = piece.wrapped->createLine(); line.isValid(); line = piece.wrapped->createLine()) {
+            line.setLineWidth(room);
+            line.setPosition(QPointF(0, piece.height));
+            piece.height += line.height();
+        }
+        piece.wrapped->endLayout();
+    }
+    cell.segments.push_back(std::move(piece));
+}
+
+int ReportDocument::Layout::row(Row &&made, qreal before, qreal after, int heading, bool keepWithNext)
+{
+    // Where each printed line of the row lies, so that a row too tall for
+    // a page is cut between lines, never through one.
+    std::vector<std::pair<qreal, qreal>> lines;
+    qreal tallest = 0;
+    QStringList cells;
+    for (const Cell &cell : made.cells) {
+        qreal height = made.padding;
+        QStringList texts;
+        for (const Segment &piece : cell.segments) {
+            height += piece.top;
+            if (piece.wrapped) {
+                for (int i = 0; i < piece.wrapped->lineCount(); ++i) {
+                    const QTextLine line = piece.wrapped->lineAt(i);
+                    lines.emplace_back(height + line.y(), height + line.y() + line.height());
+                }
+            } else {
+                lines.emplace_back(height, height + piece.height);
+            }
+            height += piece.height;
+            texts << QString(piece.text).replace(QChar::LineSeparator, u'\n');
+        }
+        tallest = std::max(tallest, height - made.padding);
+        cells << texts.join(u' ');
+    }
+    made.height = tallest + 2 * made.padding;
+    text << cells.join(u'\t');
+    const int index = int(rows.size());
+    rows.push_back(std::move(made));
+    const qreal total = rows.back().height;
+    const int firstStrip = int(strips.size());
+
+    // A row taller than a page (a long interpretation) starts a page of its
+    // own and runs on over the next ones, its column headings above each.
+    const qreal room = pageHeight - (heading >= 0 ? strips[size_t(heading)].height : 0);
+    qreal from = 0;
+    while (from < total) {
+        qreal to = total;
+        if (total - from > room) {
+            to = from + room;
+            for (const auto &[top, bottom] : lines) {
+                if (top < to && bottom > to && top > from)
+                    to = top;
+            }
+        }
+        const bool first = from == 0;
+        const bool last = to >= total;
+        strips.push_back(Strip{Strip::Kind::Row, index, 0, to - from, first ? before * unit : 0,
+                               last ? after * unit : 0, heading, keepWithNext && last, -1, from});
+        from = to;
+    }
+    return firstStrip;
+}
+
+void ReportDocument::Layout::table(const TableBlock &table)
+{
+    if (!table.title.isEmpty())
+        paragraph(table.title, font(10, true), Qt::AlignLeft, 8, 4, true);
+    if (table.rows.isEmpty() && !table.emptyText.isEmpty()) {
+        paragraph(table.emptyText, font(9, false), Qt::AlignLeft, 6, 6);
+        return;
+    }
+    const int columns = int(table.columns.size());
+    if (columns == 0)
+        return;
+    double totalWidth = 0;
+    for (const ColumnDef &column : table.columns)
+        totalWidth += column.width;
+    std::vector<qreal> left(size_t(columns) + 1, 0);
+    for (int c = 0; c < columns; ++c)
+        left[size_t(c) + 1] = left[size_t(c)] + width * (totalWidth > 0 ? table.columns[c].width / totalWidth : 1.0 / columns);
+    const qreal padding = 2 * unit;
+    const auto cellOver = [&](int first, int span) {
+        Cell cell;
+        cell.x = left[size_t(first)];
+        cell.width = left[size_t(first + span)] - left[size_t(first)];
+        return cell;
+    };
+    const int plain = font(9, false);
+    const int bold = font(9, true);
+
+    Row headings;
+    headings.padding = padding;
+    headings.ruled = true;
+    headings.shade = QColor(0xE4, 0xE4, 0xE4);
+    for (int c = 0; c < columns; ++c) {
+        Cell cell = cellOver(c, 1);
+        segment(cell, padding, table.columns[c].caption, bold, alignmentOf(table.columns[c]));
+        headings.cells.push_back(std::move(cell));
+    }
+    const int headingStrip = row(std::move(headings), 4, 0, -1, true);
+
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const TableRow &line = table.rows[r];
+        const qreal after = r == table.rows.size() - 1 ? 6 : 0;
+        Row made;
+        made.padding = padding;
+        made.ruled = true;
+        if (line.kind == TableRow::Kind::Group) {
+            made.shade = QColor(0xF2, 0xF2, 0xF2);
+            Cell cell = cellOver(0, columns);
+            cell.indent = line.level * 10 * unit;
+            segment(cell, padding, line.caption, bold, Qt::AlignLeft);
+            made.cells.push_back(std::move(cell));
+            const int strip = row(std::move(made), 0, after, headingStrip, true);
+            strips[size_t(strip)].group = int(groups.size());
+            groups << GroupEntry{line.caption, line.level, 0};
+            continue;
+        }
+        const bool totals = line.kind != TableRow::Kind::Data;
+        for (int c = 0; c < columns; ++c) {
+            const QString value = line.cells.value(c);
+            int span = 1;
+            // A total's caption ("Patients: 12") runs on over the empty
+            // cells after it instead of wrapping in one column.
+            if (totals && !value.isEmpty()) {
+                while (c + span < columns && c + span < line.cells.size() && line.cells[c + span].isEmpty())
+                    ++span;
+            }
+            Cell cell = cellOver(c, span);
+            segment(cell, padding, value, totals ? bold : plain, alignmentOf(table.columns[c]));
+            made.cells.push_back(std::move(cell));
+            c += span - 1;
+        }
+        row(std::move(made), 0, after, headingStrip);
+    }
+}
+
+void ReportDocument::Layout::form(const FormBlock &form)
+{
+    if (!form.title.isEmpty())
+        paragraph(form.title, font(12, true), Qt::AlignHCenter, 8, 8, true);
+    if (!form.fields.isEmpty()) {
+        // Label and value pairs side by side, the value underlined as a
+        // filled-in blank (an empty one still shows its blank).
+        const int columns = std::max(1, form.columns);
+        const qreal padding = 3 * unit;
+        const int label = font(9, true);
+        const int value = font(9, false, true);
+        const qreal pair = width / columns;
+        for (int first = 0; first < form.fields.size(); first += columns) {
+            Row made;
+            made.padding = padding;
+            for (int c = 0; c < columns; ++c) {
+                Cell labelCell;
+                labelCell.x = c * pair;
+                labelCell.width = pair * 0.35;
+                Cell valueCell;
+                valueCell.x = labelCell.x + labelCell.width;
+                valueCell.width = pair * 0.65;
+                if (first + c < form.fields.size()) {
+                    const auto &[caption, shown] = form.fields[first + c];
+                    segment(labelCell, padding, caption + QStringLiteral(":"), label, Qt::AlignLeft);
+                    segment(valueCell, padding, shown.isEmpty() ? QStringLiteral("          ") : shown, value,
+                            Qt::AlignLeft);
+                }
+                made.cells.push_back(std::move(labelCell));
+                made.cells.push_back(std::move(valueCell));
+            }
+            row(std::move(made));
+        }
+    }
+    for (const QString &paragraphText : form.paragraphs)
+        paragraph(paragraphText, font(10, false), Qt::AlignJustify, 6, 6);
+    if (!form.signatures.isEmpty()) {
+        const int count = int(form.signatures.size());
+        const int perRow = std::min(count, 3);
+        const qreal padding = 6 * unit;
+        const int rule = font(9, false);
+        const int caption = font(8, false);
+        for (int first = 0; first < count; first += perRow) {
+            Row made;
+            made.padding = padding;
+            for (int c = 0; c < perRow && first + c < count; ++c) {
+                Cell cell;
+                cell.x = c * width / perRow;
+                cell.width = width / perRow;
+                segment(cell, padding, QStringLiteral("______________________________"), rule, Qt::AlignHCenter, 18);
+                segment(cell, padding, form.signatures[first + c], caption, Qt::AlignHCenter);
+                made.cells.push_back(std::move(cell));
+            }
+            row(std::move(made), first == 0 ? 24 : 0);
+        }
+    }
+}
+
+void ReportDocument::Layout::paginate()
+{
+    pages.clear();
+    pages.emplace_back();
+    qreal y = 0;
+    bool empty = true;
+    qreal lastAfter = 0;
+    const auto gapBefore = [&](size_t i) { return empty ? 0 : std::max(lastAfter, strips[i].before); };
+    for (size_t i = 0; i < strips.size(); ++i) {
+        const Strip &strip = strips[i];
+        // A heading stays with what it heads: the strips tied to this one
+        // go to the next page together when they do not fit here (and
+        // would fit there).
+        const qreal own = gapBefore(i) + strip.height;
+        qreal needed = own;
+        for (size_t j = i; strips[j].keepWithNext && j + 1 < strips.size(); ++j)
+            needed += std::max(strips[j].after, strips[j + 1].before) + strips[j + 1].height;
+        const bool keptTogether = y + needed > pageHeight && needed - own + strip.height <= pageHeight;
+        if (!empty && (y + own > pageHeight || keptTogether)) {
+            pages.emplace_back();
+            y = 0;
+            empty = true;
+            lastAfter = 0;
+            if (strip.heading >= 0) {
+                pages.back().push_back(Placed{strip.heading, 0});
+                y = strips[size_t(strip.heading)].height;
+                empty = false;
+            }
+        }
+        y += gapBefore(i);
+        pages.back().push_back(Placed{int(i), y});
+        y += strip.height;
+        lastAfter = strip.after;
+        empty = false;
+        if (strip.group >= 0)
+            groups[strip.group].page = int(pages.size()) - 1;
+    }
+}
+
+void ReportDocument::Layout::paint(QPainter &painter, const std::vector<Placed> &page) const
+{
+    // Shading first, then the text over it, then the rules: one pen for
+    // all the rules of a page keeps a printed page small and quick to
+    // write (a page of results holds some forty rows of five cells).
+    for (const Placed &placed : page) {
+        const Strip &strip = strips[size_t(placed.strip)];
+        if (strip.kind == Strip::Kind::Row && rows[size_t(strip.index)].shade.isValid())
+            painter.fillRect(QRectF(0, placed.y, width, strip.height), rows[size_t(strip.index)].shade);
+    }
+
+    painter.setPen(Qt::black);
+    int currentFont = -1;
+    for (const Placed &placed : page) {
+        const Strip &strip = strips[size_t(placed.strip)];
+        if (strip.kind == Strip::Kind::Line) {
+            if (strip.line >= 0) {
+                const QTextLine line = paragraphs[size_t(strip.index)]->lineAt(strip.line);
+                line.draw(&painter, QPointF(0, placed.y - line.y()));
+            }
+            continue;
+        }
+        const Row &row = rows[size_t(strip.index)];
+        // A slice of a row taller than a page prints the lines that lie
+        // wholly within it; the cut between slices falls between lines.
+        const bool slice = strip.height < row.height;
+        const qreal origin = placed.y - strip.from;
+        const auto within = [&](qreal top, qreal height) {
+            return !slice || (top - origin >= strip.from - 0.01 && top - origin + height <= strip.from + strip.height + 0.01);
+        };
+        for (const Cell &cell : row.cells) {
+            const qreal left = cell.x + row.padding + cell.indent;
+            const qreal room = cell.width - 2 * row.padding - cell.indent;
+            qreal top = origin + row.padding;
+            for (const Segment &piece : cell.segments) {
+                top += piece.top;
+                if (piece.wrapped && !slice) {
+                    piece.wrapped->draw(&painter, QPointF(left, top));
+                } else if (piece.wrapped) {
+                    for (int i = 0; i < piece.wrapped->lineCount(); ++i) {
+                        const QTextLine line = piece.wrapped->lineAt(i);
+                        if (within(top + line.y(), line.height()))
+                            line.draw(&painter, QPointF(left, top));
+                    }
+                } else if (!piece.text.isEmpty() && within(top, piece.height)) {
+                    qreal x = left;
+                    if (piece.alignment & Qt::AlignRight)
+                        x += room - piece.advance;
+                    else if (piece.alignment & Qt::AlignHCenter)
+                        x += (room - piece.advance) / 2;
+                    if (piece.font != currentFont) {
+                        painter.setFont(fonts[size_t(piece.font)]);
+                        currentFont = piece.font;
+                    }
+                    painter.drawText(QPointF(x, top + metrics[size_t(piece.font)].ascent()), piece.text);
+                }
+                top += piece.height;
+            }
+        }
+    }
+
+    // Neighbouring rows share the rule between them.
+    QVector<QLineF> rules;
+    for (size_t i = 0; i < page.size(); ++i) {
+        const Strip &strip = strips[size_t(page[i].strip)];
+        if (strip.kind != Strip::Kind::Row || !rows[size_t(strip.index)].ruled)
+            continue;
+        const Row &row = rows[size_t(strip.index)];
+        const qreal top = page[i].y;
+        const qreal bottom = top + strip.height;
+        rules << QLineF(0, top, width, top) << QLineF(0, top, 0, bottom) << QLineF(width, top, width, bottom);
+        for (size_t c = 1; c < row.cells.size(); ++c)
+            rules << QLineF(row.cells[c].x, top, row.cells[c].x, bottom);
+        const bool joined = i + 1 < page.size() && strips[size_t(page[i + 1].strip)].kind == Strip::Kind::Row &&
+                            rows[size_t(strips[size_t(page[i + 1].strip)].index)].ruled &&
+                            qFuzzyCompare(page[i + 1].y, bottom);
+        if (!joined)
+            rules << QLineF(0, bottom, width, bottom);
+    }
+    if (!rules.isEmpty()) {
+        painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 0.5 * unit));
+        painter.drawLines(rules);
+    }
+}
+
 ReportDocument::ReportDocument(const ReportContent &content, const QDateTime &printDate, QPaintDevice *device,
                                const QPageSize &pageSize, QPageLayout::Orientation orientation)
-    : m_document(std::make_unique<QTextDocument>()), m_printDate(printDate)
+    : m_layout(std::make_unique<Layout>()), m_printDate(printDate)
 {
     m_dpi = device ? device->logicalDpiY() : 96;
     const QPageLayout layout(pageSize, orientation, QMarginsF());
@@ -78,207 +547,52 @@ ReportDocument::ReportDocument(const ReportContent &content, const QDateTime &pr
     const qreal footer = kFooterMm / 25.4 * m_dpi;
     m_body = QRectF(margin, margin, m_pagePixels.width() - 2 * margin, m_pagePixels.height() - 2 * margin - footer);
 
-    if (device)
-        m_document->documentLayout()->setPaintDevice(device);
-    m_document->setDocumentMargin(0);
-    m_document->setDefaultFont(baseFont(9));
+    m_layout->device = device;
+    m_layout->unit = m_dpi / 96.0;
+    m_layout->width = m_body.width();
+    m_layout->pageHeight = m_body.height();
     build(content);
-    m_document->setPageSize(m_body.size());
+    m_layout->paginate();
 }
 
 ReportDocument::~ReportDocument() = default;
 
 void ReportDocument::build(const ReportContent &content)
 {
-    QTextCursor cursor(m_document.get());
-    // One edit block: the document is laid out once, not after every cell.
-    cursor.beginEditBlock();
-    bool firstBlock = true;
-    const auto newParagraph = [&](const QTextBlockFormat &format, const QTextCharFormat &chars) {
-        if (firstBlock) {
-            cursor.setBlockFormat(format);
-            cursor.setBlockCharFormat(chars);
-            firstBlock = false;
-        } else {
-            cursor.insertBlock(format, chars);
-        }
-    };
-    const auto moveToEnd = [&]() { cursor.movePosition(QTextCursor::End); };
-
+    Layout &layout = *m_layout;
     for (const ContentBlock &block : content.blocks) {
         switch (block.kind) {
         case ContentBlock::Kind::Heading:
+            // The hospital's name large, the report's own title last and
+            // bold, the lines between (address, period) plain.
             for (int i = 0; i < block.lines.size(); ++i) {
                 const bool name = i == 0;
-                newParagraph(blockFormat(Qt::AlignHCenter, 0, i == block.lines.size() - 1 ? 10 : 1),
-                             charFormat(name ? 13 : (i == block.lines.size() - 1 ? 11 : 9), name || i == block.lines.size() - 1));
-                cursor.insertText(block.lines[i]);
+                const bool last = i == block.lines.size() - 1;
+                layout.paragraph(block.lines[i], layout.font(name ? 13 : (last ? 11 : 9), name || last),
+                                 Qt::AlignHCenter, 0, last ? 10 : 1, !last);
             }
             break;
         case ContentBlock::Kind::Title:
-            for (const QString &line : block.lines) {
-                newParagraph(blockFormat(Qt::AlignHCenter, 14, 6), charFormat(11, true));
-                cursor.insertText(line);
-            }
+            for (const QString &line : block.lines)
+                layout.paragraph(line, layout.font(11, true), Qt::AlignHCenter, 14, 6, true);
             break;
         case ContentBlock::Kind::Text:
-            for (const QString &line : block.lines) {
-                newParagraph(blockFormat(Qt::AlignLeft, 4, 4), charFormat(9));
-                cursor.insertText(line);
-            }
+            for (const QString &line : block.lines)
+                layout.paragraph(line, layout.font(9, false), Qt::AlignLeft, 4, 4);
             break;
-        case ContentBlock::Kind::Form: {
-            const FormBlock &form = block.form;
-            if (!form.title.isEmpty()) {
-                newParagraph(blockFormat(Qt::AlignHCenter, 8, 8), charFormat(12, true));
-                cursor.insertText(form.title);
-            }
-            if (!form.fields.isEmpty()) {
-                newParagraph(blockFormat(Qt::AlignLeft), charFormat(9));
-                const int columns = std::max(1, form.columns);
-                const int rows = int((form.fields.size() + columns - 1) / columns);
-                QTextTableFormat tableFormat;
-                tableFormat.setBorder(0);
-                tableFormat.setCellPadding(3);
-                tableFormat.setCellSpacing(0);
-                tableFormat.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-                QList<QTextLength> widths;
-                for (int c = 0; c < columns; ++c) {
-                    widths << QTextLength(QTextLength::PercentageLength, 35.0 / columns);
-                    widths << QTextLength(QTextLength::PercentageLength, 65.0 / columns);
-                }
-                tableFormat.setColumnWidthConstraints(widths);
-                QTextTable *table = cursor.insertTable(rows, columns * 2, tableFormat);
-                for (int i = 0; i < form.fields.size(); ++i) {
-                    const int r = i / columns;
-                    const int c = (i % columns) * 2;
-                    QTextCursor label = table->cellAt(r, c).firstCursorPosition();
-                    label.insertText(form.fields[i].first + QStringLiteral(":"), charFormat(9, true));
-                    QTextCursor value = table->cellAt(r, c + 1).firstCursorPosition();
-                    QTextCharFormat underlined = charFormat(9);
-                    underlined.setFontUnderline(true);
-                    value.insertText(form.fields[i].second.isEmpty() ? QStringLiteral("          ") : form.fields[i].second,
-                                     underlined);
-                }
-                moveToEnd();
-            }
-            for (const QString &paragraph : form.paragraphs) {
-                QTextBlockFormat format = blockFormat(Qt::AlignJustify, 6, 6);
-                newParagraph(format, charFormat(10));
-                cursor.insertText(paragraph);
-            }
-            if (!form.signatures.isEmpty()) {
-                newParagraph(blockFormat(Qt::AlignLeft, 24), charFormat(9));
-                QTextTableFormat tableFormat;
-                tableFormat.setBorder(0);
-                tableFormat.setCellPadding(6);
-                tableFormat.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-                const int count = int(form.signatures.size());
-                const int perRow = std::min(count, 3);
-                const int rows = (count + perRow - 1) / perRow;
-                QTextTable *table = cursor.insertTable(rows, perRow, tableFormat);
-                for (int i = 0; i < count; ++i) {
-                    QTextCursor cell = table->cellAt(i / perRow, i % perRow).firstCursorPosition();
-                    cell.setBlockFormat(blockFormat(Qt::AlignHCenter, 18));
-                    cell.insertText(QStringLiteral("______________________________"), charFormat(9));
-                    cell.insertBlock(blockFormat(Qt::AlignHCenter), charFormat(8));
-                    cell.insertText(form.signatures[i]);
-                }
-                moveToEnd();
-            }
+        case ContentBlock::Kind::Form:
+            layout.form(block.form);
             break;
-        }
-        case ContentBlock::Kind::Table: {
-            const TableBlock &table = block.table;
-            if (!table.title.isEmpty()) {
-                newParagraph(blockFormat(Qt::AlignLeft, 8, 4), charFormat(10, true));
-                cursor.insertText(table.title);
-            }
-            if (table.rows.isEmpty() && !table.emptyText.isEmpty()) {
-                newParagraph(blockFormat(Qt::AlignLeft, 6, 6), charFormat(9));
-                cursor.insertText(table.emptyText);
-                break;
-            }
-            newParagraph(blockFormat(Qt::AlignLeft), charFormat(9));
-            const int columns = int(table.columns.size());
-            QTextTableFormat format;
-            format.setBorder(0.5);
-            format.setBorderBrush(QColor(0x90, 0x90, 0x90));
-            format.setBorderCollapse(true);
-            format.setCellPadding(2);
-            format.setCellSpacing(0);
-            format.setHeaderRowCount(1);
-            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-            double totalWidth = 0;
-            for (const ColumnDef &column : table.columns)
-                totalWidth += column.width;
-            QList<QTextLength> widths;
-            for (const ColumnDef &column : table.columns)
-                widths << QTextLength(QTextLength::PercentageLength, column.width * 100.0 / totalWidth);
-            format.setColumnWidthConstraints(widths);
-
-            QTextTable *grid = cursor.insertTable(int(table.rows.size()) + 1, columns, format);
-            QTextCharFormat headerChars = charFormat(9, true);
-            for (int c = 0; c < columns; ++c) {
-                QTextTableCell cell = grid->cellAt(0, c);
-                QTextCharFormat shade = cell.format();
-                shade.setBackground(QColor(0xE4, 0xE4, 0xE4));
-                cell.setFormat(shade);
-                QTextCursor text = cell.firstCursorPosition();
-                text.setBlockFormat(blockFormat(alignmentOf(table.columns[c])));
-                text.insertText(table.columns[c].caption, headerChars);
-            }
-            for (int r = 0; r < table.rows.size(); ++r) {
-                const TableRow &row = table.rows[r];
-                const int gridRow = r + 1;
-                if (row.kind == TableRow::Kind::Group) {
-                    grid->mergeCells(gridRow, 0, 1, columns);
-                    QTextTableCell cell = grid->cellAt(gridRow, 0);
-                    QTextCharFormat shade = cell.format();
-                    shade.setBackground(QColor(0xF2, 0xF2, 0xF2));
-                    cell.setFormat(shade);
-                    QTextCursor text = cell.firstCursorPosition();
-                    QTextBlockFormat indent = blockFormat(Qt::AlignLeft);
-                    indent.setLeftMargin(row.level * 10);
-                    text.setBlockFormat(indent);
-                    text.insertText(row.caption, charFormat(9, true));
-                    m_groupPositions.append({GroupEntry{row.caption, row.level, 0}, text.position()});
-                    continue;
-                }
-                const bool bold = row.kind != TableRow::Kind::Data;
-                if (bold) {
-                    // A total's caption ("Patients: 12") runs on over the
-                    // empty cells after it instead of wrapping in one column.
-                    for (int c = 0; c < columns && c < row.cells.size(); ++c) {
-                        if (row.cells[c].isEmpty())
-                            continue;
-                        int span = 1;
-                        while (c + span < columns && c + span < row.cells.size() && row.cells[c + span].isEmpty())
-                            ++span;
-                        if (span > 1)
-                            grid->mergeCells(gridRow, c, 1, span);
-                        c += span - 1;
-                    }
-                }
-                for (int c = 0; c < columns && c < row.cells.size(); ++c) {
-                    if (grid->cellAt(gridRow, c).column() != c)
-                        continue; // covered by a merged caption
-                    QTextCursor text = grid->cellAt(gridRow, c).firstCursorPosition();
-                    text.setBlockFormat(blockFormat(alignmentOf(table.columns[c])));
-                    text.insertText(row.cells[c], charFormat(9, bold));
-                }
-            }
-            moveToEnd();
+        case ContentBlock::Kind::Table:
+            layout.table(block.table);
             break;
-        }
         }
     }
-    cursor.endEditBlock();
 }
 
 int ReportDocument::pageCount() const
 {
-    return std::max(1, m_document->pageCount());
+    return std::max(1, int(m_layout->pages.size()));
 }
 
 void ReportDocument::paintPage(QPainter &painter, int page) const
@@ -286,16 +600,13 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
     painter.save();
     painter.fillRect(QRectF(QPointF(0, 0), m_pagePixels), Qt::white);
 
-    // The body: the slice of the laid-out document that falls on this page.
-    painter.save();
-    painter.translate(m_body.left(), m_body.top() - page * m_body.height());
-    const QRectF clip(0, page * m_body.height(), m_body.width(), m_body.height());
-    painter.setClipRect(clip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    m_document->documentLayout()->draw(&painter, context);
-    painter.restore();
+    // The body: the strips dealt onto this page.
+    if (page >= 0 && page < int(m_layout->pages.size())) {
+        painter.save();
+        painter.translate(m_body.topLeft());
+        m_layout->paint(painter, m_layout->pages[size_t(page)]);
+        painter.restore();
+    }
 
     // The footer: when it was printed and where the page stands.
     QFont font = baseFont(7.5);
@@ -312,21 +623,12 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
 
 QVector<GroupEntry> ReportDocument::groups() const
 {
-    QVector<GroupEntry> entries;
-    auto *layout = m_document->documentLayout();
-    for (const auto &[entry, position] : m_groupPositions) {
-        GroupEntry placed = entry;
-        const QTextBlock block = m_document->findBlock(position);
-        const QRectF rect = layout->blockBoundingRect(block);
-        placed.page = std::max(0, int(rect.top() / m_body.height()));
-        entries << placed;
-    }
-    return entries;
+    return m_layout->groups;
 }
 
 QString ReportDocument::plainText() const
 {
-    return m_document->toPlainText();
+    return m_layout->text.join(u'\n');
 }
 
 } // namespace report

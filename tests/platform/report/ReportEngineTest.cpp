@@ -4,6 +4,8 @@
 #include "platform/report/ReportDocument.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 namespace {
@@ -286,4 +288,204 @@ TEST_F(ReportTest, ExportOrViewReportWritesTheTableAsASpreadsheet)
     const QString strings = unzipped(written, QStringLiteral("xl/sharedStrings.xml"));
     for (const char *expected : {"Room", "Patient", "LOW SALT", "Bautista, Ana Cruz", "Patients: 4"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(expected))) << expected;
+}
+
+namespace {
+
+/// Lays `content` out on A4 and writes it as a PDF at `path`, as printing does.
+std::unique_ptr<report::ReportDocument> writeLaidOut(const report::ReportContent &content, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    const QPageSize size(QPageSize::A4);
+    writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
+    auto document = std::make_unique<report::ReportDocument>(content, QDateTime(QDate(2026, 12, 1), QTime(8, 0)),
+                                                             &writer, size, QPageLayout::Portrait);
+    QPainter painter(&writer);
+    for (int page = 0; page < document->pageCount(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        document->paintPage(painter, page);
+    }
+    painter.end();
+    EXPECT_TRUE(QFile::exists(path));
+    return document;
+}
+
+/// "stem000", "stem001", ...: words that each occur once in a long text.
+QStringList numberedWords(const QString &stem, int count)
+{
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << stem + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+    return words;
+}
+
+report::TableBlock resultsTable()
+{
+    report::TableBlock table;
+    table.columns = {report::ColumnDef{QStringLiteral("Test"), QStringLiteral("Test"), 2, {}, {}},
+                     report::ColumnDef{QStringLiteral("Result"), QStringLiteral("Result"), 1, {}, {}},
+                     report::ColumnDef{QStringLiteral("Remarks"), QStringLiteral("Remarks"), 2, {}, {}}};
+    return table;
+}
+
+report::TableRow dataRow(const QString &test, const QString &result, const QString &remark = {})
+{
+    report::TableRow row;
+    row.cells = {test, result, remark};
+    return row;
+}
+
+} // namespace
+
+TEST_F(ReportTest, StoredDatesPrintAsTheClockOnTheRowShows)
+{
+    struct Case
+    {
+        QString stored;
+        QString format;
+        QString printed;
+    };
+    const QVector<Case> cases{
+        {QStringLiteral("2026-11-01 06:00:00.000"), QStringLiteral("datetime"), QStringLiteral("11/01/2026 06:00 AM")},
+        {QStringLiteral("2026-11-01T18:30:05"), QStringLiteral("time"), QStringLiteral("06:30 PM")},
+        {QStringLiteral("2026-11-01 18:30"), QStringLiteral("datetime"), QStringLiteral("11/01/2026 06:30 PM")},
+        {QStringLiteral("2026-03-08 02:30:00"), QStringLiteral("datetime"), QStringLiteral("03/08/2026 02:30 AM")},
+        {QStringLiteral(" 2026-11-01 "), QStringLiteral("date"), QStringLiteral("11/01/2026")},
+        {QStringLiteral("2026-12-31 23:59:59.9971234"), QStringLiteral("date"), QStringLiteral("12/31/2026")},
+        {QStringLiteral("11/01/2026 06:00:00 PM"), QStringLiteral("datetime"), QStringLiteral("11/01/2026 06:00 PM")},
+        // Not a date: printed as it stands.
+        {QStringLiteral("2026-02-30 10:00:00"), QStringLiteral("datetime"), QStringLiteral("2026-02-30 10:00:00")},
+        {QStringLiteral("2026-11-01 25:00:00"), QStringLiteral("datetime"), QStringLiteral("2026-11-01 25:00:00")},
+        {QStringLiteral("PENDING"), QStringLiteral("date"), QStringLiteral("PENDING")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(report::formatValue(c.stored, c.format), c.printed) << c.stored.toStdString();
+}
+
+TEST_F(ReportTest, ALongRemarkWrapsInsideItsColumnAndKeepsEveryWord)
+{
+    const QString remark = QStringLiteral("Repeat the potassium after the second dose of furosemide and tell the "
+                                          "attending physician at once if it drops below three point eight");
+    report::ContentBlock block;
+    block.kind = report::ContentBlock::Kind::Table;
+    block.table = resultsTable();
+    block.table.rows = {dataRow(QStringLiteral("POTASSIUM"), QStringLiteral("3.1"), remark),
+                        dataRow(QStringLiteral("SODIUM"), QStringLiteral("139"), QStringLiteral("Fasting\nSecond sample")),
+                        dataRow(QStringLiteral("CHLORIDE"), QStringLiteral("101"))};
+    report::ContentBlock heading;
+    heading.kind = report::ContentBlock::Kind::Heading;
+    heading.lines = {QStringLiteral("San Rafael General Hospital"), QStringLiteral("LABORATORY RESULTS")};
+    const report::ReportContent content{{heading, block}};
+
+    const QString path = dir.filePath(QStringLiteral("wrapped.pdf"));
+    const auto document = writeLaidOut(content, path);
+    const QString text = pdfText(path);
+    const QString flat = squeezed(text);
+    EXPECT_TRUE(flat.contains(QStringLiteral("POTASSIUM 3.1 ") + remark)) << text.toStdString();
+    // The remark takes several lines of its own column; the row under it
+    // starts below its last line, and a typed line break breaks the line.
+    EXPECT_LT(flat.indexOf(QStringLiteral("three point eight")), flat.indexOf(QStringLiteral("SODIUM")));
+    const QStringList lines = text.split(u'\n');
+    const auto lineOf = [&lines](const QString &needle) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(needle))
+                return i;
+        return -1;
+    };
+    EXPECT_GT(lineOf(QStringLiteral("eight")), lineOf(QStringLiteral("POTASSIUM")));
+    EXPECT_EQ(lineOf(QStringLiteral("Second sample")), lineOf(QStringLiteral("Fasting")) + 1);
+    EXPECT_TRUE(document->plainText().contains(remark));
+}
+
+TEST_F(ReportTest, AGroupHeadingStartsThePageOfItsFirstRowAndTheColumnHeadingsRepeat)
+{
+    // Rows of a first group until the second group's heading would be the
+    // last line of page 1: there it goes over to page 2 with its first row.
+    const auto content = [](int firstGroupRows) {
+        report::ContentBlock block;
+        block.kind = report::ContentBlock::Kind::Table;
+        block.table = resultsTable();
+        report::TableRow group;
+        group.kind = report::TableRow::Kind::Group;
+        group.caption = QStringLiteral("CHEMISTRY");
+        block.table.rows << group;
+        for (int i = 0; i < firstGroupRows; ++i)
+            block.table.rows << dataRow(QStringLiteral("TEST %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("4.2"));
+        group.caption = QStringLiteral("HEMATOLOGY");
+        block.table.rows << group << dataRow(QStringLiteral("HEMOGLOBIN"), QStringLiteral("13.5"));
+        return report::ReportContent{{block}};
+    };
+    QPdfWriter probe(dir.filePath(QStringLiteral("probe.pdf")));
+    probe.setResolution(300);
+    int rows = 10;
+    const auto hematologyPage = [&](int count) {
+        const report::ReportDocument document(content(count), QDateTime(), &probe, QPageSize(QPageSize::A4),
+                                              QPageLayout::Portrait);
+        return document.groups().value(1).page;
+    };
+    while (hematologyPage(rows) == 0 && rows < 400)
+        ++rows;
+    ASSERT_LT(rows, 400);
+
+    for (const int count : {rows - 1, rows}) {
+        const QString path = dir.filePath(QStringLiteral("groups%1.pdf").arg(count));
+        const auto document = writeLaidOut(content(count), path);
+        ASSERT_EQ(document->groups().size(), 2);
+        const int page = document->groups()[1].page + 1;
+        const QString text = squeezed(pdfText(path, page));
+        EXPECT_TRUE(text.contains(QStringLiteral("HEMATOLOGY HEMOGLOBIN 13.5"))) << count << text.toStdString();
+        if (page > 1) {
+            EXPECT_TRUE(text.trimmed().startsWith(QStringLiteral("Test Result Remarks HEMATOLOGY")))
+                << text.toStdString();
+        }
+    }
+}
+
+TEST_F(ReportTest, ARemarkLongerThanAPageRunsOnOverThePagesWithoutLosingALine)
+{
+    const QStringList words = numberedWords(QStringLiteral("note"), 700);
+    report::ContentBlock block;
+    block.kind = report::ContentBlock::Kind::Table;
+    block.table = resultsTable();
+    block.table.rows = {dataRow(QStringLiteral("CULTURE"), QStringLiteral("SEE NOTE"), words.join(u' ')),
+                        dataRow(QStringLiteral("GRAM STAIN"), QStringLiteral("NEGATIVE"))};
+    const QString path = dir.filePath(QStringLiteral("tall.pdf"));
+    const auto document = writeLaidOut(report::ReportContent{{block}}, path);
+
+    const int pages = pdfPageCount(path);
+    ASSERT_GE(pages, 2);
+    QString all;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = squeezed(pdfText(path, page));
+        EXPECT_TRUE(text.trimmed().startsWith(QStringLiteral("Test Result Remarks"))) << page << text.toStdString();
+        all += text;
+    }
+    // Every word once: none cut off at a page's foot, none printed twice.
+    for (const QString &word : words)
+        ASSERT_EQ(all.count(word), 1) << word.toStdString();
+    EXPECT_GT(all.indexOf(QStringLiteral("GRAM STAIN")), all.indexOf(QStringLiteral("note0699")));
+}
+
+TEST_F(ReportTest, AParagraphLongerThanAPageBreaksBetweenLines)
+{
+    const QStringList words = numberedWords(QStringLiteral("word"), 2000);
+    report::ContentBlock title;
+    title.kind = report::ContentBlock::Kind::Title;
+    title.lines = {QStringLiteral("INTERPRETATION")};
+    report::ContentBlock text;
+    text.kind = report::ContentBlock::Kind::Text;
+    text.lines = {words.join(u' ')};
+    const QString path = dir.filePath(QStringLiteral("paragraph.pdf"));
+    const auto document = writeLaidOut(report::ReportContent{{title, text}}, path);
+
+    const int pages = pdfPageCount(path);
+    EXPECT_GE(pages, 2);
+    EXPECT_LE(pages, 4) << "the pages are filled, not one line to a page";
+    const QString first = squeezed(pdfText(path, 1));
+    EXPECT_TRUE(first.contains(QStringLiteral("INTERPRETATION word0000"))) << first.toStdString();
+    const QString all = pdfText(path);
+    for (const QString &word : words)
+        ASSERT_EQ(all.count(word), 1) << word.toStdString();
 }
