@@ -75,6 +75,10 @@ struct clsAccountRecord
     QString AccountNumber;
     /// The company carrying the account; empty for the patient's own account.
     QString Company;
+    /// The second account of an admission and its company; empty for an
+    /// out-patient visit, whose record has none.
+    QString SecondAccountNumber;
+    QString SecondCompany;
 };
 
 /// Billing's per-department approval of charges on the admission's account,

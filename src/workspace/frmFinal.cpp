@@ -603,7 +603,7 @@ void frmFinal::LoadPatientInfo()
             accountNumber = loaded.HospNum.trimmed();
         modStart::PatientAccountName = accountNumber == modStart::CompanyName.trimmed() ? QStringLiteral("PERSONAL")
                                                                                          : admission.Account().Company;
-        loaded.Account = modStart::GetPatientAccount(loaded.IdNum);
+        loaded.Account = modStart::GetPatientAccount(loaded.IdNum, admission);
         ShowPatient(loaded);
 
         clsPatientMaster &master = search.PatientMaster();
