@@ -115,7 +115,7 @@ QString inPatientQuery()
                "P.AccountNumII, C2.Company AS SecondAccountCompany, "
                "%1, %2, %3, %4, %5, "
                "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.Procedures, H.Height, "
-               "H.Weight, %6 "
+               "H.Weight, H.Precautions, isnull(P.PrecautionID, '1') AS PrecautionID, %6 "
                "FROM PATIENT_DATA..tbPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
@@ -143,7 +143,7 @@ QString outPatientQuery()
                "NULL AS RoomRate, NULL AS RoomStationID, NULL AS RoomStation, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
                "NULL AS AccountNumII, NULL AS SecondAccountCompany, "
                "%1, %2, %3, %4, %5, H.ADMDiagnosis, H.ChiefComplaint, NULL AS AdmittingImpression, H.FinalDiagnosis, "
-               "NULL AS Procedures, NULL AS Height, NULL AS Weight, %6 "
+               "NULL AS Procedures, NULL AS Height, NULL AS Weight, NULL AS Precautions, NULL AS PrecautionID, %6 "
                "FROM PATIENT_DATA..tbOutPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbOutPatientHistory H ON H.IDNum = P.IDNum "
@@ -212,6 +212,8 @@ void clsAdmission::take(const db::Recordset &row)
     m_history.Procedures = row.text(QStringLiteral("Procedures"));
     m_history.Height = measureText(row.field(QStringLiteral("Height")));
     m_history.Weight = measureText(row.field(QStringLiteral("Weight")));
+    m_history.Precautions = row.text(QStringLiteral("Precautions"));
+    m_history.PrecautionID = row.text(QStringLiteral("PrecautionID"));
 
     m_room.RoomID = row.text(QStringLiteral("RoomID"));
     m_room.RoomClassID = row.text(QStringLiteral("RoomClassID"));

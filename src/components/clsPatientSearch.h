@@ -50,6 +50,12 @@ struct clsHistoryRecord
     /// Centimetres and kilograms as charted; empty when not charted.
     QString Height;
     QString Weight;
+    /// The free-text precautions as charted; always empty for an
+    /// out-patient visit, whose history is read apart.
+    QString Precautions;
+    /// The precaution tag of the admission ("1" when none was set); empty
+    /// for an out-patient visit.
+    QString PrecautionID;
 };
 
 /// The nursing station a room belongs to.

@@ -8,6 +8,7 @@
 #include "components/clscurrentuser.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
+#include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
@@ -518,19 +519,25 @@ void frmFinal::Timer1_Timer()
         vitalSignsTab->Get_VitalSigns();
         const bool transferChecked = std::exchange(RoomTransferChecked, false);
         if (!transferChecked && modStart::ClientName != QLatin1String("ZORV") &&
-            !modStart::Parameters().DisableRoomTransferNotice() && !CheckRoomTransfer())
-            return;
+            !modStart::Parameters().DisableRoomTransferNotice()) {
+            // The notice waits on the nurse: what follows reads afresh.
+            LoadedAdmission = nullptr;
+            if (!CheckRoomTransfer())
+                return;
+        }
         if (modStart::ShowPrecautions) {
             cmdPrecautions->setVisible(true);
             tmrPrecautions->start();
-            tmrPrecautions_Timer();
+            ShowPrecautions(modStart::GetPatientPrecautions(Patient.IdNum, LoadedAdmission));
         }
         if (modStart::Parameters().EnableNewPrecaution()) {
             cmdNewPrecautions->setVisible(true);
             LoadPrecaution();
         }
+        LoadedAdmission = nullptr;
         PatientLoaded = true;
     } catch (const std::exception &error) {
+        LoadedAdmission = nullptr;
         Timer1->stop();
         modStart::ShowError(error, QStringLiteral("frmFinal.Timer1"), QString());
         // A workspace whose patient did not load can still be left.
@@ -547,6 +554,7 @@ void frmFinal::LoadPatientInfo()
     // One read of the admission serves the cash-basis flags and the header.
     clsPatientSearch &search = patientSearch();
     const bool admitted = search.ValidateAdmission(Patient.IdNum);
+    LoadedAdmission = admitted ? &search.Admission() : nullptr;
     LoadCashBasisFlags(admitted);
 
     modStart::PHICMembership.clear();

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class clsAdmission;
 class ActivityTab;
 class ClinicalSummaryTab;
 class CompanionComponent;
@@ -159,6 +160,8 @@ public:
     /// while the patient has some. Runs every minute and after the
     /// precautions were edited.
     void tmrPrecautions_Timer();
+    /// The same check on precautions already read.
+    void ShowPrecautions(const QString &precautions);
     void tmrBlinkPrecautions_Timer();
     void cmdPrecautions_Click();
     void tabSSTab1_Click(int previousTab);
@@ -340,6 +343,9 @@ private:
     /// Answers false when the notice closed the workspace.
     bool CheckRoomTransfer();
     void LoadPrecaution();
+    /// The admission the patient load validated, for the checks that follow
+    /// it in the same load; null when it did not validate.
+    const clsAdmission *LoadedAdmission = nullptr;
 
     // What the function keys run; each answers whether the key was used.
     void PharmacyRequest();

@@ -188,12 +188,18 @@ void frmFinal::LoadCashBasisFlags(std::optional<bool> admitted)
 
 void frmFinal::LoadPrecaution()
 {
-    const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient WHERE IDNUM = ?"),
-        {Patient.IdNum});
-    if (rows.eof())
-        return;
-    const QString code = rows.text(QStringLiteral("PrecautionID"));
+    // An in-patient's tag came with the admission the load has just read.
+    QString code;
+    if (LoadedAdmission && !LoadedAdmission->History().PrecautionID.isEmpty()) {
+        code = LoadedAdmission->History().PrecautionID;
+    } else {
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("SELECT isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient WHERE IDNUM = ?"),
+            {Patient.IdNum});
+        if (rows.eof())
+            return;
+        code = rows.text(QStringLiteral("PrecautionID"));
+    }
     if (modStart::Parameters().UseBuildPrecaution()) {
         setBackColor(cmdNewPrecautions, modStart::GetPrecautionColor(code));
         cmdNewPrecautions->setText(modStart::GetPrecautionText(code));
@@ -211,7 +217,12 @@ void frmFinal::LoadPrecaution()
 
 void frmFinal::tmrPrecautions_Timer()
 {
-    if (!modStart::GetPatientPrecautions(Patient.IdNum).trimmed().isEmpty()) {
+    ShowPrecautions(modStart::GetPatientPrecautions(Patient.IdNum));
+}
+
+void frmFinal::ShowPrecautions(const QString &precautions)
+{
+    if (!precautions.trimmed().isEmpty()) {
         tmrBlinkPrecautions->start();
     } else {
         tmrBlinkPrecautions->stop();
