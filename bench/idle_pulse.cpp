@@ -1,7 +1,7 @@
 // What the station's main window costs while the nurse is away: the real
 // frmPatientList (offscreen) left open for ten seconds on the bench ward of
 // the 2,000-admission stand-in, its polls running as the settings start
-// them and two notification buttons pulsing. The counter "cpu_percent" is
+// them, with two notification buttons pulsing or with none shown. The counter "cpu_percent" is
 // the processor time the program used, as a share of one core.
 
 #include "PatientListHospital.h"
@@ -46,11 +46,14 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
     window->resize(1366, 768);
     window->show();
     window->LoadPatientList();
-    window->cmdDischarge->show();
-    window->cmdNewPatients->show();
+    // pulse:1, two notices wait and their buttons pulse; pulse:0, nothing
+    // waits, and the pulse is left to the window (it rests with nothing to
+    // pulse).
+    if (state.range(0) == 1) {
+        window->cmdDischarge->show();
+        window->cmdNewPatients->show();
+    }
     window->tmrButton->start();
-    if (state.range(0) == 0)
-        window->tmrButton->stop();
     if (qEnvironmentVariableIsSet("STATION_BENCH_TIMERS")) {
         for (QTimer *timer : QCoreApplication::instance()->findChildren<QTimer *>())
             std::fprintf(stderr, "app timer %s %d %d\n", qPrintable(timer->objectName()), timer->interval(), timer->isActive());

@@ -7,6 +7,8 @@
 #include "BenchHospital.h"
 
 #include "components/clsPatientSearch.h"
+#include "components/clsRequest.h"
+#include "components/clsResults.h"
 #include "patient_list/modOpenPatient.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
@@ -34,6 +36,9 @@ void BM_OpenWorkspace(benchmark::State &state)
     modStart::LoadHospitalSettings();
     modStart::PatientSearch = std::make_shared<clsPatientSearch>();
     modStart::PatientSearch->InitConnection(hospital.connection(), QString());
+    // The request and result components the workspace's tabs read through.
+    modStart::RequestActivity = std::make_shared<clsRequest>();
+    modStart::ResultsActivity = std::make_shared<clsResults>();
     ui::DialogScript::setFailureHandler([](const QString &message) {
         std::fprintf(stderr, "unexpected dialog: %s\n", qPrintable(message));
         std::abort();
@@ -74,6 +79,8 @@ void BM_OpenWorkspace(benchmark::State &state)
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modStart::PatientSearch.reset();
+    modStart::RequestActivity.reset();
+    modStart::ResultsActivity.reset();
 }
 BENCHMARK(BM_OpenWorkspace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -112,9 +112,10 @@ QString inPatientQuery()
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, P.RoomID, R.RoomClassID, R.RoomRate, "
                "R.StationID AS RoomStationID, S.Station AS RoomStation, R.Accomodation AS RoomAccomodation, "
                "P.HowAdmittedID, HA.Description AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
+               "P.AccountNumII, C2.Company AS SecondAccountCompany, "
                "%1, %2, %3, %4, %5, "
                "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.Procedures, H.Height, "
-               "H.Weight, %6 "
+               "H.Weight, H.Precautions, isnull(P.PrecautionID, '1') AS PrecautionID, %6 "
                "FROM PATIENT_DATA..tbPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
@@ -123,6 +124,7 @@ QString inPatientQuery()
                "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = R.StationID "
                "LEFT OUTER JOIN BUILD_FILE..tbCoHowAdmitted HA ON HA.HowAdmittedID = P.HowAdmittedID "
                "LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNum "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoCompany C2 ON C2.AccountNum = P.AccountNumII "
                "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D1 ON D1.DoctorID = P.AttendingDr1 "
                "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D2 ON D2.DoctorID = P.AttendingDr2 "
                "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor DA ON DA.DoctorID = P.AdmittingDr "
@@ -139,8 +141,9 @@ QString outPatientQuery()
     return QStringLiteral(
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, NULL AS RoomID, NULL AS RoomClassID, "
                "NULL AS RoomRate, NULL AS RoomStationID, NULL AS RoomStation, NULL AS RoomAccomodation, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
+               "NULL AS AccountNumII, NULL AS SecondAccountCompany, "
                "%1, %2, %3, %4, %5, H.ADMDiagnosis, H.ChiefComplaint, NULL AS AdmittingImpression, H.FinalDiagnosis, "
-               "NULL AS Procedures, NULL AS Height, NULL AS Weight, %6 "
+               "NULL AS Procedures, NULL AS Height, NULL AS Weight, NULL AS Precautions, NULL AS PrecautionID, %6 "
                "FROM PATIENT_DATA..tbOutPatient P "
                "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                "LEFT OUTER JOIN PATIENT_DATA..tbOutPatientHistory H ON H.IDNum = P.IDNum "
@@ -209,6 +212,8 @@ void clsAdmission::take(const db::Recordset &row)
     m_history.Procedures = row.text(QStringLiteral("Procedures"));
     m_history.Height = measureText(row.field(QStringLiteral("Height")));
     m_history.Weight = measureText(row.field(QStringLiteral("Weight")));
+    m_history.Precautions = row.text(QStringLiteral("Precautions"));
+    m_history.PrecautionID = row.text(QStringLiteral("PrecautionID"));
 
     m_room.RoomID = row.text(QStringLiteral("RoomID"));
     m_room.RoomClassID = row.text(QStringLiteral("RoomClassID"));
@@ -220,6 +225,8 @@ void clsAdmission::take(const db::Recordset &row)
     m_howAdmitted.Description = row.text(QStringLiteral("HowAdmitted"));
     m_account.AccountNumber = row.text(QStringLiteral("AccountNum"));
     m_account.Company = row.text(QStringLiteral("AccountCompany"));
+    m_account.SecondAccountNumber = row.text(QStringLiteral("AccountNumII"));
+    m_account.SecondCompany = row.text(QStringLiteral("SecondAccountCompany"));
 
     m_attendingDoctor1 = doctor(row, QStringLiteral("Attending1"));
     m_attendingDoctor2 = doctor(row, QStringLiteral("Attending2"));

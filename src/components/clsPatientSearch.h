@@ -50,6 +50,12 @@ struct clsHistoryRecord
     /// Centimetres and kilograms as charted; empty when not charted.
     QString Height;
     QString Weight;
+    /// The free-text precautions as charted; always empty for an
+    /// out-patient visit, whose history is read apart.
+    QString Precautions;
+    /// The precaution tag of the admission ("1" when none was set); empty
+    /// for an out-patient visit.
+    QString PrecautionID;
 };
 
 /// The nursing station a room belongs to.
@@ -82,6 +88,10 @@ struct clsAccountRecord
     QString AccountNumber;
     /// The company carrying the account; empty for the patient's own account.
     QString Company;
+    /// The second account of an admission and its company; empty for an
+    /// out-patient visit, whose record has none.
+    QString SecondAccountNumber;
+    QString SecondCompany;
 };
 
 /// Billing's per-department approval of charges on the admission's account,

@@ -54,6 +54,21 @@ Accounts readAccounts(const QString &IDNum)
     return accounts;
 }
 
+/// "PERSONAL" or the company of the first account, then the second one's
+/// after a slash.
+QString accountText(const Accounts &accounts)
+{
+    if (!accounts.found)
+        return {};
+    QString account = accounts.first.accountNum != accounts.hospNum ? accounts.first.companyName
+                                                                    : QStringLiteral("PERSONAL");
+    if (accounts.second.accountNum == accounts.hospNum)
+        account += QStringLiteral("/PERSONAL");
+    else if (!accounts.second.accountNum.trimmed().isEmpty())
+        account += QStringLiteral("/") + accounts.second.companyName;
+    return account;
+}
+
 bool hmoClass(const QString &IDNum)
 {
     try {
@@ -152,15 +167,21 @@ QString GetPatientAccount(const QString &IDNum)
     } catch (const std::exception &) {
         // The header shows no account rather than an error.
     }
-    if (!accounts.found)
-        return {};
-    QString account = accounts.first.accountNum != accounts.hospNum ? accounts.first.companyName
-                                                                    : QStringLiteral("PERSONAL");
-    if (accounts.second.accountNum == accounts.hospNum)
-        account += QStringLiteral("/PERSONAL");
-    else if (!accounts.second.accountNum.trimmed().isEmpty())
-        account += QStringLiteral("/") + accounts.second.companyName;
-    return account;
+    return accountText(accounts);
+}
+
+QString GetPatientAccount(const QString &IDNum, const clsAdmission &admission)
+{
+    // The admission read has both accounts of an in-patient; an out-patient
+    // visit's accounts are asked for as always.
+    if (IDNum.trimmed().endsWith(u'B', Qt::CaseInsensitive) || admission.IDNumber().trimmed() != IDNum.trimmed())
+        return GetPatientAccount(IDNum);
+    Accounts accounts;
+    accounts.found = true;
+    accounts.hospNum = admission.HospitalNumber();
+    accounts.first = {admission.Account().AccountNumber, admission.Account().Company};
+    accounts.second = {admission.Account().SecondAccountNumber, admission.Account().SecondCompany};
+    return accountText(accounts);
 }
 
 bool HasAdmittingDiagnosis(const PatientInWork &patient)

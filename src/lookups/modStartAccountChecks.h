@@ -16,6 +16,8 @@
 
 #include "startup/PatientInWork.h"
 
+class clsAdmission;
+
 #include <QString>
 
 namespace modStart {
@@ -44,6 +46,9 @@ bool CheckStayedOneDay(const QString &IDNum);
 /// The account text of the workspace header: "PERSONAL" or the company of
 /// each account charged, two parts joined by "/".
 QString GetPatientAccount(const QString &IDNum);
+/// The same text from an admission just read (no further read for an
+/// in-patient); an out-patient visit's accounts are read as above.
+QString GetPatientAccount(const QString &IDNum, const clsAdmission &admission);
 
 /// True when the patient has an admitting diagnosis, or none is required.
 bool HasAdmittingDiagnosis(const PatientInWork &patient);

@@ -1,5 +1,6 @@
 #include "lookups/modStartPatientProblems.h"
 
+#include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
 #include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
@@ -49,6 +50,22 @@ QString GetPrecautionText(const QString &precautionID)
     return lookups::textOrReported(
         {QStringLiteral("Select Precaution From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID}},
         QStringLiteral("Precaution"));
+}
+
+QString GetPatientPrecautions(const QString &IDNum, const clsAdmission *admission)
+{
+    // An in-patient's precautions come with the admission just read; an
+    // out-patient visit keeps its own history.
+    if (!admission || IDNum.trimmed().endsWith(u'B', Qt::CaseInsensitive) ||
+        admission->IDNumber().trimmed() != IDNum.trimmed())
+        return GetPatientPrecautions(IDNum);
+    // The same rule as the server's: under three characters, not counting
+    // trailing blanks, is no precaution.
+    const QString precautions = admission->History().Precautions;
+    QString withoutTrailing = precautions;
+    while (!withoutTrailing.isEmpty() && withoutTrailing.back() == u' ')
+        withoutTrailing.chop(1);
+    return withoutTrailing.size() < 3 ? QString() : precautions;
 }
 
 QString GetLatestPatientProblem(const QString &IDNum)

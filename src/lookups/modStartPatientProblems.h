@@ -12,6 +12,8 @@
 
 #include <QString>
 
+class clsAdmission;
+
 namespace modStart {
 
 /// The colour of a precaution without a colour on file (red 0, green 128,
@@ -22,6 +24,9 @@ inline constexpr qint32 DefaultPrecautionColor = 8421376;
 /// number, as passed, ends in "B"); shorter than three characters counts as
 /// none (empty).
 QString GetPatientPrecautions(const QString &IDNum);
+/// The same, from the admission the patient load has just read (null: read
+/// them); an out-patient visit's are read.
+QString GetPatientPrecautions(const QString &IDNum, const clsAdmission *admission);
 
 /// The colour number of a coded precaution (its colour text read as a
 /// decimal or &H hexadecimal number); DefaultPrecautionColor when unknown.

@@ -467,9 +467,13 @@ void frmPatientList::tmrLabResults_Timer()
 {
     runPoll(QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, QStringLiteral("1")}, [this](bool rows) {
         cmdLabHasResults->setVisible(rows);
-        // The release poll sounds its own alarm, every tick that finds rows.
-        if (rows)
+        // The release poll sounds its own alarm, every tick that finds rows;
+        // its button pulses with the others (the pulse rests while nothing
+        // shows).
+        if (rows) {
+            switchOn(tmrButton);
             sys::PlaySound(labResultSound);
+        }
     });
 }
 
@@ -499,10 +503,19 @@ void frmPatientList::tmrButton_Timer()
             {cmdLabHasResults, &labResultsPulse},
         }};
         const int step = BlinkStep;
+        bool anyShown = !cmdAntibiotic->isHidden();
         for (const auto &[button, pulse] : pulsing) {
             // A hidden button keeps its colour.
-            if (!button->isHidden())
+            if (!button->isHidden()) {
                 setBackColor(button, (*pulse)[step]);
+                anyShown = true;
+            }
+        }
+        // With nothing to pulse the window need not wake twenty times a
+        // second: every poll that shows a button switches the pulse on again.
+        if (!anyShown) {
+            tmrButton->stop();
+            return;
         }
         if (!cmdAntibiotic->isHidden()) {
             if (AntibioticNoticesPending) {

@@ -561,7 +561,7 @@ void VitalSignsTab::Get_VitalSigns()
     cmdCancelEditVitalSigns->hide();
     cmbProfile->setCurrentIndex(-1);
     clearEntryBoxes();
-    modStart::GetServerDate();
+    modStart::GetServerDateUnlessJustRead();
     m_settingTime = true;
     dtpVitalSigns[0]->setValue(modStart::ServerDate);
     setTime(dtpVitalSigns[1], modStart::ServerDate.time());

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "startup/modStartUser.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <cmath>
@@ -151,6 +152,13 @@ clsParameters &Parameters()
     return *instance;
 }
 
+namespace {
+// The server's clock as the last settings read brought it, and the
+// computer's monotonic clock at that moment.
+QDateTime settingsServerNow;
+QElapsedTimer settingsServerNowAge;
+} // namespace
+
 void GetServerDate()
 {
     const db::Recordset rows = db::shared().query(QStringLiteral("select GETDATE() AS Tdate"));
@@ -158,6 +166,19 @@ void GetServerDate()
     if (!now.isValid())
         throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
     ServerDate = now;
+}
+
+void GetServerDateUnlessJustRead()
+{
+    // A patient's opening reads the settings and then sets its clocks from
+    // the server: the settings read of that same moment brought the time.
+    constexpr qint64 justNowMs = 1000;
+    if (settingsServerNow.isValid() && settingsServerNowAge.isValid() && settingsServerNowAge.elapsed() < justNowMs) {
+        ServerDate = settingsServerNow.addMSecs(settingsServerNowAge.elapsed());
+        settingsServerNow = {};
+        return;
+    }
+    GetServerDate();
 }
 
 void LoadHospitalSettings()
@@ -172,9 +193,15 @@ void LoadHospitalSettings()
     HalcretClient = false;
 
     ignoringFailures("Hospital information", [] {
-        const db::Recordset rows = db::shared().query(QStringLiteral("Select * from patient_data..tbHospitalInfo"));
-        if (!rows.eof())
+        // The server's clock comes along with the hospital's row.
+        settingsServerNow = {};
+        const db::Recordset rows =
+            db::shared().query(QStringLiteral("Select GETDATE() AS ServerNowForSettings, * from patient_data..tbHospitalInfo"));
+        if (!rows.eof()) {
             readHospitalInfo(rows);
+            settingsServerNow = toDateTime(rows.field(QStringLiteral("ServerNowForSettings")));
+            settingsServerNowAge.start();
+        }
     });
     if (ClientName == QLatin1String("HALCRET"))
         HalcretClient = true;

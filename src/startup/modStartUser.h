@@ -44,4 +44,9 @@ void SetCurrentUser(std::unique_ptr<clscurrentuser> user);
 /// when the server cannot be asked.
 void GetServerDate();
 
+/// As GetServerDate, but takes the time the hospital settings read brought
+/// when that read was under a second ago (it is then used once), carried
+/// forward by the time elapsed since.
+void GetServerDateUnlessJustRead();
+
 } // namespace modStart

@@ -184,27 +184,33 @@ PrecautionButtons::PrecautionButtons(QWidget *form) : QObject(form)
                 QStringLiteral("frmFinal.cmdPrecautions_Click"));
 }
 
-void PrecautionButtons::Show(bool freeText, bool precautionCode)
+void PrecautionButtons::Show(bool freeText, bool precautionCode, const clsAdmission *loaded)
 {
     if (freeText) {
         cmdPrecautions->setVisible(true);
         tmrPrecautions->start();
-        tmrPrecautions_Timer();
+        ShowPrecautions(modStart::GetPatientPrecautions(m_patient.IdNum, loaded));
     }
     if (precautionCode) {
         cmdNewPrecautions->setVisible(true);
-        LoadPrecaution();
+        LoadPrecaution(loaded);
     }
 }
 
-void PrecautionButtons::LoadPrecaution()
+void PrecautionButtons::LoadPrecaution(const clsAdmission *loaded)
 {
-    const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient WHERE IDNUM = ?"),
-        {m_patient.IdNum});
-    if (rows.eof())
-        return;
-    const QString code = rows.text(QStringLiteral("PrecautionID"));
+    // An in-patient's tag came with the admission the load has just read.
+    QString code;
+    if (loaded && !loaded->History().PrecautionID.isEmpty()) {
+        code = loaded->History().PrecautionID;
+    } else {
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("SELECT isnull(PrecautionID,'1') as PrecautionID FROM Patient_Data..tbPatient WHERE IDNUM = ?"),
+            {m_patient.IdNum});
+        if (rows.eof())
+            return;
+        code = rows.text(QStringLiteral("PrecautionID"));
+    }
     if (modStart::Parameters().UseBuildPrecaution()) {
         setBackColor(cmdNewPrecautions, modStart::GetPrecautionColor(code));
         cmdNewPrecautions->setText(modStart::GetPrecautionText(code));
@@ -222,7 +228,12 @@ void PrecautionButtons::LoadPrecaution()
 
 void PrecautionButtons::tmrPrecautions_Timer()
 {
-    if (!modStart::GetPatientPrecautions(m_patient.IdNum).trimmed().isEmpty()) {
+    ShowPrecautions(modStart::GetPatientPrecautions(m_patient.IdNum));
+}
+
+void PrecautionButtons::ShowPrecautions(const QString &precautions)
+{
+    if (!precautions.trimmed().isEmpty()) {
         tmrBlinkPrecautions->start();
     } else {
         tmrBlinkPrecautions->stop();

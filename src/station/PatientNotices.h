@@ -14,6 +14,7 @@
 class QPushButton;
 class QTimer;
 class QWidget;
+class clsAdmission;
 class clsPatientSearch;
 
 namespace patientNotices {
@@ -60,15 +61,19 @@ public:
 
     void setPatient(const PatientInWork &patient) { m_patient = patient; }
     /// The patient has loaded: the buttons the hospital uses are shown.
-    void Show(bool freeText, bool precautionCode);
+    /// `loaded`: the admission the load has just read (its precautions and
+    /// tag come with it), or null to read them afresh.
+    void Show(bool freeText, bool precautionCode, const clsAdmission *loaded = nullptr);
 
     /// The free-text precautions' check, every minute and after they were
     /// edited.
     void tmrPrecautions_Timer();
+    /// The same check on precautions already read.
+    void ShowPrecautions(const QString &precautions);
     void tmrBlinkPrecautions_Timer();
     void cmdPrecautions_Click();
     /// The patient's precaution on the second button.
-    void LoadPrecaution();
+    void LoadPrecaution(const clsAdmission *loaded = nullptr);
 
     QPushButton *cmdPrecautions = nullptr;
     QPushButton *cmdNewPrecautions = nullptr;

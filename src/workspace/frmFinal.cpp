@@ -8,6 +8,7 @@
 #include "components/clscurrentuser.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
+#include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
@@ -532,13 +533,19 @@ void frmFinal::Timer1_Timer()
         vitalSignsTab->Get_VitalSigns();
         const bool transferChecked = std::exchange(RoomTransferChecked, false);
         if (!transferChecked && modStart::ClientName != QLatin1String("ZORV") &&
-            !modStart::Parameters().DisableRoomTransferNotice() && !patientNotices::ConfirmRoomTransfer(Patient)) {
-            ctrMenu1->cmdMenu_Click(12);
-            return;
+            !modStart::Parameters().DisableRoomTransferNotice()) {
+            // The notice waits on the nurse: what follows reads afresh.
+            LoadedAdmission = nullptr;
+            if (!patientNotices::ConfirmRoomTransfer(Patient)) {
+                ctrMenu1->cmdMenu_Click(12);
+                return;
+            }
         }
-        precautions->Show(modStart::ShowPrecautions, modStart::Parameters().EnableNewPrecaution());
+        precautions->Show(modStart::ShowPrecautions, modStart::Parameters().EnableNewPrecaution(), LoadedAdmission);
+        LoadedAdmission = nullptr;
         PatientLoaded = true;
     } catch (const std::exception &error) {
+        LoadedAdmission = nullptr;
         Timer1->stop();
         modStart::ShowError(error, QStringLiteral("frmFinal.Timer1"), QString());
         // A workspace whose patient did not load can still be left.
@@ -555,6 +562,7 @@ void frmFinal::LoadPatientInfo()
     // One read of the admission serves the cash-basis flags and the header.
     clsPatientSearch &search = patientSearch();
     const bool admitted = search.ValidateAdmission(Patient.IdNum);
+    LoadedAdmission = admitted ? &search.Admission() : nullptr;
     ApplyCashBasis(patientNotices::ReadCashBasis(Patient, search, admitted));
 
     modStart::PHICMembership.clear();
@@ -611,7 +619,7 @@ void frmFinal::LoadPatientInfo()
             accountNumber = loaded.HospNum.trimmed();
         modStart::PatientAccountName = accountNumber == modStart::CompanyName.trimmed() ? QStringLiteral("PERSONAL")
                                                                                          : admission.Account().Company;
-        loaded.Account = modStart::GetPatientAccount(loaded.IdNum);
+        loaded.Account = modStart::GetPatientAccount(loaded.IdNum, admission);
         ShowPatient(loaded);
 
         clsPatientMaster &master = search.PatientMaster();

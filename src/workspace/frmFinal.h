@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 
+class clsAdmission;
 class ActivityTab;
 class PrecautionButtons;
 class ClinicalSummaryTab;
@@ -327,6 +328,9 @@ private:
     /// Opens and closes the lists and menu entries that billing's cash
     /// basis governs.
     void ApplyCashBasis(const patientNotices::CashBasis &open);
+    /// The admission the patient load validated, for the checks that follow
+    /// it in the same load; null when it did not validate.
+    const clsAdmission *LoadedAdmission = nullptr;
 
     // What the function keys run; each answers whether the key was used.
     void PharmacyRequest();

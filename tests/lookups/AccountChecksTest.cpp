@@ -160,6 +160,20 @@ TEST_F(AccountChecksTest, AccountTextOfTheHeader)
     }
     EXPECT_EQ(GetPatientAccount(QStringLiteral("9999")), QString());
 
+    // The workspace's patient load takes the same text from the admission
+    // it has just read, without asking again.
+    clsPatientSearch search;
+    search.InitConnection(db.connection(), QString());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        ASSERT_TRUE(search.ValidateAdmission(QString::fromLatin1(c.idNum)));
+        const quint64 before = db.connection().statementCount();
+        EXPECT_EQ(GetPatientAccount(QString::fromLatin1(c.idNum), search.Admission()), QString::fromLatin1(c.expected));
+        EXPECT_EQ(db.connection().statementCount(), before);
+    }
+    // An admission read for another patient is not taken for this one.
+    EXPECT_EQ(GetPatientAccount(QStringLiteral("3"), search.Admission()), QStringLiteral("PERSONAL/RIVERSIDE MANUFACTURING"));
+
     // A company table that cannot be read leaves the header empty, silently.
     breakTable(QStringLiteral("BUILD_FILE.tbCoCompany"));
     EXPECT_EQ(GetPatientAccount(QStringLiteral("2")), QString());

@@ -274,6 +274,44 @@ TEST_F(NotificationPollTest, APanicValueShowsPulsesAndSoundsUntilItIsSeenThenThe
     EXPECT_EQ(db.connection().statementCount() - before, 3u);
 }
 
+TEST_F(NotificationPollTest, ThePulseRestsWhileNoButtonShowsAndEveryButtonShownWakesIt)
+{
+    // Only the release poll runs: results waiting for release are the one
+    // notice whose poll does not itself switch the pulse on.
+    setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("1"));
+    setNamedSetting(QStringLiteral("NurseNotifyRevokedRequests"), QStringLiteral("0"));
+    setNamedSetting(QStringLiteral("NurseAntimicrobialNotice"), QStringLiteral("0"));
+    modStart::LoadHospitalSettings();
+    frmPatientList &window = openWindow();
+    TimerClock clock(window);
+    EXPECT_TRUE(window.cmdLabHasResults->isHidden());
+    clock.advance(50);
+    EXPECT_FALSE(window.tmrButton->isActive()) << "nothing to pulse";
+    const qint16 resting = window.BlinkStep;
+    clock.advance(1000);
+    EXPECT_EQ(window.BlinkStep, resting);
+
+    // Results arrive: the next release poll shows the button, which pulses
+    // through its colours step by step.
+    notice(QStringLiteral("LR"));
+    clock.advance(5000);
+    ASSERT_FALSE(window.cmdLabHasResults->isHidden());
+    EXPECT_TRUE(window.tmrButton->isActive());
+    const std::array<qint64, 12> labResultsPulse{0xC0C0FF, 0xC0C0FF, 0x8080FF, 0x8080FF, 0x8080FF, 0x8080FF,
+                                                 0x0000C0, 0x0000C0, 0x000080, 0x000080, 0x000040, 0x000040};
+    for (int tick = 0; tick < 12; ++tick) {
+        const qint16 step = window.BlinkStep;
+        clock.advance(50);
+        EXPECT_EQ(backColor(window.cmdLabHasResults), labResultsPulse[step]) << step;
+    }
+
+    // Released: the button goes, and with it the pulse, keeping its colour.
+    acknowledgeAll();
+    clock.advance(5000);
+    EXPECT_TRUE(window.cmdLabHasResults->isHidden());
+    EXPECT_FALSE(window.tmrButton->isActive());
+}
+
 TEST_F(NotificationPollTest, ResultsToReleaseSoundAtEveryTickAndPrintedResultsSoundOnlyWhereTheHospitalWantsIt)
 {
     setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("1"));
