@@ -110,7 +110,7 @@ QString inPatientQuery()
 {
     return QStringLiteral(
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, P.RoomID, R.RoomClassID, R.RoomRate, "
-               "R.StationID AS RoomStationID, S.Station AS RoomStation, "
+               "R.StationID AS RoomStationID, S.Station AS RoomStation, R.Accomodation AS RoomAccomodation, "
                "P.HowAdmittedID, HA.Description AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
                "%1, %2, %3, %4, %5, "
                "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.Procedures, H.Height, "
@@ -138,7 +138,7 @@ QString outPatientQuery()
 {
     return QStringLiteral(
                "SELECT P.IDNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, NULL AS RoomID, NULL AS RoomClassID, "
-               "NULL AS RoomRate, NULL AS RoomStationID, NULL AS RoomStation, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
+               "NULL AS RoomRate, NULL AS RoomStationID, NULL AS RoomStation, NULL AS RoomAccomodation, NULL AS HowAdmittedID, NULL AS HowAdmitted, P.AccountNum, C.Company AS AccountCompany, "
                "%1, %2, %3, %4, %5, H.ADMDiagnosis, H.ChiefComplaint, NULL AS AdmittingImpression, H.FinalDiagnosis, "
                "NULL AS Procedures, NULL AS Height, NULL AS Weight, %6 "
                "FROM PATIENT_DATA..tbOutPatient P "
@@ -215,6 +215,7 @@ void clsAdmission::take(const db::Recordset &row)
     m_room.RoomRate = row.field(QStringLiteral("RoomRate")).toDouble();
     m_room.Station.Code = row.text(QStringLiteral("RoomStationID"));
     m_room.Station.Description = row.text(QStringLiteral("RoomStation"));
+    m_room.Accomodation.Description = row.text(QStringLiteral("RoomAccomodation"));
     m_howAdmitted.Code = row.text(QStringLiteral("HowAdmittedID"));
     m_howAdmitted.Description = row.text(QStringLiteral("HowAdmitted"));
     m_account.AccountNumber = row.text(QStringLiteral("AccountNum"));
@@ -323,7 +324,8 @@ bool clsPatientSearch::ValidateRoom(const QString &roomId)
         throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
                           QStringLiteral("clsPatientSearch"));
     const db::Recordset rows = connection()->query(
-        QStringLiteral("SELECT R.RoomID, R.RoomClassID, R.RoomRate, R.StationID, S.Station FROM BUILD_FILE..tbCoRoom R "
+        QStringLiteral("SELECT R.RoomID, R.RoomClassID, R.RoomRate, R.StationID, S.Station, R.Accomodation "
+                       "FROM BUILD_FILE..tbCoRoom R "
                        "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = R.StationID WHERE R.RoomID = ?"),
         {number});
     if (rows.eof())
@@ -333,6 +335,7 @@ bool clsPatientSearch::ValidateRoom(const QString &roomId)
     m_foundRoom.RoomRate = rows.field(QStringLiteral("RoomRate")).toDouble();
     m_foundRoom.Station.Code = rows.text(QStringLiteral("StationID"));
     m_foundRoom.Station.Description = rows.text(QStringLiteral("Station"));
+    m_foundRoom.Accomodation.Description = rows.text(QStringLiteral("Accomodation"));
     return true;
 }
 

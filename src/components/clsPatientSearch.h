@@ -67,6 +67,9 @@ struct clsRoomRecord
     /// The room's daily rate.
     double RoomRate = 0;
     clsStationRecord Station;
+    /// The kind of room as the hospital names it ("PRIVATE", "WARD"); the
+    /// room table keeps the description only, so Code stays empty.
+    clsCodeDescription Accomodation;
 };
 
 /// The first account charged for an admission.
