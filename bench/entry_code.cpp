@@ -20,6 +20,7 @@
 #include "startup/modStartComponents.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -61,8 +62,15 @@ void BM_EntryCodeEnter(benchmark::State &state)
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmRequest"), [&](QDialog &form) {
             auto &entry = static_cast<frmRequest &>(form);
-            script.onModal(QStringLiteral("frmRemarks"),
-                           [](QDialog &remarks) { static_cast<frmRemarks &>(remarks).cmdEnter->click(); });
+            script.onModal(QStringLiteral("frmRemarks"), [](QDialog &form) {
+                auto &remarks = static_cast<frmRemarks &>(form);
+                // An exam taken from several specimens: the first listed.
+                if (!remarks.picSpecimen->isHidden()) {
+                    remarks.mshflexSpecimen->setRow(1);
+                    remarks.mshflexSpecimen_Click();
+                }
+                remarks.cmdEnter->click();
+            });
             entry.txtEntry->setText(QStringLiteral("L008"));
             before = connection.statementCount();
             state.ResumeTiming();

@@ -331,7 +331,8 @@ bool clsPatientSearch::ValidateRoom(const QString &roomId)
         throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
                           QStringLiteral("clsPatientSearch"));
     const db::Recordset rows = connection()->query(
-        QStringLiteral("SELECT R.RoomID, R.RoomClassID, R.RoomRate, R.StationID, S.Station FROM BUILD_FILE..tbCoRoom R "
+        QStringLiteral("SELECT R.RoomID, R.RoomClassID, R.RoomRate, R.StationID, S.Station, R.Accomodation "
+                       "FROM BUILD_FILE..tbCoRoom R "
                        "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = R.StationID WHERE R.RoomID = ?"),
         {number});
     if (rows.eof())
@@ -341,6 +342,7 @@ bool clsPatientSearch::ValidateRoom(const QString &roomId)
     m_foundRoom.RoomRate = rows.field(QStringLiteral("RoomRate")).toDouble();
     m_foundRoom.Station.Code = rows.text(QStringLiteral("StationID"));
     m_foundRoom.Station.Description = rows.text(QStringLiteral("Station"));
+    m_foundRoom.Accomodation.Description = rows.text(QStringLiteral("Accomodation"));
     return true;
 }
 

@@ -221,6 +221,7 @@ void ExamPicker::List_Click()
         }
 
         frmRemarks &remarks = ui::form<frmRemarks>();
+        remarks.Patient = Patient;
         remarks.DeptID = dept;
         remarks.lblSpecimen.value(1)->setEnabled(false);
         remarks.cmdSpecimen->setEnabled(false);

@@ -13,7 +13,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <array>
 
 namespace {
 
@@ -34,21 +40,70 @@ void unpin(QWidget *widget)
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+/// What an item shows of itself: its name, before the blanks that push the
+/// codes out of sight.
+QString shownName(const QString &item)
+{
+    const qsizetype gap = item.indexOf(QStringLiteral("     "));
+    return (gap < 0 ? item : item.left(gap)).trimmed();
+}
+
+/// Draws an item's name only: the codes stay in the item's text for the
+/// forms that read them, never on the screen, whatever the list's width.
+class ExamNameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = shownName(option->text);
+    }
+};
+
 /// The common lists of the tab: a light green sorted check list whose items
-/// keep their fields at fixed character places. The codes lie beyond the
-/// description, out of sight unless the list is wide: no horizontal scroll
-/// bar, and the text is cut, not shortened with an ellipsis.
-ui::CheckListBox *examList(QWidget *page, const QString &name, bool fixedPitch)
+/// keep their fields at fixed character places. Only the names show, in
+/// the desktop's font, which keeps them whole on a laptop's screen where a
+/// fixed-pitch one would not: no horizontal scroll bar, and a name cut
+/// where the window is too narrow, not shortened with an ellipsis.
+ui::CheckListBox *examList(QWidget *page, const QString &name)
 {
     auto *list = ui::make<ui::CheckListBox>(page, name);
     list->setSorted(true);
-    list->setFixedPitch(fixedPitch);
+    list->setItemDelegate(new ExamNameDelegate(list));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setTextElideMode(Qt::ElideNone);
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, QColor(192, 255, 208));
     list->setPalette(palette);
+    // The tab shares its width among the lists itself (FitListColumns):
+    // what a list would like of its own plays no part.
+    QSizePolicy policy = list->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    list->setSizePolicy(policy);
     return list;
+}
+
+/// The width a list needs to show its longest name whole: the check box
+/// and the margins around it and the text, the frame, and the scroll bar
+/// while the items are more than the list shows; `fallback` (pixels)
+/// while the list is empty.
+int widthForNames(const ui::CheckListBox &list, int fallback)
+{
+    if (list.count() == 0)
+        return fallback;
+    const QFontMetrics metrics(list.font());
+    int widest = 0;
+    for (int i = 0; i < list.count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(shownName(list.item(i)->text())));
+    const QStyle *style = list.style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const int checkBox = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list) + 4 * margin;
+    const bool scrolls = list.count() * list.sizeHintForRow(0) > list.viewport()->height();
+    const int scrollBar = scrolls ? style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) : 0;
+    return widest + checkBox + scrollBar + 2 * list.frameWidth();
 }
 
 } // namespace
@@ -58,10 +113,10 @@ RequestTab::RequestTab(OrderBatch &orders, QWidget *parent) : QWidget(parent), O
     setObjectName(QStringLiteral("RequestTab"));
     QWidget *page = this;
     fraCommonExams = ui::make<QGroupBox>(page, "fraCommonExams", "Common Diagnostic Exams");
-    lstListLaboratory = examList(page, QStringLiteral("lstListLaboratory"), true);
-    lstListXray = examList(page, QStringLiteral("lstListXray"), true);
-    lstListUltra = examList(page, QStringLiteral("lstListUltra"), true);
-    lstListOthers = examList(page, QStringLiteral("lstListOthers"), false);
+    lstListLaboratory = examList(page, QStringLiteral("lstListLaboratory"));
+    lstListXray = examList(page, QStringLiteral("lstListXray"));
+    lstListUltra = examList(page, QStringLiteral("lstListUltra"));
+    lstListOthers = examList(page, QStringLiteral("lstListOthers"));
     cmdLabMore = ui::make<QPushButton>(page, "cmdLabMore", "Search Laboratory Exams");
     cmdXrayMore = ui::make<QPushButton>(page, "cmdXrayMore", "Search Xray Exams");
     cmdUltraMore = ui::make<QPushButton>(page, "cmdUltraMore", "Search Ultrasound Exams");
@@ -122,7 +177,8 @@ void RequestTab::layoutPage()
     m_totals->addWidget(cmdDelete);
     grid->setRowStretch(rowLists, 1);
     m_exams = grid;
-    PlaceOrders(false, 0);
+    m_besideWanted = false;
+    ArrangeLists();
 
     auto *pageLayout = new QVBoxLayout(this);
     pageLayout->addWidget(fraCommonExams);
@@ -130,9 +186,21 @@ void RequestTab::layoutPage()
 
 void RequestTab::PlaceOrders(bool beside, int roomBeside)
 {
+    Q_UNUSED(roomBeside);
+    m_besideWanted = beside;
+    ArrangeLists();
+}
+
+void RequestTab::ArrangeLists()
+{
     QGridLayout *grid = m_exams;
     if (!grid)
         return;
+    // Beside the lists only where it leaves them the room for their names.
+    const ListWidths needed = NeededWidths();
+    const bool beside = m_besideWanted
+                        && needed.lab + needed.xray + needed.ultra + needed.others + needed.orders
+                               <= roomForColumns(columnCount);
     QLabel *ordersCaption = lblInfo.value(14);
     // The widgets move only when the arrangement changes.
     if (!m_placed || beside != m_besideLists) {
@@ -156,14 +224,50 @@ void RequestTab::PlaceOrders(bool beside, int roomBeside)
         m_placed = true;
         m_besideLists = beside;
     }
-    if (beside) {
-        // The four lists are equally wide; the grid takes the rest.
-        const int stretches[] = {designXrayWidth, designXrayWidth, designXrayWidth, designXrayWidth, roomBeside};
-        for (int col = 0; col < columnCount; ++col)
-            grid->setColumnStretch(col, stretches[col]);
-    } else {
-        const int stretches[] = {designLabWidth, designXrayWidth, designUltraWidth, designOrdersWidth, 0};
-        for (int col = 0; col < columnCount; ++col)
-            grid->setColumnStretch(col, stretches[col]);
-    }
+    FitListColumns();
+}
+
+RequestTab::ListWidths RequestTab::NeededWidths() const
+{
+    return {widthForNames(*lstListLaboratory, ui::twipsToPixelsX(designLabWidth)),
+            widthForNames(*lstListXray, ui::twipsToPixelsX(designXrayWidth)),
+            widthForNames(*lstListUltra, ui::twipsToPixelsX(designUltraWidth)),
+            widthForNames(*lstListOthers, ui::twipsToPixelsX(designXrayWidth)),
+            ui::twipsToPixelsX(designOrdersWidth)};
+}
+
+int RequestTab::roomForColumns(int columns) const
+{
+    const QMargins margins = m_exams->contentsMargins();
+    return fraCommonExams->contentsRect().width() - margins.left() - margins.right()
+           - m_exams->horizontalSpacing() * (columns - 1);
+}
+
+void RequestTab::FitListColumns()
+{
+    QGridLayout *grid = m_exams;
+    if (!grid)
+        return;
+    const ListWidths needed = NeededWidths();
+    const int room = roomForColumns(m_besideLists ? columnCount : columnCount - 1);
+    const int lists = needed.lab + needed.xray + needed.ultra;
+    // Each list the room its names need; the last column the rest, at
+    // least what it needs itself. A window too narrow for all shares its
+    // width in the same proportions.
+    std::array<int, columnCount> widths{};
+    if (m_besideLists)
+        widths = {needed.lab, needed.xray, needed.ultra, needed.others,
+                  qMax(needed.orders, room - lists - needed.others)};
+    else
+        // The grid under "Other Departments" sizes its own columns to
+        // whatever width it gets.
+        widths = {needed.lab, needed.xray, needed.ultra, qMax(needed.others, room - lists), 0};
+    for (int col = 0; col < columnCount; ++col)
+        grid->setColumnStretch(col, widths[std::size_t(col)]);
+}
+
+void RequestTab::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ui::guard(QStringLiteral("RequestTab.ArrangeLists"), [this] { ArrangeLists(); });
 }

@@ -145,18 +145,41 @@ public:
     // The tab's layout at the window's size.
     /// Puts the orders grid, its caption and the totals under "Other
     /// Departments" (as designed) or beside the four lists; `roomBeside` is
-    /// the width (twips) left right of the lists.
+    /// the width (twips) left right of the lists. The grid goes beside only
+    /// where the lists keep the room for their names.
     void PlaceOrders(bool beside, int roomBeside);
     /// Whether the orders grid stands beside the four exam lists.
     bool OrdersBesideLists() const { return m_besideLists; }
+    /// Shares the tab's width among the exam lists in proportion to their
+    /// longest exam name, so that each name shows whole where the window
+    /// has the room; the last column (the orders grid, or "Other
+    /// Departments" with the grid under it) takes the rest.
+    void FitListColumns();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// The widths (pixels) the lists need for their longest names, and the
+    /// orders grid's designed width.
+    struct ListWidths
+    {
+        int lab, xray, ultra, others, orders;
+    };
     void layoutPage();
+    /// Places the orders grid as the workspace wishes and the room allows,
+    /// then shares the width among the columns.
+    void ArrangeLists();
+    ListWidths NeededWidths() const;
+    /// The frame's width for `columns` columns, without margins and gaps.
+    int roomForColumns(int columns) const;
 
     PatientInWork m_patient;
     QGridLayout *m_exams = nullptr;
     QHBoxLayout *m_totals = nullptr;
     bool m_besideLists = false;
+    /// The workspace's wish: the grid beside the lists.
+    bool m_besideWanted = false;
     /// The orders grid has been given its place once.
     bool m_placed = false;
 };

@@ -71,9 +71,10 @@ void giveBack(ui::CheckListBox &list, int index, const QString &itemText)
 
 /// The request details of the exam, asked in the remarks dialog; false when
 /// the nurse left it without Enter.
-bool askRequestDetails(const CommonList &common, const QString &item)
+bool askRequestDetails(const CommonList &common, const QString &item, const PatientInWork &patient)
 {
     frmRemarks &remarks = ui::form<frmRemarks>();
+    remarks.Patient = patient;
     if (isLaboratory(common)) {
         remarks.ExamID = ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed();
     } else {
@@ -212,7 +213,7 @@ void clickCommonList(RequestTab &form, const CommonList &common)
             modStart::RemoveProfileExams(form.CurrentExamCode, *form.mshflexProfileList);
     };
 
-    if (!askRequestDetails(common, item)) {
+    if (!askRequestDetails(common, item, patient)) {
         dropProfile();
         giveBack(list, index, item);
         return;

@@ -197,6 +197,8 @@ void RequestTab::LoadExams()
                 list->AddItem(item);
         });
     }
+    // The lists share the tab's width by their longest names.
+    ArrangeLists();
 }
 
 void RequestTab::UnloadRequestForms()

@@ -1,25 +1,59 @@
 #include "requests/frmRemarks.h"
 
 #include "lookups/modStartExamChecks.h"
+#include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/MsgBox.h"
-#include "startup/modStartErrors.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStartDialogs.h"
-#include "startup/modStartSettings.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+constexpr int kReaderCode = 2;
+constexpr int kReaderName = 3;
+/// The remarks and reason boxes' heights, folded and expanded.
+constexpr int kBoxTwips = 720;
+constexpr int kExpandedTwips = 2400;
+constexpr int kOnCallLength = 100;
+
+/// The date and time the schedule pickers show and hand back.
+const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
+const QString kTimeFormat = QStringLiteral("hh:mm:ss AP");
+
+void upperCase(int &keyAscii)
+{
+    if (keyAscii >= 'a' && keyAscii <= 'z')
+        keyAscii -= 'a' - 'A';
+}
+
+} // namespace
 
 frmRemarks::frmRemarks(QWidget *parent) : ui::Form(parent)
 {
@@ -59,6 +93,33 @@ frmRemarks::frmRemarks(QWidget *parent) : ui::Form(parent)
     mshflexSpecimen->setRowSelection(true);
     mshflexSpecimen->setMinimumHeight(mshflexSpecimen->fontMetrics().height() * 6);
     picSpecimen->hide();
+    for (QPlainTextEdit *box : {txtRemarks, txtReason}) {
+        box->setToolTip(QStringLiteral("Double Click to Expand"));
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setFixedHeight(ui::twipsToPixelsY(kBoxTwips));
+        box->viewport()->installEventFilter(this);
+    }
+    Label5 = ui::make<QLabel>(this, "Label5", QStringLiteral("Reader"));
+    txtRequestingDoctor[kReaderCode] = ui::make<QLineEdit>(this, "txtRequestingDoctor_2");
+    txtRequestingDoctor[kReaderCode]->setFixedWidth(
+        txtRequestingDoctor[kReaderCode]->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")) + 12);
+    txtRequestingDoctor[kReaderCode]->installEventFilter(this);
+    txtRequestingDoctor[kReaderName] = ui::make<QLineEdit>(this, "txtRequestingDoctor_3");
+    txtRequestingDoctor[kReaderName]->setEnabled(false);
+    cmdReqDoc = ui::make<QPushButton>(this, "cmdReqDoc");
+    cmdReqDoc->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdReqDoc->setToolTip(QStringLiteral("Search doctor"));
+    cmdReqDoc->setAutoDefault(false);
+    lblRemarks[2] = ui::make<QLabel>(this, "lblRemarks_2", QStringLiteral("On-Call(Remarks)"));
+    txtOnCall = ui::make<QPlainTextEdit>(this, "txtOnCall");
+    txtOnCall->setFixedHeight(ui::twipsToPixelsY(kBoxTwips));
+    fmaTestDateandTime = ui::make<QFrame>(this, "fmaTestDateandTime");
+    lblRemarks[3] = ui::make<QLabel>(this, "lblRemarks_3", QStringLiteral("Date and Time to be Tested"));
+    dtpDateSched = ui::make<ui::DatePicker>(this, "dtpDateSched");
+    dtpDateSched->setDisplayFormat(kDateFormat);
+    dtpTimeSched = ui::make<ui::DatePicker>(this, "dtpTimeSched");
+    dtpTimeSched->setCalendarPopup(false);
+    dtpTimeSched->setDisplayFormat(kTimeFormat);
     cmdEnter = ui::make<QPushButton>(this, "cmdEnter", QStringLiteral("Enter"));
     setDefaultButton(cmdEnter);
     // No cancel button: Escape leaves the dialog, which drops the exam.
@@ -66,6 +127,7 @@ frmRemarks::frmRemarks(QWidget *parent) : ui::Form(parent)
 
     using namespace ui::layout;
     Column { lblHeading, grow(mshflexSpecimen) }.attachTo(picSpecimen);
+    Row { lblRemarks[3], dtpDateSched, dtpTimeSched, st }.attachTo(fmaTestDateandTime);
     Column {
         Row { lblExam, optStat[0], optStat[1], Check1, st, chkAMPickUp },
         Row { lblSpecimen[0], lblSpecimen[1], cmdSpecimen, st, chkPortable },
@@ -73,10 +135,40 @@ frmRemarks::frmRemarks(QWidget *parent) : ui::Form(parent)
         Row { lblTransplant, cboTransplant, lblDialysis, cboDialysis, st },
         lblRemarks[0], txtRemarks,
         lblRemarks[1], txtReason,
+        fmaTestDateandTime,
         Row { chkToInclude, st, cmdEnter },
+        Row { Label5, txtRequestingDoctor[kReaderCode], grow(txtRequestingDoctor[kReaderName]), cmdReqDoc },
+        lblRemarks[2], txtOnCall,
     }.attachTo(this);
+    for (QWidget *reader : {static_cast<QWidget *>(Label5), static_cast<QWidget *>(txtRequestingDoctor[kReaderCode]),
+                            static_cast<QWidget *>(txtRequestingDoctor[kReaderName]),
+                            static_cast<QWidget *>(cmdReqDoc), static_cast<QWidget *>(lblRemarks[2]),
+                            static_cast<QWidget *>(txtOnCall), static_cast<QWidget *>(fmaTestDateandTime)})
+        reader->hide();
+
+    // Typed text ends up between quotes in the hospital's statements: no
+    // apostrophe reaches any box of the dialog.
+    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+    for (QPlainTextEdit *box : {txtRemarks, txtReason})
+        ui::connect(ui::KeyHook::on(box), &ui::KeyHook::KeyPress, this, [](int &keyAscii) { upperCase(keyAscii); },
+                    QStringLiteral("frmRemarks.txtRemarks_KeyPress"));
+    ui::connect(ui::KeyHook::on(txtRequestingDoctor[kReaderCode]), &ui::KeyHook::KeyPress, this,
+                [this](int &keyAscii) { txtRequestingDoctor_KeyPress(kReaderCode, keyAscii); },
+                QStringLiteral("frmRemarks.txtRequestingDoctor_KeyPress"));
+    // A code typed anew is checked anew.
+    ui::connect(txtRequestingDoctor[kReaderCode], &QLineEdit::textEdited, this, [this] { m_readerVetoed = false; },
+                QStringLiteral("frmRemarks.txtRequestingDoctor_Change"));
+    ui::connect(txtOnCall, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = txtOnCall->toPlainText();
+        if (text.size() > kOnCallLength) {
+            txtOnCall->setPlainText(text.left(kOnCallLength));
+            txtOnCall->moveCursor(QTextCursor::End);
+        }
+    }, QStringLiteral("frmRemarks.txtOnCall_Change"));
 
     ui::connect(this, &ui::Form::Load, this, &frmRemarks::Form_Load);
+    ui::connect(this, &ui::Form::Activate, this, &frmRemarks::Form_Activate);
+    ui::connect(cmdReqDoc, &QPushButton::clicked, this, &frmRemarks::cmdReqDoc_Click);
     ui::connect(cmdEnter, &QPushButton::clicked, this, &frmRemarks::cmdEnter_Click);
     ui::connect(cmdSpecimen, &QPushButton::clicked, this, &frmRemarks::cmdSpecimen_Click);
     ui::connect(mshflexSpecimen, &ui::FlexGrid::Click, this, &frmRemarks::mshflexSpecimen_Click);
@@ -97,42 +189,96 @@ void frmRemarks::Form_Load()
 {
     using namespace modStart;
     m_entered = false;
+    m_activated = false;
+    m_readerVetoed = false;
     RemarksCancelled = false;
     RequestRemarks.clear();
     RequestReason.clear();
     RequestSpecimenID = QStringLiteral("0");
     RequestAMPickUp = false;
-    RequestPortable = false;
     RequestToInclude = false;
 
     const bool laboratory = DeptID == QLatin1String("LB");
     const bool zorv = ClientName == QLatin1String("ZORV");
-    const clsParameters &settings = Parameters();
     cboDialysis->setEditText(LabFormDialysisText);
     cboTransplant->setEditText(LabFormTransplantText);
-    Check1->setVisible(settings.ShowTodayOnRemarks());
-    chkAMPickUp->setVisible(laboratory || settings.EnableAMPickUPNonLB());
-    chkPortable->setVisible((DeptID == QLatin1String("XR") || DeptID == QLatin1String("US"))
-                            && settings.StationHidePortableMachine());
     chkToInclude->setVisible(laboratory && zorv);
     for (QWidget *category : {static_cast<QWidget *>(lblTransplant), static_cast<QWidget *>(cboTransplant),
                               static_cast<QWidget *>(lblDialysis), static_cast<QWidget *>(cboDialysis)})
         category->setVisible(laboratory && zorv);
     if (laboratory && !ExamID.trimmed().isEmpty()) {
         QString specimenCode;
-        lblSpecimen[1]->setText(GetLabExamSpecimen(ExamID, specimenCode));
-        SetLabStatOption(ExamID, optStat[0], optStat[1]);
+        lblSpecimen[1]->setText(GetLabExamSpecimen(ExamID.trimmed(), specimenCode));
         cmdSpecimen_Click();
+        SetLabStatOption(ExamID.trimmed(), optStat[0], optStat[1]);
     } else {
         picSpecimen->hide();
     }
+    Check1->setVisible(Parameters().ShowTodayOnRemarks());
+    restoreBoxes();
+}
+
+void frmRemarks::Form_Activate()
+{
+    using namespace modStart;
+    // Once per showing: a list or box opened from the dialog must not lay
+    // it out again when it closes.
+    if (m_activated)
+        return;
+    m_activated = true;
+    const clsParameters &settings = Parameters();
+    RequestPortable = false;
+    if (DeptID == QLatin1String("LB") && !ExamID.trimmed().isEmpty())
+        cmdSpecimen_Click();
+    chkPortable->setVisible((DeptID == QLatin1String("XR") || DeptID == QLatin1String("US"))
+                            && settings.StationHidePortableMachine());
+    chkAMPickUp->setVisible(DeptID == QLatin1String("LB") || settings.EnableAMPickUPNonLB());
     // A request let in by a supervisor for a cash-basis account is a STAT
-    // request: that was the ground of the approval, and it stays so.
+    // request: that was the ground of the approval, and it stays so. Any
+    // other request keeps the choice the laboratory's STAT rule made.
     if (CashBasisBypassApproved) {
         optStat[1]->setChecked(true);
         optStat[0]->setEnabled(false);
         optStat[1]->setEnabled(false);
     }
+
+    const bool schedule = settings.ShowSchedExamReq();
+    const bool reader = readerShown();
+    for (QWidget *section : {static_cast<QWidget *>(Label5), static_cast<QWidget *>(txtRequestingDoctor[kReaderCode]),
+                             static_cast<QWidget *>(txtRequestingDoctor[kReaderName]),
+                             static_cast<QWidget *>(cmdReqDoc), static_cast<QWidget *>(lblRemarks[2]),
+                             static_cast<QWidget *>(txtOnCall)})
+        section->setVisible(reader);
+    txtRequestingDoctor[kReaderCode]->setEnabled(reader);
+    cmdReqDoc->setEnabled(reader);
+    fmaTestDateandTime->setVisible(schedule);
+    if (schedule) {
+        // Within one batch each exam starts from the moment chosen for the
+        // previous one.
+        QDateTime preset = QLocale::c().toDateTime(RequestSchedule.trimmed(), kDateFormat + u' ' + kTimeFormat);
+        if (!preset.isValid())
+            preset = ServerDate;
+        dtpDateSched->setDateTime(preset);
+        dtpTimeSched->setDateTime(preset);
+    }
+    adjustSize();
+}
+
+bool frmRemarks::readerShown() const
+{
+    return modStart::ClientName == QLatin1String("ZUB") && modStart::RequestDeptCode == QLatin1String("HS")
+           && !modStart::Parameters().ShowSchedExamReq();
+}
+
+void frmRemarks::Form_Click()
+{
+    picSpecimen->hide();
+}
+
+void frmRemarks::mousePressEvent(QMouseEvent *event)
+{
+    ui::guard(QStringLiteral("frmRemarks.Form_Click"), [this] { Form_Click(); });
+    ui::Form::mousePressEvent(event);
 }
 
 void frmRemarks::cmdSpecimen_Click()
@@ -219,31 +365,146 @@ void frmRemarks::chkToInclude_Click()
     chkAMPickUp->setVisible(!chkToInclude->isChecked());
 }
 
+void frmRemarks::txtRemarks_DblClick()
+{
+    m_remarksExpanded = !m_remarksExpanded;
+    txtRemarks->setFixedHeight(ui::twipsToPixelsY(m_remarksExpanded ? kExpandedTwips : kBoxTwips));
+    lblRemarks[1]->setVisible(!m_remarksExpanded);
+    txtReason->setVisible(!m_remarksExpanded);
+    fmaTestDateandTime->setVisible(!m_remarksExpanded && modStart::Parameters().ShowSchedExamReq());
+}
+
+void frmRemarks::txtReason_DblClick()
+{
+    m_reasonExpanded = !m_reasonExpanded;
+    txtReason->setFixedHeight(ui::twipsToPixelsY(m_reasonExpanded ? kExpandedTwips : kBoxTwips));
+    lblRemarks[0]->setVisible(!m_reasonExpanded);
+    txtRemarks->setVisible(!m_reasonExpanded);
+    fmaTestDateandTime->setVisible(!m_reasonExpanded && modStart::Parameters().ShowSchedExamReq());
+}
+
+void frmRemarks::restoreBoxes()
+{
+    m_remarksExpanded = false;
+    m_reasonExpanded = false;
+    for (QPlainTextEdit *box : {txtRemarks, txtReason}) {
+        box->setFixedHeight(ui::twipsToPixelsY(kBoxTwips));
+        box->show();
+    }
+    lblRemarks[0]->show();
+    lblRemarks[1]->show();
+}
+
+void frmRemarks::txtRequestingDoctor_KeyPress(int, int &KeyAscii)
+{
+    if (KeyAscii == 13) {
+        // Enter looks the doctor up; it does not accept the dialog.
+        KeyAscii = 0;
+        txtRequestingDoctor[kReaderName]->clear();
+        m_readerVetoed = !txtRequestingDoctor_Validate();
+        return;
+    }
+    upperCase(KeyAscii);
+}
+
+bool frmRemarks::LookUpReader(const QString &code)
+{
+    const std::optional<DoctorFound> doctor = lookUpDoctor(code);
+    if (!doctor) {
+        ui::MsgBox(QStringLiteral("Doctor code does not exist."), ui::vbInformation, kNotification);
+        return false;
+    }
+    txtRequestingDoctor[kReaderCode]->setText(doctor->code);
+    txtRequestingDoctor[kReaderName]->setText(doctor->name);
+    return true;
+}
+
+bool frmRemarks::txtRequestingDoctor_Validate()
+{
+    txtRequestingDoctor[kReaderName]->setEnabled(false);
+    return LookUpReader(txtRequestingDoctor[kReaderCode]->text().trimmed());
+}
+
+void frmRemarks::cmdReqDoc_Click()
+{
+    LookUpReader(txtRequestingDoctor[kReaderCode]->text().trimmed());
+}
+
+bool frmRemarks::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == txtRemarks->viewport())
+            ui::guard(QStringLiteral("frmRemarks.txtRemarks_DblClick"), [this] { txtRemarks_DblClick(); });
+        else if (watched == txtReason->viewport())
+            ui::guard(QStringLiteral("frmRemarks.txtReason_DblClick"), [this] { txtReason_DblClick(); });
+    }
+    // The reader is checked as the focus leaves his code box for another
+    // control of the dialog; a failed check keeps the focus there.
+    QLineEdit *code = txtRequestingDoctor.value(kReaderCode);
+    if (event->type() == QEvent::FocusOut && watched == code && !m_readerVetoed) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        QWidget *next = QApplication::focusWidget();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next && next->window() == this
+            && next != code && next != cmdReqDoc) {
+            bool passed = true;
+            ui::guard(QStringLiteral("frmRemarks.txtRequestingDoctor_Validate"),
+                      [&] { passed = txtRequestingDoctor_Validate(); });
+            if (!passed) {
+                m_readerVetoed = true;
+                QTimer::singleShot(0, code, [code] { code->setFocus(); });
+            }
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
 void frmRemarks::cmdEnter_Click()
 {
     using namespace modStart;
-    const QString notification = QStringLiteral("Notification");
+    // The reader's code was refused as the nurse left it for Enter.
+    if (m_readerVetoed) {
+        m_readerVetoed = false;
+        return;
+    }
     if (ClientName == QLatin1String("ZORV")
         && (txtRemarks->toPlainText().contains(QStringLiteral("TO INCLUDE"), Qt::CaseInsensitive)
             || txtReason->toPlainText().contains(QStringLiteral("TO INCLUDE"), Qt::CaseInsensitive))) {
         ui::MsgBox(QStringLiteral("Please use the checkbox below to tag exam as TO INCLUDE."), ui::vbCritical,
-                   notification);
+                   kNotification);
         return;
     }
     if (blnRequireRadioReason
         && (DeptID == QLatin1String("MR") || DeptID == QLatin1String("MI") || DeptID == QLatin1String("CT")
             || DeptID == QLatin1String("US") || DeptID == QLatin1String("XR"))
         && txtReason->toPlainText().trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please enter reason of procedure."), ui::vbCritical, notification);
+        ui::MsgBox(QStringLiteral("Please enter reason of procedure."), ui::vbCritical, kNotification);
         txtReason->setFocus();
         return;
     }
     if (DeptID == QLatin1String("LB") && (RequestSpecimenID.isEmpty() || lblSpecimen[1]->text().isEmpty())) {
-        ui::MsgBox(QStringLiteral("Please select specimen."), ui::vbExclamation, notification);
+        ui::MsgBox(QStringLiteral("Please select specimen."), ui::vbExclamation, kNotification);
         cmdSpecimen_Click();
         return;
     }
+    // The moment to be tested is checked with the others, before anything
+    // is stored: a refused moment leaves the request as it was.
+    const bool schedule = Parameters().ShowSchedExamReq();
+    const QString moment = dtpDateSched->dateTime().toString(kDateFormat) + u' '
+                           + dtpTimeSched->dateTime().toString(kTimeFormat);
+    if (schedule) {
+        const QDateTime chosen = QLocale::c().toDateTime(moment, kDateFormat + u' ' + kTimeFormat);
+        if (chosen < ServerDate.addMSecs(-ServerDate.time().msec())) {
+            ui::MsgBox(QStringLiteral("Invalid date or time. Must not be earlier than the current date or time."),
+                       ui::vbExclamation);
+            return;
+        }
+    }
+
     RequestPortable = !chkPortable->isHidden() && chkPortable->isChecked();
+    if (ClientName == QLatin1String("ZUB")) {
+        RemarksRequestingDoctor = txtRequestingDoctor[kReaderCode]->text();
+        RemarksOnCallDoctor = txtOnCall->toPlainText();
+    }
     RequestStat = optStat[1]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     RequestRemarks = txtRemarks->toPlainText();
     RequestReason = txtReason->toPlainText();
@@ -259,11 +520,25 @@ void frmRemarks::cmdEnter_Click()
         RequestDialysis = QStringLiteral("1");
     else if (dialysis == QLatin1String("POST-DIALYSIS"))
         RequestDialysis = QStringLiteral("2");
+    // The categories belong to the admission: stored at once, and read back
+    // so that every later exam and the request form show them.
+    const QString admission = Patient.IdNum.trimmed();
+    if (!admission.isEmpty()) {
+        try {
+            db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
+                                       {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
+        } catch (const std::exception &error) {
+            ShowError(error);
+        }
+        GetPatientBannerInfo(admission);
+    }
     RequestAMPickUp = !chkAMPickUp->isHidden() && chkAMPickUp->isChecked();
     RequestToInclude = !chkToInclude->isHidden() && chkToInclude->isChecked();
     ExamID.clear();
     DeptID.clear();
     RequestDeptCode.clear();
+    if (schedule)
+        RequestSchedule = moment;
     m_entered = true;
     close();
 }

@@ -2,13 +2,15 @@
 
 // The details of one exam request: STAT or routine, remarks, reason,
 // specimen and the department's own tags. The caller sets ExamID (a
-// laboratory exam) and DeptID, may disable the specimen box and button, and
-// shows it modally; Enter fills the request-detail globals of modStart
-// (RequestStat, RequestRemarks, ...) and closes, any other way out sets
-// modStart::RemarksCancelled. Each showing starts afresh: the form unloads
-// as it closes.
+// laboratory exam), DeptID and the open patient, may disable the specimen
+// box and button, and shows it modally; Enter fills the request-detail
+// globals of modStart (RequestStat, RequestRemarks, ...), stores the
+// admission's transplant and dialysis categories and closes, any other way
+// out sets modStart::RemarksCancelled. Each showing starts afresh: the form
+// unloads as it closes.
 
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
 #include <QMap>
 
@@ -18,11 +20,13 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace ui {
+class DatePicker;
 class FlexGrid;
 }
 
@@ -37,6 +41,8 @@ public:
     QString ExamID;
     /// The two-letter department code; it decides the fields shown.
     QString DeptID;
+    /// The open patient: Enter stores the categories on this admission.
+    PatientInWork Patient;
 
     QLabel *lblExam = nullptr;
     /// "Today": puts "TODAY" in the remarks (where the hospital shows it).
@@ -49,7 +55,8 @@ public:
     QMap<int, QLabel *> lblSpecimen;
     QPushButton *cmdSpecimen = nullptr;
     QCheckBox *chkPortable = nullptr;
-    /// 0 the remarks' caption, 1 the reason's.
+    /// 0 the remarks' caption, 1 the reason's, 2 the on-call remarks', 3
+    /// the date and time to be tested.
     QMap<int, QLabel *> lblRemarks;
     QPlainTextEdit *txtRemarks = nullptr;
     QPlainTextEdit *txtReason = nullptr;
@@ -66,8 +73,24 @@ public:
     QLabel *lblHeading = nullptr;
     ui::FlexGrid *mshflexSpecimen = nullptr;
     QPushButton *cmdEnter = nullptr;
+    /// The reader doctor of a heart-station exam (where the hospital asks
+    /// for one): 2 the code, 3 the name, which only confirms the code.
+    QLabel *Label5 = nullptr;
+    QMap<int, QLineEdit *> txtRequestingDoctor;
+    QPushButton *cmdReqDoc = nullptr;
+    /// The on-call remarks, at most 100 characters.
+    QPlainTextEdit *txtOnCall = nullptr;
+    /// The moment the exam is to be tested (where the hospital schedules
+    /// exams at the request).
+    QFrame *fmaTestDateandTime = nullptr;
+    ui::DatePicker *dtpDateSched = nullptr;
+    ui::DatePicker *dtpTimeSched = nullptr;
 
     void Form_Load();
+    void Form_Activate();
+    /// A click on the dialog's background closes the specimen list without
+    /// a choice.
+    void Form_Click();
     void cmdEnter_Click();
     /// Lists the exam's specimens again while it has several.
     void cmdSpecimen_Click();
@@ -76,10 +99,39 @@ public:
     void Check1_Click();
     void chkAMPickUp_Click();
     void chkToInclude_Click();
+    /// Double-click: the box takes the room of the other one, and gives it
+    /// back at the next double-click.
+    void txtRemarks_DblClick();
+    void txtReason_DblClick();
+    void txtRequestingDoctor_KeyPress(int Index, int &KeyAscii);
+    /// The reader doctor's check, on Enter in the code box and as the focus
+    /// leaves it; false keeps the focus there.
+    bool txtRequestingDoctor_Validate();
+    void cmdReqDoc_Click();
+
+    bool RemarksExpanded() const { return m_remarksExpanded; }
+    bool ReasonExpanded() const { return m_reasonExpanded; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Fills the reader's code and name from the doctor of the code; false
+    /// after "Doctor code does not exist.".
+    bool LookUpReader(const QString &code);
+    /// Whether the reader section is in use (heart station at the hospital
+    /// that names a reader).
+    bool readerShown() const;
+    /// The remarks and reason boxes at their height, both shown.
+    void restoreBoxes();
+
     bool m_entered = false;
+    bool m_activated = false;
+    bool m_remarksExpanded = false;
+    bool m_reasonExpanded = false;
+    /// The reader's check failed as the focus left the code box: the click
+    /// that took the focus away is not carried out.
+    bool m_readerVetoed = false;
 };

@@ -247,7 +247,9 @@ void frmRequest::Form_Load()
 void frmRequest::Form_Activate()
 {
     ExcemptCols[0] = colDescription;
-    if (isOneOf(Department.trimmed(), {"MR", "MI", "US", "CT", "XR", "LB"})) {
+    // Only the laboratory, x-ray and ultrasound bill an exam more than
+    // once; elsewhere QTY stays "1" and the cursor never lands there.
+    if (isOneOf(Department.trimmed(), {"US", "XR", "LB"})) {
         ExcemptCols[1] = colAmount;
         ExcemptCols[2] = colSection;
     } else {
@@ -762,6 +764,7 @@ bool frmRequest::EnterCode(int row)
     const int current = grid.Row();
 
     frmRemarks &remarks = ui::form<frmRemarks>();
+    remarks.Patient = Patient;
     remarks.DeptID = Department;
     if (laboratory) {
         remarks.ExamID = code;

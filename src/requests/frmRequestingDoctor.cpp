@@ -102,10 +102,8 @@ void frmRequestingDoctor::Form_Load()
     m_vetoed = false;
 }
 
-bool frmRequestingDoctor::LookUpDoctor(const QString &code)
+std::optional<DoctorFound> lookUpDoctor(const QString &code)
 {
-    // A code of the doctor list is taken as it stands; anything else goes to
-    // the doctor search, where the nurse may choose.
     const db::Recordset doctor = db::shared().query(
         QStringLiteral("SELECT DoctorID, LastName, FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {code});
     QString found, lastName, firstName;
@@ -124,12 +122,20 @@ bool frmRequestingDoctor::LookUpDoctor(const QString &code)
             firstName = record.FirstName;
         }
     }
-    if (found.isEmpty()) {
+    if (found.isEmpty())
+        return std::nullopt;
+    return DoctorFound{found.trimmed(), lastName.trimmed() + QStringLiteral(", ") + firstName.trimmed()};
+}
+
+bool frmRequestingDoctor::LookUpDoctor(const QString &code)
+{
+    const std::optional<DoctorFound> doctor = lookUpDoctor(code);
+    if (!doctor) {
         ui::MsgBox(QStringLiteral("Doctor code does not exist."), ui::vbInformation, kNotification);
         return false;
     }
-    codeBox()->setText(found.trimmed());
-    nameBox()->setText(lastName.trimmed() + QStringLiteral(", ") + firstName.trimmed());
+    codeBox()->setText(doctor->code);
+    nameBox()->setText(doctor->name);
     return true;
 }
 

@@ -2,11 +2,27 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QString>
+
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+/// A doctor of the doctor list as the doctor boxes show him.
+struct DoctorFound
+{
+    QString code;
+    /// "LAST, FIRST".
+    QString name;
+};
+
+/// The doctor of a code: a code of the doctor list is taken as it stands;
+/// anything else goes to the doctor search (CodeSearch, doctors), where the
+/// nurse may choose. Nothing when neither knows him.
+std::optional<DoctorFound> lookUpDoctor(const QString &code);
 
 /// "Enter Requesting Doctor": asked just before the items are saved. The
 /// patient's first attending doctor is offered unless the hospital wants the

@@ -116,6 +116,8 @@ TEST_F(LabRequestFormTest, ReprintStagesEachPostedExamWithItsOwnPriority)
     EXPECT_EQ(staged, (QStringList{"L003/STAT/CHEM/10457", "L001/ROUTINE/HEM/10457"}));
     EXPECT_EQ(modStart::LabFormTransplantText, QStringLiteral("Transplant"));
     EXPECT_EQ(modStart::LabFormDialysisText, QStringLiteral("Post-Dialysis"));
+    // The form names the kind of room the admission's room is.
+    EXPECT_EQ(modStart::PatientSearch->Admission().Room().Accomodation.Description, QStringLiteral("SEMI-PRIVATE ROOM"));
 
     EXPECT_EQ(caption, QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Priority:\\s+STAT\\s")))) << text.toStdString();

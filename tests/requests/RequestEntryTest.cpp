@@ -119,6 +119,11 @@ protected:
 
 TEST_F(RequestEntryTest, ACodeTypedAndEnteredBecomesARowThatAcceptHandsToTheOrders)
 {
+    // An x-ray already ordered stays first in the batch.
+    Order xray;
+    xray.Department = QStringLiteral("XR");
+    xray.Code = QStringLiteral("X001");
+    batch.add(xray);
     open(QStringLiteral("LB"), [this](frmRequest &entry) {
         remarks(false, QStringLiteral("FASTING\nSINCE 10 PM"));
         remarks(true);
@@ -144,8 +149,9 @@ TEST_F(RequestEntryTest, ACodeTypedAndEnteredBecomesARowThatAcceptHandsToTheOrde
         EXPECT_EQ(entry.mshflexEntry->TextMatrix(2, frmRequest::colStat), QStringLiteral("Y"));
         entry.cmdOption[0]->click();
     });
-    ASSERT_EQ(batch.size(), 2);
-    const Order &first = batch.at(0);
+    ASSERT_EQ(batch.size(), 3);
+    EXPECT_EQ(batch.at(0).Code, QStringLiteral("X001"));
+    const Order &first = batch.at(1);
     EXPECT_EQ(first.Department, QStringLiteral("LB"));
     EXPECT_EQ(first.Code, QStringLiteral("L001"));
     EXPECT_EQ(first.Amount, QStringLiteral("385"));
@@ -153,7 +159,7 @@ TEST_F(RequestEntryTest, ACodeTypedAndEnteredBecomesARowThatAcceptHandsToTheOrde
     EXPECT_EQ(first.Remarks, QStringLiteral("FASTING"));
     EXPECT_EQ(first.Section, QStringLiteral("HEM"));
     EXPECT_EQ(first.MorningPickUp, QStringLiteral("0"));
-    EXPECT_EQ(batch.at(1).Amount, QStringLiteral("792"));
+    EXPECT_EQ(batch.at(2).Amount, QStringLiteral("792"));
     EXPECT_TRUE(script.messages().isEmpty());
 }
 
@@ -252,25 +258,35 @@ TEST_F(RequestEntryTest, QuantityIsCheckedAgainstTheExamsMaximumAndMultipliesIts
 
 TEST_F(RequestEntryTest, ThePriceFollowsTheRateLetterHmoStationPriceAndInternationalSurcharge)
 {
+    // L001's HMO list price, apart from every class rate.
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET RateH = 333 WHERE LabExamID = 'L001'"));
     struct Case
     {
         const char *name;
         const char *room;
         bool hmoSetting;
+        bool hmoPatient;
+        bool hmoByRoomClass;
         bool international;
         const char *amount;
     } cases[] = {
-        {"semi-private room", "308", false, false, "385"},
-        {"private room", "302", false, false, "420"},
-        {"station price", "308", true, false, " 385"},
-        {"international", "308", false, true, "423.5"},
+        {"semi-private room", "308", false, false, false, false, "385"},
+        {"private room", "302", false, false, false, false, "420"},
+        {"station price", "308", true, false, false, false, " 385"},
+        {"HMO list price", "308", true, true, false, false, "333"},
+        {"HMO price of the room's class", "308", true, true, true, false, "350"},
+        {"HMO account, HMO prices off", "308", false, true, false, false, "385"},
+        {"international", "308", false, false, false, true, "423.5"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setting("EnableNurseHMORate", c.hmoSetting ? "1" : "0");
+        setting("NurseHMORateByRoomClass", c.hmoByRoomClass ? "1" : "0");
         setting("NurseAllowInternationalRate", "1");
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET Nationality = ? WHERE HospNum = '00194478'"),
                 {c.international ? QStringLiteral("CANADIAN") : QStringLiteral("LOCAL")});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = ? WHERE IDNum = ?"),
+                {c.hmoPatient ? QStringLiteral("C0001") : QStringLiteral("00194478"), kPatient});
         patient.RoomID = QLatin1String(c.room);
         open(QStringLiteral("LB"), [&](frmRequest &entry) {
             remarks();
@@ -290,7 +306,12 @@ TEST_F(RequestEntryTest, ColumnsTheBoxTakesByDepartment)
         bool quantityOpen;
         bool statOpen;
     } cases[] = {
-        {"CT", false, true, true},
+        {"LB", false, true, true},
+        {"US", false, true, true},
+        // CT, MRI and nuclear exams are billed once: QTY is passed over.
+        {"CT", false, false, true},
+        {"MR", false, false, true},
+        {"MI", false, false, true},
         {"PT", false, false, true},
         {"XR", true, true, false},
     };

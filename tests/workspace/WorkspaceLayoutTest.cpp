@@ -126,16 +126,16 @@ TEST_F(WorkspaceLayoutTest, TabsFollowTheWindowOnlyWhenTheHospitalAsksForIt)
             EXPECT_LE(placed.windowWidth - placed.sideMenu.right(), 40);
             EXPECT_LT(placed.tabs.right(), placed.sideMenu.left());
             EXPECT_LE(placed.sideMenu.left() - placed.tabs.right(), 20);
-            // Tabs that wide hold the orders grid beside the lists, with
-            // their full height, "Other Departments" as wide as the x-ray
-            // list, and the grid taking the rest.
-            EXPECT_TRUE(placed.ordersBeside);
-            EXPECT_EQ(placed.orders.top(), placed.others.top());
-            EXPECT_EQ(placed.orders.bottom(), placed.others.bottom());
-            EXPECT_GT(placed.orders.left(), placed.others.right());
-            EXPECT_NEAR(placed.others.width(), placed.xray.width(), 3);
-            EXPECT_GT(placed.orders.width(), placed.others.width());
         }
+        // Tabs wide enough for the lists' names and the grid hold the
+        // orders grid beside the lists, with their full height, and the
+        // grid taking the rest; narrower ones keep it under "Other
+        // Departments", so that no exam name is cut.
+        EXPECT_TRUE(wide.ordersBeside);
+        EXPECT_EQ(wide.orders.top(), wide.others.top());
+        EXPECT_EQ(wide.orders.bottom(), wide.others.bottom());
+        EXPECT_GT(wide.orders.left(), wide.others.right());
+        EXPECT_GT(wide.orders.width(), wide.others.width());
     }
 }
 

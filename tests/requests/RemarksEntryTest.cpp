@@ -1,0 +1,277 @@
+// The remarks dialog as the nurse meets it on every exam: the admission's
+// transplant and dialysis categories stored at Enter, the moment to be
+// tested checked before anything is stored, the heart station's reader
+// doctor, the boxes that expand, the laboratory's STAT rule and what the
+// keyboard lets through.
+
+#include "support/AppFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmRemarks.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kPatient = QStringLiteral("2610452"); // stored: non-transplant, post-dialysis
+
+class RemarksEntryTest : public testsupport::AppTest
+{
+protected:
+    RemarksEntryTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+        patient.IdNum = kPatient;
+    }
+
+    ~RemarksEntryTest() override
+    {
+        ui::Forms::unloadAll();
+        modStart::CodeSearch.reset();
+        modStart::resetGlobalsForTests();
+    }
+
+    /// Shows the dialog for an exam; `work` drives it while it is open.
+    void open(const QString &dept, const QString &exam, std::function<void(frmRemarks &)> work)
+    {
+        script.onModal(QStringLiteral("frmRemarks"), [work](QDialog &form) {
+            auto &dialog = static_cast<frmRemarks &>(form);
+            dialog.activateWindow();
+            QApplication::setActiveWindow(&dialog);
+            work(dialog);
+        });
+        frmRemarks &remarks = ui::form<frmRemarks>();
+        remarks.Patient = patient;
+        remarks.DeptID = dept;
+        remarks.ExamID = exam;
+        ui::showModal(remarks);
+    }
+
+    void setting(const char *key, bool on)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {QLatin1String(key)});
+        db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES (?, ?, '1')"),
+                {QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0")});
+        modStart::Parameters().LoadParameters();
+    }
+
+    /// The admission's stored transplant and dialysis categories, "T/D".
+    QString storedCategories()
+    {
+        const db::Recordset row =
+            db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {kPatient});
+        return row.text(QStringLiteral("TransplantID")) + u'/' + row.text(QStringLiteral("DialysisID"));
+    }
+
+    PatientInWork patient;
+    ui::DialogScript script;
+};
+
+TEST_F(RemarksEntryTest, AnAcceptedEnterStoresTheAdmissionsCategoriesAndReadsThemBack)
+{
+    struct Case
+    {
+        const char *name;
+        const char *client;
+        const char *dept;
+        const char *exam;
+        const char *transplantText; // what the box shows at loading
+        const char *dialysisText;
+        const char *transplantChosen; // "" leaves the box as loaded
+        const char *dialysisChosen;
+        const char *stored;
+        const char *transplantAfter;
+    } cases[] = {
+        {"chosen at the laboratory's hospital", "ZORV", "LB", "L001", "Non_Transplant", "Post-Dialysis", "Transplant",
+         "Pre-Dialysis", "1/1", "Transplant"},
+        // "Non_Transplant" is no entry of the list: the category stays.
+        {"hidden boxes keep what they received", "", "XR", "", "Non_Transplant", "None", "", "", "1/0", "Transplant"},
+        {"back to none", "ZORV", "LB", "L001", "Transplant", "None", "Non-Transplant", "", "0/0", "Non_Transplant"},
+    };
+    modStart::RequestTransplant = QStringLiteral("0");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::ClientName = QLatin1String(c.client);
+        modStart::LabFormTransplantText = QLatin1String(c.transplantText);
+        modStart::LabFormDialysisText = QLatin1String(c.dialysisText);
+        open(QLatin1String(c.dept), QLatin1String(c.exam), [&](frmRemarks &dialog) {
+            EXPECT_EQ(dialog.cboTransplant->isHidden(), QLatin1String(c.client) != QLatin1String("ZORV"));
+            if (*c.transplantChosen)
+                dialog.cboTransplant->setCurrentText(QLatin1String(c.transplantChosen));
+            if (*c.dialysisChosen)
+                dialog.cboDialysis->setCurrentText(QLatin1String(c.dialysisChosen));
+            dialog.cmdEnter->click();
+        });
+        EXPECT_FALSE(modStart::RemarksCancelled);
+        EXPECT_EQ(storedCategories(), QLatin1String(c.stored));
+        EXPECT_EQ(modStart::RequestTransplant + u'/' + modStart::RequestDialysis, QLatin1String(c.stored));
+        EXPECT_EQ(modStart::LabFormTransplantText, QLatin1String(c.transplantAfter));
+    }
+    EXPECT_TRUE(script.messages().isEmpty());
+
+    // Left with Escape: nothing is stored.
+    open(QStringLiteral("LB"), QStringLiteral("L001"), [](frmRemarks &dialog) {
+        dialog.cboTransplant->setCurrentText(QStringLiteral("Transplant"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(modStart::RemarksCancelled);
+    EXPECT_EQ(storedCategories(), QStringLiteral("0/0"));
+}
+
+TEST_F(RemarksEntryTest, AMomentBeforeTheServersIsRefusedBeforeAnythingIsStored)
+{
+    setting("ShowSchedExamReq", true);
+    const QDateTime now(QDate(2026, 12, 13), QTime(9, 30, 15, 400));
+    modStart::ServerDate = now;
+    modStart::blnRequireRadioReason = true;
+    modStart::RequestStat = QStringLiteral("N");
+    modStart::RequestSchedule.clear();
+    const QString refusal = QStringLiteral("Invalid date or time. Must not be earlier than the current date or time.");
+    open(QStringLiteral("XR"), QString(), [&](frmRemarks &dialog) {
+        // Preset to the server's moment.
+        EXPECT_FALSE(dialog.fmaTestDateandTime->isHidden());
+        EXPECT_EQ(dialog.dtpDateSched->date(), now.date());
+        EXPECT_EQ(dialog.dtpTimeSched->time().toString(), QStringLiteral("09:30:15"));
+
+        dialog.optStat[1]->setChecked(true);
+        dialog.txtReason->setPlainText(QStringLiteral("COUGH"));
+        dialog.dtpTimeSched->setTime(QTime(9, 30, 14));
+        script.answer(ui::vbOK);
+        dialog.cmdEnter->click();
+        ASSERT_EQ(script.messages(), QStringList{refusal});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(modStart::RequestStat, QStringLiteral("N")) << "nothing stored";
+        EXPECT_EQ(storedCategories(), QStringLiteral("0/2"));
+
+        // The second Enter still asks the department's reason.
+        dialog.txtReason->clear();
+        dialog.dtpTimeSched->setTime(QTime(9, 30, 15));
+        script.answer(ui::vbOK);
+        dialog.cmdEnter->click();
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Please enter reason of procedure."));
+        EXPECT_TRUE(dialog.isVisible());
+
+        // The server's own second is accepted.
+        dialog.txtReason->setPlainText(QStringLiteral("COUGH"));
+        dialog.cmdEnter->click();
+    });
+    EXPECT_FALSE(modStart::RemarksCancelled);
+    EXPECT_EQ(modStart::RequestStat, QStringLiteral("Y"));
+    EXPECT_EQ(modStart::RequestSchedule, QStringLiteral("12/13/2026 09:30:15 AM"));
+    for (const ui::ShownDialog &box : script.shown()) {
+        if (box.text == refusal)
+            EXPECT_EQ(box.title, QString()) << "the program's title";
+    }
+
+    // The next exam of the batch starts from the moment chosen.
+    modStart::ServerDate = now.addSecs(-3600);
+    open(QStringLiteral("XR"), QString(), [](frmRemarks &dialog) {
+        EXPECT_EQ(dialog.dtpTimeSched->time().toString(), QStringLiteral("09:30:15"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+}
+
+TEST_F(RemarksEntryTest, TheHeartStationsReaderIsADoctorOfTheList)
+{
+    modStart::ClientName = QStringLiteral("ZUB");
+    modStart::RequestDeptCode = QStringLiteral("HS");
+    open(QStringLiteral("HS"), QString(), [&](frmRemarks &dialog) {
+        QLineEdit &code = *dialog.txtRequestingDoctor[2];
+        QLineEdit &name = *dialog.txtRequestingDoctor[3];
+        ASSERT_FALSE(code.isHidden());
+        EXPECT_FALSE(name.isEnabled());
+        EXPECT_FALSE(dialog.txtOnCall->isHidden());
+
+        // A code nobody has: the doctor search finds nothing, the focus
+        // stays in the box and Enter does nothing.
+        code.setFocus();
+        QTest::keyClicks(&code, QStringLiteral("zz9"));
+        EXPECT_EQ(code.text(), QStringLiteral("ZZ9"));
+        script.onModal(QStringLiteral("frmCodeSearch"), ui::DialogScript::ModalHandler{});
+        script.answer(ui::vbOK);
+        dialog.cmdEnter->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Doctor code does not exist.")});
+        dialog.cmdEnter->click();
+        EXPECT_TRUE(dialog.isVisible());
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.focusWidget(), &code);
+
+        // A doctor of the list, by Enter in the box.
+        code.clear();
+        QTest::keyClicks(&code, QStringLiteral("d0103"));
+        QTest::keyClick(&code, Qt::Key_Return);
+        EXPECT_EQ(name.text(), QStringLiteral("CASTELLANO, RUTH"));
+        QTest::keyClicks(dialog.txtOnCall, QString(120, u'x'));
+        EXPECT_EQ(dialog.txtOnCall->toPlainText(), QString(100, u'x')) << "on-call keeps lower case, 100 at most";
+        ASSERT_TRUE(dialog.isVisible()) << "Enter in the code box looks up, it does not accept";
+        dialog.cmdEnter->click();
+    });
+    EXPECT_FALSE(modStart::RemarksCancelled);
+    EXPECT_EQ(modStart::RemarksRequestingDoctor, QStringLiteral("D0103"));
+    EXPECT_EQ(modStart::RemarksOnCallDoctor, QString(100, u'x'));
+
+    // Elsewhere the section stays out of sight.
+    modStart::RequestDeptCode = QStringLiteral("XR");
+    open(QStringLiteral("XR"), QString(), [](frmRemarks &dialog) {
+        EXPECT_TRUE(dialog.txtRequestingDoctor[2]->isHidden());
+        EXPECT_TRUE(dialog.txtOnCall->isHidden());
+        dialog.cmdEnter->click();
+    });
+}
+
+TEST_F(RemarksEntryTest, BoxesExpandTheKeyboardIsFilteredAndTheStatRuleHolds)
+{
+    // The laboratory's STAT rule makes L001 a STAT exam; the dialog keeps it.
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET Stat = 'Y' WHERE LabExamID = 'L001'"));
+    open(QStringLiteral("LB"), QStringLiteral("L001"), [](frmRemarks &dialog) {
+        EXPECT_TRUE(dialog.optStat[1]->isChecked());
+        EXPECT_EQ(dialog.txtRemarks->toPlainText(), QStringLiteral("STAT"));
+
+        // Capitals in the remarks and the reason, no apostrophe anywhere.
+        dialog.txtRemarks->clear();
+        QTest::keyClicks(dialog.txtRemarks, QStringLiteral("pt's arm"));
+        EXPECT_EQ(dialog.txtRemarks->toPlainText(), QStringLiteral("PTS ARM"));
+        QTest::keyClicks(dialog.txtReason, QStringLiteral("o'k"));
+        EXPECT_EQ(dialog.txtReason->toPlainText(), QStringLiteral("OK"));
+
+        // A double-click gives one box the room of the other, and back.
+        const int folded = dialog.txtRemarks->height();
+        QTest::mouseDClick(dialog.txtRemarks->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.RemarksExpanded());
+        EXPECT_TRUE(dialog.txtReason->isHidden());
+        EXPECT_TRUE(dialog.lblRemarks[1]->isHidden());
+        EXPECT_GT(dialog.txtRemarks->maximumHeight(), folded * 3);
+        QTest::mouseDClick(dialog.txtRemarks->viewport(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.txtReason->isHidden());
+        EXPECT_EQ(dialog.txtRemarks->maximumHeight(), folded);
+        QTest::mouseDClick(dialog.txtReason->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.ReasonExpanded());
+        EXPECT_TRUE(dialog.txtRemarks->isHidden());
+        EXPECT_TRUE(dialog.lblRemarks[0]->isHidden());
+        dialog.cmdEnter->click();
+    });
+    EXPECT_EQ(modStart::RequestStat, QStringLiteral("Y"));
+    EXPECT_EQ(modStart::RequestRemarks, QStringLiteral("PTS ARM"));
+}
+
+} // namespace
