@@ -549,9 +549,19 @@ TEST_F(PatientListTest, DemoWardsShowEveryStateOfTheLegend)
             colours.insert(grid.CellForeColor(row, 2).rgb());
             pendingMark = pendingMark || grid.TextMatrix(row, 0) == QLatin1String("+");
         }
-        // Admitted a few hours before the demo database was built.
-        EXPECT_EQ(window.mshflexNewAdmission->TextMatrix(1, 1), id == QLatin1String("3MW") ? QStringLiteral("2610601")
-                                                                                           : QStringLiteral("2610604"));
+        // Admitted a few hours before the demo database was built. The demo's
+        // other admissions carry fixed dates, so on some days one of them is
+        // newer still: the test asks that the patient is listed, newest first,
+        // rather than which row the wall clock puts on top.
+        const ui::FlexGrid &admissions = *window.mshflexNewAdmission;
+        const QString newest = id == QLatin1String("3MW") ? QStringLiteral("2610601") : QStringLiteral("2610604");
+        bool listed = false;
+        for (int row = 1; row < admissions.Rows(); ++row) {
+            listed = listed || admissions.TextMatrix(row, 1) == newest;
+            if (row > 1)
+                EXPECT_GE(admissions.TextMatrix(row - 1, 4), admissions.TextMatrix(row, 4)) << row;
+        }
+        EXPECT_TRUE(listed) << id.toStdString();
         EXPECT_EQ(window.mshflexNewAdmission->TextMatrix(0, 3), QStringLiteral("Patient"));
         ui::Forms::unloadAll();
     }
