@@ -323,7 +323,6 @@ private:
     void LoadPatientInfo();
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();
-    void ShowCombinedResults();
 
     /// Opens and closes the lists and menu entries that billing's cash
     /// basis governs.
