@@ -771,3 +771,11 @@ void VitalSignsTab::Shown()
     picker->setMaxDate(today);
     picker->setValue(today);
 }
+
+void VitalSignsTab::ApplySettings()
+{
+    if (!modStart::Parameters().EnableVitalRemarks3())
+        return;
+    lblRemarksCaption->setVisible(true);
+    lblRemarks->setVisible(true);
+}

@@ -29,6 +29,11 @@ constexpr int designXrayWidth = 2415;
 constexpr int designUltraWidth = 2475;
 constexpr int designOrdersWidth = 4665;
 constexpr int designOrdersHeight = 2835;
+/// The frame of the common exams is this much narrower than the tab.
+constexpr int frameMargin = 120;
+/// Where "Other Departments" begins in the frame, and the gaps beside it.
+constexpr int othersLeft = 7515;
+constexpr int listGap = 60;
 
 // Places of the exam grid (rows and columns of the tab's frame).
 enum Column { colLab, colXray, colUltra, colOthers, colBeside, columnCount };
@@ -189,6 +194,18 @@ void RequestTab::PlaceOrders(bool beside, int roomBeside)
     Q_UNUSED(roomBeside);
     m_besideWanted = beside;
     ArrangeLists();
+}
+
+int RequestTab::RoomBesideLists(int tabWidth)
+{
+    const int frameWidth = ui::pixelsToTwipsX(tabWidth) - frameMargin;
+    return frameWidth - (othersLeft + designXrayWidth + listGap) - listGap;
+}
+
+void RequestTab::FollowTabWidth(int tabWidth)
+{
+    const int room = RoomBesideLists(tabWidth);
+    PlaceOrders(room > designOrdersWidth, room);
 }
 
 void RequestTab::ArrangeLists()

@@ -148,6 +148,14 @@ public:
     /// the width (twips) left right of the lists. The grid goes beside only
     /// where the lists keep the room for their names.
     void PlaceOrders(bool beside, int roomBeside);
+    /// The width (twips) that the frame of the common exams leaves right of
+    /// "Other Departments" narrowed to the x-ray list's width, in a tab
+    /// control `tabWidth` pixels wide.
+    static int RoomBesideLists(int tabWidth);
+    /// The tab control laid out to the window, `tabWidth` pixels wide: the
+    /// grid goes beside the lists when the frame holds it there at its
+    /// designed width; at exactly that width it stays under them.
+    void FollowTabWidth(int tabWidth);
     /// Whether the orders grid stands beside the four exam lists.
     bool OrdersBesideLists() const { return m_besideLists; }
     /// Shares the tab's width among the exam lists in proportion to their

@@ -8,7 +8,6 @@
 #include "components/clscurrentuser.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
-#include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
-#include "platform/ui/RichTextBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -46,14 +44,10 @@
 #include "records/frmDoctors.h"
 #include "startup/modUserChecks.h"
 
-#include <QCalendarWidget>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QGuiApplication>
 #include <QScreen>
@@ -486,10 +480,7 @@ void frmFinal::Form_Load()
         notesTab->SetNotesFormat(settings.NursesNotes_FDARFormat());
         modStart::RequestSchedule.clear();
         activityTab->ApplySettings();
-        if (settings.EnableVitalRemarks3()) {
-            lblLabel8.value(29)->setVisible(true);
-            lblBp.value(2)->setVisible(true);
-        }
+        vitalSignsTab->ApplySettings();
     } catch (const std::exception &error) {
         // The patient still loads: the nurse sees the header and can leave.
         modStart::ShowError(error, QStringLiteral("frmFinal.Form_Load"), QString());
@@ -732,15 +723,20 @@ void frmFinal::txtPatient_KeyPress(int &keyAscii)
     keyAscii = QChar(keyAscii).toUpper().unicode();
 }
 
-void frmFinal::cmdShowdoctor_Click()
+void frmFinal::ShowDoctors()
 {
-    if (!modStart::CheckTransactionPrerequisites(Patient))
-        return;
     frmDoctors &doctors = ui::form<frmDoctors>();
     doctors.SMSMode = false;
     doctors.IdNum = Patient.IdNum;
     doctors.PName = Patient.DisplayName();
     ui::showModal(doctors);
+}
+
+void frmFinal::cmdShowdoctor_Click()
+{
+    if (!modStart::CheckTransactionPrerequisites(Patient))
+        return;
+    ShowDoctors();
 
     clsAdmission &admission = patientSearch().Admission();
     admission.Refresh();

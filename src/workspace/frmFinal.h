@@ -150,6 +150,8 @@ public:
     /// side menu's room transfer); a discharged or transferred patient
     /// takes the nurse back to the patient list.
     void ShowDischargeMenu();
+    /// The patient's doctors (F12 and the header's "..." button).
+    void ShowDoctors();
     /// The pharmacy ("PH") or supplies ("CS") sub-menu of the patient, whose
     /// request entry comes back to the workspace's entries.
     frmPharmacyRequest &SuppliesMenu(const QString &revenue);
