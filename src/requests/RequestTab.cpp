@@ -3,6 +3,8 @@
 
 #include "requests/RequestTab.h"
 
+#include "station/PatientNotices.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -287,4 +289,18 @@ void RequestTab::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     ui::guard(QStringLiteral("RequestTab.ArrangeLists"), [this] { ArrangeLists(); });
+}
+
+void RequestTab::ApplyCashBasis(const patientNotices::CashBasis &open)
+{
+    const auto commonList = [](const std::optional<bool> &okey, ui::CheckListBox *list, QPushButton *search) {
+        if (!okey)
+            return;
+        list->setEnabled(*okey);
+        if (*okey)
+            search->setEnabled(true);
+    };
+    commonList(open.laboratory, lstListLaboratory, cmdLabMore);
+    commonList(open.xray, lstListXray, cmdXrayMore);
+    commonList(open.ultrasound, lstListUltra, cmdUltraMore);
 }

@@ -400,16 +400,7 @@ void frmFinal::ShowPatient(const PatientInWork &patient)
 void frmFinal::ApplyCashBasis(const patientNotices::CashBasis &open)
 {
     ctrMenu1->cmdMenuEnable(10, open.clinicalAssessment);
-    const auto commonList = [](const std::optional<bool> &okey, ui::CheckListBox *list, QPushButton *search) {
-        if (!okey)
-            return;
-        list->setEnabled(*okey);
-        if (*okey)
-            search->setEnabled(true);
-    };
-    commonList(open.laboratory, lstListLaboratory, cmdLabMore);
-    commonList(open.xray, lstListXray, cmdXrayMore);
-    commonList(open.ultrasound, lstListUltra, cmdUltraMore);
+    requestTab->ApplyCashBasis(open);
     if (open.pharmacy)
         ctrMenu1->cmdMenuEnable(2, true);
     if (open.centralSupplies)
@@ -910,20 +901,13 @@ void frmFinal::tabSSTab1_Click(int previousTab)
             profileTab->LoadPatientProfile();
             break;
         case TabClinicalSummary:
-            if (modStart::NeedLoadClinicalSummary) {
-                clinicalSummaryTab->LoadConfinements();
-                modStart::NeedLoadClinicalSummary = false;
-            }
+            clinicalSummaryTab->Shown();
             break;
         case TabSchedule:
             scheduleTab->LayoutScheduleTab();
             if (refusedTab(*this, tab))
                 return;
-            if (modStart::NeedLoadORSchedule) {
-                scheduleTab->LoadORRooms();
-                scheduleTab->ShowORSchedule();
-                modStart::NeedLoadORSchedule = false;
-            }
+            scheduleTab->Shown();
             break;
         default:
             break;
