@@ -413,3 +413,11 @@ void ClinicalSummaryTab::cmdViewSummary_Click()
 {
     PrintSummary(m_patient.IdNum);
 }
+
+void ClinicalSummaryTab::Shown()
+{
+    if (!modStart::NeedLoadClinicalSummary)
+        return;
+    LoadConfinements();
+    modStart::NeedLoadClinicalSummary = false;
+}

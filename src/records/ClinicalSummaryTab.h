@@ -34,6 +34,9 @@ public:
     void setPatient(const PatientInWork &patient) { m_patient = patient; }
     const PatientInWork &patient() const { return m_patient; }
 
+    /// The tab brought to the front: the confinements, at its first showing
+    /// after a patient was opened.
+    void Shown();
     /// Fills the personal information and the list of confinements.
     void LoadConfinements();
 

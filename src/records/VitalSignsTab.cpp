@@ -762,3 +762,20 @@ void VitalSignsTab::cmdVitalExit_Click(int index)
     if (index == 1)
         Get_VitalSigns();
 }
+
+void VitalSignsTab::Shown()
+{
+    Get_VitalSigns();
+    const QDate today = modStart::ServerDate.date();
+    ui::DatePicker *picker = dtpVitalSigns.value(0);
+    picker->setMaxDate(today);
+    picker->setValue(today);
+}
+
+void VitalSignsTab::ApplySettings()
+{
+    if (!modStart::Parameters().EnableVitalRemarks3())
+        return;
+    lblRemarksCaption->setVisible(true);
+    lblRemarks->setVisible(true);
+}

@@ -37,6 +37,12 @@ public:
 
     /// Reloads the list and resets the entry panel (ends edit mode).
     void Get_VitalSigns();
+    /// The hospital's choices for the tab, read at each opening of the
+    /// workspace: the third remarks box where the hospital keeps one.
+    void ApplySettings();
+    /// The tab brought to the front: the list afresh, and the date of entry
+    /// today by the server's clock, never later.
+    void Shown();
     /// The minute tick of the workspace: the time box follows the server.
     void tmrRefresh_Timer();
 

@@ -3,6 +3,8 @@
 
 #include "requests/RequestTab.h"
 
+#include "station/PatientNotices.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -29,6 +31,11 @@ constexpr int designXrayWidth = 2415;
 constexpr int designUltraWidth = 2475;
 constexpr int designOrdersWidth = 4665;
 constexpr int designOrdersHeight = 2835;
+/// The frame of the common exams is this much narrower than the tab.
+constexpr int frameMargin = 120;
+/// Where "Other Departments" begins in the frame, and the gaps beside it.
+constexpr int othersLeft = 7515;
+constexpr int listGap = 60;
 
 // Places of the exam grid (rows and columns of the tab's frame).
 enum Column { colLab, colXray, colUltra, colOthers, colBeside, columnCount };
@@ -191,6 +198,18 @@ void RequestTab::PlaceOrders(bool beside, int roomBeside)
     ArrangeLists();
 }
 
+int RequestTab::RoomBesideLists(int tabWidth)
+{
+    const int frameWidth = ui::pixelsToTwipsX(tabWidth) - frameMargin;
+    return frameWidth - (othersLeft + designXrayWidth + listGap) - listGap;
+}
+
+void RequestTab::FollowTabWidth(int tabWidth)
+{
+    const int room = RoomBesideLists(tabWidth);
+    PlaceOrders(room > designOrdersWidth, room);
+}
+
 void RequestTab::ArrangeLists()
 {
     QGridLayout *grid = m_exams;
@@ -270,4 +289,18 @@ void RequestTab::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     ui::guard(QStringLiteral("RequestTab.ArrangeLists"), [this] { ArrangeLists(); });
+}
+
+void RequestTab::ApplyCashBasis(const patientNotices::CashBasis &open)
+{
+    const auto commonList = [](const std::optional<bool> &okey, ui::CheckListBox *list, QPushButton *search) {
+        if (!okey)
+            return;
+        list->setEnabled(*okey);
+        if (*okey)
+            search->setEnabled(true);
+    };
+    commonList(open.laboratory, lstListLaboratory, cmdLabMore);
+    commonList(open.xray, lstListXray, cmdXrayMore);
+    commonList(open.ultrasound, lstListUltra, cmdUltraMore);
 }

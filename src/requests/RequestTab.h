@@ -20,6 +20,10 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
+namespace patientNotices {
+struct CashBasis;
+} // namespace patientNotices
+
 namespace ui {
 class CheckListBox;
 class FlexGrid;
@@ -148,6 +152,17 @@ public:
     /// the width (twips) left right of the lists. The grid goes beside only
     /// where the lists keep the room for their names.
     void PlaceOrders(bool beside, int roomBeside);
+    /// The width (twips) that the frame of the common exams leaves right of
+    /// "Other Departments" narrowed to the x-ray list's width, in a tab
+    /// control `tabWidth` pixels wide.
+    static int RoomBesideLists(int tabWidth);
+    /// The tab control laid out to the window, `tabWidth` pixels wide: the
+    /// grid goes beside the lists when the frame holds it there at its
+    /// designed width; at exactly that width it stays under them.
+    void FollowTabWidth(int tabWidth);
+    /// Opens or closes the common lists of the laboratory, x-ray and
+    /// ultrasound (with their search buttons) as billing's cash basis says.
+    void ApplyCashBasis(const patientNotices::CashBasis &open);
     /// Whether the orders grid stands beside the four exam lists.
     bool OrdersBesideLists() const { return m_besideLists; }
     /// Shares the tab's width among the exam lists in proportion to their

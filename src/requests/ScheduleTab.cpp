@@ -24,6 +24,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -573,4 +574,13 @@ void ScheduleTab::LayoutScheduleTab()
     if (QLayoutItem *below = column->itemAt(panel + 1); below && below->spacerItem())
         below->spacerItem()->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column->invalidate();
+}
+
+void ScheduleTab::Shown()
+{
+    if (!modStart::NeedLoadORSchedule)
+        return;
+    LoadORRooms();
+    ShowORSchedule();
+    modStart::NeedLoadORSchedule = false;
 }

@@ -74,6 +74,9 @@ public:
     /// (0) "Save", (2) "Close" of the details, (3) "List of OR Schedule Requests".
     QMap<int, QPushButton *> cmdSaveSchedule;
 
+    /// The tab brought to the front: the operating rooms and a new request,
+    /// at its first showing after a patient was opened.
+    void Shown();
     /// The operating rooms and the day's hours, once per workspace.
     void LoadORRooms();
     /// Loads the bookings of MonthView1's day into the day view.

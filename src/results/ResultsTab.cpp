@@ -17,6 +17,7 @@
 #include "startup/modAutoLock.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -107,4 +108,58 @@ void ResultsTab::connectArray(QMap<int, QPushButton *> &array, void (ResultsTab:
         ui::connect(it.value(), &QPushButton::clicked, this, [this, handler, index] { (this->*handler)(index); },
                     QString::fromLatin1(where));
     }
+}
+
+void ResultsTab::ApplySettings()
+{
+    clsParameters &settings = modStart::Parameters();
+    // Result sub-tabs the hospital does not use are hidden, not disabled.
+    tabSSTab2->setTabVisible(5, settings.EnablePTResult());
+    tabSSTab2->setTabVisible(6, settings.EnableNuclearResult());
+    tabSSTab2->setTabVisible(8, settings.EnableNeuroResult());
+    tabSSTab2->setTabVisible(10, settings.EnableWCResult());
+    cmdResultX.value(2)->setVisible(modStart::IsNursePrint);
+    cmdResultU.value(2)->setVisible(modStart::IsNursePrint);
+    cmdCTexit.value(2)->setVisible(modStart::IsNursePrint);
+}
+
+void ResultsTab::ApplyPulmoPrint()
+{
+    if (!modStart::Parameters().EnablePulmoResultPrint())
+        return;
+    cmdPulmo.value(1)->setVisible(true);
+    imgRequest.value(12)->setVisible(false);
+    txtPulmoInterpretation->setVisible(false);
+}
+
+void ResultsTab::Shown()
+{
+    if (modStart::ResultsOnePlace) {
+        ShowCombinedResults();
+        return;
+    }
+    modStart::AllowReportPrint = hasNurseRight && hasNurseRight(QStringLiteral("16"));
+    if (modStart::NeedLoadXray) {
+        LoadXrayResults();
+        modStart::NeedLoadXray = false;
+    }
+}
+
+void ResultsTab::ShowCombinedResults()
+{
+    tabSSTab2->setVisible(false);
+    fraResults->setVisible(true);
+    mshResults->Clear();
+    mshResults->setCols(9);
+    mshResults->setRows(2);
+    mshResults->setFormatString(QStringLiteral(
+        " |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<DR. Lastname |<DR. Firstname "
+        "|<DR. Middlename |Revenued ID"));
+    const int base = mshResults->ColWidth(0);
+    const int widths[] = {1000, 3000, 2000, 2000, 1500, 1500, 1500, 1500};
+    for (int col = 1; col <= 8; ++col)
+        mshResults->setColWidth(col, base + widths[col - 1]);
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetResults"), {m_patient.IdNum});
+    if (!rows.eof())
+        mshResults->setDataSource(rows);
 }

@@ -48,6 +48,20 @@ public:
     /// modStart::ReportDateFrom and ReportDateTo.
     std::function<void(const QString &caption)> askReportPeriod;
 
+    /// The hospital's choices for the tab, read at each opening of the
+    /// workspace: the department sub-tabs it does not use are hidden, and
+    /// the print buttons of the imaging results show where nurses print.
+    void ApplySettings();
+    /// Where the hospital prints pulmonary results, the tab offers the
+    /// printout in place of the interpretation box.
+    void ApplyPulmoPrint();
+    /// The tab brought to the front: the combined list at a hospital that
+    /// keeps every result in one place, else the x-ray results once a
+    /// patient is opened.
+    void Shown();
+    /// The combined list of every result of the patient.
+    void ShowCombinedResults();
+
     // The sub-tabs, in the order the department tabs stand.
     enum SubTab {
         SubXray = 0,

@@ -19,6 +19,7 @@
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/frmPHEntrywithDosage.h"
 #include "pharmacy/frmPHEntrywithRouting.h"
+#include "pharmacy/frmPharmacyRequest.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
@@ -319,6 +320,23 @@ void Post_Assessment(const PatientInWork &patient)
     assessment.lblDeptCode->setText(modStart::StationID);
     copyHeader(patient, assessment);
     showEntry(assessment);
+}
+
+frmPharmacyRequest &SuppliesMenu(const PatientInWork &patient, const QString &revenue,
+                                 const std::function<void()> &centralSupply)
+{
+    frmPharmacyRequest &menu = ui::form<frmPharmacyRequest>();
+    menu.IdNum = patient.IdNum;
+    menu.HospNum = patient.HospNum;
+    menu.Patient = patient;
+    menu.SetRevenue(revenue);
+    menu.OpenRequestEntry = [patient, centralSupply, &menu](const QString &kind) {
+        if (kind != QLatin1String("CS"))
+            return PharmacyMenuRequest(patient, menu.IdNum, menu.HospNum);
+        centralSupply();
+        return true;
+    };
+    return menu;
 }
 
 } // namespace itemEntries

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QTreeWidget;
+class frmPharmacyRequest;
 
 namespace itemEntries {
 
@@ -26,6 +27,11 @@ void PharmacyRequest(const PatientInWork &patient, const std::function<void()> &
 /// the hospital's exceptions and the STAT bypass, then the pharmacy entry
 /// that the settings choose, for the admission the menu names.
 bool PharmacyMenuRequest(const PatientInWork &patient, const QString &idNum, const QString &hospNum);
+/// The pharmacy or central-supply menu (`revenue` "PH" or "CS") for the
+/// patient; its central-supply entry runs `centralSupply`, its pharmacy
+/// entry PharmacyMenuRequest.
+frmPharmacyRequest &SuppliesMenu(const PatientInWork &patient, const QString &revenue,
+                                 const std::function<void()> &centralSupply);
 void PostCharges(const PatientInWork &patient);
 void Post_Assessment(const PatientInWork &patient);
 

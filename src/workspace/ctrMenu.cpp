@@ -12,6 +12,7 @@
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartDischargeChecks.h"
 #include "lookups/modStartExamChecks.h"
+#include "lookups/modStartPharmacyChecks.h"
 #include "pharmacy/frmEyeCare.h"
 #include "pharmacy/frmPharmacyRequest.h"
 #include "platform/db/Connection.h"
@@ -649,4 +650,27 @@ bool ctrMenu::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ctrMenu::ApplySettings()
+{
+    clsParameters &settings = modStart::Parameters();
+    if (!settings.ShowLevelOfCare())
+        SetButtonVisible(16, false);
+    if (settings.NurseMoveFinalDiagnosisMenu())
+        cmdMenuCaption(8, QStringLiteral("Diagnosis and Chief Complaint"));
+    if (!settings.ShowCodeBlue())
+        SetButtonVisible(17, false);
+    if (modStart::ClientName == QLatin1String("ZORV")) {
+        SetButtonVisible(14, true);
+        SetButtonVisible(18, true);
+        SetButtonVisible(19, true);
+    }
+    if (settings.HBPSDoctorAccess() && modStart::CurrentUser &&
+        modStart::IsDoctorUser(modStart::CurrentUser->EmployeeCode()))
+        cmdMenuCaption(6, QStringLiteral("ICD/RVS"));
+    if (modStart::ClientName == QLatin1String("BELQ") || modStart::ClientName == QLatin1String("ZQ")) {
+        SetButtonVisible(20, true);
+        SetButtonVisible(21, true);
+    }
 }

@@ -40,6 +40,10 @@ public:
     /// and Eye Care" (15) then takes the first full-width row left free.
     void SetButtonVisible(int index, bool value);
     void cmdMenuEnable(int index, bool value);
+    /// The hospital's choices for the menu, read at each opening of the
+    /// workspace: the buttons it shows or hides, and the captions it names
+    /// differently.
+    void ApplySettings();
     /// A colour number as a 32-bit value: 0x00BBGGRR, or a system colour
     /// 0x800000nn (either as the unsigned number or its signed 32-bit form).
     /// A value that is no number raises std::invalid_argument, one beyond 32

@@ -8,7 +8,6 @@
 #include "components/clscurrentuser.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
-#include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
-#include "platform/ui/RichTextBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -46,14 +44,10 @@
 #include "records/frmDoctors.h"
 #include "startup/modUserChecks.h"
 
-#include <QCalendarWidget>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QGuiApplication>
 #include <QScreen>
@@ -173,9 +167,12 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     Label2 = ui::make<QLabel>(this, "Label2");
     // The patient's problem and precaution texts are the patient's own: a
     // long one is cut where the header ends, never widens the window past the
-    // screen.
+    // screen. Its column shares the header's last columns with the sex and
+    // blood type: what it keeps at the least leaves the header, the tabs and
+    // the side menu side by side on a 1366-wide laptop; wider screens give
+    // it more.
     Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Label2->setMinimumWidth(Label2->fontMetrics().averageCharWidth() * 26);
+    Label2->setMinimumWidth(Label2->fontMetrics().averageCharWidth() * 12);
     Label2->hide();
     precautions = new PrecautionButtons(this);
     cmdPrecautions = precautions->cmdPrecautions;
@@ -403,16 +400,7 @@ void frmFinal::ShowPatient(const PatientInWork &patient)
 void frmFinal::ApplyCashBasis(const patientNotices::CashBasis &open)
 {
     ctrMenu1->cmdMenuEnable(10, open.clinicalAssessment);
-    const auto commonList = [](const std::optional<bool> &okey, ui::CheckListBox *list, QPushButton *search) {
-        if (!okey)
-            return;
-        list->setEnabled(*okey);
-        if (*okey)
-            search->setEnabled(true);
-    };
-    commonList(open.laboratory, lstListLaboratory, cmdLabMore);
-    commonList(open.xray, lstListXray, cmdXrayMore);
-    commonList(open.ultrasound, lstListUltra, cmdUltraMore);
+    requestTab->ApplyCashBasis(open);
     if (open.pharmacy)
         ctrMenu1->cmdMenuEnable(2, true);
     if (open.centralSupplies)
@@ -468,50 +456,22 @@ void frmFinal::Form_Load()
 
         tabSSTab1->setTab(TabSendRequests);
 
-        // Result sub-tabs the hospital does not use are hidden, not disabled.
-        tabSSTab2->setTabVisible(5, settings.EnablePTResult());
-        tabSSTab2->setTabVisible(6, settings.EnableNuclearResult());
-        tabSSTab2->setTabVisible(8, settings.EnableNeuroResult());
-        tabSSTab2->setTabVisible(10, settings.EnableWCResult());
-
+        resultsTab->ApplySettings();
         scheduleTab->ApplySettings();
 
         Timer1->start();
 
-        cmdResultX.value(2)->setVisible(modStart::IsNursePrint);
-        cmdResultU.value(2)->setVisible(modStart::IsNursePrint);
-        cmdCTexit.value(2)->setVisible(modStart::IsNursePrint);
-        if (!settings.ShowLevelOfCare())
-            ctrMenu1->SetButtonVisible(16, false);
-        if (settings.NurseMoveFinalDiagnosisMenu())
-            ctrMenu1->cmdMenuCaption(8, QStringLiteral("Diagnosis and Chief Complaint"));
-        if (!settings.ShowCodeBlue())
-            ctrMenu1->SetButtonVisible(17, false);
-        if (modStart::ClientName == QLatin1String("ZORV")) {
-            ctrMenu1->SetButtonVisible(14, true);
-            ctrMenu1->SetButtonVisible(18, true);
-            ctrMenu1->SetButtonVisible(19, true);
-        }
-        if (settings.HBPSDoctorAccess() && modStart::CurrentUser &&
-            modStart::IsDoctorUser(modStart::CurrentUser->EmployeeCode()))
-            ctrMenu1->cmdMenuCaption(6, QStringLiteral("ICD/RVS"));
+        ctrMenu1->ApplySettings();
         if (settings.ShowInOutFluid())
             tabSSTab1->setTabCaption(TabVitalSigns, QStringLiteral("Vita&l Signs / Fluid (In & Out)"));
         if (settings.ShowCovidPatients()) {
             Shape2->setVisible(true);
             Label2->setVisible(true);
         }
-        if (modStart::ClientName == QLatin1String("BELQ") || modStart::ClientName == QLatin1String("ZQ")) {
-            ctrMenu1->SetButtonVisible(20, true);
-            ctrMenu1->SetButtonVisible(21, true);
-        }
         notesTab->SetNotesFormat(settings.NursesNotes_FDARFormat());
         modStart::RequestSchedule.clear();
         activityTab->ApplySettings();
-        if (settings.EnableVitalRemarks3()) {
-            lblLabel8.value(29)->setVisible(true);
-            lblBp.value(2)->setVisible(true);
-        }
+        vitalSignsTab->ApplySettings();
     } catch (const std::exception &error) {
         // The patient still loads: the nurse sees the header and can leave.
         modStart::ShowError(error, QStringLiteral("frmFinal.Form_Load"), QString());
@@ -714,11 +674,7 @@ void frmFinal::Timer2_Timer()
 void frmFinal::Form_Activate()
 {
     clsParameters &settings = modStart::Parameters();
-    if (settings.EnablePulmoResultPrint()) {
-        cmdPulmo.value(1)->setVisible(true);
-        imgRequest.value(12)->setVisible(false);
-        txtPulmoInterpretation->setVisible(false);
-    }
+    resultsTab->ApplyPulmoPrint();
     if (settings.NurseAutoLock()) {
         if (stationWindows().IdleTimer)
             stationWindows().IdleTimer(true);
@@ -758,15 +714,20 @@ void frmFinal::txtPatient_KeyPress(int &keyAscii)
     keyAscii = QChar(keyAscii).toUpper().unicode();
 }
 
-void frmFinal::cmdShowdoctor_Click()
+void frmFinal::ShowDoctors()
 {
-    if (!modStart::CheckTransactionPrerequisites(Patient))
-        return;
     frmDoctors &doctors = ui::form<frmDoctors>();
     doctors.SMSMode = false;
     doctors.IdNum = Patient.IdNum;
     doctors.PName = Patient.DisplayName();
     ui::showModal(doctors);
+}
+
+void frmFinal::cmdShowdoctor_Click()
+{
+    if (!modStart::CheckTransactionPrerequisites(Patient))
+        return;
+    ShowDoctors();
 
     clsAdmission &admission = patientSearch().Admission();
     admission.Refresh();
@@ -919,24 +880,11 @@ void frmFinal::tabSSTab1_Click(int previousTab)
             if (refusedTab(*this, tab))
                 return;
             resultsTab->setPatient(Patient);
-            if (modStart::ResultsOnePlace) {
-                ShowCombinedResults();
-            } else {
-                modStart::AllowReportPrint = modUserChecks::HasNurseRight(QStringLiteral("16"));
-                if (modStart::NeedLoadXray) {
-                    resultsTab->LoadXrayResults();
-                    modStart::NeedLoadXray = false;
-                }
-            }
+            resultsTab->Shown();
             break;
-        case TabVitalSigns: {
-            vitalSignsTab->Get_VitalSigns();
-            const QDate today = modStart::ServerDate.date();
-            ui::DatePicker *picker = dtpVitalSigns.value(0);
-            picker->setMaxDate(today);
-            picker->setValue(today);
+        case TabVitalSigns:
+            vitalSignsTab->Shown();
             break;
-        }
         default:
             break;
         }
@@ -953,20 +901,13 @@ void frmFinal::tabSSTab1_Click(int previousTab)
             profileTab->LoadPatientProfile();
             break;
         case TabClinicalSummary:
-            if (modStart::NeedLoadClinicalSummary) {
-                clinicalSummaryTab->LoadConfinements();
-                modStart::NeedLoadClinicalSummary = false;
-            }
+            clinicalSummaryTab->Shown();
             break;
         case TabSchedule:
             scheduleTab->LayoutScheduleTab();
             if (refusedTab(*this, tab))
                 return;
-            if (modStart::NeedLoadORSchedule) {
-                scheduleTab->LoadORRooms();
-                scheduleTab->ShowORSchedule();
-                modStart::NeedLoadORSchedule = false;
-            }
+            scheduleTab->Shown();
             break;
         default:
             break;
@@ -977,25 +918,6 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         modStart::ShowError(error, QStringLiteral("frmFinal.tabSSTab1_Click"), QString());
         tabSSTab1->setTab(TabSendRequests);
     }
-}
-
-void frmFinal::ShowCombinedResults()
-{
-    tabSSTab2->setVisible(false);
-    fraResults->setVisible(true);
-    mshResults->Clear();
-    mshResults->setCols(9);
-    mshResults->setRows(2);
-    mshResults->setFormatString(QStringLiteral(
-        " |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<DR. Lastname |<DR. Firstname "
-        "|<DR. Middlename |Revenued ID"));
-    const int base = mshResults->ColWidth(0);
-    const int widths[] = {1000, 3000, 2000, 2000, 1500, 1500, 1500, 1500};
-    for (int col = 1; col <= 8; ++col)
-        mshResults->setColWidth(col, base + widths[col - 1]);
-    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetResults"), {Patient.IdNum});
-    if (!rows.eof())
-        mshResults->setDataSource(rows);
 }
 
 // ---- The mouse wheel

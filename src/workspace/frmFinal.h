@@ -150,6 +150,8 @@ public:
     /// side menu's room transfer); a discharged or transferred patient
     /// takes the nurse back to the patient list.
     void ShowDischargeMenu();
+    /// The patient's doctors (F12 and the header's "..." button).
+    void ShowDoctors();
     /// The pharmacy ("PH") or supplies ("CS") sub-menu of the patient, whose
     /// request entry comes back to the workspace's entries.
     frmPharmacyRequest &SuppliesMenu(const QString &revenue);
@@ -323,7 +325,6 @@ private:
     void LoadPatientInfo();
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();
-    void ShowCombinedResults();
 
     /// Opens and closes the lists and menu entries that billing's cash
     /// basis governs.

@@ -11,7 +11,6 @@
 #include "discharge/StatementOfAccount.h"
 #include "discharge/frmDischargeMenu.h"
 #include "workspace/ItemEntries.h"
-#include "pharmacy/frmPharmacyRequest.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmUserRights.h"
@@ -52,15 +51,10 @@ void frmFinal::Form_KeyDown(int &KeyCode, int Shift)
             ctrMenu1->cmdMenu_Click(12);
             KeyCode = 0;
             break;
-        case Qt::Key_F12: {
-            frmDoctors &doctors = ui::form<frmDoctors>();
-            doctors.SMSMode = false;
-            doctors.IdNum = Patient.IdNum;
-            doctors.PName = Patient.DisplayName();
-            ui::showModal(doctors);
+        case Qt::Key_F12:
+            ShowDoctors();
             KeyCode = 0;
             break;
-        }
         case Qt::Key_F5:
             BackToPatientList();
             break;
@@ -162,16 +156,5 @@ void frmFinal::ShowUserRights()
 
 frmPharmacyRequest &frmFinal::SuppliesMenu(const QString &revenue)
 {
-    frmPharmacyRequest &menu = ui::form<frmPharmacyRequest>();
-    menu.IdNum = Patient.IdNum;
-    menu.HospNum = Patient.HospNum;
-    menu.Patient = Patient;
-    menu.SetRevenue(revenue);
-    menu.OpenRequestEntry = [this, &menu](const QString &kind) {
-        if (kind != QLatin1String("CS"))
-            return itemEntries::PharmacyMenuRequest(Patient, menu.IdNum, menu.HospNum);
-        CSR();
-        return true;
-    };
-    return menu;
+    return itemEntries::SuppliesMenu(Patient, revenue, [this] { CSR(); });
 }

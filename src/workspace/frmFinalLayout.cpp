@@ -32,17 +32,9 @@
 
 namespace {
 
-// The design, in twips: the tab control, and the request tab's x-ray list
-// and orders grid as drawn.
+// The design, in twips: the tab control as drawn.
 constexpr int designTabWidth = 12495;
 constexpr int designTabHeight = 9015;
-constexpr int designXrayWidth = 2415;
-constexpr int designOrdersWidth = 4665;
-/// The frame of the common exams is this much narrower than the tab.
-constexpr int frameMargin = 120;
-/// Where "Other Departments" begins in the frame, and the gaps beside it.
-constexpr int othersLeft = 7515;
-constexpr int listGap = 60;
 
 /// The box layout that holds `item` (a widget or a layout) directly, found
 /// from `root` down.
@@ -137,15 +129,6 @@ void unpin(QWidget *widget)
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-/// The width, in twips, that the frame of the common exams leaves right of
-/// "Other Departments" narrowed to the x-ray list's width.
-int roomBesideLists(const frmFinal &form)
-{
-    const int frameWidth = ui::pixelsToTwipsX(form.tabSSTab1->width()) - frameMargin;
-    return frameWidth - (othersLeft + designXrayWidth + listGap) - listGap;
-}
-
-
 } // namespace
 
 bool frmFinal::OrdersBesideLists() const
@@ -164,7 +147,7 @@ void frmFinal::ApplyResolutionSetting()
         // Departments".
         tabSSTab1->setFixedSize(ui::twipsToPixelsX(designTabWidth), ui::twipsToPixelsY(designTabHeight));
         if (requestTab->OrdersBesideLists())
-            requestTab->PlaceOrders(false, roomBesideLists(*this));
+            requestTab->PlaceOrders(false, RequestTab::RoomBesideLists(tabSSTab1->width()));
     } else {
         unpin(tabSSTab1);
     }
@@ -174,10 +157,7 @@ void frmFinal::Form_Resize()
 {
     if (!modStart::NurseResolutionAutoResize)
         return;
-    // The grid goes beside the lists when the frame holds it there at its
-    // designed width; at exactly that width it stays under them.
-    const int room = roomBesideLists(*this);
-    requestTab->PlaceOrders(room > designOrdersWidth, room);
+    requestTab->FollowTabWidth(tabSSTab1->width());
 
     if (blnResizedOnce) {
         switch (tabSSTab1->Tab()) {

@@ -259,3 +259,33 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenScrollsTheWorkspaceInsteadOfCuttingItOf
     if (contents.width() > laptop.width() || contents.height() > laptop.height())
         EXPECT_TRUE(scrolls) << "contents larger than the window must scroll";
 }
+
+TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheWholeSideMenuWithoutScrollingSideways)
+{
+    // The window maximised on a 1366 x 768 laptop, as the nurse works with
+    // the demo's settings and then with the tabs as drawn: the side menu
+    // stands whole inside the window and nothing scrolls sideways.
+    const QSize maximised(1366, 768 - 40);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "NurseResolutionAutoResize on" : "off");
+        autoResize(on);
+        int sideways = -1;
+        QRect menu;
+        QRect shown;
+        int contentsWidth = 0;
+        expectWorkspace([&](frmFinal &workspace) {
+            placeAt(workspace, maximised);
+            auto *scroller = workspace.findChild<QScrollArea *>(QStringLiteral("scrWorkspace"));
+            ASSERT_NE(scroller, nullptr);
+            sideways = scroller->horizontalScrollBar()->maximum();
+            shown = within(workspace, *scroller->viewport());
+            menu = within(workspace, *workspace.ctrMenu1);
+            contentsWidth = settledMinimumWidth(workspace);
+        });
+        open(QStringLiteral("2610486"), QStringLiteral("00316427"));
+        ASSERT_EQ(script.pending(), 0);
+        EXPECT_EQ(sideways, 0) << "the contents need " << contentsWidth << " pixels";
+        EXPECT_TRUE(shown.contains(menu)) << "menu " << menu.left() << ".." << menu.right() << ", window shows "
+                                          << shown.left() << ".." << shown.right();
+    }
+}
