@@ -419,18 +419,27 @@ void frmFinal::ApplyCashBasis(const patientNotices::CashBasis &open)
         ctrMenu1->cmdMenuEnable(3, true);
 }
 
-void frmFinal::LoadBanner()
+namespace {
+
+void showBanner(frmFinal &workspace, const std::optional<modStart::PatientBanner> &banner)
 {
-    const std::optional<modStart::PatientBanner> banner = modStart::GetPatientBannerInfo(Patient.IdNum);
     if (!banner)
         return;
-    setWindowTitle(banner->caption);
+    workspace.setWindowTitle(banner->caption);
     if (!banner->outstanding.isNull()) {
-        lblOutstanding->move(lblOutstanding->x(), tabSSTab1->y() + tabSSTab1->height());
-        lblOutstanding->setText(banner->outstanding);
-        lblOutstanding->adjustSize();
-        lblOutstanding->show();
+        QLabel *outstanding = workspace.lblOutstanding;
+        outstanding->move(outstanding->x(), workspace.tabSSTab1->y() + workspace.tabSSTab1->height());
+        outstanding->setText(banner->outstanding);
+        outstanding->adjustSize();
+        outstanding->show();
     }
+}
+
+} // namespace
+
+void frmFinal::LoadBanner()
+{
+    showBanner(*this, modStart::GetPatientBannerInfo(Patient.IdNum));
 }
 
 // ---- Load and the deferred patient load
@@ -630,14 +639,17 @@ void frmFinal::LoadPatientInfo()
             Patient.BloodType = master.BloodType();
         }
 
-        // The diet order, and with it the no-balance-billing mark of the
-        // admission: one read where the admission has its ward row.
+        // The diet order, the no-balance-billing mark and the banner of the
+        // admission: one read of its ward row. The banner is shown, and sets
+        // what it sets, at its own place further down.
         lookups::registerStandInFunctions();
+        const modStart::PatientBannerRead bannerRead = modStart::PatientBannerColumns();
         const db::Recordset diet = db::shared().query(
-            QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB "
-                           "FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
-                           "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
-                           "where tbpatient2.Idnum = ?"),
+            QStringLiteral("SELECT tbCoDiet.Diet,A.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB, ") +
+                bannerRead.columns +
+                QStringLiteral(" FROM PATIENT_DATA..tbpatient2 AS A "
+                               "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON A.DietID = tbCoDiet.DietID ") +
+                bannerRead.joins + QStringLiteral(" where A.Idnum = ?"),
             {Patient.IdNum, Patient.IdNum});
         Patient.Diet = diet.eof() ? QString() : diet.text(QStringLiteral("Diet"));
         ShowPatient(Patient);
@@ -671,7 +683,7 @@ void frmFinal::LoadPatientInfo()
         Get_CanPenProc();
         pctMeter->setVisible(false);
         RefreshDiagnosis(false);
-        LoadBanner();
+        showBanner(*this, modStart::PatientBannerFrom(diet, Patient.IdNum));
     }
 
     if (nbbFlag.isNull())

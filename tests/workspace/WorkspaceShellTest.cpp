@@ -189,11 +189,11 @@ TEST_F(WorkspaceShellTest, OpeningAPatientCostsAHandfulOfStatements)
         inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"),
                     [&](frmFinal &) { loaded = db.connection().statementCount() - before; });
         // The first opening of the log-on reads the eleven catalogues and the
-        // report list besides the fourteen of every opening (four of them the
+        // report list besides the thirteen of every opening (four of them the
         // activity tab's requests by state and the assessments); the header's
         // accounts and the patient's precautions come with the admission, the
-        // vital-signs clock with the settings.
-        EXPECT_EQ(loaded, opening == 0 ? 26u : 14u) << "opening " << opening << ":\n"
+        // banner with the diet order, the vital-signs clock with the settings.
+        EXPECT_EQ(loaded, opening == 0 ? 25u : 13u) << "opening " << opening << ":\n"
                                                     << traced.join(u'\n').toStdString();
     }
 }
