@@ -435,6 +435,12 @@ void showBanner(frmFinal &workspace, const std::optional<modStart::PatientBanner
     }
 }
 
+void showLatestProblem(frmFinal &workspace, const QString &problem)
+{
+    workspace.Label2->setText(problem);
+    workspace.Label2->setToolTip(problem);
+}
+
 } // namespace
 
 void frmFinal::LoadBanner()
@@ -644,9 +650,16 @@ void frmFinal::LoadPatientInfo()
         // what it sets, at its own place further down.
         lookups::registerStandInFunctions();
         const modStart::PatientBannerRead bannerRead = modStart::PatientBannerColumns();
+        // The latest patient problem, where the hospital shows it, comes too.
+        const bool showProblem = settings.ShowCovidPatients();
+        const QString problemColumn =
+            showProblem ? QStringLiteral(", (SELECT top 1 PB.DESCRIPTION FROM STATION..tbPatientProblem PA "
+                                         "LEFT OUTER JOIN Build_File..tbPatientProblem PB ON PA.PPCODE = PB.PPCODE "
+                                         "WHERE PA.idnum = A.IDNum ORDER BY PA.StartDate DESC) as LatestProblem")
+                        : QString();
         const db::Recordset diet = db::shared().query(
             QStringLiteral("SELECT tbCoDiet.Diet,A.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB, ") +
-                bannerRead.columns +
+                bannerRead.columns + problemColumn +
                 QStringLiteral(" FROM PATIENT_DATA..tbpatient2 AS A "
                                "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON A.DietID = tbCoDiet.DietID ") +
                 bannerRead.joins + QStringLiteral(" where A.Idnum = ?"),
@@ -656,6 +669,9 @@ void frmFinal::LoadPatientInfo()
         modStart::PatientDietID = diet.eof() ? QString() : diet.text(QStringLiteral("DietID"));
         if (!diet.eof())
             nbbFlag = diet.text(QStringLiteral("isNBB"));
+        if (showProblem)
+            showLatestProblem(*this, diet.eof() ? modStart::GetLatestPatientProblem(Patient.IdNum)
+                                                : diet.text(QStringLiteral("LatestProblem")));
 
         const QString idNum = Patient.IdNum.trimmed();
         const db::Recordset type =
@@ -684,6 +700,8 @@ void frmFinal::LoadPatientInfo()
         pctMeter->setVisible(false);
         RefreshDiagnosis(false);
         showBanner(*this, modStart::PatientBannerFrom(diet, Patient.IdNum));
+    } else if (settings.ShowCovidPatients()) {
+        showLatestProblem(*this, modStart::GetLatestPatientProblem(Patient.IdNum));
     }
 
     if (nbbFlag.isNull())

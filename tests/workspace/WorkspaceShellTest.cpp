@@ -199,11 +199,12 @@ TEST_F(WorkspaceShellTest, OpeningAPatientCostsAHandfulOfStatements)
                         }
                     });
         // The first opening of the log-on reads the eleven catalogues and the
-        // report list besides the nine of every opening; the header's
+        // report list besides the eight of every opening; the header's
         // accounts and the patient's precautions come with the admission, the
-        // banner with the diet order, the vital-signs clock with the settings,
-        // and the activity tab's lists when the nurse first looks at them.
-        EXPECT_EQ(loaded, opening == 0 ? 21u : 9u) << "opening " << opening << ":\n"
+        // banner and the latest patient problem with the diet order, the
+        // vital-signs clock with the settings, and the activity tab's lists
+        // when the nurse first looks at them.
+        EXPECT_EQ(loaded, opening == 0 ? 20u : 8u) << "opening " << opening << ":\n"
                                                     << traced.join(u'\n').toStdString();
     }
 }
