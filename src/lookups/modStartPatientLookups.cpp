@@ -36,23 +36,30 @@ bool isNumber(const QVariant &value, int number)
 
 } // namespace
 
+PatientBannerRead PatientBannerColumns()
+{
+    PatientBannerRead read;
+    read.columns = QStringLiteral("isnull(A.TransplantID,'0') as TransplantID,isnull(A.DialysisID,'0') as DialysisID, "
+                                  "isnull(B.Package,'') As Package, A.PackageID, IsNull(A.VIP,0) As VIP");
+    read.joins = QStringLiteral(" LEFT OUTER JOIN Build_File..tbCoAdmPackage B On A.PackageId = B.PackageID ");
+    if (Parameters().ShowAdmType()) {
+        read.columns += QStringLiteral(", T.AdmissionType");
+        read.joins += QStringLiteral(" LEFT OUTER JOIN Build_File..tbCoAdmissionType T On A.AdmissionTypeID = T.AdmissionTypeID ");
+    }
+    return read;
+}
+
 std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum)
 {
-    PatientPackageID.clear();
-
-    const bool showAdmissionType = Parameters().ShowAdmType();
-    db::Sql sql(QStringLiteral("select isnull(A.TransplantID,'0') as TransplantID,isnull(A.DialysisID,'0') as DialysisID, "));
-    if (showAdmissionType)
-        sql.add(QStringLiteral(" isnull(B.Package,'') As Package, A.PackageID, IsNull(A.VIP,0) As VIP, T.AdmissionType  "));
-    else
-        sql.add(QStringLiteral(" isnull(B.Package,'') As Package, A.PackageID, IsNull(A.VIP,0) As VIP  "));
-    sql.add(QStringLiteral(" from PATIENT_DATA..tbPatient2 A "
-                           " LEFT OUTER JOIN Build_File..tbCoAdmPackage B On A.PackageId = B.PackageID "));
-    if (showAdmissionType)
-        sql.add(QStringLiteral(" LEFT OUTER JOIN Build_File..tbCoAdmissionType T On A.AdmissionTypeID = T.AdmissionTypeID "));
+    const PatientBannerRead read = PatientBannerColumns();
+    db::Sql sql(QStringLiteral("select ") + read.columns + QStringLiteral(" from PATIENT_DATA..tbPatient2 A ") + read.joins);
     sql.add(QStringLiteral(" Where A.IDNum = ?"), {IDNum});
+    return PatientBannerFrom(db::shared().query(sql), IDNum);
+}
 
-    const db::Recordset rows = db::shared().query(sql);
+std::optional<PatientBanner> PatientBannerFrom(const db::Recordset &rows, const QString &IDNum)
+{
+    PatientPackageID.clear();
     if (rows.eof())
         return std::nullopt;
 
@@ -60,6 +67,7 @@ std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum)
     RequestDialysis = rows.text(QStringLiteral("DialysisID"));
     PatientPackageID = rows.text(QStringLiteral("PackageID"));
 
+    const bool showAdmissionType = Parameters().ShowAdmType();
     PatientBanner banner;
     QString caption = QStringLiteral("Nursing Services ( ") + StationName + QStringLiteral(" )");
     const QString package = rows.text(QStringLiteral("Package")).trimmed();

@@ -19,6 +19,9 @@
 #include <optional>
 
 class QProgressBar;
+namespace db {
+class Recordset;
+}
 
 namespace modStart {
 
@@ -37,6 +40,19 @@ struct PatientBanner
 /// PatientPackageID and the laboratory form's texts. An admission without a
 /// row answers nothing and changes nothing but PatientPackageID (emptied).
 std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum);
+
+/// What the banner reads of an admission, for a statement that reads
+/// PATIENT_DATA..tbPatient2 as "A" by admission and brings other columns
+/// too: the columns (no leading comma) and the joins they need.
+struct PatientBannerRead
+{
+    QString columns;
+    QString joins;
+};
+PatientBannerRead PatientBannerColumns();
+/// The banner from a row read with PatientBannerColumns(), with the same
+/// effects as GetPatientBannerInfo.
+std::optional<PatientBanner> PatientBannerFrom(const db::Recordset &rows, const QString &IDNum);
 
 /// The room class of a room (the rate column letter); empty when unknown.
 QString GetRoomClassification(const QString &roomID);

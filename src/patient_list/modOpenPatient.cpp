@@ -1,7 +1,6 @@
 #include "patient_list/modOpenPatient.h"
 
 #include "lookups/modStartPatientLookups.h"
-#include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
@@ -96,10 +95,6 @@ Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHe
         workspace.OpenPatient(idNum, hospNum);
         // The transfer was asked about (and settled) just above.
         workspace.RoomTransferChecked = !isZorv() && !modStart::Parameters().DisableRoomTransferNotice();
-        if (modStart::Parameters().ShowCovidPatients()) {
-            workspace.Label2->setText(modStart::GetLatestPatientProblem(idNum));
-            workspace.Label2->setToolTip(workspace.Label2->text());
-        }
 
         CLICKEDExit = false;
         ui::showModal(workspace);

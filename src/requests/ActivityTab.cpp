@@ -26,6 +26,7 @@
 #include "startup/modStartSettings.h"
 
 #include <QApplication>
+#include <QShowEvent>
 #include <QFont>
 #include <QEvent>
 #include <QGridLayout>
@@ -35,6 +36,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcActivity, "station.requests")
 
@@ -392,6 +395,24 @@ void ActivityTab::loadAssessments()
 }
 
 void ActivityTab::Get_CanPenProc()
+{
+    // Opening a patient, and every send from another tab, asks for the
+    // lists: read them only when the nurse can see them.
+    if (!isVisible()) {
+        m_listsWaiting = true;
+        return;
+    }
+    loadLists();
+}
+
+void ActivityTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_listsWaiting, false))
+        ui::guard(QStringLiteral("frmFinal.Get_CanPenProc"), [this] { loadLists(); });
+}
+
+void ActivityTab::loadLists()
 {
     layOutRequestGrid(0);
     layOutRequestGrid(2);

@@ -45,7 +45,8 @@ public:
     /// workspace (print-requested mode and its link).
     void ApplySettings();
     /// Reads the patient's cancelled, pending and processed requests and the
-    /// assessments into their grids, then puts an enlarged grid back.
+    /// assessments into their grids, then puts an enlarged grid back. While
+    /// the tab is hidden the reading waits until it is next shown.
     void Get_CanPenProc();
     /// Reads only the pending requests.
     void Reload_PendingRequests();
@@ -115,8 +116,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void loadLists();
     void layOutRequestGrid(int kind);
     void fillRequests(int kind);
     void loadAssessments();
@@ -128,4 +131,6 @@ private:
     /// row, and the columns and rows it spans.
     QMap<int, QRect> m_cells;
     QMap<int, QWidget *> m_cellWidgets;
+    /// The lists were asked for while the tab was hidden.
+    bool m_listsWaiting = false;
 };

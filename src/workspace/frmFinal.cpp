@@ -407,18 +407,33 @@ void frmFinal::ApplyCashBasis(const patientNotices::CashBasis &open)
         ctrMenu1->cmdMenuEnable(3, true);
 }
 
-void frmFinal::LoadBanner()
+namespace {
+
+void showBanner(frmFinal &workspace, const std::optional<modStart::PatientBanner> &banner)
 {
-    const std::optional<modStart::PatientBanner> banner = modStart::GetPatientBannerInfo(Patient.IdNum);
     if (!banner)
         return;
-    setWindowTitle(banner->caption);
+    workspace.setWindowTitle(banner->caption);
     if (!banner->outstanding.isNull()) {
-        lblOutstanding->move(lblOutstanding->x(), tabSSTab1->y() + tabSSTab1->height());
-        lblOutstanding->setText(banner->outstanding);
-        lblOutstanding->adjustSize();
-        lblOutstanding->show();
+        QLabel *outstanding = workspace.lblOutstanding;
+        outstanding->move(outstanding->x(), workspace.tabSSTab1->y() + workspace.tabSSTab1->height());
+        outstanding->setText(banner->outstanding);
+        outstanding->adjustSize();
+        outstanding->show();
     }
+}
+
+void showLatestProblem(frmFinal &workspace, const QString &problem)
+{
+    workspace.Label2->setText(problem);
+    workspace.Label2->setToolTip(problem);
+}
+
+} // namespace
+
+void frmFinal::LoadBanner()
+{
+    showBanner(*this, modStart::GetPatientBannerInfo(Patient.IdNum));
 }
 
 // ---- Load and the deferred patient load
@@ -590,20 +605,33 @@ void frmFinal::LoadPatientInfo()
             Patient.BloodType = master.BloodType();
         }
 
-        // The diet order, and with it the no-balance-billing mark of the
-        // admission: one read where the admission has its ward row.
+        // The diet order, the no-balance-billing mark and the banner of the
+        // admission: one read of its ward row. The banner is shown, and sets
+        // what it sets, at its own place further down.
         lookups::registerStandInFunctions();
+        const modStart::PatientBannerRead bannerRead = modStart::PatientBannerColumns();
+        // The latest patient problem, where the hospital shows it, comes too.
+        const bool showProblem = settings.ShowCovidPatients();
+        const QString problemColumn =
+            showProblem ? QStringLiteral(", (SELECT top 1 PB.DESCRIPTION FROM STATION..tbPatientProblem PA "
+                                         "LEFT OUTER JOIN Build_File..tbPatientProblem PB ON PA.PPCODE = PB.PPCODE "
+                                         "WHERE PA.idnum = A.IDNum ORDER BY PA.StartDate DESC) as LatestProblem")
+                        : QString();
         const db::Recordset diet = db::shared().query(
-            QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB "
-                           "FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
-                           "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
-                           "where tbpatient2.Idnum = ?"),
+            QStringLiteral("SELECT tbCoDiet.Diet,A.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB, ") +
+                bannerRead.columns + problemColumn +
+                QStringLiteral(" FROM PATIENT_DATA..tbpatient2 AS A "
+                               "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON A.DietID = tbCoDiet.DietID ") +
+                bannerRead.joins + QStringLiteral(" where A.Idnum = ?"),
             {Patient.IdNum, Patient.IdNum});
         Patient.Diet = diet.eof() ? QString() : diet.text(QStringLiteral("Diet"));
         ShowPatient(Patient);
         modStart::PatientDietID = diet.eof() ? QString() : diet.text(QStringLiteral("DietID"));
         if (!diet.eof())
             nbbFlag = diet.text(QStringLiteral("isNBB"));
+        if (showProblem)
+            showLatestProblem(*this, diet.eof() ? modStart::GetLatestPatientProblem(Patient.IdNum)
+                                                : diet.text(QStringLiteral("LatestProblem")));
 
         const QString idNum = Patient.IdNum.trimmed();
         const db::Recordset type =
@@ -631,7 +659,9 @@ void frmFinal::LoadPatientInfo()
         Get_CanPenProc();
         pctMeter->setVisible(false);
         RefreshDiagnosis(false);
-        LoadBanner();
+        showBanner(*this, modStart::PatientBannerFrom(diet, Patient.IdNum));
+    } else if (settings.ShowCovidPatients()) {
+        showLatestProblem(*this, modStart::GetLatestPatientProblem(Patient.IdNum));
     }
 
     if (nbbFlag.isNull())

@@ -472,6 +472,10 @@ TEST_F(SideMenuCommandsTest, NewDietReadsThePatientsDietBack)
 TEST_F(SideMenuCommandsTest, EarAndEyeCareReloadsTheRequestLists)
 {
     inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        // The lists were seen once before the form; the nurse looks at them
+        // again after it.
+        w.tabSSTab1->setTab(frmFinal::TabActivity);
+        w.tabSSTab1->setTab(frmFinal::TabSendRequests);
         script.onModal(QStringLiteral("frmEyeCare"), [this](QDialog &) {
             db.insert(QStringLiteral("STATION..tbNurseLogBook"),
                       QVariantMap{{QStringLiteral("RequestNum"), QStringLiteral("HC26129901")},
@@ -481,6 +485,7 @@ TEST_F(SideMenuCommandsTest, EarAndEyeCareReloadsTheRequestLists)
                                   {QStringLiteral("RequestDate"), QStringLiteral("2026-12-12 08:00:00")}});
         });
         EXPECT_EQ(click(w, 15), QStringList{QStringLiteral("form frmEyeCare")});
+        w.tabSSTab1->setTab(frmFinal::TabActivity);
         const ui::FlexGrid *pending = w.mshflexProcessed.value(1);
         QStringList cells;
         for (int row = 1; row < pending->Rows(); ++row)

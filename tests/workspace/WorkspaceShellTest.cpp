@@ -187,13 +187,24 @@ TEST_F(WorkspaceShellTest, OpeningAPatientCostsAHandfulOfStatements)
         const quint64 before = db.connection().statementCount();
         quint64 loaded = 0;
         inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"),
-                    [&](frmFinal &) { loaded = db.connection().statementCount() - before; });
+                    [&](frmFinal &w) {
+                        loaded = db.connection().statementCount() - before;
+                        // The activity tab reads its three request lists and
+                        // the assessments when first shown, and only then.
+                        for (const quint64 expected : {4u, 0u}) {
+                            const quint64 shown = db.connection().statementCount();
+                            w.tabSSTab1->setTab(frmFinal::TabActivity);
+                            w.tabSSTab1->setTab(frmFinal::TabSendRequests);
+                            EXPECT_EQ(db.connection().statementCount() - shown, expected);
+                        }
+                    });
         // The first opening of the log-on reads the eleven catalogues and the
-        // report list besides the fourteen of every opening (four of them the
-        // activity tab's requests by state and the assessments); the header's
+        // report list besides the eight of every opening; the header's
         // accounts and the patient's precautions come with the admission, the
-        // vital-signs clock with the settings.
-        EXPECT_EQ(loaded, opening == 0 ? 26u : 14u) << "opening " << opening << ":\n"
+        // banner and the latest patient problem with the diet order, the
+        // vital-signs clock with the settings, and the activity tab's lists
+        // when the nurse first looks at them.
+        EXPECT_EQ(loaded, opening == 0 ? 20u : 8u) << "opening " << opening << ":\n"
                                                     << traced.join(u'\n').toStdString();
     }
 }

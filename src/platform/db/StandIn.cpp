@@ -18,6 +18,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -549,45 +551,116 @@ QList<StandInProcedureInfo> standInProcedures()
     return list;
 }
 
+namespace {
+
+/// Runs one statement of the catalogue's upkeep; raises on failure.
+void runUpkeep(QSqlQuery &query, const QString &text, const QVariantList &values = {})
+{
+    if (!query.prepare(text))
+        throw DbError(query.lastError().text(), kSource);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError(query.lastError().text(), kSource);
+}
+
+/// Runs a statement once per row of `columns` (one list of values per column).
+void runUpkeepBatch(QSqlQuery &query, const QString &text, const QList<QVariantList> &columns)
+{
+    if (columns.isEmpty() || columns.first().isEmpty())
+        return;
+    if (!query.prepare(text))
+        throw DbError(query.lastError().text(), kSource);
+    for (const QVariantList &column : columns)
+        query.addBindValue(column);
+    if (!query.execBatch())
+        throw DbError(query.lastError().text(), kSource);
+}
+
+} // namespace
+
 void refreshStandInCatalogue(Connection &connection, const QString &database)
 {
-    connection.runNative(QStringLiteral(
+    // The server keeps its catalogue itself; the stand-in keeps a copy in
+    // temporary tables. Their upkeep is no statement the program sends, so
+    // it runs beside the counted path, and it rewrites the copy only when
+    // the procedures, the tables or the database asked for differ from what
+    // the copy was written for. What it was written for is kept in a table
+    // of its own in the same temporary schema, so a rolled-back transaction
+    // takes the copy and its mark back together.
+    QSqlQuery query(connection.database());
+    runUpkeep(query, QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS \"information_schema.parameters\" (SPECIFIC_CATALOG TEXT COLLATE NOCASE, "
         "SPECIFIC_SCHEMA TEXT COLLATE NOCASE, SPECIFIC_NAME TEXT COLLATE NOCASE, ORDINAL_POSITION INTEGER, "
         "PARAMETER_MODE TEXT, PARAMETER_NAME TEXT COLLATE NOCASE, DATA_TYPE TEXT)"));
-    connection.runNative(QStringLiteral(
+    runUpkeep(query, QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS \"sys.procedures\" (name TEXT COLLATE NOCASE, object_id INTEGER, "
         "schema_id INTEGER, type TEXT, type_desc TEXT)"));
-    connection.runNative(QStringLiteral(
+    runUpkeep(query, QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS \"sys.tables\" (name TEXT COLLATE NOCASE, object_id INTEGER, "
         "schema_id INTEGER, type TEXT, type_desc TEXT)"));
-    connection.runNative(QStringLiteral("DELETE FROM temp.\"information_schema.parameters\""));
-    connection.runNative(QStringLiteral("DELETE FROM temp.\"sys.procedures\""));
-    connection.runNative(QStringLiteral("DELETE FROM temp.\"sys.tables\""));
+    runUpkeep(query, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS standin_catalogue_mark (mark TEXT)"));
 
-    int objectId = 0;
+    QList<StandInProcedureInfo> procedures;
     for (const StandInProcedureInfo &procedure : standInProcedures()) {
-        if (!database.isEmpty() && procedure.database.compare(database, Qt::CaseInsensitive) != 0)
-            continue;
-        ++objectId;
-        connection.runNative(QStringLiteral("INSERT INTO temp.\"sys.procedures\" VALUES (?, ?, 1, 'P', 'SQL_STORED_PROCEDURE')"),
-                             {procedure.name, objectId});
+        if (database.isEmpty() || procedure.database.compare(database, Qt::CaseInsensitive) == 0)
+            procedures << procedure;
+    }
+    QStringList tables;
+    runUpkeep(query, QStringLiteral(
+        "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name LIKE '%.%' ORDER BY name"));
+    while (query.next()) {
+        const QString full = query.value(0).toString();
+        if (database.isEmpty() || full.left(full.indexOf(u'.')).compare(database, Qt::CaseInsensitive) == 0)
+            tables << full.mid(full.indexOf(u'.') + 1);
+    }
+    query.finish();
+
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(database.toUpper().toUtf8() + '\n');
+    for (const StandInProcedureInfo &procedure : std::as_const(procedures))
+        hash.addData(QStringLiteral("P %1.%2 %3\n").arg(procedure.database, procedure.name).arg(procedure.parameterCount).toUtf8());
+    for (const QString &table : std::as_const(tables))
+        hash.addData(QStringLiteral("T %1\n").arg(table).toUtf8());
+    const QString mark = QString::fromLatin1(hash.result().toHex());
+
+    runUpkeep(query, QStringLiteral("SELECT mark FROM temp.standin_catalogue_mark"));
+    const bool current = query.next() && query.value(0).toString() == mark;
+    query.finish();
+    if (current)
+        return;
+
+    runUpkeep(query, QStringLiteral("DELETE FROM temp.\"information_schema.parameters\""));
+    runUpkeep(query, QStringLiteral("DELETE FROM temp.\"sys.procedures\""));
+    runUpkeep(query, QStringLiteral("DELETE FROM temp.\"sys.tables\""));
+    runUpkeep(query, QStringLiteral("DELETE FROM temp.standin_catalogue_mark"));
+
+    QVariantList procedureNames, procedureIds;
+    QVariantList parameterDatabases, parameterProcedures, parameterOrdinals, parameterNames;
+    int objectId = 0;
+    for (const StandInProcedureInfo &procedure : std::as_const(procedures)) {
+        procedureNames << procedure.name;
+        procedureIds << ++objectId;
         for (int i = 1; i <= procedure.parameterCount; ++i) {
-            connection.runNative(QStringLiteral("INSERT INTO temp.\"information_schema.parameters\" "
-                                                "VALUES (?, 'dbo', ?, ?, 'IN', ?, 'varchar')"),
-                                 {procedure.database, procedure.name, i, QStringLiteral("@p%1").arg(i)});
+            parameterDatabases << procedure.database;
+            parameterProcedures << procedure.name;
+            parameterOrdinals << i;
+            parameterNames << QStringLiteral("@p%1").arg(i);
         }
     }
-    const Recordset tables = connection.runNative(
-        QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name LIKE '%.%' ORDER BY name"));
-    for (int row = 0; row < tables.recordCount(); ++row) {
-        const QString full = tables.value(row, 0).toString();
-        const qsizetype dot = full.indexOf(u'.');
-        if (!database.isEmpty() && full.left(dot).compare(database, Qt::CaseInsensitive) != 0)
-            continue;
-        connection.runNative(QStringLiteral("INSERT INTO temp.\"sys.tables\" VALUES (?, ?, 1, 'U', 'USER_TABLE')"),
-                             {full.mid(dot + 1), ++objectId});
+    QVariantList tableNames, tableIds;
+    for (const QString &table : std::as_const(tables)) {
+        tableNames << table;
+        tableIds << ++objectId;
     }
+    runUpkeepBatch(query, QStringLiteral("INSERT INTO temp.\"sys.procedures\" VALUES (?, ?, 1, 'P', 'SQL_STORED_PROCEDURE')"),
+                   {procedureNames, procedureIds});
+    runUpkeepBatch(query, QStringLiteral("INSERT INTO temp.\"information_schema.parameters\" "
+                                         "VALUES (?, 'dbo', ?, ?, 'IN', ?, 'varchar')"),
+                   {parameterDatabases, parameterProcedures, parameterOrdinals, parameterNames});
+    runUpkeepBatch(query, QStringLiteral("INSERT INTO temp.\"sys.tables\" VALUES (?, ?, 1, 'U', 'USER_TABLE')"),
+                   {tableNames, tableIds});
+    runUpkeep(query, QStringLiteral("INSERT INTO temp.standin_catalogue_mark VALUES (?)"), {mark});
 }
 
 QString standInRoot()

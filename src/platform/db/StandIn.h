@@ -66,7 +66,10 @@ QList<StandInProcedureInfo> standInProcedures();
 /// Fills the stand-in's answers to the server's catalogue views
 /// (information_schema.parameters, sys.procedures, sys.tables) for the
 /// database `database` (all databases when empty). The connection calls it
-/// before a statement that reads them.
+/// before a statement that reads them. It rewrites them only when the
+/// procedures, the tables or the database differ from the last time, and
+/// none of its work counts as a statement of the connection (the server
+/// keeps its catalogue itself).
 void refreshStandInCatalogue(Connection &connection, const QString &database);
 
 /// The folder the stand-in's files are read from.

@@ -147,6 +147,33 @@ TEST_F(StandInProcedures, TheCatalogueAnswersFromTheStandIn)
     EXPECT_EQ(tables.text(QStringLiteral("name")), QStringLiteral("tbNurseLog"));
 }
 
+TEST_F(StandInProcedures, ALookupInTheCatalogueIsOneStatementAndSurvivesARollback)
+{
+    db::Connection &c = m_db.connection();
+    auto parameterCount = [&](const QString &procedure) {
+        c.execute(QStringLiteral("USE STATION"));
+        return c.query(QStringLiteral("select COUNT(1) as ParamCount from information_schema.parameters where specific_name=?"),
+                       {procedure}).field("ParamCount").toInt();
+    };
+    // The first lookup of a connection writes the copy inside a transaction
+    // that is then undone: the next lookups still answer, each one statement.
+    c.beginTrans();
+    EXPECT_EQ(parameterCount(QStringLiteral("Nurse_AddLog")), 3);
+    c.rollbackTrans();
+    for (int i = 0; i < 2; ++i) {
+        const quint64 before = c.statementCount();
+        EXPECT_EQ(parameterCount(QStringLiteral("Nurse_AddLog")), 3);
+        EXPECT_EQ(c.statementCount() - before, 1u);
+    }
+    // A procedure registered, and a table created, after the copy was written.
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Nurse_Later"), QStringLiteral("SELECT ?1, ?2"));
+    EXPECT_EQ(parameterCount(QStringLiteral("Nurse_Later")), 2);
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_Later"));
+    EXPECT_EQ(parameterCount(QStringLiteral("Nurse_Later")), 0);
+    c.runNative(QStringLiteral("CREATE TABLE \"STATION.tbNurseLater\" (x INTEGER)"));
+    EXPECT_EQ(c.query(QStringLiteral("select 1 from sys.tables where name = 'tbNurseLater'")).recordCount(), 1);
+}
+
 TEST(StandInFunctions, ComputeAsTheServerDoes)
 {
     testsupport::StandInDatabase db;
