@@ -8,6 +8,7 @@
 #include "components/clscurrentuser.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
+#include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
