@@ -35,6 +35,13 @@ public:
     int fieldCount() const { return int(m_fieldNames.size()); }
     QString fieldName(int index) const { return m_fieldNames.value(index); }
     const QStringList &fieldNames() const { return m_fieldNames; }
+    /// Renames a field (a column the server leaves unnamed gets the empty
+    /// name).
+    void setFieldName(int index, const QString &name)
+    {
+        if (index >= 0 && index < m_fieldNames.size())
+            m_fieldNames[index] = name;
+    }
     /// Index of a field by name, compared without regard to case; -1 if none.
     int fieldIndex(const QString &name) const;
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }

@@ -1737,6 +1737,10 @@ private:
         }
         m_scopes << fromTables(i, end);
         QList<ItemInfo> items;
+        // Only the statement's own first SELECT names the result columns.
+        const bool namesResult = m_queries == 1 && !m_resultNamed;
+        m_resultNamed = true;
+        bool columnsCounted = namesResult;
         while (i < end && !endsClause(tok(i)) && !tok(i).isSymbol(";")) {
             Expr e;
             SqlToken alias;
@@ -1772,6 +1776,12 @@ private:
                 alias = m_t[i++];
                 hasAlias = true;
                 core << alias;
+            }
+            if (columnsCounted) {
+                if (!e.out.isEmpty() && e.out.last().isSymbol("*"))
+                    columnsCounted = false; // the columns after a * are not counted
+                else if (!hasAlias && !e.column)
+                    m_unnamedColumns << int(items.size());
             }
             const ItemInfo info{e.type, e.column, e.collated};
             items << info;
@@ -2056,12 +2066,16 @@ private:
         m_scopes.clear();
         m_depth = 0;
         m_queries = 0;
+        m_resultNamed = false;
+        m_unnamedColumns.clear();
         const Tokens out = body();
 
         result.kind = TranslatedStatement::Sql;
         result.readsCatalogue = m_readsCatalogue || readsCatalogue(out);
         result.returnsRows = first.is("select") || first.is("with") || first.is("values") || first.is("pragma")
                              || std::any_of(m_t.cbegin(), m_t.cend(), [](const SqlToken &t) { return t.is("returning"); });
+        if (result.returnsRows && first.is("select"))
+            result.unnamedColumns = m_unnamedColumns;
         emitText(out, result);
         return result;
     }
@@ -2182,6 +2196,8 @@ private:
     QList<QList<ScopeTable>> m_scopes; ///< the tables of each SELECT level, innermost last
     int m_depth = 0;
     int m_queries = 0; ///< SELECTs open around the current token (1 at the top)
+    bool m_resultNamed = false;   ///< the statement's first SELECT has been read
+    QList<int> m_unnamedColumns;  ///< of that SELECT: the items without a name
     QVariantList m_extraValues;
     bool m_readsCatalogue = false;
     TableDeclarations *m_declarations = nullptr;

@@ -182,6 +182,9 @@ struct TranslatedStatement
     QString useDatabase;          ///< the database a USE statement names
     bool readsCatalogue = false;  ///< reads information_schema / sys views
     bool returnsRows = false;     ///< a SELECT (or RETURNING) statement
+    /// The result columns (0-based) that the server leaves without a name:
+    /// expressions without an alias, which SQLite would name by their text.
+    QList<int> unnamedColumns;
 
     /// The values of `parameters`, picked from the caller's bound values;
     /// missing ones are NULL.

@@ -148,6 +148,8 @@ Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected)
     int affected = 0;
     for (const TranslatedStatement &statement : translateTsql(sql.text(), m_declarations.get())) {
         Recordset rows = runTranslated(statement, sql.values(), &affected);
+        for (const int column : statement.unnamedColumns)
+            rows.setFieldName(column, QString());
         if (rows.fieldCount() > 0 || !haveRows) {
             haveRows = rows.fieldCount() > 0;
             last = std::move(rows);

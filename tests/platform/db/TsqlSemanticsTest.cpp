@@ -202,6 +202,30 @@ TEST_F(TsqlSemantics, TopLimitsItsOwnSelectOfAUnion)
          {}, "001;002;003"}});
 }
 
+// A grid shows the statement's column names as its header: the server names
+// an expression without an alias with the empty text, a column by its name.
+TEST_F(TsqlSemantics, AnExpressionWithoutAnAliasHasNoName)
+{
+    struct NameCase
+    {
+        const char *tsql;
+        QStringList names;
+    } cases[] = {
+        {"select HospNum, '', isnull(LastName, '') , LastName as Last, [First] = FirstName, M.MiddleName, count(*) "
+         "from PATIENT_DATA..tbMaster M group by HospNum, LastName, FirstName, M.MiddleName",
+         {"HospNum", "", "", "Last", "First", "MiddleName", ""}},
+        {"select 1 union select 2", {""}},
+        {"select HospNum, (select count(*) from PATIENT_DATA..tbMaster) from PATIENT_DATA..tbMaster", {"HospNum", ""}},
+        {"select HospNum from PATIENT_DATA..tbMaster where HospNum in (select HospNum from PATIENT_DATA..tbMaster)",
+         {"HospNum"}},
+    };
+    for (const NameCase &c : cases) {
+        SCOPED_TRACE(c.tsql);
+        const db::Recordset rows = database.connection().query(QString::fromUtf8(c.tsql), {});
+        EXPECT_EQ(rows.fieldNames(), c.names);
+    }
+}
+
 TEST_F(TsqlSemantics, NulInTheTextIsRefused)
 {
     const QString text = QStringLiteral("select 1") + QChar(u'\0') + QStringLiteral("; delete from PATIENT_DATA..tbMaster");
