@@ -550,6 +550,9 @@ void frmCharge::ViewPackages()
     // The picker's rows in their colour, and the nurse on the blank row
     // below them.
     MarkPackageRows();
+    // A package longer than the grid's visible rows would leave the blank
+    // row, and the typing box over it, below the grid.
+    mshflexEntry->setTopRow(mshflexEntry->Rows() - 1);
     mshflexEntry->setRow(mshflexEntry->Rows() - 1);
     mshflexEntry->setCol(colDept);
     mshflexEntry_EnterCell();

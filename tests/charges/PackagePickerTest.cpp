@@ -372,6 +372,12 @@ TEST_F(PackagePickerTest, AnAcceptedPackageBecomesPinkPackageRowsPricedPerUnit)
     EXPECT_EQ(entry.Row(), 6);
     EXPECT_EQ(entry.Col(), frmCharge::colDept);
     EXPECT_TRUE(form.IsEntryRowComplete(1));
+    // The typing box stands over that row, inside the grid, even when the
+    // package's rows pushed it below the grid's visible rows.
+    const QRect box(form.txtEntry->mapToGlobal(QPoint(0, 0)), form.txtEntry->size());
+    const QRect grid(entry.mapToGlobal(QPoint(0, 0)), entry.size());
+    EXPECT_TRUE(form.txtEntry->isVisible());
+    EXPECT_TRUE(grid.contains(box)) << box.y() << " outside " << grid.y() << "+" << grid.height();
 }
 
 TEST_F(PackagePickerTest, APackageGoesBelowTheRowsAlreadyEnteredAndKeepsARowTheNurseBegan)
