@@ -650,6 +650,10 @@ void FlexGrid::setTopRow(int row)
 {
     if (row < 1 || row >= Rows())
         return;
+    // Rows added just before have not widened the scroll range yet (the view
+    // lays itself out later), which would hold the grid at its old top.
+    if (m_view->verticalScrollBar()->maximum() < row - 1)
+        QMetaObject::invokeMethod(m_view, "updateGeometries", Qt::DirectConnection);
     m_view->verticalScrollBar()->setValue(row - 1);
 }
 

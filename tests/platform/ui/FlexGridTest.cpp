@@ -327,6 +327,15 @@ TEST_F(FlexGridTest, TopRowAndVisibility)
     EXPECT_EQ(scrolls, 1);
     EXPECT_TRUE(grid->RowIsVisible(0)); // the header stays
 
+    // Rows added just before scrolling, with no event loop between (a form
+    // that appends rows and moves to the last one).
+    fill(5, 3);
+    QTest::qWait(1);
+    for (int row = 0; row < 30; ++row)
+        grid->AddItem(QStringLiteral("\tadded"));
+    grid->setTopRow(grid->Rows() - 1);
+    EXPECT_TRUE(grid->RowIsVisible(grid->Rows() - 1));
+
     grid->setRowHeight(5, 600);
     EXPECT_EQ(grid->RowHeight(5), 600);
     grid->setRowHeight(6, 0);
