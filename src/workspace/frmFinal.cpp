@@ -232,7 +232,9 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
             grow(tabSSTab1),
             Space{lblOutstanding->sizeHint().height()},
         }),
-        Column { Row { cmdPrecautions, grow(cmdNewPrecautions) }, ctrMenu1, st },
+        // The two precaution buttons one above the other: side by side, the
+        // menu's width cut a precaution's name ("Droplet Precaution").
+        Column { cmdPrecautions, cmdNewPrecautions, ctrMenu1, st },
     }.attachTo(content);
     auto *scroller = ui::make<QScrollArea>(this, "scrWorkspace");
     scroller->setFrameShape(QFrame::NoFrame);

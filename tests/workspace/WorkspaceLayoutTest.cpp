@@ -273,6 +273,9 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheWholeSideMenuWithoutScrollingSi
         QRect menu;
         QRect shown;
         int contentsWidth = 0;
+        QString precaution;
+        int precautionRoom = 0;
+        int precautionNeeds = 0;
         expectWorkspace([&](frmFinal &workspace) {
             placeAt(workspace, maximised);
             auto *scroller = workspace.findChild<QScrollArea *>(QStringLiteral("scrWorkspace"));
@@ -281,10 +284,16 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheWholeSideMenuWithoutScrollingSi
             shown = within(workspace, *scroller->viewport());
             menu = within(workspace, *workspace.ctrMenu1);
             contentsWidth = settledMinimumWidth(workspace);
+            precaution = workspace.cmdNewPrecautions->text();
+            precautionRoom = workspace.cmdNewPrecautions->contentsRect().width();
+            precautionNeeds = workspace.cmdNewPrecautions->fontMetrics().horizontalAdvance(precaution);
         });
         open(QStringLiteral("2610486"), QStringLiteral("00316427"));
         ASSERT_EQ(script.pending(), 0);
         EXPECT_EQ(sideways, 0) << "the contents need " << contentsWidth << " pixels";
+        // The patient's precaution reads whole on its button.
+        EXPECT_FALSE(precaution.isEmpty());
+        EXPECT_GE(precautionRoom, precautionNeeds) << precaution.toStdString();
         EXPECT_TRUE(shown.contains(menu)) << "menu " << menu.left() << ".." << menu.right() << ", window shows "
                                           << shown.left() << ".." << shown.right();
     }
