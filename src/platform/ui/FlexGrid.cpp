@@ -408,7 +408,14 @@ FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
     m_colAligns = {-1, -1};
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    // The view goes with the widget's children after this destructor: its
+    // scroll bars, emptied on the way, must not call back into a grid that
+    // is no longer there.
+    m_view->horizontalScrollBar()->disconnect(this);
+    m_view->verticalScrollBar()->disconnect(this);
+}
 
 int FlexGrid::Rows() const
 {
