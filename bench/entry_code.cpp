@@ -2,13 +2,15 @@
 // code of a laboratory exam and Enter in the CODE cell, through the search of
 // the catalogue, the checks against the form, the orders, the pending and
 // processed requests and the profiles, the price and the request details
-// (the remarks dialog answered at once). Reports the time per Enter and the
-// statements each gives the database.
+// (the remarks dialog answered at once, the categories as the workspace read
+// them). Reports the time per Enter and the statements each gives the
+// database.
 
 #include "BenchHospital.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
+#include "lookups/modStartPatientLookups.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -49,6 +51,9 @@ void BM_EntryCodeEnter(benchmark::State &state)
         state.PauseTiming();
         const BenchHospital::Admission &admission = patients[next++ % patients.size()];
         modStart::PatientSearch->ValidateAdmission(admission.idNum);
+        // The patient is open in the workspace, which read the banner (and
+        // with it the admission's categories) as it loaded him.
+        modStart::GetPatientBannerInfo(admission.idNum);
         PatientInWork patient;
         patient.IdNum = admission.idNum;
         patient.HospNum = admission.hospNum;

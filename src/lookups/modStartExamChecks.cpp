@@ -142,8 +142,16 @@ bool IsCommunicationToInclude(const QString &requestNum)
 
 QString GetLabExamSpecimen(const QString &examCode, QString &specimenCode)
 {
-    const db::Recordset rows =
-        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {examCode.trimmed()});
+    return LabExamSpecimenFrom(LabExamSpecimens(examCode), specimenCode);
+}
+
+db::Recordset LabExamSpecimens(const QString &examCode)
+{
+    return db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {examCode.trimmed()});
+}
+
+QString LabExamSpecimenFrom(const db::Recordset &rows, QString &specimenCode)
+{
     MultipleSpecimens = rows.recordCount() > 1;
     if (rows.recordCount() > 1) {
         RequestSpecimenID.clear();

@@ -15,6 +15,9 @@
 #include <QString>
 
 class QRadioButton;
+namespace db {
+class Recordset;
+}
 
 namespace modStart {
 
@@ -49,6 +52,12 @@ bool IsCommunicationToInclude(const QString &requestNum);
 /// several: empty text and code, and MultipleSpecimens set so that the
 /// remarks dialog offers the list.
 QString GetLabExamSpecimen(const QString &examCode, QString &specimenCode);
+/// The specimens a laboratory exam may be taken from (columns Code and
+/// Description), as GetLabExamSpecimen reads them.
+db::Recordset LabExamSpecimens(const QString &examCode);
+/// GetLabExamSpecimen from specimens already read with LabExamSpecimens,
+/// for a form that also lists them.
+QString LabExamSpecimenFrom(const db::Recordset &specimens, QString &specimenCode);
 
 /// Presets the routine and STAT options of a laboratory request: an exam
 /// that is always STAT or always routine gets that option selected and

@@ -34,7 +34,47 @@ bool isNumber(const QVariant &value, int number)
     return ok && read == number;
 }
 
+/// What the last banner read found, for HeldAdmissionCategories.
+struct HeldCategories
+{
+    quint64 session = 0;
+    QString idNum;
+    AdmissionCategories categories;
+};
+
+HeldCategories &heldCategories()
+{
+    static HeldCategories held;
+    return held;
+}
+
 } // namespace
+
+std::optional<AdmissionCategories> HeldAdmissionCategories(const QString &IDNum)
+{
+    const HeldCategories &held = heldCategories();
+    const quint64 session = db::shared().session();
+    if (session == 0 || held.session != session || held.idNum != IDNum.trimmed())
+        return std::nullopt;
+    return held.categories;
+}
+
+void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis)
+{
+    const QString transplantCode = transplant.trimmed();
+    if (transplantCode == QLatin1String("0"))
+        LabFormTransplantText = QStringLiteral("Non_Transplant");
+    else if (transplantCode == QLatin1String("1"))
+        LabFormTransplantText = QStringLiteral("Transplant");
+
+    const QString dialysisCode = dialysis.trimmed();
+    if (dialysisCode == QLatin1String("0"))
+        LabFormDialysisText = QStringLiteral("None");
+    else if (dialysisCode == QLatin1String("1"))
+        LabFormDialysisText = QStringLiteral("Pre-Dialysis");
+    else if (dialysisCode == QLatin1String("2"))
+        LabFormDialysisText = QStringLiteral("Post-Dialysis");
+}
 
 PatientBannerRead PatientBannerColumns()
 {
@@ -60,12 +100,14 @@ std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum)
 std::optional<PatientBanner> PatientBannerFrom(const db::Recordset &rows, const QString &IDNum)
 {
     PatientPackageID.clear();
+    heldCategories() = HeldCategories();
     if (rows.eof())
         return std::nullopt;
 
     RequestTransplant = rows.text(QStringLiteral("TransplantID"));
     RequestDialysis = rows.text(QStringLiteral("DialysisID"));
     PatientPackageID = rows.text(QStringLiteral("PackageID"));
+    heldCategories() = HeldCategories{db::shared().session(), IDNum.trimmed(), {RequestTransplant, RequestDialysis}};
 
     const bool showAdmissionType = Parameters().ShowAdmType();
     PatientBanner banner;
@@ -81,19 +123,7 @@ std::optional<PatientBanner> PatientBannerFrom(const db::Recordset &rows, const 
     if (Parameters().ShowOutstandingBalance())
         banner.outstanding = QStringLiteral("Outstanding Balance: Php ") + GetOutstandingBalance(IDNum);
 
-    const QString transplant = RequestTransplant.trimmed();
-    if (transplant == QLatin1String("0"))
-        LabFormTransplantText = QStringLiteral("Non_Transplant");
-    else if (transplant == QLatin1String("1"))
-        LabFormTransplantText = QStringLiteral("Transplant");
-
-    const QString dialysis = RequestDialysis.trimmed();
-    if (dialysis == QLatin1String("0"))
-        LabFormDialysisText = QStringLiteral("None");
-    else if (dialysis == QLatin1String("1"))
-        LabFormDialysisText = QStringLiteral("Pre-Dialysis");
-    else if (dialysis == QLatin1String("2"))
-        LabFormDialysisText = QStringLiteral("Post-Dialysis");
+    SetLabFormCategoryTexts(RequestTransplant, RequestDialysis);
     return banner;
 }
 

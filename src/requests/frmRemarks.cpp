@@ -206,9 +206,11 @@ void frmRemarks::Form_Load()
     for (QWidget *category : {static_cast<QWidget *>(lblTransplant), static_cast<QWidget *>(cboTransplant),
                               static_cast<QWidget *>(lblDialysis), static_cast<QWidget *>(cboDialysis)})
         category->setVisible(laboratory && zorv);
+    m_specimens = db::Recordset();
     if (laboratory && !ExamID.trimmed().isEmpty()) {
+        m_specimens = LabExamSpecimens(ExamID.trimmed());
         QString specimenCode;
-        lblSpecimen[1]->setText(GetLabExamSpecimen(ExamID.trimmed(), specimenCode));
+        lblSpecimen[1]->setText(LabExamSpecimenFrom(m_specimens, specimenCode));
         cmdSpecimen_Click();
         SetLabStatOption(ExamID.trimmed(), optStat[0], optStat[1]);
     } else {
@@ -295,23 +297,21 @@ void frmRemarks::cmdSpecimen_Click()
         picSpecimen->hide();
         return;
     }
-    try {
-        const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"),
-                                                              {ExamID.trimmed()});
-        for (int r = 0; r < rows.recordCount(); ++r) {
-            int row = list.Rows() - 1;
-            if (!list.TextMatrix(row, 1).isEmpty()) {
-                list.AddItem(QString());
-                row = list.Rows() - 1;
-            }
-            list.setTextMatrix(row, 1, rows.value(r, QStringLiteral("Code")).toString());
-            list.setTextMatrix(row, 2, rows.value(r, QStringLiteral("Description")).toString());
+    // The specimens read as the dialog loaded: the exam's catalogue does not
+    // change while the nurse answers the dialog, so listing them again (at
+    // activation, by "..." or after a refused Enter) asks the server nothing.
+    const db::Recordset &rows = m_specimens;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        int row = list.Rows() - 1;
+        if (!list.TextMatrix(row, 1).isEmpty()) {
+            list.AddItem(QString());
+            row = list.Rows() - 1;
         }
-        if (!rows.isEmpty())
-            picSpecimen->show();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+        list.setTextMatrix(row, 1, rows.value(r, QStringLiteral("Code")).toString());
+        list.setTextMatrix(row, 2, rows.value(r, QStringLiteral("Description")).toString());
     }
+    if (!rows.isEmpty())
+        picSpecimen->show();
 }
 
 void frmRemarks::mshflexSpecimen_Click()
@@ -521,16 +521,28 @@ void frmRemarks::cmdEnter_Click()
     else if (dialysis == QLatin1String("POST-DIALYSIS"))
         RequestDialysis = QStringLiteral("2");
     // The categories belong to the admission: stored at once, and read back
-    // so that every later exam and the request form show them.
+    // so that every later exam and the request form show them. Categories
+    // left as the admission's row held them at the workspace's last look
+    // are not written again: that would only put the same codes back, or
+    // put back older ones over another station's change. The details then
+    // take what that read found, as the read-back would have.
     const QString admission = Patient.IdNum.trimmed();
     if (!admission.isEmpty()) {
-        try {
-            db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
-                                       {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
-        } catch (const std::exception &error) {
-            ShowError(error);
+        const std::optional<AdmissionCategories> held = HeldAdmissionCategories(admission);
+        if (held && held->transplant.trimmed() == RequestTransplant.trimmed()
+            && held->dialysis.trimmed() == RequestDialysis.trimmed()) {
+            RequestTransplant = held->transplant;
+            RequestDialysis = held->dialysis;
+            SetLabFormCategoryTexts(RequestTransplant, RequestDialysis);
+        } else {
+            try {
+                db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
+                                           {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
+            } catch (const std::exception &error) {
+                ShowError(error);
+            }
+            GetPatientBannerInfo(admission);
         }
-        GetPatientBannerInfo(admission);
     }
     RequestAMPickUp = !chkAMPickUp->isHidden() && chkAMPickUp->isChecked();
     RequestToInclude = !chkToInclude->isHidden() && chkToInclude->isChecked();

@@ -9,6 +9,7 @@
 // out sets modStart::RemarksCancelled. Each showing starts afresh: the form
 // unloads as it closes.
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
 
@@ -127,6 +128,8 @@ private:
     /// The remarks and reason boxes at their height, both shown.
     void restoreBoxes();
 
+    /// The exam's specimens, read once as the dialog loads.
+    db::Recordset m_specimens;
     bool m_entered = false;
     bool m_activated = false;
     bool m_remarksExpanded = false;

@@ -3,6 +3,7 @@
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
 #include "lookups/LookupValues.h"
+#include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
@@ -131,26 +132,9 @@ void SaveRequestFormLine(const RequestFormLine &line)
                                 line.DoctorCode, line.RequestDate, line.PrintedBy});
 }
 
-void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis)
-{
-    const QString transplantCode = transplant.trimmed();
-    if (transplantCode == QLatin1String("0"))
-        modStart::LabFormTransplantText = QStringLiteral("Non_Transplant");
-    else if (transplantCode == QLatin1String("1"))
-        modStart::LabFormTransplantText = QStringLiteral("Transplant");
-
-    const QString dialysisCode = dialysis.trimmed();
-    if (dialysisCode == QLatin1String("0"))
-        modStart::LabFormDialysisText = QStringLiteral("None");
-    else if (dialysisCode == QLatin1String("1"))
-        modStart::LabFormDialysisText = QStringLiteral("Pre-Dialysis");
-    else if (dialysisCode == QLatin1String("2"))
-        modStart::LabFormDialysisText = QStringLiteral("Post-Dialysis");
-}
-
 QString WriteLabRequestForm(const PatientInWork &patient, const QString &referenceNum)
 {
-    SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
+    modStart::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
     // The owner is the validated nurse as she signed: the lines, the clean-up
     // and the report use the ID untrimmed; the batch is read with it trimmed.
     const QString user = modStart::ValidatedUserID;
@@ -254,7 +238,7 @@ QString ReprintLabRequestForm(const PatientInWork &patient)
     // The nurse's earlier lines give way to the batch's, all or nothing.
     db::Transaction transaction(db::shared());
     CleanUpRequestForm(owner);
-    SetLabFormCategoryTexts(posted.text(QStringLiteral("TRANSPLANT")), posted.text(QStringLiteral("DIALYSIS")));
+    modStart::SetLabFormCategoryTexts(posted.text(QStringLiteral("TRANSPLANT")), posted.text(QStringLiteral("DIALYSIS")));
     const QString account = accountNumber();
     const QString doctor = modStart::PatientSearch ? modStart::PatientSearch->Admission().AttendingDoctor1().Code
                                                    : QString();
@@ -303,7 +287,7 @@ std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient
     // does not know prints the plain texts, never another patient's.
     modStart::LabFormTransplantText = QStringLiteral("Non_Transplant");
     modStart::LabFormDialysisText = QStringLiteral("None");
-    SetLabFormCategoryTexts(trimmedRequired(posted, QStringLiteral("TRANSPLANT")),
+    modStart::SetLabFormCategoryTexts(trimmedRequired(posted, QStringLiteral("TRANSPLANT")),
                             trimmedRequired(posted, QStringLiteral("DIALYSIS")));
     // The lines and the printed header agree on the priority: "Y" with or
     // without trailing blanks is STAT.

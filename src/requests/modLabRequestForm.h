@@ -85,10 +85,6 @@ void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, cons
 /// db::DbError when the lines cannot be written (none are then written).
 QString ReprintLabRequestForm(const PatientInWork &patient);
 
-/// "Non_Transplant"/"Transplant" and "None"/"Pre-Dialysis"/"Post-Dialysis"
-/// for the request details' codes; any other code leaves the text as it was.
-void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis);
-
 /// STATION..sp_Nurse_Get_LaboratoryExamPosted for the admission (as given)
 /// at the station in use: mode "0" lists the posted exams without a result
 /// (CODE, DESCRIPTION, CHARGE SLIP, CHARGE DATE/TIME, SECTION, TYPE,
