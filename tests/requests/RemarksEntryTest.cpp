@@ -7,6 +7,7 @@
 #include "support/AppFixture.h"
 
 #include "components/clsCodeSearch.h"
+#include "lookups/modStartPatientLookups.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MsgBox.h"
@@ -135,6 +136,60 @@ TEST_F(RemarksEntryTest, AnAcceptedEnterStoresTheAdmissionsCategoriesAndReadsThe
     });
     EXPECT_TRUE(modStart::RemarksCancelled);
     EXPECT_EQ(storedCategories(), QStringLiteral("0/0"));
+}
+
+TEST_F(RemarksEntryTest, CategoriesLeftAsTheWorkspaceReadThemAreNotWrittenAgainChangedOnesAre)
+{
+    modStart::ClientName = QStringLiteral("ZORV");
+    struct Case
+    {
+        const char *name;
+        const char *readFirst;    // the admission whose banner the workspace read last; "" none
+        const char *otherStation; // stored by another station after that read; "" none
+        const char *transplantChosen; // "" leaves the box as loaded
+        const char *dialysisChosen;
+        const char *stored;
+        const char *details; // RequestTransplant/RequestDialysis after Enter
+        const char *transplantText; // what the next dialog's boxes show
+        const char *dialysisText;
+    } cases[] = {
+        // Left as read: nothing is written, so nothing older goes back over
+        // the other station's categories; the request carries what the
+        // nurse saw.
+        {"left as read", "2610452", "1/0", "", "", "1/0", "0/2", "Non_Transplant", "Post-Dialysis"},
+        {"changed", "2610452", "", "Transplant", "Pre-Dialysis", "1/1", "1/1", "Transplant", "Pre-Dialysis"},
+        // The read-back of the store above, not the workspace's earlier
+        // read, is what the next Enter compares with.
+        {"back to what the workspace read", "", "", "Transplant", "None", "1/0", "1/0", "Transplant", "None"},
+        {"the workspace last read another admission", "2610439", "1/1", "Non-Transplant", "Post-Dialysis", "0/2",
+         "0/2", "Non_Transplant", "Post-Dialysis"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.readFirst)
+            modStart::GetPatientBannerInfo(QLatin1String(c.readFirst));
+        if (*c.otherStation) {
+            const QStringList codes = QString::fromLatin1(c.otherStation).split(u'/');
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET TransplantID = ?, DialysisID = ? WHERE IDNum = ?"),
+                    {codes[0], codes[1], kPatient});
+        }
+        open(QStringLiteral("LB"), QStringLiteral("L001"), [&](frmRemarks &dialog) {
+            if (*c.transplantChosen)
+                dialog.cboTransplant->setCurrentText(QLatin1String(c.transplantChosen));
+            if (*c.dialysisChosen)
+                dialog.cboDialysis->setCurrentText(QLatin1String(c.dialysisChosen));
+            dialog.cmdEnter->click();
+        });
+        EXPECT_FALSE(modStart::RemarksCancelled);
+        EXPECT_EQ(storedCategories(), QLatin1String(c.stored));
+        EXPECT_EQ(modStart::RequestTransplant + u'/' + modStart::RequestDialysis, QLatin1String(c.details));
+        open(QStringLiteral("LB"), QStringLiteral("L001"), [&](frmRemarks &dialog) {
+            EXPECT_EQ(dialog.cboTransplant->currentText(), QLatin1String(c.transplantText));
+            EXPECT_EQ(dialog.cboDialysis->currentText(), QLatin1String(c.dialysisText));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+    }
+    EXPECT_TRUE(script.messages().isEmpty());
 }
 
 TEST_F(RemarksEntryTest, AMomentBeforeTheServersIsRefusedBeforeAnythingIsStored)

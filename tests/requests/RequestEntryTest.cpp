@@ -7,6 +7,7 @@
 
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
+#include "lookups/modStartPatientLookups.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -295,6 +296,59 @@ TEST_F(RequestEntryTest, ThePriceFollowsTheRateLetterHmoStationPriceAndInternati
             entry.cmdOption[1]->click();
         });
     }
+}
+
+TEST_F(RequestEntryTest, OneCodeEnterAsksTheDatabaseOnlyWhatItNeeds)
+{
+    // The workspace read the admission's banner, and with it its categories
+    // (non-transplant, post-dialysis), as it loaded the patient.
+    modStart::GetPatientBannerInfo(kPatient);
+    struct Case
+    {
+        const char *code;
+        int specimensListed;
+        quint64 statements;
+    } cases[] = {
+        // The search, the rate letter and the room's class, pending,
+        // processed today, the profile, the specimens, the STAT rule and the
+        // most one request may carry.
+        {"L008", 2, 9},
+        {"L001", 0, 9},
+    };
+    open(QStringLiteral("LB"), [&](frmRequest &entry) {
+        int row = 1;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.code);
+            int listed = -1;
+            script.onModal(QStringLiteral("frmRemarks"), [&](QDialog &form) {
+                auto &dialog = static_cast<frmRemarks &>(form);
+                listed = dialog.picSpecimen->isHidden() ? 0 : dialog.mshflexSpecimen->Rows() - 1;
+                if (listed > 0) {
+                    dialog.mshflexSpecimen->setRow(1);
+                    dialog.mshflexSpecimen_Click();
+                }
+                dialog.cmdEnter->click();
+            });
+            entry.mshflexEntry->setRow(row);
+            entry.mshflexEntry->setCol(frmRequest::colCode);
+            entry.txtEntry->setText(QLatin1String(c.code));
+            const quint64 before = db.connection().statementCount();
+            QTest::keyClick(entry.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(db.connection().statementCount() - before, c.statements);
+            EXPECT_EQ(listed, c.specimensListed);
+            EXPECT_EQ(entry.mshflexEntry->TextMatrix(row, frmRequest::colCode), QLatin1String(c.code));
+            EXPECT_EQ(entry.mshflexEntry->TextMatrix(row, frmRequest::colTransplant) + u'/'
+                          + entry.mshflexEntry->TextMatrix(row, frmRequest::colDialysis),
+                      QStringLiteral("0/2"));
+            ++row;
+        }
+        entry.cmdOption[1]->click();
+    });
+    EXPECT_TRUE(script.messages().isEmpty());
+    const db::Recordset stored =
+        db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {kPatient});
+    EXPECT_EQ(stored.text(QStringLiteral("TransplantID")) + u'/' + stored.text(QStringLiteral("DialysisID")),
+              QStringLiteral("0/2"));
 }
 
 TEST_F(RequestEntryTest, ColumnsTheBoxTakesByDepartment)
