@@ -5,7 +5,8 @@
 // laboratory exam), DeptID and the open patient, may disable the specimen
 // box and button, and shows it modally; Enter fills the request-detail
 // globals of modStart (RequestStat, RequestRemarks, ...), stores the
-// admission's transplant and dialysis categories and closes, any other way
+// admission's transplant and dialysis categories (unless they are still those
+// the workspace last read for it) and closes, any other way
 // out sets modStart::RemarksCancelled. Each showing starts afresh: the form
 // unloads as it closes.
 

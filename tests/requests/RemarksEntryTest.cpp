@@ -75,6 +75,17 @@ protected:
         modStart::Parameters().LoadParameters();
     }
 
+    /// The categories chosen in the boxes ("" leaves a box as loaded), then
+    /// Enter.
+    static void choose(frmRemarks &dialog, const char *transplant, const char *dialysis)
+    {
+        if (*transplant)
+            dialog.cboTransplant->setCurrentText(QLatin1String(transplant));
+        if (*dialysis)
+            dialog.cboDialysis->setCurrentText(QLatin1String(dialysis));
+        dialog.cmdEnter->click();
+    }
+
     /// The admission's stored transplant and dialysis categories, "T/D".
     QString storedCategories()
     {
@@ -116,11 +127,7 @@ TEST_F(RemarksEntryTest, AnAcceptedEnterStoresTheAdmissionsCategoriesAndReadsThe
         modStart::LabFormDialysisText = QLatin1String(c.dialysisText);
         open(QLatin1String(c.dept), QLatin1String(c.exam), [&](frmRemarks &dialog) {
             EXPECT_EQ(dialog.cboTransplant->isHidden(), QLatin1String(c.client) != QLatin1String("ZORV"));
-            if (*c.transplantChosen)
-                dialog.cboTransplant->setCurrentText(QLatin1String(c.transplantChosen));
-            if (*c.dialysisChosen)
-                dialog.cboDialysis->setCurrentText(QLatin1String(c.dialysisChosen));
-            dialog.cmdEnter->click();
+            choose(dialog, c.transplantChosen, c.dialysisChosen);
         });
         EXPECT_FALSE(modStart::RemarksCancelled);
         EXPECT_EQ(storedCategories(), QLatin1String(c.stored));
@@ -173,13 +180,8 @@ TEST_F(RemarksEntryTest, CategoriesLeftAsTheWorkspaceReadThemAreNotWrittenAgainC
             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET TransplantID = ?, DialysisID = ? WHERE IDNum = ?"),
                     {codes[0], codes[1], kPatient});
         }
-        open(QStringLiteral("LB"), QStringLiteral("L001"), [&](frmRemarks &dialog) {
-            if (*c.transplantChosen)
-                dialog.cboTransplant->setCurrentText(QLatin1String(c.transplantChosen));
-            if (*c.dialysisChosen)
-                dialog.cboDialysis->setCurrentText(QLatin1String(c.dialysisChosen));
-            dialog.cmdEnter->click();
-        });
+        open(QStringLiteral("LB"), QStringLiteral("L001"),
+             [&](frmRemarks &dialog) { choose(dialog, c.transplantChosen, c.dialysisChosen); });
         EXPECT_FALSE(modStart::RemarksCancelled);
         EXPECT_EQ(storedCategories(), QLatin1String(c.stored));
         EXPECT_EQ(modStart::RequestTransplant + u'/' + modStart::RequestDialysis, QLatin1String(c.details));
