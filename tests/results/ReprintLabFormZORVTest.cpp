@@ -2,6 +2,7 @@
 // patient's posted exams without result, the nurse's lines rewritten from
 // the clicked charge slip in one go, and the form sent to the printer.
 
+#include "support/StoredText.h"
 #include "support/ReportFixture.h"
 
 #include "components/clsPatientSearch.h"
@@ -99,7 +100,7 @@ protected:
         for (const auto &row : rows.rows()) {
             QStringList cells;
             for (const char *field : {"ExamID", "Priority", "SectionID", "RequestNum", "RequestedBy", "RequestDate"})
-                cells << row.value(rows.fieldIndex(QLatin1String(field))).toString();
+                cells << testsupport::storedText(row.value(rows.fieldIndex(QLatin1String(field))));
             out << cells.join(u'/');
         }
         return out;
