@@ -42,27 +42,6 @@ constexpr auto KindOfLine =
     "WHEN isnull(s.TransactionType, '') = 'C' THEN 'Returned' "
     "WHEN s.Quantity < 0 THEN 'Issued' ELSE 'Revoked' END";
 
-/// The server answers dates as dates; the embedded database keeps them as
-/// text.
-db::Recordset withDates(const db::Recordset &rows, int field)
-{
-    QStringList names;
-    for (int f = 0; f < rows.fieldCount(); ++f)
-        names << rows.fieldName(f);
-    QVector<QVector<QVariant>> values = rows.rows();
-    for (QVector<QVariant> &row : values) {
-        const QVariant text = row.value(field);
-        if (text.typeId() != QMetaType::QString)
-            continue;
-        QDateTime when = QDateTime::fromString(text.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!when.isValid())
-            when = QDateTime::fromString(text.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        if (when.isValid())
-            row[field] = when;
-    }
-    return db::Recordset(names, values);
-}
-
 /// The stand-in of the inventory's posting lists (INVENTORY..Drug_ListPostedDrugs
 /// and Drug_ListPostedCSR): account, list mode, item, charge slip, location.
 db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemClass, const QVariantList &arguments)
@@ -101,7 +80,7 @@ db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemC
     }
     switch (mode) {
     case 2:
-        return withDates(connection.query(
+        return connection.query(
             QStringLiteral("SELECT s.TransDate AS TransDate, s.RefNum AS RefNum, "
                            "isnull(e.LastName + ', ' + e.FirstName, s.UserID) AS IssuedBy, "
                            "m.Description AS DrugName, s.ItemID AS DrugCode, ")
@@ -113,16 +92,16 @@ db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemC
                                  "isnull(s.Remarks, '') AS Remarks, 'Charge slip ' + isnull(")
                 + slipOfLine + QStringLiteral(", '') + ' ' + isnull(s.Remarks, '') AS ToolTip") + from
                 + QStringLiteral(" ORDER BY s.TransDate, s.SequenceNumber"),
-            scope), 0);
+            scope);
     case 3:
-        return withDates(connection.query(
+        return connection.query(
             QStringLiteral("SELECT s.TransDate AS TransDate, s.RefNum AS Reference, s.UserID AS Encoder, "
                            "m.Description AS DrugName, s.ItemID AS DrugCode, ")
                 + kind
                 + QStringLiteral(" AS TransactionKind, abs(s.Quantity) AS Quantity, abs(isnull(s.Amount, 0)) AS Amount")
                 + from + QStringLiteral(" AND s.ItemID = ? AND ") + slipOfLine
                 + QStringLiteral(" = ? ORDER BY s.TransDate, s.SequenceNumber"),
-            scope + QVariantList{item, slip}), 0);
+            scope + QVariantList{item, slip});
     case 4:
         return connection.query(QStringLiteral("SELECT DISTINCT s.RefNum AS ChargeSlip") + from
                                     + QStringLiteral(" AND s.ItemID = ? AND s.Quantity < 0 ORDER BY s.RefNum"),

@@ -1,7 +1,6 @@
 #include "pharmacy/PharmacyStandIns.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SqliteFunctions.h"
 #include "platform/db/StandIn.h"
 
 #include <mutex>
@@ -41,17 +40,9 @@ db::Recordset getRequestByRevenueID(db::Connection &connection, const QVariantLi
     const QString revenue = arguments.value(0).toString().trimmed();
     const QString idNum = arguments.value(1).toString().trimmed();
     const bool listMode = arguments.value(2).toString().trimmed() == QLatin1String("1");
-    if (listMode) {
-        // The request time comes back as a date and time, as the server's does.
-        const db::Recordset rows = connection.runNative(QString::fromLatin1(kTransactions), {revenue, idNum});
-        QVector<QVector<QVariant>> values = rows.rows();
-        for (QVector<QVariant> &row : values) {
-            const db::ServerDate when = db::readServerDateTime(row.value(0).toString());
-            if (when.status == db::ServerDate::Read)
-                row[0] = when.value;
-        }
-        return db::Recordset(rows.fieldNames(), values);
-    }
+    // The request time, a datetime column, comes back as a date and time.
+    if (listMode)
+        return connection.runNative(QString::fromLatin1(kTransactions), {revenue, idNum});
     return connection.runNative(QString::fromLatin1(kItems),
                                 {arguments.value(3).toString().trimmed(), revenue, idNum});
 }

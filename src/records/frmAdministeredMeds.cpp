@@ -443,7 +443,8 @@ void frmAdministeredMeds::LoadPostedTransactions()
         grid.setRow(1);
         ChoosePostedTransaction();
         for (int row = 1; row < grid.Rows(); ++row) {
-            const QDateTime posted = lookups::toDateTime(grid.TextMatrix(row, 1).left(19));
+            // The cell's whole text: the grid writes a date with AM/PM after the seconds.
+            const QDateTime posted = lookups::toDateTime(grid.TextMatrix(row, 1).trimmed());
             if (posted.isValid())
                 grid.setTextMatrix(row, 1, QLocale::c().toString(posted, kMomentFormat));
         }

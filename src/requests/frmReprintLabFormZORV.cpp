@@ -18,11 +18,12 @@ namespace {
 constexpr int kChargeSlipCol = 3;
 constexpr int kChargeDateCol = 4;
 
-/// The charge date as the list shows it: its first nineteen characters
-/// (date and time) as "mm/dd/yyyy hh:mm:ss".
+/// The charge date as the list shows it: its date and time as
+/// "mm/dd/yyyy hh:mm:ss". The cell holds the grid's text of the date
+/// ("12/12/2026 2:15:00 PM"), read whole so that the afternoon stays there.
 QString chargeDateText(const QString &stored)
 {
-    const QDateTime when = lookups::toDateTime(stored.left(19));
+    const QDateTime when = lookups::toDateTime(stored.trimmed());
     return when.isValid() ? QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss")) : stored;
 }
 } // namespace

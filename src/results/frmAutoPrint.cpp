@@ -39,15 +39,18 @@ public:
 };
 
 /// The list's date as the nurses read it: "mm/dd/yyyy hh:mm:ss AM/PM",
-/// from the first 19 characters the database gave.
+/// from the first 19 characters the database gave, or from the grid's own
+/// text of a date ("m/d/yyyy h:mm:ss AM/PM", the day alone at midnight).
 QString listDate(const QString &value)
 {
     const QString text = value.left(19);
     QDateTime when = QDateTime::fromString(text, Qt::ISODate);
     if (!when.isValid())
         when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!when.isValid())
-        when = QDateTime::fromString(value.trimmed(), QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    for (const QString &format : {QStringLiteral("MM/dd/yyyy hh:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy")}) {
+        if (!when.isValid())
+            when = QDateTime::fromString(value.trimmed(), format);
+    }
     if (!when.isValid())
         throw db::DbError(QStringLiteral("Type mismatch: \"%1\" is no date.").arg(value));
     return QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));

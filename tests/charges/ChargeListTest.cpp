@@ -2,6 +2,7 @@
 // buttons, the zero-total guard, and closing an oxygen tank from it.
 
 #include "ChargesFixture.h"
+#include "support/StoredText.h"
 
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
@@ -233,7 +234,7 @@ TEST_F(ChargeListTest, ClosingATankChargesItsPipeOxygenOnce)
     const db::Recordset tank = db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C101N'"));
     EXPECT_EQ(tank.field(QStringLiteral("Status")).toInt(), 0);
     EXPECT_EQ(tank.field(QStringLiteral("CloseBy")).toString(), QStringLiteral("10457"));
-    EXPECT_EQ(tank.field(QStringLiteral("ClosingTime")).toString(), QStringLiteral("2026-12-12 10:00:00"));
+    EXPECT_EQ(testsupport::storedText(tank.field(QStringLiteral("ClosingTime"))), QStringLiteral("2026-12-12 10:00:00"));
     // Three started hours from 07:20 to 10:00 at the pipe rate of a class-B room.
     const db::Recordset pipe = db.rows(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("ItemID = 'OX-PIPE'"));
     ASSERT_EQ(pipe.recordCount(), 1);

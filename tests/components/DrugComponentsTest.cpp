@@ -2,6 +2,7 @@
 // line of a charge), the drug lists, and the code search's listings of
 // doctors, dosages, heart-station exams and services.
 
+#include "support/StoredText.h"
 #include "support/AppFixture.h"
 
 #include "components/clsCodeSearch.h"
@@ -143,7 +144,7 @@ TEST_F(DrugComponentsTest, AStockCardLineMovesTheStockAndIsFoundByAdmissionItemA
     EXPECT_EQ(line.field(QStringLiteral("Kind")).toString(), QStringLiteral("CS"));
     EXPECT_EQ(line.field(QStringLiteral("RoomID")).toString(), QStringLiteral("409"));
     EXPECT_EQ(line.field(QStringLiteral("PatientType")).toString(), QStringLiteral("I"));
-    EXPECT_EQ(line.field(QStringLiteral("TransDate")).toString(), QStringLiteral("2026-12-12 10:05:30"));
+    EXPECT_EQ(testsupport::storedText(line.field(QStringLiteral("TransDate"))), QStringLiteral("2026-12-12 10:05:30"));
     ASSERT_TRUE(drug.SearchDrug(QStringLiteral("CS-GAUZE"), QStringLiteral("L02")));
     EXPECT_EQ(drug.Invent().StockOnHand, 193);
     EXPECT_EQ(onHand(QStringLiteral("L02"), QStringLiteral("CS-GAUZE")), 193);

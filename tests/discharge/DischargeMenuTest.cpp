@@ -5,6 +5,7 @@
 // its three ways of leaving the station.
 
 #include "discharge/DischargeFixture.h"
+#include "support/StoredText.h"
 
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmEditDiagnosis.h"
@@ -283,7 +284,7 @@ TEST_F(DischargeMenuTest, ADischargeWritesTheAdmissionHistoryAndTheReasonOfItsDi
         EXPECT_EQ(script.shown()[script.shown().size() - 2].text,
                   QStringLiteral("The patient is about to be discharged. Do you want to proceed?"));
         const db::Recordset stay = admission();
-        EXPECT_EQ(stay.text("DcrDate"), QStringLiteral("2026-12-12 09:45:30"));
+        EXPECT_EQ(testsupport::storedText(stay.field("DcrDate")), QStringLiteral("2026-12-12 09:45:30"));
         EXPECT_EQ(stay.text("ResultID"), QStringLiteral("2"));
         EXPECT_EQ(stay.text("DispositionID"), QString::number(c.disposition + 1));
         EXPECT_EQ(stay.text("DischargedBy"), kNurse);
@@ -573,7 +574,7 @@ TEST_F(DischargeMenuTest, ASavedTransferLeavesTheStationInTheHospitalsWay)
             const db::Recordset moved = db.rows(QStringLiteral("PATIENT_DATA..tbAdmRoomTransferSummary"),
                                                 "IDNum = ? AND RoomID = ?", {kIdNum, c.room});
             ASSERT_EQ(moved.recordCount(), 1);
-            EXPECT_EQ(moved.text("DateIn"), QStringLiteral("2026-12-12 09:30:00"));
+            EXPECT_EQ(testsupport::storedText(moved.field("DateIn")), QStringLiteral("2026-12-12 09:30:00"));
         }
     }
 }

@@ -4,6 +4,7 @@
 // revoke, and "No Medical Fees" that stays with its own order.
 
 #include "discharge/DischargeFixture.h"
+#include "support/StoredText.h"
 #include "support/ReportFixture.h"
 
 #include "components/QuorbisClasses.h"
@@ -206,10 +207,10 @@ TEST_F(DischargeOrderSendTest, ASendWritesTheOrderTheChecklistAndTheSeparateClai
     EXPECT_EQ(sent.text("FinalDiagnosis"), QStringLiteral("PATIENT'S PNEUMONIA"));
     EXPECT_EQ(sent.text("Procedures"), QStringLiteral("O'NEILL PROCEDURE"));
     EXPECT_EQ(sent.text("MedicalFees"), QStringLiteral("ASHCROFT, MIRIAM LOUISE  12,000"));
-    EXPECT_EQ(sent.text("OrderedDate"), QStringLiteral("2026-12-12 08:40:00"));
-    EXPECT_EQ(sent.text("OperationDate"), QStringLiteral("2026-12-10 09:15:00"));
-    EXPECT_TRUE(sent.text("BillUpTo").startsWith(QStringLiteral("2026-12-12")));
-    EXPECT_EQ(sent.text("NoticeDate"), QStringLiteral("2026-12-12 10:00:00"));
+    EXPECT_EQ(testsupport::storedText(sent.field("OrderedDate")), QStringLiteral("2026-12-12 08:40:00"));
+    EXPECT_EQ(testsupport::storedText(sent.field("OperationDate")), QStringLiteral("2026-12-10 09:15:00"));
+    EXPECT_TRUE(testsupport::storedText(sent.field("BillUpTo")).startsWith(QStringLiteral("2026-12-12")));
+    EXPECT_EQ(testsupport::storedText(sent.field("NoticeDate")), QStringLiteral("2026-12-12 10:00:00"));
     EXPECT_EQ(sent.text("PatientName"), QStringLiteral("REYES, ANA CRUZ"));
     const db::Recordset items =
         db.rows(QStringLiteral("STATION..tbNurse_BillingCheckList"), "IDNum = ? ORDER BY ItemNo", {kIdNum});

@@ -1,4 +1,5 @@
 #include "pharmacy/PharmacyFixture.h"
+#include "support/StoredText.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
@@ -281,7 +282,7 @@ TEST_F(HomeMedsTest, SaveSendsTheCompleteLinesAndTakesThemOffTheGrid)
         "StationID, Stat, IsGeneric, RecordStatus, RequestDate FROM STATION..tbNurseHomeMeds WHERE IDNum = ? ORDER BY ItemID"),
         {kIdNum});
     ASSERT_EQ(rows.recordCount(), 2);
-    const auto value = [&](int row, const char *field) { return rows.rows()[row][rows.fieldIndex(QLatin1String(field))].toString(); };
+    const auto value = [&](int row, const char *field) { return testsupport::storedText(rows.rows()[row][rows.fieldIndex(QLatin1String(field))]); };
     EXPECT_EQ(value(0, "ItemID"), QStringLiteral("3001"));
     EXPECT_EQ(value(0, "HospNum"), kHospNum);
     EXPECT_EQ(value(0, "RevenueID"), QStringLiteral("PH"));

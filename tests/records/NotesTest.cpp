@@ -1,4 +1,5 @@
 #include "records/RecordsFixture.h"
+#include "support/StoredText.h"
 
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
@@ -127,7 +128,7 @@ TEST_F(NotesTest, SaveWritesThePlainOrTheFocusNote)
         const db::Recordset row = db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum});
         ASSERT_EQ(row.recordCount(), 1);
         EXPECT_EQ(row.text(QStringLiteral("Notes")), QStringLiteral("Complains of pain; gave the doctor`s order."));
-        EXPECT_EQ(row.text(QStringLiteral("Transdate")), QStringLiteral("2026-12-12 09:40:00"));
+        EXPECT_EQ(testsupport::storedText(row.field(QStringLiteral("Transdate"))), QStringLiteral("2026-12-12 09:40:00"));
         EXPECT_EQ(row.text(QStringLiteral("Dayshift")), QStringLiteral("6AM-2PM"));
         EXPECT_EQ(row.text(QStringLiteral("UserID")), QStringLiteral("10457"));
         if (focus) {

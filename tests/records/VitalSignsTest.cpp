@@ -1,4 +1,5 @@
 #include "records/RecordsFixture.h"
+#include "support/StoredText.h"
 
 #include "components/clscurrentuser.h"
 #include "platform/report/Report.h"
@@ -209,7 +210,7 @@ TEST_F(VitalSignsTest, NewEntryWritesTheEntryAndTheMonitoringMarker)
     EXPECT_EQ(row.text(QStringLiteral("Protocol")), QStringLiteral("Every 4 hours"));
     EXPECT_EQ(row.text(QStringLiteral("ProcItemID")), QStringLiteral("4"));
     EXPECT_EQ(row.text(QStringLiteral("Remarks3")), QStringLiteral("after `meds`"));
-    EXPECT_EQ(row.text(QStringLiteral("TRANSDATE")), QStringLiteral("2026-12-12 09:45:00"));
+    EXPECT_EQ(testsupport::storedText(row.field(QStringLiteral("TRANSDATE"))), QStringLiteral("2026-12-12 09:45:00"));
     const db::Recordset marker = db.rows(QStringLiteral("STATION..tbNurseMonitorMarker"), QStringLiteral("IDNum = ?"), {patient.IdNum});
     ASSERT_EQ(marker.recordCount(), 1);
     EXPECT_EQ(marker.text(QStringLiteral("Status")), QStringLiteral("DONE"));
@@ -286,7 +287,7 @@ TEST_F(VitalSignsTest, EditCorrectsTheEntryAndLogsIt)
     EXPECT_EQ(entries(), 1);
     const db::Recordset row = db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("TransNum = ?"), {transNum});
     EXPECT_EQ(row.text(QStringLiteral("TEMPERATURE")), QStringLiteral("38.1"));
-    EXPECT_EQ(row.text(QStringLiteral("TRANSDATE")), QStringLiteral("2026-12-12 08:30:00"));
+    EXPECT_EQ(testsupport::storedText(row.field(QStringLiteral("TRANSDATE"))), QStringLiteral("2026-12-12 08:30:00"));
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("UPDATE VITAL SIGNS: %1;12/12/2026 08:30:00 AM;120/80;38.1;88;18;97;"
                                                      "Every 2 hours;3;after ambulation")
                                           .arg(transNum)});

@@ -3,6 +3,7 @@
 // for an operation schedule: its refusals, the values of the call and the
 // row it writes, and the clearances that belong to one patient only.
 
+#include "support/StoredText.h"
 #include "support/ServerClock.h"
 #include "workspace/WorkspaceFixture.h"
 
@@ -520,7 +521,7 @@ TEST_F(ScheduleTabTest, ApostrophesLandAsTyped)
     EXPECT_EQ(row.text("ProcedureName"), "SURGEON'S KNOT REPAIR");
     EXPECT_EQ(row.text("ProcedureID"), "");
     EXPECT_EQ(row.text("Remarks"), "PATIENT'S CONSENT SIGNED");
-    EXPECT_EQ(row.text("ScheduleDate"), "2026-12-14 13:00:00");
+    EXPECT_EQ(testsupport::storedText(row.field("ScheduleDate")), "2026-12-14 13:00:00");
     EXPECT_EQ(row.text("IDNum"), kPatient);
     EXPECT_EQ(row.text("UserID"), validatingNurse);
     EXPECT_EQ(row.text("StationID"), "4SW");

@@ -4,6 +4,7 @@
 // for the orders a supervisor let in; the request number of the new row;
 // and the laboratory request form as the nurse gets it.
 
+#include "support/StoredText.h"
 #include "support/ReportFixture.h"
 #include "support/ServerClock.h"
 #include "workspace/WorkspaceFixture.h"
@@ -369,7 +370,7 @@ TEST_F(SendRequestsTest, OneSendWritesEveryRowAndChargesTheLaboratoryAndOneOther
     EXPECT_EQ(ultrasound.text(QStringLiteral("RecordStatus")), QString());
     EXPECT_EQ(ultrasound.field(QStringLiteral("Amount")).toDouble(), 1800.0);
     EXPECT_EQ(ultrasound.text(QStringLiteral("Description")), QStringLiteral("WHOLE ABDOMEN ULTRASOUND"));
-    EXPECT_EQ(ultrasound.text(QStringLiteral("RequestDate")), QStringLiteral("2026-12-12 10:00:00"));
+    EXPECT_EQ(testsupport::storedText(ultrasound.field(QStringLiteral("RequestDate"))), QStringLiteral("2026-12-12 10:00:00"));
 
     // The communication file keeps the free texts as typed.
     db::Recordset details = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RequestNum = ?"),
@@ -411,7 +412,7 @@ TEST_F(SendRequestsTest, OneSendWritesEveryRowAndChargesTheLaboratoryAndOneOther
         QStringList actual;
         for (const char *column : {"DeptCode", "ExamID", "SpecimenID", "Owner", "SectionID", "Priority", "RequestNum",
                                    "DoctorID", "RequestDate"})
-            actual << lines.text(QLatin1String(column));
+            actual << testsupport::storedText(lines.field(QLatin1String(column)));
         EXPECT_EQ(actual, line);
         EXPECT_EQ(lines.text(QStringLiteral("AccountNum")), kHospNum);
         lines.moveNext();
@@ -705,7 +706,7 @@ TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPri
         const db::Recordset details = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),
                                               QStringLiteral("RequestNum = ?"), {sent.text(QStringLiteral("RequestNum"))});
         EXPECT_EQ(details.field(QStringLiteral("ToInclude")).toInt(), c.toInclude);
-        EXPECT_EQ(details.text(QStringLiteral("ScheduleDate")), c.scheduleDate);
+        EXPECT_EQ(testsupport::storedText(details.field(QStringLiteral("ScheduleDate"))), c.scheduleDate);
         EXPECT_TRUE(modStart::RequestSchedule.isEmpty()) << "a committed send empties the schedule";
         if (c.printForm) {
             EXPECT_EQ(reprintCaption, QStringLiteral("REPRINT LABORATORY REQUEST FORM"));

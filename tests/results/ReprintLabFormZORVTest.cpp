@@ -2,6 +2,7 @@
 // patient's posted exams without result, the nurse's lines rewritten from
 // the clicked charge slip in one go, and the form sent to the printer.
 
+#include "support/StoredText.h"
 #include "support/ReportFixture.h"
 
 #include "components/clsPatientSearch.h"
@@ -82,7 +83,7 @@ protected:
     {
         db.insert(QStringLiteral("STATION..tbNurseLogBook"),
                   QVariantMap{{"RequestNum", requestNum}, {"IDNum", kPatient}, {"RevenueID", "LB"}, {"ItemID", exam},
-                              {"RequestDate", "2026-12-12 09:15:00"}, {"StationID", "3MW"}, {"UserID", kNurse},
+                              {"RequestDate", "2026-12-12 14:15:00"}, {"StationID", "3MW"}, {"UserID", kNurse},
                               {"RecordStatus", QLatin1String(status)},
                               {"ReferenceNum", slip.isEmpty() ? QVariant() : QVariant(slip)}});
         db.insert(QStringLiteral("STATION..tbNurseCommunicationFile"),
@@ -99,7 +100,7 @@ protected:
         for (const auto &row : rows.rows()) {
             QStringList cells;
             for (const char *field : {"ExamID", "Priority", "SectionID", "RequestNum", "RequestedBy", "RequestDate"})
-                cells << row.value(rows.fieldIndex(QLatin1String(field))).toString();
+                cells << testsupport::storedText(row.value(rows.fieldIndex(QLatin1String(field))));
             out << cells.join(u'/');
         }
         return out;
@@ -133,7 +134,7 @@ TEST_F(ReprintLabFormZORVTest, ListsThePostedExamsWithoutResultAndReprintsTheCli
     EXPECT_EQ(list->TextMatrix(0, 3), QStringLiteral("CHARGE SLIP"));
     EXPECT_EQ(list->TextMatrix(1, 1), QStringLiteral("L003"));
     EXPECT_EQ(list->TextMatrix(1, 3), kSlip);
-    EXPECT_EQ(list->TextMatrix(1, 4), QStringLiteral("12/12/2026 09:15:00"));
+    EXPECT_EQ(list->TextMatrix(1, 4), QStringLiteral("12/12/2026 14:15:00"));
     EXPECT_EQ(list->TextMatrix(1, 6), QStringLiteral("Y "));
     EXPECT_EQ(list->TextMatrix(1, 10), QStringLiteral("R0001"));
     EXPECT_EQ(list->TextMatrix(1, 12), kNurse);
@@ -146,9 +147,9 @@ TEST_F(ReprintLabFormZORVTest, ListsThePostedExamsWithoutResultAndReprintsTheCli
     EXPECT_TRUE(script.shown().isEmpty());
     // A type "Y " is STAT on every line, as on the printed header; the whole
     // charge slip is rewritten, a resulted exam of it too.
-    EXPECT_EQ(lines(), (QStringList{"L003/STAT/CHEM/R0001/10457/2026-12-12 09:15:00",
-                                    "L001/STAT/HEM/R0002/10457/2026-12-12 09:15:00",
-                                    "L008/STAT/CHEM/R0003/10457/2026-12-12 09:15:00"}));
+    EXPECT_EQ(lines(), (QStringList{"L003/STAT/CHEM/R0001/10457/2026-12-12 14:15:00",
+                                    "L001/STAT/HEM/R0002/10457/2026-12-12 14:15:00",
+                                    "L008/STAT/CHEM/R0003/10457/2026-12-12 14:15:00"}));
     EXPECT_EQ(lines(QStringLiteral("10231")).size(), 1);
     EXPECT_EQ(modStart::LabFormTransplantText, QStringLiteral("Transplant"));
     EXPECT_EQ(modStart::LabFormDialysisText, QStringLiteral("Post-Dialysis"));

@@ -209,6 +209,7 @@ struct Expr
     bool numberLiteral = false;
     bool money = false;       ///< a money value (converts to int by rounding)
     bool dateOnly = false;    ///< a value of the date type (converts to text as yyyy-mm-dd)
+    bool datetime2 = false;   ///< a value of the datetime2 type (finer than a datetime)
     QString name;             ///< a bare one-part name, lower case (ORDER BY may mean an alias)
     qsizetype from = 0;       ///< the statement tokens it was read from
     qsizetype to = 0;
@@ -243,6 +244,9 @@ struct ItemInfo
     SqlType type = SqlType::Unknown;
     bool column = false;
     bool collated = false;
+    bool dateOnly = false;
+    bool datetime2 = false;
+    bool star = false; ///< "*" or "t.*": stands for columns the translator does not count
 };
 
 bool isComparison(const SqlToken &token)
@@ -1560,7 +1564,9 @@ private:
                 arguments << (style ? *style : single(number(0, true)));
             if (base != QLatin1String("datetime"))
                 arguments << literal(base);
-            return function(QStringLiteral("ts_datetime"), arguments, SqlType::DateTime);
+            Expr converted = function(QStringLiteral("ts_datetime"), arguments, SqlType::DateTime);
+            converted.datetime2 = base == QLatin1String("datetime2");
+            return converted;
         }
         if (base == QLatin1String("date")) {
             Expr date = function(QStringLiteral("ts_date"), {value}, SqlType::DateTime);
@@ -1654,6 +1660,36 @@ private:
         return tables;
     }
 
+    /// What the server answers in each result column: a UNION's column takes
+    /// the type of highest precedence among its members' (the server
+    /// converts the others to it).
+    void addResultValues(const QList<ItemInfo> &items, bool first)
+    {
+        QList<ResultValue> values;
+        for (const ItemInfo &item : items) {
+            if (item.star)
+                break;
+            values << (item.type != SqlType::DateTime ? ResultValue::AsStored
+                       : item.dateOnly                ? ResultValue::Date
+                       : item.datetime2               ? ResultValue::DateTime2
+                                                      : ResultValue::DateTime);
+        }
+        if (first) {
+            m_resultValues = std::move(values);
+            return;
+        }
+        if (values.size() < m_resultValues.size())
+            m_resultValues.resize(values.size());
+        for (qsizetype k = 0; k < m_resultValues.size(); ++k) {
+            // The server's order of precedence: datetime2, datetime, date.
+            const auto rank = [](ResultValue value) {
+                return value == ResultValue::DateTime2 ? 3 : value == ResultValue::DateTime ? 2 : value == ResultValue::Date ? 1 : 0;
+            };
+            if (rank(values[k]) > rank(m_resultValues[k]))
+                m_resultValues[k] = values[k];
+        }
+    }
+
     static bool isJoinWord(const SqlToken &t)
     {
         return t.is("join") || t.is("inner") || t.is("left") || t.is("right") || t.is("full") || t.is("outer") || t.is("cross")
@@ -1666,6 +1702,8 @@ private:
     {
         ++m_queries;
         const auto leave = qScopeGuard([this] { --m_queries; });
+        const bool typesResult = m_queries == 1 && !m_resultTyped;
+        m_resultTyped = true;
         if (tok(i).is("with")) {
             // WITH name [(columns)] AS (query), ... then the statement.
             out << m_t[i++];
@@ -1693,6 +1731,8 @@ private:
         while (i < end && tok(i).is("select")) {
             QHash<QString, ItemInfo> coreAliases;
             const QList<ItemInfo> items = selectCore(i, end, out, compound, coreAliases);
+            if (typesResult)
+                addResultValues(items, isFirst);
             if (isFirst) {
                 first = items;
                 aliases = coreAliases;
@@ -1783,7 +1823,8 @@ private:
                 else if (!hasAlias && !e.column)
                     m_unnamedColumns << int(items.size());
             }
-            const ItemInfo info{e.type, e.column, e.collated};
+            const bool star = !e.out.isEmpty() && e.out.last().isSymbol("*");
+            const ItemInfo info{e.type, e.column, e.collated, e.dateOnly, e.datetime2, star};
             items << info;
             if (hasAlias)
                 aliases.insert((alias.kind == SqlToken::String ? alias.stringValue() : alias.nameValue()).toLower(), info);
@@ -2068,6 +2109,8 @@ private:
         m_queries = 0;
         m_resultNamed = false;
         m_unnamedColumns.clear();
+        m_resultTyped = false;
+        m_resultValues.clear();
         const Tokens out = body();
 
         result.kind = TranslatedStatement::Sql;
@@ -2076,6 +2119,8 @@ private:
                              || std::any_of(m_t.cbegin(), m_t.cend(), [](const SqlToken &t) { return t.is("returning"); });
         if (result.returnsRows && first.is("select"))
             result.unnamedColumns = m_unnamedColumns;
+        if (result.returnsRows && (first.is("select") || first.is("with")))
+            result.resultValues = m_resultValues;
         emitText(out, result);
         return result;
     }
@@ -2198,6 +2243,8 @@ private:
     int m_queries = 0; ///< SELECTs open around the current token (1 at the top)
     bool m_resultNamed = false;   ///< the statement's first SELECT has been read
     QList<int> m_unnamedColumns;  ///< of that SELECT: the items without a name
+    bool m_resultTyped = false;   ///< the statement's own query has been read
+    QList<ResultValue> m_resultValues; ///< what its columns answer on the server
     QVariantList m_extraValues;
     bool m_readsCatalogue = false;
     TableDeclarations *m_declarations = nullptr;
@@ -2256,7 +2303,8 @@ public:
         qint64 bytes = 64 + tsql.size() * 2;
         for (const TranslatedStatement &statement : statements)
             bytes += 128 + statement.text.size() * 2 + statement.parameters.size() * 4 + statement.procedure.size() * 2
-                     + statement.arguments.size() * 32 + statement.extraValues.size() * 32;
+                     + statement.arguments.size() * 32 + statement.extraValues.size() * 32
+                     + (statement.unnamedColumns.size() + statement.resultValues.size()) * 4;
         if (bytes > kBudget / 8)
             return;
         QMutexLocker lock(&m_mutex);

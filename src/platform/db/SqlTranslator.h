@@ -162,6 +162,16 @@ struct ProcedureArgument
     QVariant literal;   ///< the literal's value (null for NULL)
 };
 
+/// What a result column holds on the server where the stand-in's stored
+/// value differs: the stand-in keeps dates as text, the server hands back a
+/// date and time (a date alone for the date type).
+enum class ResultValue {
+    AsStored,
+    DateTime,  ///< datetime (and smalldatetime): in steps of 1/300 second
+    DateTime2, ///< datetime2: to the millisecond the stand-in keeps
+    Date,
+};
+
 /// One statement ready for SQLite.
 struct TranslatedStatement
 {
@@ -185,6 +195,11 @@ struct TranslatedStatement
     /// The result columns (0-based) that the server leaves without a name:
     /// expressions without an alias, which SQLite would name by their text.
     QList<int> unnamedColumns;
+    /// By result column (0-based), what the translator knows the server
+    /// answers there: a datetime expression (getdate(), dateadd, a datetime
+    /// column, convert(datetime, ...)) across every member of a UNION. The
+    /// columns from a "*" on are left to the columns' declarations.
+    QList<ResultValue> resultValues;
 
     /// The values of `parameters`, picked from the caller's bound values;
     /// missing ones are NULL.

@@ -8,10 +8,126 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
 namespace db {
+
+namespace {
+
+/// How the server's driver hands back a value the stand-in keeps as text.
+enum class DriverDate { None, DateTime, SmallDateTime, DateTime2, Date, Time };
+
+/// From a column's declared type: datetime, smalldatetime, datetime2,
+/// date, time (any letter case, SQLite's DATETIME too).
+DriverDate driverDateOf(const char *declaration)
+{
+    if (!declaration)
+        return DriverDate::None;
+    const QString type = QString::fromUtf8(declaration).trimmed().toLower().section(u'(', 0, 0).trimmed();
+    if (declaredType(type).type != SqlType::DateTime)
+        return DriverDate::None;
+    if (type == QLatin1String("date"))
+        return DriverDate::Date;
+    if (type == QLatin1String("time"))
+        return DriverDate::Time;
+    if (type == QLatin1String("smalldatetime"))
+        return DriverDate::SmallDateTime;
+    if (type == QLatin1String("datetime2"))
+        return DriverDate::DateTime2;
+    return DriverDate::DateTime;
+}
+
+DriverDate driverDateOf(ResultValue value)
+{
+    switch (value) {
+    case ResultValue::DateTime:
+        return DriverDate::DateTime;
+    case ResultValue::DateTime2:
+        return DriverDate::DateTime2;
+    case ResultValue::Date:
+        return DriverDate::Date;
+    case ResultValue::AsStored:
+        break;
+    }
+    return DriverDate::None;
+}
+
+/// The stand-in's own form "yyyy-MM-dd HH:mm:ss[.zzz]", read without the
+/// general date reader: every date cell of every grid passes here.
+std::optional<QDateTime> storedDateTime(const QString &text)
+{
+    const auto digits = [&text](qsizetype at, qsizetype count) {
+        int value = 0;
+        for (qsizetype k = at; k < at + count; ++k) {
+            const char16_t c = text.at(k).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if ((text.size() == 19 || (text.size() == 23 && text.at(19) == u'.')) && text.at(4) == u'-' && text.at(7) == u'-'
+        && text.at(10) == u' ' && text.at(13) == u':' && text.at(16) == u':') {
+        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+        const QTime time(digits(11, 2), digits(14, 2), digits(17, 2), text.size() == 23 ? digits(20, 3) : 0);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return parseSqlDateTime(text);
+}
+
+/// A stored value as the server's driver gives it: its date and time in
+/// local time (as the driver builds it), at the server type's precision.
+/// A text that is no date stays as it is: the stand-in shows what it holds.
+QVariant asServerValue(const QVariant &stored, DriverDate kind)
+{
+    if (kind == DriverDate::None || stored.typeId() != QMetaType::QString)
+        return stored;
+    const std::optional<QDateTime> read = storedDateTime(stored.toString());
+    if (!read)
+        return stored;
+    switch (kind) {
+    case DriverDate::Date:
+        return read->date();
+    case DriverDate::Time:
+        return read->time();
+    case DriverDate::SmallDateTime: {
+        const QDateTime rounded = roundToMinute(*read);
+        return QDateTime(rounded.date(), rounded.time());
+    }
+    case DriverDate::DateTime2:
+        return QDateTime(read->date(), read->time());
+    case DriverDate::DateTime:
+    case DriverDate::None:
+        break;
+    }
+    const QDateTime rounded = roundToDatetime(*read);
+    return QDateTime(rounded.date(), rounded.time());
+}
+
+void convertDates(Recordset &rows, const QList<DriverDate> &kinds)
+{
+    QList<int> columns;
+    for (int c = 0; c < kinds.size() && c < rows.fieldCount(); ++c) {
+        if (kinds[c] != DriverDate::None)
+            columns << c;
+    }
+    if (columns.isEmpty())
+        return;
+    QVector<QVector<QVariant>> values = rows.rows();
+    for (QVector<QVariant> &row : values) {
+        for (const int c : std::as_const(columns)) {
+            if (c < row.size())
+                row[c] = asServerValue(row.at(c), kinds[c]);
+        }
+    }
+    rows = Recordset(rows.fieldNames(), std::move(values));
+}
+
+} // namespace
 
 SqliteBackend::SqliteBackend(Connection &connection, QString connectionName) : Backend(connection, std::move(connectionName))
 {
@@ -115,6 +231,25 @@ QVariantList SqliteBackend::bindable(const QVariantList &values) const
     return result;
 }
 
+Recordset SqliteBackend::results(QSqlQuery &query)
+{
+    if (!query.isSelect())
+        return {};
+    // The declared types are the statement's, known before a row is read.
+    QList<DriverDate> dates;
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
+        if (sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.data())) {
+            const int count = sqlite3_column_count(statement);
+            for (int c = 0; c < count; ++c)
+                dates << driverDateOf(sqlite3_column_decltype(statement, c));
+        }
+    }
+    Recordset rows = readRows(query);
+    convertDates(rows, dates);
+    return rows;
+}
+
 Recordset SqliteBackend::runTranslated(const TranslatedStatement &statement, const QVariantList &values, int *rowsAffected)
 {
     switch (statement.kind) {
@@ -150,6 +285,12 @@ Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected)
         Recordset rows = runTranslated(statement, sql.values(), &affected);
         for (const int column : statement.unnamedColumns)
             rows.setFieldName(column, QString());
+        if (!statement.resultValues.isEmpty()) {
+            QList<DriverDate> dates;
+            for (const ResultValue value : statement.resultValues)
+                dates << driverDateOf(value);
+            convertDates(rows, dates);
+        }
         if (rows.fieldCount() > 0 || !haveRows) {
             haveRows = rows.fieldCount() > 0;
             last = std::move(rows);

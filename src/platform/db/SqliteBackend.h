@@ -21,6 +21,11 @@ class SqliteDeclarations;
 /// its start (BEGIN IMMEDIATE): two saves that each read and then write would
 /// otherwise both hold a read lock and lock each other out.
 ///
+/// Dates are kept as text; a result column that is a date on the server (a
+/// column declared as one, or an expression the translator knows is one)
+/// comes back as the server's driver hands it: a QDateTime (a QDate for the
+/// date type, a QTime for time), NULL staying NULL.
+///
 /// Behind the SQLite ODBC driver (the tests' road) there is no native handle:
 /// no stand-in functions, and the driver's transactions.
 class SqliteBackend final : public Backend
@@ -53,6 +58,7 @@ protected:
     void statementFinished() override;
     bool isTimeout(int nativeCode) const override;
     bool isBusy(int nativeCode) const override;
+    Recordset results(QSqlQuery &query) override;
 
 private:
     Recordset runTranslated(const TranslatedStatement &statement, const QVariantList &values, int *rowsAffected);

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/SqliteFunctions.h"
+#include "support/StoredText.h"
 #include "support/ServerClock.h"
 #include "support/StandInDatabase.h"
 
@@ -377,7 +378,7 @@ TEST(FormStatements, StationLogRemarksJoinedByTheServerLandWhole)
     EXPECT_EQ(rows.field(QStringLiteral("Hostname")).toString(), QSysInfo::machineHostName());
     EXPECT_EQ(rows.field(QStringLiteral("StationID")).toString(), QStringLiteral("2F"));
     // Stamped by the server's clock.
-    EXPECT_EQ(rows.field(QStringLiteral("Transdate")).toString(), QStringLiteral("2025-03-04 08:15:30"));
+    EXPECT_EQ(testsupport::storedText(rows.field(QStringLiteral("Transdate"))), QStringLiteral("2025-03-04 08:15:30"));
 }
 
 // A text compared with a date is read as a date, as the server converts it;

@@ -1,6 +1,7 @@
 // The embedded stand-in: its procedures, its catalogue and the SQL Server
 // behaviour it imitates (functions, comparisons, counters).
 
+#include "support/StoredText.h"
 #include "support/StandInDatabase.h"
 
 #include "platform/db/DbError.h"
@@ -193,7 +194,7 @@ TEST(StandInFunctions, ComputeAsTheServerDoes)
         {"cast('03/05/2024' as datetime)", "2024-03-05 00:00:00"},
         {"cast('3/5/2024 2:30:00 PM' as datetime)", "2024-03-05 14:30:00"},
         {"convert(datetime, '05/03/2024', 103)", "2024-03-05 00:00:00"},
-        {"cast('20240305' as date)", "2024-03-05 00:00:00"},
+        {"cast('20240305' as date)", "2024-03-05"},
         {"datepart(dw, '2024-03-09')", 7},
         {"datepart(dw, '03/10/2024')", 1},
         {"datepart(hh, '2024-03-09 17:00:01')", 17},
@@ -219,12 +220,14 @@ TEST(StandInFunctions, ComputeAsTheServerDoes)
         if (expected.typeId() == QMetaType::Double) {
             EXPECT_DOUBLE_EQ(value.toDouble(), expected.toDouble());
         } else if (!expected.isNull()) {
-            EXPECT_EQ(value.toString(), expected.toString());
+            EXPECT_EQ(testsupport::storedText(value), expected.toString());
         }
     }
 
-    const QString now = db.connection().query(QStringLiteral("select getdate()")).value(0, 0).toString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$")).match(now).hasMatch()) << now.toStdString();
+    // The server's driver hands a datetime back as a date and time.
+    const QVariant now = db.connection().query(QStringLiteral("select getdate()")).value(0, 0);
+    EXPECT_EQ(now.typeId(), QMetaType::QDateTime) << now.typeName();
+    EXPECT_TRUE(now.toDateTime().isValid());
     EXPECT_EQ(db.connection().query(QStringLiteral("select host_name()")).value(0, 0).toString(), QSysInfo::machineHostName());
     try {
         db.connection().query(QStringLiteral("select cast('31/31/2024' as datetime)"));

@@ -6,6 +6,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
+#include "support/StoredText.h"
 #include "support/StandInDatabase.h"
 
 #include <QDate>
@@ -64,7 +65,7 @@ protected:
             for (const auto &row : rows.rows()) {
                 QStringList fields;
                 for (const QVariant &field : row)
-                    fields << (field.isNull() ? QStringLiteral("NULL") : field.toString());
+                    fields << (field.isNull() ? QStringLiteral("NULL") : testsupport::storedText(field));
                 lines << fields.join(u'|');
             }
             return lines.join(u';');
