@@ -215,8 +215,9 @@ TEST_F(DischargeMenuTest, TheDischargesChecksRefuseInTheirOrderAndWriteNothing)
             script.answer(ui::vbOK);
             menu.cmdOptions[0]->click();
             EXPECT_TRUE(menu.isVisible());
-            if (QLatin1String(c.name) == QLatin1String("diagnosis of blanks and line breaks"))
+            if (QLatin1String(c.name) == QLatin1String("diagnosis of blanks and line breaks")) {
                 EXPECT_EQ(menu.txtFinalDiagnosis->toPlainText(), QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA"));
+            }
         });
         const QStringList shown = messages();
         ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
@@ -606,8 +607,9 @@ TEST_F(DischargeMenuTest, ATransferTimeOutsideTheStayIsRefused)
             bool cancel = false;
             menu.dtpTimeTransfer_Validate(cancel);
             EXPECT_EQ(cancel, !c.accepted) << c.time.toString().toStdString();
-            if (!c.accepted)
+            if (!c.accepted) {
                 EXPECT_EQ(menu.dtpTimeTransfer->time().hour(), 10);
+            }
         }
     });
     EXPECT_EQ(script.messages().count(QStringLiteral("Invalid transfer time.")), 2);

@@ -233,8 +233,9 @@ TEST_F(NotesTest, AnotherNursesNoteIsRefused)
         script.answer(ui::vbOK);
         c.act();
         EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message) + author});
-        if (c.editClosed)
+        if (c.editClosed) {
             EXPECT_FALSE(tab.cmdSaveNotes[1]->isEnabled());
+        }
         EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseNotes")).text(QStringLiteral("Notes")), QStringLiteral("Vomited twice."));
     }
 }

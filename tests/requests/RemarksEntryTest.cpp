@@ -235,8 +235,9 @@ TEST_F(RemarksEntryTest, AMomentBeforeTheServersIsRefusedBeforeAnythingIsStored)
     EXPECT_EQ(modStart::RequestStat, QStringLiteral("Y"));
     EXPECT_EQ(modStart::RequestSchedule, QStringLiteral("12/13/2026 09:30:15 AM"));
     for (const ui::ShownDialog &box : script.shown()) {
-        if (box.text == refusal)
+        if (box.text == refusal) {
             EXPECT_EQ(box.title, QString()) << "the program's title";
+        }
     }
 
     // The next exam of the batch starts from the moment chosen.
