@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/ErrorBoundary.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -43,7 +44,7 @@ void BenchHospital::ensureApplication()
     static int argc = 1;
     static char name[] = "bench_patient_list";
     static char *argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    static ui::Application application(argc, argv);
 }
 
 BenchHospital::BenchHospital(int admissions, int stationPatients) : m_connection(std::make_unique<db::Connection>())
@@ -135,7 +136,8 @@ int runFormBenchmarks(int argc, char **argv, const char *program, const std::fun
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    // The program's own application object, with its style, as the nurse runs it.
+    ui::Application application(argc, argv);
     ui::DialogScript::setFailureHandler([program](const QString &message) {
         std::fprintf(stderr, "%s: %s\n", program, qPrintable(message));
         std::exit(1);

@@ -1,6 +1,9 @@
 #include "platform/ui/ErrorBoundary.h"
 
+#include "platform/ui/PictureStyle.h"
+
 #include <QLoggingCategory>
+#include <QStyleFactory>
 #include <QWidget>
 
 Q_LOGGING_CATEGORY(lcBoundary, "station.errors")
@@ -78,6 +81,9 @@ void reportException(const QString &where, std::exception_ptr error) noexcept
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The look stays the platform's (or the one named by -style); only its
+    // pictures are kept once decoded.
+    setStyle(new PictureStyle(QStyleFactory::create(style()->name())));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -3,7 +3,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PictureStyle.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -137,4 +139,28 @@ TEST(ListViewStatusBarAndMenus, HoldWhatTheFormsPutInThem)
     images.add(blue, QStringLiteral("Blue"));
     EXPECT_EQ(images.ListImage(QStringLiteral("Blue")).size(), QSize(4, 4));
     EXPECT_EQ(images.ListImage(1).size(), QSize(2, 2));
+}
+
+// A workspace asks the style for the same few pictures every time a patient
+// opens (a month calendar's arrows, the request lists' signs): the program's
+// style decodes each once and hands out the same picture after, the arrows
+// of right-to-left writing still their own way.
+TEST(PictureStyle, DecodesEachStandardPictureOncePerDirection)
+{
+    QStyle *style = QApplication::style();
+    ASSERT_NE(qobject_cast<PictureStyle *>(style), nullptr);
+
+    const QIcon first = style->standardIcon(QStyle::SP_MessageBoxWarning);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(style->standardIcon(QStyle::SP_MessageBoxWarning).cacheKey(), first.cacheKey());
+    EXPECT_NE(style->standardIcon(QStyle::SP_MessageBoxInformation).cacheKey(), first.cacheKey());
+
+    const QImage back = style->standardIcon(QStyle::SP_ArrowBack).pixmap(16, 16).toImage();
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const QIcon backRtl = style->standardIcon(QStyle::SP_ArrowBack);
+    const qint64 againRtl = style->standardIcon(QStyle::SP_ArrowBack).cacheKey();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_NE(backRtl.pixmap(16, 16).toImage(), back);
+    EXPECT_EQ(againRtl, backRtl.cacheKey());
+    EXPECT_EQ(style->standardIcon(QStyle::SP_ArrowBack).pixmap(16, 16).toImage(), back);
 }
