@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -140,6 +141,8 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
     cmdCancelEditVitalSigns->hide();
 
     mshflexProcessed = ui::make<ui::FlexGrid>(this, "mshflexProcessed(3)");
+    // A reading's date and time, with its AM/PM, reads whole on any screen.
+    mshflexProcessed->setFitColumnsToWidth(true);
     cmdEditVitalSigns = ui::make<QPushButton>(this, "cmdEditVitalSigns", "Edit");
     cmdDeleteVitalSign = ui::make<QPushButton>(this, "cmdDeleteVitalSign", "Delete");
     cmdPrintVitalSigns = ui::make<QPushButton>(this, "cmdPrintVitalSigns", "&Print");
@@ -583,6 +586,9 @@ void VitalSignsTab::Get_VitalSigns()
     grid.setColWidth(ColTransNum, 0);
 
     db::Recordset rows = requestActivity().GetRequests(db::shared().connectionString(), m_patient.IdNum, QStringLiteral("4"));
+    // Drawn once filled, so that the columns widen to the texts they hold.
+    grid.setRedraw(false);
+    const auto drawWhenFilled = qScopeGuard([&grid] { grid.setRedraw(true); });
     for (; !rows.eof(); rows.moveNext()) {
         // Each entry takes the empty last row, and a new empty row follows.
         const int row = grid.Rows() - 1;

@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -395,3 +397,23 @@ TEST_F(VitalSignsTest, PrintHandsTheReportThePatientsEightValues)
 }
 
 } // namespace
+
+TEST_F(VitalSignsTest, TheListReadsWholeOnALaptopScreen)
+{
+    storedEntry(QStringLiteral("10231"));
+    tab.resize(1000, 520);
+    tab.Get_VitalSigns();
+    QCoreApplication::sendPostedEvents();
+    const ui::FlexGrid &grid = *tab.mshflexProcessed;
+    ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("12/12/2026 08:30:00 AM"));
+    const QTableView &view = *grid.view();
+    const QFontMetrics cells(view.font());
+    const QFontMetrics headers(view.horizontalHeader()->font());
+    for (int col = 1; col < grid.Cols(); ++col) {
+        if (view.isColumnHidden(col) || view.columnWidth(col) == 0)
+            continue;
+        EXPECT_GE(view.columnWidth(col), headers.horizontalAdvance(grid.TextMatrix(0, col).trimmed())) << "header of column " << col;
+        EXPECT_GT(view.columnWidth(col), cells.horizontalAdvance(grid.TextMatrix(1, col)))
+            << "column " << col << ": " << grid.TextMatrix(1, col).toStdString();
+    }
+}
