@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 
 const QString frmMessage::storedMessage = QStringLiteral("  The requests entered are not yet sent to the departments!")
@@ -26,9 +27,13 @@ frmMessage::frmMessage(QWidget *parent) : ui::Form(parent)
     lblMessage = ui::make<QLabel>(this, "lblMessage", storedMessage);
     lblMessage->setTextFormat(Qt::PlainText);
     lblMessage->setWordWrap(true);
-    // The runs of spaces break the stored text into its three lines at this
-    // width, as the box was laid out.
-    lblMessage->setFixedWidth(lblMessage->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('n'))));
+    // The runs of spaces break the stored text into its three lines: the
+    // label is as wide as its longest line, so a line and the run after it
+    // never fit together and the next line starts on a line of its own.
+    int widest = 0;
+    for (const QString &line : storedMessage.split(QRegularExpression(QStringLiteral("(?<=\\S) {2,}")), Qt::SkipEmptyParts))
+        widest = qMax(widest, lblMessage->fontMetrics().horizontalAdvance(line));
+    lblMessage->setFixedWidth(widest + lblMessage->fontMetrics().averageCharWidth());
 
     // The question must be answered: no default button, no cancel button,
     // and Escape does not leave it (the caller would read an earlier

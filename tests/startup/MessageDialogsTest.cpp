@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 using MessageDialogsTest = StartupTest;
 
@@ -83,4 +84,31 @@ TEST_F(MessageDialogsTest, CustomMessageCanBeReadButNotEditedAndEnterClosesIt)
     box.txtMessage->setPlainText(QStringLiteral("Professional fees must be entered before sending discharge order."));
     ui::showModal(box);
     EXPECT_FALSE(ui::isLoaded<frmCustomMessage>());
+}
+
+TEST_F(MessageDialogsTest, TheStoredMessageReadsAsItsThreeLines)
+{
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmMessage"), [](QDialog &form) {
+        auto &message = static_cast<frmMessage &>(form);
+        const QLabel &label = *message.lblMessage;
+        // Laid out as the label wraps a plain text: at word boundaries, in
+        // the label's own width.
+        QTextLayout layout(label.text(), label.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            lines << label.text().mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        EXPECT_EQ(lines, (QStringList{QStringLiteral("The requests entered are not yet sent to the departments!"),
+                                      QStringLiteral("Press YES Button to send the requests now"),
+                                      QStringLiteral("Press NO Button to cancel the requests.")}));
+        message.cmdOption[1]->click();
+    });
+    ui::showModal(ui::form<frmMessage>());
 }
