@@ -71,13 +71,6 @@ QString withoutTrailingBlanks(QString text)
     return text;
 }
 
-QLineEdit *headerBox(QWidget *form, const char *name)
-{
-    auto *box = ui::make<QLineEdit>(form, QLatin1String(name));
-    box->setReadOnly(true);
-    return box;
-}
-
 QString doctorBox(const clsDoctorName &doctor)
 {
     return doctor.Code.trimmed().isEmpty() ? QString() : doctor.CompleteName;
@@ -126,61 +119,6 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("Nursing Services"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
-    // The patient header.
-    fraPatientInfo = ui::make<QGroupBox>(this, "fraPatientInfo");
-    txtId = headerBox(this, "txtId");
-    txtPno = headerBox(this, "txtPno");
-    txtPatient = headerBox(this, "txtPatient");
-    txtSex = headerBox(this, "txtSex");
-    txtStatus = headerBox(this, "txtStatus");
-    txtDob = headerBox(this, "txtDob");
-    txtAge = headerBox(this, "txtAge");
-    txtRoom = headerBox(this, "txtRoom");
-    txtDateAdmitted = headerBox(this, "txtDateAdmitted");
-    txtDateDischarged = headerBox(this, "txtDateDischarged");
-    txtDiagnosis = headerBox(this, "txtDiagnosis");
-    txtHt = headerBox(this, "txtHt");
-    txtWt = headerBox(this, "txtWt");
-    txtBloodType = headerBox(this, "txtBloodType");
-    txtAdiet = headerBox(this, "txtAdiet");
-    txtDoctor1 = headerBox(this, "txtDoctor1");
-    txtDoctor2 = headerBox(this, "txtDoctor2");
-    txtDoctor3 = headerBox(this, "txtDoctor3");
-    txtPxAccount = headerBox(this, "txtPxAccount");
-    lblPhilhealth[0] = ui::make<QLabel>(this, "lblPhilhealth(0)", "PHIC TYPE ");
-    lblPhilhealth[1] = ui::make<QLabel>(this, "lblPhilhealth(1)", " ");
-    QFont bold = lblPhilhealth[1]->font();
-    bold.setBold(true);
-    lblPhilhealth[1]->setFont(bold);
-    // Dates and doctors' names are read whole.
-    for (QLineEdit *box : {txtDateAdmitted, txtDateDischarged})
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("12/12/2026 12:00:00 PM")) + 12);
-    for (QLineEdit *box : {txtDoctor1, txtDoctor2, txtDoctor3})
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("CASTELLANO, MIRIAM LOUISE")) + 12);
-    cmdShowdoctor = ui::make<QPushButton>(this, "cmdShowdoctor", "...");
-    cmdShowdoctor->setFixedWidth(cmdShowdoctor->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
-    cmdShowdoctor->setToolTip(QStringLiteral("Show All Doctors"));
-    Shape2 = ui::make<QFrame>(this, "Shape2");
-    Shape2->setFrameShape(QFrame::Box);
-    Shape2->setFixedSize(16, 16);
-    Shape2->setStyleSheet(QStringLiteral("background-color: red;"));
-    Shape2->hide();
-    Label2 = ui::make<QLabel>(this, "Label2");
-    // The patient's problem and precaution texts are the patient's own: a
-    // long one is cut where the header ends, never widens the window past the
-    // screen. Its column shares the header's last columns with the sex and
-    // blood type: what it keeps at the least leaves the header, the tabs and
-    // the side menu side by side on a 1366-wide laptop; wider screens give
-    // it more.
-    Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Label2->setMinimumWidth(Label2->fontMetrics().averageCharWidth() * 12);
-    Label2->hide();
-    precautions = new PrecautionButtons(this);
-    cmdPrecautions = precautions->cmdPrecautions;
-    cmdNewPrecautions = precautions->cmdNewPrecautions;
-    tmrPrecautions = precautions->tmrPrecautions;
-    tmrBlinkPrecautions = precautions->tmrBlinkPrecautions;
-
     pctMeter = ui::make<QFrame>(this, "pctMeter");
     pctMeter->setFrameShape(QFrame::Panel);
     lblLabel8[35] = ui::make<QLabel>(this, "lblLabel8(35)", "Loading Patient Records");
@@ -210,24 +148,13 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
                 QStringLiteral("frmFinal.tmrRefresh"));
 
     using namespace ui::layout;
-    const Group header(fraPatientInfo,
-                       Grid { "ADM #", txtId, "Hospital #", txtPno, "Patient Name", span(3, txtPatient), "Sex", txtSex, br,
-                              "Status", txtStatus, "Birthdate", txtDob, "Age", txtAge, "Room #", txtRoom, "B.T.",
-                              txtBloodType, br,
-                              "ADM. Date", txtDateAdmitted, "DCR. Date", txtDateDischarged, "Admitting Diagnosis",
-                              span(5, txtDiagnosis), br,
-                              "Ht.            cm.", txtHt, "Wt.           kg.", txtWt, "Diet", span(5, txtAdiet), br,
-                              "Attending Dr.", txtDoctor2, "Attending Dr.:", txtDoctor3, "Admitting Dr.:", txtDoctor1,
-                              cmdShowdoctor, st, br,
-                              "Patient Account", span(3, txtPxAccount), lblPhilhealth[0], span(3, lblPhilhealth[1]),
-                              Shape2, Label2 });
     // The header, the tabs and the side menu scroll inside the window where
     // the screen is smaller than they are drawn (a 1366 x 768 laptop), rather
     // than running past the screen's edge.
     auto *content = ui::make<QWidget>(this, "fraWorkspace");
     Row {
         grow(Column {
-            header,
+            fraPatientInfo,
             Group(pctMeter, Row { lblLabel8[35], grow(prgMeter) }),
             grow(tabSSTab1),
             Space{lblOutstanding->sizeHint().height()},
@@ -371,25 +298,7 @@ void frmFinal::OpenPatient(const QString &idNum, const QString &hospNum)
 void frmFinal::ShowPatient(const PatientInWork &patient)
 {
     Patient = patient;
-    txtId->setText(Patient.IdNum);
-    txtPno->setText(Patient.HospNum);
-    txtPatient->setText(Patient.LastName.isEmpty() && Patient.FirstName.isEmpty() ? QString() : Patient.DisplayName());
-    txtSex->setText(Patient.Sex);
-    txtAge->setText(Patient.Age);
-    txtRoom->setText(Patient.RoomID);
-    txtDateAdmitted->setText(Patient.AdmissionDateText());
-    txtDateDischarged->setText(Patient.DischargeDateText());
-    txtDiagnosis->setText(Patient.AdmittingDiagnosis);
-    txtHt->setText(Patient.Height);
-    txtWt->setText(Patient.Weight);
-    txtPxAccount->setText(Patient.Account);
-    txtStatus->setText(Patient.CivilStatus);
-    txtDob->setText(Patient.BirthDateText());
-    txtDoctor1->setText(Patient.AdmittingDoctor);
-    txtDoctor2->setText(Patient.AttendingDoctor);
-    txtDoctor3->setText(Patient.SecondAttendingDoctor);
-    txtBloodType->setText(Patient.BloodType);
-    txtAdiet->setText(Patient.Diet);
+    fraPatientInfo->showPatient(Patient);
     requestTab->setPatient(Patient);
     activityTab->setPatient(Patient);
     vitalSignsTab->setPatient(Patient);
@@ -424,12 +333,6 @@ void showBanner(frmFinal &workspace, const std::optional<modStart::PatientBanner
         outstanding->adjustSize();
         outstanding->show();
     }
-}
-
-void showLatestProblem(frmFinal &workspace, const QString &problem)
-{
-    workspace.Label2->setText(problem);
-    workspace.Label2->setToolTip(problem);
 }
 
 } // namespace
@@ -633,7 +536,7 @@ void frmFinal::LoadPatientInfo()
         if (!diet.eof())
             nbbFlag = diet.text(QStringLiteral("isNBB"));
         if (showProblem)
-            showLatestProblem(*this, diet.eof() ? modStart::GetLatestPatientProblem(Patient.IdNum)
+            fraPatientInfo->showLatestProblem(diet.eof() ? modStart::GetLatestPatientProblem(Patient.IdNum)
                                                 : diet.text(QStringLiteral("LatestProblem")));
 
         const QString idNum = Patient.IdNum.trimmed();
@@ -664,7 +567,7 @@ void frmFinal::LoadPatientInfo()
         RefreshDiagnosis(false);
         showBanner(*this, modStart::PatientBannerFrom(diet, Patient.IdNum));
     } else if (settings.ShowCovidPatients()) {
-        showLatestProblem(*this, modStart::GetLatestPatientProblem(Patient.IdNum));
+        fraPatientInfo->showLatestProblem(modStart::GetLatestPatientProblem(Patient.IdNum));
     }
 
     if (nbbFlag.isNull())

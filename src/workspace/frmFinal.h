@@ -18,6 +18,8 @@
 #include "platform/ui/Forms.h"
 #include "requests/OrderBatch.h"
 #include "startup/PatientInWork.h"
+#include "station/PatientNotices.h"
+#include "workspace/PatientHeader.h"
 
 #include <QMap>
 #include <QVariant>
@@ -27,7 +29,6 @@
 
 class clsAdmission;
 class ActivityTab;
-class PrecautionButtons;
 class ClinicalSummaryTab;
 class RequestTab;
 class ScheduleTab;
@@ -188,41 +189,40 @@ public:
     /// cmdSave_Click unless a test gives the send's outcome in its place.
     inline static std::function<void(frmFinal &)> SendOrdersOnLeaving;
 
-    // The patient header: views of the patient value, never read back.
-    QGroupBox *fraPatientInfo = nullptr;
-    /// The admission number (a number ending in "B" is an out-patient visit).
-    QLineEdit *txtId = nullptr;
-    QLineEdit *txtPno = nullptr;
-    QLineEdit *txtPatient = nullptr;
-    QLineEdit *txtSex = nullptr;
-    QLineEdit *txtStatus = nullptr;
-    QLineEdit *txtDob = nullptr;
-    QLineEdit *txtAge = nullptr;
-    QLineEdit *txtRoom = nullptr;
-    QLineEdit *txtDateAdmitted = nullptr;
-    QLineEdit *txtDateDischarged = nullptr;
-    QLineEdit *txtDiagnosis = nullptr;
-    QLineEdit *txtHt = nullptr;
-    QLineEdit *txtWt = nullptr;
-    QLineEdit *txtBloodType = nullptr;
-    QLineEdit *txtAdiet = nullptr;
-    /// Admitting doctor; txtDoctor2 and txtDoctor3 the two attending doctors.
-    QLineEdit *txtDoctor1 = nullptr;
-    QLineEdit *txtDoctor2 = nullptr;
-    QLineEdit *txtDoctor3 = nullptr;
-    QLineEdit *txtPxAccount = nullptr;
-    /// 0 the caption "PHIC TYPE ", 1 the insurer line.
-    std::array<QLabel *, 2> lblPhilhealth{};
-    QPushButton *cmdShowdoctor = nullptr;
-    /// The marker and the label of the patient's latest patient problem.
-    QFrame *Shape2 = nullptr;
-    QLabel *Label2 = nullptr;
+    // The patient header: views of the patient value, never read back. The
+    // header is made first (before the constructor's body), so its boxes come
+    // first in the window's focus order; its boxes keep their established
+    // names here.
+    PatientHeader *fraPatientInfo = new PatientHeader(this);
+    QLineEdit *txtId = fraPatientInfo->txtId;
+    QLineEdit *txtPno = fraPatientInfo->txtPno;
+    QLineEdit *txtPatient = fraPatientInfo->txtPatient;
+    QLineEdit *txtSex = fraPatientInfo->txtSex;
+    QLineEdit *txtStatus = fraPatientInfo->txtStatus;
+    QLineEdit *txtDob = fraPatientInfo->txtDob;
+    QLineEdit *txtAge = fraPatientInfo->txtAge;
+    QLineEdit *txtRoom = fraPatientInfo->txtRoom;
+    QLineEdit *txtDateAdmitted = fraPatientInfo->txtDateAdmitted;
+    QLineEdit *txtDateDischarged = fraPatientInfo->txtDateDischarged;
+    QLineEdit *txtDiagnosis = fraPatientInfo->txtDiagnosis;
+    QLineEdit *txtHt = fraPatientInfo->txtHt;
+    QLineEdit *txtWt = fraPatientInfo->txtWt;
+    QLineEdit *txtBloodType = fraPatientInfo->txtBloodType;
+    QLineEdit *txtAdiet = fraPatientInfo->txtAdiet;
+    QLineEdit *txtDoctor1 = fraPatientInfo->txtDoctor1;
+    QLineEdit *txtDoctor2 = fraPatientInfo->txtDoctor2;
+    QLineEdit *txtDoctor3 = fraPatientInfo->txtDoctor3;
+    QLineEdit *txtPxAccount = fraPatientInfo->txtPxAccount;
+    std::array<QLabel *, 2> lblPhilhealth = fraPatientInfo->lblPhilhealth;
+    QPushButton *cmdShowdoctor = fraPatientInfo->cmdShowdoctor;
+    QFrame *Shape2 = fraPatientInfo->Shape2;
+    QLabel *Label2 = fraPatientInfo->Label2;
     /// The precaution buttons beside the side menu, and their timers.
-    PrecautionButtons *precautions = nullptr;
-    QPushButton *cmdPrecautions = nullptr;
-    QPushButton *cmdNewPrecautions = nullptr;
-    QTimer *tmrPrecautions = nullptr;
-    QTimer *tmrBlinkPrecautions = nullptr;
+    PrecautionButtons *precautions = new PrecautionButtons(this);
+    QPushButton *cmdPrecautions = precautions->cmdPrecautions;
+    QPushButton *cmdNewPrecautions = precautions->cmdNewPrecautions;
+    QTimer *tmrPrecautions = precautions->tmrPrecautions;
+    QTimer *tmrBlinkPrecautions = precautions->tmrBlinkPrecautions;
     /// Shown just below the tabs when the outstanding balance is to be seen.
     QLabel *lblOutstanding = nullptr;
 
