@@ -26,6 +26,7 @@
 #include "records/VitalSignsTab.h"
 #include "requests/ActivityTab.h"
 #include "workspace/ItemEntries.h"
+#include "workspace/PatientLoad.h"
 #include "requests/RequestTab.h"
 #include "requests/ScheduleTab.h"
 #include "results/ResultsTab.h"
@@ -61,20 +62,6 @@
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
-
-// The names keep a leading blank the admitting office typed; only the
-// padding of the fixed-width columns goes.
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
-QString doctorBox(const clsDoctorName &doctor)
-{
-    return doctor.Code.trimmed().isEmpty() ? QString() : doctor.CompleteName;
-}
 
 // The right that guards a tab, with the refusal the nurse reads.
 struct TabRight
@@ -448,124 +435,36 @@ void frmFinal::LoadPatientInfo()
 
     modStart::PHICMembership.clear();
     modStart::AdmissionType.clear();
-    QString membership;
     QString nbbFlag;
     lblPhilhealth[1]->setText(QStringLiteral(" "));
 
-    PatientInWork loaded = Patient;
     if (admitted) {
         const clsAdmission &admission = search.Admission();
-        const clsPatientRecord &patient = admission.Patient();
-        loaded.LastName = withoutTrailingBlanks(patient.LastName);
-        loaded.FirstName = withoutTrailingBlanks(patient.FirstName);
-        loaded.MiddleName = withoutTrailingBlanks(patient.MiddleName);
-        loaded.Sex = patient.Sex;
-        loaded.CivilStatus = patient.CivilStatus.Description;
-        modStart::PatientFullName = loaded.FullName();
-        loaded.BirthDate = patient.BirthDate;
-
+        ShowPatient(patientLoad::FromAdmission(Patient, admission));
         const clsHistoryRecord &history = admission.History();
-        loaded.AdmittingDiagnosis = history.admittingdiagnosis;
-        loaded.Height = history.Height;
-        loaded.Weight = history.Weight;
         txtADMDiagnosis->setText(history.admittingdiagnosis);
         txtChiefComplaints->setText(history.chiefcomplaint);
         txtImpression->setText(history.AdmittingImpression);
-
-        loaded.Age = admission.Age();
-        loaded.HospNum = admission.HospitalNumber();
-        loaded.RoomID = admission.Room().RoomID;
-        loaded.RoomClassID = admission.Room().RoomClassID;
-        loaded.RequestRoomClassID = loaded.RoomClassID;
-        if (settings.EnableHMORate() && modStart::IsHMOPatient(loaded.IdNum)) {
-            loaded.RequestRoomClassID = settings.HMORateByRoomClass() ? loaded.RoomClassID + QStringLiteral("S")
-                                                                      : QStringLiteral("H");
-            loaded.RoomClassID = QStringLiteral("H");
-        }
-        modStart::RoomClassID = loaded.RoomClassID;
-        modStart::RequestRoomClassID = loaded.RequestRoomClassID;
-
-        modStart::PatientRoomRate = admission.Room().RoomRate;
-        loaded.AdmissionDate = admission.AdmissionDate();
-        loaded.DischargeDate = admission.DischargeDate();
-        loaded.BillingDate = admission.BillingDate().toDateTime();
         txtMannerOfAdmission->setText(admission.HowAdmitted().Description);
-        modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
-        loaded.AttendingDoctor = doctorBox(admission.AttendingDoctor1());
-        loaded.SecondAttendingDoctor = doctorBox(admission.AttendingDoctor2());
-        loaded.AdmittingDoctor = doctorBox(admission.AdmittingDoctor());
-
-        QString accountNumber = admission.Account().AccountNumber.trimmed();
-        if (accountNumber.isEmpty())
-            accountNumber = loaded.HospNum.trimmed();
-        modStart::PatientAccountName = accountNumber == modStart::CompanyName.trimmed() ? QStringLiteral("PERSONAL")
-                                                                                         : admission.Account().Company;
-        loaded.Account = modStart::GetPatientAccount(loaded.IdNum, admission);
-        ShowPatient(loaded);
-
-        clsPatientMaster &master = search.PatientMaster();
-        if (master.LoadPatient(Patient.HospNum)) {
-            modStart::PatientAddress = master.Address().CompleteAddress;
-            modStart::PatientCompleteAddress = master.Address().CompleteAddress;
-            Patient.Address = master.Address().CompleteAddress;
-            Patient.BloodType = master.BloodType();
-        }
+        patientLoad::ReadPatientMaster(Patient, search.PatientMaster());
 
         // The diet order, the no-balance-billing mark and the banner of the
         // admission: one read of its ward row. The banner is shown, and sets
-        // what it sets, at its own place further down.
-        lookups::registerStandInFunctions();
-        const modStart::PatientBannerRead bannerRead = modStart::PatientBannerColumns();
-        // The latest patient problem, where the hospital shows it, comes too.
+        // what it sets, at its own place further down. The latest patient
+        // problem, where the hospital shows it, comes too.
         const bool showProblem = settings.ShowCovidPatients();
-        const QString problemColumn =
-            showProblem ? QStringLiteral(", (SELECT top 1 PB.DESCRIPTION FROM STATION..tbPatientProblem PA "
-                                         "LEFT OUTER JOIN Build_File..tbPatientProblem PB ON PA.PPCODE = PB.PPCODE "
-                                         "WHERE PA.idnum = A.IDNum ORDER BY PA.StartDate DESC) as LatestProblem")
-                        : QString();
-        const db::Recordset diet = db::shared().query(
-            QStringLiteral("SELECT tbCoDiet.Diet,A.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB, ") +
-                bannerRead.columns + problemColumn +
-                QStringLiteral(" FROM PATIENT_DATA..tbpatient2 AS A "
-                               "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON A.DietID = tbCoDiet.DietID ") +
-                bannerRead.joins + QStringLiteral(" where A.Idnum = ?"),
-            {Patient.IdNum, Patient.IdNum});
-        Patient.Diet = diet.eof() ? QString() : diet.text(QStringLiteral("Diet"));
+        const patientLoad::WardRow ward = patientLoad::ReadWardRow(Patient.IdNum, showProblem);
+        Patient.Diet = ward.diet;
         ShowPatient(Patient);
-        modStart::PatientDietID = diet.eof() ? QString() : diet.text(QStringLiteral("DietID"));
-        if (!diet.eof())
-            nbbFlag = diet.text(QStringLiteral("isNBB"));
+        nbbFlag = ward.nbbFlag;
         if (showProblem)
-            fraPatientInfo->showLatestProblem(diet.eof() ? modStart::GetLatestPatientProblem(Patient.IdNum)
-                                                : diet.text(QStringLiteral("LatestProblem")));
-
-        const QString idNum = Patient.IdNum.trimmed();
-        const db::Recordset type =
-            db::shared().callProcedure(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum});
-        if (!type.eof()) {
-            modStart::PHICMembership = type.text(QStringLiteral("Membership"));
-            modStart::AdmissionType = type.text(QStringLiteral("ADMType"));
-            membership = modStart::PHICMembership;
-        }
-
-        // An out-patient's insurer membership is the patient master's.
-        if (!idNum.endsWith(u'B', Qt::CaseInsensitive)) {
-            lblPhilhealth[1]->setText(QStringLiteral(" ") +
-                                      (membership.trimmed().isEmpty() ? QStringLiteral("NON-PHIC") : membership.trimmed()));
-        } else {
-            const db::Recordset member = db::shared().query(
-                QStringLiteral("Select Isnull(Philhealth,'0') As Philhealth From PATIENT_DATA..tbMaster2 Where Hospnum = ?"),
-                {Patient.HospNum.trimmed()});
-            if (!member.eof())
-                membership = member.text(QStringLiteral("Philhealth"));
-            lblPhilhealth[1]->setText(membership.trimmed() == QLatin1String("0") ? QStringLiteral(" NON-PHIC")
-                                                                                 : QStringLiteral(" WITH-PHIC"));
-        }
+            fraPatientInfo->showLatestProblem(ward.latestProblem);
+        lblPhilhealth[1]->setText(patientLoad::ReadInsurerLine(Patient));
 
         Get_CanPenProc();
         pctMeter->setVisible(false);
         RefreshDiagnosis(false);
-        showBanner(*this, modStart::PatientBannerFrom(diet, Patient.IdNum));
+        showBanner(*this, modStart::PatientBannerFrom(ward.row, Patient.IdNum));
     } else if (settings.ShowCovidPatients()) {
         fraPatientInfo->showLatestProblem(modStart::GetLatestPatientProblem(Patient.IdNum));
     }
