@@ -9,12 +9,8 @@
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
-#include "lookups/modStartPharmacyChecks.h"
-#include "lookups/StandInFunctions.h"
-#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
@@ -34,9 +30,9 @@
 #include "startup/modAutoLock.h"
 #include "startup/modMouseWheel.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
+#include "startup/modStartDialogs.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -47,7 +43,6 @@
 #include "startup/modUserChecks.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -121,14 +116,13 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     lblOutstanding->hide();
 
     ctrMenu1 = ui::make<ctrMenu>(this, "ctrMenu1");
+    Timer2 = ctrMenu1->tmrDiagnosis;
     StatusBar1 = ui::make<ui::StatusBar>(this, "StatusBar1");
     StatusBar1->setPanelCount(8);
     StatusBar1->setSizeGripEnabled(false);
 
     Timer1 = ui::make<QTimer>(this, "Timer1");
     Timer1->setInterval(1);
-    Timer2 = ui::make<QTimer>(this, "Timer2");
-    Timer2->setInterval(500);
     tmrRefresh = ui::make<QTimer>(this, "tmrRefresh");
     tmrRefresh->setInterval(60000);
     ui::connect(tmrRefresh, &QTimer::timeout, vitalSignsTab, [this] { vitalSignsTab->tmrRefresh_Timer(); },
@@ -173,7 +167,6 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Activate, this, &frmFinal::Form_Activate);
     ui::connect(this, &ui::Form::Deactivate, this, &frmFinal::Form_Deactivate);
     ui::connect(Timer1, &QTimer::timeout, this, &frmFinal::Timer1_Timer);
-    ui::connect(Timer2, &QTimer::timeout, this, &frmFinal::Timer2_Timer);
     ui::connect(tabSSTab1, &ui::TabControl::Click, this, &frmFinal::tabSSTab1_Click);
     ui::connect(cmdShowdoctor, &QPushButton::clicked, this, &frmFinal::cmdShowdoctor_Click);
     ui::connect(ui::KeyHook::preview(this), &ui::KeyHook::KeyDown, this, &frmFinal::Form_KeyDown);
@@ -479,29 +472,17 @@ void frmFinal::LoadPatientInfo()
 
 void frmFinal::RefreshDiagnosis(bool readAgain)
 {
-    modWorkspace::DiagnosisBlinkOn = false;
     clsAdmission &admission = patientSearch().Admission();
     // The patient load has just read the admission; later callers read it again.
     if (readAgain)
         admission.Refresh();
-    if (admission.History().admittingdiagnosis.isEmpty() || admission.History().chiefcomplaint.isEmpty()) {
-        Timer2->setInterval(500);
-        Timer2->start();
-    } else {
-        Timer2->stop();
-        ctrMenu1->cmdMenuBackColor(8, ui::vbButtonFace);
-    }
+    ctrMenu1->BlinkDiagnosis(admission.History().admittingdiagnosis.isEmpty() ||
+                             admission.History().chiefcomplaint.isEmpty());
 }
 
 void frmFinal::Timer2_Timer()
 {
-    if (modWorkspace::DiagnosisBlinkOn) {
-        ctrMenu1->cmdMenuBackColor(8, ui::vbMenuBar);
-        modWorkspace::DiagnosisBlinkOn = false;
-    } else {
-        ctrMenu1->cmdMenuBackColor(8, 0xC0FFFF);
-        modWorkspace::DiagnosisBlinkOn = true;
-    }
+    ctrMenu1->tmrDiagnosis_Timer();
 }
 
 // ---- Activation, keys, unloading

@@ -69,8 +69,6 @@ struct CashBasis;
 
 /// The global flags of the workspace.
 namespace modWorkspace {
-/// The current phase of the diagnosis reminder's blink.
-inline bool DiagnosisBlinkOn = false;
 /// True once a workspace handed its window to the wheel-hook installer;
 /// every way of leaving the workspace clears it, so the next one installs
 /// it again.
@@ -235,6 +233,7 @@ public:
     ctrMenu *ctrMenu1 = nullptr;
 
     QTimer *Timer1 = nullptr;
+    /// The side menu's blink of "Adm. Diagnosis" (ctrMenu::tmrDiagnosis).
     QTimer *Timer2 = nullptr;
     QTimer *tmrRefresh = nullptr;
 
@@ -335,5 +334,4 @@ private:
 
     // What the function keys run; each answers whether the key was used.
     void PharmacyRequest();
-    void ShowUserRights();
 };
