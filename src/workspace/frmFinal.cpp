@@ -14,18 +14,9 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "records/ClinicalSummaryTab.h"
-#include "records/NotesTab.h"
-#include "records/ProfileTab.h"
-#include "records/VitalSignsTab.h"
-#include "requests/ActivityTab.h"
 #include "workspace/ItemEntries.h"
 #include "workspace/PatientLoad.h"
-#include "requests/RequestTab.h"
-#include "requests/ScheduleTab.h"
-#include "results/ResultsTab.h"
 #include "startup/frmMessage.h"
 #include "startup/modAutoLock.h"
 #include "startup/modMouseWheel.h"
@@ -37,7 +28,6 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/StationWindows.h"
-#include "station/PatientNotices.h"
 #include "workspace/ctrMenu.h"
 #include "records/frmDoctors.h"
 #include "startup/modUserChecks.h"
@@ -107,7 +97,6 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     prgMeter = ui::make<QProgressBar>(this, "prgMeter");
     prgMeter->setRange(0, 0);
 
-    tabSSTab1 = ui::make<ui::TabControl>(this, "tabSSTab1");
     makeTabs();
 
     // The label is placed by hand: the banner puts it right under the tabs
@@ -176,12 +165,9 @@ frmFinal::~frmFinal() = default;
 
 void frmFinal::makeTabs()
 {
-    requestTab = new RequestTab(Orders, this);
     requestTab->RequestsChanged = [this] { Get_CanPenProc(); };
     requestTab->ReloadExamLists = [this] { LoadExams(); };
-    activityTab = new ActivityTab(this);
     requestTab->PrintPendingEnabled = [this] { return activityTab->PrintPendingEnabled; };
-    resultsTab = new ResultsTab(this);
     resultsTab->setIdleLockRunning = [](bool running) {
         if (stationWindows().IdleTimer)
             stationWindows().IdleTimer(running);
@@ -191,9 +177,6 @@ void frmFinal::makeTabs()
         if (stationWindows().AskReportPeriod)
             stationWindows().AskReportPeriod(caption);
     };
-    vitalSignsTab = new VitalSignsTab(this);
-    notesTab = new NotesTab(this);
-    profileTab = new ProfileTab(this);
     // The profile's admitting diagnosis is the patient's, which the header
     // shows.
     ui::connect(profileTab, &ProfileTab::admittingDiagnosisLoaded, this, [this](const QString &diagnosis) {
@@ -201,10 +184,8 @@ void frmFinal::makeTabs()
         changed.AdmittingDiagnosis = diagnosis;
         ShowPatient(changed);
     }, QStringLiteral("frmFinal.admittingDiagnosisLoaded"));
-    clinicalSummaryTab = new ClinicalSummaryTab(this);
     ui::connect(profileTab, &ProfileTab::viewSummaryRequested, clinicalSummaryTab,
                 [this] { clinicalSummaryTab->cmdViewSummary_Click(); }, QStringLiteral("frmFinal.cmdViewSummary_Click"));
-    scheduleTab = new ScheduleTab(this);
 
     // A tab taller than the window scrolls rather than holding the
     // workspace's tabs at its own height.
@@ -224,44 +205,13 @@ void frmFinal::makeTabs()
     tabSSTab1->addTab(scrolled(clinicalSummaryTab), QStringLiteral("&Clinical Summary"));
     tabSSTab1->addTab(scheduleTab, QStringLiteral("Schedule Operation"));
 
-    // The controls other forms and the shell reach by their names.
-    lstListLaboratory = requestTab->lstListLaboratory;
-    lstListXray = requestTab->lstListXray;
-    lstListUltra = requestTab->lstListUltra;
-    lstListOthers = requestTab->lstListOthers;
-    cmdLabMore = requestTab->cmdLabMore;
-    cmdXrayMore = requestTab->cmdXrayMore;
-    cmdUltraMore = requestTab->cmdUltraMore;
-    mshflexOrders = requestTab->mshflexOrders;
-    mshflexProfileList = requestTab->mshflexProfileList;
-    cmdSave = requestTab->cmdSave;
-    cmdDelete = requestTab->cmdDelete;
+    // The label arrays the tabs share with the shell, by their indexes.
     lblInfo = requestTab->lblInfo;
     lblLabel8.insert(requestTab->lblLabel8);
-    mshflexProcessed = activityTab->mshflexProcessed;
-    mshflexProcessed[3] = vitalSignsTab->mshflexProcessed;
-    mshflexReports = activityTab->mshflexReports;
-    cmdViewSOP = activityTab->cmdViewSOP;
-    lblPendingRequest = activityTab->lblPendingRequest;
-    tabSSTab2 = resultsTab->tabSSTab2;
-    fraResults = resultsTab->fraResults;
-    mshResults = resultsTab->mshResults;
-    cmdResultX = resultsTab->cmdResultX;
-    cmdResultU = resultsTab->cmdResultU;
-    cmdCTexit = resultsTab->cmdCTexit;
-    cmdPulmo = resultsTab->cmdPulmo;
-    imgRequest.insert(resultsTab->imgRequest);
-    txtPulmoInterpretation = resultsTab->txtPulmoInterpretation;
-    mshflexPulmo = resultsTab->mshflexPulmo;
-    dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
     lblLabel8[29] = vitalSignsTab->lblRemarksCaption;
     lblBp[2] = vitalSignsTab->lblRemarks;
-    tabPatientProfile = profileTab->tabPatientProfile;
-    txtADMDiagnosis = profileTab->txtADMDiagnosis;
-    txtChiefComplaints = profileTab->txtChiefComplaints;
-    txtImpression = profileTab->txtImpression;
-    txtMannerOfAdmission = profileTab->txtMannerOfAdmission;
-    MonthView1 = scheduleTab->MonthView1;
+    lblPendingRequest = activityTab->lblPendingRequest;
+    mshflexProcessed[3] = vitalSignsTab->mshflexProcessed;
 }
 
 // ---- The patient in work

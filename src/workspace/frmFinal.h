@@ -15,8 +15,18 @@
 // statement of account to discharge/), and so do the patient load's notices
 // (station/PatientNotices).
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Layout.h"
+#include "records/ClinicalSummaryTab.h"
+#include "records/NotesTab.h"
+#include "records/ProfileTab.h"
+#include "records/VitalSignsTab.h"
+#include "requests/ActivityTab.h"
 #include "requests/OrderBatch.h"
+#include "requests/RequestTab.h"
+#include "requests/ScheduleTab.h"
+#include "results/ResultsTab.h"
 #include "startup/PatientInWork.h"
 #include "station/PatientNotices.h"
 #include "workspace/PatientHeader.h"
@@ -28,13 +38,6 @@
 #include <functional>
 
 class clsAdmission;
-class ActivityTab;
-class ClinicalSummaryTab;
-class RequestTab;
-class ScheduleTab;
-class NotesTab;
-class ProfileTab;
-class VitalSignsTab;
 class clsPatientSearch;
 class QCalendarWidget;
 class QCheckBox;
@@ -46,7 +49,6 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
-class ResultsTab;
 class ctrMenu;
 class frmPharmacyRequest;
 
@@ -228,7 +230,9 @@ public:
     QFrame *pctMeter = nullptr;
     QProgressBar *prgMeter = nullptr;
 
-    ui::TabControl *tabSSTab1 = nullptr;
+    /// The tab strip; it and its tabs are made before the constructor's
+    /// body, after the header, as the window's focus order runs.
+    ui::TabControl *tabSSTab1 = ui::make<ui::TabControl>(this, "tabSSTab1");
     ui::StatusBar *StatusBar1 = nullptr;
     ctrMenu *ctrMenu1 = nullptr;
 
@@ -249,51 +253,51 @@ public:
     OrderBatch Orders;
 
     // The tabs, and their controls by their established names.
-    RequestTab *requestTab = nullptr;
-    ui::CheckListBox *lstListLaboratory = nullptr;
-    ui::CheckListBox *lstListXray = nullptr;
-    ui::CheckListBox *lstListUltra = nullptr;
-    ui::CheckListBox *lstListOthers = nullptr;
-    QPushButton *cmdLabMore = nullptr;
-    QPushButton *cmdXrayMore = nullptr;
-    QPushButton *cmdUltraMore = nullptr;
-    ui::FlexGrid *mshflexOrders = nullptr;
-    ui::FlexGrid *mshflexProfileList = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdDelete = nullptr;
+    RequestTab *requestTab = new RequestTab(Orders, this);
+    ui::CheckListBox *lstListLaboratory = requestTab->lstListLaboratory;
+    ui::CheckListBox *lstListXray = requestTab->lstListXray;
+    ui::CheckListBox *lstListUltra = requestTab->lstListUltra;
+    ui::CheckListBox *lstListOthers = requestTab->lstListOthers;
+    QPushButton *cmdLabMore = requestTab->cmdLabMore;
+    QPushButton *cmdXrayMore = requestTab->cmdXrayMore;
+    QPushButton *cmdUltraMore = requestTab->cmdUltraMore;
+    ui::FlexGrid *mshflexOrders = requestTab->mshflexOrders;
+    ui::FlexGrid *mshflexProfileList = requestTab->mshflexProfileList;
+    QPushButton *cmdSave = requestTab->cmdSave;
+    QPushButton *cmdDelete = requestTab->cmdDelete;
 
-    ActivityTab *activityTab = nullptr;
+    ActivityTab *activityTab = new ActivityTab(this);
     /// The request-status grids by kind (0 processed, 1 pending,
     /// 2 cancelled; 3 is the vital-signs grid).
-    QMap<int, ui::FlexGrid *> mshflexProcessed;
-    ui::FlexGrid *mshflexReports = nullptr;
-    QPushButton *cmdViewSOP = nullptr;
+    QMap<int, ui::FlexGrid *> mshflexProcessed = activityTab->mshflexProcessed;
+    ui::FlexGrid *mshflexReports = activityTab->mshflexReports;
+    QPushButton *cmdViewSOP = activityTab->cmdViewSOP;
 
-    ResultsTab *resultsTab = nullptr;
-    ui::TabControl *tabSSTab2 = nullptr;
-    QGroupBox *fraResults = nullptr;
-    ui::FlexGrid *mshResults = nullptr;
-    QMap<int, QPushButton *> cmdResultX;
-    QMap<int, QPushButton *> cmdResultU;
-    QMap<int, QPushButton *> cmdCTexit;
-    QMap<int, QPushButton *> cmdPulmo;
-    QMap<int, QLabel *> imgRequest;
-    ui::RichTextBox *txtPulmoInterpretation = nullptr;
-    ui::FlexGrid *mshflexPulmo = nullptr;
+    ResultsTab *resultsTab = new ResultsTab(this);
+    ui::TabControl *tabSSTab2 = resultsTab->tabSSTab2;
+    QGroupBox *fraResults = resultsTab->fraResults;
+    ui::FlexGrid *mshResults = resultsTab->mshResults;
+    QMap<int, QPushButton *> cmdResultX = resultsTab->cmdResultX;
+    QMap<int, QPushButton *> cmdResultU = resultsTab->cmdResultU;
+    QMap<int, QPushButton *> cmdCTexit = resultsTab->cmdCTexit;
+    QMap<int, QPushButton *> cmdPulmo = resultsTab->cmdPulmo;
+    QMap<int, QLabel *> imgRequest = resultsTab->imgRequest;
+    ui::RichTextBox *txtPulmoInterpretation = resultsTab->txtPulmoInterpretation;
+    ui::FlexGrid *mshflexPulmo = resultsTab->mshflexPulmo;
 
-    VitalSignsTab *vitalSignsTab = nullptr;
-    QMap<int, ui::DatePicker *> dtpVitalSigns;
-    NotesTab *notesTab = nullptr;
-    ProfileTab *profileTab = nullptr;
-    ui::TabControl *tabPatientProfile = nullptr;
-    QLineEdit *txtADMDiagnosis = nullptr;
-    QLineEdit *txtChiefComplaints = nullptr;
-    QLineEdit *txtImpression = nullptr;
-    QLineEdit *txtMannerOfAdmission = nullptr;
-    ClinicalSummaryTab *clinicalSummaryTab = nullptr;
+    VitalSignsTab *vitalSignsTab = new VitalSignsTab(this);
+    QMap<int, ui::DatePicker *> dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
+    NotesTab *notesTab = new NotesTab(this);
+    ProfileTab *profileTab = new ProfileTab(this);
+    ui::TabControl *tabPatientProfile = profileTab->tabPatientProfile;
+    QLineEdit *txtADMDiagnosis = profileTab->txtADMDiagnosis;
+    QLineEdit *txtChiefComplaints = profileTab->txtChiefComplaints;
+    QLineEdit *txtImpression = profileTab->txtImpression;
+    QLineEdit *txtMannerOfAdmission = profileTab->txtMannerOfAdmission;
+    ClinicalSummaryTab *clinicalSummaryTab = new ClinicalSummaryTab(this);
 
-    ScheduleTab *scheduleTab = nullptr;
-    QCalendarWidget *MonthView1 = nullptr;
+    ScheduleTab *scheduleTab = new ScheduleTab(this);
+    QCalendarWidget *MonthView1 = scheduleTab->MonthView1;
 
     // The workspace's layout at the screen's size.
     /// With NurseResolutionAutoResize on, the window's contents follow its
