@@ -6,7 +6,8 @@
 // numbers (OpenPatient) and shows the form modally; the patient loads from a
 // one-shot timer once the window is on screen.
 //
-// frmFinal is the shell: header, patient load, tab switch, keys, leaving.
+// frmFinal is the shell: patient load, tab switch, keys, leaving. The header
+// is a PatientHeader, the patient load's reads are patientLoad's functions.
 // Each tab is a class of the area that owns it, given the patient value:
 // requests/ (RequestTab, ActivityTab, ScheduleTab), results/ (ResultsTab),
 // records/ (vital signs, notes, profile and clinical summary). The shell
