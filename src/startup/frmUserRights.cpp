@@ -1,5 +1,7 @@
 #include "startup/frmUserRights.h"
 
+#include "components/clscurrentuser.h"
+
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -9,6 +11,7 @@
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modRights.h"
 #include "startup/modStart.h"
+#include "startup/modStartUser.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -188,4 +191,17 @@ void frmUserRights::cmdSave_Click()
 void frmUserRights::cmdClose_Click()
 {
     ui::Forms::Unload(this);
+}
+
+void frmUserRights::ShowForLoggedInNurse()
+{
+    clscurrentuser *user = modStart::CurrentUser;
+    if (user && user->checkusersettings()) {
+        ui::showModal(ui::form<frmUserRights>());
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Invalid Password."), ui::vbCritical, QStringLiteral("Warning"));
+    // The component asks once more; what it answers changes nothing here.
+    if (user)
+        user->checkusersettings();
 }

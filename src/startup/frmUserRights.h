@@ -38,6 +38,9 @@ public:
 
     /// The code of a rights-list item: its last two characters, trimmed.
     static QString rightCode(const QString &item);
+    /// The editor as the workspace opens it: the logged-in nurse gives the
+    /// access code again first; a wrong one is refused ("Invalid Password.").
+    static void ShowForLoggedInNurse();
 
 private:
     void SearchUsers();

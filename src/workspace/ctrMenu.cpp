@@ -52,6 +52,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -192,6 +193,10 @@ ctrMenu::ctrMenu(QWidget *parent) : QWidget(parent)
                     QStringLiteral("ctrMenu.cmdMenu(%1)").arg(index));
     }
     placeCareButton();
+
+    tmrDiagnosis = ui::make<QTimer>(this, "tmrDiagnosis");
+    tmrDiagnosis->setInterval(500);
+    ui::connect(tmrDiagnosis, &QTimer::timeout, this, &ctrMenu::tmrDiagnosis_Timer);
 }
 
 QPushButton *ctrMenu::cmdMenu(int index) const
@@ -245,6 +250,24 @@ void ctrMenu::placeCareButton()
 void ctrMenu::cmdMenuEnable(int index, bool value)
 {
     cmdMenu(index)->setEnabled(value);
+}
+
+void ctrMenu::BlinkDiagnosis(bool missing)
+{
+    m_diagnosisBlinkOn = false;
+    if (missing) {
+        tmrDiagnosis->setInterval(500);
+        tmrDiagnosis->start();
+    } else {
+        tmrDiagnosis->stop();
+        cmdMenuBackColor(8, ui::vbButtonFace);
+    }
+}
+
+void ctrMenu::tmrDiagnosis_Timer()
+{
+    m_diagnosisBlinkOn = !m_diagnosisBlinkOn;
+    cmdMenuBackColor(8, m_diagnosisBlinkOn ? QVariant(0xC0FFFF) : QVariant(ui::vbMenuBar));
 }
 
 void ctrMenu::cmdMenuBackColor(int index, const QVariant &value)

@@ -12,6 +12,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class frmFinal;
 
 /// The workspace's side menu: a column of picture buttons (`cmdMenu`,
@@ -65,8 +66,18 @@ public:
     /// The indexes of the buttons, in ascending order.
     QList<int> indexes() const { return m_buttons.keys(); }
 
+    /// "Adm. Diagnosis" (8) blinks while the admission lacks its admitting
+    /// diagnosis or chief complaint, so the nurse fills them in before the
+    /// requests that need them; it stops, in its plain colour, once both
+    /// are there.
+    void BlinkDiagnosis(bool missing);
+    /// One step of the diagnosis button's blink.
+    void tmrDiagnosis_Timer();
+
     /// The frame that holds every button but 20 and 21.
     QFrame *frmMenu = nullptr;
+    /// The diagnosis button's blink, every half second.
+    QTimer *tmrDiagnosis = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,4 +111,6 @@ private:
     QMap<int, QPushButton *> m_buttons;
     QMap<int, QLabel *> m_captionLabels;
     QMap<int, QString> m_captions;
+    /// The diagnosis button's blink is in its light phase.
+    bool m_diagnosisBlinkOn = false;
 };

@@ -9,44 +9,30 @@
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
-#include "lookups/modStartPharmacyChecks.h"
-#include "lookups/StandInFunctions.h"
-#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "records/ClinicalSummaryTab.h"
-#include "records/NotesTab.h"
-#include "records/ProfileTab.h"
-#include "records/VitalSignsTab.h"
-#include "requests/ActivityTab.h"
 #include "workspace/ItemEntries.h"
-#include "requests/RequestTab.h"
-#include "requests/ScheduleTab.h"
-#include "results/ResultsTab.h"
+#include "workspace/PatientLoad.h"
 #include "startup/frmMessage.h"
 #include "startup/modAutoLock.h"
 #include "startup/modMouseWheel.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
+#include "startup/modStartDialogs.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/StationWindows.h"
-#include "station/PatientNotices.h"
 #include "workspace/ctrMenu.h"
 #include "records/frmDoctors.h"
 #include "startup/modUserChecks.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -61,27 +47,6 @@
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
-
-// The names keep a leading blank the admitting office typed; only the
-// padding of the fixed-width columns goes.
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
-QLineEdit *headerBox(QWidget *form, const char *name)
-{
-    auto *box = ui::make<QLineEdit>(form, QLatin1String(name));
-    box->setReadOnly(true);
-    return box;
-}
-
-QString doctorBox(const clsDoctorName &doctor)
-{
-    return doctor.Code.trimmed().isEmpty() ? QString() : doctor.CompleteName;
-}
 
 // The right that guards a tab, with the refusal the nurse reads.
 struct TabRight
@@ -126,68 +91,12 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("Nursing Services"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
-    // The patient header.
-    fraPatientInfo = ui::make<QGroupBox>(this, "fraPatientInfo");
-    txtId = headerBox(this, "txtId");
-    txtPno = headerBox(this, "txtPno");
-    txtPatient = headerBox(this, "txtPatient");
-    txtSex = headerBox(this, "txtSex");
-    txtStatus = headerBox(this, "txtStatus");
-    txtDob = headerBox(this, "txtDob");
-    txtAge = headerBox(this, "txtAge");
-    txtRoom = headerBox(this, "txtRoom");
-    txtDateAdmitted = headerBox(this, "txtDateAdmitted");
-    txtDateDischarged = headerBox(this, "txtDateDischarged");
-    txtDiagnosis = headerBox(this, "txtDiagnosis");
-    txtHt = headerBox(this, "txtHt");
-    txtWt = headerBox(this, "txtWt");
-    txtBloodType = headerBox(this, "txtBloodType");
-    txtAdiet = headerBox(this, "txtAdiet");
-    txtDoctor1 = headerBox(this, "txtDoctor1");
-    txtDoctor2 = headerBox(this, "txtDoctor2");
-    txtDoctor3 = headerBox(this, "txtDoctor3");
-    txtPxAccount = headerBox(this, "txtPxAccount");
-    lblPhilhealth[0] = ui::make<QLabel>(this, "lblPhilhealth(0)", "PHIC TYPE ");
-    lblPhilhealth[1] = ui::make<QLabel>(this, "lblPhilhealth(1)", " ");
-    QFont bold = lblPhilhealth[1]->font();
-    bold.setBold(true);
-    lblPhilhealth[1]->setFont(bold);
-    // Dates and doctors' names are read whole.
-    for (QLineEdit *box : {txtDateAdmitted, txtDateDischarged})
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("12/12/2026 12:00:00 PM")) + 12);
-    for (QLineEdit *box : {txtDoctor1, txtDoctor2, txtDoctor3})
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("CASTELLANO, MIRIAM LOUISE")) + 12);
-    cmdShowdoctor = ui::make<QPushButton>(this, "cmdShowdoctor", "...");
-    cmdShowdoctor->setFixedWidth(cmdShowdoctor->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
-    cmdShowdoctor->setToolTip(QStringLiteral("Show All Doctors"));
-    Shape2 = ui::make<QFrame>(this, "Shape2");
-    Shape2->setFrameShape(QFrame::Box);
-    Shape2->setFixedSize(16, 16);
-    Shape2->setStyleSheet(QStringLiteral("background-color: red;"));
-    Shape2->hide();
-    Label2 = ui::make<QLabel>(this, "Label2");
-    // The patient's problem and precaution texts are the patient's own: a
-    // long one is cut where the header ends, never widens the window past the
-    // screen. Its column shares the header's last columns with the sex and
-    // blood type: what it keeps at the least leaves the header, the tabs and
-    // the side menu side by side on a 1366-wide laptop; wider screens give
-    // it more.
-    Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Label2->setMinimumWidth(Label2->fontMetrics().averageCharWidth() * 12);
-    Label2->hide();
-    precautions = new PrecautionButtons(this);
-    cmdPrecautions = precautions->cmdPrecautions;
-    cmdNewPrecautions = precautions->cmdNewPrecautions;
-    tmrPrecautions = precautions->tmrPrecautions;
-    tmrBlinkPrecautions = precautions->tmrBlinkPrecautions;
-
     pctMeter = ui::make<QFrame>(this, "pctMeter");
     pctMeter->setFrameShape(QFrame::Panel);
     lblLabel8[35] = ui::make<QLabel>(this, "lblLabel8(35)", "Loading Patient Records");
     prgMeter = ui::make<QProgressBar>(this, "prgMeter");
     prgMeter->setRange(0, 0);
 
-    tabSSTab1 = ui::make<ui::TabControl>(this, "tabSSTab1");
     makeTabs();
 
     // The label is placed by hand: the banner puts it right under the tabs
@@ -196,38 +105,26 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     lblOutstanding->hide();
 
     ctrMenu1 = ui::make<ctrMenu>(this, "ctrMenu1");
+    Timer2 = ctrMenu1->tmrDiagnosis;
     StatusBar1 = ui::make<ui::StatusBar>(this, "StatusBar1");
     StatusBar1->setPanelCount(8);
     StatusBar1->setSizeGripEnabled(false);
 
     Timer1 = ui::make<QTimer>(this, "Timer1");
     Timer1->setInterval(1);
-    Timer2 = ui::make<QTimer>(this, "Timer2");
-    Timer2->setInterval(500);
     tmrRefresh = ui::make<QTimer>(this, "tmrRefresh");
     tmrRefresh->setInterval(60000);
     ui::connect(tmrRefresh, &QTimer::timeout, vitalSignsTab, [this] { vitalSignsTab->tmrRefresh_Timer(); },
                 QStringLiteral("frmFinal.tmrRefresh"));
 
     using namespace ui::layout;
-    const Group header(fraPatientInfo,
-                       Grid { "ADM #", txtId, "Hospital #", txtPno, "Patient Name", span(3, txtPatient), "Sex", txtSex, br,
-                              "Status", txtStatus, "Birthdate", txtDob, "Age", txtAge, "Room #", txtRoom, "B.T.",
-                              txtBloodType, br,
-                              "ADM. Date", txtDateAdmitted, "DCR. Date", txtDateDischarged, "Admitting Diagnosis",
-                              span(5, txtDiagnosis), br,
-                              "Ht.            cm.", txtHt, "Wt.           kg.", txtWt, "Diet", span(5, txtAdiet), br,
-                              "Attending Dr.", txtDoctor2, "Attending Dr.:", txtDoctor3, "Admitting Dr.:", txtDoctor1,
-                              cmdShowdoctor, st, br,
-                              "Patient Account", span(3, txtPxAccount), lblPhilhealth[0], span(3, lblPhilhealth[1]),
-                              Shape2, Label2 });
     // The header, the tabs and the side menu scroll inside the window where
     // the screen is smaller than they are drawn (a 1366 x 768 laptop), rather
     // than running past the screen's edge.
     auto *content = ui::make<QWidget>(this, "fraWorkspace");
     Row {
         grow(Column {
-            header,
+            fraPatientInfo,
             Group(pctMeter, Row { lblLabel8[35], grow(prgMeter) }),
             grow(tabSSTab1),
             Space{lblOutstanding->sizeHint().height()},
@@ -259,7 +156,6 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Activate, this, &frmFinal::Form_Activate);
     ui::connect(this, &ui::Form::Deactivate, this, &frmFinal::Form_Deactivate);
     ui::connect(Timer1, &QTimer::timeout, this, &frmFinal::Timer1_Timer);
-    ui::connect(Timer2, &QTimer::timeout, this, &frmFinal::Timer2_Timer);
     ui::connect(tabSSTab1, &ui::TabControl::Click, this, &frmFinal::tabSSTab1_Click);
     ui::connect(cmdShowdoctor, &QPushButton::clicked, this, &frmFinal::cmdShowdoctor_Click);
     ui::connect(ui::KeyHook::preview(this), &ui::KeyHook::KeyDown, this, &frmFinal::Form_KeyDown);
@@ -269,12 +165,9 @@ frmFinal::~frmFinal() = default;
 
 void frmFinal::makeTabs()
 {
-    requestTab = new RequestTab(Orders, this);
     requestTab->RequestsChanged = [this] { Get_CanPenProc(); };
     requestTab->ReloadExamLists = [this] { LoadExams(); };
-    activityTab = new ActivityTab(this);
     requestTab->PrintPendingEnabled = [this] { return activityTab->PrintPendingEnabled; };
-    resultsTab = new ResultsTab(this);
     resultsTab->setIdleLockRunning = [](bool running) {
         if (stationWindows().IdleTimer)
             stationWindows().IdleTimer(running);
@@ -284,9 +177,6 @@ void frmFinal::makeTabs()
         if (stationWindows().AskReportPeriod)
             stationWindows().AskReportPeriod(caption);
     };
-    vitalSignsTab = new VitalSignsTab(this);
-    notesTab = new NotesTab(this);
-    profileTab = new ProfileTab(this);
     // The profile's admitting diagnosis is the patient's, which the header
     // shows.
     ui::connect(profileTab, &ProfileTab::admittingDiagnosisLoaded, this, [this](const QString &diagnosis) {
@@ -294,10 +184,8 @@ void frmFinal::makeTabs()
         changed.AdmittingDiagnosis = diagnosis;
         ShowPatient(changed);
     }, QStringLiteral("frmFinal.admittingDiagnosisLoaded"));
-    clinicalSummaryTab = new ClinicalSummaryTab(this);
     ui::connect(profileTab, &ProfileTab::viewSummaryRequested, clinicalSummaryTab,
                 [this] { clinicalSummaryTab->cmdViewSummary_Click(); }, QStringLiteral("frmFinal.cmdViewSummary_Click"));
-    scheduleTab = new ScheduleTab(this);
 
     // A tab taller than the window scrolls rather than holding the
     // workspace's tabs at its own height.
@@ -317,44 +205,13 @@ void frmFinal::makeTabs()
     tabSSTab1->addTab(scrolled(clinicalSummaryTab), QStringLiteral("&Clinical Summary"));
     tabSSTab1->addTab(scheduleTab, QStringLiteral("Schedule Operation"));
 
-    // The controls other forms and the shell reach by their names.
-    lstListLaboratory = requestTab->lstListLaboratory;
-    lstListXray = requestTab->lstListXray;
-    lstListUltra = requestTab->lstListUltra;
-    lstListOthers = requestTab->lstListOthers;
-    cmdLabMore = requestTab->cmdLabMore;
-    cmdXrayMore = requestTab->cmdXrayMore;
-    cmdUltraMore = requestTab->cmdUltraMore;
-    mshflexOrders = requestTab->mshflexOrders;
-    mshflexProfileList = requestTab->mshflexProfileList;
-    cmdSave = requestTab->cmdSave;
-    cmdDelete = requestTab->cmdDelete;
+    // The label arrays the tabs share with the shell, by their indexes.
     lblInfo = requestTab->lblInfo;
     lblLabel8.insert(requestTab->lblLabel8);
-    mshflexProcessed = activityTab->mshflexProcessed;
-    mshflexProcessed[3] = vitalSignsTab->mshflexProcessed;
-    mshflexReports = activityTab->mshflexReports;
-    cmdViewSOP = activityTab->cmdViewSOP;
-    lblPendingRequest = activityTab->lblPendingRequest;
-    tabSSTab2 = resultsTab->tabSSTab2;
-    fraResults = resultsTab->fraResults;
-    mshResults = resultsTab->mshResults;
-    cmdResultX = resultsTab->cmdResultX;
-    cmdResultU = resultsTab->cmdResultU;
-    cmdCTexit = resultsTab->cmdCTexit;
-    cmdPulmo = resultsTab->cmdPulmo;
-    imgRequest.insert(resultsTab->imgRequest);
-    txtPulmoInterpretation = resultsTab->txtPulmoInterpretation;
-    mshflexPulmo = resultsTab->mshflexPulmo;
-    dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
     lblLabel8[29] = vitalSignsTab->lblRemarksCaption;
     lblBp[2] = vitalSignsTab->lblRemarks;
-    tabPatientProfile = profileTab->tabPatientProfile;
-    txtADMDiagnosis = profileTab->txtADMDiagnosis;
-    txtChiefComplaints = profileTab->txtChiefComplaints;
-    txtImpression = profileTab->txtImpression;
-    txtMannerOfAdmission = profileTab->txtMannerOfAdmission;
-    MonthView1 = scheduleTab->MonthView1;
+    lblPendingRequest = activityTab->lblPendingRequest;
+    mshflexProcessed[3] = vitalSignsTab->mshflexProcessed;
 }
 
 // ---- The patient in work
@@ -371,25 +228,7 @@ void frmFinal::OpenPatient(const QString &idNum, const QString &hospNum)
 void frmFinal::ShowPatient(const PatientInWork &patient)
 {
     Patient = patient;
-    txtId->setText(Patient.IdNum);
-    txtPno->setText(Patient.HospNum);
-    txtPatient->setText(Patient.LastName.isEmpty() && Patient.FirstName.isEmpty() ? QString() : Patient.DisplayName());
-    txtSex->setText(Patient.Sex);
-    txtAge->setText(Patient.Age);
-    txtRoom->setText(Patient.RoomID);
-    txtDateAdmitted->setText(Patient.AdmissionDateText());
-    txtDateDischarged->setText(Patient.DischargeDateText());
-    txtDiagnosis->setText(Patient.AdmittingDiagnosis);
-    txtHt->setText(Patient.Height);
-    txtWt->setText(Patient.Weight);
-    txtPxAccount->setText(Patient.Account);
-    txtStatus->setText(Patient.CivilStatus);
-    txtDob->setText(Patient.BirthDateText());
-    txtDoctor1->setText(Patient.AdmittingDoctor);
-    txtDoctor2->setText(Patient.AttendingDoctor);
-    txtDoctor3->setText(Patient.SecondAttendingDoctor);
-    txtBloodType->setText(Patient.BloodType);
-    txtAdiet->setText(Patient.Diet);
+    fraPatientInfo->showPatient(Patient);
     requestTab->setPatient(Patient);
     activityTab->setPatient(Patient);
     vitalSignsTab->setPatient(Patient);
@@ -424,12 +263,6 @@ void showBanner(frmFinal &workspace, const std::optional<modStart::PatientBanner
         outstanding->adjustSize();
         outstanding->show();
     }
-}
-
-void showLatestProblem(frmFinal &workspace, const QString &problem)
-{
-    workspace.Label2->setText(problem);
-    workspace.Label2->setToolTip(problem);
 }
 
 } // namespace
@@ -545,126 +378,38 @@ void frmFinal::LoadPatientInfo()
 
     modStart::PHICMembership.clear();
     modStart::AdmissionType.clear();
-    QString membership;
     QString nbbFlag;
     lblPhilhealth[1]->setText(QStringLiteral(" "));
 
-    PatientInWork loaded = Patient;
     if (admitted) {
         const clsAdmission &admission = search.Admission();
-        const clsPatientRecord &patient = admission.Patient();
-        loaded.LastName = withoutTrailingBlanks(patient.LastName);
-        loaded.FirstName = withoutTrailingBlanks(patient.FirstName);
-        loaded.MiddleName = withoutTrailingBlanks(patient.MiddleName);
-        loaded.Sex = patient.Sex;
-        loaded.CivilStatus = patient.CivilStatus.Description;
-        modStart::PatientFullName = loaded.FullName();
-        loaded.BirthDate = patient.BirthDate;
-
+        ShowPatient(patientLoad::FromAdmission(Patient, admission));
         const clsHistoryRecord &history = admission.History();
-        loaded.AdmittingDiagnosis = history.admittingdiagnosis;
-        loaded.Height = history.Height;
-        loaded.Weight = history.Weight;
         txtADMDiagnosis->setText(history.admittingdiagnosis);
         txtChiefComplaints->setText(history.chiefcomplaint);
         txtImpression->setText(history.AdmittingImpression);
-
-        loaded.Age = admission.Age();
-        loaded.HospNum = admission.HospitalNumber();
-        loaded.RoomID = admission.Room().RoomID;
-        loaded.RoomClassID = admission.Room().RoomClassID;
-        loaded.RequestRoomClassID = loaded.RoomClassID;
-        if (settings.EnableHMORate() && modStart::IsHMOPatient(loaded.IdNum)) {
-            loaded.RequestRoomClassID = settings.HMORateByRoomClass() ? loaded.RoomClassID + QStringLiteral("S")
-                                                                      : QStringLiteral("H");
-            loaded.RoomClassID = QStringLiteral("H");
-        }
-        modStart::RoomClassID = loaded.RoomClassID;
-        modStart::RequestRoomClassID = loaded.RequestRoomClassID;
-
-        modStart::PatientRoomRate = admission.Room().RoomRate;
-        loaded.AdmissionDate = admission.AdmissionDate();
-        loaded.DischargeDate = admission.DischargeDate();
-        loaded.BillingDate = admission.BillingDate().toDateTime();
         txtMannerOfAdmission->setText(admission.HowAdmitted().Description);
-        modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
-        loaded.AttendingDoctor = doctorBox(admission.AttendingDoctor1());
-        loaded.SecondAttendingDoctor = doctorBox(admission.AttendingDoctor2());
-        loaded.AdmittingDoctor = doctorBox(admission.AdmittingDoctor());
-
-        QString accountNumber = admission.Account().AccountNumber.trimmed();
-        if (accountNumber.isEmpty())
-            accountNumber = loaded.HospNum.trimmed();
-        modStart::PatientAccountName = accountNumber == modStart::CompanyName.trimmed() ? QStringLiteral("PERSONAL")
-                                                                                         : admission.Account().Company;
-        loaded.Account = modStart::GetPatientAccount(loaded.IdNum, admission);
-        ShowPatient(loaded);
-
-        clsPatientMaster &master = search.PatientMaster();
-        if (master.LoadPatient(Patient.HospNum)) {
-            modStart::PatientAddress = master.Address().CompleteAddress;
-            modStart::PatientCompleteAddress = master.Address().CompleteAddress;
-            Patient.Address = master.Address().CompleteAddress;
-            Patient.BloodType = master.BloodType();
-        }
+        patientLoad::ReadPatientMaster(Patient, search.PatientMaster());
 
         // The diet order, the no-balance-billing mark and the banner of the
         // admission: one read of its ward row. The banner is shown, and sets
-        // what it sets, at its own place further down.
-        lookups::registerStandInFunctions();
-        const modStart::PatientBannerRead bannerRead = modStart::PatientBannerColumns();
-        // The latest patient problem, where the hospital shows it, comes too.
+        // what it sets, at its own place further down. The latest patient
+        // problem, where the hospital shows it, comes too.
         const bool showProblem = settings.ShowCovidPatients();
-        const QString problemColumn =
-            showProblem ? QStringLiteral(", (SELECT top 1 PB.DESCRIPTION FROM STATION..tbPatientProblem PA "
-                                         "LEFT OUTER JOIN Build_File..tbPatientProblem PB ON PA.PPCODE = PB.PPCODE "
-                                         "WHERE PA.idnum = A.IDNum ORDER BY PA.StartDate DESC) as LatestProblem")
-                        : QString();
-        const db::Recordset diet = db::shared().query(
-            QStringLiteral("SELECT tbCoDiet.Diet,A.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB, ") +
-                bannerRead.columns + problemColumn +
-                QStringLiteral(" FROM PATIENT_DATA..tbpatient2 AS A "
-                               "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON A.DietID = tbCoDiet.DietID ") +
-                bannerRead.joins + QStringLiteral(" where A.Idnum = ?"),
-            {Patient.IdNum, Patient.IdNum});
-        Patient.Diet = diet.eof() ? QString() : diet.text(QStringLiteral("Diet"));
+        const patientLoad::WardRow ward = patientLoad::ReadWardRow(Patient.IdNum, showProblem);
+        Patient.Diet = ward.diet;
         ShowPatient(Patient);
-        modStart::PatientDietID = diet.eof() ? QString() : diet.text(QStringLiteral("DietID"));
-        if (!diet.eof())
-            nbbFlag = diet.text(QStringLiteral("isNBB"));
+        nbbFlag = ward.nbbFlag;
         if (showProblem)
-            showLatestProblem(*this, diet.eof() ? modStart::GetLatestPatientProblem(Patient.IdNum)
-                                                : diet.text(QStringLiteral("LatestProblem")));
-
-        const QString idNum = Patient.IdNum.trimmed();
-        const db::Recordset type =
-            db::shared().callProcedure(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum});
-        if (!type.eof()) {
-            modStart::PHICMembership = type.text(QStringLiteral("Membership"));
-            modStart::AdmissionType = type.text(QStringLiteral("ADMType"));
-            membership = modStart::PHICMembership;
-        }
-
-        // An out-patient's insurer membership is the patient master's.
-        if (!idNum.endsWith(u'B', Qt::CaseInsensitive)) {
-            lblPhilhealth[1]->setText(QStringLiteral(" ") +
-                                      (membership.trimmed().isEmpty() ? QStringLiteral("NON-PHIC") : membership.trimmed()));
-        } else {
-            const db::Recordset member = db::shared().query(
-                QStringLiteral("Select Isnull(Philhealth,'0') As Philhealth From PATIENT_DATA..tbMaster2 Where Hospnum = ?"),
-                {Patient.HospNum.trimmed()});
-            if (!member.eof())
-                membership = member.text(QStringLiteral("Philhealth"));
-            lblPhilhealth[1]->setText(membership.trimmed() == QLatin1String("0") ? QStringLiteral(" NON-PHIC")
-                                                                                 : QStringLiteral(" WITH-PHIC"));
-        }
+            fraPatientInfo->showLatestProblem(ward.latestProblem);
+        lblPhilhealth[1]->setText(patientLoad::ReadInsurerLine(Patient));
 
         Get_CanPenProc();
         pctMeter->setVisible(false);
         RefreshDiagnosis(false);
-        showBanner(*this, modStart::PatientBannerFrom(diet, Patient.IdNum));
+        showBanner(*this, modStart::PatientBannerFrom(ward.row, Patient.IdNum));
     } else if (settings.ShowCovidPatients()) {
-        showLatestProblem(*this, modStart::GetLatestPatientProblem(Patient.IdNum));
+        fraPatientInfo->showLatestProblem(modStart::GetLatestPatientProblem(Patient.IdNum));
     }
 
     if (nbbFlag.isNull())
@@ -677,29 +422,17 @@ void frmFinal::LoadPatientInfo()
 
 void frmFinal::RefreshDiagnosis(bool readAgain)
 {
-    modWorkspace::DiagnosisBlinkOn = false;
     clsAdmission &admission = patientSearch().Admission();
     // The patient load has just read the admission; later callers read it again.
     if (readAgain)
         admission.Refresh();
-    if (admission.History().admittingdiagnosis.isEmpty() || admission.History().chiefcomplaint.isEmpty()) {
-        Timer2->setInterval(500);
-        Timer2->start();
-    } else {
-        Timer2->stop();
-        ctrMenu1->cmdMenuBackColor(8, ui::vbButtonFace);
-    }
+    ctrMenu1->BlinkDiagnosis(admission.History().admittingdiagnosis.isEmpty() ||
+                             admission.History().chiefcomplaint.isEmpty());
 }
 
 void frmFinal::Timer2_Timer()
 {
-    if (modWorkspace::DiagnosisBlinkOn) {
-        ctrMenu1->cmdMenuBackColor(8, ui::vbMenuBar);
-        modWorkspace::DiagnosisBlinkOn = false;
-    } else {
-        ctrMenu1->cmdMenuBackColor(8, 0xC0FFFF);
-        modWorkspace::DiagnosisBlinkOn = true;
-    }
+    ctrMenu1->tmrDiagnosis_Timer();
 }
 
 // ---- Activation, keys, unloading

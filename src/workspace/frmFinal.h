@@ -6,7 +6,8 @@
 // numbers (OpenPatient) and shows the form modally; the patient loads from a
 // one-shot timer once the window is on screen.
 //
-// frmFinal is the shell: header, patient load, tab switch, keys, leaving.
+// frmFinal is the shell: patient load, tab switch, keys, leaving. The header
+// is a PatientHeader, the patient load's reads are patientLoad's functions.
 // Each tab is a class of the area that owns it, given the patient value:
 // requests/ (RequestTab, ActivityTab, ScheduleTab), results/ (ResultsTab),
 // records/ (vital signs, notes, profile and clinical summary). The shell
@@ -15,9 +16,21 @@
 // statement of account to discharge/), and so do the patient load's notices
 // (station/PatientNotices).
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Layout.h"
+#include "records/ClinicalSummaryTab.h"
+#include "records/NotesTab.h"
+#include "records/ProfileTab.h"
+#include "records/VitalSignsTab.h"
+#include "requests/ActivityTab.h"
 #include "requests/OrderBatch.h"
+#include "requests/RequestTab.h"
+#include "requests/ScheduleTab.h"
+#include "results/ResultsTab.h"
 #include "startup/PatientInWork.h"
+#include "station/PatientNotices.h"
+#include "workspace/PatientHeader.h"
 
 #include <QMap>
 #include <QVariant>
@@ -26,14 +39,6 @@
 #include <functional>
 
 class clsAdmission;
-class ActivityTab;
-class PrecautionButtons;
-class ClinicalSummaryTab;
-class RequestTab;
-class ScheduleTab;
-class NotesTab;
-class ProfileTab;
-class VitalSignsTab;
 class clsPatientSearch;
 class QCalendarWidget;
 class QCheckBox;
@@ -45,7 +50,6 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
-class ResultsTab;
 class ctrMenu;
 class frmPharmacyRequest;
 
@@ -68,8 +72,6 @@ struct CashBasis;
 
 /// The global flags of the workspace.
 namespace modWorkspace {
-/// The current phase of the diagnosis reminder's blink.
-inline bool DiagnosisBlinkOn = false;
 /// True once a workspace handed its window to the wheel-hook installer;
 /// every way of leaving the workspace clears it, so the next one installs
 /// it again.
@@ -188,41 +190,40 @@ public:
     /// cmdSave_Click unless a test gives the send's outcome in its place.
     inline static std::function<void(frmFinal &)> SendOrdersOnLeaving;
 
-    // The patient header: views of the patient value, never read back.
-    QGroupBox *fraPatientInfo = nullptr;
-    /// The admission number (a number ending in "B" is an out-patient visit).
-    QLineEdit *txtId = nullptr;
-    QLineEdit *txtPno = nullptr;
-    QLineEdit *txtPatient = nullptr;
-    QLineEdit *txtSex = nullptr;
-    QLineEdit *txtStatus = nullptr;
-    QLineEdit *txtDob = nullptr;
-    QLineEdit *txtAge = nullptr;
-    QLineEdit *txtRoom = nullptr;
-    QLineEdit *txtDateAdmitted = nullptr;
-    QLineEdit *txtDateDischarged = nullptr;
-    QLineEdit *txtDiagnosis = nullptr;
-    QLineEdit *txtHt = nullptr;
-    QLineEdit *txtWt = nullptr;
-    QLineEdit *txtBloodType = nullptr;
-    QLineEdit *txtAdiet = nullptr;
-    /// Admitting doctor; txtDoctor2 and txtDoctor3 the two attending doctors.
-    QLineEdit *txtDoctor1 = nullptr;
-    QLineEdit *txtDoctor2 = nullptr;
-    QLineEdit *txtDoctor3 = nullptr;
-    QLineEdit *txtPxAccount = nullptr;
-    /// 0 the caption "PHIC TYPE ", 1 the insurer line.
-    std::array<QLabel *, 2> lblPhilhealth{};
-    QPushButton *cmdShowdoctor = nullptr;
-    /// The marker and the label of the patient's latest patient problem.
-    QFrame *Shape2 = nullptr;
-    QLabel *Label2 = nullptr;
+    // The patient header: views of the patient value, never read back. The
+    // header is made first (before the constructor's body), so its boxes come
+    // first in the window's focus order; its boxes keep their established
+    // names here.
+    PatientHeader *fraPatientInfo = new PatientHeader(this);
+    QLineEdit *txtId = fraPatientInfo->txtId;
+    QLineEdit *txtPno = fraPatientInfo->txtPno;
+    QLineEdit *txtPatient = fraPatientInfo->txtPatient;
+    QLineEdit *txtSex = fraPatientInfo->txtSex;
+    QLineEdit *txtStatus = fraPatientInfo->txtStatus;
+    QLineEdit *txtDob = fraPatientInfo->txtDob;
+    QLineEdit *txtAge = fraPatientInfo->txtAge;
+    QLineEdit *txtRoom = fraPatientInfo->txtRoom;
+    QLineEdit *txtDateAdmitted = fraPatientInfo->txtDateAdmitted;
+    QLineEdit *txtDateDischarged = fraPatientInfo->txtDateDischarged;
+    QLineEdit *txtDiagnosis = fraPatientInfo->txtDiagnosis;
+    QLineEdit *txtHt = fraPatientInfo->txtHt;
+    QLineEdit *txtWt = fraPatientInfo->txtWt;
+    QLineEdit *txtBloodType = fraPatientInfo->txtBloodType;
+    QLineEdit *txtAdiet = fraPatientInfo->txtAdiet;
+    QLineEdit *txtDoctor1 = fraPatientInfo->txtDoctor1;
+    QLineEdit *txtDoctor2 = fraPatientInfo->txtDoctor2;
+    QLineEdit *txtDoctor3 = fraPatientInfo->txtDoctor3;
+    QLineEdit *txtPxAccount = fraPatientInfo->txtPxAccount;
+    std::array<QLabel *, 2> lblPhilhealth = fraPatientInfo->lblPhilhealth;
+    QPushButton *cmdShowdoctor = fraPatientInfo->cmdShowdoctor;
+    QFrame *Shape2 = fraPatientInfo->Shape2;
+    QLabel *Label2 = fraPatientInfo->Label2;
     /// The precaution buttons beside the side menu, and their timers.
-    PrecautionButtons *precautions = nullptr;
-    QPushButton *cmdPrecautions = nullptr;
-    QPushButton *cmdNewPrecautions = nullptr;
-    QTimer *tmrPrecautions = nullptr;
-    QTimer *tmrBlinkPrecautions = nullptr;
+    PrecautionButtons *precautions = new PrecautionButtons(this);
+    QPushButton *cmdPrecautions = precautions->cmdPrecautions;
+    QPushButton *cmdNewPrecautions = precautions->cmdNewPrecautions;
+    QTimer *tmrPrecautions = precautions->tmrPrecautions;
+    QTimer *tmrBlinkPrecautions = precautions->tmrBlinkPrecautions;
     /// Shown just below the tabs when the outstanding balance is to be seen.
     QLabel *lblOutstanding = nullptr;
 
@@ -230,11 +231,14 @@ public:
     QFrame *pctMeter = nullptr;
     QProgressBar *prgMeter = nullptr;
 
-    ui::TabControl *tabSSTab1 = nullptr;
+    /// The tab strip; it and its tabs are made before the constructor's
+    /// body, after the header, as the window's focus order runs.
+    ui::TabControl *tabSSTab1 = ui::make<ui::TabControl>(this, "tabSSTab1");
     ui::StatusBar *StatusBar1 = nullptr;
     ctrMenu *ctrMenu1 = nullptr;
 
     QTimer *Timer1 = nullptr;
+    /// The side menu's blink of "Adm. Diagnosis" (ctrMenu::tmrDiagnosis).
     QTimer *Timer2 = nullptr;
     QTimer *tmrRefresh = nullptr;
 
@@ -250,51 +254,51 @@ public:
     OrderBatch Orders;
 
     // The tabs, and their controls by their established names.
-    RequestTab *requestTab = nullptr;
-    ui::CheckListBox *lstListLaboratory = nullptr;
-    ui::CheckListBox *lstListXray = nullptr;
-    ui::CheckListBox *lstListUltra = nullptr;
-    ui::CheckListBox *lstListOthers = nullptr;
-    QPushButton *cmdLabMore = nullptr;
-    QPushButton *cmdXrayMore = nullptr;
-    QPushButton *cmdUltraMore = nullptr;
-    ui::FlexGrid *mshflexOrders = nullptr;
-    ui::FlexGrid *mshflexProfileList = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdDelete = nullptr;
+    RequestTab *requestTab = new RequestTab(Orders, this);
+    ui::CheckListBox *lstListLaboratory = requestTab->lstListLaboratory;
+    ui::CheckListBox *lstListXray = requestTab->lstListXray;
+    ui::CheckListBox *lstListUltra = requestTab->lstListUltra;
+    ui::CheckListBox *lstListOthers = requestTab->lstListOthers;
+    QPushButton *cmdLabMore = requestTab->cmdLabMore;
+    QPushButton *cmdXrayMore = requestTab->cmdXrayMore;
+    QPushButton *cmdUltraMore = requestTab->cmdUltraMore;
+    ui::FlexGrid *mshflexOrders = requestTab->mshflexOrders;
+    ui::FlexGrid *mshflexProfileList = requestTab->mshflexProfileList;
+    QPushButton *cmdSave = requestTab->cmdSave;
+    QPushButton *cmdDelete = requestTab->cmdDelete;
 
-    ActivityTab *activityTab = nullptr;
+    ActivityTab *activityTab = new ActivityTab(this);
     /// The request-status grids by kind (0 processed, 1 pending,
     /// 2 cancelled; 3 is the vital-signs grid).
-    QMap<int, ui::FlexGrid *> mshflexProcessed;
-    ui::FlexGrid *mshflexReports = nullptr;
-    QPushButton *cmdViewSOP = nullptr;
+    QMap<int, ui::FlexGrid *> mshflexProcessed = activityTab->mshflexProcessed;
+    ui::FlexGrid *mshflexReports = activityTab->mshflexReports;
+    QPushButton *cmdViewSOP = activityTab->cmdViewSOP;
 
-    ResultsTab *resultsTab = nullptr;
-    ui::TabControl *tabSSTab2 = nullptr;
-    QGroupBox *fraResults = nullptr;
-    ui::FlexGrid *mshResults = nullptr;
-    QMap<int, QPushButton *> cmdResultX;
-    QMap<int, QPushButton *> cmdResultU;
-    QMap<int, QPushButton *> cmdCTexit;
-    QMap<int, QPushButton *> cmdPulmo;
-    QMap<int, QLabel *> imgRequest;
-    ui::RichTextBox *txtPulmoInterpretation = nullptr;
-    ui::FlexGrid *mshflexPulmo = nullptr;
+    ResultsTab *resultsTab = new ResultsTab(this);
+    ui::TabControl *tabSSTab2 = resultsTab->tabSSTab2;
+    QGroupBox *fraResults = resultsTab->fraResults;
+    ui::FlexGrid *mshResults = resultsTab->mshResults;
+    QMap<int, QPushButton *> cmdResultX = resultsTab->cmdResultX;
+    QMap<int, QPushButton *> cmdResultU = resultsTab->cmdResultU;
+    QMap<int, QPushButton *> cmdCTexit = resultsTab->cmdCTexit;
+    QMap<int, QPushButton *> cmdPulmo = resultsTab->cmdPulmo;
+    QMap<int, QLabel *> imgRequest = resultsTab->imgRequest;
+    ui::RichTextBox *txtPulmoInterpretation = resultsTab->txtPulmoInterpretation;
+    ui::FlexGrid *mshflexPulmo = resultsTab->mshflexPulmo;
 
-    VitalSignsTab *vitalSignsTab = nullptr;
-    QMap<int, ui::DatePicker *> dtpVitalSigns;
-    NotesTab *notesTab = nullptr;
-    ProfileTab *profileTab = nullptr;
-    ui::TabControl *tabPatientProfile = nullptr;
-    QLineEdit *txtADMDiagnosis = nullptr;
-    QLineEdit *txtChiefComplaints = nullptr;
-    QLineEdit *txtImpression = nullptr;
-    QLineEdit *txtMannerOfAdmission = nullptr;
-    ClinicalSummaryTab *clinicalSummaryTab = nullptr;
+    VitalSignsTab *vitalSignsTab = new VitalSignsTab(this);
+    QMap<int, ui::DatePicker *> dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
+    NotesTab *notesTab = new NotesTab(this);
+    ProfileTab *profileTab = new ProfileTab(this);
+    ui::TabControl *tabPatientProfile = profileTab->tabPatientProfile;
+    QLineEdit *txtADMDiagnosis = profileTab->txtADMDiagnosis;
+    QLineEdit *txtChiefComplaints = profileTab->txtChiefComplaints;
+    QLineEdit *txtImpression = profileTab->txtImpression;
+    QLineEdit *txtMannerOfAdmission = profileTab->txtMannerOfAdmission;
+    ClinicalSummaryTab *clinicalSummaryTab = new ClinicalSummaryTab(this);
 
-    ScheduleTab *scheduleTab = nullptr;
-    QCalendarWidget *MonthView1 = nullptr;
+    ScheduleTab *scheduleTab = new ScheduleTab(this);
+    QCalendarWidget *MonthView1 = scheduleTab->MonthView1;
 
     // The workspace's layout at the screen's size.
     /// With NurseResolutionAutoResize on, the window's contents follow its
@@ -335,5 +339,4 @@ private:
 
     // What the function keys run; each answers whether the key was used.
     void PharmacyRequest();
-    void ShowUserRights();
 };

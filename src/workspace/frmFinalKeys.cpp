@@ -5,24 +5,17 @@
 #include "workspace/frmFinal.h"
 
 #include "components/ICDCodeSearch.h"
-#include "components/clsPatientSearch.h"
-#include "components/clscurrentuser.h"
 #include "discharge/DischargeOrderKey.h"
 #include "discharge/StatementOfAccount.h"
 #include "discharge/frmDischargeMenu.h"
-#include "workspace/ItemEntries.h"
 #include "platform/db/DbError.h"
+#include "workspace/ItemEntries.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmUserRights.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
-#include "startup/modStartPatient.h"
-#include "startup/modStartSettings.h"
-#include "startup/modStartUser.h"
 #include "workspace/ctrMenu.h"
-#include "records/frmDoctors.h"
 #include "startup/modUserChecks.h"
 
 #include <QLineEdit>
@@ -90,7 +83,7 @@ void frmFinal::Form_KeyDown(int &KeyCode, int Shift)
             KeyCode = 0;
             break;
         case Qt::Key_F2:
-            ShowUserRights();
+            frmUserRights::ShowForLoggedInNurse();
             KeyCode = 0;
             break;
         case Qt::Key_F11:
@@ -139,19 +132,6 @@ void frmFinal::ShowDischargeMenu()
     case DischargeMenuOutcome::Kind::Nothing:
         break;
     }
-}
-
-void frmFinal::ShowUserRights()
-{
-    clscurrentuser *user = modStart::CurrentUser;
-    if (user && user->checkusersettings()) {
-        ui::showModal(ui::form<frmUserRights>());
-        return;
-    }
-    ui::MsgBox(QStringLiteral("Invalid Password."), ui::vbCritical, QStringLiteral("Warning"));
-    // The component asks once more; what it answers changes nothing here.
-    if (user)
-        user->checkusersettings();
 }
 
 frmPharmacyRequest &frmFinal::SuppliesMenu(const QString &revenue)

@@ -9,16 +9,11 @@
 
 #include "workspace/frmFinal.h"
 
-#include "records/ProfileTab.h"
-#include "requests/ScheduleTab.h"
-
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStartSettings.h"
-#include "requests/ActivityTab.h"
-#include "requests/RequestTab.h"
 #include "workspace/ctrMenu.h"
 
 #include <QBoxLayout>

@@ -260,11 +260,12 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenScrollsTheWorkspaceInsteadOfCuttingItOf
         EXPECT_TRUE(scrolls) << "contents larger than the window must scroll";
 }
 
-TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheWholeSideMenuWithoutScrollingSideways)
+TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWholeWithoutScrollingSideways)
 {
     // The window maximised on a 1366 x 768 laptop, as the nurse works with
     // the demo's settings and then with the tabs as drawn: the side menu
-    // stands whole inside the window and nothing scrolls sideways.
+    // stands whole inside the window, nothing scrolls sideways, and the
+    // header reads the patient's problem whole.
     const QSize maximised(1366, 768 - 40);
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "NurseResolutionAutoResize on" : "off");
@@ -276,6 +277,10 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheWholeSideMenuWithoutScrollingSi
         QString precaution;
         int precautionRoom = 0;
         int precautionNeeds = 0;
+        QString problem;
+        bool problemShown = false;
+        int problemRoom = 0;
+        int problemNeeds = 0;
         expectWorkspace([&](frmFinal &workspace) {
             placeAt(workspace, maximised);
             auto *scroller = workspace.findChild<QScrollArea *>(QStringLiteral("scrWorkspace"));
@@ -287,6 +292,10 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheWholeSideMenuWithoutScrollingSi
             precaution = workspace.cmdNewPrecautions->text();
             precautionRoom = workspace.cmdNewPrecautions->contentsRect().width();
             precautionNeeds = workspace.cmdNewPrecautions->fontMetrics().horizontalAdvance(precaution);
+            problem = workspace.Label2->text();
+            problemShown = workspace.Label2->isVisible() && workspace.Shape2->isVisible();
+            problemRoom = workspace.Label2->contentsRect().width();
+            problemNeeds = workspace.Label2->fontMetrics().horizontalAdvance(problem);
         });
         open(QStringLiteral("2610486"), QStringLiteral("00316427"));
         ASSERT_EQ(script.pending(), 0);
@@ -294,6 +303,9 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheWholeSideMenuWithoutScrollingSi
         // The patient's precaution reads whole on its button.
         EXPECT_FALSE(precaution.isEmpty());
         EXPECT_GE(precautionRoom, precautionNeeds) << precaution.toStdString();
+        EXPECT_EQ(problem, QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA"));
+        EXPECT_TRUE(problemShown);
+        EXPECT_GE(problemRoom, problemNeeds) << problem.toStdString();
         EXPECT_TRUE(shown.contains(menu)) << "menu " << menu.left() << ".." << menu.right() << ", window shows "
                                           << shown.left() << ".." << shown.right();
     }
