@@ -558,8 +558,9 @@ TEST_F(PatientListTest, DemoWardsShowEveryStateOfTheLegend)
         bool listed = false;
         for (int row = 1; row < admissions.Rows(); ++row) {
             listed = listed || admissions.TextMatrix(row, 1) == newest;
-            if (row > 1)
+            if (row > 1) {
                 EXPECT_GE(admissions.TextMatrix(row - 1, 4), admissions.TextMatrix(row, 4)) << row;
+            }
         }
         EXPECT_TRUE(listed) << id.toStdString();
         EXPECT_EQ(window.mshflexNewAdmission->TextMatrix(0, 3), QStringLiteral("Patient"));

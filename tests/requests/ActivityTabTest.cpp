@@ -194,9 +194,13 @@ TEST_F(ActivityTabTest, CancellingAPendingRequestPassesEveryGateInOrder)
     // validation given a nurse (or left).
     struct Step
     {
+        Step(QString box, int answer = ui::vbOK, bool validation = false, QString nurse = {})
+            : box(std::move(box)), answer(answer), validation(validation), nurse(std::move(nurse))
+        {
+        }
         QString box;
-        int answer = ui::vbOK;
-        bool validation = false;
+        int answer;
+        bool validation;
         QString nurse;
     };
     struct Case

@@ -250,8 +250,9 @@ TEST_F(StationReportListTest, TheIncomeReportsAndTheMonthlyCensusNeedTheRightToT
         print(c.type);
         EXPECT_EQ(script.pending(), 0);
         EXPECT_EQ(asked, c.refusal.isEmpty());
-        if (!c.refusal.isEmpty())
+        if (!c.refusal.isEmpty()) {
             EXPECT_EQ(script.messages(), QStringList{c.refusal});
+        }
         // No report: a viewer nobody expected would fail the script.
         for (const ui::ShownDialog &dialog : script.shown())
             EXPECT_NE(dialog.formName, QStringLiteral("frmReportViewer"));
