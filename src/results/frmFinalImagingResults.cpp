@@ -310,11 +310,10 @@ void ResultsTab::tabSSTab2_Click(int previousTab)
             throw;
         }
         *load.flag = false;
-        if (load.tab == SubLaboratory) {
-            // The laboratory list needs the room of its many columns.
-            tabSSTab2->setMinimumWidth(ui::twipsToPixelsX(16500));
-            mshflexLab->setMinimumWidth(ui::twipsToPixelsX(16300));
-        }
+        // The laboratory list needs the room of its many columns: it already
+        // takes the whole width of the tab, which the window gives it. A
+        // minimum width of its own would make the workspace scroll sideways
+        // on a laptop screen, on every tab, until the workspace closes.
     }
 }
 

@@ -115,18 +115,26 @@ TEST_F(ImagingResultsTest, AFailingLoadIsReportedAndNotRepeatedBySelection)
     EXPECT_EQ(counting->calls.size(), 1);
 }
 
-TEST_F(ImagingResultsTest, FirstSelectionOfTheLaboratoryWidensTheTab)
+TEST_F(ImagingResultsTest, FirstSelectionOfTheLaboratoryGivesItsListTheTabsWidth)
 {
     ResultsTab tab;
+    // The results tab as wide as the workspace gives it on a laptop screen.
+    tab.resize(ui::twipsToPixelsX(16800), 600);
+    tab.show();
     modStart::NeedLoadLab = true;
     // Without a patient nothing loads and the flag waits.
     tab.tabSSTab2->setTab(ResultsTab::SubLaboratory);
     EXPECT_TRUE(modStart::NeedLoadLab);
     tab.tabSSTab2->setTab(ResultsTab::SubXray);
     tab.setPatient(patient());
+    const int narrowest = tab.minimumSizeHint().width();
     tab.tabSSTab2->setTab(ResultsTab::SubLaboratory);
-    EXPECT_EQ(tab.mshflexLab->minimumWidth(), ui::twipsToPixelsX(16300));
-    EXPECT_EQ(tab.tabSSTab2->minimumWidth(), ui::twipsToPixelsX(16500));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(modStart::NeedLoadLab);
+    // The list has the room of its columns, and the tab asks no more room
+    // of the window than before.
+    EXPECT_GE(tab.mshflexLab->width(), ui::twipsToPixelsX(16300) - 30);
+    EXPECT_EQ(tab.minimumSizeHint().width(), narrowest);
 }
 
 struct FamilyCase

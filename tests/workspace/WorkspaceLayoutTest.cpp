@@ -256,8 +256,9 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenScrollsTheWorkspaceInsteadOfCuttingItOf
     ASSERT_EQ(script.pending(), 0);
     EXPECT_LE(windowMinimum.width(), laptop.width());
     EXPECT_LE(windowMinimum.height(), laptop.height());
-    if (contents.width() > laptop.width() || contents.height() > laptop.height())
+    if (contents.width() > laptop.width() || contents.height() > laptop.height()) {
         EXPECT_TRUE(scrolls) << "contents larger than the window must scroll";
+    }
 }
 
 TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWholeWithoutScrollingSideways)
@@ -281,6 +282,7 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWh
         bool problemShown = false;
         int problemRoom = 0;
         int problemNeeds = 0;
+        QStringList widerPages;
         expectWorkspace([&](frmFinal &workspace) {
             placeAt(workspace, maximised);
             auto *scroller = workspace.findChild<QScrollArea *>(QStringLiteral("scrWorkspace"));
@@ -296,10 +298,34 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWh
             problemShown = workspace.Label2->isVisible() && workspace.Shape2->isVisible();
             problemRoom = workspace.Label2->contentsRect().width();
             problemNeeds = workspace.Label2->fontMetrics().horizontalAdvance(problem);
+            // Every tab, and every page of the results (the laboratory's
+            // widens itself when first shown), fits as the first; also in a
+            // window a little narrower than the screen, as a window manager
+            // may place it.
+            const auto settledSideways = [&] {
+                QTest::qWait(20);
+                QCoreApplication::sendPostedEvents();
+                return scroller->horizontalScrollBar()->maximum();
+            };
+            for (const int width : {maximised.width(), maximised.width() - 16}) {
+                workspace.resize(width, maximised.height());
+                for (int tab = 0; tab < workspace.tabSSTab1->Tabs(); ++tab) {
+                    workspace.tabSSTab1->setTab(tab);
+                    if (settledSideways() > 0)
+                        widerPages << workspace.tabSSTab1->TabCaption(tab);
+                }
+                workspace.tabSSTab1->setTab(frmFinal::TabResults);
+                for (int page = 0; page < workspace.tabSSTab2->Tabs(); ++page) {
+                    workspace.tabSSTab2->setTab(page);
+                    if (settledSideways() > 0)
+                        widerPages << workspace.tabSSTab2->TabCaption(page);
+                }
+            }
         });
         open(QStringLiteral("2610486"), QStringLiteral("00316427"));
         ASSERT_EQ(script.pending(), 0);
         EXPECT_EQ(sideways, 0) << "the contents need " << contentsWidth << " pixels";
+        EXPECT_EQ(widerPages, QStringList()) << "pages that scroll sideways";
         // The patient's precaution reads whole on its button.
         EXPECT_FALSE(precaution.isEmpty());
         EXPECT_GE(precautionRoom, precautionNeeds) << precaution.toStdString();
