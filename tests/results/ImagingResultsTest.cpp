@@ -6,7 +6,11 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/RichTextBox.h"
+
+#include <QHeaderView>
+#include <QTableView>
 
 namespace {
 
@@ -135,6 +139,15 @@ TEST_F(ImagingResultsTest, FirstSelectionOfTheLaboratoryGivesItsListTheTabsWidth
     // of the window than before.
     EXPECT_GE(tab.mshflexLab->width(), ui::twipsToPixelsX(16300) - 30);
     EXPECT_EQ(tab.minimumSizeHint().width(), narrowest);
+    // Each caption reads whole, even over an empty list.
+    const QTableView &view = *tab.mshflexLab->view();
+    const QFontMetrics headers(view.horizontalHeader()->font());
+    for (int col = 1; col < tab.mshflexLab->Cols(); ++col) {
+        if (view.isColumnHidden(col) || view.columnWidth(col) == 0)
+            continue;
+        EXPECT_GE(view.columnWidth(col), headers.horizontalAdvance(tab.mshflexLab->TextMatrix(0, col).trimmed()))
+            << "caption of column " << col;
+    }
 }
 
 struct FamilyCase
