@@ -35,19 +35,48 @@ double processSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+/// The share of one core the program uses while its event loop idles for
+/// `seconds`.
+double processorPercentWhileIdle(int seconds)
+{
+    QEventLoop idle;
+    QTimer::singleShot(seconds * 1000, &idle, &QEventLoop::quit);
+    const double before = processSeconds();
+    idle.exec();
+    return 100.0 * (processSeconds() - before) / seconds;
+}
+
+/// The station's main window on the bench ward, listed and shown at a
+/// laptop's size; closed, with the hospital, when the bench ends.
+struct BenchPatientList
+{
+    BenchPatientList() : hospital(bench::buildPatientListHospital(false))
+    {
+        db::setShared(hospital.get());
+        modStart::LoadHospitalSettings();
+        modStart::StationID = bench::benchWard;
+        modStart::StationName = QStringLiteral("BENCH WARD");
+        window = std::make_unique<frmPatientList>();
+        window->resize(1366, 768);
+        window->show();
+        window->LoadPatientList();
+    }
+    ~BenchPatientList()
+    {
+        window.reset();
+        ui::Forms::unloadAll();
+        db::setShared(nullptr);
+    }
+
+    std::unique_ptr<db::Connection> hospital;
+    ui::DialogScript script;
+    std::unique_ptr<frmPatientList> window;
+};
+
 void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
 {
-    const std::unique_ptr<db::Connection> hospital = bench::buildPatientListHospital(false);
-    db::setShared(hospital.get());
-    modStart::LoadHospitalSettings();
-    modStart::StationID = bench::benchWard;
-    modStart::StationName = QStringLiteral("BENCH WARD");
-
-    ui::DialogScript script;
-    auto window = std::make_unique<frmPatientList>();
-    window->resize(1366, 768);
-    window->show();
-    window->LoadPatientList();
+    BenchPatientList list;
+    frmPatientList *window = list.window.get();
     // pulse:1, two notices wait and their buttons pulse; pulse:0, nothing
     // waits, and the pulse is left to the window (it rests with nothing to
     // pulse).
@@ -70,23 +99,13 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
         QTimer::singleShot(1500, &settle, &QEventLoop::quit);
         settle.exec();
     }
-    const quint64 statementsBefore = hospital->statementCount();
+    const quint64 statementsBefore = list.hospital->statementCount();
 
-    constexpr int seconds = 10;
-    double busy = 0;
-    for (auto _ : state) {
-        QEventLoop idle;
-        QTimer::singleShot(seconds * 1000, &idle, &QEventLoop::quit);
-        const double before = processSeconds();
-        idle.exec();
-        busy = processSeconds() - before;
-    }
-    state.counters["cpu_percent"] = 100.0 * busy / seconds;
-    state.counters["statements"] = double(hospital->statementCount() - statementsBefore);
-
-    window.reset();
-    ui::Forms::unloadAll();
-    db::setShared(nullptr);
+    double percent = 0;
+    for (auto _ : state)
+        percent = processorPercentWhileIdle(10);
+    state.counters["cpu_percent"] = percent;
+    state.counters["statements"] = double(list.hospital->statementCount() - statementsBefore);
 }
 
 BENCHMARK(BM_IdleWithTwoPulsingButtons)->ArgName("pulse")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
@@ -97,32 +116,18 @@ BENCHMARK(BM_IdleWithTwoPulsingButtons)->ArgName("pulse")->Arg(1)->Arg(0)->Itera
 // depends on what else the machine runs at the moment.
 void BM_PulseStep(benchmark::State &state)
 {
-    const std::unique_ptr<db::Connection> hospital = bench::buildPatientListHospital(false);
-    db::setShared(hospital.get());
-    modStart::LoadHospitalSettings();
-    modStart::StationID = bench::benchWard;
-    modStart::StationName = QStringLiteral("BENCH WARD");
-
-    ui::DialogScript script;
-    auto window = std::make_unique<frmPatientList>();
-    window->resize(1366, 768);
-    window->show();
-    window->LoadPatientList();
+    BenchPatientList list;
+    frmPatientList *window = list.window.get();
     window->cmdDischarge->show();
     window->cmdNewPatients->show();
     window->tmrButton->stop();
     QCoreApplication::processEvents();
-
     for (auto _ : state) {
         window->tmrButton_Timer();
         // The repaint the step asked for, as the event loop runs it.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-
-    window.reset();
-    ui::Forms::unloadAll();
-    db::setShared(nullptr);
 }
 BENCHMARK(BM_PulseStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
@@ -134,16 +139,10 @@ void BM_IdleBareTimer(benchmark::State &state)
     pulse.setInterval(50);
     QObject::connect(&pulse, &QTimer::timeout, [] {});
     pulse.start();
-    constexpr int seconds = 10;
-    double busy = 0;
-    for (auto _ : state) {
-        QEventLoop idle;
-        QTimer::singleShot(seconds * 1000, &idle, &QEventLoop::quit);
-        const double before = processSeconds();
-        idle.exec();
-        busy = processSeconds() - before;
-    }
-    state.counters["cpu_percent"] = 100.0 * busy / seconds;
+    double percent = 0;
+    for (auto _ : state)
+        percent = processorPercentWhileIdle(10);
+    state.counters["cpu_percent"] = percent;
 }
 BENCHMARK(BM_IdleBareTimer)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -68,15 +68,20 @@ QString GetPatientPrecautions(const QString &IDNum, const clsAdmission *admissio
     return withoutTrailing.size() < 3 ? QString() : precautions;
 }
 
+QString LatestPatientProblemSelect(const QString &admission)
+{
+    return QStringLiteral("(SELECT top 1 PB.DESCRIPTION FROM STATION..tbPatientProblem PA "
+                          "LEFT OUTER JOIN Build_File..tbPatientProblem PB ON PA.PPCODE = PB.PPCODE "
+                          "WHERE PA.idnum = %1 ORDER BY PA.StartDate DESC)")
+        .arg(admission);
+}
+
 QString GetLatestPatientProblem(const QString &IDNum)
 {
-    const db::Recordset rows = db::shared().query(QStringLiteral("SELECT top 1 B.DESCRIPTION as Description "
-                                                                 "FROM STATION..tbPatientProblem A "
-                                                                 "LEFT OUTER JOIN Build_File..tbPatientProblem B "
-                                                                 "ON A.PPCODE = B.PPCODE "
-                                                                 "WHERE A.idnum = ? "
-                                                                 "ORDER BY StartDate DESC"),
-                                                  {IDNum});
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("SELECT ") + LatestPatientProblemSelect(QStringLiteral("?")) +
+                               QStringLiteral(" as Description"),
+                           {IDNum});
     return rows.eof() ? QString() : rows.text(QStringLiteral("Description"));
 }
 

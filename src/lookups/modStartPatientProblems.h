@@ -41,6 +41,9 @@ QString GetPrecautionText(const QString &precautionID);
 /// The description of the patient's problem with the latest start date;
 /// empty when none.
 QString GetLatestPatientProblem(const QString &IDNum);
+/// The same description as a sub-select for another statement's column
+/// list, of the admission named by `admission` (a column such as "A.IDNum").
+QString LatestPatientProblemSelect(const QString &admission);
 
 /// The code of a problem description; "Invalid selection for Patient
 /// Problem." and empty text when the code table has no such description.

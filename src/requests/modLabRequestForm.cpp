@@ -288,7 +288,7 @@ std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient
     modStart::LabFormTransplantText = QStringLiteral("Non_Transplant");
     modStart::LabFormDialysisText = QStringLiteral("None");
     modStart::SetLabFormCategoryTexts(trimmedRequired(posted, QStringLiteral("TRANSPLANT")),
-                            trimmedRequired(posted, QStringLiteral("DIALYSIS")));
+                                      trimmedRequired(posted, QStringLiteral("DIALYSIS")));
     // The lines and the printed header agree on the priority: "Y" with or
     // without trailing blanks is STAT.
     const QString priority =

@@ -93,10 +93,10 @@ WardRow ReadWardRow(const QString &idNum, bool withLatestProblem)
     lookups::registerStandInFunctions();
     const modStart::PatientBannerRead bannerRead = modStart::PatientBannerColumns();
     const QString problemColumn =
-        withLatestProblem ? QStringLiteral(", (SELECT top 1 PB.DESCRIPTION FROM STATION..tbPatientProblem PA "
-                                           "LEFT OUTER JOIN Build_File..tbPatientProblem PB ON PA.PPCODE = PB.PPCODE "
-                                           "WHERE PA.idnum = A.IDNum ORDER BY PA.StartDate DESC) as LatestProblem")
-                          : QString();
+        withLatestProblem
+            ? QStringLiteral(", ") + modStart::LatestPatientProblemSelect(QStringLiteral("A.IDNum")) +
+                  QStringLiteral(" as LatestProblem")
+            : QString();
     WardRow ward;
     ward.row = db::shared().query(
         QStringLiteral("SELECT tbCoDiet.Diet,A.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB, ") +

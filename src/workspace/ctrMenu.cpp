@@ -256,7 +256,6 @@ void ctrMenu::BlinkDiagnosis(bool missing)
 {
     m_diagnosisBlinkOn = false;
     if (missing) {
-        tmrDiagnosis->setInterval(500);
         tmrDiagnosis->start();
     } else {
         tmrDiagnosis->stop();

@@ -1817,13 +1817,13 @@ private:
                 hasAlias = true;
                 core << alias;
             }
+            const bool star = !e.out.isEmpty() && e.out.last().isSymbol("*");
             if (columnsCounted) {
-                if (!e.out.isEmpty() && e.out.last().isSymbol("*"))
+                if (star)
                     columnsCounted = false; // the columns after a * are not counted
                 else if (!hasAlias && !e.column)
                     m_unnamedColumns << int(items.size());
             }
-            const bool star = !e.out.isEmpty() && e.out.last().isSymbol("*");
             const ItemInfo info{e.type, e.column, e.collated, e.dateOnly, e.datetime2, star};
             items << info;
             if (hasAlias)
