@@ -287,8 +287,13 @@ void ScheduleTab::ApplySettings()
 
 void ScheduleTab::ResetScheduleClearances()
 {
-    frmOthers::ResetClearances();
+    ResetSavedClearances();
     chkClearance->setChecked(false);
+}
+
+void ScheduleTab::ResetSavedClearances()
+{
+    frmOthers::ResetClearances();
 }
 
 void ScheduleTab::MonthView1_DateClick(const QDate &dateClicked)

@@ -86,6 +86,9 @@ public:
     /// Called by the patient load: no clearance entered for the patient
     /// before goes with this patient's request.
     void ResetScheduleClearances();
+    /// The same for a workspace whose schedule tab is not made yet: only
+    /// the clearances kept for the request are cleared.
+    static void ResetSavedClearances();
     void MonthView1_DateClick(const QDate &dateClicked);
     void Schedule1_ItemClick(int slot, int room, bool booked);
     void Schedule1_MouseMove(int button, int shift, int x, int y);

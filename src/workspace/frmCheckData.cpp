@@ -132,11 +132,10 @@ void frmCheckData::Save()
             log += u'|' + txtEntry[2]->toPlainText();
         WriteStationLog(idNum, log, ValidatedUserID, StationID);
 
-        workspace.txtADMDiagnosis->setText(txtEntry[0]->toPlainText());
+        workspace.ShowAdmissionHistory(txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText());
         PatientInWork patient = workspace.patient();
         patient.AdmittingDiagnosis = txtEntry[0]->toPlainText();
         workspace.ShowPatient(patient);
-        workspace.txtChiefComplaints->setText(txtEntry[1]->toPlainText());
         workspace.txtAdiet->setText(txtDiet[0]->text());
 
         // The side menu's button blinks while either value is still missing.

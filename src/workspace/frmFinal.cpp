@@ -168,42 +168,21 @@ void frmFinal::makeTabs()
     requestTab->RequestsChanged = [this] { Get_CanPenProc(); };
     requestTab->ReloadExamLists = [this] { LoadExams(); };
     requestTab->PrintPendingEnabled = [this] { return activityTab->PrintPendingEnabled; };
-    resultsTab->setIdleLockRunning = [](bool running) {
-        if (stationWindows().IdleTimer)
-            stationWindows().IdleTimer(running);
-    };
-    resultsTab->hasNurseRight = [](const QString &right) { return modUserChecks::HasNurseRight(right); };
-    resultsTab->askReportPeriod = [](const QString &caption) {
-        if (stationWindows().AskReportPeriod)
-            stationWindows().AskReportPeriod(caption);
-    };
-    // The profile's admitting diagnosis is the patient's, which the header
-    // shows.
-    ui::connect(profileTab, &ProfileTab::admittingDiagnosisLoaded, this, [this](const QString &diagnosis) {
-        PatientInWork changed = Patient;
-        changed.AdmittingDiagnosis = diagnosis;
-        ShowPatient(changed);
-    }, QStringLiteral("frmFinal.admittingDiagnosisLoaded"));
-    ui::connect(profileTab, &ProfileTab::viewSummaryRequested, clinicalSummaryTab,
-                [this] { clinicalSummaryTab->cmdViewSummary_Click(); }, QStringLiteral("frmFinal.cmdViewSummary_Click"));
 
     // A tab taller than the window scrolls rather than holding the
     // workspace's tabs at its own height.
-    const auto scrolled = [this](QWidget *tab) {
-        auto *area = new QScrollArea(this);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setWidget(tab);
-        return area;
-    };
+    auto *vitalSigns = new QScrollArea(this);
+    vitalSigns->setFrameShape(QFrame::NoFrame);
+    vitalSigns->setWidgetResizable(true);
+    vitalSigns->setWidget(vitalSignsTab);
     tabSSTab1->addTab(requestTab, QStringLiteral("&Send Requests"));
     tabSSTab1->addTab(activityTab, QStringLiteral("Nurses Activity Request"));
-    tabSSTab1->addTab(resultsTab, QStringLiteral("&View  Results"));
-    tabSSTab1->addTab(scrolled(vitalSignsTab), QStringLiteral("Vita&l Signs"));
-    tabSSTab1->addTab(scrolled(notesTab), QStringLiteral("&Nurses Notes"));
-    tabSSTab1->addTab(scrolled(profileTab), QStringLiteral("Patient Pro&file"));
-    tabSSTab1->addTab(scrolled(clinicalSummaryTab), QStringLiteral("&Clinical Summary"));
-    tabSSTab1->addTab(scheduleTab, QStringLiteral("Schedule Operation"));
+    tabSSTab1->addTab(resultsTab.page(), QStringLiteral("&View  Results"));
+    tabSSTab1->addTab(vitalSigns, QStringLiteral("Vita&l Signs"));
+    tabSSTab1->addTab(notesTab.page(), QStringLiteral("&Nurses Notes"));
+    tabSSTab1->addTab(profileTab.page(), QStringLiteral("Patient Pro&file"));
+    tabSSTab1->addTab(clinicalSummaryTab.page(), QStringLiteral("&Clinical Summary"));
+    tabSSTab1->addTab(scheduleTab.page(), QStringLiteral("Schedule Operation"));
 
     // The label arrays the tabs share with the shell, by their indexes.
     lblInfo = requestTab->lblInfo;
@@ -212,6 +191,69 @@ void frmFinal::makeTabs()
     lblBp[2] = vitalSignsTab->lblRemarks;
     lblPendingRequest = activityTab->lblPendingRequest;
     mshflexProcessed[3] = vitalSignsTab->mshflexProcessed;
+}
+
+void frmFinal::readyResultsTab(ResultsTab &tab)
+{
+    tab.setIdleLockRunning = [](bool running) {
+        if (stationWindows().IdleTimer)
+            stationWindows().IdleTimer(running);
+    };
+    tab.hasNurseRight = [](const QString &right) { return modUserChecks::HasNurseRight(right); };
+    tab.askReportPeriod = [](const QString &caption) {
+        if (stationWindows().AskReportPeriod)
+            stationWindows().AskReportPeriod(caption);
+    };
+    tab.setPatient(Patient);
+    tab.ApplySettings();
+    tab.ApplyPulmoPrint();
+}
+
+void frmFinal::readyNotesTab(NotesTab &tab)
+{
+    tab.setPatient(Patient);
+    tab.SetNotesFormat(modStart::Parameters().NursesNotes_FDARFormat());
+}
+
+void frmFinal::readyProfileTab(ProfileTab &tab)
+{
+    // The profile's admitting diagnosis is the patient's, which the header
+    // shows.
+    ui::connect(&tab, &ProfileTab::admittingDiagnosisLoaded, this, [this](const QString &diagnosis) {
+        PatientInWork changed = Patient;
+        changed.AdmittingDiagnosis = diagnosis;
+        ShowPatient(changed);
+    }, QStringLiteral("frmFinal.admittingDiagnosisLoaded"));
+    ui::connect(&tab, &ProfileTab::viewSummaryRequested, this,
+                [this] { clinicalSummaryTab->cmdViewSummary_Click(); }, QStringLiteral("frmFinal.cmdViewSummary_Click"));
+    tab.setPatient(Patient);
+    if (modStart::ClientName == QLatin1String("PELNO"))
+        tab.tabPatientProfile->setTabVisible(2, false);
+    showAdmissionTexts(tab);
+}
+
+void frmFinal::showAdmissionTexts(ProfileTab &tab) const
+{
+    tab.txtADMDiagnosis->setText(LoadedAdmissionTexts.admittingDiagnosis);
+    tab.txtChiefComplaints->setText(LoadedAdmissionTexts.chiefComplaint);
+    tab.txtImpression->setText(LoadedAdmissionTexts.impression);
+    tab.txtMannerOfAdmission->setText(LoadedAdmissionTexts.mannerOfAdmission);
+}
+
+void frmFinal::ShowAdmissionHistory(const QString &admittingDiagnosis, const QString &chiefComplaint)
+{
+    LoadedAdmissionTexts.admittingDiagnosis = admittingDiagnosis;
+    LoadedAdmissionTexts.chiefComplaint = chiefComplaint;
+    profileTab.ifBuilt([&](ProfileTab &tab) {
+        tab.txtADMDiagnosis->setText(admittingDiagnosis);
+        tab.txtChiefComplaints->setText(chiefComplaint);
+    });
+}
+
+void frmFinal::readyScheduleTab(ScheduleTab &tab)
+{
+    tab.setPatient(Patient);
+    tab.ApplySettings();
 }
 
 // ---- The patient in work
@@ -232,10 +274,11 @@ void frmFinal::ShowPatient(const PatientInWork &patient)
     requestTab->setPatient(Patient);
     activityTab->setPatient(Patient);
     vitalSignsTab->setPatient(Patient);
-    notesTab->setPatient(Patient);
-    profileTab->setPatient(Patient);
-    clinicalSummaryTab->setPatient(Patient);
-    scheduleTab->setPatient(Patient);
+    notesTab.ifBuilt([this](NotesTab &tab) { tab.setPatient(Patient); });
+    profileTab.ifBuilt([this](ProfileTab &tab) { tab.setPatient(Patient); });
+    clinicalSummaryTab.ifBuilt([this](ClinicalSummaryTab &tab) { tab.setPatient(Patient); });
+    scheduleTab.ifBuilt([this](ScheduleTab &tab) { tab.setPatient(Patient); });
+    resultsTab.ifBuilt([this](ResultsTab &tab) { tab.setPatient(Patient); });
     precautions->setPatient(Patient);
 }
 
@@ -282,7 +325,7 @@ void frmFinal::Form_Load()
         PatientLoaded = false;
         tabSSTab1->setEnabled(false);
         tabSSTab1->setTab(TabSendRequests);
-        tabPatientProfile->setTab(0);
+        profileTab.ifBuilt([](ProfileTab &tab) { tab.tabPatientProfile->setTab(0); });
         ApplyResolutionSetting();
 
         LoadExams();
@@ -307,8 +350,8 @@ void frmFinal::Form_Load()
 
         tabSSTab1->setTab(TabSendRequests);
 
-        resultsTab->ApplySettings();
-        scheduleTab->ApplySettings();
+        resultsTab.ifBuilt(&ResultsTab::ApplySettings);
+        scheduleTab.ifBuilt(&ScheduleTab::ApplySettings);
 
         Timer1->start();
 
@@ -319,7 +362,7 @@ void frmFinal::Form_Load()
             Shape2->setVisible(true);
             Label2->setVisible(true);
         }
-        notesTab->SetNotesFormat(settings.NursesNotes_FDARFormat());
+        notesTab.ifBuilt([&settings](NotesTab &tab) { tab.SetNotesFormat(settings.NursesNotes_FDARFormat()); });
         modStart::RequestSchedule.clear();
         activityTab->ApplySettings();
         vitalSignsTab->ApplySettings();
@@ -368,7 +411,10 @@ void frmFinal::Timer1_Timer()
 void frmFinal::LoadPatientInfo()
 {
     clsParameters &settings = modStart::Parameters();
-    scheduleTab->ResetScheduleClearances();
+    if (scheduleTab.isBuilt())
+        scheduleTab->ResetScheduleClearances();
+    else
+        ScheduleTab::ResetSavedClearances();
     ctrMenu1->cmdMenuEnable(9, !modStart::NoRoomTransfer);
     // One read of the admission serves the cash-basis flags and the header.
     clsPatientSearch &search = patientSearch();
@@ -385,10 +431,9 @@ void frmFinal::LoadPatientInfo()
         const clsAdmission &admission = search.Admission();
         ShowPatient(patientLoad::FromAdmission(Patient, admission));
         const clsHistoryRecord &history = admission.History();
-        txtADMDiagnosis->setText(history.admittingdiagnosis);
-        txtChiefComplaints->setText(history.chiefcomplaint);
-        txtImpression->setText(history.AdmittingImpression);
-        txtMannerOfAdmission->setText(admission.HowAdmitted().Description);
+        LoadedAdmissionTexts = {history.admittingdiagnosis, history.chiefcomplaint, history.AdmittingImpression,
+                                admission.HowAdmitted().Description};
+        profileTab.ifBuilt([this](ProfileTab &tab) { showAdmissionTexts(tab); });
         patientLoad::ReadPatientMaster(Patient, search.PatientMaster());
 
         // The diet order, the no-balance-billing mark and the banner of the
@@ -440,7 +485,7 @@ void frmFinal::Timer2_Timer()
 void frmFinal::Form_Activate()
 {
     clsParameters &settings = modStart::Parameters();
-    resultsTab->ApplyPulmoPrint();
+    resultsTab.ifBuilt(&ResultsTab::ApplyPulmoPrint);
     if (settings.NurseAutoLock()) {
         if (stationWindows().IdleTimer)
             stationWindows().IdleTimer(true);
@@ -572,7 +617,7 @@ void frmFinal::LoadExams()
     cmdViewSOP->setVisible(modStart::isshowSOP);
     if (modStart::ClientName == QLatin1String("PELNO")) {
         tabSSTab1->setTabCaption(TabProfile, QStringLiteral("Patient Assessment"));
-        tabPatientProfile->setTabVisible(2, false);
+        profileTab.ifBuilt([](ProfileTab &tab) { tab.tabPatientProfile->setTabVisible(2, false); });
     }
     requestTab->LoadExams();
 }
@@ -678,7 +723,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         default:
             break;
         }
-        tabSSTab2->setTab(0);
+        resultsTab.ifBuilt([](ResultsTab &tab) { tab.tabSSTab2->setTab(0); });
     } catch (const std::exception &error) {
         // A tab that could not be checked or loaded is not shown.
         modStart::ShowError(error, QStringLiteral("frmFinal.tabSSTab1_Click"), QString());

@@ -17,6 +17,7 @@
 // (station/PatientNotices).
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/DeferredPage.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
 #include "records/ClinicalSummaryTab.h"
@@ -112,6 +113,9 @@ public:
     /// patient load calls it once the admission is read; so does a form that
     /// changed what the header shows (the admitting diagnosis).
     void ShowPatient(const PatientInWork &patient);
+    /// The admitting diagnosis and chief complaints as a form changed them:
+    /// the profile tab shows them, now or once it is made.
+    void ShowAdmissionHistory(const QString &admittingDiagnosis, const QString &chiefComplaint);
     /// Reads the admission's banner (title, outstanding balance) and shows it.
     void LoadBanner();
 
@@ -274,31 +278,17 @@ public:
     ui::FlexGrid *mshflexReports = activityTab->mshflexReports;
     QPushButton *cmdViewSOP = activityTab->cmdViewSOP;
 
-    ResultsTab *resultsTab = new ResultsTab(this);
-    ui::TabControl *tabSSTab2 = resultsTab->tabSSTab2;
-    QGroupBox *fraResults = resultsTab->fraResults;
-    ui::FlexGrid *mshResults = resultsTab->mshResults;
-    QMap<int, QPushButton *> cmdResultX = resultsTab->cmdResultX;
-    QMap<int, QPushButton *> cmdResultU = resultsTab->cmdResultU;
-    QMap<int, QPushButton *> cmdCTexit = resultsTab->cmdCTexit;
-    QMap<int, QPushButton *> cmdPulmo = resultsTab->cmdPulmo;
-    QMap<int, QLabel *> imgRequest = resultsTab->imgRequest;
-    ui::RichTextBox *txtPulmoInterpretation = resultsTab->txtPulmoInterpretation;
-    ui::FlexGrid *mshflexPulmo = resultsTab->mshflexPulmo;
-
     VitalSignsTab *vitalSignsTab = new VitalSignsTab(this);
     QMap<int, ui::DatePicker *> dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
-    NotesTab *notesTab = new NotesTab(this);
-    ProfileTab *profileTab = new ProfileTab(this);
-    ui::TabControl *tabPatientProfile = profileTab->tabPatientProfile;
-    QLineEdit *txtADMDiagnosis = profileTab->txtADMDiagnosis;
-    QLineEdit *txtChiefComplaints = profileTab->txtChiefComplaints;
-    QLineEdit *txtImpression = profileTab->txtImpression;
-    QLineEdit *txtMannerOfAdmission = profileTab->txtMannerOfAdmission;
-    ClinicalSummaryTab *clinicalSummaryTab = new ClinicalSummaryTab(this);
-
-    ScheduleTab *scheduleTab = new ScheduleTab(this);
-    QCalendarWidget *MonthView1 = scheduleTab->MonthView1;
+    // The tabs a nurse opens for some patients only are made the first time
+    // she opens them (or the workspace reaches for them), brought up to date
+    // with the patient and the settings as the load left them.
+    ui::Deferred<ResultsTab> resultsTab{this, [this](ResultsTab &tab) { readyResultsTab(tab); }};
+    ui::Deferred<NotesTab> notesTab{this, [this](NotesTab &tab) { readyNotesTab(tab); }, true};
+    ui::Deferred<ProfileTab> profileTab{this, [this](ProfileTab &tab) { readyProfileTab(tab); }, true};
+    ui::Deferred<ClinicalSummaryTab> clinicalSummaryTab{
+        this, [this](ClinicalSummaryTab &tab) { tab.setPatient(Patient); }, true};
+    ui::Deferred<ScheduleTab> scheduleTab{this, [this](ScheduleTab &tab) { readyScheduleTab(tab); }};
 
     // The workspace's layout at the screen's size.
     /// With NurseResolutionAutoResize on, the window's contents follow its
@@ -326,6 +316,18 @@ private:
     /// raises db::DbError when the start-up has none.
     static clsPatientSearch &patientSearch();
     void makeTabs();
+    void readyResultsTab(ResultsTab &tab);
+    void readyNotesTab(NotesTab &tab);
+    void readyProfileTab(ProfileTab &tab);
+    void readyScheduleTab(ScheduleTab &tab);
+    /// What the patient load read of the admission for the profile tab:
+    /// shown there at once, or when the tab is made.
+    struct AdmissionTexts
+    {
+        QString admittingDiagnosis, chiefComplaint, impression, mannerOfAdmission;
+    };
+    AdmissionTexts LoadedAdmissionTexts;
+    void showAdmissionTexts(ProfileTab &tab) const;
     void LoadPatientInfo();
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();

@@ -160,7 +160,7 @@ void frmFinal::Form_Resize()
             activityTab->LayoutActivityTab();
             break;
         case TabProfile:
-            profileTab->LayoutProfileTab(qint16(tabPatientProfile->Tab()));
+            profileTab->LayoutProfileTab(qint16(profileTab->tabPatientProfile->Tab()));
             break;
         case TabSchedule:
             scheduleTab->LayoutScheduleTab();

@@ -360,7 +360,7 @@ TEST_F(ExamListsTest, HospitalSettingsShapeTheTabs)
         w.LoadExams();
         EXPECT_EQ(!w.cmdViewSOP->isHidden(), c.showSOP);
         EXPECT_EQ(w.tabSSTab1->TabCaption(frmFinal::TabProfile), QLatin1String(c.profileTab));
-        EXPECT_EQ(w.tabPatientProfile->isTabVisible(2), c.courseInTheWard);
+        EXPECT_EQ(w.profileTab->tabPatientProfile->isTabVisible(2), c.courseInTheWard);
         // AMOUNT shows where the hospital shows prices.
         EXPECT_EQ(w.mshflexOrders->ColWidth(5), c.showAmount ? w.mshflexOrders->ColWidth(1) : 0);
         ui::unload<frmFinal>();

@@ -170,7 +170,7 @@ protected:
 TEST_F(ScheduleTabTest, TheDayViewShowsTheDaysBookingsAndTheirDetails)
 {
     inSchedule([&](frmFinal &w) {
-        EXPECT_EQ(w.MonthView1->selectedDate(), QDate(2026, 12, 12));
+        EXPECT_EQ(w.scheduleTab->MonthView1->selectedDate(), QDate(2026, 12, 12));
         EXPECT_EQ(w.scheduleTab->Schedule1->Rooms(), QStringList({"OR 1 - MAIN", "OR 2 - ORTHO", "OR 3 - MINOR"}));
         EXPECT_EQ(w.scheduleTab->Schedule1->DayLength(), 720);
         EXPECT_EQ(w.scheduleTab->Schedule1->TimeIncrement(), 30);
@@ -230,11 +230,11 @@ TEST_F(ScheduleTabTest, OnlyTheServersMonthCanBeShown)
         script.clearShown();
         inSchedule([&](frmFinal &w) {
             w.scheduleTab->txtScheduleRemarks->setPlainText(QStringLiteral("TYPED BEFORE THE PICK"));
-            w.MonthView1->setSelectedDate(c.picked);
+            w.scheduleTab->MonthView1->setSelectedDate(c.picked);
             if (!c.message.isEmpty())
                 script.answer(ui::vbOK);
-            emit w.MonthView1->clicked(c.picked);
-            EXPECT_EQ(w.MonthView1->selectedDate(), c.shownAfter);
+            emit w.scheduleTab->MonthView1->clicked(c.picked);
+            EXPECT_EQ(w.scheduleTab->MonthView1->selectedDate(), c.shownAfter);
             EXPECT_EQ(dayView(w), c.bookings);
             // An accepted day empties the request being typed.
             EXPECT_EQ(w.scheduleTab->txtScheduleRemarks->toPlainText().isEmpty(), c.message.isEmpty());

@@ -84,9 +84,9 @@ TEST_F(MissingAdmissionDataTest, CompletedEntriesAreSavedLoggedAndStopTheReminde
     EXPECT_EQ(log.text(QStringLiteral("UserID")), QStringLiteral("10457"));
     EXPECT_EQ(log.text(QStringLiteral("StationID")), QStringLiteral("4SW"));
 
-    EXPECT_EQ(w.txtADMDiagnosis->text(), kDiagnosis);
+    EXPECT_EQ(w.profileTab->txtADMDiagnosis->text(), kDiagnosis);
     EXPECT_EQ(w.txtDiagnosis->text(), kDiagnosis);
-    EXPECT_EQ(w.txtChiefComplaints->text(), QStringLiteral("KNEE PAIN, CANT WALK"));
+    EXPECT_EQ(w.profileTab->txtChiefComplaints->text(), QStringLiteral("KNEE PAIN, CANT WALK"));
     EXPECT_EQ(w.txtAdiet->text(), QStringLiteral("REGULAR DIET"));
     EXPECT_FALSE(w.Timer2->isActive());
     EXPECT_EQ(reminderColour(w), ui::colorFromNumber(ui::vbButtonFace));

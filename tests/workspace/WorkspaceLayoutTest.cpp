@@ -149,9 +149,9 @@ TEST_F(WorkspaceLayoutTest, TheProfileOpensOnItsFirstPageOnlyWhenLaidOutToTheWin
         autoResize(on);
         int shownPage = -1;
         expectWorkspace([&](frmFinal &workspace) {
-            workspace.tabPatientProfile->setTab(2);
+            workspace.profileTab->tabPatientProfile->setTab(2);
             workspace.tabSSTab1->setTab(frmFinal::TabProfile);
-            shownPage = workspace.tabPatientProfile->Tab();
+            shownPage = workspace.profileTab->tabPatientProfile->Tab();
         });
         script.answer(ui::vbOK);
         open(QStringLiteral("2610424"), QStringLiteral("00383957"));
@@ -315,10 +315,10 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWh
                         widerPages << workspace.tabSSTab1->TabCaption(tab);
                 }
                 workspace.tabSSTab1->setTab(frmFinal::TabResults);
-                for (int page = 0; page < workspace.tabSSTab2->Tabs(); ++page) {
-                    workspace.tabSSTab2->setTab(page);
+                for (int page = 0; page < workspace.resultsTab->tabSSTab2->Tabs(); ++page) {
+                    workspace.resultsTab->tabSSTab2->setTab(page);
                     if (settledSideways() > 0)
-                        widerPages << workspace.tabSSTab2->TabCaption(page);
+                        widerPages << workspace.resultsTab->tabSSTab2->TabCaption(page);
                 }
             }
         });

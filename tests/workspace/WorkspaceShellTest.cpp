@@ -209,6 +209,41 @@ TEST_F(WorkspaceShellTest, OpeningAPatientCostsAHandfulOfStatements)
     }
 }
 
+TEST_F(WorkspaceShellTest, TabsBehindTheFrontAreMadeWhenFirstOpenedWithThePatientAsTheWorkspaceHasIt)
+{
+    setting(QStringLiteral("NursesNotes_FDARFormat"), QStringLiteral("1"));
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [](frmFinal &w) {
+        const auto made = [&w] {
+            return QList<bool>{w.resultsTab.isBuilt(), w.notesTab.isBuilt(), w.profileTab.isBuilt(),
+                               w.clinicalSummaryTab.isBuilt(), w.scheduleTab.isBuilt()};
+        };
+        EXPECT_EQ(made(), QList<bool>(5, false));
+
+        // The header's patient changes before the tab is made: the tab
+        // starts from the patient as it is now, and follows it from then on.
+        PatientInWork changed = w.patient();
+        changed.AdmittingDiagnosis = QStringLiteral("URETEROLITHIASIS, RIGHT");
+        w.ShowPatient(changed);
+        w.tabSSTab1->setTab(frmFinal::TabNotes);
+        EXPECT_EQ(made(), (QList<bool>{false, true, false, false, false}));
+        EXPECT_TRUE(w.notesTab->isVisible());
+        EXPECT_EQ(w.notesTab->patient().IdNum, QStringLiteral("2610439"));
+        EXPECT_EQ(w.notesTab->patient().AdmittingDiagnosis, QStringLiteral("URETEROLITHIASIS, RIGHT"));
+        EXPECT_FALSE(w.notesTab->txtFocus->isHidden()); // the hospital's notes format
+        changed.AdmittingDiagnosis = QStringLiteral("RENAL CALCULUS, RIGHT URETER");
+        w.ShowPatient(changed);
+        EXPECT_EQ(w.notesTab->patient().AdmittingDiagnosis, QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
+
+        // Made later, the tab's boxes still come between the tab strip and
+        // the side menu as the keyboard goes through the window.
+        QList<QWidget *> order;
+        for (QWidget *next = w.nextInFocusChain(); next != &w; next = next->nextInFocusChain())
+            order << next;
+        EXPECT_LT(order.indexOf(w.tabSSTab1), order.indexOf(w.notesTab->txtFocus));
+        EXPECT_LT(order.indexOf(w.notesTab->txtFocus), order.indexOf(w.ctrMenu1->cmdMenu(12)));
+    });
+}
+
 TEST_F(WorkspaceShellTest, LoadFillsTheProfileAndThePatientGlobals)
 {
     // The birth date is shown in the computer's short date format: pinned
@@ -217,11 +252,11 @@ TEST_F(WorkspaceShellTest, LoadFillsTheProfileAndThePatientGlobals)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const auto restore = qScopeGuard([&machine] { QLocale::setDefault(machine); });
     inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [](frmFinal &w) {
-        EXPECT_EQ(w.txtADMDiagnosis->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
+        EXPECT_EQ(w.profileTab->txtADMDiagnosis->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
         EXPECT_EQ(w.txtDiagnosis->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
-        EXPECT_EQ(w.txtChiefComplaints->text(), QStringLiteral("COLICKY FLANK PAIN"));
-        EXPECT_EQ(w.txtImpression->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
-        EXPECT_EQ(w.txtMannerOfAdmission->text(), QStringLiteral("REFERRED BY PHYSICIAN"));
+        EXPECT_EQ(w.profileTab->txtChiefComplaints->text(), QStringLiteral("COLICKY FLANK PAIN"));
+        EXPECT_EQ(w.profileTab->txtImpression->text(), QStringLiteral("RENAL CALCULUS, RIGHT URETER"));
+        EXPECT_EQ(w.profileTab->txtMannerOfAdmission->text(), QStringLiteral("REFERRED BY PHYSICIAN"));
         EXPECT_EQ(w.txtDob->text(), QStringLiteral("4/14/78"));
         // Diagnosis and complaint are charted: the reminder does not blink.
         EXPECT_FALSE(w.Timer2->isActive());
@@ -275,10 +310,10 @@ TEST_F(WorkspaceShellTest, SettingsShapeTheWorkspaceAtItsLoad)
     setting(QStringLiteral("TestServerIP"), QStringLiteral("10.1.1.9"));
     setting(QStringLiteral("NurseEnablePrintRequested"), QStringLiteral("1"));
     inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [](frmFinal &w) {
-        EXPECT_TRUE(w.tabSSTab2->isTabVisible(5));
-        EXPECT_FALSE(w.tabSSTab2->isTabVisible(6));
-        EXPECT_FALSE(w.tabSSTab2->isTabVisible(8));
-        EXPECT_TRUE(w.tabSSTab2->isTabVisible(7));
+        EXPECT_TRUE(w.resultsTab->tabSSTab2->isTabVisible(5));
+        EXPECT_FALSE(w.resultsTab->tabSSTab2->isTabVisible(6));
+        EXPECT_FALSE(w.resultsTab->tabSSTab2->isTabVisible(8));
+        EXPECT_TRUE(w.resultsTab->tabSSTab2->isTabVisible(7));
         EXPECT_EQ(w.tabSSTab1->TabCaption(frmFinal::TabVitalSigns), QStringLiteral("Vita&l Signs / Fluid (In & Out)"));
         EXPECT_TRUE(w.ctrMenu1->cmdMenu(16)->isHidden());
         EXPECT_TRUE(w.ctrMenu1->cmdMenu(17)->isHidden());
@@ -289,7 +324,7 @@ TEST_F(WorkspaceShellTest, SettingsShapeTheWorkspaceAtItsLoad)
         EXPECT_EQ(w.StatusBar1->Panel(8), QStringLiteral("UNKNOWN SERVER"));
         EXPECT_EQ(w.lblPendingRequest.value(1)->text(), QStringLiteral("Print Pending Requests."));
         EXPECT_TRUE(w.activityTab->PrintPendingEnabled);
-        EXPECT_FALSE(w.cmdResultX.value(2)->isHidden()); // the demo hospital prints results
+        EXPECT_FALSE(w.resultsTab->cmdResultX.value(2)->isHidden()); // the demo hospital prints results
     });
 }
 
@@ -347,13 +382,13 @@ TEST_F(WorkspaceShellTest, ResultsTabLoadsOncePerPatientAndSetsThePrintRight)
 {
     rights.remove(QStringLiteral("16"));
     inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [&](frmFinal &w) {
-        w.tabSSTab2->setTab(3);
+        w.resultsTab->tabSSTab2->setTab(3);
         w.tabSSTab1->setTab(frmFinal::TabResults);
         EXPECT_FALSE(modStart::NeedLoadXray);
         EXPECT_FALSE(modStart::NeedLoadVitalSigns);
         EXPECT_FALSE(modStart::AllowReportPrint);
         EXPECT_TRUE(modStart::NeedLoadClinicalSummary);
-        EXPECT_EQ(w.tabSSTab2->Tab(), 0); // every completed selection shows the x-ray results
+        EXPECT_EQ(w.resultsTab->tabSSTab2->Tab(), 0); // every completed selection shows the x-ray results
         w.tabSSTab1->setTab(frmFinal::TabClinicalSummary);
         EXPECT_FALSE(modStart::NeedLoadClinicalSummary);
         w.tabSSTab1->setTab(frmFinal::TabSchedule);
@@ -368,15 +403,15 @@ TEST_F(WorkspaceShellTest, CombinedResultsListTheProcessedRequests)
     db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ResultsOnePlace = 1"));
     inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [&](frmFinal &w) {
         w.tabSSTab1->setTab(frmFinal::TabResults);
-        EXPECT_TRUE(w.tabSSTab2->isHidden());
-        EXPECT_FALSE(w.fraResults->isHidden());
-        EXPECT_EQ(w.mshResults->Cols(), 11);
-        EXPECT_EQ(w.mshResults->TextMatrix(0, 1), QStringLiteral("Trans. No "));
-        EXPECT_EQ(w.mshResults->TextMatrix(1, 1), QStringLiteral("US26120009"));
-        EXPECT_EQ(w.mshResults->TextMatrix(1, 2), QStringLiteral("KIDNEYS, URETERS AND BLADDER ULTRASOUND"));
-        EXPECT_EQ(w.mshResults->TextMatrix(1, 5), QStringLiteral("NAKAMURA"));
-        EXPECT_EQ(w.mshResults->TextMatrix(1, 8), QStringLiteral("US"));
-        EXPECT_EQ(w.mshResults->ColWidth(2), w.mshResults->ColWidth(0) + 3000);
+        EXPECT_TRUE(w.resultsTab->tabSSTab2->isHidden());
+        EXPECT_FALSE(w.resultsTab->fraResults->isHidden());
+        EXPECT_EQ(w.resultsTab->mshResults->Cols(), 11);
+        EXPECT_EQ(w.resultsTab->mshResults->TextMatrix(0, 1), QStringLiteral("Trans. No "));
+        EXPECT_EQ(w.resultsTab->mshResults->TextMatrix(1, 1), QStringLiteral("US26120009"));
+        EXPECT_EQ(w.resultsTab->mshResults->TextMatrix(1, 2), QStringLiteral("KIDNEYS, URETERS AND BLADDER ULTRASOUND"));
+        EXPECT_EQ(w.resultsTab->mshResults->TextMatrix(1, 5), QStringLiteral("NAKAMURA"));
+        EXPECT_EQ(w.resultsTab->mshResults->TextMatrix(1, 8), QStringLiteral("US"));
+        EXPECT_EQ(w.resultsTab->mshResults->ColWidth(2), w.resultsTab->mshResults->ColWidth(0) + 3000);
         // The combined list is read at every selection; the x-ray flag stays.
         EXPECT_TRUE(modStart::NeedLoadXray);
     });
