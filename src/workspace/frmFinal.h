@@ -288,7 +288,7 @@ public:
     ui::Deferred<ProfileTab> profileTab{this, [this](ProfileTab &tab) { readyProfileTab(tab); }, true};
     ui::Deferred<ClinicalSummaryTab> clinicalSummaryTab{
         this, [this](ClinicalSummaryTab &tab) { tab.setPatient(Patient); }, true};
-    ui::Deferred<ScheduleTab> scheduleTab{this, [this](ScheduleTab &tab) { readyScheduleTab(tab); }};
+    ui::Deferred<ScheduleTab> scheduleTab{this, [this](ScheduleTab &tab) { readyScheduleTab(tab); }, true};
 
     // The workspace's layout at the screen's size.
     /// With NurseResolutionAutoResize on, the window's contents follow its

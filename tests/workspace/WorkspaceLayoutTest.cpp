@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QPair>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -283,6 +284,7 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWh
         int problemRoom = 0;
         int problemNeeds = 0;
         QStringList widerPages;
+        QPair<int, int> upAndDownAfter;
         expectWorkspace([&](frmFinal &workspace) {
             placeAt(workspace, maximised);
             auto *scroller = workspace.findChild<QScrollArea *>(QStringLiteral("scrWorkspace"));
@@ -307,6 +309,9 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWh
                 QCoreApplication::sendPostedEvents();
                 return scroller->horizontalScrollBar()->maximum();
             };
+            // The tabs made when first opened do not change how far the
+            // window scrolls.
+            const int upAndDown = scroller->verticalScrollBar()->maximum();
             for (const int width : {maximised.width(), maximised.width() - 16}) {
                 workspace.resize(width, maximised.height());
                 for (int tab = 0; tab < workspace.tabSSTab1->Tabs(); ++tab) {
@@ -321,11 +326,16 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWh
                         widerPages << workspace.resultsTab->tabSSTab2->TabCaption(page);
                 }
             }
+            workspace.resize(maximised);
+            workspace.tabSSTab1->setTab(frmFinal::TabSendRequests);
+            settledSideways();
+            upAndDownAfter = {upAndDown, scroller->verticalScrollBar()->maximum()};
         });
         open(QStringLiteral("2610486"), QStringLiteral("00316427"));
         ASSERT_EQ(script.pending(), 0);
         EXPECT_EQ(sideways, 0) << "the contents need " << contentsWidth << " pixels";
         EXPECT_EQ(widerPages, QStringList()) << "pages that scroll sideways";
+        EXPECT_EQ(upAndDownAfter.second, upAndDownAfter.first) << "the window's scrolling, before and after every tab";
         // The patient's precaution reads whole on its button.
         EXPECT_FALSE(precaution.isEmpty());
         EXPECT_GE(precautionRoom, precautionNeeds) << precaution.toStdString();
