@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patient_list/NotificationTile.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -229,20 +231,20 @@ public:
     /// panic text beside the panic button.
     QWidget *picNotifications = nullptr;
     void createNotifications(QWidget *parent);
-    QPushButton *cmdRoomTransferNotification = nullptr;
-    QPushButton *cmdCommunication = nullptr;
-    QPushButton *cmdDischarge = nullptr;
-    QPushButton *cmdClaimSlip = nullptr;
-    QPushButton *cmdDoctorOrders = nullptr;
-    QPushButton *cmdDcrInstructions = nullptr;
-    QPushButton *cmdOverStay = nullptr;
-    QPushButton *cmdRevokedRequests = nullptr;
-    QPushButton *cmdNewPatients = nullptr;
-    QPushButton *cmdAntibiotic = nullptr;
-    QPushButton *cmdPanicLab = nullptr;
-    QPushButton *cmdCLNotification = nullptr;
-    QPushButton *CmdORNotification = nullptr;
-    QPushButton *cmdLabHasResults = nullptr;
+    NotificationTile *cmdRoomTransferNotification = nullptr;
+    NotificationTile *cmdCommunication = nullptr;
+    NotificationTile *cmdDischarge = nullptr;
+    NotificationTile *cmdClaimSlip = nullptr;
+    NotificationTile *cmdDoctorOrders = nullptr;
+    NotificationTile *cmdDcrInstructions = nullptr;
+    NotificationTile *cmdOverStay = nullptr;
+    NotificationTile *cmdRevokedRequests = nullptr;
+    NotificationTile *cmdNewPatients = nullptr;
+    NotificationTile *cmdAntibiotic = nullptr;
+    NotificationTile *cmdPanicLab = nullptr;
+    NotificationTile *cmdCLNotification = nullptr;
+    NotificationTile *CmdORNotification = nullptr;
+    NotificationTile *cmdLabHasResults = nullptr;
 
     /// The step of the colour pulse, 0 to 11.
     qint16 BlinkStep = 0;

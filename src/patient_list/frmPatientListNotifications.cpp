@@ -78,16 +78,11 @@ constexpr std::array<qreal, 12> antibioticFontSizes{8, 9, 10, 11, 12, 12, 12, 12
 constexpr qint64 antibioticRestColor = 0x80C0FF;
 constexpr qreal antibioticRestFontSize = 12;
 
-void setBackColor(QPushButton *button, qint64 color)
+void setBackColor(NotificationTile *button, qint64 color)
 {
-    // The pulse runs twenty times a second: a button whose colour stays
-    // from one step to the next is neither touched nor repainted.
-    const QColor wanted = ui::colorFromNumber(color);
-    if (button->palette().color(QPalette::Button) == wanted && button->palette().isBrushSet(QPalette::Active, QPalette::Button))
-        return;
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, wanted);
-    button->setPalette(palette);
+    // The pulse runs twenty times a second: a tile whose colour stays from
+    // one step to the next is not repainted.
+    button->setBackColor(ui::colorFromNumber(color));
 }
 
 void setFontSize(QPushButton *button, qreal points)
@@ -183,7 +178,7 @@ void frmPatientList::createNotifications(QWidget *parent)
         {"cmdLabHasResults", QStyle::SP_CustomBase, "L", "Arial Black", 18, true, false, 0xC0C0FF,
          "There are available patients to be acknowledged."},
     }};
-    std::array<QPushButton **, 14> members{
+    std::array<NotificationTile **, 14> members{
         &cmdRoomTransferNotification, &cmdCommunication, &cmdDischarge, &cmdClaimSlip, &cmdDoctorOrders,
         &cmdDcrInstructions, &cmdOverStay, &cmdRevokedRequests, &cmdNewPatients, &cmdAntibiotic,
         &cmdPanicLab, &cmdCLNotification, &CmdORNotification, &cmdLabHasResults,
@@ -194,7 +189,7 @@ void frmPatientList::createNotifications(QWidget *parent)
     strip->setSpacing(2);
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const ButtonLook &look = looks[i];
-        auto *button = ui::make<QPushButton>(picNotifications, QString::fromLatin1(look.name));
+        auto *button = ui::make<NotificationTile>(picNotifications, QString::fromLatin1(look.name));
         if (look.caption) {
             button->setText(QString::fromLatin1(look.caption));
             QFont font(QString::fromLatin1(look.fontFamily));
@@ -209,12 +204,6 @@ void frmPatientList::createNotifications(QWidget *parent)
         }
         button->setFixedSize(ui::twipsToPixelsX(look.width), ui::twipsToPixelsY(look.height));
         button->setToolTip(QString::fromLatin1(look.toolTip));
-        // A coloured tile: the pulse changes its colour twenty times a
-        // second, and a flat button is a plain fill of that colour, where a
-        // bevelled one has the style render (and cache) a new panel image
-        // for every colour it is given.
-        button->setFlat(true);
-        button->setAutoFillBackground(true);
         setBackColor(button, look.backColor);
         button->hide();
         strip->addWidget(button);
@@ -487,7 +476,7 @@ void frmPatientList::tmrRoomTransfer_Timer()
 void frmPatientList::tmrButton_Timer()
 {
     try {
-        const std::array<std::pair<QPushButton *, const Pulse *>, 13> pulsing{{
+        const std::array<std::pair<NotificationTile *, const Pulse *>, 13> pulsing{{
             {cmdCLNotification, &yellowPulse},
             {CmdORNotification, &yellowPulse},
             {cmdCommunication, &yellowPulse},

@@ -58,9 +58,9 @@ private:
     QHash<QTimer *, int> m_due;
 };
 
-qint64 backColor(const QPushButton *button)
+qint64 backColor(const NotificationTile *button)
 {
-    return ui::colorToNumber(button->palette().color(QPalette::Button));
+    return ui::colorToNumber(button->backColor());
 }
 
 class NotificationPollTest : public PatientListTest
@@ -173,7 +173,7 @@ TEST_F(NotificationPollTest, EachPollShowsItsButtonWhileItsProcedureAnswersARow)
     struct Case
     {
         const char *name;
-        QPushButton *frmPatientList::*button;
+        NotificationTile *frmPatientList::*button;
         void (frmPatientList::*tick)();
         std::function<void()> leaveRow;
     };
@@ -369,7 +369,7 @@ TEST_F(NotificationPollTest, TheDischargeButtonsNeedRightFour)
     struct Case
     {
         QString rights;
-        QPushButton *frmPatientList::*button;
+        NotificationTile *frmPatientList::*button;
         QString list; ///< "" when refused
     } cases[] = {
         {QStringLiteral("|1|2|3"), &frmPatientList::cmdDischarge, {}},

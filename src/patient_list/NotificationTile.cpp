@@ -1,0 +1,69 @@
+#include "patient_list/NotificationTile.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+NotificationTile::NotificationTile(QWidget *parent) : QPushButton(parent)
+{
+    setFlat(true);
+    // The tile paints every pixel of itself: nothing under it is drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(true);
+}
+
+void NotificationTile::setBackColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+const QPixmap &NotificationTile::face()
+{
+    const Look look{size(), font(), text(), icon().cacheKey(), isEnabled(), isActiveWindow()};
+    for (const auto &[made, image] : std::as_const(m_faces)) {
+        if (made == look)
+            return image;
+    }
+    if (m_faces.size() >= 16)
+        m_faces.clear();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The face alone: the tile paints its own ground, a pressed tile its
+    // own shade, and the focus frame comes over the face.
+    option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver | QStyle::State_HasFocus);
+    QPixmap image(size() * devicePixelRatio());
+    image.setDevicePixelRatio(devicePixelRatio());
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // In the tile's own font, as the button would draw it.
+    painter.setFont(font());
+    style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
+    painter.end();
+    m_faces.append({look, image});
+    return m_faces.constLast().second;
+}
+
+void NotificationTile::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QStylePainter painter(this);
+    const bool pressed = isDown() || isChecked();
+    painter.fillRect(rect(), pressed ? m_color.darker(120) : m_color);
+    QPoint shift;
+    if (pressed)
+        shift = {style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, nullptr, this),
+                 style()->pixelMetric(QStyle::PM_ButtonShiftVertical, nullptr, this)};
+    painter.drawPixmap(shift, face());
+    if (hasFocus()) {
+        QStyleOptionButton button;
+        initStyleOption(&button);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &button, this);
+        focus.backgroundColor = m_color;
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}

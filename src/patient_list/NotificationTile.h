@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPair>
+#include <QPixmap>
+#include <QPushButton>
+
+/// A notification button of the station list: a tile of one colour with a
+/// picture or a short caption, whose colour pulses while its notice waits.
+/// The pulse changes the colour twenty times a second for as long as the
+/// list is open, so the tile keeps its colour itself and paints a fill and
+/// a ready-made image of its face: a push button would take a new palette
+/// and lay out its caption again at every step.
+class NotificationTile : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit NotificationTile(QWidget *parent = nullptr);
+
+    QColor backColor() const { return m_color; }
+    /// Repaints only when the colour changes.
+    void setBackColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    /// What the face depends on.
+    struct Look
+    {
+        QSize size;
+        QFont font;
+        QString text;
+        qint64 picture = 0;
+        bool enabled = true;
+        bool active = true;
+        bool operator==(const Look &other) const
+        {
+            return size == other.size && font == other.font && text == other.text && picture == other.picture &&
+                   enabled == other.enabled && active == other.active;
+        }
+    };
+    /// The picture and caption as the style draws them on a flat button,
+    /// over a transparent ground; made once per look.
+    const QPixmap &face();
+
+    QColor m_color;
+    // A few looks at most: the antibiotic tile pulses its font size too.
+    QList<QPair<Look, QPixmap>> m_faces;
+};

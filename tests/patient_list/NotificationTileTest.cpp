@@ -1,0 +1,128 @@
+// The notification tile as it is drawn: its colour, its caption or picture,
+// its pressed shade, and that only a change of colour repaints it.
+
+#include "patient_list/NotificationTile.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QStyle>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Counts the paints a widget receives.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+/// The pixels of the tile's face that are not its ground.
+int facePixels(const QImage &image, const QColor &ground)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)) != ground;
+    return count;
+}
+
+} // namespace
+
+TEST(NotificationTile, ShowsItsColourWithItsCaptionOrPictureAndAShadeWhenPressed)
+{
+    struct Case
+    {
+        const char *caption;
+        QStyle::StandardPixmap picture;
+    };
+    for (const Case &c : {Case{"N", QStyle::SP_CustomBase}, Case{nullptr, QStyle::SP_DirHomeIcon}}) {
+        SCOPED_TRACE(c.caption ? c.caption : "picture");
+        NotificationTile tile;
+        if (c.caption) {
+            QFont font(QStringLiteral("Arial Black"));
+            font.setPointSize(18);
+            tile.setFont(font);
+            tile.setText(QString::fromLatin1(c.caption));
+        } else {
+            tile.setIcon(QApplication::style()->standardIcon(c.picture));
+            tile.setIconSize(QSize(24, 24));
+        }
+        tile.setFixedSize(37, 33);
+        const QColor green(0x80, 0xFF, 0x80);
+        tile.setBackColor(green);
+        EXPECT_EQ(tile.backColor(), green);
+
+        QImage drawn = tile.grab().toImage();
+        EXPECT_EQ(QColor(drawn.pixel(1, 1)), green);
+        EXPECT_EQ(QColor(drawn.pixel(35, 31)), green);
+        // The face covers part of the tile, not none and not all of it.
+        const int face = facePixels(drawn, green);
+        EXPECT_GT(face, 10);
+        EXPECT_LT(face, 37 * 33 / 2);
+
+        const QColor red(0xFF, 0x40, 0x40);
+        tile.setBackColor(red);
+        drawn = tile.grab().toImage();
+        EXPECT_EQ(QColor(drawn.pixel(1, 1)), red);
+        EXPECT_EQ(facePixels(drawn, red), face);
+
+        tile.setDown(true);
+        drawn = tile.grab().toImage();
+        EXPECT_EQ(drawn.pixel(1, 1), red.darker(120).rgb());
+    }
+}
+
+TEST(NotificationTile, DrawsItsCaptionInItsOwnFont)
+{
+    const QColor ground(0x80, 0xC0, 0xFF);
+    const auto drawnAt = [&](int points) {
+        NotificationTile tile;
+        QFont font(QStringLiteral("Arial Black"));
+        font.setPointSize(points);
+        font.setBold(true);
+        tile.setFont(font);
+        tile.setText(QStringLiteral("AMS"));
+        tile.setFixedSize(41, 33);
+        tile.setBackColor(ground);
+        return facePixels(tile.grab().toImage(), ground);
+    };
+    EXPECT_GT(drawnAt(12), drawnAt(7) * 3 / 2);
+}
+
+TEST(NotificationTile, RepaintsOnlyWhenItsColourChanges)
+{
+    NotificationTile tile;
+    tile.setText(QStringLiteral("R"));
+    tile.setFixedSize(37, 33);
+    tile.setBackColor(QColor(0, 255, 255));
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    QTest::qWait(50);
+    PaintCount counted(tile);
+    tile.setBackColor(QColor(0, 255, 255));
+    settle();
+    EXPECT_EQ(counted.paints, 0);
+    tile.setBackColor(QColor(128, 255, 255));
+    settle();
+    EXPECT_EQ(counted.paints, 1);
+}
