@@ -7,7 +7,9 @@
 NotificationTile::NotificationTile(QWidget *parent) : QPushButton(parent)
 {
     setFlat(true);
-    // The tile paints every pixel of itself: nothing under it is drawn first.
+    // The tile paints every pixel of itself: Qt draws nothing under it first
+    // and, with the fill on, counts it opaque, so a pulse step repaints the
+    // tile alone and not the window behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
 }
@@ -22,7 +24,7 @@ void NotificationTile::setBackColor(const QColor &color)
 
 const QPixmap &NotificationTile::face()
 {
-    const Look look{size(), font(), text(), icon().cacheKey(), isEnabled(), isActiveWindow()};
+    const Look look{size(), font(), text(), icon().cacheKey(), isEnabled(), isActiveWindow(), style()};
     for (const auto &[made, image] : std::as_const(m_faces)) {
         if (made == look)
             return image;

@@ -37,10 +37,11 @@ private:
         qint64 picture = 0;
         bool enabled = true;
         bool active = true;
+        const QStyle *style = nullptr;
         bool operator==(const Look &other) const
         {
             return size == other.size && font == other.font && text == other.text && picture == other.picture &&
-                   enabled == other.enabled && active == other.active;
+                   enabled == other.enabled && active == other.active && style == other.style;
         }
     };
     /// The picture and caption as the style draws them on a flat button,
