@@ -43,13 +43,14 @@ QWidget *DeferredPage::contents()
     } else {
         made = placed = m_make(this);
     }
+    // The contents exist from here on, so that what showing them or `ready`
+    // calls reaches them rather than making them again.
+    m_contents = made;
     layout()->addWidget(placed);
     takePlaceInFocusOrder(placed);
     // Shown with the page at once: a layout shows a child added to a shown
     // widget only from the event loop, a moment later.
     placed->show();
-    // The contents exist from here on, so what `ready` calls reaches them.
-    m_contents = made;
     try {
         m_ready(*made);
     } catch (...) {
