@@ -10,11 +10,13 @@
 // is a PatientHeader, the patient load's reads are patientLoad's functions.
 // Each tab is a class of the area that owns it, given the patient value:
 // requests/ (RequestTab, ActivityTab, ScheduleTab), results/ (ResultsTab),
-// records/ (vital signs, notes, profile and clinical summary). The shell
-// keeps pointers into them under the controls' established names. What a key
-// runs belongs to its area too (the discharge order's checks and the
-// statement of account to discharge/), and so do the patient load's notices
-// (station/PatientNotices).
+// records/ (vital signs, notes, profile and clinical summary). The tabs the
+// patient load fills are made with the shell, which keeps pointers into them
+// under the controls' established names; the others are made when the nurse
+// first opens them (ui::Deferred), and the shell reaches them only once they
+// are made. What a key runs belongs to its area too (the discharge order's
+// checks and the statement of account to discharge/), and so do the patient
+// load's notices (station/PatientNotices).
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/DeferredPage.h"
@@ -280,6 +282,7 @@ public:
 
     VitalSignsTab *vitalSignsTab = new VitalSignsTab(this);
     QMap<int, ui::DatePicker *> dtpVitalSigns = vitalSignsTab->dtpVitalSigns;
+
     // The tabs a nurse opens for some patients only are made the first time
     // she opens them (or the workspace reaches for them), brought up to date
     // with the patient and the settings as the load left them.
