@@ -14,12 +14,14 @@ NotificationTile::NotificationTile(QWidget *parent) : QPushButton(parent)
     setAutoFillBackground(true);
 }
 
-void NotificationTile::setBackColor(const QColor &color)
+bool NotificationTile::setBackColor(const QColor &color, Repaint repaint)
 {
     if (color == m_color)
-        return;
+        return false;
     m_color = color;
-    update();
+    if (repaint == Repaint::Later)
+        update();
+    return true;
 }
 
 const QPixmap &NotificationTile::face()

@@ -20,9 +20,14 @@ class NotificationTile : public QPushButton
 public:
     explicit NotificationTile(QWidget *parent = nullptr);
 
+    /// How a change of colour reaches the screen: with the window's next
+    /// paint, or when the caller repaints the tile itself (the pulse repaints
+    /// the tiles of a step together, at once).
+    enum class Repaint { Later, ByCaller };
+
     QColor backColor() const { return m_color; }
-    /// Repaints only when the colour changes.
-    void setBackColor(const QColor &color);
+    /// Answers whether the colour changed; an unchanged tile is not repainted.
+    bool setBackColor(const QColor &color, Repaint repaint = Repaint::Later);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -80,10 +80,32 @@ constexpr qreal antibioticRestFontSize = 12;
 
 void setBackColor(NotificationTile *button, qint64 color)
 {
-    // The pulse runs twenty times a second: a tile whose colour stays from
-    // one step to the next is not repainted.
     button->setBackColor(ui::colorFromNumber(color));
 }
+
+/// The tiles whose colour one step of the pulse changed. The pulse runs
+/// twenty times a second: a tile whose colour stays is not repainted, and
+/// the changed ones are repainted as the step ends. A repaint left to the
+/// event loop would wake the program a second time at every step.
+class PulseStep
+{
+public:
+    void colour(NotificationTile *tile, qint64 color)
+    {
+        if (tile->setBackColor(ui::colorFromNumber(color), NotificationTile::Repaint::ByCaller))
+            m_changed << tile;
+    }
+    /// Repaints the changed tiles now (nothing while the window is hidden:
+    /// it paints them whole when shown).
+    void paint() const
+    {
+        for (NotificationTile *tile : m_changed)
+            tile->repaint();
+    }
+
+private:
+    QList<NotificationTile *> m_changed;
+};
 
 void setFontSize(QPushButton *button, qreal points)
 {
@@ -492,11 +514,12 @@ void frmPatientList::tmrButton_Timer()
             {cmdLabHasResults, &labResultsPulse},
         }};
         const int step = BlinkStep;
+        PulseStep repainted;
         bool anyShown = !cmdAntibiotic->isHidden();
         for (const auto &[button, pulse] : pulsing) {
             // A hidden button keeps its colour.
             if (!button->isHidden()) {
-                setBackColor(button, (*pulse)[step]);
+                repainted.colour(button, (*pulse)[step]);
                 anyShown = true;
             }
         }
@@ -508,13 +531,14 @@ void frmPatientList::tmrButton_Timer()
         }
         if (!cmdAntibiotic->isHidden()) {
             if (AntibioticNoticesPending) {
-                setBackColor(cmdAntibiotic, antibioticPulse[step]);
+                repainted.colour(cmdAntibiotic, antibioticPulse[step]);
                 setFontSize(cmdAntibiotic, antibioticFontSizes[step]);
             } else {
-                setBackColor(cmdAntibiotic, antibioticRestColor);
+                repainted.colour(cmdAntibiotic, antibioticRestColor);
                 setFontSize(cmdAntibiotic, antibioticRestFontSize);
             }
         }
+        repainted.paint();
         BlinkStep = BlinkStep == 11 ? 0 : BlinkStep + 1;
     } catch (const std::exception &error) {
         modStart::ShowError(error, QStringLiteral("tmrButton_Timer"), QString());

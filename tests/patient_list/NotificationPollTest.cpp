@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -485,6 +486,46 @@ TEST_F(NotificationPollTest, TheDischargeInstructionSheetFollowsTheHospitalThenT
         EXPECT_FALSE(modStart::DcrFromDischargeOrder);
         ui::Forms::unloadAll();
     }
+}
+
+/// Counts the paints a widget receives.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(NotificationPollTest, APulseStepPaintsTheTilesItChangedAtOnceAndNoOthers)
+{
+    frmPatientList &window = openWindow();
+    window.tmrButton->stop();
+    window.cmdDischarge->show();
+    window.cmdNewPatients->show();
+    QTest::qWait(50);
+    PaintCount discharge(*window.cmdDischarge);
+    PaintCount newPatients(*window.cmdNewPatients);
+    PaintCount strip(*window.picNotifications);
+
+    // Steps 4 and 5 change both colours, 5 to 6 neither (the pulse's turn).
+    const auto stepAt = [&](qint16 step) {
+        window.BlinkStep = step;
+        window.tmrButton_Timer();
+        return QList<int>{discharge.paints, newPatients.paints, strip.paints};
+    };
+    stepAt(4);
+    EXPECT_EQ(stepAt(5), (QList<int>{2, 2, 0})) << "painted within the step, without the event loop";
+    EXPECT_EQ(stepAt(6), (QList<int>{2, 2, 0}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(discharge.paints, 2) << "and not again from the event loop";
 }
 
 } // namespace
