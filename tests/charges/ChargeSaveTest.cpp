@@ -137,8 +137,9 @@ TEST_F(ChargeSaveTest, TheChecksRefuseInOrderAndWriteNothing)
             script.answer(button);
         form.Command1[0]->click();
         EXPECT_EQ(script.messages(), c.messages);
-        if (QString::fromLatin1(c.name) != QStringLiteral("beyond the credit line"))
+        if (QString::fromLatin1(c.name) != QStringLiteral("beyond the credit line")) {
             EXPECT_EQ(written(), before);
+        }
         EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ReferenceNum IS NOT NULL")), 0);
         EXPECT_EQ(counter(), QVariant(410001));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), c.rows.isEmpty() ? QString() : c.rows[0][1]);
@@ -430,9 +431,10 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         for (const QString &absent : c.absent)
             EXPECT_FALSE(text.contains(absent)) << absent.toStdString();
-        if (!c.question.isEmpty())
+        if (!c.question.isEmpty()) {
             EXPECT_EQ(script.shown()[script.shown().size() - 2].text,
                       QStringLiteral("Print Charge Slip. [YES] Pre-printed Form [NO] Blank Paper"));
+        }
         ui::unload<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.clearShown();

@@ -254,7 +254,7 @@ TEST_F(MenuItemsTest, ClaimFormAndSuitePatientProblemsGetTheRowsPatient)
     modStart::LoadHospitalSettings();
     modStart::CompanyName = QStringLiteral("DEMO GENERAL HOSPITAL");
     frmPatientList &window = windowWithPatient();
-    for (const QString client : {QStringLiteral("DEMO"), QStringLiteral("MORVA")}) {
+    for (const QString &client : {QStringLiteral("DEMO"), QStringLiteral("MORVA")}) {
         SCOPED_TRACE(client.toStdString());
         modStart::ClientName = client;
         std::shared_ptr<clsCF4> cf4 = modStart::CurrentUser->QuorbisClasses().clsCF4();
@@ -282,7 +282,7 @@ TEST_F(MenuItemsTest, CtrlF9OpensTheDatabaseDebuggerOnlyWithTheAdministratorCode
     frmPatientList &window = openWindow();
     script.onModal(QStringLiteral("frmAccessCode"), [](QDialog &form) {
         auto &gate = static_cast<frmAccessCode &>(form);
-        for (const QString code : {QStringLiteral("NURSE"), QStringLiteral("GLIMWEP")}) {
+        for (const QString &code : {QStringLiteral("NURSE"), QStringLiteral("GLIMWEP")}) {
             gate.txtAccessCode->setText(code);
             QTest::keyClick(gate.txtAccessCode, Qt::Key_Return);
         }

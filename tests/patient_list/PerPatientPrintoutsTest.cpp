@@ -140,8 +140,9 @@ TEST_F(PerPatientPrintoutsTest, EveryItemPrintsItsReportForTheSelectedAdmission)
         EXPECT_EQ(item->isVisible(), c.shown);
         // A hidden item cannot be chosen whatever its own state; shown, it
         // prints as its twin does.
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(item->isEnabled(), c.enabled);
+        }
         item->setVisible(true);
         item->setEnabled(true);
         script.clearShown();

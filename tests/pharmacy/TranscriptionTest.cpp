@@ -254,8 +254,9 @@ TEST_F(TranscriptionTest, OnlyAPendingLineIsRevoked)
             status.MSHFlexAssess->setRow(c.row);
             script.answer(c.row == 1 ? ui::vbYes : ui::vbOK);
             status.cmdOption[0]->click();
-            if (c.row == 1)
+            if (c.row == 1) {
                 EXPECT_EQ(status.MSHFlexAssess->TextMatrix(1, 7), QStringLiteral("REVOKED"));
+            }
         });
         frmTranscriptionStatus &status = ui::form<frmTranscriptionStatus>();
         status.IdNum = kIdNum;

@@ -236,10 +236,12 @@ TEST_F(OrderBatchTest, TheDepartmentGateAsksAboutThePatientValue)
                                 {Step::Right, Step::AccountClosed, Step::Cleared, Step::ListPrerequisites,
                                  Step::DischargeNotice, Step::CashBasis});
         EXPECT_EQ(result.outcome, c.outcome);
-        if (c.outcome != Outcome::Passed)
+        if (c.outcome != Outcome::Passed) {
             EXPECT_EQ(result.step, c.step);
-        if (!c.message.isEmpty())
+        }
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(script.messages(), QStringList{c.message});
+        }
     }
 }
 

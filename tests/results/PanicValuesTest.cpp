@@ -95,12 +95,13 @@ TEST_F(PanicValuesTest, OnlyRowsWithBothNumbersOpenTheViewerWithTheRowsPatient)
             w.mshPx_DblClick();
         });
         EXPECT_EQ(viewer->calls, c.opens ? 1 : 0);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(viewer->seen,
                       (QStringList{QStringLiteral("CS2612-0118"), QStringLiteral("LB26120044"), QStringLiteral("1"),
                                    QStringLiteral("00194478"), QStringLiteral("2610452"),
                                    QStringLiteral("IVERSON, GUNNAR ERIC"), QString(), QString(), QString(), QString(),
                                    QStringLiteral("ER"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")}));
+        }
         ui::unload<frmPanicValues>();
     }
     EXPECT_FALSE(viewer->ERPanicValuePrint);
