@@ -42,7 +42,8 @@ QString GetPrecautionText(const QString &precautionID);
 /// empty when none.
 QString GetLatestPatientProblem(const QString &IDNum);
 /// The same description as a sub-select for another statement's column
-/// list, of the admission named by `admission` (a column such as "A.IDNum").
+/// list, of the admission named by `admission`: a column such as "A.IDNum"
+/// or the placeholder "?" of a bound value, never a value itself.
 QString LatestPatientProblemSelect(const QString &admission);
 
 /// The code of a problem description; "Invalid selection for Patient

@@ -690,7 +690,7 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         case TabResults:
             if (refusedTab(*this, tab))
                 return;
-            resultsTab->setPatient(Patient);
+            // Made with the patient, and kept current by ShowPatient.
             resultsTab->Shown();
             break;
         case TabVitalSigns:

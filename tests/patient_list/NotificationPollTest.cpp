@@ -9,6 +9,7 @@
 #include "startup/modStartDialogs.h"
 #include "station/frmConfirmedRequests.h"
 #include "station/frmNewPatients.h"
+#include "support/PaintCount.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -488,22 +489,6 @@ TEST_F(NotificationPollTest, TheDischargeInstructionSheetFollowsTheHospitalThenT
     }
 }
 
-/// Counts the paints a widget receives.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 TEST_F(NotificationPollTest, APulseStepPaintsTheTilesItChangedAtOnceAndNoOthers)
 {
     frmPatientList &window = openWindow();
@@ -511,6 +496,7 @@ TEST_F(NotificationPollTest, APulseStepPaintsTheTilesItChangedAtOnceAndNoOthers)
     window.cmdDischarge->show();
     window.cmdNewPatients->show();
     QTest::qWait(50);
+    using testsupport::PaintCount;
     PaintCount discharge(*window.cmdDischarge);
     PaintCount newPatients(*window.cmdNewPatients);
     PaintCount strip(*window.picNotifications);

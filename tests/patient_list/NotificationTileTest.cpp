@@ -2,33 +2,19 @@
 // its pressed shade, and that only a change of colour repaints it.
 
 #include "patient_list/NotificationTile.h"
+#include "support/PaintCount.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QImage>
 #include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+using testsupport::PaintCount;
+
 namespace {
-
-/// Counts the paints a widget receives.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 void settle()
 {
