@@ -39,6 +39,30 @@ void TabControl::setTab(int tab)
     setCurrentIndex(tab);
 }
 
+QString TabControl::TabCaption(int tab) const
+{
+    QString caption = tabText(tab);
+    return caption.replace(QLatin1String("&& "), QLatin1String("& "));
+}
+
+void TabControl::setTabCaption(int tab, const QString &caption)
+{
+    QString shown;
+    shown.reserve(caption.size() + 2);
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i);
+        const QChar next = i + 1 < caption.size() ? caption.at(i + 1) : QChar();
+        shown += c;
+        if (c != u'&')
+            continue;
+        if (next == u'&')
+            shown += caption.at(++i);
+        else if (next == u' ')
+            shown += u'&';
+    }
+    setTabText(tab, shown);
+}
+
 // ---- DatePicker
 
 QString qtDateFormat(const QString &format)

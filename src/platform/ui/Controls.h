@@ -41,8 +41,10 @@ public:
     int Tab() const { return currentIndex(); }
     void setTab(int tab);
     int Tabs() const { return count(); }
-    QString TabCaption(int tab) const { return tabText(tab); }
-    void setTabCaption(int tab, const QString &caption) { setTabText(tab, caption); }
+    QString TabCaption(int tab) const;
+    /// An ampersand marks the next letter as the access key; one before a
+    /// space ("In & Out") marks none and shows as itself.
+    void setTabCaption(int tab, const QString &caption);
 
 signals:
     void Click(int previousTab);

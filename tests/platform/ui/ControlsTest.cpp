@@ -6,7 +6,9 @@
 #include "platform/ui/PictureStyle.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,23 @@ TEST(TabControl, SettingTheTabRaisesClickWithTheTabLeft)
     EXPECT_EQ(tabs.TabCaption(2), QStringLiteral("Results (3)"));
     tabs.setTabVisible(0, false);
     EXPECT_FALSE(tabs.isTabVisible(0));
+}
+
+TEST(TabControl, AnAmpersandBeforeASpaceShowsAsItselfAndTheAccessKeyStays)
+{
+    TabControl tabs;
+    tabs.addTab(new QWidget, QStringLiteral("Vital Signs"));
+    tabs.addTab(new QWidget, QStringLiteral("Fluid (In  Out)"));
+    const QString caption = QStringLiteral("Vita&l Signs / Fluid (In & Out)");
+    tabs.setTabCaption(0, caption);
+    EXPECT_EQ(tabs.TabCaption(0), caption);
+    EXPECT_EQ(QKeySequence::mnemonic(tabs.tabText(0)), QKeySequence(Qt::ALT | Qt::Key_L));
+
+    // Read as an access key, the ampersand would vanish and leave two spaces.
+    tabs.setTabCaption(0, QStringLiteral("Fluid (In & Out)"));
+    EXPECT_GT(tabs.tabBar()->tabRect(0).width(), tabs.tabBar()->tabRect(1).width());
+    tabs.setTabCaption(1, QStringLiteral("Fluid (In  Out)"));
+    EXPECT_EQ(tabs.TabCaption(1), QStringLiteral("Fluid (In  Out)"));
 }
 
 TEST(DatePicker, RefusesDatesOutsideItsRangeAndKeepsItsValue)
