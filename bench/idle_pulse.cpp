@@ -1,10 +1,16 @@
 // What the station's main window costs while the nurse is away: the real
-// frmPatientList (offscreen) left open for ten seconds on the bench ward of
-// the 2,000-admission stand-in, its polls running as the settings start
-// them, with two notification buttons pulsing or with none shown. The counter "cpu_percent" is
-// the processor time the program used, as a share of one core; BM_IdleBareTimer
-// gives the same share for a program that only wakes every 50 ms, and
-// BM_PulseStep the processor time of one step of the pulse.
+// frmPatientList left open for ten seconds on the bench ward of the
+// 2,000-admission stand-in, its polls running as the settings start them,
+// with two notification buttons pulsing or with none shown. The counter
+// "cpu_percent" is the processor time the program used, as a share of one
+// core; "switches_per_s" how often it gave up the processor (to sleep until
+// its next timer, or to wait for the display). BM_IdleBareTimer gives the
+// same share for a program that only wakes every 50 ms, and BM_PulseStep the
+// processor time of one step of the pulse.
+//
+// The window is drawn offscreen unless QT_QPA_PLATFORM says otherwise; the
+// label names the platform. On an X11 display (QT_QPA_PLATFORM=xcb, under
+// Xvfb for instance) the figures include handing each step to the server.
 
 #include "PatientListHospital.h"
 
@@ -23,8 +29,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <ctime>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -35,15 +45,31 @@ double processSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-/// The share of one core the program uses while its event loop idles for
-/// `seconds`.
-double processorPercentWhileIdle(int seconds)
+long voluntarySwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
+/// The share of one core the program used while its event loop idled for
+/// about `seconds`, and how often a second it gave up the processor.
+void measureWhileIdle(benchmark::State &state, int seconds)
 {
     QEventLoop idle;
-    QTimer::singleShot(seconds * 1000, &idle, &QEventLoop::quit);
+    // A coarse timer of ten seconds may end half a second early: the share is
+    // taken of the time that really passed.
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &idle, &QEventLoop::quit);
+    QElapsedTimer wall;
+    const long switchesBefore = voluntarySwitches();
     const double before = processSeconds();
+    wall.start();
     idle.exec();
-    return 100.0 * (processSeconds() - before) / seconds;
+    const double used = processSeconds() - before;
+    const double passed = double(wall.nsecsElapsed()) / 1e9;
+    state.counters["cpu_percent"] = 100.0 * used / passed;
+    state.counters["switches_per_s"] = double(voluntarySwitches() - switchesBefore) / passed;
+    state.SetLabel(QGuiApplication::platformName().toStdString());
 }
 
 /// The station's main window on the bench ward, listed and shown at a
@@ -77,12 +103,17 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
 {
     BenchPatientList list;
     frmPatientList *window = list.window.get();
-    // pulse:1, two notices wait and their buttons pulse; pulse:0, nothing
-    // waits, and the pulse is left to the window (it rests with nothing to
-    // pulse).
+    // pulse:1, two notices wait and their buttons pulse in colour; pulse:2,
+    // revoked requests and antimicrobial orders wait, the second button
+    // pulsing its caption's size too; pulse:0, nothing waits, and the pulse
+    // is left to the window (it rests with nothing to pulse).
     if (state.range(0) == 1) {
         window->cmdDischarge->show();
         window->cmdNewPatients->show();
+    } else if (state.range(0) == 2) {
+        window->cmdRevokedRequests->show();
+        window->cmdAntibiotic->show();
+        window->AntibioticNoticesPending = true;
     }
     window->tmrButton->start();
     if (qEnvironmentVariableIsSet("STATION_BENCH_TIMERS")) {
@@ -101,14 +132,18 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
     }
     const quint64 statementsBefore = list.hospital->statementCount();
 
-    double percent = 0;
     for (auto _ : state)
-        percent = processorPercentWhileIdle(10);
-    state.counters["cpu_percent"] = percent;
+        measureWhileIdle(state, 10);
     state.counters["statements"] = double(list.hospital->statementCount() - statementsBefore);
 }
 
-BENCHMARK(BM_IdleWithTwoPulsingButtons)->ArgName("pulse")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWithTwoPulsingButtons)
+    ->ArgName("pulse")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // One step of the pulse with two notification buttons shown: the colour
 // change and the repaint it causes, as the 50 ms timer runs it twenty times a
@@ -139,10 +174,8 @@ void BM_IdleBareTimer(benchmark::State &state)
     pulse.setInterval(50);
     QObject::connect(&pulse, &QTimer::timeout, [] {});
     pulse.start();
-    double percent = 0;
     for (auto _ : state)
-        percent = processorPercentWhileIdle(10);
-    state.counters["cpu_percent"] = percent;
+        measureWhileIdle(state, 10);
 }
 BENCHMARK(BM_IdleBareTimer)->Iterations(1)->Unit(benchmark::kSecond);
 

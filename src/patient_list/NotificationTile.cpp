@@ -24,9 +24,28 @@ bool NotificationTile::setBackColor(const QColor &color, Repaint repaint)
     return true;
 }
 
+bool NotificationTile::setCaptionPointSize(qreal points, Repaint repaint)
+{
+    if (points == m_captionPoints)
+        return false;
+    m_captionPoints = points;
+    if (repaint == Repaint::Later)
+        update();
+    return true;
+}
+
+QFont NotificationTile::captionFont() const
+{
+    QFont caption = font();
+    if (m_captionPoints > 0)
+        caption.setPointSizeF(m_captionPoints);
+    return caption;
+}
+
 const QPixmap &NotificationTile::face()
 {
-    const Look look{size(), font(), text(), icon().cacheKey(), isEnabled(), isActiveWindow(), style()};
+    const QFont caption = captionFont();
+    const Look look{size(), caption, text(), icon().cacheKey(), isEnabled(), isActiveWindow(), style()};
     for (const auto &[made, image] : std::as_const(m_faces)) {
         if (made == look)
             return image;
@@ -35,6 +54,7 @@ const QPixmap &NotificationTile::face()
         m_faces.clear();
     QStyleOptionButton option;
     initStyleOption(&option);
+    option.fontMetrics = QFontMetrics(caption);
     // The face alone: the tile paints its own ground, a pressed tile its
     // own shade, and the focus frame comes over the face.
     option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver | QStyle::State_HasFocus);
@@ -43,7 +63,7 @@ const QPixmap &NotificationTile::face()
     image.fill(Qt::transparent);
     QPainter painter(&image);
     // In the tile's own font, as the button would draw it.
-    painter.setFont(font());
+    painter.setFont(caption);
     style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
     painter.end();
     m_faces.append({look, image});

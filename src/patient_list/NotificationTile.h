@@ -29,6 +29,13 @@ public:
     /// Answers whether the colour changed; an unchanged tile is not repainted.
     bool setBackColor(const QColor &color, Repaint repaint = Repaint::Later);
 
+    /// The caption's size in points (0: the font's own). A pulse that grows
+    /// and shrinks the caption sets this rather than the button's font, which
+    /// would lay out the strip of tiles again at every step.
+    qreal captionPointSize() const { return m_captionPoints; }
+    /// Answers whether the size changed, as setBackColor does.
+    bool setCaptionPointSize(qreal points, Repaint repaint = Repaint::Later);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -52,8 +59,10 @@ private:
     /// The picture and caption as the style draws them on a flat button,
     /// over a transparent ground; made once per look.
     const QPixmap &face();
+    QFont captionFont() const;
 
     QColor m_color;
+    qreal m_captionPoints = 0;
     // A few looks at most: the antibiotic tile pulses its font size too.
     QList<QPair<Look, QPixmap>> m_faces;
 };

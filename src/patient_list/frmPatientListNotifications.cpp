@@ -83,17 +83,23 @@ void setBackColor(NotificationTile *button, qint64 color)
     button->setBackColor(ui::colorFromNumber(color));
 }
 
-/// The tiles whose colour one step of the pulse changed. The pulse runs
-/// twenty times a second: a tile whose colour stays is not repainted, and
-/// the changed ones are repainted as the step ends. A repaint left to the
-/// event loop would wake the program a second time at every step.
+/// The tiles one step of the pulse changed. The pulse runs twenty times a
+/// second for as long as a notice waits, so an unchanged tile is not
+/// repainted, and the changed ones are repainted as the step ends. A repaint
+/// left to the event loop would wake the program a second time at every
+/// step.
 class PulseStep
 {
 public:
     void colour(NotificationTile *tile, qint64 color)
     {
         if (tile->setBackColor(ui::colorFromNumber(color), NotificationTile::Repaint::ByCaller))
-            m_changed << tile;
+            changed(tile);
+    }
+    void captionSize(NotificationTile *tile, qreal points)
+    {
+        if (tile->setCaptionPointSize(points, NotificationTile::Repaint::ByCaller))
+            changed(tile);
     }
     /// Repaints the changed tiles now (nothing while the window is hidden:
     /// it paints them whole when shown).
@@ -104,17 +110,13 @@ public:
     }
 
 private:
+    void changed(NotificationTile *tile)
+    {
+        if (!m_changed.contains(tile))
+            m_changed << tile;
+    }
     QList<NotificationTile *> m_changed;
 };
-
-void setFontSize(QPushButton *button, qreal points)
-{
-    QFont font = button->font();
-    if (font.pointSizeF() == points)
-        return;
-    font.setPointSizeF(points);
-    button->setFont(font);
-}
 
 /// Switches a sound or poll timer on without restarting one that runs.
 void switchOn(QTimer *timer)
@@ -532,10 +534,10 @@ void frmPatientList::tmrButton_Timer()
         if (!cmdAntibiotic->isHidden()) {
             if (AntibioticNoticesPending) {
                 repainted.colour(cmdAntibiotic, antibioticPulse[step]);
-                setFontSize(cmdAntibiotic, antibioticFontSizes[step]);
+                repainted.captionSize(cmdAntibiotic, antibioticFontSizes[step]);
             } else {
                 repainted.colour(cmdAntibiotic, antibioticRestColor);
-                setFontSize(cmdAntibiotic, antibioticRestFontSize);
+                repainted.captionSize(cmdAntibiotic, antibioticRestFontSize);
             }
         }
         repainted.paint();

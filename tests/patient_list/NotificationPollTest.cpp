@@ -489,6 +489,27 @@ TEST_F(NotificationPollTest, TheDischargeInstructionSheetFollowsTheHospitalThenT
     }
 }
 
+TEST_F(NotificationPollTest, TheAntimicrobialTilePulsesColourAndCaptionWhileItsNoticesWaitAndRestsOtherwise)
+{
+    frmPatientList &window = openWindow();
+    window.tmrButton->stop();
+    window.cmdAntibiotic->show();
+    const QFont font = window.cmdAntibiotic->font();
+    const std::array<qint64, 12> colours{0x8070FF, 0x8080FF, 0x8090FF, 0x80A0FF, 0x80B0FF, 0x80C0FF,
+                                         0x80C0FF, 0x80B0FF, 0x80A0FF, 0x8090FF, 0x8080FF, 0x8070FF};
+    const std::array<qreal, 12> points{8, 9, 10, 11, 12, 12, 12, 12, 11, 10, 9, 8};
+    for (const bool pending : {true, false}) {
+        window.AntibioticNoticesPending = pending;
+        window.BlinkStep = 0;
+        for (int step = 0; step < 12; ++step) {
+            window.tmrButton_Timer();
+            EXPECT_EQ(backColor(window.cmdAntibiotic), pending ? colours[step] : 0x80C0FF) << pending << step;
+            EXPECT_EQ(window.cmdAntibiotic->captionPointSize(), pending ? points[step] : 12) << pending << step;
+        }
+    }
+    EXPECT_EQ(window.cmdAntibiotic->font(), font);
+}
+
 TEST_F(NotificationPollTest, APulseStepPaintsTheTilesItChangedAtOnceAndNoOthers)
 {
     frmPatientList &window = openWindow();

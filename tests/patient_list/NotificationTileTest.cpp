@@ -1,5 +1,6 @@
 // The notification tile as it is drawn: its colour, its caption or picture,
-// its pressed shade, and that only a change of colour repaints it.
+// its pressed shade, its caption's size, and that only a change of colour
+// repaints it.
 
 #include "patient_list/NotificationTile.h"
 #include "support/PaintCount.h"
@@ -93,6 +94,29 @@ TEST(NotificationTile, DrawsItsCaptionInItsOwnFont)
         return facePixels(tile.grab().toImage(), ground);
     };
     EXPECT_GT(drawnAt(12), drawnAt(7) * 3 / 2);
+}
+
+TEST(NotificationTile, DrawsItsCaptionAtTheCaptionSizeKeepingItsFont)
+{
+    const QColor ground(0x80, 0xC0, 0xFF);
+    NotificationTile tile;
+    QFont font(QStringLiteral("Comic Sans MS"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    tile.setFont(font);
+    tile.setText(QStringLiteral("AMS"));
+    tile.setFixedSize(41, 33);
+    tile.setBackColor(ground);
+    const auto drawnAt = [&](qreal points) {
+        EXPECT_TRUE(tile.setCaptionPointSize(points));
+        EXPECT_FALSE(tile.setCaptionPointSize(points)) << "unchanged";
+        return facePixels(tile.grab().toImage(), ground);
+    };
+    const int small = drawnAt(8);
+    const int large = drawnAt(12);
+    EXPECT_GT(large, small * 3 / 2);
+    EXPECT_EQ(drawnAt(8), small) << "a size drawn before looks the same again";
+    EXPECT_EQ(tile.font(), font) << "the button's font, and so its strip's layout, stay";
 }
 
 TEST(NotificationTile, RepaintsOnlyWhenItsColourChanges)
