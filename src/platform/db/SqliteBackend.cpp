@@ -285,12 +285,7 @@ Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected)
         Recordset rows = runTranslated(statement, sql.values(), &affected);
         for (const int column : statement.unnamedColumns)
             rows.setFieldName(column, QString());
-        if (!statement.resultValues.isEmpty()) {
-            QList<DriverDate> dates;
-            for (const ResultValue value : statement.resultValues)
-                dates << driverDateOf(value);
-            convertDates(rows, dates);
-        }
+        answerAsServer(rows, statement.resultValues);
         if (rows.fieldCount() > 0 || !haveRows) {
             haveRows = rows.fieldCount() > 0;
             last = std::move(rows);
@@ -299,6 +294,16 @@ Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected)
     if (rowsAffected)
         *rowsAffected = affected;
     return last;
+}
+
+void answerAsServer(Recordset &rows, const QList<ResultValue> &values)
+{
+    if (values.isEmpty())
+        return;
+    QList<DriverDate> dates;
+    for (const ResultValue value : values)
+        dates << driverDateOf(value);
+    convertDates(rows, dates);
 }
 
 Recordset SqliteBackend::callProcedure(const QString &fullName, const QVariantList &args)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/Backend.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlTranslator.h"
 
 #include <QElapsedTimer>
 
@@ -73,5 +75,10 @@ private:
     QString m_currentDatabase;
     QElapsedTimer m_statementTimer; ///< runs while a statement executes
 };
+
+/// Brings the stand-in's stored values of a result to what the server hands
+/// back, column by column as `values` says (a date's text as a QDateTime or
+/// QDate); columns past the list stay as stored.
+void answerAsServer(Recordset &rows, const QList<ResultValue> &values);
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
+#include "platform/db/SqliteBackend.h"
 
 #include "BuildInfo.h"
 
@@ -49,6 +50,10 @@ struct Procedure
     int parameterCount = 0;
     bool isSql = false;
     bool readOnly = false; ///< SQLite text that only reads
+    /// The server's type of a result column that SQLite computes without a
+    /// declared type, by lower-case name: a line "-- result "StartDate" date"
+    /// of the file.
+    QHash<QString, ResultValue> resultTypes;
 };
 
 struct Registry
@@ -95,9 +100,37 @@ bool onlyReads(const QString &sqliteText)
     });
 }
 
+/// The "-- result "Column" type" lines of a procedure file. A date that the
+/// file computes in SQLite's own SQL has no declared type and would come
+/// back as its text where the server hands back a date.
+QHash<QString, ResultValue> resultTypes(const QString &normalized, const QString &text)
+{
+    static const QRegularExpression line(QStringLiteral(R"re(^\s*--\s*result\s+"([^"]+)"\s+(\w+)\s*$)re"),
+                                         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, ResultValue> types;
+    for (auto it = line.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString type = match.captured(2).toLower();
+        ResultValue value = ResultValue::AsStored;
+        if (type == QLatin1String("date"))
+            value = ResultValue::Date;
+        else if (type == QLatin1String("datetime"))
+            value = ResultValue::DateTime;
+        else if (type == QLatin1String("datetime2"))
+            value = ResultValue::DateTime2;
+        else
+            throw DbError(QStringLiteral("stand-in procedure %1: result type %2 of %3 is not known (date, datetime, datetime2)")
+                              .arg(normalized, match.captured(2), match.captured(1)),
+                          kSource);
+        types.insert(match.captured(1).toLower(), value);
+    }
+    return types;
+}
+
 std::shared_ptr<Procedure> sqlProcedure(const QString &normalized, const QString &text)
 {
     auto procedure = std::make_shared<Procedure>();
+    procedure->resultTypes = resultTypes(normalized, text);
     const qsizetype dot = normalized.indexOf(u'.');
     procedure->database = normalized.left(dot);
     procedure->name = normalized.mid(dot + 1);
@@ -519,6 +552,12 @@ Recordset runStandInProcedure(Connection &connection, const QString &name, const
         }
         if (!haveRows)
             result = Recordset();
+        if (!procedure->resultTypes.isEmpty()) {
+            QList<ResultValue> values;
+            for (const QString &field : result.fieldNames())
+                values << procedure->resultTypes.value(field.toLower(), ResultValue::AsStored);
+            answerAsServer(result, values);
+        }
     }
     if (transaction)
         transaction->commit();

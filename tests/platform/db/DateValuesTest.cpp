@@ -6,6 +6,7 @@
 #include "support/ServerClock.h"
 #include "support/StandInDatabase.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -163,6 +164,29 @@ TEST_F(DateValues, ProceduresAndRunTimeTablesAnswerDates)
     EXPECT_TRUE(called.value(0, 1).isNull());
     const db::Recordset executed = m_db.connection().query(QStringLiteral("EXEC STATION..Nurse_TestAdmissions ?"), {QStringLiteral("A1")});
     EXPECT_EQ(executed.value(0, 0).typeId(), QMetaType::QDateTime);
+
+    // A date the file computes has no declared type: the file names it.
+    const QString computed = folder.filePath(QStringLiteral("STATION/Nurse_TestFirstDays.sql"));
+    QFile computing(computed);
+    ASSERT_TRUE(computing.open(QIODevice::WriteOnly));
+    computing.write("-- result \"FirstDay\" date\n-- result \"FirstTime\" datetime\n"
+                    "SELECT date(min(p.\"AdmDate\")) AS \"FirstDay\", min(p.\"AdmDate\") AS \"FirstTime\", "
+                    "date(max(p.\"AdmDate\")) AS \"LastDay\" FROM \"PATIENT_DATA.tbPatient\" p WHERE p.\"IDNum\" = ?1;\n");
+    computing.close();
+    const db::Recordset days = m_db.connection().callProcedure(QStringLiteral("STATION..Nurse_TestFirstDays"), {QStringLiteral("A1")});
+    EXPECT_EQ(days.value(0, 0), QVariant(QDate(2026, 12, 1)));
+    EXPECT_EQ(days.value(0, 1), QVariant(QDateTime(QDate(2026, 12, 1), QTime(20, 35))));
+    EXPECT_EQ(days.value(0, 2), QVariant(QStringLiteral("2026-12-01"))) << "named by no line: as SQLite computed it";
+    QFile unknown(folder.filePath(QStringLiteral("STATION/Nurse_TestUnknownType.sql")));
+    ASSERT_TRUE(unknown.open(QIODevice::WriteOnly));
+    unknown.write("-- result \"FirstDay\" datum\nSELECT date('now') AS \"FirstDay\";\n");
+    unknown.close();
+    try {
+        m_db.connection().callProcedure(QStringLiteral("STATION..Nurse_TestUnknownType"), {});
+        ADD_FAILURE() << "an unknown result type is refused";
+    } catch (const db::DbError &error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("datum"))) << error.description().toStdString();
+    }
 
     m_db.exec(QStringLiteral("CREATE TABLE STATION..tbDateScratch (Taken datetime, Day date, Remarks varchar(30))"));
     m_db.exec(QStringLiteral("INSERT INTO STATION..tbDateScratch (Taken, Day, Remarks) VALUES ('12/01/2026 8:35 PM', '2026-12-01', "
