@@ -63,6 +63,6 @@ private:
 
     QColor m_color;
     qreal m_captionPoints = 0;
-    // A few looks at most: the antibiotic tile pulses its font size too.
+    // A few looks at most: the antibiotic tile pulses its caption size too.
     QList<QPair<Look, QPixmap>> m_faces;
 };
