@@ -10,6 +10,7 @@
 #include "station/frmConfirmedRequests.h"
 #include "station/frmNewPatients.h"
 #include "support/PaintCount.h"
+#include "support/Settle.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -516,7 +517,7 @@ TEST_F(NotificationPollTest, APulseStepPaintsTheTilesItChangedAtOnceAndNoOthers)
     window.tmrButton->stop();
     window.cmdDischarge->show();
     window.cmdNewPatients->show();
-    QTest::qWait(50);
+    testsupport::settle();
     using testsupport::PaintCount;
     PaintCount discharge(*window.cmdDischarge);
     PaintCount newPatients(*window.cmdNewPatients);

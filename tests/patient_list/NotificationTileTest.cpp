@@ -4,6 +4,7 @@
 
 #include "patient_list/NotificationTile.h"
 #include "support/PaintCount.h"
+#include "support/Settle.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,14 +15,9 @@
 #include <gtest/gtest.h>
 
 using testsupport::PaintCount;
+using testsupport::settle;
 
 namespace {
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 /// The pixels of the tile's face that are not its ground.
 int facePixels(const QImage &image, const QColor &ground)
@@ -127,7 +123,7 @@ TEST(NotificationTile, RepaintsOnlyWhenItsColourChanges)
     tile.setBackColor(QColor(0, 255, 255));
     tile.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
-    QTest::qWait(50);
+    settle();
     PaintCount counted(tile);
     tile.setBackColor(QColor(0, 255, 255));
     settle();

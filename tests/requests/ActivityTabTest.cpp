@@ -3,6 +3,7 @@
 // cancellation of a pending request and the pending-request printouts.
 
 #include "support/ReportFixture.h"
+#include "support/Settle.h"
 #include "workspace/WorkspaceFixture.h"
 
 #include "platform/report/ReportOutput.h"
@@ -375,8 +376,7 @@ TEST_F(ActivityTabTest, OnALaptopScreenNoHeaderOrRequestOfTheGridsIsCutOff)
     inActivityTab([&](frmFinal &w, ActivityTab &tab) {
         w.showNormal();
         w.resize(1366, 768);
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents();
+        testsupport::settle();
         tab.cmdView[0]->click();
         QCoreApplication::sendPostedEvents();
         for (int kind : {0, 1, 2}) {
@@ -406,8 +406,7 @@ TEST_F(ActivityTabTest, AnEnlargedGridCoversTheGridsAndTheAssessmentsAndGoesBack
     inActivityTab([&](frmFinal &w, ActivityTab &tab) {
         w.showNormal();
         w.resize(1366, 768);
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents();
+        testsupport::settle();
         const auto placeOf = [&tab](const QWidget *widget) {
             tab.layout()->activate();
             return QRect(widget->mapTo(&tab, QPoint(0, 0)), widget->size());

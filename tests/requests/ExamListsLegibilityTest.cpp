@@ -2,6 +2,7 @@
 // name shows whole, none cut off at the list's right edge.
 
 #include "workspace/WorkspaceFixture.h"
+#include "support/Settle.h"
 
 #include "platform/ui/Controls.h"
 
@@ -41,8 +42,7 @@ TEST_F(ExamListsLegibilityTest, EveryExamNameShowsWholeOnALaptopAndAWideScreen)
         expectWorkspace([&](frmFinal &workspace) {
             workspace.showNormal();
             workspace.resize(screen);
-            QTest::qWait(50);
-            QCoreApplication::sendPostedEvents();
+            testsupport::settle();
             for (ui::CheckListBox *list : {workspace.lstListLaboratory, workspace.lstListXray, workspace.lstListUltra,
                                            workspace.lstListOthers}) {
                 ASSERT_GT(list->count(), 0) << list->objectName().toStdString();

@@ -4,6 +4,7 @@
 // the rows kept and removed, and what Accept hands to the batch of orders.
 
 #include "support/AppFixture.h"
+#include "support/ServerClock.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
@@ -35,10 +36,15 @@ namespace {
 
 const QString kPatient = QStringLiteral("2610452"); // room 308, semi-private (class B)
 
-class RequestEntryTest : public testsupport::AppTest
+/// A Wednesday morning on the server: the laboratory's routine run is open,
+/// so no exam is preset to STAT unless a case sets the clock itself.
+const QDateTime kWeekdayMorning(QDate(2026, 12, 9), QTime(10, 0));
+
+class RequestEntryTest : protected FixedServerClock, public testsupport::AppTest
 {
 protected:
-    RequestEntryTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    RequestEntryTest()
+        : FixedServerClock(kWeekdayMorning), AppTest(testsupport::StandInDatabase::Options{true, false})
     {
         modStart::StationID = QStringLiteral("3MW");
         modStart::CodeSearch = std::make_shared<clsCodeSearch>();
@@ -548,6 +554,43 @@ TEST_F(RequestEntryTest, TheRemarksDialogsOptionsAndTagsWriteTheRemarks)
     ui::showModal(remarks);
     EXPECT_FALSE(modStart::RequestAMPickUp);
     EXPECT_EQ(modStart::RequestSpecimenID, QStringLiteral("S01"));
+}
+
+// After 17:00 and on Saturdays the routine run is closed, so the server's
+// clock presets STAT; an exam fixed to one kind keeps it at any hour.
+TEST_F(RequestEntryTest, TheServersClockPresetsStatAfterFiveAndOnSaturdays)
+{
+    struct Case
+    {
+        const char *name;
+        QDateTime serverNow;
+        bool stat;
+    };
+    const Case cases[] = {
+        {"weekday morning", kWeekdayMorning, false},
+        {"weekday at 17:00 sharp", QDateTime(QDate(2026, 12, 9), QTime(17, 0)), false},
+        {"weekday evening", QDateTime(QDate(2026, 12, 9), QTime(17, 0, 1)), true},
+        {"Saturday morning", QDateTime(QDate(2026, 12, 12), QTime(8, 0)), true},
+        {"Sunday morning", QDateTime(QDate(2026, 12, 13), QTime(8, 0)), false},
+        {"New Year's Eve, a minute to midnight", QDateTime(QDate(2026, 12, 31), QTime(23, 59)), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixedClock.set(c.serverNow);
+        bool statChecked = !c.stat;
+        script.onModal(QStringLiteral("frmRemarks"), [&](QDialog &form) {
+            auto &dialog = static_cast<frmRemarks &>(form);
+            statChecked = dialog.optStat[1]->isChecked();
+            EXPECT_NE(dialog.optStat[0]->isChecked(), statChecked);
+            dialog.cmdEnter->click();
+        });
+        frmRemarks &remarks = ui::form<frmRemarks>();
+        remarks.DeptID = QStringLiteral("LB");
+        remarks.ExamID = QStringLiteral("L001");
+        ui::showModal(remarks);
+        EXPECT_EQ(statChecked, c.stat);
+        ui::unload<frmRemarks>();
+    }
 }
 
 } // namespace

@@ -151,8 +151,7 @@ TEST_F(ErrorBoundaryTest, ErrorOfAHandlerIsShownLoggedAndTheProgramGoesOn)
     EXPECT_EQ(window.attempts, 2);
     bool delivered = false;
     QTimer::singleShot(0, &window, [&delivered] { delivered = true; });
-    QTest::qWait(20);
-    EXPECT_TRUE(delivered);
+    EXPECT_TRUE(QTest::qWaitFor([&delivered] { return delivered; }, 5000));
     EXPECT_TRUE(window.isVisible());
 }
 

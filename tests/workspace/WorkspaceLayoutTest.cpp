@@ -1,4 +1,5 @@
 #include "workspace/WorkspaceFixture.h"
+#include "support/Settle.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -42,8 +43,7 @@ Placement placeAt(frmFinal &workspace, QSize size)
 {
     workspace.showNormal();
     workspace.resize(size);
-    QTest::qWait(50);
-    QCoreApplication::sendPostedEvents();
+    testsupport::settle();
     Placement placed;
     placed.tabs = within(workspace, *workspace.tabSSTab1);
     placed.sideMenu = within(workspace, *workspace.ctrMenu1);
@@ -175,10 +175,7 @@ TEST_F(WorkspaceLayoutTest, TheClinicalSummaryAndTheScheduleFillTheTabWhenLaidOu
     expectWorkspace([&](frmFinal &w) {
         for (const QSize &screen : {narrowScreen, wideScreen}) {
             placeAt(w, screen);
-            const auto settle = [] {
-                QTest::qWait(20);
-                QCoreApplication::sendPostedEvents();
-            };
+            const auto settle = [] { testsupport::settle(); };
             Seen now;
             w.tabSSTab1->setTab(frmFinal::TabClinicalSummary);
             settle();
@@ -246,8 +243,7 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenScrollsTheWorkspaceInsteadOfCuttingItOf
     expectWorkspace([&](frmFinal &workspace) {
         workspace.showNormal();
         workspace.resize(laptop);
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents();
+        testsupport::settle();
         windowMinimum = workspace.minimumSizeHint();
         contents = workspace.findChild<QWidget *>(QStringLiteral("fraWorkspace"))->minimumSizeHint();
         auto *scroller = workspace.findChild<QScrollArea *>(QStringLiteral("scrWorkspace"));
@@ -305,8 +301,7 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWh
             // window a little narrower than the screen, as a window manager
             // may place it.
             const auto settledSideways = [&] {
-                QTest::qWait(20);
-                QCoreApplication::sendPostedEvents();
+                testsupport::settle();
                 return scroller->horizontalScrollBar()->maximum();
             };
             // The tabs made when first opened do not change how far the

@@ -208,8 +208,7 @@ TEST(DialogScript, TimersKeepFiringWhileAModalFormIsOpen)
         frmAnswer form;
         script.onModal(QStringLiteral("frmAnswer"), [&](QDialog &) {
             const int before = ticks;
-            QTest::qWait(60);
-            EXPECT_GT(ticks, before);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > before; }, 5000));
         });
         showModal(form);
     }
