@@ -327,6 +327,9 @@ void frmHBPS::Form_Load()
         if (modStart::isClearFinalDiag)
             setCaptionColor(fraDiagnosis, kRed);
         RequireMedicalFees = modStart::RequireNurseMedicalFee;
+        chkNoPF->setChecked(false);
+        txtMedicalFees->setEnabled(true);
+        setBackground(txtMedicalFees, kWindow);
         if (RequireMedicalFees) {
             setCaptionColor(fraMedicalFee, kRed);
             chkNoPF->hide();
@@ -467,6 +470,13 @@ bool frmHBPS::Check_Notice()
     }
 
     txtMedicalFees->setPlainText(notice.text(QStringLiteral("MedicalFees")));
+    // "No Medical Fees" is stored as the empty fees it leaves: where the
+    // hospital offers the box, an order stored without fees comes back
+    // with its fees waived, as the nurse left it.
+    if (chkNoPF->isVisibleTo(this) && !RequireMedicalFees && txtMedicalFees->toPlainText().trimmed().isEmpty()) {
+        chkNoPF->setChecked(true);
+        waiveMedicalFees();
+    }
     txtRemarks->setPlainText(notice.text(QStringLiteral("Remarks")));
     txtMedDiagnosis->setPlainText(notice.text(QStringLiteral("FinalDiagnosis")));
     const QString stored = notice.text(QStringLiteral("RecordStatus"));

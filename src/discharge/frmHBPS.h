@@ -187,6 +187,8 @@ private:
     /// and time, today as the earliest date).
     void setNewOrderDates();
     void setOperationEnabled(bool on, qint64 background);
+    /// "No Medical Fees" in force: the fees emptied and closed to typing.
+    void waiveMedicalFees();
     void restrictToAdmission(ui::DatePicker *picker, bool upToToday);
     void upperCaseKeys(QPlainTextEdit *box);
     void showLoadFailure(const std::exception &error);

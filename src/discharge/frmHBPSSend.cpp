@@ -397,11 +397,7 @@ void frmHBPS::chkNoPF_Click()
                           ui::MsgBox(QStringLiteral("Entered medical fees will be deleted. Are you sure you want to perform this transaction?"),
                                      ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes;
         if (!keep) {
-            txtMedicalFees->clear();
-            txtMedicalFees->setEnabled(false);
-            RequireMedicalFees = false;
-            setCaptionColor(fraMedicalFee, kDarkBlue);
-            setBackground(txtMedicalFees, kLightGrey);
+            waiveMedicalFees();
             return;
         }
         chkNoPF->setChecked(false);
@@ -412,6 +408,15 @@ void frmHBPS::chkNoPF_Click()
     setCaptionColor(fraMedicalFee, kRed);
     txtMedicalFees->setEnabled(true);
     setBackground(txtMedicalFees, kWindow);
+}
+
+void frmHBPS::waiveMedicalFees()
+{
+    txtMedicalFees->clear();
+    txtMedicalFees->setEnabled(false);
+    RequireMedicalFees = false;
+    setCaptionColor(fraMedicalFee, kDarkBlue);
+    setBackground(txtMedicalFees, kLightGrey);
 }
 
 void frmHBPS::btnDischargeMedication_Click()

@@ -384,7 +384,8 @@ void ClinicalSummaryTab::WriteSummary()
                                                    : exams.text(QStringLiteral("Exam. Date"))) +
                                    kCrLf,
                                8, kArial, kBlue, false);
-            AppendClinicalText(exams.text(QStringLiteral("Interpretation")) + kCrLf, 8, kArial, kBlack, false);
+            AppendClinicalText(ui::readablePlainText(exams.text(QStringLiteral("Interpretation"))) + kCrLf, 8, kArial,
+                               kBlack, false);
             AppendClinicalText(kCrLf, 8, kArial, kBlack, false);
         }
         if (QLatin1String(kind) != QLatin1String("4"))

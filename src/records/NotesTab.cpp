@@ -266,6 +266,10 @@ void NotesTab::LoadNurseNotes()
         grid.setDataSource(notes);
         for (int col = 0; col < 6; ++col)
             grid.setTextMatrix(0, col, QLatin1String(headers[col]));
+        // The grid opens on its first note: the fields beside it show that
+        // note, never the shift and text of one chosen before.
+        grid.setRow(1);
+        mshflexPrevNotes_Click();
     }
     txtNotesEntry->setFocus();
 }

@@ -619,9 +619,10 @@ void ReturnEntryForm::cmdEntry_Click()
                 setCell(row, QtyIssued, lookups::numberText(pick.IssuedQuantity));
                 if (cell(row, ChargeSlip).isEmpty())
                     setCell(row, ChargeSlip, pick.ChargeSlip);
-                setCell(row, Amount,
-                        ui::formatNumber(value(cell(row, UnitAmount)) * value(cell(row, QtyReturned)),
-                                         QStringLiteral("####.##")));
+                // Before a quantity is typed there is no amount yet: the cell
+                // stays empty rather than showing the format's lone point.
+                const double amount = value(cell(row, UnitAmount)) * value(cell(row, QtyReturned));
+                setCell(row, Amount, amount != 0 ? ui::formatNumber(amount, QStringLiteral("####.##")) : QString());
                 accepted = true;
             }
         } else if (line == row) {
@@ -728,6 +729,9 @@ void ReturnEntryForm::cmdPrintSave_Click()
                 != ui::vbYes)
                 return;
         }
+        // The supervisor's sign-in answers with an approval of its own; the
+        // reason the nurse gave for the return stays the one recorded.
+        const QString nurseReason = TransactionReason;
         if (!IsAllowSupervisorCodeForCancellationOfCharges) {
             SupervisorID.clear();
         } else {
@@ -741,6 +745,8 @@ void ReturnEntryForm::cmdPrintSave_Click()
                     != ui::vbYes)
                     return;
             }
+            if (!nurseReason.trimmed().isEmpty())
+                TransactionReason = nurseReason;
         }
         if (!ReturnsPosted) {
             cmdPrintSave->setEnabled(false);

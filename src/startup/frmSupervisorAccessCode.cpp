@@ -84,7 +84,10 @@ void frmSupervisorAccessCode::check()
                        QStringLiteral("Notification"));
         } else {
             SupervisorID = txtUserID->text().trimmed();
-            TransactionReason = QStringLiteral("Allowed ");
+            // The reason the supervisor gave is the one recorded; without
+            // one the approval itself is.
+            const QString reason = ReasonAsRecorded(txtRemarks->toPlainText());
+            TransactionReason = reason.isEmpty() ? QStringLiteral("Allowed ") : reason;
         }
     } catch (const std::exception &error) {
         // The check itself failed: reported, and no approval.

@@ -612,7 +612,8 @@ void frmFinal::LoadExams()
     // give stops the reload before the exam lists are emptied.
     modStart::LoadHospitalSettings();
     modStart::CashBasisBypassApproved = false;
-    lblPhilhealth[1]->setText(QStringLiteral(" "));
+    // The header's insurer line is the patient load's: it empties and
+    // fills it itself. A reload after a send keeps the header whole.
     activityTab->LoadReportList();
     cmdViewSOP->setVisible(modStart::isshowSOP);
     if (modStart::ClientName == QLatin1String("PELNO")) {

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -478,6 +479,47 @@ TEST_F(ChargeEntryTest, AFailingLookupKeepsTheRowsAndIsReported)
     EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QStringLiteral("2"));
     EXPECT_EQ(form.mshflexEntry->TextMatrix(2, 1), QStringLiteral("PH"));
     EXPECT_TRUE(form.mshflexEntry->TextMatrix(2, 2).isEmpty());
+}
+
+TEST_F(ChargeEntryTest, TheBoxStaysInTheGridAndTheOfferedQuantityIsReplacedByWhatIsTyped)
+{
+    frmCharge &form = openCharges();
+    // A narrow window: the quantity lies beyond the columns in view.
+    form.resize(560, 740);
+    QCoreApplication::processEvents();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    const auto boxInView = [&] {
+        const QWidget *viewport = grid.view()->viewport();
+        const QRect room(viewport->mapTo(&form, QPoint(0, 0)), viewport->size());
+        const QRect box(form.txtEntry->mapTo(&form, QPoint(0, 0)), form.txtEntry->size());
+        return form.txtEntry->isVisible() && room.contains(box);
+    };
+    EXPECT_TRUE(boxInView());
+
+    // The department by keys, the supply picked from its list.
+    QTest::keyClicks(form.txtEntry, QStringLiteral("cs"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    ASSERT_EQ(grid.Col(), 2);
+    EXPECT_TRUE(boxInView());
+    choose(QStringLiteral("CS-FOLEY16"));
+    QTest::keyClicks(form.txtEntry, QStringLiteral("fol"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    ASSERT_EQ(grid.TextMatrix(1, 2), QStringLiteral("CS-FOLEY16"));
+    ASSERT_EQ(grid.Col(), 4);
+    EXPECT_TRUE(boxInView());
+    // The quantity offered is all selected: a typed 2 replaces it.
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.txtEntry->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(form.txtEntry, QStringLiteral("2"));
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(grid.TextMatrix(1, 4), QStringLiteral("2"));
+    EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("360"));
+    // On to the next row's department, the box again in view.
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_TRUE(boxInView());
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
 }
 
 TEST_F(ChargeEntryTest, QuantityAndPriceTakeOnlyDigitsAndThePoint)

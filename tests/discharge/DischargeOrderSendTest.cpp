@@ -409,6 +409,45 @@ TEST_F(DischargeOrderSendTest, NoMedicalFeesStaysWithItsOwnOrder)
     EXPECT_EQ(script.shown()[1].text, kSendQuestion);
 }
 
+TEST_F(DischargeOrderSendTest, NoMedicalFeesComesBackWithItsSavedOrder)
+{
+    modStart::RequireNurseMedicalFee = false;
+    modStart::EnableSaveButtonDischargeOrder = true;
+    const auto save = [this](frmHBPS &order) {
+        signs();
+        script.answer(ui::vbOK);
+        order.Command1[0]->click();
+    };
+    withOrder([&](frmHBPS &order) {
+        order.txtMedicalFees->setPlainText(QStringLiteral("DR. BRANDT 5,000"));
+        script.answer(ui::vbYes); // delete the fees typed
+        order.chkNoPF->click();
+        ASSERT_TRUE(order.chkNoPF->isChecked());
+        save(order);
+    });
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
+    EXPECT_EQ(notice().text("MedicalFees"), QString());
+
+    withOrder([&](frmHBPS &order) {
+        EXPECT_TRUE(order.chkNoPF->isChecked());
+        EXPECT_FALSE(order.txtMedicalFees->isEnabled());
+        EXPECT_EQ(order.txtMedicalFees->toPlainText(), QString());
+        EXPECT_FALSE(order.RequireMedicalFees);
+        // Taken back: the fees are open to typing again and saved as typed.
+        order.chkNoPF->click();
+        EXPECT_FALSE(order.chkNoPF->isChecked());
+        EXPECT_TRUE(order.txtMedicalFees->isEnabled());
+        order.txtMedicalFees->setPlainText(QStringLiteral("DR. BRANDT 4,000"));
+        save(order);
+    });
+    EXPECT_EQ(notice().text("MedicalFees"), QStringLiteral("DR. BRANDT 4,000"));
+    withOrder([](frmHBPS &order) {
+        EXPECT_FALSE(order.chkNoPF->isChecked());
+        EXPECT_TRUE(order.txtMedicalFees->isEnabled());
+        EXPECT_EQ(order.txtMedicalFees->toPlainText(), QStringLiteral("DR. BRANDT 4,000"));
+    });
+}
+
 TEST_F(DischargeOrderSendTest, CovidWithOtherDiagnosisAsksForASeparatelyClaimedProblem)
 {
     setting(QStringLiteral("ShowPatientProblemMenu"), true);

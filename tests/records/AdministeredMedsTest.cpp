@@ -133,6 +133,29 @@ TEST_F(AdministeredMedsTest, TheListIsBroughtUpToDateAndAChoiceShowsItsPostings)
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
 }
 
+TEST_F(AdministeredMedsTest, TheDemoPatientsIssuedMedicineIsListed)
+{
+    // ABERNATHY of the medical ward: ten piperacillin vials issued on slip
+    // PH0002214 for the ward's request, none given yet.
+    frmAdministeredMeds abernathy;
+    abernathy.Patient = patient;
+    abernathy.Patient.IdNum = QStringLiteral("2610486");
+    abernathy.Patient.HospNum = QStringLiteral("00316427");
+    abernathy.Form_Load();
+    const ui::FlexGrid &list = *abernathy.mshFlexList;
+    ASSERT_EQ(list.Rows(), 2);
+    EXPECT_EQ(list.TextMatrix(1, 1), QStringLiteral("PH-PIPT45"));
+    EXPECT_EQ(list.TextMatrix(1, 4), QStringLiteral("10"));
+    EXPECT_EQ(list.TextMatrix(1, 5), QStringLiteral("0"));
+    EXPECT_EQ(list.TextMatrix(1, 11), QStringLiteral("PH0002214"));
+    EXPECT_TRUE(abernathy.cmdOption[0]->isEnabled());
+    abernathy.mshFlexList->setRow(1);
+    abernathy.mshFlexList_Click();
+    EXPECT_EQ(abernathy.mshFlexTrans->TextMatrix(1, 6), QStringLiteral("ISSUE"));
+    EXPECT_EQ(abernathy.mshFlexTrans->TextMatrix(1, 7), QStringLiteral("10"));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
 TEST_F(AdministeredMedsTest, QuantitiesThatAreNoDoseAreRefused)
 {
     struct Case

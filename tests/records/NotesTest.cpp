@@ -195,6 +195,32 @@ TEST_F(NotesTest, ChoosingEditingAndUpdatingAnOwnNote)
     EXPECT_TRUE(tab.txtPrevNotes->isReadOnly());
 }
 
+TEST_F(NotesTest, PastNotesOpenOnTheFirstNoteShown)
+{
+    storedNote(QStringLiteral("10457"), QStringLiteral("Febrile at 9 PM."));
+    db.insert(QStringLiteral("STATION..tbNurseNotes"),
+              QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
+                          {QStringLiteral("Transdate"), QStringLiteral("2026-12-12 03:40:00")},
+                          {QStringLiteral("Dayshift"), QStringLiteral("10PM-6AM")},
+                          {QStringLiteral("Notes"), QStringLiteral("Slept well.")},
+                          {QStringLiteral("UserID"), QStringLiteral("10457")}});
+    // What another patient's note left in the fields.
+    tab.cboShift[1]->setCurrentText(QStringLiteral("6AM-2PM"));
+    tab.txtPrevNotes->setPlainText(QStringLiteral("Someone else's note."));
+    choose();
+    const ui::FlexGrid &grid = *tab.mshflexPrevNotes;
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Row(), 1);
+    const QString transNum = grid.TextMatrix(1, 5);
+    const db::Recordset first = db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("TransNum = ?"), {transNum});
+    ASSERT_FALSE(first.eof());
+    EXPECT_EQ(tab.cboShift[1]->currentText(), first.text(QStringLiteral("Dayshift")));
+    EXPECT_EQ(grid.TextMatrix(1, 2), first.text(QStringLiteral("Dayshift")));
+    EXPECT_EQ(tab.txtPrevNotes->toPlainText(), first.text(QStringLiteral("Notes")));
+    EXPECT_TRUE(tab.cmdNotesPrint->isEnabled());
+    EXPECT_TRUE(tab.txtPrevNotes->isReadOnly());
+}
+
 TEST_F(NotesTest, AnotherNursesNoteIsRefused)
 {
     struct Case

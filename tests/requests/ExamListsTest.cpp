@@ -323,7 +323,8 @@ TEST_F(ExamListsTest, EachBuildStartsANewBatch)
     EXPECT_EQ(modStart::RequestSpecimenID, QStringLiteral("0"));
     EXPECT_EQ(modStart::RequestTransplant, QStringLiteral("0"));
     EXPECT_EQ(modStart::RequestDialysis, QStringLiteral("0"));
-    EXPECT_EQ(w.lblPhilhealth[1]->text(), QStringLiteral(" "));
+    // The header is the patient load's: a new batch keeps its insurer line.
+    EXPECT_EQ(w.lblPhilhealth[1]->text(), QStringLiteral(" EMPLOYED - PRIVATE"));
     EXPECT_EQ(w.mshflexOrders->Rows(), 2);
     EXPECT_EQ(order(1), QString(19, u'|'));
     EXPECT_FALSE(w.mshflexOrders->isHidden());

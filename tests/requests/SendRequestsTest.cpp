@@ -134,6 +134,17 @@ protected:
 
     QString counter() { return workspace().lblLabel8.value(36)->text(); }
 
+    /// What the patient header shows, box by box and label by label.
+    QStringList headerTexts()
+    {
+        QStringList texts;
+        for (const QLineEdit *box : workspace().fraPatientInfo->findChildren<QLineEdit *>())
+            texts << box->objectName() + QLatin1Char('=') + box->text();
+        for (const QLabel *label : workspace().fraPatientInfo->findChildren<QLabel *>())
+            texts << label->objectName() + QLatin1Char('=') + label->text();
+        return texts;
+    }
+
     /// Every table the send writes, counted, for "nothing was written".
     QList<int> written()
     {
@@ -338,9 +349,15 @@ TEST_F(SendRequestsTest, OneSendWritesEveryRowAndChargesTheLaboratoryAndOneOther
     expectLabForm(&caption, &form);
     QString listCaption;
     script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { listCaption = viewer.windowTitle(); });
+    // The insurer line as the patient load left it.
+    workspace().lblPhilhealth[1]->setText(QStringLiteral(" EMPLOYED - PRIVATE"));
+    const QStringList header = headerTexts();
     workspace().cmdSave_Click();
 
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+    // The reload after the send keeps every field of the header, the
+    // insurer line ("PHIC TYPE") too.
+    EXPECT_EQ(headerTexts(), header);
     EXPECT_TRUE(workspace().RequestsSent());
     EXPECT_FALSE(workspace().HasUnsentOrders());
     EXPECT_EQ(counter(), QStringLiteral("0"));

@@ -172,6 +172,11 @@ TEST_F(ImagingPrintTest, XrayStagesTheResultAndPrintsItsFiveValues)
     EXPECT_TRUE(text.contains(QStringLiteral("X-RAY SECTION"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("O'BRIEN, MARGARET ROSE"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("KUB (PLAIN ABDOMEN)"))) << text.toStdString();
+    // The reading stored as rich text prints as what it says.
+    EXPECT_TRUE(text.contains(QStringLiteral("IMPRESSION:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Radio-opaque density"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("rtf1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("fonttbl"))) << text.toStdString();
 }
 
 TEST_F(ImagingPrintTest, NoDetailRowStagesAndShowsNothing)

@@ -258,8 +258,14 @@ TEST_F(ImagingResultsTest, EachFamilyListsAndShowsTheClickedResult)
             EXPECT_EQ((*labels)[films]->text(), QString());
         }
         EXPECT_TRUE(box->Text().contains(QLatin1String(c.interpretation))) << box->Text().toStdString();
-        // A rich reading shows formatted, never as its markup.
+        // A rich reading shows formatted, never as its markup: in the box
+        // and in the list's Interpretation column alike, while the cell
+        // keeps the reading as stored for the box.
         EXPECT_FALSE(box->Text().contains(QStringLiteral("\\rtf")));
+        const QString shown = grid->view()->model()->index(0, 8).data(Qt::DisplayRole).toString();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.interpretation))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("\\rtf"))) << shown.toStdString();
+        EXPECT_EQ(ui::isRtf(grid->TextMatrix(1, 8)), c.rich);
         if (view) {
             EXPECT_TRUE(view->isEnabled());
         }

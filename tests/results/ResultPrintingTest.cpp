@@ -16,6 +16,9 @@
 #include "startup/modStartDialogs.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace {
 
@@ -476,6 +479,42 @@ TEST_F(LabViewingTest, RealViewerListsTheRequestsResults)
     tab.cmdLabView[0]->click();
     EXPECT_GE(rows, 2);
     EXPECT_EQ(firstTest, QStringLiteral("HEMOGLOBIN"));
+}
+
+TEST_F(LabViewingTest, TheViewersColumnsShowTheirWholeTexts)
+{
+    // The electrolytes of the demo's medical-ward patient: a potassium of
+    // 6.4 must read as potassium, its unit, range and flag beside it.
+    LabResultViewer viewer;
+    viewer.setSqlconnection(&db.connection());
+    viewer.IDNumber = QStringLiteral("2610452");
+    viewer.RequestNum = QStringLiteral("LB26120044");
+    viewer.PatientName = QStringLiteral("IVERSON, GUNNAR ERIC");
+    QStringList cut;
+    int rows = 0;
+    script.onModal(QStringLiteral("frmLabResultViewer"), [&](QDialog &form) {
+        form.resize(1366, 700);
+        form.show();
+        QCoreApplication::processEvents();
+        auto *grid = form.findChild<ui::FlexGrid *>(QStringLiteral("grdResults"));
+        ASSERT_TRUE(grid);
+        rows = grid->Rows() - 1;
+        const QTableView &view = *grid->view();
+        const QFontMetrics cells(view.font());
+        const QFontMetrics header(view.horizontalHeader()->font());
+        for (int c = 1; c < grid->Cols(); ++c) {
+            const int room = view.columnWidth(c);
+            for (int r = 0; r < grid->Rows(); ++r) {
+                const QString text = grid->TextMatrix(r, c).trimmed();
+                const int needed = (r == 0 ? header : cells).horizontalAdvance(text);
+                if (!text.isEmpty() && (view.isColumnHidden(c) || needed > room))
+                    cut << QStringLiteral("%1 (%2 of %3 pixels)").arg(text).arg(room).arg(needed);
+            }
+        }
+    });
+    viewer.Show_Results();
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
 TEST_F(LabViewingTest, TabularReportPlainForAPeriodOrThroughTheChooser)

@@ -220,6 +220,11 @@ TEST_F(PostReturnsTest, APostWritesEveryLineUnderOneCreditMemoAndShowsTheSlip)
     EXPECT_TRUE(slip.contains(QStringLiteral("OMEPRAZOLE")));
     EXPECT_TRUE(slip.contains(QStringLiteral("1,250.50")));
     EXPECT_TRUE(slip.contains(QStringLiteral("ZIMMER, OTTO KARL")));
+    // A first print: nobody has dispensed yet, so the line stays blank
+    // rather than reading the print's marker.
+    EXPECT_TRUE(slip.contains(QStringLiteral("Dispensed by"))) << slip.toStdString();
+    EXPECT_FALSE(slip.contains(QStringLiteral("INITIAL"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("NOT USED"))) << slip.toStdString();
 }
 
 TEST_F(PostReturnsTest, ANumberAlreadyOnTheStockCardIsPassedForTheNextFreeOne)
@@ -327,7 +332,7 @@ TEST_F(PostReturnsTest, TheReasonGoesToTheRequestOnlyWhereTheProcedureTakesIt)
     EXPECT_DOUBLE_EQ(requests.value(0, QStringLiteral("QtyIssued")).toDouble(), 3);
 }
 
-TEST_F(PostReturnsTest, GivingUpTheValidationWritesNothingAndASupervisorApprovalIsWrittenAsAllowed)
+TEST_F(PostReturnsTest, GivingUpTheValidationWritesNothingAndASupervisorApprovalKeepsTheNursesReason)
 {
     frmReturn &form = open();
     line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
@@ -354,8 +359,13 @@ TEST_F(PostReturnsTest, GivingUpTheValidationWritesNothingAndASupervisorApproval
         db.rows(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("RequestNum = 'CM0000413'"));
     ASSERT_EQ(adjustment.recordCount(), 1);
     EXPECT_EQ(adjustment.value(0, QStringLiteral("SupervisorID")).toString(), QStringLiteral("10005"));
-    EXPECT_EQ(adjustment.value(0, QStringLiteral("Reason")).toString(), QStringLiteral("Allowed"));
-    EXPECT_EQ(slipValues.value(10), QStringLiteral("Allowed"));
+    // The reason the nurse typed, not the approval, goes on the memo and
+    // its slip.
+    EXPECT_EQ(adjustment.value(0, QStringLiteral("Reason")).toString(), QStringLiteral("DAMAGED"));
+    EXPECT_EQ(slipValues.value(10), QStringLiteral("DAMAGED"));
+    const QString slip = pdfText(slipPdf());
+    EXPECT_TRUE(slip.contains(QStringLiteral("DAMAGED"))) << slip.toStdString();
+    EXPECT_FALSE(slip.contains(QStringLiteral("Allowed"))) << slip.toStdString();
     modStart::IsAllowSupervisorCodeForCancellationOfCharges = false;
 }
 

@@ -108,7 +108,8 @@ TEST_F(ReturnEntryTest, ItemEntryFillsTheLineFromTheIssuePickedAndRefusesALineTw
     // location of the revenue codes), not at the class number itself.
     EXPECT_EQ(cell(form, 1, Stock), QStringLiteral("15"));
     EXPECT_EQ(cell(form, 1, UnitAmount), QStringLiteral("420."));
-    EXPECT_EQ(cell(form, 1, Amount), QStringLiteral(".")); // no quantity yet
+    // No quantity yet, so no amount: never the format's lone point.
+    EXPECT_EQ(cell(form, 1, Amount), QString());
     // The editor moves on to the quantity of the line.
     EXPECT_EQ(form.flexMSEntry->Row(), 1);
     EXPECT_EQ(form.flexMSEntry->Col(), QtyReturned);

@@ -10,6 +10,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -322,6 +323,22 @@ TEST_F(SupervisorAccessTest, OnlyAHolderOfTheSupervisoryRightApproves)
         EXPECT_EQ(modStart::ValidatedUserName, QString::fromLatin1(c.signedName));
         EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
     }
+}
+
+TEST_F(SupervisorAccessTest, TheReasonTheSupervisorGivesIsTheOneRecorded)
+{
+    modStart::TransactionReason.clear();
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &form) {
+        auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
+        supervisor.txtUserID->setText(QStringLiteral("10005"));
+        supervisor.txtAccessCode->setText(QStringLiteral("604592"));
+        supervisor.txtRemarks->setPlainText(QStringLiteral("EXPIRED, DAMAGED VIAL"));
+        supervisor.cmdOption[0]->click();
+    });
+    ui::showModal(ui::form<frmSupervisorAccessCode>());
+    EXPECT_EQ(modStart::SupervisorID, QStringLiteral("10005"));
+    EXPECT_EQ(modStart::TransactionReason, QStringLiteral("EXPIRED, DAMAGED VIAL"));
 }
 
 TEST_F(SupervisorAccessTest, CloseAndEscapeGiveNoApproval)

@@ -126,6 +126,8 @@ UPDATE "INVENTORY.tbInvStockcard" SET "SequenceNumber" = 501, "RequestNum" = 'PH
 WHERE "RefNum" = 'PH0002219' AND "ItemID" = 'PH-PARA5';
 UPDATE "INVENTORY.tbInvStockcard" SET "SequenceNumber" = 502, "RequestNum" = 'PH26120019', "DosageID" = 'Q12H'
 WHERE "RefNum" = 'PH0002211' AND "ItemID" = 'PH-CEFT1G';
+UPDATE "INVENTORY.tbInvStockcard" SET "SequenceNumber" = 503, "RequestNum" = 'PH26120011', "DosageID" = 'Q6H'
+WHERE "RefNum" = 'PH0002214' AND "ItemID" = 'PH-PIPT45';
 -- ---- Returns to the pharmacy and central supply.
 -- The next credit memo follows the last one posted (CM0000412); adjustment slips
 -- have their own numbers.

@@ -160,10 +160,12 @@ INSERT INTO "STATION.tbPatientProblem" ("IDNum", "PPCODE", "StartDate", "UserID"
     ('2610486', 'PP04', '2026-12-01 21:00:00', '10457');
 
 -- Pharmacy requests: a ceftriaxone course that started five days before the demo was
--- built (its sixth day is the day of the build), and a request still pending.
+-- built (its sixth day is the day of the build), the piperacillin vials issued to
+-- ABERNATHY (301) on slip PH0002214, and a request still pending.
 INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
     ('PH26120019', '2610467', '00390432', 'PH', 'PH-CEFT1G', 'CEFTRIAXONE 1 G VIAL', 8, 10004.0, strftime('%Y-%m-%d 08:00:00', 'now', 'localtime', '-5 days'), '3MW', '10231', 'X', 'PHA0004', strftime('%Y-%m-%d 08:30:00', 'now', 'localtime', '-5 days')),
     ('PH26120031', '2610424', '00383957', 'PH', 'PH-PARA5', 'PARACETAMOL 500 MG TABLET', 20, 95.0, '2026-12-11 08:40:00', '4SW', '10231', 'X', 'PHA0004', '2026-12-11 09:00:00'),
+    ('PH26120011', '2610486', '00316427', 'PH', 'PH-PIPT45', 'PIPERACILLIN + TAZOBACTAM 4.5 G VIAL', 10, 14500.0, '2026-12-10 13:30:00', '3MW', '10231', 'X', 'PHA0004', '2026-12-10 14:00:00'),
     ('PH26120040', '2610467', '00390432', 'PH', 'PH-PARA5', 'PARACETAMOL 500 MG TABLET', 10, 47.5, '2026-12-12 07:30:00', '3MW', '10231', '', NULL, NULL);
 
 -- The doctors' roles on the insurer's claims, each in its colour (blue, red, green,

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/RichTextBox.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -162,7 +163,8 @@ QString formatValue(const QVariant &value, const QString &format)
         return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
     if (value.typeId() == QMetaType::Double)
         return english.toString(value.toDouble(), 'g', 15).remove(u',');
-    return value.toString();
+    // A reading stored as rich text prints as what it says.
+    return ui::readablePlainText(value.toString());
 }
 
 Report::Report(ReportDefinition definition) : m_definition(std::move(definition))

@@ -1,5 +1,7 @@
 #include "platform/report/ReportDocument.h"
 
+#include "platform/ui/RichTextBox.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -134,7 +136,8 @@ struct ReportDocument::Layout
     int font(qreal points, bool bold, bool underline = false);
     void paragraph(const QString &line, int font, Qt::Alignment alignment, qreal before, qreal after,
                    bool keepWithNext = false);
-    void segment(Cell &cell, qreal padding, const QString &text, int font, Qt::Alignment alignment, qreal top = 0);
+    void segment(Cell &cell, qreal padding, const QString &text, int font, Qt::Alignment alignment, qreal top = 0,
+                 const QList<QTextLayout::FormatRange> &formats = {});
     int row(Row &&row, qreal before = 0, qreal after = 0, int heading = -1, bool keepWithNext = false);
     void table(const TableBlock &table);
     void form(const FormBlock &form);
@@ -194,7 +197,7 @@ void ReportDocument::Layout::paragraph(const QString &line, int fontIndex, Qt::A
 }
 
 void ReportDocument::Layout::segment(Cell &cell, qreal padding, const QString &value, int fontIndex,
-                                     Qt::Alignment alignment, qreal top)
+                                     Qt::Alignment alignment, qreal top, const QList<QTextLayout::FormatRange> &formats)
 {
     Segment piece;
     piece.text = printable(value);
@@ -204,12 +207,13 @@ void ReportDocument::Layout::segment(Cell &cell, qreal padding, const QString &v
     const QFontMetricsF &measure = metrics[size_t(fontIndex)];
     const qreal room = std::max<qreal>(1, cell.width - 2 * padding - cell.indent);
     piece.advance = measure.horizontalAdvance(piece.text);
-    if (piece.advance <= room && !piece.text.contains(QChar::LineSeparator)) {
+    if (piece.advance <= room && !piece.text.contains(QChar::LineSeparator) && formats.isEmpty()) {
         piece.height = measure.height();
     } else {
-        // Too long for its column: wrapped inside the cell, which grows
-        // downwards, never over its neighbour.
+        // Too long for its column, or with runs of its own: wrapped inside
+        // the cell, which grows downwards, never over its neighbour.
         piece.wrapped = std::make_unique<QTextLayout>(piece.text, fonts[size_t(fontIndex)], device);
+        piece.wrapped->setFormats(formats);
         QTextOption option(alignment);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         piece.wrapped->setTextOption(option);
@@ -346,7 +350,15 @@ void ReportDocument::Layout::table(const TableBlock &table)
                     ++span;
             }
             Cell cell = cellOver(c, span);
-            segment(cell, padding, value, totals ? bold : plain, alignmentOf(table.columns[c]));
+            // A reading stored as rich text keeps its bold, italic and
+            // underlined runs, as the result pane shows them.
+            const QVariant stored = line.values.value(c);
+            if (!totals && stored.typeId() == QMetaType::QString && ui::isRtf(stored.toString())) {
+                const ui::ReadableText readable = ui::readableText(stored.toString());
+                segment(cell, padding, readable.text, plain, alignmentOf(table.columns[c]), 0, readable.formats);
+            } else {
+                segment(cell, padding, value, totals ? bold : plain, alignmentOf(table.columns[c]));
+            }
             made.cells.push_back(std::move(cell));
             c += span - 1;
         }

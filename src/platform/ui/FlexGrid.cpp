@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/RichTextBox.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -51,6 +52,24 @@ namespace {
 struct Cell
 {
     QString text;
+    /// What a stored rich-text value (an interpretation) reads as, on one
+    /// line; the cell's text stays the value as stored, for the forms that
+    /// hand it on to a rich-text box.
+    QString readable;
+    bool rich = false;
+
+    void setText(const QString &value)
+    {
+        text = value;
+        rich = value.startsWith(u'{') && isRtf(value);
+        if (rich) {
+            readable = readablePlainText(value);
+            readable.replace(u'\n', u' ').replace(QChar::LineSeparator, u' ');
+        } else {
+            readable.clear();
+        }
+    }
+    const QString &shown() const { return rich ? readable : text; }
     QColor back;
     QColor fore;
     QString fontName;
@@ -167,7 +186,7 @@ public:
         const bool fixed = row == 0 || col < m_grid->FixedCols();
         switch (role) {
         case Qt::DisplayRole:
-            return cell.text;
+            return cell.shown();
         case Qt::BackgroundRole:
             if (cell.back.isValid())
                 return cell.back;
@@ -487,7 +506,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
     Cell &cell = m_model->cell(row, col);
     if (cell.text == text)
         return;
-    cell.text = text;
+    cell.setText(text);
     m_model->cellChanged(row, col);
 }
 
@@ -1138,7 +1157,7 @@ void FlexGrid::Clear()
     m_model->resetCells(rows, cols, [](QVector<QVector<Cell>> &cells) {
         for (auto &row : cells)
             for (Cell &cell : row) {
-                cell.text.clear();
+                cell.setText({});
                 cell.clearFormat();
             }
     });
@@ -1154,7 +1173,7 @@ void FlexGrid::AddItem(const QString &item, int index)
     const QStringList parts = item.split(QLatin1Char('\t'));
     QVector<Cell> cells(Cols());
     for (int c = 0; c < cells.size() && c < parts.size(); ++c)
-        cells[c].text = parts.at(c);
+        cells[c].setText(parts.at(c));
     m_model->insertGridRow(index, cells);
     // Row heights set per row move with their rows.
     QHash<int, int> moved;
@@ -1257,7 +1276,7 @@ void FlexGrid::setDataSource(const db::Recordset &records)
             if (r - 1 < data.size()) {
                 const QVector<QVariant> &values = data.at(r - 1);
                 for (int f = 0; f < fields; ++f)
-                    row[f + FixedCols()].text = displayText(values.value(f));
+                    row[f + FixedCols()].setText(displayText(values.value(f)));
             }
             cells[r] = row;
         }
@@ -1296,11 +1315,11 @@ int FlexGrid::longestTextPixels(int col) const
     constexpr qsizetype measured = 2;
     qsizetype longest = 0;
     for (int r = 1; r < Rows(); ++r)
-        longest = qMax(longest, m_model->cell(r, col).text.size());
+        longest = qMax(longest, m_model->cell(r, col).shown().size());
     const QFontMetrics metrics(m_view->font());
     int widest = 0;
     for (int r = 1; r < Rows(); ++r) {
-        const QString &text = m_model->cell(r, col).text;
+        const QString &text = m_model->cell(r, col).shown();
         if (!text.isEmpty() && text.size() + measured >= longest) {
             const QVariant font = m_model->cellData(r, col, Qt::FontRole);
             widest = qMax(widest, font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)

@@ -5,6 +5,7 @@
 #include "platform/ui/KeyHook.h"
 
 #include <QLineEdit>
+#include <QTableView>
 
 namespace ui {
 
@@ -99,11 +100,15 @@ bool GridEntry::place(int row, int col)
         hide();
         return false;
     }
-    // A cell reached by Enter may lie beyond the visible columns; the form
-    // that drives the box itself decides how its grid scrolls.
-    if (m_mode == Automatic)
-        m_grid->ensureVisible(row, col);
-    const QRect cell = m_grid->cellRect(row, col);
+    // A cell reached by Enter may lie beyond the visible rows or columns:
+    // the grid scrolls it into view, so the box is never laid where the
+    // nurse cannot see what she types.
+    m_grid->ensureVisible(row, col);
+    QRect cell = m_grid->cellRect(row, col);
+    // A cell wider than the grid's room is cut at the room's edge.
+    const QWidget *viewport = m_grid->view()->viewport();
+    const QRect room(viewport->mapTo(m_grid, QPoint(0, 0)), viewport->size());
+    cell &= room;
     if (cell.isEmpty()) {
         hide();
         return false;
@@ -119,7 +124,8 @@ bool GridEntry::place(int row, int col)
     }
     QWidget *side = m_sideControls.value(col);
     const int sideWidth = side ? side->width() : 0;
-    const int boxWidth = qMax(1, cell.width() - qMax(1, twipsToPixelsX(20)) - sideWidth);
+    const int boxWidth = qMax(1, qMin(cell.width() - qMax(1, twipsToPixelsX(20)),
+                                      room.right() + 1 - (cell.left() + inset)) - sideWidth);
     const int boxHeight = qMax(1, cell.height() - inset);
     m_box->setGeometry(topLeft.x() + inset, topLeft.y() + inset, boxWidth, boxHeight);
     if (side) {

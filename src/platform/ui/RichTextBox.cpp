@@ -436,6 +436,47 @@ QString writeRtf(const QTextDocument &document)
     return rtf;
 }
 
+ReadableText readableText(const QString &stored)
+{
+    QTextDocument document;
+    if (!readRtf(stored, document))
+        return {stored, {}};
+    ReadableText readable;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            readable.text += QLatin1Char('\n');
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat source = fragment.charFormat();
+            // The page or grid keeps its own font and size; what the
+            // radiologist marked (bold, italic, underline, colour) carries.
+            QTextCharFormat marks;
+            if (source.fontWeight() >= QFont::Bold)
+                marks.setFontWeight(QFont::Bold);
+            if (source.fontItalic())
+                marks.setFontItalic(true);
+            if (source.fontUnderline())
+                marks.setFontUnderline(true);
+            if (source.hasProperty(QTextFormat::ForegroundBrush) && source.foreground().color() != Qt::black)
+                marks.setForeground(source.foreground());
+            const int start = int(readable.text.size());
+            readable.text += fragment.text();
+            if (!marks.properties().isEmpty())
+                readable.formats.append({start, int(fragment.text().size()), marks});
+        }
+    }
+    return readable;
+}
+
+QString readablePlainText(const QString &stored)
+{
+    if (!isRtf(stored))
+        return stored;
+    return readableText(stored).text;
+}
+
 RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QTextEdit>
+#include <QTextLayout>
 
 class QTextDocument;
 
@@ -18,6 +20,20 @@ bool readRtf(const QString &rtf, QTextDocument &document);
 bool isRtf(const QString &text);
 /// Writes a document as rich text of the same subset.
 QString writeRtf(const QTextDocument &document);
+
+/// A stored text as it reads: its characters (paragraphs separated by
+/// '\n') and the runs that are bold, italic, underlined or coloured.
+struct ReadableText
+{
+    QString text;
+    QList<QTextLayout::FormatRange> formats; ///< empty for plain text
+};
+/// Stored rich text read as the rich-text box reads it; any other text as
+/// it stands. Grids and reports show a stored interpretation this way,
+/// never its rich-text source.
+ReadableText readableText(const QString &stored);
+/// The characters of `readableText`, for a grid cell or a printed field.
+QString readablePlainText(const QString &stored);
 
 /// The rich-text box: `setTextRTF` shows stored rich text formatted and
 /// anything else as plain text; the Sel* members format what is typed or
