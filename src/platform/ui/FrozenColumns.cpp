@@ -127,6 +127,11 @@ bool FrozenColumns::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_table->viewport() || watched == m_table->horizontalHeader())
             relayout();
         break;
+    case QEvent::PaletteChange:
+        // The room below the last row shows the table's own background.
+        if (watched == m_table->viewport())
+            m_overlay->viewport()->setPalette(m_table->viewport()->palette());
+        break;
     default:
         break;
     }
@@ -194,8 +199,6 @@ void FrozenColumns::relayout()
     m_overlay->horizontalHeader()->setVisible(headerShown);
     if (headerShown)
         m_overlay->horizontalHeader()->setFixedHeight(headerHeight);
-    m_overlay->viewport()->setPalette(viewport->palette());
-    m_overlay->viewport()->setAutoFillBackground(viewport->autoFillBackground());
     m_overlay->setGeometry(viewport->x(), viewport->y() - headerHeight, width, viewport->height() + headerHeight);
     if (appearing) {
         m_overlay->show();
