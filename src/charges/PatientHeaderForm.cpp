@@ -3,7 +3,11 @@
 #include "platform/ui/Layout.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+
+#include <iterator>
+#include <utility>
 
 PatientHeaderForm::PatientHeaderForm(const QString &formName, const QString &caption, QWidget *parent)
     : ui::Form(parent)
@@ -33,12 +37,29 @@ PatientHeaderForm::PatientHeaderForm(const QString &formName, const QString &cap
     txtStatus = box("txtStatus");
     txtAdiet = box("txtAdiet");
     txtDiagnosis = box("txtDiagnosis");
+    // Each box under its own caption, numbered as the charge form's labels
+    // are: the two attending doctors read apart.
+    const std::pair<const char *, QLineEdit *> captions[] = {
+        {"Patient Name", txtPatient},  {"Admitting Dr.", txtDoctor1}, {"Attending Dr.", txtDoctor2},
+        {"Attending Dr2.", txtDoctor3}, {"Admission #", txtId},       {"Hospital #", txtPno},
+        {"Adm. Date", txtDateAdmitted}, {"Birthdate", txtDob},        {"Room #", txtRoom},
+        {"B.T.", txtBloodType},        {"Sex", txtSex},              {"Age", txtAge},
+        {"Diagnosis", txtDiagnosis},   {"Diet", txtAdiet},           {"Status", txtStatus},
+        {"Dcr. Date", txtDateDischarged},
+    };
+    for (int i = 0; i < int(std::size(captions)); ++i) {
+        auto *label = ui::make<QLabel>(fraPatientInfo, QStringLiteral("lblLabelPost(%1)").arg(i),
+                                       QString::fromLatin1(captions[i].first));
+        label->setBuddy(captions[i].second);
+        lblLabelPost << label;
+    }
+    const auto &l = lblLabelPost;
     using namespace ui::layout;
-    Grid { "Patient", txtPatient, "Adm. #", txtId, "Hosp. #", txtPno, br,
-           "Room", txtRoom, "Admitted", txtDateAdmitted, "Discharged", txtDateDischarged, br,
-           "Sex", txtSex, "Age", txtAge, "Birth", txtDob, br,
-           "Status", txtStatus, "Blood type", txtBloodType, "Diet", txtAdiet, br,
-           "Admitting", txtDoctor1, "Attending", txtDoctor2, "Attending", txtDoctor3, br,
-           "Diagnosis", span(5, txtDiagnosis) }
+    Grid { l[0], txtPatient, l[4], txtId, l[5], txtPno, br,
+           l[8], txtRoom, l[6], txtDateAdmitted, l[15], txtDateDischarged, br,
+           l[10], txtSex, l[11], txtAge, l[7], txtDob, br,
+           l[14], txtStatus, l[9], txtBloodType, l[13], txtAdiet, br,
+           l[1], txtDoctor1, l[2], txtDoctor2, l[3], txtDoctor3, br,
+           l[12], span(5, txtDiagnosis) }
         .attachTo(fraPatientInfo);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 
 /// Base of the entry forms that show the workspace's patient header.
@@ -33,6 +34,9 @@ public:
     QLineEdit *txtStatus = nullptr;
     QLineEdit *txtAdiet = nullptr;
     QLineEdit *txtDiagnosis = nullptr;
+    /// The boxes' captions, "Patient Name" to "Dcr. Date", each the buddy
+    /// label of its box.
+    QList<QLabel *> lblLabelPost;
 
 protected:
     PatientHeaderForm(const QString &formName, const QString &caption, QWidget *parent);

@@ -239,8 +239,14 @@ void frmCharge::RevokeSelectedCharges()
         try {
             revokeLine(line);
         } catch (const std::exception &error) {
-            // This line stays as it was; the others are still revoked.
-            modStart::ShowError(error, QString());
+            // The failed line stays as it was, the lines before it stay
+            // revoked, and the revoke stops here: the nurse learns which
+            // line failed and that the marked lines after it are untouched.
+            modStart::ShowError(line.description.trimmed() + QStringLiteral(" (") + line.item.trimmed()
+                                    + QStringLiteral(") was not revoked: ") + modStart::ErrorDescription(error)
+                                    + QStringLiteral("\r\n\r\nThe marked charges after it were not revoked."),
+                                QString());
+            break;
         }
     }
     ListPostedCharges();

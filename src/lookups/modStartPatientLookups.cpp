@@ -34,30 +34,7 @@ bool isNumber(const QVariant &value, int number)
     return ok && read == number;
 }
 
-/// What the last banner read found, for HeldAdmissionCategories.
-struct HeldCategories
-{
-    quint64 session = 0;
-    QString idNum;
-    AdmissionCategories categories;
-};
-
-HeldCategories &heldCategories()
-{
-    static HeldCategories held;
-    return held;
-}
-
 } // namespace
-
-std::optional<AdmissionCategories> HeldAdmissionCategories(const QString &IDNum)
-{
-    const HeldCategories &held = heldCategories();
-    const quint64 session = db::shared().session();
-    if (session == 0 || held.session != session || held.idNum != IDNum.trimmed())
-        return std::nullopt;
-    return held.categories;
-}
 
 void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis)
 {
@@ -100,14 +77,12 @@ std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum)
 std::optional<PatientBanner> PatientBannerFrom(const db::Recordset &rows, const QString &IDNum)
 {
     PatientPackageID.clear();
-    heldCategories() = HeldCategories();
     if (rows.eof())
         return std::nullopt;
 
     RequestTransplant = rows.text(QStringLiteral("TransplantID"));
     RequestDialysis = rows.text(QStringLiteral("DialysisID"));
     PatientPackageID = rows.text(QStringLiteral("PackageID"));
-    heldCategories() = HeldCategories{db::shared().session(), IDNum.trimmed(), {RequestTransplant, RequestDialysis}};
 
     const bool showAdmissionType = Parameters().ShowAdmType();
     PatientBanner banner;

@@ -54,19 +54,6 @@ PatientBannerRead PatientBannerColumns();
 /// effects as GetPatientBannerInfo.
 std::optional<PatientBanner> PatientBannerFrom(const db::Recordset &rows, const QString &IDNum);
 
-/// An admission's transplant and dialysis codes as the banner read them.
-struct AdmissionCategories
-{
-    QString transplant;
-    QString dialysis;
-};
-/// The categories the last banner read (GetPatientBannerInfo or
-/// PatientBannerFrom) found, when that read was of this admission on the
-/// connection as it is open now; nothing otherwise. The workspace reads the
-/// banner as it loads the patient and each time it comes back to the front,
-/// so this is at most as old as the nurse's last look at the patient.
-std::optional<AdmissionCategories> HeldAdmissionCategories(const QString &IDNum);
-
 /// "Non_Transplant"/"Transplant" and "None"/"Pre-Dialysis"/"Post-Dialysis"
 /// into LabFormTransplantText and LabFormDialysisText for the request
 /// details' codes; any other code leaves the text as it was.

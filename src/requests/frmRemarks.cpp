@@ -521,28 +521,19 @@ void frmRemarks::cmdEnter_Click()
     else if (dialysis == QLatin1String("POST-DIALYSIS"))
         RequestDialysis = QStringLiteral("2");
     // The categories belong to the admission: stored at once, and read back
-    // so that every later exam and the request form show them. Categories
-    // left as the admission's row held them at the workspace's last look
-    // are not written again: that would only put the same codes back, or
-    // put back older ones over another station's change. The details then
-    // take what that read found, as the read-back would have.
+    // so that every later exam and the request form show them. Every Enter
+    // stores them, also unchanged ones: the request carries what it stores,
+    // so the admission's row and the request's always agree, whatever
+    // another station wrote since the workspace last read the patient.
     const QString admission = Patient.IdNum.trimmed();
     if (!admission.isEmpty()) {
-        const std::optional<AdmissionCategories> held = HeldAdmissionCategories(admission);
-        if (held && held->transplant.trimmed() == RequestTransplant.trimmed()
-            && held->dialysis.trimmed() == RequestDialysis.trimmed()) {
-            RequestTransplant = held->transplant;
-            RequestDialysis = held->dialysis;
-            SetLabFormCategoryTexts(RequestTransplant, RequestDialysis);
-        } else {
-            try {
-                db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
-                                           {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
-            } catch (const std::exception &error) {
-                ShowError(error);
-            }
-            GetPatientBannerInfo(admission);
+        try {
+            db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
+                                       {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
+        } catch (const std::exception &error) {
+            ShowError(error);
         }
+        GetPatientBannerInfo(admission);
     }
     RequestAMPickUp = !chkAMPickUp->isHidden() && chkAMPickUp->isChecked();
     RequestToInclude = !chkToInclude->isHidden() && chkToInclude->isChecked();

@@ -608,10 +608,7 @@ void ReturnEntryForm::cmdEntry_Click()
                                    ? drug.Drug().SearchDrug(code, location, QVariant(), lblPatInfo[9]->text())
                                    : drug.Drug().SearchDrug(code, location);
             if (found) {
-                // An item whose name is its description shows it once.
-                setCell(row, Description, drug.DrugName() == drug.Description()
-                                              ? drug.DrugName()
-                                              : drug.DrugName() + QLatin1Char(' ') + drug.Description());
+                setCell(row, Description, drug.DrugName() + QLatin1Char(' ') + drug.Description());
                 setCell(row, Stock, lookups::numberText(drug.Invent().StockOnHand));
                 setCell(row, SellingPrice, lookups::numberText(drug.Invent().SellingPriceIn));
                 if (pick.IssuedQuantity > 0)

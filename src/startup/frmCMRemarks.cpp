@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -20,7 +21,9 @@ constexpr int keyEnter = 13;
 frmCMRemarks::frmCMRemarks(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmCMRemarks"));
-    setWindowTitle(QStringLiteral("List of CM Remarks"));
+    // No caption: the heading names the list, and the legend picture is the
+    // way out besides a choice.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
 
     lblHeading = ui::make<QLabel>(this, "lblHeading", "List of CM Remarks");
     QFont headingFont = lblHeading->font();
@@ -33,11 +36,21 @@ frmCMRemarks::frmCMRemarks(QWidget *parent) : ui::Form(parent)
     imgLegend->installEventFilter(this);
     mshFlexCMRemarks = ui::make<ui::FlexGrid>(this, "mshFlexCMRemarks");
     mshFlexCMRemarks->setMinimumSize(420, 260);
+    QFont listFont = mshFlexCMRemarks->font();
+    listFont.setFamily(QStringLiteral("Tahoma"));
+    mshFlexCMRemarks->setFont(listFont);
+    fraMessage = ui::make<QGroupBox>(this, "fraMessage", QStringLiteral("Important Message"));
+    lblMessage = ui::make<QLabel>(
+        fraMessage, "lblMessage",
+        QStringLiteral("Double-click the list to select the CM Remark(s) or use the arrow keys Up/Down to choose then "
+                       "press Enter Key."));
+    lblMessage->setWordWrap(true);
 
     using namespace ui::layout;
     Column {
         Row { grow(lblHeading), imgLegend },
         grow(mshFlexCMRemarks),
+        Group(fraMessage, Column { lblMessage }),
     }.attachTo(this);
 
     ui::connect(this, &ui::Form::Load, this, &frmCMRemarks::Form_Load);

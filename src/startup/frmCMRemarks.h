@@ -2,6 +2,7 @@
 
 #include "platform/ui/Forms.h"
 
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 
@@ -22,6 +23,15 @@ public:
     QLabel *lblHeading = nullptr;
     QLabel *imgLegend = nullptr;
     ui::FlexGrid *mshFlexCMRemarks = nullptr;
+    /// "Important Message": how a remark is chosen.
+    QGroupBox *fraMessage = nullptr;
+    QLabel *lblMessage = nullptr;
+
+    /// A remark and its code that a caller may keep with the picker; the
+    /// picker itself neither reads nor changes them. Empty when the form is
+    /// made.
+    QString CMRemarks;
+    QString CMRemarksID;
 
     /// The remark picked at the last showing; empty when the picker was
     /// closed without a choice. Kept by the class, so that the caller reads

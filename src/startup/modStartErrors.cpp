@@ -39,10 +39,14 @@ void ShowError(const QString &description, const QString &source, const QString 
 
 void ShowError(const std::exception &error, const QString &source, const QString &userId)
 {
+    ShowError(ErrorDescription(error), source, userId);
+}
+
+QString ErrorDescription(const std::exception &error)
+{
     if (const auto *dbError = dynamic_cast<const db::DbError *>(&error))
-        ShowError(dbError->description(), source, userId);
-    else
-        ShowError(QString::fromUtf8(error.what()), source, userId);
+        return dbError->description();
+    return QString::fromUtf8(error.what());
 }
 
 void InstallErrorReporter()

@@ -16,6 +16,9 @@ namespace modStart {
 /// that log row is written to the program log only, never shown.
 void ShowError(const QString &description, const QString &source = {}, const QString &userId = {});
 void ShowError(const std::exception &error, const QString &source = {}, const QString &userId = {});
+/// What ShowError shows of an error: a database error's description, any
+/// other error's text.
+QString ErrorDescription(const std::exception &error);
 
 /// Makes ShowError the reporter of the program's error boundary: an error
 /// that escapes an event handler, a slot or a timer is shown and logged as

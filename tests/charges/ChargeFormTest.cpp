@@ -4,6 +4,7 @@
 
 #include "ChargesFixture.h"
 
+#include "charges/frmCashAssessment.h"
 #include "charges/frmCdfViewing.h"
 #include "charges/frmSearchRecievable.h"
 #include "platform/ui/Controls.h"
@@ -353,6 +354,43 @@ TEST_F(ChargeFormTest, TheTwoOpenersShowTheirModeSettingsAndFund)
         EXPECT_EQ(seen.note, c.note);
         EXPECT_EQ(seen.switch89, c.readSwitch);
         reopen();
+    }
+}
+
+TEST_F(ChargeFormTest, TheHeaderCaptionsNameEachBoxAndTellTheAttendingDoctorsApart)
+{
+    const auto expectCaptions = [](PatientHeaderForm &form) {
+        const std::pair<QLineEdit *, const char *> boxes[] = {
+            {form.txtPatient, "Patient Name"},  {form.txtDoctor1, "Admitting Dr."}, {form.txtDoctor2, "Attending Dr."},
+            {form.txtDoctor3, "Attending Dr2."}, {form.txtId, "Admission #"},       {form.txtPno, "Hospital #"},
+            {form.txtDateAdmitted, "Adm. Date"}, {form.txtDob, "Birthdate"},        {form.txtRoom, "Room #"},
+            {form.txtBloodType, "B.T."},        {form.txtSex, "Sex"},              {form.txtAge, "Age"},
+            {form.txtDiagnosis, "Diagnosis"},   {form.txtAdiet, "Diet"},           {form.txtStatus, "Status"},
+            {form.txtDateDischarged, "Dcr. Date"},
+        };
+        for (const auto &[box, caption] : boxes) {
+            SCOPED_TRACE(caption);
+            QLabel *label = nullptr;
+            for (QLabel *candidate : form.findChildren<QLabel *>()) {
+                if (candidate->buddy() == box)
+                    label = candidate;
+            }
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), QLatin1String(caption));
+            if (form.isVisible()) {
+                EXPECT_TRUE(label->isVisible());
+                EXPECT_GE(label->width(), label->sizeHint().width()); // nothing cut off
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("Post Charges");
+        expectCaptions(openCharges());
+    }
+    {
+        SCOPED_TRACE("cash assessment");
+        frmCashAssessment assessment;
+        expectCaptions(assessment);
     }
 }
 

@@ -243,7 +243,7 @@ TEST_F(ChargeRevokeTest, AServiceIsCancelledAndATankClosedWithTheSupervisorsAppr
     EXPECT_FALSE(closed.field(QStringLiteral("ClosingTime")).isNull());
 }
 
-TEST_F(ChargeRevokeTest, MarkedLinesAreRevokedEachWholeOrNotAtAll)
+TEST_F(ChargeRevokeTest, MarkedLinesAreRevokedEachWholeOrNotAtAllAndAFailedLineStopsTheRest)
 {
     setting(QStringLiteral("MultiCancel"), 1);
     setting(QStringLiteral("NoPackageItemExclude"), 1);
@@ -256,30 +256,54 @@ TEST_F(ChargeRevokeTest, MarkedLinesAreRevokedEachWholeOrNotAtAll)
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select items to revoke.")});
     script.clearShown();
 
-    // The nebulization's log-book line cannot be written: its bill line is
-    // taken back with it, and the other lines are revoked.
+    // Four lines marked; the nebulization's log-book line, the second,
+    // cannot be written: its bill line is taken back with it, the line
+    // before it stays revoked and the two after it are not written.
+    const QStringList marked = {QStringLiteral("PH-AMOX500"), QStringLiteral("NS-NEB"), QStringLiteral("NS-IVINS"),
+                                QStringLiteral("OX-TANK")};
+    for (int i = 1; i < marked.size(); ++i)
+        ASSERT_LT(line(form, marked[i - 1]), line(form, marked[i])) << "the list's order";
     db.connection().runNative(QStringLiteral("CREATE TRIGGER fail_update BEFORE UPDATE ON \"STATION.tbNurseLogBook\" "
                                              "WHEN NEW.ItemID = 'NS-NEB' BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
-    for (const QString &item : {QStringLiteral("PH-AMOX500"), QStringLiteral("NS-NEB"), QStringLiteral("NS-IVINS"), QStringLiteral("OX-TANK")})
+    for (const QString &item : marked)
         list.setTextMatrix(line(form, item), 0, QStringLiteral("\u2611"));
     validateAs(QStringLiteral("10019"), kReason);
     script.answer(ui::vbOK);
     form.cmdOption_Click(1);
     ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_TRUE(script.messages()[0].contains(QStringLiteral("the disk is full")));
+    const QString told = script.messages()[0];
+    EXPECT_TRUE(told.startsWith(QStringLiteral("NEBULIZATION (NS-NEB) was not revoked: "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("the disk is full"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("The marked charges after it were not revoked."))) << told.toStdString();
 
     EXPECT_DOUBLE_EQ(total(QStringLiteral("PH-AMOX500"), QStringLiteral("PH")), 0);
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("IDNum = ?"), {kPatient}), 1);
     EXPECT_DOUBLE_EQ(total(QStringLiteral("NS-NEB"), QStringLiteral("NS")), 160);
     EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("ItemID = 'NS-NEB' AND Amount < 0")), 0);
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("NS-IVINS"), QStringLiteral("NS")), 160);
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("OX-TANK"), QStringLiteral("OX")), 1450);
+    // The tank after the failed line is still open.
+    const db::Recordset open = db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C410001N'"));
+    EXPECT_EQ(open.field(QStringLiteral("Status")).toInt(), 1);
+    EXPECT_TRUE(open.field(QStringLiteral("ClosingTime")).isNull());
+    // The list was rebuilt: the one reversal line, every mark cleared.
+    EXPECT_EQ(column(list, 4).filter(QRegularExpression(QStringLiteral("^-"))).size(), 1);
+    EXPECT_FALSE(column(list, 0).contains(QStringLiteral("\u2611")));
+
+    // Marked again without the fault, the lines left are revoked, the tank
+    // closed with its time as a single revoke closes it.
+    db.connection().runNative(QStringLiteral("DROP TRIGGER fail_update"));
+    for (const QString &item : {QStringLiteral("NS-NEB"), QStringLiteral("NS-IVINS"), QStringLiteral("OX-TANK")})
+        list.setTextMatrix(line(form, item), 0, QStringLiteral("\u2611"));
+    script.clearShown();
+    validateAs(QStringLiteral("10019"), kReason);
+    form.cmdOption_Click(1);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("NS-NEB"), QStringLiteral("NS")), 0);
     EXPECT_DOUBLE_EQ(total(QStringLiteral("NS-IVINS"), QStringLiteral("NS")), 0);
-    // The tank closed with its time, as a single revoke closes it.
     const db::Recordset closed = db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C410001N'"));
     EXPECT_EQ(closed.field(QStringLiteral("Status")).toInt(), 0);
     EXPECT_FALSE(closed.field(QStringLiteral("ClosingTime")).isNull());
-    // The list was rebuilt: reversal lines, every mark cleared.
-    EXPECT_EQ(column(list, 4).filter(QRegularExpression(QStringLiteral("^-"))).size(), 3);
-    EXPECT_FALSE(column(list, 0).contains(QStringLiteral("\u2611")));
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST_F(RemarksEntryTest, AnAcceptedEnterStoresTheAdmissionsCategoriesAndReadsThe
     EXPECT_EQ(storedCategories(), QStringLiteral("0/0"));
 }
 
-TEST_F(RemarksEntryTest, CategoriesLeftAsTheWorkspaceReadThemAreNotWrittenAgainChangedOnesAre)
+TEST_F(RemarksEntryTest, EveryEnterStoresTheCategoriesSoTheAdmissionAndTheRequestAgree)
 {
     modStart::ClientName = QStringLiteral("ZORV");
     struct Case
@@ -160,13 +160,12 @@ TEST_F(RemarksEntryTest, CategoriesLeftAsTheWorkspaceReadThemAreNotWrittenAgainC
         const char *transplantText; // what the next dialog's boxes show
         const char *dialysisText;
     } cases[] = {
-        // Left as read: nothing is written, so nothing older goes back over
-        // the other station's categories; the request carries what the
-        // nurse saw.
-        {"left as read", "2610452", "1/0", "", "", "1/0", "0/2", "Non_Transplant", "Post-Dialysis"},
+        // Left as the workspace read them: stored all the same, over what
+        // another station wrote since, so the admission carries what the
+        // request carries.
+        {"left as read", "2610452", "1/0", "", "", "0/2", "0/2", "Non_Transplant", "Post-Dialysis"},
         {"changed", "2610452", "", "Transplant", "Pre-Dialysis", "1/1", "1/1", "Transplant", "Pre-Dialysis"},
-        // The read-back of the store above, not the workspace's earlier
-        // read, is what the next Enter compares with.
+        // The read-back of the store above is what the next dialog shows.
         {"back to what the workspace read", "", "", "Transplant", "None", "1/0", "1/0", "Transplant", "None"},
         {"the workspace last read another admission", "2610439", "1/1", "Non-Transplant", "Post-Dialysis", "0/2",
          "0/2", "Non_Transplant", "Post-Dialysis"},

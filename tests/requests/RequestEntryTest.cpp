@@ -316,10 +316,11 @@ TEST_F(RequestEntryTest, OneCodeEnterAsksTheDatabaseOnlyWhatItNeeds)
         quint64 statements;
     } cases[] = {
         // The search, the rate letter and the room's class, pending,
-        // processed today, the profile, the specimens, the STAT rule and the
-        // most one request may carry.
-        {"L008", 2, 9},
-        {"L001", 0, 9},
+        // processed today, the profile, the specimens, the STAT rule, the
+        // most one request may carry, and the admission's categories stored
+        // and read back.
+        {"L008", 2, 11},
+        {"L001", 0, 11},
     };
     open(QStringLiteral("LB"), [&](frmRequest &entry) {
         int row = 1;

@@ -5,12 +5,16 @@
 #include "ResultsFixture.h"
 
 #include "platform/report/Report.h"
+#include "platform/ui/Controls.h"
 #include "results/ResultGrid.h"
 #include "results/clsLaboratoryTabularFormat.h"
 #include "results/frmSelectLabExam.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -188,6 +192,60 @@ TEST_F(LabTabularTest, TablesWithoutADayToShow)
             EXPECT_EQ(table->ColWidth(col), 0) << col;
         EXPECT_FALSE(tab.cmdTabular->isEnabled());
     }
+}
+
+TEST_F(LabTabularTest, ExamNamesAndNormalValuesStayInViewOnTheLastOfFortyDays)
+{
+    const QString id = QStringLiteral("2699001");
+    const QDate first(2026, 10, 1);
+    for (int day = 0; day < 40; ++day) {
+        const QString when = first.addDays(day).toString(QStringLiteral("yyyy-MM-dd 06:00:00"));
+        const QString req = QStringLiteral("LBD%1").arg(day);
+        result(id, req, QStringLiteral("L010"), QStringLiteral("CHEMISTRY"), QStringLiteral("GLUCOSE"),
+               QString::number(5 + day % 3), when);
+        result(id, req, QStringLiteral("L010"), QStringLiteral("CHEMISTRY"), QStringLiteral("SODIUM"),
+               QString::number(135 + day % 5), when);
+    }
+    ResultsTab tab;
+    tab.resize(1340, 560);
+    tab.show();
+    tab.setPatient(patient(id));
+    tab.LoadLabResults();
+    tab.tabSSTab2->setTab(ResultsTab::SubLaboratory);
+    tab.cmdTabular->click();
+    ui::FlexGrid *table = tab.mshflexLabTabular;
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_EQ(table->Cols(), 43);
+    EXPECT_EQ(table->TextMatrix(0, 41), QStringLiteral("11/09/26"));
+    QTest::qWait(1);
+
+    // The nurse goes to the last day, from the keyboard.
+    table->setFocus();
+    table->setRow(2);
+    for (int day = 1; day < 40; ++day)
+        QTest::keyClick(table->view(), Qt::Key_Right);
+    QTest::qWait(1);
+    ASSERT_EQ(table->Col(), 41);
+    EXPECT_TRUE(table->ColIsVisible(41));
+    EXPECT_FALSE(table->ColIsVisible(2));
+
+    // The exam and its normal value are still beside the day's value, in
+    // the fixed colour, on the value's line.
+    const QImage shown = table->grab().toImage();
+    for (int col : {0, 1}) {
+        SCOPED_TRACE(col);
+        EXPECT_TRUE(table->ColIsVisible(col));
+        const QRect cell = table->cellRect(2, col);
+        ASSERT_FALSE(cell.isEmpty());
+        EXPECT_EQ(cell.top(), table->cellRect(2, 41).top());
+        EXPECT_LT(cell.right(), table->cellRect(2, 41).left());
+        EXPECT_NE(shown.pixelColor(cell.left() + 2, cell.top() + 2), QColor(255, 192, 192));
+        EXPECT_EQ(shown.pixelColor(cell.left() + 2, cell.top() + 2), table->CellBackColor(2, col));
+    }
+    EXPECT_EQ(shown.pixelColor(table->cellRect(3, 41).left() + 2, table->cellRect(3, 41).top() + 2),
+              QColor(255, 192, 192)); // the day's own colour, beside the current cell's
+    EXPECT_EQ(table->TextMatrix(2, 0), QStringLiteral(" GLUCOSE"));
+    EXPECT_EQ(table->TextMatrix(2, 1), QStringLiteral("NV GLUCOSE"));
 }
 
 TEST_F(LabTabularTest, TableRowOffersTheExamsGraph)

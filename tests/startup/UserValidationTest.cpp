@@ -257,6 +257,35 @@ TEST_F(UserValidationTest, RemarkPickerAppendsEachRemarkOnce)
                                          QStringLiteral("PATIENT DISCHARGED BEFORE THE PROCEDURE")}));
 }
 
+TEST_F(UserValidationTest, RemarkPickerShowsNoCaptionButItsHeadingAndHowToChoose)
+{
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmCMRemarks"), [](QDialog &form) {
+        auto &picker = static_cast<frmCMRemarks &>(form);
+        EXPECT_TRUE(picker.windowTitle().isEmpty());
+        EXPECT_TRUE(picker.windowFlags().testFlag(Qt::CustomizeWindowHint));
+        EXPECT_FALSE(picker.windowFlags().testFlag(Qt::WindowTitleHint));
+        EXPECT_EQ(picker.lblHeading->text(), QStringLiteral("List of CM Remarks"));
+        EXPECT_EQ(picker.fraMessage->title(), QStringLiteral("Important Message"));
+        EXPECT_TRUE(picker.lblMessage->isVisible());
+        EXPECT_EQ(picker.lblMessage->text(),
+                  QStringLiteral("Double-click the list to select the CM Remark(s) or use the arrow keys Up/Down to "
+                                 "choose then press Enter Key."));
+        EXPECT_EQ(picker.mshFlexCMRemarks->font().family(), QStringLiteral("Tahoma"));
+        // The two stored values start empty and are the caller's.
+        EXPECT_TRUE(picker.CMRemarks.isEmpty());
+        EXPECT_TRUE(picker.CMRemarksID.isEmpty());
+        picker.CMRemarks = QStringLiteral("DOUBLE ENTRY");
+        picker.CMRemarksID = QStringLiteral("2");
+        picker.mshFlexCMRemarks->setRow(1);
+        QTest::keyClick(picker.mshFlexCMRemarks->view(), Qt::Key_Return);
+        EXPECT_EQ(picker.CMRemarks, QStringLiteral("DOUBLE ENTRY"));
+        EXPECT_EQ(picker.CMRemarksID, QStringLiteral("2"));
+    });
+    ui::showModal(ui::form<frmCMRemarks>());
+    EXPECT_EQ(frmCMRemarks::SelectedRemarks, QStringLiteral("WRONG ENTRY"));
+}
+
 TEST_F(UserValidationTest, FailingCheckIsReportedAndSignsNobody)
 {
     db::registerStandInProcedure(QStringLiteral("STATION..sp_Check_User_Department_Access"),

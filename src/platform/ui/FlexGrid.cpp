@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/FrozenColumns.h"
 #include "platform/ui/RichTextBox.h"
 
 #include <QAbstractTableModel>
@@ -411,6 +412,13 @@ FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
     m_view->horizontalHeader()->viewport()->installEventFilter(this);
     m_view->horizontalHeader()->viewport()->setMouseTracking(true);
 
+    // The fixed columns stay in view over the scrolling ones; the mouse
+    // there is the grid's as anywhere else.
+    m_frozen = new FrozenColumns(m_view);
+    m_frozen->setCount(m_fixedCols);
+    m_frozen->overlay()->viewport()->installEventFilter(this);
+    m_frozen->overlay()->horizontalHeader()->viewport()->installEventFilter(this);
+
     auto scrolled = [this] {
         const int h = m_view->horizontalScrollBar()->value();
         const int v = m_view->verticalScrollBar()->value();
@@ -697,14 +705,18 @@ bool FlexGrid::ColIsVisible(int col) const
 {
     if (col < 0 || col >= Cols() || m_view->isColumnHidden(col))
         return false;
+    if (col < m_frozen->count() && m_frozen->isShown())
+        return true;
     const int left = m_view->columnViewportPosition(col);
-    return left + m_view->columnWidth(col) > 0 && left < m_view->viewport()->width();
+    return left + m_view->columnWidth(col) > m_frozen->coveredWidth() && left < m_view->viewport()->width();
 }
 
 void FlexGrid::ensureVisible(int row, int col)
 {
-    if (row >= 1 && row < Rows() && col >= 0 && col < Cols())
+    if (row >= 1 && row < Rows() && col >= 0 && col < Cols()) {
         m_view->scrollTo(m_model->index(row - 1, col));
+        m_frozen->uncover(col);
+    }
 }
 
 int FlexGrid::defaultRowHeightPixels() const
@@ -778,7 +790,7 @@ int FlexGrid::ColPos(int col) const
 {
     if (col < 0 || col >= Cols())
         return 0;
-    return pixelsToTwipsX(m_view->viewport()->mapTo(this, QPoint(m_view->columnViewportPosition(col), 0)).x());
+    return pixelsToTwipsX(m_view->viewport()->mapTo(this, QPoint(columnLeft(col), 0)).x());
 }
 
 int FlexGrid::RowPos(int row) const
@@ -826,7 +838,7 @@ QRect FlexGrid::cellRect(int row, int col) const
 {
     if (!validCell(row, col) || m_view->isColumnHidden(col))
         return {};
-    const int left = m_view->columnViewportPosition(col);
+    const int left = columnLeft(col);
     const int width = m_view->columnWidth(col);
     QRect rect;
     if (row == 0) {
@@ -1092,6 +1104,7 @@ void FlexGrid::setCellToolTip(int row, int col, const QString &text)
 void FlexGrid::setFixedCols(int cols)
 {
     m_fixedCols = qMax(0, cols);
+    m_frozen->setCount(m_fixedCols);
     if (m_col < m_fixedCols && Cols() > m_fixedCols)
         m_col = m_colSel = m_fixedCols;
     m_model->allChanged();
@@ -1148,6 +1161,8 @@ void FlexGrid::setToolTipText(const QString &text)
 {
     m_view->viewport()->setToolTip(text);
     m_view->horizontalHeader()->viewport()->setToolTip(text);
+    m_frozen->overlay()->viewport()->setToolTip(text);
+    m_frozen->overlay()->horizontalHeader()->viewport()->setToolTip(text);
 }
 
 void FlexGrid::Clear()
@@ -1388,16 +1403,30 @@ QPoint FlexGrid::cellPoint(int row, int col) const
     return inputWidget(row)->mapFrom(this, rect.center());
 }
 
+int FlexGrid::columnLeft(int col) const
+{
+    if (col < m_frozen->count() && m_frozen->isShown())
+        return m_view->horizontalHeader()->sectionPosition(col);
+    return m_view->columnViewportPosition(col);
+}
+
 void FlexGrid::locateMouse(QWidget *source, const QPoint &pos)
 {
-    if (source == m_view->horizontalHeader()->viewport()) {
+    // The fixed columns' overlay lies on the grid's own viewport and
+    // header, edge to edge: a point is read in the grid's coordinates.
+    QHeaderView *header = m_view->horizontalHeader();
+    if (source == header->viewport() || source == m_frozen->overlay()->horizontalHeader()->viewport()) {
+        const int x = header->viewport()->mapFromGlobal(source->mapToGlobal(pos)).x();
+        const int fixed = m_frozen->columnAt(x);
         m_mouseRow = 0;
-        m_mouseCol = m_view->horizontalHeader()->logicalIndexAt(pos.x());
+        m_mouseCol = fixed >= 0 ? fixed : header->logicalIndexAt(x);
         return;
     }
-    const int row = m_view->rowAt(pos.y());
+    const QPoint at = m_view->viewport()->mapFromGlobal(source->mapToGlobal(pos));
+    const int row = m_view->rowAt(at.y());
+    const int fixed = m_frozen->columnAt(at.x());
     m_mouseRow = row < 0 ? -1 : row + 1;
-    m_mouseCol = m_view->columnAt(pos.x());
+    m_mouseCol = fixed >= 0 ? fixed : m_view->columnAt(at.x());
 }
 
 bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
@@ -1508,7 +1537,10 @@ bool FlexGrid::handleKey(QEvent *event)
 bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (watched == m_view->viewport() || watched == m_view->horizontalHeader()->viewport()) {
+    if (watched == m_view->viewport() || watched == m_view->horizontalHeader()->viewport()
+        || (m_frozen
+            && (watched == m_frozen->overlay()->viewport()
+                || watched == m_frozen->overlay()->horizontalHeader()->viewport()))) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

@@ -16,6 +16,7 @@ class Recordset;
 namespace ui {
 
 class FlexGridModel;
+class FrozenColumns;
 
 /// Cell and column alignments as the forms set them.
 enum FlexAlignment : int {
@@ -75,6 +76,7 @@ public:
     int FixedRows() const { return 1; }
     /// Columns from the left drawn in the fixed colour and not selectable,
     /// as the header row is: the row captions of a table. 1 by default.
+    /// While the other columns scroll sideways they stay in view.
     int FixedCols() const { return m_fixedCols; }
     void setFixedCols(int cols);
 
@@ -272,9 +274,13 @@ private:
     bool handleMouse(QWidget *source, QEvent *event);
     bool handleKey(QEvent *event);
     void locateMouse(QWidget *source, const QPoint &pos);
+    /// Left edge of a column in the view's viewport, where it is drawn now:
+    /// a fixed column where it stays while the others scroll.
+    int columnLeft(int col) const;
 
     QTableView *m_view = nullptr;
     FlexGridModel *m_model = nullptr;
+    FrozenColumns *m_frozen = nullptr;
     QString m_formatString;
     QVector<int> m_colWidths;  // twips, -1 = default
     QVector<int> m_colAligns;  // -1 = general

@@ -358,3 +358,77 @@ TEST_F(FlexGridTest, PositionsForBoxesLaidOverCells)
     EXPECT_EQ(grid->CellLeft(), grid->ColPos(1));
     EXPECT_EQ(grid->CellTop(), grid->RowPos(2));
 }
+
+TEST_F(FlexGridTest, FixedColumnsStayInViewWhileTheOthersScrollSideways)
+{
+    // A table of days: two fixed caption columns, thirty days, more than the
+    // 600 pixels the grid has.
+    const int days = 30;
+    fill(40, days + 2);
+    grid->setFixedCols(2);
+    grid->setColWidth(0, 2250);
+    grid->setColWidth(1, 1500);
+    for (int col = 2; col < days + 2; ++col)
+        grid->setColWidth(col, 800);
+    grid->setColWidth(5, 0); // a hidden day
+    grid->setRowHeight(7, 0); // and a hidden row
+    grid->setBackColor(QColor(255, 192, 192));
+    grid->setBackColorFixed(QColor(0, 0, 160));
+    grid->setFocus();
+    QTest::qWait(1);
+    const int fixedWidth = twipsToPixelsX(2250) + twipsToPixelsX(1500);
+
+    // The last day and the last row, by the keyboard.
+    QTest::keyClick(grid->view(), Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(1);
+    ASSERT_EQ(grid->Col(), days + 1);
+    EXPECT_TRUE(grid->ColIsVisible(days + 1));
+    EXPECT_FALSE(grid->ColIsVisible(2)); // scrolled away under the captions
+
+    // The captions are where they were, and drawn there in the fixed colour.
+    EXPECT_TRUE(grid->ColIsVisible(0));
+    EXPECT_TRUE(grid->ColIsVisible(1));
+    const int leftEdge = grid->view()->viewport()->x();
+    EXPECT_EQ(grid->cellRect(1, 0).left(), leftEdge);
+    EXPECT_EQ(grid->cellRect(1, 1).left(), leftEdge + twipsToPixelsX(2250));
+    const QImage shown = grid->grab().toImage();
+    const int lastRow = grid->Rows() - 1;
+    for (int col : {0, 1}) {
+        EXPECT_EQ(grid->cellRect(0, col).left(), grid->cellRect(lastRow, col).left()) << col; // its header
+        for (int row : {lastRow - 1, lastRow}) {
+            const QRect cell = grid->cellRect(row, col);
+            ASSERT_FALSE(cell.isEmpty()) << row << "," << col;
+            EXPECT_EQ(shown.pixelColor(cell.left() + 3, cell.center().y()), QColor(0, 0, 160)) << row << "," << col;
+        }
+    }
+    // Each caption stands on the line of its own row: the rows of both
+    // sides come from the same place after the hidden row.
+    const QRect caption = grid->cellRect(lastRow, 0);
+    const QRect value = grid->cellRect(lastRow, days + 1);
+    EXPECT_EQ(caption.top(), value.top());
+    EXPECT_EQ(caption.height(), value.height());
+    EXPECT_TRUE(grid->RowIsVisible(lastRow));
+
+    // A click on a caption is a click on that row and column; the current
+    // cell stays among the days.
+    log.clear();
+    QWidget *under = grid->childAt(grid->cellRect(lastRow - 1, 1).center());
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid.get(), grid->cellRect(lastRow - 1, 1).center()));
+    EXPECT_EQ(grid->MouseRow(), lastRow - 1);
+    EXPECT_EQ(grid->MouseCol(), 1);
+    EXPECT_EQ(grid->Row(), lastRow - 1);
+    EXPECT_EQ(grid->Col(), days + 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Click")));
+
+    // Back to the first day: it comes out from under the captions whole.
+    QTest::keyClick(grid->view(), Qt::Key_Home);
+    QTest::qWait(1);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_GE(grid->cellRect(lastRow - 1, 2).left(), leftEdge + fixedWidth);
+
+    // A grid whose columns fit its room has nothing laid over it.
+    grid->setCols(4);
+    QTest::qWait(1);
+    EXPECT_EQ(grid->childAt(grid->cellRect(lastRow, 0).center()), grid->view()->viewport());
+}
