@@ -10,11 +10,13 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace ui {
 
@@ -75,7 +77,30 @@ int defaultAnswer(int style)
     return answers.value(qBound(1, styleDefaultButton(style), int(answers.size())) - 1, vbOK);
 }
 
-int showRealBox(const QString &prompt, int style, const QString &title)
+/// A key pressed and released on a shown box, as the nurse's keyboard sends
+/// them: the press to the box's focused button, the release to whatever has
+/// the focus once the press was handled (the window below, when the press
+/// closed the box).
+void pressKeyOn(QMessageBox &box, int key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *target = focus && focus->window() == &box ? focus : &box;
+    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                         : key == Qt::Key_Escape                      ? QStringLiteral("\x1b")
+                         : key == Qt::Key_Space                       ? QStringLiteral(" ")
+                                                                      : QString();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QWidget *after = QApplication::focusWidget();
+    if (!after)
+        after = box.isVisible() ? static_cast<QWidget *>(&box) : QApplication::activeWindow();
+    if (!after)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(after, &release);
+}
+
+int showRealBox(const QString &prompt, int style, const QString &title, int pressKey = 0)
 {
     QMessageBox box(boxIcon(style), boxTitle(title), prompt, QMessageBox::NoButton, dialogParent());
     markAsBox(&box);
@@ -92,6 +117,8 @@ int showRealBox(const QString &prompt, int style, const QString &title)
         box.setEscapeButton(buttons.at(answers.indexOf(vbCancel)));
     else if (answers == QList<int>{vbOK})
         box.setEscapeButton(buttons.first());
+    if (pressKey != 0)
+        QTimer::singleShot(0, &box, [&box, pressKey] { pressKeyOn(box, pressKey); });
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     if (index < 0)
@@ -193,6 +220,11 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     int result = defaultAnswer(style);
     DialogScript::Step step;
     if (script->take(DialogKind::Message, {}, prompt, step)) {
+        if (step.key != 0) {
+            result = showRealBox(prompt, style, title, step.key);
+            script->setAnswer(index, result);
+            return result;
+        }
         const int wanted = step.value.toInt();
         if (styleAnswers(style).contains(wanted))
             result = wanted;
