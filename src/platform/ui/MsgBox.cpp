@@ -22,6 +22,8 @@ namespace ui {
 
 namespace {
 
+bool g_runEnding = false;
+
 QWidget *dialogParent()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
@@ -75,6 +77,18 @@ int defaultAnswer(int style)
 {
     const QList<int> answers = styleAnswers(style);
     return answers.value(qBound(1, styleDefaultButton(style), int(answers.size())) - 1, vbOK);
+}
+
+/// The answer of a box the nurse can no longer see: the one that starts
+/// nothing.
+int closedAnswer(int style)
+{
+    const QList<int> answers = styleAnswers(style);
+    for (int answer : {int(vbCancel), int(vbNo), int(vbAbort)}) {
+        if (answers.contains(answer))
+            return answer;
+    }
+    return answers.first();
 }
 
 /// A key pressed and released on a shown box, as the nurse's keyboard sends
@@ -203,6 +217,8 @@ QList<int> styleAnswers(int style)
 
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
+    if (g_runEnding)
+        return closedAnswer(style);
     DialogScript *script = DialogScript::active();
     if (!script)
         return showRealBox(prompt, style, title);
@@ -241,6 +257,8 @@ int MsgBox(const QString &prompt, int style, const QString &title)
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    if (g_runEnding)
+        return {};
     DialogScript *script = DialogScript::active();
     if (!script) {
         QInputDialog dialog(dialogParent());
@@ -268,6 +286,8 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
 
 QString GetSaveFileName(const QString &filter, const QString &title)
 {
+    if (g_runEnding)
+        return {};
     DialogScript *script = DialogScript::active();
     if (!script) {
         QFileDialog dialog(dialogParent(), title.isEmpty() ? QStringLiteral("Save As") : title);
@@ -376,6 +396,8 @@ bool showScripted(DialogScript &script, Shown &form, int &index)
 
 int showModal(QDialog &form)
 {
+    if (g_runEnding)
+        return QDialog::Rejected;
     // A form shown is a loaded form, also one that was unloaded before.
     Forms::add(&form);
     const QPointer<QWidget> previous = activeForm();
@@ -410,6 +432,8 @@ int showModal(QDialog &form)
 
 void showModal(QMainWindow &window)
 {
+    if (g_runEnding)
+        return;
     Forms::add(&window);
     const QPointer<QWidget> previous = activeForm();
     QPointer<QMainWindow> guard(&window);
@@ -441,6 +465,8 @@ void showModal(QMainWindow &window)
 
 QAction *PopupMenu(QMenu &menu, const QPoint &at)
 {
+    if (g_runEnding)
+        return nullptr;
     DialogScript *script = DialogScript::active();
     if (!script)
         return menu.exec(at == QPoint(-1, -1) ? QCursor::pos() : at);
@@ -489,6 +515,19 @@ QAction *PopupMenu(QMenu &menu, const QPoint &at)
             emit m->triggered(guard);
     }
     return guard;
+}
+
+void endRun()
+{
+    g_runEnding = true;
+    // Every loop ends, the dialogs' own loops with the program's; a loop
+    // started after this returns at once.
+    QCoreApplication::exit(0);
+}
+
+bool isRunEnding()
+{
+    return g_runEnding;
 }
 
 } // namespace ui
