@@ -371,17 +371,18 @@ bool clsPatientSearch::ValidateRoom(const QString &roomId)
 bool clsPatientSearch::SearchRoom(const QString &text)
 {
     db::Connection &database = roomConnection();
-    // Each room reads as its station, its kind and whether it is free, with
-    // its number beside it; the nurse narrows the list by number or station.
+    // Each room reads as its station's code, its kind and whether it is
+    // free, with its number beside it; the nurse narrows the list by number
+    // or station.
     frmCodeSearch list(QStringLiteral("Search Room"), [&database](const QString &typed) {
         return database.query(
-            QStringLiteral("SELECT isnull(S.Station, R.StationID) + ' - ' + isnull(R.Accomodation, '') + ' - ' + "
+            QStringLiteral("SELECT isnull(R.StationID, '') + ' - ' + isnull(R.Accomodation, '') + ' - ' + "
                            "isnull(T.Description, '') AS Room, ")
                 + kRoomColumns + kRoomTables
                 + QStringLiteral(" LEFT OUTER JOIN BUILD_FILE..tbcoRoomStatus T ON T.StatusID = R.RoomStatusID "
-                                 "WHERE R.Status = 'A' AND (R.RoomID LIKE ? + '%' OR S.Station LIKE ? + '%') "
-                                 "ORDER BY R.RoomID"),
-            {typed, typed});
+                                 "WHERE R.Status = 'A' AND (R.RoomID LIKE ? + '%' OR R.StationID LIKE ? + '%' "
+                                 "OR S.Station LIKE ? + '%') ORDER BY R.RoomID"),
+            {typed, typed, typed});
     });
     list.Search(text.trimmed());
     ui::showModal(list);
