@@ -446,7 +446,10 @@ TEST_F(FunctionKeysTest, TheEnterThatClosesARefusalIsNoNewKeyForTheWorkspace)
     inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
         QWidget *list = w.lstListLaboratory;
         list->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([list] { return QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()); }));
+        ASSERT_TRUE(QTest::qWaitFor([list] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus == list || list->isAncestorOf(focus);
+        }));
         script.clearShown();
         script.pressOnBox(Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
