@@ -1,7 +1,9 @@
 #include "patient_list/StationWindowsWiring.h"
+#include "platform/sys/EndSignals.h"
 #include "platform/sys/Log.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartScript.h"
 
@@ -43,8 +45,8 @@ int run()
             return 1;
         }
         // From here the program lives on its windows' events; it ends when
-        // the last one closes.
-        if (ui::Forms::loaded().isEmpty())
+        // the last one closes, or when the session that runs it ends.
+        if (ui::Forms::loaded().isEmpty() || ui::isRunEnding())
             return 0;
         return QApplication::exec();
     } catch (...) {
@@ -69,7 +71,15 @@ int main(int argc, char *argv[])
         QApplication::setApplicationVersion(QStringLiteral(STATION_VERSION));
         sys::startLog();
         qCInfo(lcProgram).noquote() << ui::programName() << QApplication::applicationVersion() << "started";
+        // The desktop ends the programs of a session the nurse logs out of:
+        // the run then ends as any other, its windows and the database let
+        // go in order and its end logged.
+        sys::watchEndSignals([](const QString &signalName) {
+            qCInfo(lcProgram).noquote() << signalName << "received: the run ends";
+            ui::endRun();
+        });
         status = run();
+        sys::stopWatchingEndSignals();
         qCInfo(lcProgram).noquote() << ui::programName() << "ended with status" << status;
     }
     sys::stopLog();

@@ -135,6 +135,7 @@ frmCharge::frmCharge(QWidget *parent)
     ui::connect(mnuEditResult, &QAction::triggered, this, &frmCharge::mnuEditResult_Click);
     ui::connect(mshflexList, &ui::FlexGrid::Click, this, &frmCharge::mshflexList_Click);
     ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmCharge::mshflexList_DblClick);
+    ui::connect(mshflexList, &ui::FlexGrid::KeyPress, this, &frmCharge::mshflexList_KeyPress);
     ui::connect(mshflexList, &ui::FlexGrid::MouseDown, this, &frmCharge::mshflexList_MouseDown);
     ui::connect(cmdCloseTank, &QPushButton::clicked, this, &frmCharge::cmdCloseTank_Click);
     ui::connect(cmdCDF, &QPushButton::clicked, this, &frmCharge::cmdCDF_Click);

@@ -158,6 +158,9 @@ public:
     void InitMarkColumn();
     /// A click in the mark column marks or unmarks the row for revoking.
     void ToggleChargeMark();
+    /// Marks or unmarks the current row for revoking (the click on its box,
+    /// or Enter on the row).
+    void ToggleCurrentChargeMark();
     bool NoChargeMarked() const;
     /// True (after telling the nurse) when the charge's total is already
     /// zero: mode 0 revoking, 1 editing a result.
@@ -169,6 +172,9 @@ public:
     void HidePackagePrices();
     void mshflexList_Click();
     void mshflexList_DblClick();
+    /// Enter on a posted charge revokes it, or marks it where charges are
+    /// revoked by their marks, as the form's note tells the nurse.
+    void mshflexList_KeyPress(int &keyAscii);
     void mshflexList_MouseDown(int button, int shift, int x, int y);
     void mnuEditResult_Click();
     QMenu *mnuPop = nullptr;

@@ -122,6 +122,12 @@ void frmCharge::ToggleChargeMark()
     ui::FlexGrid &list = *mshflexList;
     if (list.MouseCol() != lcMark)
         return;
+    ToggleCurrentChargeMark();
+}
+
+void frmCharge::ToggleCurrentChargeMark()
+{
+    ui::FlexGrid &list = *mshflexList;
     cmdOption[0]->setEnabled(modStart::IsPrintChargeSlip);
     cmdOption[1]->setEnabled(true);
     cmdOption[1]->setVisible(true);
@@ -214,6 +220,17 @@ void frmCharge::mshflexList_DblClick()
 {
     if (modStart::Parameters().MultiCancel())
         mshflexList_Click();
+    else
+        RevokeCharge();
+}
+
+void frmCharge::mshflexList_KeyPress(int &keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    if (modStart::Parameters().MultiCancel())
+        ToggleCurrentChargeMark();
     else
         RevokeCharge();
 }

@@ -138,8 +138,13 @@ bool clsCodeSearch::SearchExamCatalogue(const QString &text, int kind, db::Conne
     };
     const QString typed = text.trimmed();
     db::Recordset rows = search(typed);
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        // The nurse pressed Enter on a code the catalogue lacks: without a
+        // word she would wait for a row that never comes.
+        ui::MsgBox(QStringLiteral("No examination matches the code or name \"%1\".").arg(typed), ui::vbInformation,
+                   QStringLiteral("Notification"));
         return false;
+    }
     int row = evidentRow(rows, typed);
     if (row < 0) {
         frmCodeSearch list(QLatin1String(catalogue.caption), search);

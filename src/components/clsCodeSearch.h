@@ -145,7 +145,7 @@ public:
     /// of the department entry form (laboratory, x-ray, ultrasound, CT,
     /// nuclear medicine, rehabilitation, pulmonary) take an exam whose code
     /// is the text, or the only exam found, without showing the list, and
-    /// show no list when nothing is found. Answers true when she
+    /// say so in a box when nothing is found. Answers true when she
     /// picked one; the record of the kind (DietRecord for diets) then holds
     /// it, and otherwise keeps the last pick. A kind the component does not
     /// list raises std::invalid_argument; a failed read raises db::DbError.

@@ -1,8 +1,10 @@
 #include "components/clsPatientSearch.h"
 
+#include "components/frmCodeSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteFunctions.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QStringList>
 
@@ -13,6 +15,7 @@ constexpr ComponentMember kMembers[] = {
     {"Admission", InvokePropertyGet},
     {"PatientMaster", InvokePropertyGet},
     {"ValidateRoom", InvokeMethod},
+    {"SearchRoom", InvokeMethod},
     {"Room", InvokePropertyGet},
 };
 
@@ -322,27 +325,70 @@ bool clsPatientSearch::ValidateAdmission(const QString &idNum)
     return true;
 }
 
+namespace {
+
+/// The columns of a room as Room() describes it, with its station's name.
+const QString kRoomColumns = QStringLiteral(
+    "R.RoomID, R.RoomClassID, R.RoomRate, R.StationID, S.Station, R.Accomodation");
+const QString kRoomTables = QStringLiteral(
+    " FROM BUILD_FILE..tbCoRoom R LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = R.StationID");
+
+clsRoomRecord roomAt(const db::Recordset &rows, int row)
+{
+    clsRoomRecord room;
+    room.RoomID = rows.value(row, QStringLiteral("RoomID")).toString();
+    room.RoomClassID = rows.value(row, QStringLiteral("RoomClassID")).toString();
+    room.RoomRate = rows.value(row, QStringLiteral("RoomRate")).toDouble();
+    room.Station.Code = rows.value(row, QStringLiteral("StationID")).toString();
+    room.Station.Description = rows.value(row, QStringLiteral("Station")).toString();
+    room.Accomodation.Description = rows.value(row, QStringLiteral("Accomodation")).toString();
+    return room;
+}
+
+} // namespace
+
+db::Connection &clsPatientSearch::roomConnection() const
+{
+    if (!connection())
+        throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
+                          QStringLiteral("clsPatientSearch"));
+    return *connection();
+}
+
 bool clsPatientSearch::ValidateRoom(const QString &roomId)
 {
     const QString number = roomId.trimmed();
     if (number.isEmpty())
         return false;
-    if (!connection())
-        throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
-                          QStringLiteral("clsPatientSearch"));
-    const db::Recordset rows = connection()->query(
-        QStringLiteral("SELECT R.RoomID, R.RoomClassID, R.RoomRate, R.StationID, S.Station, R.Accomodation "
-                       "FROM BUILD_FILE..tbCoRoom R "
-                       "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = R.StationID WHERE R.RoomID = ?"),
-        {number});
+    const db::Recordset rows = roomConnection().query(
+        QStringLiteral("SELECT ") + kRoomColumns + kRoomTables + QStringLiteral(" WHERE R.RoomID = ?"), {number});
     if (rows.eof())
         return false;
-    m_foundRoom.RoomID = rows.text(QStringLiteral("RoomID"));
-    m_foundRoom.RoomClassID = rows.text(QStringLiteral("RoomClassID"));
-    m_foundRoom.RoomRate = rows.field(QStringLiteral("RoomRate")).toDouble();
-    m_foundRoom.Station.Code = rows.text(QStringLiteral("StationID"));
-    m_foundRoom.Station.Description = rows.text(QStringLiteral("Station"));
-    m_foundRoom.Accomodation.Description = rows.text(QStringLiteral("Accomodation"));
+    m_foundRoom = roomAt(rows, 0);
+    return true;
+}
+
+bool clsPatientSearch::SearchRoom(const QString &text)
+{
+    db::Connection &database = roomConnection();
+    // Each room reads as its station's code, its kind and whether it is
+    // free, with its number beside it; the nurse narrows the list by number
+    // or station.
+    frmCodeSearch list(QStringLiteral("Search Room"), [&database](const QString &typed) {
+        return database.query(
+            QStringLiteral("SELECT isnull(R.StationID, '') + ' - ' + isnull(R.Accomodation, '') + ' - ' + "
+                           "isnull(T.Description, '') AS Room, ")
+                + kRoomColumns + kRoomTables
+                + QStringLiteral(" LEFT OUTER JOIN BUILD_FILE..tbcoRoomStatus T ON T.StatusID = R.RoomStatusID "
+                                 "WHERE R.Status = 'A' AND (R.RoomID LIKE ? + '%' OR R.StationID LIKE ? + '%' "
+                                 "OR S.Station LIKE ? + '%') ORDER BY R.RoomID"),
+            {typed, typed, typed});
+    });
+    list.Search(text.trimmed());
+    ui::showModal(list);
+    if (list.Chosen() < 0)
+        return false;
+    m_foundRoom = roomAt(list.Rows(), list.Chosen());
     return true;
 }
 

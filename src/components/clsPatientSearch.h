@@ -298,10 +298,17 @@ public:
     /// describes it. False leaves Room() as it was. Raises db::DbError when
     /// the database cannot be read.
     bool ValidateRoom(const QString &roomId);
-    /// The room the last ValidateRoom found.
+    /// Lets the nurse pick one of the hospital's rooms from a list, by its
+    /// number or its station, starting from `text` (every room for an empty
+    /// text). True when she picked one; Room() then describes it as after
+    /// ValidateRoom. False leaves Room() as it was.
+    bool SearchRoom(const QString &text);
+    /// The room the last ValidateRoom or SearchRoom found.
     const clsRoomRecord &Room() const { return m_foundRoom; }
 
 private:
+    db::Connection &roomConnection() const;
+
     QString m_mtsServerName;
     clsRoomRecord m_foundRoom;
     clsAdmission m_admission;

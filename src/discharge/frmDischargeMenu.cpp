@@ -237,8 +237,7 @@ void frmDischargeMenu::buildTransferTab(QWidget *tab)
         Row { cmdRoomRequest, st, cmdTransfer[0], cmdTransfer[1] },
     }.attachTo(tab);
 
-    ui::connect(cmdSearchRoom, &QPushButton::clicked, this, [this] { ValidateNewRoom(); },
-                QStringLiteral("frmDischargeMenu.cmdSearchRoom_Click"));
+    ui::connect(cmdSearchRoom, &QPushButton::clicked, this, &frmDischargeMenu::cmdSearchRoom_Click);
     ui::connect(ui::KeyHook::on(txtNewRoom), &ui::KeyHook::KeyPress, this, [this](int &keyAscii) {
         if (keyAscii == 13) {
             ValidateNewRoom();
@@ -749,6 +748,15 @@ void frmDischargeMenu::RefreshNotificationButton()
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }
+}
+
+void frmDischargeMenu::cmdSearchRoom_Click()
+{
+    clsPatientSearch &search = patientSearch();
+    if (!search.SearchRoom(txtNewRoom->text()))
+        return;
+    txtNewRoom->setText(search.Room().RoomID);
+    ValidateNewRoom();
 }
 
 bool frmDischargeMenu::ValidateNewRoom()

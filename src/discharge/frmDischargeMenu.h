@@ -154,6 +154,9 @@ public:
 
     // ---- The room transfer.
     bool ValidateNewRoom();
+    /// "...": the nurse picks the new room from the list of rooms; the room
+    /// picked is then taken as Enter in the box takes it.
+    void cmdSearchRoom_Click();
     /// The rooming-in rate of the new room; 0 when the room has none.
     double GetRoomInRate();
     void RefreshNotificationButton();

@@ -53,7 +53,8 @@ frmRequestingDoctor::frmRequestingDoctor(QWidget *parent) : ui::Form(parent)
     cmdReqDoc->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdReqDoc->setToolTip(QStringLiteral("Search doctor"));
     cmdOK = ui::make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    cmdOK->setAutoDefault(false);
+    // Enter on OK confirms the doctor, as the nurse is told after a code is
+    // found; the search button takes only a click or Space.
     cmdReqDoc->setAutoDefault(false);
 
     using namespace ui::layout;

@@ -158,6 +158,9 @@ private:
     {
         if (m_next >= m_steps.size()) {
             m_poll.stop();
+            // The program now waits on the nurse; a test may act on it from
+            // outside (end the session).
+            say(QStringLiteral("all steps taken"));
             return;
         }
         const Step &step = m_steps[m_next];

@@ -18,8 +18,10 @@
 //     wait  frmNurseMenu                     until the window is shown
 //
 // A step not reached within 20 seconds ends the program with status 70 and
-// names the step on stderr; at the end of the run the script says on stderr
-// whether it went the whole way ("station script: finished").
+// names the step on stderr. Once its last step is taken the script says so
+// ("station script: all steps taken") and the program waits on the nurse;
+// at the end of the run the script says on stderr whether it went the
+// whole way ("station script: finished").
 
 #include <QString>
 

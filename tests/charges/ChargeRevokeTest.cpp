@@ -7,9 +7,12 @@
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
 #include "startup/frmSupervisorAccessCode.h"
 
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -165,6 +168,36 @@ TEST_F(ChargeRevokeTest, TheGuardsRefuseInOrderAndWriteNothing)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.clearShown();
     }
+}
+
+TEST_F(ChargeRevokeTest, EnterOnAPostedChargeDoesWhatADoubleClickDoes)
+{
+    frmCharge &form = posted({stock(), service()});
+    ui::FlexGrid &list = *form.mshflexList;
+    // The nurse goes down the list with the arrow keys to the nebulization.
+    list.setFocus();
+    list.setRow(1);
+    while (list.Row() < line(form, QStringLiteral("NS-NEB")))
+        QTest::keyClick(list.view(), Qt::Key_Down);
+    script.answer(ui::vbNo);
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you want to revoke NEBULIZATION?")});
+    EXPECT_EQ(reversals(), 0);
+
+    // Where lines are revoked by their marks, Enter marks the line and
+    // Enter again unmarks it.
+    setting(QStringLiteral("MultiCancel"), 1);
+    modStart::Parameters().LoadParameters();
+    form.ListPostedCharges();
+    script.clearShown();
+    list.setFocus();
+    list.setRow(line(form, QStringLiteral("NS-NEB")));
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    EXPECT_EQ(list.TextMatrix(line(form, QStringLiteral("NS-NEB")), 0), QStringLiteral("\u2611"));
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    EXPECT_EQ(list.TextMatrix(line(form, QStringLiteral("NS-NEB")), 0), QStringLiteral("\u2610"));
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(reversals(), 0);
 }
 
 TEST_F(ChargeRevokeTest, AMedicineGoesBackOnTheShelfWithItsAdjustment)

@@ -7,8 +7,10 @@
 #include "discharge/DischargeFixture.h"
 #include "support/StoredText.h"
 
+#include "components/frmCodeSearch.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmEditDiagnosis.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartSettings.h"
@@ -471,6 +473,37 @@ TEST_F(DischargeMenuTest, TheRoomTransfersChecksRefuseInTheirOrder)
         EXPECT_EQ(messages().mid(1), c.said);
         EXPECT_EQ(admission().text("RoomID"), QStringLiteral("306"));
     }
+}
+
+TEST_F(DischargeMenuTest, TheRoomPickerListsTheRoomsAndTakesTheOnePicked)
+{
+    int listed = -1;
+    withMenu([&](frmDischargeMenu &menu) {
+        menu.SSTab1->setTab(1);
+        // "..." on an empty box lists every room; the nurse narrows the list
+        // by the number and takes the room with Enter.
+        script.onModal(QStringLiteral("frmCodeSearch"), [&](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            listed = list.grdList->Rows() - 1;
+            list.txtSearch->setFocus();
+            QTest::keyClicks(list.txtSearch, QStringLiteral("307"));
+            QTest::keyClick(list.txtSearch, Qt::Key_Return);
+        });
+        QTest::mouseClick(menu.cmdSearchRoom, Qt::LeftButton);
+        EXPECT_EQ(menu.txtNewRoom->text(), QStringLiteral("307"));
+        EXPECT_EQ(menu.txtNewStation->text(),
+                  db.rows(QStringLiteral("BUILD_FILE..tbCoStation"), "StationID = '3MW'").text("Station"));
+        // Left with Escape, the list changes nothing.
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            QTest::keyClick(static_cast<frmCodeSearch &>(dialog).txtSearch, Qt::Key_Escape);
+        });
+        QTest::mouseClick(menu.cmdSearchRoom, Qt::LeftButton);
+        EXPECT_EQ(menu.txtNewRoom->text(), QStringLiteral("307"));
+    });
+    EXPECT_EQ(listed, db.count(QStringLiteral("BUILD_FILE..tbCoRoom"), "Status = 'A'"));
+    EXPECT_EQ(messages().mid(1), (QStringList{QStringLiteral("form frmCodeSearch"), QStringLiteral("form frmCodeSearch")}));
+    EXPECT_EQ(script.shown().value(1).title, QStringLiteral("Search Room"));
+    EXPECT_EQ(admission().text("RoomID"), QStringLiteral("306"));
 }
 
 TEST_F(DischargeMenuTest, ATransferIsRefusedWhenThePendingRequestsCannotBeRead)

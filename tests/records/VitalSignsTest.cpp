@@ -155,6 +155,29 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
     EXPECT_EQ(tab.txtTemperature->text(), QStringLiteral("37.5"));
 }
 
+TEST_F(VitalSignsTest, TabMovesFromBoxToBoxAndKeepsWhatIsTypedThere)
+{
+    // The nurse goes through the boxes with Tab, without Enter's tests.
+    const std::pair<QLineEdit *, QString> boxes[] = {
+        {tab.txtBloodPressure[0], QStringLiteral("120")}, {tab.txtBloodPressure[1], QStringLiteral("80")},
+        {tab.txtTemperature, QStringLiteral("37.5")},     {tab.txtPulserate, QStringLiteral("88")},
+        {tab.txtRespiratoryrate, QStringLiteral("18")},   {tab.txtO2Sat, QStringLiteral("97")},
+    };
+    boxes[0].first->setFocus();
+    for (const auto &[box, digits] : boxes) {
+        ASSERT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), digits);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (const auto &[box, digits] : boxes)
+        EXPECT_EQ(box->text(), digits) << box->objectName().toStdString();
+    EXPECT_TRUE(script.messages().isEmpty());
+    // Shift+Tab goes back a box.
+    tab.txtPulserate->setFocus();
+    QTest::keyClick(tab.txtPulserate, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), tab.txtTemperature);
+}
+
 TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
 {
     struct Case

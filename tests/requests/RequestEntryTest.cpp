@@ -212,10 +212,15 @@ TEST_F(RequestEntryTest, RefusedExamsLeaveAnEmptyRow)
             EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colCode));
             EXPECT_EQ(entry.txtEntry->text(), QLatin1String(c.boxAfter));
         }
-        // Nothing found: no box of the form, the typing stays.
+        // Nothing found: the code search says so, the row stays empty and
+        // the typing stays to be corrected.
         script.clearShown();
+        script.answer(ui::vbOK);
         type(entry, QStringLiteral("NOSUCHEXAM"));
-        EXPECT_TRUE(script.shown().isEmpty());
+        ASSERT_EQ(script.messages(), QStringList{QStringLiteral("No examination matches the code or name \"NOSUCHEXAM\".")});
+        EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
+        EXPECT_EQ(row(entry, 2), QStringLiteral("||||||"));
+        EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colCode));
         EXPECT_EQ(entry.txtEntry->text(), QStringLiteral("NOSUCHEXAM"));
         entry.cmdOption[1]->click();
     });

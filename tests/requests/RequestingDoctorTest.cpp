@@ -14,6 +14,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartPatient.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -146,6 +147,44 @@ TEST_F(RequestingDoctorTest, AnAttendingCodeTheListLacksIsReportedAsTheDialogOpe
     ui::showModal(ui::form<frmRequestingDoctor>());
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Doctor code does not exist.")});
     EXPECT_EQ(modStart::RequestingDoctorCode, QString());
+}
+
+TEST_F(RequestingDoctorTest, EnterConfirmsTheDoctorShown)
+{
+    struct Case
+    {
+        const char *name;
+        const char *typed; // a code typed and entered first, or ""
+        const char *code;
+        const char *doctor;
+    };
+    const Case cases[] = {
+        {"the attending doctor offered", "", "D0110", "JESSOP, ROBERT"},
+        {"another doctor found by his code", "d0102", "D0102", "BRANDT, OLIVER"},
+    };
+    noDefault(false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &dialog) {
+            auto &form = static_cast<frmRequestingDoctor &>(dialog);
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            if (*c.typed) {
+                code(form).setFocus();
+                code(form).selectAll();
+                QTest::keyClicks(&code(form), QLatin1String(c.typed));
+                QTest::keyClick(&code(form), Qt::Key_Return);
+                EXPECT_TRUE(form.isVisible()) << "the Enter that finds the doctor does not confirm him";
+            }
+            ASSERT_EQ(QApplication::focusWidget(), form.cmdOK);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(form.isVisible());
+        });
+        ui::showModal(ui::form<frmRequestingDoctor>());
+        EXPECT_EQ(modStart::RequestingDoctorCode, QLatin1String(c.code));
+        EXPECT_EQ(modStart::RequestingDoctorName, QLatin1String(c.doctor));
+        EXPECT_TRUE(script.messages().isEmpty());
+    }
 }
 
 } // namespace

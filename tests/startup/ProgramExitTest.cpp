@@ -5,6 +5,7 @@
 // report, after the script went the whole way.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include <csignal>
 
 namespace {
 
@@ -81,6 +84,14 @@ protected:
     /// Runs the program with `script`; answers its stderr.
     QString run(const QByteArray &script)
     {
+        start(script);
+        EXPECT_TRUE(process.waitForFinished(120000)) << "the program did not end";
+        return QString::fromLocal8Bit(process.readAllStandardError());
+    }
+
+    /// Starts the program with `script` and leaves it running.
+    void start(const QByteArray &script)
+    {
         QFile file(home.filePath(QStringLiteral("script.txt")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(script);
@@ -96,8 +107,20 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(program, {});
         EXPECT_TRUE(process.waitForStarted(10000));
-        EXPECT_TRUE(process.waitForFinished(120000)) << "the program did not end";
-        return QString::fromLocal8Bit(process.readAllStandardError());
+    }
+
+    /// Waits until the running program said `text` on stderr; answers all
+    /// it said so far.
+    QString waitForSaid(const QString &text)
+    {
+        QString said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains(text) && waited.elapsed() < 120000 && process.state() == QProcess::Running) {
+            process.waitForReadyRead(1000);
+            said += QString::fromLocal8Bit(process.readAllStandardError());
+        }
+        return said;
     }
 
     QString programLog() const
@@ -135,3 +158,36 @@ TEST_P(ProgramExit, EndsWithStatusZeroAndNothingReported)
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramExit, ::testing::ValuesIn(waysOut),
                          [](const ::testing::TestParamInfo<WayOut> &info) { return std::string(info.param.name); });
+
+// The desktop ends the programs of a session the nurse logs out of with
+// SIGTERM; a session that goes away sends SIGHUP. Either ends the run in
+// order, also with the workspace open over the list: the end is logged with
+// its status, which is 0.
+TEST_F(ProgramExit, ASessionEndedFromOutsideEndsTheRunInOrder)
+{
+    writeSettings({});
+    int ended = 0;
+    for (const auto &[number, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        start("type frmLogin/txtEmployeeCode 10231\n"
+              "type frmLogin/txtAccessCode 482913\n"
+              "press frmLogin/txtAccessCode Return\n"
+              "press frmPatientList/mshPxList Return\n"
+              "wait frmFinal\n");
+        // The workspace is open over the list when the session ends.
+        QString said = waitForSaid(QStringLiteral("station script: all steps taken"));
+        ASSERT_TRUE(said.contains(QLatin1String("station script: all steps taken"))) << said.toStdString();
+        ::kill(pid_t(process.processId()), number);
+        ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not end on " << name;
+        said += QString::fromLocal8Bit(process.readAllStandardError());
+
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << said.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String("station script: finished"))) << said.toStdString();
+        for (const char *report : {"Sanitizer", "runtime error:", "LeakSanitizer"})
+            EXPECT_FALSE(said.contains(QLatin1String(report))) << said.toStdString();
+        const QString log = programLog();
+        EXPECT_TRUE(log.contains(QLatin1String(name) + QLatin1String(" received: the run ends"))) << log.toStdString();
+        EXPECT_EQ(log.count(QLatin1String("ended with status 0")), ++ended) << log.toStdString();
+    }
+}

@@ -20,6 +20,7 @@
 #include "startup/modStartSettings.h"
 #include "records/frmDoctors.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -435,6 +436,26 @@ TEST_F(FunctionKeysTest, ShiftedKeysActAsThePlainKey)
         }
     });
     EXPECT_EQ(orders, 2);
+}
+
+TEST_F(FunctionKeysTest, TheEnterThatClosesARefusalIsNoNewKeyForTheWorkspace)
+{
+    // An attendant without right 1 presses F6 in a list deep inside the
+    // request tab, and closes the refusal with Enter, as with the mouse.
+    rights.clear();
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        QWidget *list = w.lstListLaboratory;
+        list->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([list] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus == list || list->isAncestorOf(focus);
+        }));
+        script.clearShown();
+        script.pressOnBox(Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, you don't have access right to Request Medicines.")});
+        EXPECT_TRUE(ui::isLoaded<frmFinal>());
+    });
 }
 
 TEST_F(FunctionKeysTest, CaseRateOrderTakesTheAdmissionNumberTrimmed)

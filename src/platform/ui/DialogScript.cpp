@@ -15,7 +15,8 @@ QString describeStep(const DialogScript::Step &step)
 {
     switch (step.kind) {
     case DialogKind::Message:
-        return QStringLiteral("message box answered %1").arg(step.value.toInt());
+        return step.key != 0 ? QStringLiteral("message box answered by key %1").arg(step.key)
+                             : QStringLiteral("message box answered %1").arg(step.value.toInt());
     case DialogKind::Input:
         return step.cancel ? QStringLiteral("input box cancelled")
                            : QStringLiteral("input box answered \"%1\"").arg(step.value.toString());
@@ -69,6 +70,12 @@ DialogScript::~DialogScript()
 DialogScript &DialogScript::answer(int result)
 {
     m_queue.push_back({DialogKind::Message, result, false, {}, {}});
+    return *this;
+}
+
+DialogScript &DialogScript::pressOnBox(int key)
+{
+    m_queue.push_back({DialogKind::Message, {}, false, {}, {}, key});
     return *this;
 }
 

@@ -75,6 +75,11 @@ public:
 
     /// The next message box is answered with `result` (vbYes, vbNo, vbOK, ...).
     DialogScript &answer(int result);
+    /// The next message box is shown for real, and the nurse answers it with
+    /// one key (Qt::Key_Return, Qt::Key_Escape, ...) pressed and released on
+    /// it, so that the keys pass through the program's key handling as
+    /// they do in use. It answers the button that the key pressed.
+    DialogScript &pressOnBox(int key);
     /// The next input box is answered with `text` (OK pressed).
     DialogScript &answerInput(const QString &text);
     /// The next input box is cancelled (answers "").
@@ -116,6 +121,8 @@ public:
         QString formName;
         /// Runs on the shown form; it reports a form of the wrong kind.
         std::function<void(QWidget &)> handler;
+        /// A message box shown for real and answered by this key.
+        int key = 0;
     };
     /// Takes the next queued step if it is of `kind` (and, for a modal, for
     /// `formName`); otherwise reports `description` as unexpected.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -75,19 +76,31 @@ protected:
             return false;
         auto *target = static_cast<QWidget *>(watched);
         auto *keyEvent = static_cast<QKeyEvent *>(event);
+        // Tab and Shift+Tab move the focus before any handler of the form
+        // sees them, as on the Windows forms: a box whose filter lets only
+        // digits through must not keep the nurse in it.
+        if (movesFocus(*keyEvent))
+            return false;
         // A key the control leaves unhandled goes on to its parents, and
         // each of those deliveries passes this filter again: the hooks
         // have seen it already, at the control it was meant for.
         if (event == m_lastEvent && event->type() == m_lastType && keyEvent->timestamp() == m_lastTimestamp
             && m_lastTarget && m_lastTarget != target && target->isAncestorOf(m_lastTarget))
             return false;
-        m_lastEvent = event;
-        m_lastType = event->type();
-        m_lastTimestamp = keyEvent->timestamp();
-        m_lastTarget = target;
+        remember(keyEvent, target);
         const QList<KeyHook *> hooks = hooksFor(target);
         if (hooks.isEmpty())
             return false;
+        // A hook may show a message box or a modal form, whose own keys pass
+        // here while it is open (the Enter that closes the box). Once the
+        // hooks are done, the key they handled is again the one last
+        // dispatched: on its way up through the control's parents it must
+        // not be taken for a new key, or a refusal would be shown again at
+        // every parent.
+        const auto rememberAgain = qScopeGuard([this, keyEvent, guarded = QPointer<QWidget>(target)] {
+            if (guarded)
+                remember(keyEvent, guarded);
+        });
         int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
         const int shift = shiftState(keyEvent->modifiers());
 
@@ -138,6 +151,12 @@ protected:
         return true;
     }
 
+    static bool movesFocus(const QKeyEvent &event)
+    {
+        return (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) &&
+               !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+
     static bool moveOnEnter(QWidget *target)
     {
         return !qobject_cast<QAbstractButton *>(target) && !qobject_cast<QTextEdit *>(target) &&
@@ -146,6 +165,14 @@ protected:
     }
 
 private:
+    void remember(const QKeyEvent *event, QWidget *target)
+    {
+        m_lastEvent = event;
+        m_lastType = event->type();
+        m_lastTimestamp = event->timestamp();
+        m_lastTarget = target;
+    }
+
     bool m_resending = false;
     // The key event last dispatched and the widget it was sent to.
     const QEvent *m_lastEvent = nullptr;

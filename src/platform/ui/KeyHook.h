@@ -16,7 +16,8 @@ namespace ui {
 /// character makes the control receive the new one (upper-casing).
 ///
 /// A form's preview runs before the control's own hook, and both before the
-/// control itself. The hook belongs to the widget it watches.
+/// control itself. Tab and Shift+Tab reach no hook: they move the focus.
+/// The hook belongs to the widget it watches.
 class KeyHook : public QObject
 {
     Q_OBJECT

@@ -10,15 +10,19 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace ui {
 
 namespace {
+
+bool g_runEnding = false;
 
 QWidget *dialogParent()
 {
@@ -75,7 +79,42 @@ int defaultAnswer(int style)
     return answers.value(qBound(1, styleDefaultButton(style), int(answers.size())) - 1, vbOK);
 }
 
-int showRealBox(const QString &prompt, int style, const QString &title)
+/// The answer of a box the nurse can no longer see: the one that starts
+/// nothing.
+int closedAnswer(int style)
+{
+    const QList<int> answers = styleAnswers(style);
+    for (int answer : {int(vbCancel), int(vbNo), int(vbAbort)}) {
+        if (answers.contains(answer))
+            return answer;
+    }
+    return answers.first();
+}
+
+/// A key pressed and released on a shown box, as the nurse's keyboard sends
+/// them: the press to the box's focused button, the release to whatever has
+/// the focus once the press was handled (the window below, when the press
+/// closed the box).
+void pressKeyOn(QMessageBox &box, int key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *target = focus && focus->window() == &box ? focus : &box;
+    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                         : key == Qt::Key_Escape                      ? QStringLiteral("\x1b")
+                         : key == Qt::Key_Space                       ? QStringLiteral(" ")
+                                                                      : QString();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QWidget *after = QApplication::focusWidget();
+    if (!after)
+        after = box.isVisible() ? static_cast<QWidget *>(&box) : QApplication::activeWindow();
+    if (!after)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(after, &release);
+}
+
+int showRealBox(const QString &prompt, int style, const QString &title, int pressKey = 0)
 {
     QMessageBox box(boxIcon(style), boxTitle(title), prompt, QMessageBox::NoButton, dialogParent());
     markAsBox(&box);
@@ -92,6 +131,8 @@ int showRealBox(const QString &prompt, int style, const QString &title)
         box.setEscapeButton(buttons.at(answers.indexOf(vbCancel)));
     else if (answers == QList<int>{vbOK})
         box.setEscapeButton(buttons.first());
+    if (pressKey != 0)
+        QTimer::singleShot(0, &box, [&box, pressKey] { pressKeyOn(box, pressKey); });
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     if (index < 0)
@@ -176,6 +217,8 @@ QList<int> styleAnswers(int style)
 
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
+    if (g_runEnding)
+        return closedAnswer(style);
     DialogScript *script = DialogScript::active();
     if (!script)
         return showRealBox(prompt, style, title);
@@ -193,6 +236,11 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     int result = defaultAnswer(style);
     DialogScript::Step step;
     if (script->take(DialogKind::Message, {}, prompt, step)) {
+        if (step.key != 0) {
+            result = showRealBox(prompt, style, title, step.key);
+            script->setAnswer(index, result);
+            return result;
+        }
         const int wanted = step.value.toInt();
         if (styleAnswers(style).contains(wanted))
             result = wanted;
@@ -209,6 +257,8 @@ int MsgBox(const QString &prompt, int style, const QString &title)
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    if (g_runEnding)
+        return {};
     DialogScript *script = DialogScript::active();
     if (!script) {
         QInputDialog dialog(dialogParent());
@@ -236,6 +286,8 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
 
 QString GetSaveFileName(const QString &filter, const QString &title)
 {
+    if (g_runEnding)
+        return {};
     DialogScript *script = DialogScript::active();
     if (!script) {
         QFileDialog dialog(dialogParent(), title.isEmpty() ? QStringLiteral("Save As") : title);
@@ -344,6 +396,8 @@ bool showScripted(DialogScript &script, Shown &form, int &index)
 
 int showModal(QDialog &form)
 {
+    if (g_runEnding)
+        return QDialog::Rejected;
     // A form shown is a loaded form, also one that was unloaded before.
     Forms::add(&form);
     const QPointer<QWidget> previous = activeForm();
@@ -378,6 +432,8 @@ int showModal(QDialog &form)
 
 void showModal(QMainWindow &window)
 {
+    if (g_runEnding)
+        return;
     Forms::add(&window);
     const QPointer<QWidget> previous = activeForm();
     QPointer<QMainWindow> guard(&window);
@@ -409,6 +465,8 @@ void showModal(QMainWindow &window)
 
 QAction *PopupMenu(QMenu &menu, const QPoint &at)
 {
+    if (g_runEnding)
+        return nullptr;
     DialogScript *script = DialogScript::active();
     if (!script)
         return menu.exec(at == QPoint(-1, -1) ? QCursor::pos() : at);
@@ -457,6 +515,19 @@ QAction *PopupMenu(QMenu &menu, const QPoint &at)
             emit m->triggered(guard);
     }
     return guard;
+}
+
+void endRun()
+{
+    g_runEnding = true;
+    // Every loop ends, the dialogs' own loops with the program's; a loop
+    // started after this returns at once.
+    QCoreApplication::exit(0);
+}
+
+bool isRunEnding()
+{
+    return g_runEnding;
 }
 
 } // namespace ui

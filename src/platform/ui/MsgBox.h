@@ -81,4 +81,13 @@ void showModal(QMainWindow &window);
 /// action, or nullptr when the menu was dismissed.
 QAction *PopupMenu(QMenu &menu, const QPoint &at = QPoint(-1, -1));
 
+/// The run ends from outside (the desktop ends the nurse's session): every
+/// event loop is told to end, and from now on no box, dialog, form or menu
+/// is shown. Each answers at once as if the nurse had closed it (Cancel,
+/// else No, else OK; a form Rejected), so that the handlers waiting on them
+/// return without starting anything new and the run unwinds to its end.
+void endRun();
+/// Whether endRun() was called.
+bool isRunEnding();
+
 } // namespace ui

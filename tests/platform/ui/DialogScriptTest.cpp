@@ -105,6 +105,31 @@ TEST(DialogScript, AnswersBoxesInOrderAndRecordsWhatWasShown)
     EXPECT_EQ(script.pending(), 0);
 }
 
+TEST(DialogScript, ABoxAnsweredByAKeyIsTheRealBoxAndAnswersTheButtonTheKeyPressed)
+{
+    struct Case
+    {
+        int style;
+        int key;
+        int answer;
+    };
+    const Case cases[] = {
+        {vbYesNo + vbQuestion + vbDefaultButton2, Qt::Key_Return, vbNo},
+        {vbYesNo + vbQuestion, Qt::Key_Enter, vbYes},
+        {vbOKOnly + vbInformation, Qt::Key_Escape, vbOK},
+        {vbYesNoCancel, Qt::Key_Escape, vbCancel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.style);
+        DialogScript script;
+        script.pressOnBox(c.key);
+        EXPECT_EQ(MsgBox(QStringLiteral("Go on?"), c.style, QStringLiteral("Confirmation")), c.answer);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].answer.toInt(), c.answer);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 TEST(DialogScript, UnexpectedAndUnusedAnswersAreReported)
 {
     CapturedScriptFailures failures;
