@@ -2,6 +2,7 @@
 
 #include "components/Patient.h"
 #include "components/clsDrug.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPharmacyChecks.h"
@@ -544,11 +545,24 @@ void ReturnEntryForm::UpDown_DownClick()
         txtEntry->setText(lookups::numberText(current - 1));
 }
 
+QString ReturnEntryForm::quantityRefusal(int row, const QString &quantity) const
+{
+    if (value(quantity) > value(cell(row, QtyIssued)))
+        return QStringLiteral("Quantity returned is greater than quantity issued.");
+    // A quantity read for its start ("1/2", "1e3") is none.
+    if (value(quantity) > 0) {
+        const lookups::QuantityCheck check = lookups::checkQuantity(quantity, false);
+        if (!check.accepted())
+            return check.message;
+    }
+    return {};
+}
+
 bool ReturnEntryForm::acceptQuantity(int row, const QString &typed)
 {
-    if (value(typed) > value(cell(row, QtyIssued))) {
-        ui::MsgBox(QStringLiteral("Quantity returned is greater than quantity issued."), ui::vbExclamation,
-                   QStringLiteral("Notification"));
+    const QString refusal = quantityRefusal(row, typed);
+    if (!refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::vbExclamation, QStringLiteral("Notification"));
         return false;
     }
     setCell(row, Amount, ui::formatNumber(value(cell(row, UnitAmount)) * value(typed), QStringLiteral("####.00")));
@@ -756,6 +770,17 @@ void ReturnEntryForm::cmdPrintSave_Click()
                                ui::vbCritical | ui::vbYesNo, QStringLiteral("Confirmation"))
                     == ui::vbYes) {
                     flexMSEntry->setFocus();
+                    return;
+                }
+            }
+            // The lines are checked again as their entry checked them,
+            // before the first is written.
+            for (int row = 1; row <= LastLine; ++row) {
+                const QString refusal = IsRowComplete(row) ? quantityRefusal(row, cell(row, QtyReturned)) : QString();
+                if (!refusal.isEmpty()) {
+                    ui::MsgBox(refusal, ui::vbExclamation, QStringLiteral("Notification"));
+                    cmdPrintSave->setEnabled(true);
+                    flexMSEntry->setRow(row);
                     return;
                 }
             }

@@ -188,6 +188,9 @@ protected:
 
     /// "Supplies" or "Medicines".
     QString wording() const;
+    /// Why a line's returned quantity is refused, by its entry and by the
+    /// post alike: more than was issued, or no number; empty when it may go.
+    QString quantityRefusal(int row, const QString &quantity) const;
     /// The posting of the built lines (SaveReturns, PostReturns).
     void postLines();
     void closeEvent(QCloseEvent *event) override;
