@@ -798,6 +798,23 @@ void ReturnEntryForm::cmdPrintSave_Click()
     }
 }
 
+QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug)
+{
+    // The counter is held from here to the end of the memo's transaction,
+    // and the number read under the hold: the one shown when the form
+    // loaded may have been taken by another station since, and stepping
+    // past it from wherever the counter now stands would skip a free
+    // number. Only a number already on the stock card is passed over.
+    clsReturnSlipNumbers &numbers = drug.Drug().ChargeSlip();
+    numbers.HoldNumbers();
+    QString number = numbers.CurrentCreditMemo();
+    while (modStart::CreditMemoExists(number)) {
+        numbers.UpdateCreditMemo();
+        number = numbers.CurrentCreditMemo();
+    }
+    return number;
+}
+
 void ReturnEntryForm::postLines()
 {
     using namespace modStart;
@@ -826,15 +843,8 @@ void ReturnEntryForm::postLines()
         const auto line = [this, row](int col) { return mshflexReturnDrugs->TextMatrix(row, col); };
         if (line(Code).trimmed().isEmpty())
             continue;
-        if (row == 1) {
-            // The number is held while this post finds it free and writes
-            // it, so another station's post cannot take it meanwhile.
-            drug.Drug().ChargeSlip().HoldNumbers();
-            while (CreditMemoExists(number)) {
-                drug.Drug().ChargeSlip().UpdateCreditMemo();
-                number = drug.Drug().ChargeSlip().CurrentCreditMemo();
-            }
-        }
+        if (row == 1)
+            number = TakeCreditMemoNumber(drug);
         const auto numberOrZero = [&](int col) { return line(col).trimmed().isEmpty() ? 0.0 : value(line(col)); };
         if (!requestsOnly) {
             GetServerDate();
