@@ -12,15 +12,10 @@
 #include "support/StandInDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -41,10 +36,7 @@ STATION_TEST_HELPER(CreditMemoStation)
     db::setShared(&connection);
     clsDrug drug;
     drug.InitConnect(connection);
-    std::printf("ready\n");
-    std::fflush(stdout);
-    while (!QFile::exists(file + QStringLiteral(".go")))
-        QThread::msleep(2);
+    testsupport::helperReadyAndWaitForStart(file + QStringLiteral(".go"));
     int errors = 0;
     for (int i = 0; i < kMemos; ++i) {
         try {
@@ -76,29 +68,9 @@ TEST(CreditMemoNumbers, ThreeStationsPostingAtOnceLeaveNoGapAndNoNumberTwice)
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kFileVariable), file);
-    std::vector<std::unique_ptr<QProcess>> stations;
-    std::vector<QByteArray> output(kStations);
-    for (int i = 0; i < kStations; ++i) {
-        auto station = std::make_unique<QProcess>();
-        station->setProcessEnvironment(environment);
-        station->setProcessChannelMode(QProcess::MergedChannels);
-        station->start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("CreditMemoStation"));
-        ASSERT_TRUE(station->waitForStarted());
-        stations.push_back(std::move(station));
-    }
-    for (int i = 0; i < kStations; ++i) {
-        while (!output[i].contains("ready\n") && stations[i]->waitForReadyRead(30000))
-            output[i] += stations[i]->readAll();
-        ASSERT_TRUE(output[i].contains("ready\n")) << output[i].constData();
-    }
-    QFile go(file + QStringLiteral(".go"));
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-    go.close();
-    for (int i = 0; i < kStations; ++i) {
-        EXPECT_TRUE(stations[i]->waitForFinished(180000));
-        output[i] += stations[i]->readAll();
-        EXPECT_EQ(stations[i]->exitCode(), 0) << output[i].constData();
-    }
+    for (const testsupport::HelperRun &station :
+         testsupport::runTogether("CreditMemoStation", kStations, environment, file + QStringLiteral(".go")))
+        EXPECT_EQ(station.exitCode, 0) << station.output.constData();
 
     const db::Recordset memos =
         db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("IDNum <> '0' ORDER BY CreditMemoNum"));
