@@ -22,6 +22,7 @@
 //                         20 the row's answer to "Is it Stat/Holiday?"
 
 #include "charges/PatientHeaderForm.h"
+#include "lookups/EntryChecks.h"
 #include "startup/PatientInWork.h"
 
 #include <array>
@@ -266,6 +267,17 @@ private:
     /// A doctor's or anaesthesiologist's fee.
     bool doctorFeeStep();
     bool zeroPriceAccepted();
+    /// The quantity rule of a row, the same for the quantity step (the
+    /// typed text) and the save (the cell): above zero, whole where the
+    /// hospital wants it (oxygen and package rows need not be), and within
+    /// the stock where the stock is checked.
+    lookups::QuantityCheck rowQuantityCheck(int row, const QString &quantity);
+    /// The item of a row is one of its department's: a stock item, a
+    /// doctor, a heart-station exam or a service of the department.
+    bool IsKnownItem(int row);
+    /// Why Save refuses a complete row, in the entry steps' words; empty
+    /// when the row is as the entry steps accept one.
+    QString entryRowRefusal(int row);
     /// The checks of Save before anything is written, with the question and
     /// the nurse's validation; false when the save is not to go on.
     bool saveChecks();

@@ -524,6 +524,25 @@ bool frmCharge::zeroPriceAccepted()
 
 // ---- Quantity and price.
 
+lookups::QuantityCheck frmCharge::rowQuantityCheck(int row, const QString &quantity)
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const QString department = grid.TextMatrix(row, colDept).trimmed();
+    // Oxygen is counted in readings, and a package's quantities are the
+    // package's own: neither takes the whole-number or stock rule.
+    if (department == QStringLiteral("OX") || IsPackageRow(row))
+        return lookups::checkQuantity(quantity, false);
+    std::optional<double> onHand;
+    // The row's own item at the row's own location: the nurse may have come
+    // back to an older row with Up or Down.
+    if (modStart::AllowZeroOnHand && lookups::leadingNumber(quantity) > 0 && modStart::GetRevenueLocation(department)) {
+        const QString location = grid.TextMatrix(row, colLocation).isEmpty() ? modStart::RevenueLocationID
+                                                                              : grid.TextMatrix(row, colLocation);
+        onHand = modStart::GetDrugOnHand(location, grid.TextMatrix(row, colItem));
+    }
+    return lookups::checkQuantity(quantity, true, onHand);
+}
+
 QString frmCharge::statAmount(int row) const
 {
     const QString quantity = mshflexEntry->TextMatrix(row, colQuantity);
@@ -548,8 +567,9 @@ bool frmCharge::quantityStep()
         cursorTo(colQuantity);
         return false;
     };
-    if (num(typed) <= 0)
-        return refuse(QStringLiteral("Quantity should be greater than zero(0)."), true);
+    const lookups::QuantityCheck check = rowQuantityCheck(row, typed);
+    if (!check.accepted())
+        return refuse(check.message, check.fault != lookups::QuantityCheck::NotWhole);
 
     if (grid.TextMatrix(row, colDept).trimmed() == QStringLiteral("OX")) {
         for (int col : {colFirstReading, colLastReading, colTank})
@@ -587,19 +607,6 @@ bool frmCharge::quantityStep()
             grid.setTextMatrix(row, colQuantity, typed);
         }
     } else {
-        if (!modStart::IsValidQuantity(typed))
-            return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."), false);
-        // The row's own item at the row's own location: the nurse may have
-        // come back to an older row with Up or Down.
-        if (modStart::GetRevenueLocation(grid.TextMatrix(row, colDept).trimmed()) && modStart::AllowZeroOnHand) {
-            const QString location = grid.TextMatrix(row, colLocation).isEmpty() ? modStart::RevenueLocationID
-                                                                                  : grid.TextMatrix(row, colLocation);
-            const double onHand = modStart::GetDrugOnHand(location, grid.TextMatrix(row, colItem));
-            if (num(typed) > onHand)
-                return refuse(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ")
-                                  + numberText(onHand),
-                              true);
-        }
         grid.setTextMatrix(row, colAmount, numberText(num(grid.TextMatrix(row, colUnitPrice)) * num(typed)));
         grid.setTextMatrix(row, colQuantity, typed);
         const clsParameters &settings = modStart::Parameters();

@@ -15,6 +15,7 @@
 #include "components/clsDrug.h"
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartBillingChecks.h"
@@ -171,6 +172,50 @@ bool frmCharge::IsHeartStationItem(int row)
     }
 }
 
+bool frmCharge::IsKnownItem(int row)
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const QString department = grid.TextMatrix(row, colDept).trimmed();
+    const QString item = grid.TextMatrix(row, colItem).trimmed();
+    if (item.isEmpty())
+        return false;
+    // The lists the item step picks from, by the same rules.
+    db::Sql lookup;
+    if (!grid.TextMatrix(row, colLocation).trimmed().isEmpty() || modStart::GetRevenueLocation(department))
+        lookup = db::Sql(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item});
+    else if (department == QStringLiteral("MD") || department == QStringLiteral("AN"))
+        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {item});
+    else if (department == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
+        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoHSExam WHERE HSExamID = ?"), {item});
+    else
+        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE SectionID = ? AND OtherRevenueID = ?"),
+                         {department, item});
+    return !db::shared().query(lookup).eof();
+}
+
+QString frmCharge::entryRowRefusal(int row)
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    // A package's rows come from the package as the admitting department
+    // tagged it, departments outside this station's list included.
+    if (!IsPackageRow(row)) {
+        if (!IsDepartmentListed(grid.TextMatrix(row, colDept).trimmed()))
+            return QStringLiteral("Department code does not exist. Please refer to the list of department codes.");
+        if (!IsKnownItem(row))
+            return QStringLiteral("Item code does not exist.");
+    }
+    const lookups::QuantityCheck quantity = rowQuantityCheck(row, grid.TextMatrix(row, colQuantity));
+    if (!quantity.accepted())
+        return quantity.message;
+    // Prices are written by the item and price steps; thousands separators
+    // are what the price step drops.
+    const auto isPrice = [&](int col) { return lookups::isEnteredNumber(grid.TextMatrix(row, col).remove(u',')); };
+    if (!isPrice(colUnitPrice) || !isPrice(colAmount))
+        return QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
+                              "Please contact your IT department for further assistance.");
+    return {};
+}
+
 bool frmCharge::saveChecks()
 {
     ui::FlexGrid &grid = *mshflexEntry;
@@ -212,6 +257,19 @@ bool frmCharge::saveChecks()
         tell(QStringLiteral("Please complete or delete row(s) ") + incomplete.join(QStringLiteral(", ")) + u'.',
              ui::vbInformation);
         return false;
+    }
+    // The save is the last step before money and stock move: each row is
+    // checked again as the entry steps checked it, whatever put it there.
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (!IsEntryRowComplete(row))
+            continue;
+        const QString refusal = entryRowRefusal(row);
+        if (!refusal.isEmpty()) {
+            tell(refusal, ui::vbInformation);
+            entry().hide();
+            grid.setRow(row);
+            return false;
+        }
     }
     // Medicines need their dosage where the grid asks for one; checked for
     // every row before the first is written.

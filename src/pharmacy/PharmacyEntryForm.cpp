@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
 #include "startup/frmMessage.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartDischargeChecks.h"
@@ -634,19 +635,14 @@ bool PharmacyEntryForm::quantityStep()
     const int row = grid.Row();
     const QString typed = txtEntry->text();
     const double value = lookups::leadingNumber(typed);
-    QString refusal;
-    if (value <= 0) {
-        refusal = QStringLiteral("Quantity should be greater than zero(0).");
-    } else if (!pharmacyEntry::isWholeQuantity(typed)) {
-        // "1/2" reads as 1 and would be priced so: a quantity reads whole.
-        refusal = QStringLiteral("You are only allowed to enter whole number for quantity.");
-    } else if (modStart::AllowZeroOnHand && modStart::Drug && value > modStart::Drug->Invent().StockOnHand) {
-        refusal = QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") +
-                  lookups::numberText(modStart::Drug->Invent().StockOnHand);
+    std::optional<double> onHand;
+    if (modStart::AllowZeroOnHand && modStart::Drug)
+        onHand = modStart::Drug->Invent().StockOnHand;
+    const lookups::QuantityCheck check = lookups::checkQuantity(typed, true, onHand);
+    if (check.fault == lookups::QuantityCheck::BeyondStock)
         grid.setTextMatrix(row, colQuantity, QString());
-    }
-    if (!refusal.isEmpty()) {
-        tell(refusal, ui::vbInformation);
+    if (!check.accepted()) {
+        tell(check.message, ui::vbInformation);
         txtEntry->clear();
         m_entry->hide();
         grid.setCol(colQuantity);
@@ -794,6 +790,9 @@ bool PharmacyEntryForm::refusedBeforeSave()
         tell(pharmacyEntry::incompleteRowsMessage(incomplete), ui::vbInformation);
         return true;
     }
+    if (pharmacyEntry::refusesALine(grid, [this](int r) { return IsEntryRowComplete(r); }, colCode, colQuantity,
+                                    colAmount))
+        return true;
     clsParameters &settings = modStart::Parameters();
     if (settings.UsePHCreditLimit() && !modStart::IsHMOPatient(m_idNum) &&
         modStart::GetTotalPHCharges(m_idNum) + SumEntryAmounts() > settings.PHCreditLimit()) {
@@ -1042,11 +1041,37 @@ bool isItemRestricted(const QString &code)
 
 bool isWholeQuantity(const QString &text)
 {
-    // What reads as a number at all, and whole unless decimals are allowed:
-    // "1/2" would otherwise be taken for 1.
-    bool number = false;
-    QLocale::c().toDouble(text.trimmed(), &number);
-    return number && modStart::IsValidQuantity(text.trimmed());
+    // "1/2" or "1e2" would otherwise be read for their start.
+    return lookups::isEnteredNumber(text) && modStart::IsValidQuantity(text.trimmed());
+}
+
+QString savedLineRefusal(const ui::FlexGrid &grid, int row, int codeCol, int quantityCol, int amountCol)
+{
+    const QString code = grid.TextMatrix(row, codeCol).trimmed();
+    if (code.isEmpty()
+        || db::shared().query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {code}).eof())
+        return QStringLiteral("Code does not exist.");
+    const lookups::QuantityCheck quantity = lookups::checkQuantity(grid.TextMatrix(row, quantityCol), true);
+    if (!quantity.accepted())
+        return quantity.message;
+    if (!lookups::isEnteredNumber(grid.TextMatrix(row, amountCol).remove(u',')))
+        return incompleteRowsMessage({row});
+    return {};
+}
+
+bool refusesALine(const ui::FlexGrid &grid, const std::function<bool(int)> &complete, int codeCol, int quantityCol,
+                  int amountCol)
+{
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (!complete(row))
+            continue;
+        const QString refusal = savedLineRefusal(grid, row, codeCol, quantityCol, amountCol);
+        if (!refusal.isEmpty()) {
+            tell(refusal, ui::vbInformation);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace pharmacyEntry

@@ -59,6 +59,15 @@ bool isItemRestricted(const QString &code);
 /// Whether a quantity reads whole as a number (no "1/2", no "2.5" unless
 /// the hospital allows decimals, no letters): the quantity refusal's test.
 bool isWholeQuantity(const QString &text);
+/// Why a save refuses a complete line, in the entry steps' words, checked
+/// for every line before the first is written: an item the inventory does
+/// not know ("Code does not exist."), a quantity the quantity step would
+/// refuse, an amount that is no number (the line counts as incomplete).
+/// Empty when the line may go.
+QString savedLineRefusal(const ui::FlexGrid &grid, int row, int codeCol, int quantityCol, int amountCol);
+/// The first complete line's refusal, told; true when there was one.
+bool refusesALine(const ui::FlexGrid &grid, const std::function<bool(int)> &complete, int codeCol, int quantityCol,
+                  int amountCol);
 
 } // namespace pharmacyEntry
 

@@ -7,6 +7,7 @@
 #include "components/KeyPress.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartDischargeChecks.h"
@@ -506,27 +507,18 @@ bool frmCSREntry::quantityStep()
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const QString typed = txtEntry->text();
-    const double value = lookups::leadingNumber(typed);
-    QString refusal;
-    bool emptyCell = false;
-    if (value == 0) {
-        refusal = QStringLiteral("Quantity should be greater than zero(0).");
-    } else if (!pharmacyEntry::isWholeQuantity(typed)) {
-        refusal = QStringLiteral("You are only allowed to enter whole number for quantity.");
-    } else if (modStart::AllowZeroOnHand) {
+    lookups::QuantityCheck check = lookups::checkQuantity(typed, true);
+    if (check.accepted() && modStart::AllowZeroOnHand) {
         // The line's own item, whichever item was looked up last.
         clsDrug &item = drug();
         const QString code = grid.TextMatrix(row, colCode).trimmed();
         const bool roomClassRates = isQev() ? InventorySwitch89 : modStart::Parameters().InventoryRoomClassRate();
         const bool found = roomClassRates ? item.SearchDrug(code, QStringLiteral("21"), QVariant(), Patient.IdNum)
                                           : item.SearchDrug(code, QStringLiteral("21"));
-        const double stock = found ? item.Invent().StockOnHand : 0;
-        if (value > stock) {
-            refusal = QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") +
-                      lookups::numberText(stock);
-            emptyCell = true;
-        }
+        check = lookups::checkQuantity(typed, true, found ? item.Invent().StockOnHand : 0);
     }
+    const QString refusal = check.message;
+    const bool emptyCell = check.fault == lookups::QuantityCheck::BeyondStock;
     if (!refusal.isEmpty()) {
         tell(refusal, ui::vbInformation);
         if (emptyCell)
@@ -540,7 +532,7 @@ bool frmCSREntry::quantityStep()
     }
     grid.setTextMatrix(row, colQuantity, typed);
     grid.setTextMatrix(row, colAmount,
-                       lookups::numberText(value * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
+                       lookups::numberText(lookups::leadingNumber(typed) * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
     return true;
 }
 
@@ -639,6 +631,9 @@ void frmCSREntry::SaveRequests()
             tell(pharmacyEntry::incompleteRowsMessage(incomplete), ui::vbInformation);
             return;
         }
+        if (pharmacyEntry::refusesALine(grid, [this](int r) { return IsEntryRowComplete(r); }, colCode, colQuantity,
+                                        colAmount))
+            return;
         ui::showModal(ui::form<frmRequestingDoctor>());
         for (;;) {
             modUserChecks::ShowUserValidation();

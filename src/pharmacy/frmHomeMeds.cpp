@@ -9,6 +9,7 @@
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartExamChecks.h"
@@ -527,21 +528,17 @@ bool frmHomeMeds::quantityStep()
     const int row = grid.Row();
     const QString typed = txtEntry->text();
     const double value = lookups::leadingNumber(typed);
-    if (value <= 0) {
-        tell(QStringLiteral("Quantity should be greater than zero(0)."), ui::vbInformation);
+    std::optional<double> onHand;
+    if (modStart::AllowZeroOnHand && modStart::Drug)
+        onHand = modStart::Drug->Invent().StockOnHand;
+    const lookups::QuantityCheck check = lookups::checkQuantity(typed, true, onHand);
+    if (!check.accepted() && check.fault != lookups::QuantityCheck::BeyondStock) {
+        tell(check.message, ui::vbInformation);
         m_entry->hide();
         return false;
     }
-    if (!pharmacyEntry::isWholeQuantity(typed)) {
-        // "1/2" reads as 1 and would be priced so: a quantity reads whole.
-        tell(QStringLiteral("You are only allowed to enter whole number for quantity."), ui::vbInformation);
-        m_entry->hide();
-        return false;
-    }
-    if (modStart::AllowZeroOnHand && modStart::Drug && value > modStart::Drug->Invent().StockOnHand) {
-        tell(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") +
-                 lookups::numberText(modStart::Drug->Invent().StockOnHand),
-             ui::vbInformation);
+    if (!check.accepted()) {
+        tell(check.message, ui::vbInformation);
         grid.setTextMatrix(row, colQuantity, QString());
         txtEntry->clear();
         m_entry->hide();
@@ -633,6 +630,9 @@ void frmHomeMeds::cmdMedOption_Click(int index)
 void frmHomeMeds::SaveRequests()
 {
     if (modStart::IsAccountClosed())
+        return;
+    if (pharmacyEntry::refusesALine(*mshflexEntry, [this](int r) { return IsEntryRowComplete(r); }, colCode, colQuantity,
+                                    colAmount))
         return;
     for (;;) {
         modUserChecks::ShowUserValidation();

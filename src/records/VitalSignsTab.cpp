@@ -3,6 +3,7 @@
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
 #include "components/clscurrentuser.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -69,6 +70,14 @@ bool isDigitKey(int key)
 double value(const QLineEdit *box)
 {
     return lookups::leadingNumber(box->text());
+}
+
+/// What a box may hold to be tested for its range: nothing (its value is 0)
+/// or a number. A pasted "abc", or blanks, would otherwise read as 0 and be
+/// stored as they stand.
+bool readable(const QLineEdit *box)
+{
+    return box->text().isEmpty() || lookups::isEnteredNumber(box->text());
 }
 
 /// The admission date as the workspace header shows it.
@@ -224,7 +233,7 @@ bool VitalSignsTab::testSystolic(bool focusOnPass)
 {
     const clsParameters &settings = modStart::Parameters();
     const double systolic = value(txtBloodPressure[0]);
-    if (systolic < settings.DiastolicMin() || systolic > settings.SystolicMax()) {
+    if (!readable(txtBloodPressure[0]) || systolic < settings.DiastolicMin() || systolic > settings.SystolicMax()) {
         ui::MsgBox(QStringLiteral("Please validate systolic. Range is from ") + number(settings.DiastolicMin()) +
                        QStringLiteral("-") + number(settings.SystolicMax()) + QStringLiteral(" mmHg."),
                    ui::vbCritical, kNotification);
@@ -239,7 +248,7 @@ bool VitalSignsTab::testDiastolic(bool focusOnPass)
 {
     const clsParameters &settings = modStart::Parameters();
     const double diastolic = value(txtBloodPressure[1]);
-    if (diastolic < settings.DiastolicMin() || diastolic > settings.SystolicMax()) {
+    if (!readable(txtBloodPressure[1]) || diastolic < settings.DiastolicMin() || diastolic > settings.SystolicMax()) {
         ui::MsgBox(QStringLiteral("Please validate diastolic. Range is from ") + number(settings.DiastolicMin()) +
                        QStringLiteral("-") + number(settings.SystolicMax()) + QStringLiteral(" mmHg."),
                    ui::vbCritical, kNotification);
@@ -253,7 +262,7 @@ bool VitalSignsTab::testTemperature(bool focusOnPass)
 {
     // Down to 28.0, so that a hypothermic patient can be charted.
     const double temperature = value(txtTemperature);
-    if (temperature < 28.0 || temperature > 42.0) {
+    if (!readable(txtTemperature) || temperature < 28.0 || temperature > 42.0) {
         ui::MsgBox(QStringLiteral("Please enter valid Temperature Range 35 - 42."), ui::vbInformation, kNotification);
         txtTemperature->clear();
         txtTemperature->setFocus();
@@ -267,7 +276,7 @@ bool VitalSignsTab::testTemperature(bool focusOnPass)
 bool VitalSignsTab::testPulse(bool focusOnPass)
 {
     const double pulse = value(txtPulserate);
-    if (pulse < 0 || pulse > 200) {
+    if (!readable(txtPulserate) || pulse < 0 || pulse > 200) {
         ui::MsgBox(QStringLiteral("Please enter valid Pulse Rate Range 0 - 200."), ui::vbCritical, kNotification);
         txtPulserate->clear();
         txtPulserate->setFocus();
@@ -281,7 +290,7 @@ bool VitalSignsTab::testPulse(bool focusOnPass)
 bool VitalSignsTab::testRespiratory(bool focusOnPass)
 {
     const int maximum = modStart::Parameters().MaxRespiratoryRate();
-    if (value(txtRespiratoryrate) > maximum) {
+    if (!readable(txtRespiratoryrate) || value(txtRespiratoryrate) > maximum) {
         ui::MsgBox(QStringLiteral("Please enter valid Respiratory Rate Range 0 - ") + number(maximum) + QStringLiteral("."),
                    ui::vbCritical, kNotification);
         txtRespiratoryrate->clear();
@@ -296,7 +305,7 @@ bool VitalSignsTab::testRespiratory(bool focusOnPass)
 bool VitalSignsTab::testOxygen(bool focusOnPass)
 {
     const double oxygen = value(txtO2Sat);
-    if (oxygen < 20 || oxygen > 100) {
+    if (!readable(txtO2Sat) || oxygen < 20 || oxygen > 100) {
         ui::MsgBox(QStringLiteral("Please enter valid Oxygen Saturation Value Range 20 - 100."), ui::vbCritical,
                    kNotification);
         txtO2Sat->clear();
@@ -437,19 +446,20 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
         txtBloodPressure[1]->setFocus();
         return;
     }
-    // The tests of Enter hold for values typed without it too. A box left
+    // The tests of Enter hold for values typed without it too, and a box
+    // holding anything must hold a number in its range: only a box left
     // empty was judged above (pulse and saturation are never required).
-    if (systolicGiven && !testSystolic(false))
+    if (!txtBloodPressure[0]->text().isEmpty() && !testSystolic(false))
         return;
-    if (diastolicGiven && !testDiastolic(false))
+    if (!txtBloodPressure[1]->text().isEmpty() && !testDiastolic(false))
         return;
-    if (!txtTemperature->text().trimmed().isEmpty() && !testTemperature(false))
+    if (!txtTemperature->text().isEmpty() && !testTemperature(false))
         return;
-    if (!txtPulserate->text().trimmed().isEmpty() && !testPulse(false))
+    if (!txtPulserate->text().isEmpty() && !testPulse(false))
         return;
-    if (!txtRespiratoryrate->text().trimmed().isEmpty() && !testRespiratory(false))
+    if (!txtRespiratoryrate->text().isEmpty() && !testRespiratory(false))
         return;
-    if (!txtO2Sat->text().trimmed().isEmpty() && !testOxygen(false))
+    if (!txtO2Sat->text().isEmpty() && !testOxygen(false))
         return;
 
     const QString bloodPressure =

@@ -1,5 +1,6 @@
 #include "records/frmAdministeredMeds.h"
 
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
@@ -556,9 +557,10 @@ void frmAdministeredMeds::cmdOption_Click(int index)
 
 void frmAdministeredMeds::Save()
 {
-    // The quantity must read whole as a number: "1/2" is not one dose.
-    bool whole = false;
-    const double quantity = QLocale::c().toDouble(txtQuantity->text().trimmed(), &whole);
+    // The quantity must read whole as a number: "1/2" is not one dose, nor
+    // is "1e0".
+    const bool whole = lookups::isEnteredNumber(txtQuantity->text());
+    const double quantity = lookups::leadingNumber(txtQuantity->text());
     if (!whole || quantity <= 0 || quantity > RemainingQuantity()) {
         ui::MsgBox(QStringLiteral("You have entered an invalid quantity."), ui::vbInformation, kNotification);
         if (txtQuantity->isEnabled()) {
@@ -676,8 +678,9 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
         txtUnused->setFocus();
         return;
     }
+    // Words or "1/2" would be stored as what they begin with.
     const double unused = number(txtUnused->text());
-    if (unused > most) {
+    if (!lookups::isEnteredNumber(txtUnused->text()) || unused > most) {
         ui::MsgBox(QStringLiteral("Invalid quantity entered. It should be <=") + lookups::numberText(most), ui::vbInformation,
                    kNotification);
         txtUnused->setText(grid.TextMatrix(row, ListUnused));

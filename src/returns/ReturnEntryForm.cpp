@@ -2,6 +2,7 @@
 
 #include "components/Patient.h"
 #include "components/clsDrug.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPharmacyChecks.h"
@@ -544,11 +545,24 @@ void ReturnEntryForm::UpDown_DownClick()
         txtEntry->setText(lookups::numberText(current - 1));
 }
 
+QString ReturnEntryForm::quantityRefusal(int row, const QString &quantity) const
+{
+    if (value(quantity) > value(cell(row, QtyIssued)))
+        return QStringLiteral("Quantity returned is greater than quantity issued.");
+    // A quantity read for its start ("1/2", "1e3") is none.
+    if (value(quantity) > 0) {
+        const lookups::QuantityCheck check = lookups::checkQuantity(quantity, false);
+        if (!check.accepted())
+            return check.message;
+    }
+    return {};
+}
+
 bool ReturnEntryForm::acceptQuantity(int row, const QString &typed)
 {
-    if (value(typed) > value(cell(row, QtyIssued))) {
-        ui::MsgBox(QStringLiteral("Quantity returned is greater than quantity issued."), ui::vbExclamation,
-                   QStringLiteral("Notification"));
+    const QString refusal = quantityRefusal(row, typed);
+    if (!refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::vbExclamation, QStringLiteral("Notification"));
         return false;
     }
     setCell(row, Amount, ui::formatNumber(value(cell(row, UnitAmount)) * value(typed), QStringLiteral("####.00")));
@@ -762,6 +776,17 @@ void ReturnEntryForm::cmdPrintSave_Click()
                     return;
                 }
             }
+            // The lines are checked again as their entry checked them,
+            // before the first is written.
+            for (int row = 1; row <= LastLine; ++row) {
+                const QString refusal = IsRowComplete(row) ? quantityRefusal(row, cell(row, QtyReturned)) : QString();
+                if (!refusal.isEmpty()) {
+                    ui::MsgBox(refusal, ui::vbExclamation, QStringLiteral("Notification"));
+                    cmdPrintSave->setEnabled(true);
+                    flexMSEntry->setRow(row);
+                    return;
+                }
+            }
             BuildReturnList();
             postLines();
             if (emptiesTotalAfterPost())
@@ -774,6 +799,23 @@ void ReturnEntryForm::cmdPrintSave_Click()
     } catch (const std::exception &error) {
         ShowError(error);
     }
+}
+
+QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug)
+{
+    // The counter is held from here to the end of the memo's transaction,
+    // and the number read under the hold: the one shown when the form
+    // loaded may have been taken by another station since, and stepping
+    // past it from wherever the counter now stands would skip a free
+    // number. Only a number already on the stock card is passed over.
+    clsReturnSlipNumbers &numbers = drug.Drug().ChargeSlip();
+    numbers.HoldNumbers();
+    QString number = numbers.CurrentCreditMemo();
+    while (modStart::CreditMemoExists(number)) {
+        numbers.UpdateCreditMemo();
+        number = numbers.CurrentCreditMemo();
+    }
+    return number;
 }
 
 void ReturnEntryForm::postLines()
@@ -804,15 +846,8 @@ void ReturnEntryForm::postLines()
         const auto line = [this, row](int col) { return mshflexReturnDrugs->TextMatrix(row, col); };
         if (line(Code).trimmed().isEmpty())
             continue;
-        if (row == 1) {
-            // The number is held while this post finds it free and writes
-            // it, so another station's post cannot take it meanwhile.
-            drug.Drug().ChargeSlip().HoldNumbers();
-            while (CreditMemoExists(number)) {
-                drug.Drug().ChargeSlip().UpdateCreditMemo();
-                number = drug.Drug().ChargeSlip().CurrentCreditMemo();
-            }
-        }
+        if (row == 1)
+            number = TakeCreditMemoNumber(drug);
         const auto numberOrZero = [&](int col) { return line(col).trimmed().isEmpty() ? 0.0 : value(line(col)); };
         if (!requestsOnly) {
             GetServerDate();

@@ -188,8 +188,20 @@ protected:
 
     /// "Supplies" or "Medicines".
     QString wording() const;
+    /// Why a line's returned quantity is refused, by its entry and by the
+    /// post alike: more than was issued, or no number; empty when it may go.
+    QString quantityRefusal(int row, const QString &quantity) const;
     /// The posting of the built lines (SaveReturns, PostReturns).
     void postLines();
+
+public:
+    /// The credit memo number of a post, taken inside the post's
+    /// transaction: the counter's current number, held until the
+    /// transaction ends, past any number already on the stock card. The post
+    /// steps the counter once after its first line.
+    static QString TakeCreditMemoNumber(clsDrug &drug);
+
+protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -20,11 +20,13 @@ bool ValidateUserForStation(const QString &userCode, const QString &accessCode, 
 
 QString LettersOnly(const QString &text)
 {
+    // Letters of any script count, whole characters beyond the basic plane
+    // included: a reason written in Cyrillic, Thai or Chinese is as long as
+    // it reads.
     QString letters;
-    for (const QChar ch : text) {
-        const char16_t code = ch.unicode();
-        if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))
-            letters += ch;
+    for (const char32_t code : text.toUcs4()) {
+        if (QChar::isLetter(code))
+            letters += QString::fromUcs4(&code, 1);
     }
     return letters;
 }
@@ -33,7 +35,7 @@ bool IsReasonLongEnough(const QString &reason)
 {
     if (reason.trimmed().isEmpty())
         return false;
-    return LettersOnly(reason).size() >= 6;
+    return LettersOnly(reason).toUcs4().size() >= 6;
 }
 
 QString ReasonAsRecorded(const QString &typed)

@@ -16,8 +16,8 @@ namespace modStart {
 /// returns it. Raises db::DbError when the check cannot be made.
 bool ValidateUserForStation(const QString &userCode, const QString &accessCode, QString &userName);
 
-/// The unaccented letters A-Z and a-z of `text`, in order; digits, blanks,
-/// punctuation and accented letters are dropped.
+/// The letters of `text` in any script, in order; digits, blanks,
+/// punctuation, marks and symbols (emoji) are dropped.
 QString LettersOnly(const QString &text);
 
 /// A cancellation's reason is long enough when it holds at least six

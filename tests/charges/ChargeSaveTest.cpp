@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
+#include "lookups/modStartPharmacyChecks.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartReports.h"
 #include "support/ReportFixture.h"
@@ -95,7 +96,34 @@ TEST_F(ChargeSaveTest, TheChecksRefuseInOrderAndWriteNothing)
     unpriced[1] = QStringLiteral("NS-SPEC");
     unpriced[2] = QStringLiteral("SPECIAL NURSING CARE");
     unpriced[4] = unpriced[5] = QStringLiteral("0");
+    // What a paste, a package or a stale row may leave in a row that the key
+    // filters would not have let through: the save refuses it in the entry
+    // steps' words.
+    const auto with = [](QStringList row, int col, const char *text) {
+        row[col - 1] = QLatin1String(text);
+        return row;
+    };
+    const QString zeroPrice = QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
+                                             "Please contact your IT department for further assistance.");
     const QList<Case> cases{
+        {"a quantity of words", {}, {stockRow(), with(serviceRow(), 4, "abc")}, {ui::vbOK},
+         {QStringLiteral("Quantity should be greater than zero(0).")}},
+        {"a quantity in another notation", {}, {with(stockRow(), 4, "1e12")}, {ui::vbOK},
+         {QStringLiteral("You are only allowed to enter whole number for quantity.")}},
+        {"a quantity read as its start", {}, {with(serviceRow(), 4, "1/2")}, {ui::vbOK},
+         {QStringLiteral("You are only allowed to enter whole number for quantity.")}},
+        {"a quantity beyond the stock", [this] { setting(QStringLiteral("NurseAllowZeroOnHand"), 1); },
+         {serviceRow(), with(with(stockRow(), 4, "1000000000000"), 6, "12000000000000")}, {ui::vbOK},
+         {QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: %1")
+              .arg(modStart::GetDrugOnHand(QStringLiteral("L01"), QStringLiteral("PH-AMOX500")))}},
+        {"a department not on the station's list", {}, {with(serviceRow(), 1, "ZZ")}, {ui::vbOK},
+         {QStringLiteral("Department code does not exist. Please refer to the list of department codes.")}},
+        {"a service the department does not have", {}, {serviceRow(), with(serviceRow(), 2, "NS-NONE")}, {ui::vbOK},
+         {QStringLiteral("Item code does not exist.")}},
+        {"a medicine that does not exist", {}, {with(stockRow(), 2, "PH-NONE")}, {ui::vbOK},
+         {QStringLiteral("Item code does not exist.")}},
+        {"a price that is no number", {}, {with(serviceRow(), 5, "160abc")}, {ui::vbOK}, {zeroPrice}},
+        {"an amount that is no number", {}, {with(stockRow(), 6, "24;")}, {ui::vbOK}, {zeroPrice}},
         {"a closed account",
          [this] {
              db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-11 17:00:00' WHERE IDNum = ?"), {kPatient});

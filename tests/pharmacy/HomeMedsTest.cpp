@@ -302,6 +302,21 @@ TEST_F(HomeMedsTest, SaveSendsTheCompleteLinesAndTakesThemOffTheGrid)
     EXPECT_NE(value(0, "RequestNum"), value(1, "RequestNum"));
 }
 
+TEST_F(HomeMedsTest, ALineNoEntryWouldTakeIsRefusedBeforeTheNurseSigns)
+{
+    const int before = db.count(QStringLiteral("STATION..tbNurseLogBook"));
+    entry([&](frmHomeMeds &form) {
+        line(form, QStringLiteral("3001"), QStringLiteral("30"));
+        line(form, QStringLiteral("3005"), QStringLiteral("2"));
+        form.mshflexEntry->setTextMatrix(2, frmHomeMeds::colQuantity, QStringLiteral("2 boxes"));
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You are only allowed to enter whole number for quantity.")});
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(2, frmHomeMeds::colCode), QStringLiteral("3005"));
+    });
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook")), before);
+}
+
 TEST_F(HomeMedsTest, ASaveFailingAtALineWritesNothing)
 {
     // The third of three lines fails in the database.

@@ -109,11 +109,23 @@ TEST_F(PharmacyRequestSaveTest, TheSaveRefusesInOrderAndWritesNothing)
         std::function<void()> arrange;
         QString message;
     };
+    const auto with = [](Line line, int col, const char *text) {
+        line[col - 1] = QLatin1String(text);
+        return line;
+    };
     const Case cases[] = {
         {"nothing entered", {}, {}, QStringLiteral("Please enter medicines to request.")},
         {"no dosage", {kParacetamol, noDosage}, {}, QStringLiteral("Please provide dosage for CEFTRIAXONE 1 G VIAL.")},
         {"no quantity", {kParacetamol, noQuantity}, {}, QStringLiteral("Please enter quantity to request for CEFTRIAXONE 1 G VIAL.")},
         {"a line without its amount", {kParacetamol, noAmount}, {}, QStringLiteral("Please complete or delete row(s) 2.")},
+        // What the key filters would not let through, put there all the
+        // same: the save refuses it before anything is written.
+        {"a quantity of words", {kParacetamol, with(kCeftriaxone, 4, "two")}, {},
+         QStringLiteral("Quantity should be greater than zero(0).")},
+        {"a quantity read for its start", {with(kParacetamol, 4, "1e12")}, {},
+         QStringLiteral("You are only allowed to enter whole number for quantity.")},
+        {"a code the inventory does not know", {with(kParacetamol, 1, "PH-NONE")}, {}, QStringLiteral("Code does not exist.")},
+        {"an amount that is no number", {with(kParacetamol, 5, "33 pesos")}, {}, QStringLiteral("Please complete or delete row(s) 1.")},
         {"over the pharmacy credit limit",
          {kParacetamol},
          [this] { setting(QStringLiteral("UsePHCreditLimit"), true); },

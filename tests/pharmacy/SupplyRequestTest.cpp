@@ -394,6 +394,12 @@ TEST_F(SupplyRequestTest, RefusalsBeforeTheSaveWriteNothing)
              form.mshflexEntry->setTextMatrix(2, 1, QStringLiteral("9999"));
          },
          QStringLiteral("Please complete or delete row(s) 2.")},
+        {"a quantity that is no whole number",
+         [](frmCSREntry &form) {
+             line(form, QStringLiteral("1001"), QStringLiteral("1"));
+             form.mshflexEntry->setTextMatrix(1, 4, QStringLiteral("1/2"));
+         },
+         QStringLiteral("You are only allowed to enter whole number for quantity.")},
         {"a supply without quantity",
          [](frmCSREntry &form) {
              type(form, QStringLiteral("1001"));

@@ -164,7 +164,7 @@ TEST_F(AdministeredMedsTest, QuantitiesThatAreNoDoseAreRefused)
         bool accepted;
     };
     // Five vials posted, none given.
-    const Case cases[] = {{"", false}, {"0", false}, {"1/2", false}, {".", false}, {"6", false}, {"5", true}};
+    const Case cases[] = {{"", false}, {"0", false}, {"1/2", false}, {".", false}, {"6", false}, {"1e0", false}, {"5", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         script.clearShown();
@@ -404,6 +404,10 @@ TEST_F(AdministeredMedsTest, TheUnusedQuantityIsCappedAndMarksGoingHomeMedicines
         {"0", "Unused medicine(s) successfully saved.", 0, 0},
         {"5", "Invalid quantity entered. It should be <=4", 0, 0},
         {" ", "Please enter quantity of unused medicine(s).", 0, 0},
+        // Words or a part of a tablet would be stored as what they begin with.
+        {"2", "Unused medicine(s) successfully saved.", 2, 1},
+        {"abc", "Invalid quantity entered. It should be <=4", 2, 1},
+        {"1/2", "Invalid quantity entered. It should be <=4", 2, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -420,7 +424,8 @@ TEST_F(AdministeredMedsTest, TheUnusedQuantityIsCappedAndMarksGoingHomeMedicines
         EXPECT_EQ(card.field(QStringLiteral("HomeMeds")).toInt(), c.homeMeds);
     }
     // A refused quantity puts the stored one back.
-    EXPECT_EQ(form.mshFlexList->TextMatrix(1, 9), QStringLiteral("0"));
+    EXPECT_EQ(form.mshFlexList->TextMatrix(1, 9), QStringLiteral("2"));
+    EXPECT_EQ(form.txtUnused->text(), QStringLiteral("2"));
 }
 
 TEST_F(AdministeredMedsTest, TheMedicationSheetsPrintWithTheirValues)

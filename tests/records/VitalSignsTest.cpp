@@ -200,6 +200,15 @@ TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
          "Please verify blood pressure. Systolic must always be higher than diastolic."},
         {"saturation typed without Enter", "120", "80", "37", "80", "18", "15", 0,
          "Please enter valid Oxygen Saturation Value Range 20 - 100."},
+        // A box holding anything holds a number: pasted words or blanks read
+        // as 0, inside the ranges that start at 0.
+        {"pulse of words", "120", "80", "37", "abc", "18", "98", 0, "Please enter valid Pulse Rate Range 0 - 200."},
+        {"pulse of blanks", "120", "80", "37", "  ", "18", "98", 0, "Please enter valid Pulse Rate Range 0 - 200."},
+        {"respiration of words", "120", "80", "37", "80", "x", "98", 0, "Please enter valid Respiratory Rate Range 0 - 200."},
+        {"temperature in another notation", "120", "80", "3.7e1", "80", "18", "98", 0,
+         "Please enter valid Temperature Range 35 - 42."},
+        {"systolic of words", "12O", "80", "37", "80", "18", "98", 0, "Please validate systolic. Range is from 0-300 mmHg."},
+        {"diastolic of blanks", "120", " ", "37", "80", "18", "98", 0, "Please validate diastolic. Range is from 0-300 mmHg."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -243,6 +243,39 @@ TEST_F(PostReturnsTest, ANumberAlreadyOnTheStockCardIsPassedForTheNextFreeOne)
     EXPECT_EQ(form.lblPatInfo[5]->text(), QStringLiteral(" CM0000416"));
 }
 
+TEST_F(PostReturnsTest, AQuantityNoEntryWouldTakeIsRefusedBeforeAnythingIsWritten)
+{
+    frmReturn &form = open();
+    line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
+    line(form, 2, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"), QStringLiteral("4"));
+    struct Case
+    {
+        const char *quantity;
+        const char *message;
+    } cases[] = {
+        // Read for its start, "1/2" would return a whole tablet; "1e1" is
+        // no quantity a nurse types; more than was issued is the entry's own
+        // refusal.
+        {"1/2", "You are only allowed to enter whole number for quantity."},
+        {"1e1", "You are only allowed to enter whole number for quantity."},
+        {"21", "Quantity returned is greater than quantity issued."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        form.flexMSEntry->setTextMatrix(2, returnLines::QtyReturned, QLatin1String(c.quantity));
+        script.clearShown();
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdPrintSave->click();
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum = 'CM0000413'")), 0);
+        EXPECT_TRUE(form.cmdPrintSave->isEnabled());
+    }
+    // The lines stay unposted: leaving asks.
+    script.answer(ui::vbYes);
+    ui::unload<frmReturn>();
+}
+
 TEST_F(PostReturnsTest, APostThatFailsWritesNothingAndKeepsTheLines)
 {
     frmReturn &form = open();

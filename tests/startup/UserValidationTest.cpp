@@ -115,7 +115,7 @@ TEST_F(UserValidationTest, ApostropheIsNeverTypedAndEnterMovesToTheAccessCode)
     EXPECT_EQ(modStart::ValidatedUserID, QString());
 }
 
-TEST_F(UserValidationTest, ReasonNeedsSixUnaccentedLetters)
+TEST_F(UserValidationTest, ReasonNeedsSixLettersOfAnyScript)
 {
     struct Case
     {
@@ -126,13 +126,18 @@ TEST_F(UserValidationTest, ReasonNeedsSixUnaccentedLetters)
         {QStringLiteral("abcdef"), true},
         {QStringLiteral("ab 1 c-d 2 e 345678"), false}, // five letters, however much else
         {QStringLiteral("1234567890"), false},
-        {QStringLiteral("\u00e9\u00e8\u00f1\u00fc\u00e7abcde"), false}, // accented letters do not count
+        {QStringLiteral("\u00e9\u00e8\u00f1\u00fc\u00e7a"), true}, // accented letters count
+        {QStringLiteral("\u043d\u0435\u0442 \u0432\u0440\u0430\u0447\u0430"), true}, // Cyrillic: "net vracha"
+        {QStringLiteral("\u75c5\u4eba\u62d2\u7edd\u670d\u836f"), true},             // six Chinese characters
+        {QStringLiteral("\u0e1c\u0e39\u0e49\u0e1b\u0e48\u0e27\u0e22"), false},     // Thai: four letters, three marks
+        {QStringLiteral("\U00020000\U00020001\U00020002abc"), true}, // letters beyond the basic plane count once each
+        {QStringLiteral("\U0001F600\U0001F600\U0001F600abcde"), false}, // emoji are no letters
         {QStringLiteral("      "), false},
         {QString(), false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(modStart::IsReasonLongEnough(c.reason), c.longEnough) << c.reason.toStdString();
-    EXPECT_EQ(modStart::LettersOnly(QStringLiteral("Ab-1 \u00c9z!")), QStringLiteral("Abz"));
+    EXPECT_EQ(modStart::LettersOnly(QStringLiteral("Ab-1 \u00c9z!")), QStringLiteral("Ab\u00c9z"));
 }
 
 TEST_F(UserValidationTest, CancellationWithTheReasonRequiredWaitsForALongEnoughReason)
@@ -164,6 +169,30 @@ TEST_F(UserValidationTest, CancellationWithTheReasonRequiredWaitsForALongEnoughR
     EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
     // The line break is stored as two blanks; digits and punctuation stay.
     EXPECT_EQ(modStart::TransactionReason, QStringLiteral("Wrong exam,  re-order #2"));
+}
+
+TEST_F(UserValidationTest, AReasonInAnotherScriptIsTakenAsTyped)
+{
+    modStart::IsAllowEntryOfReasonForCancellation = true;
+    // "Patient refused" in Russian and Greek: letters, though none is A-Z.
+    for (const QString &reason : {QStringLiteral("\u041f\u0430\u0446\u0438\u0435\u043d\u0442 "
+                                                 "\u043e\u0442\u043a\u0430\u0437\u0430\u043b\u0441\u044f"),
+                                  QStringLiteral("\u03bf \u03b1\u03c3\u03b8\u03b5\u03bd\u03ae\u03c2 "
+                                                 "\u03b1\u03c1\u03bd\u03ae\u03b8\u03b7\u03ba\u03b5")}) {
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog &form) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+            validation.txtUserID->setText(QStringLiteral("10231"));
+            validation.txtAccessCode->setText(QStringLiteral("482913"));
+            validation.txtRemarks->setPlainText(reason);
+            validation.cmdOK->click();
+            EXPECT_FALSE(validation.isVisible());
+        });
+        showValidation(1);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
+        EXPECT_EQ(modStart::TransactionReason, reason);
+    }
 }
 
 TEST_F(UserValidationTest, LeavingAfterAShortReasonIsAbandoning)

@@ -1,7 +1,14 @@
 #include "support/HelperProcess.h"
 
-#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +56,45 @@ bool runRequestedHelper(int argc, char **argv, int &exitCode)
         return true;
     }
     return false;
+}
+
+void helperReadyAndWaitForStart(const QString &startFile)
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (!QFile::exists(startFile))
+        QThread::msleep(2);
+}
+
+std::vector<HelperRun> runTogether(const char *name, int count, const QProcessEnvironment &environment,
+                                   const QString &startFile, int timeoutMs)
+{
+    std::vector<std::unique_ptr<QProcess>> helpers;
+    std::vector<HelperRun> runs(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto helper = std::make_unique<QProcess>();
+        helper->setProcessEnvironment(environment);
+        helper->setProcessChannelMode(QProcess::MergedChannels);
+        helper->start(QCoreApplication::applicationFilePath(), helperArguments(name));
+        EXPECT_TRUE(helper->waitForStarted());
+        helpers.push_back(std::move(helper));
+    }
+    // All ready before any starts, so that their work really meets.
+    for (size_t i = 0; i < helpers.size(); ++i) {
+        QByteArray &output = runs[i].output;
+        while (!output.contains("ready\n") && helpers[i]->waitForReadyRead(30000))
+            output += helpers[i]->readAll();
+        EXPECT_TRUE(output.contains("ready\n")) << output.constData();
+    }
+    QFile start(startFile);
+    EXPECT_TRUE(start.open(QIODevice::WriteOnly));
+    start.close();
+    for (size_t i = 0; i < helpers.size(); ++i) {
+        EXPECT_TRUE(helpers[i]->waitForFinished(timeoutMs));
+        runs[i].output += helpers[i]->readAll();
+        runs[i].exitCode = helpers[i]->exitCode();
+    }
+    return runs;
 }
 
 } // namespace testsupport

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QProcessEnvironment>
 #include <QStringList>
+
+#include <vector>
 
 /// A second process that a test starts from its own test program (a copy of
 /// the program holding the instance lock, a first start at the same moment
@@ -29,6 +33,23 @@ QStringList helperArguments(const char *name);
 /// When the arguments name a helper, runs it and answers true with its exit
 /// code in `exitCode`; otherwise answers false. Called by the test main.
 bool runRequestedHelper(int argc, char **argv, int &exitCode);
+
+/// What a helper started by runTogether() says and waits for, so that all
+/// of them begin their work at the same moment.
+void helperReadyAndWaitForStart(const QString &startFile);
+
+/// Starts `count` copies of the helper `name` with `environment`, waits
+/// until each has said it is ready (helperReadyAndWaitForStart), creates
+/// `startFile` so that all begin at once, and waits for them to end.
+/// Answers each one's exit code and output; a helper that never got ready
+/// or never ended fails the calling test.
+struct HelperRun
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+std::vector<HelperRun> runTogether(const char *name, int count, const QProcessEnvironment &environment,
+                                   const QString &startFile, int timeoutMs = 180000);
 
 } // namespace testsupport
 

@@ -115,6 +115,7 @@ const QHash<QString, QString> &dateUnits()
             {"weekday", "dw", "w", nullptr},  {"hour", "hh", nullptr, nullptr},
             {"minute", "mi", "n", nullptr},   {"second", "ss", "s", nullptr},
             {"millisecond", "ms", nullptr, nullptr},
+            {"microsecond", "mcs", nullptr, nullptr}, {"nanosecond", "ns", nullptr, nullptr},
         };
         for (const auto &row : table) {
             for (const char *alias : row) {
@@ -1360,8 +1361,16 @@ private:
         for (const auto &text : texts) {
             if (name == QLatin1String(text.tsql)) {
                 expectArguments(function, a, text.min, text.max);
+                checkTextArguments(name, a);
                 const bool integer = name == QLatin1String("isnumeric") || name == QLatin1String("ascii");
-                return Translator::function(QString::fromLatin1(text.standIn), a, integer ? SqlType::Integer : SqlType::Text);
+                QList<Expr> arguments = a;
+                // A date cut or repeated as text is its text in the server's
+                // style 0 ("Aug  1 2024 12:00AM"), as in a join.
+                if (arguments[0].type == SqlType::DateTime && !integer && name != QLatin1String("str")
+                    && name != QLatin1String("nchar"))
+                    arguments[0] = textOfDate(std::move(arguments[0]), std::nullopt);
+                return Translator::function(QString::fromLatin1(text.standIn), arguments,
+                                            integer ? SqlType::Integer : SqlType::Text);
             }
         }
         if (name == QLatin1String("space")) {
@@ -1411,6 +1420,27 @@ private:
         if (name == QLatin1String("round") && a.size() > 2)
             refuse(QStringLiteral("round() with a truncation argument"));
         return {};
+    }
+
+    /// The server types the arguments of left, right and substring when it
+    /// compiles the statement: a date as a length or start is refused, NULL
+    /// included, and so is an untyped NULL as the text of substring (left
+    /// and right take it as a varchar).
+    static void checkTextArguments(const QString &name, const QList<Expr> &a)
+    {
+        const bool substring = name == QLatin1String("substring");
+        if (!substring && name != QLatin1String("left") && name != QLatin1String("right"))
+            return;
+        const auto refuseArgument = [&](const QString &type, qsizetype k) {
+            throw DbError(QStringLiteral("Argument data type %1 is invalid for argument %2 of %3 function.").arg(type).arg(k + 1).arg(name),
+                          kSource);
+        };
+        if (substring && a[0].nullLiteral)
+            refuseArgument(QStringLiteral("NULL"), 0);
+        for (qsizetype k = 1; k < a.size(); ++k) {
+            if (a[k].type == SqlType::DateTime)
+                refuseArgument(a[k].dateOnly ? QStringLiteral("date") : a[k].datetime2 ? QStringLiteral("datetime2") : QStringLiteral("datetime"), k);
+        }
     }
 
     /// isnull(a, b) answers the type of a: b converts to it, as on the server
@@ -1495,6 +1525,7 @@ private:
             {QStringLiteral("money"), QStringLiteral("money")},       {QStringLiteral("smallmoney"), QStringLiteral("smallmoney")},
             {QStringLiteral("float"), QStringLiteral("float")},       {QStringLiteral("real"), QStringLiteral("real")},
             {QStringLiteral("decimal"), QStringLiteral("numeric")},   {QStringLiteral("numeric"), QStringLiteral("numeric")},
+            {QStringLiteral("dec"), QStringLiteral("numeric")},
         };
         static const QSet<QString> texts = {QStringLiteral("varchar"), QStringLiteral("nvarchar"), QStringLiteral("char"),
                                             QStringLiteral("nchar"), QStringLiteral("text"), QStringLiteral("ntext")};

@@ -464,6 +464,8 @@ bool datePart(const QString &unit, const QDateTime &value, qint64 &out)
     else if (unit == QLatin1String("minute")) out = t.minute();
     else if (unit == QLatin1String("second")) out = t.second();
     else if (unit == QLatin1String("millisecond")) out = t.msec();
+    else if (unit == QLatin1String("microsecond")) out = qint64(t.msec()) * 1000;
+    else if (unit == QLatin1String("nanosecond")) out = qint64(t.msec()) * 1000000;
     else return false;
     return true;
 }
@@ -544,7 +546,14 @@ bool dateDiff(const QString &unit, const QDateTime &a, const QDateTime &b, qint6
         out = days * 1440 + (b.time().hour() * 60 + b.time().minute()) - (a.time().hour() * 60 + a.time().minute());
     else if (unit == QLatin1String("second")) out = days * 86400 + msB / 1000 - msA / 1000;
     else if (unit == QLatin1String("millisecond")) out = days * 86400000 + msB - msA;
-    else return false;
+    else if (unit == QLatin1String("microsecond")) out = (days * 86400000 + msB - msA) * 1000;
+    else if (unit == QLatin1String("nanosecond")) {
+        // Three seconds of nanoseconds already pass the int datediff
+        // answers; a longer span must not overflow the count itself.
+        const qint64 ms = days * 86400000 + msB - msA;
+        out = std::abs(ms) > 3000 ? (ms > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min())
+                                  : ms * 1000000;
+    } else return false;
     return true;
 }
 
@@ -564,6 +573,14 @@ void tsDatediff(sqlite3_context *context, int, sqlite3_value **argv)
     qint64 diff = 0;
     if (!dateDiff(textOf(argv[0]), *a, *b, diff)) {
         sqlite3_result_error(context, "Unknown date unit.", -1);
+        return;
+    }
+    // datediff answers an int.
+    if (diff < std::numeric_limits<qint32>::min() || diff > std::numeric_limits<qint32>::max()) {
+        sqlite3_result_error(context,
+                             "The datediff function resulted in an overflow. The number of dateparts separating two date/time "
+                             "instances is too large. Try to use datediff with a less precise datepart.",
+                             -1);
         return;
     }
     sqlite3_result_int64(context, diff);
@@ -591,7 +608,13 @@ void tsDateadd(sqlite3_context *context, int, sqlite3_value **argv)
     else if (unit == QLatin1String("minute")) r = r.addSecs(n * 60);
     else if (unit == QLatin1String("second")) r = r.addSecs(n);
     else if (unit == QLatin1String("millisecond")) r = r.addMSecs(n);
-    else {
+    else if (unit == QLatin1String("microsecond") || unit == QLatin1String("nanosecond")) {
+        // The stand-in's dates are datetime values, which keep no finer time.
+        const QByteArray message = "The datepart " + unit.toLatin1()
+                                   + " is not supported by date function dateadd for data type datetime.";
+        sqlite3_result_error(context, message.constData(), -1);
+        return;
+    } else {
         sqlite3_result_error(context, "Unknown date unit.", -1);
         return;
     }
@@ -953,6 +976,17 @@ void tsNumeric(sqlite3_context *context, int, sqlite3_value **argv)
             const char *source = v.kind == ServerValue::Integer ? "int" : v.kind == ServerValue::Float ? "numeric" : "varchar";
             throw ConversionError{QByteArray("Arithmetic overflow error converting ") + source + " to data type numeric."};
         }
+        // The value is kept as a double, which holds 15 significant digits
+        // exactly: more would come back changed, without a word.
+        QByteArray significant = rounded;
+        significant.replace('-', QByteArray()).replace('.', QByteArray());
+        while (significant.startsWith('0'))
+            significant.remove(0, 1);
+        while (significant.endsWith('0'))
+            significant.chop(1);
+        if (significant.size() > 15)
+            throw ConversionError{"The stand-in database does not support a numeric value of more than 15 significant digits ("
+                                  + rounded + ")."};
         sqlite3_result_double(context, rounded.toDouble());
     } catch (const ConversionError &error) {
         resultError(context, error);
@@ -1430,6 +1464,19 @@ std::optional<qint64> integerArgument(sqlite3_context *context, sqlite3_value *v
     }
 }
 
+/// An argument the server takes as an int (a length, STR's width): a value
+/// outside an int is its overflow error, not a length that takes all.
+std::optional<qint64> intArgument(sqlite3_context *context, sqlite3_value *value)
+{
+    const auto n = integerArgument(context, value);
+    if (n && (*n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max()
+              || (sqlite3_value_type(value) == SQLITE_FLOAT && std::abs(sqlite3_value_double(value)) > 2147483647.0))) {
+        sqlite3_result_error(context, "Arithmetic overflow error converting expression to data type int.", -1);
+        return std::nullopt;
+    }
+    return n;
+}
+
 /// NULL as the answer when any of the first `argc` arguments is NULL, as
 /// the server's text functions answer.
 bool answeredNull(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -1461,7 +1508,7 @@ void tsSubstring(sqlite3_context *context, int argc, sqlite3_value **argv)
     if (answeredNull(context, argc, argv))
         return;
     const auto start = integerArgument(context, argv[1]);
-    const auto length = start ? integerArgument(context, argv[2]) : std::nullopt;
+    const auto length = start ? intArgument(context, argv[2]) : std::nullopt;
     if (!length)
         return;
     if (*length < 0) {
@@ -1477,7 +1524,7 @@ void leftOrRight(sqlite3_context *context, sqlite3_value **argv, bool left)
 {
     if (answeredNull(context, 2, argv))
         return;
-    const auto n = integerArgument(context, argv[1]);
+    const auto n = intArgument(context, argv[1]);
     if (!n)
         return;
     if (*n < 0) {
@@ -1559,9 +1606,9 @@ void tsStr(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
     std::optional<qint64> length = qint64(10);
     std::optional<qint64> decimals = qint64(0);
-    if (argc > 1 && !(length = integerArgument(context, argv[1])))
+    if (argc > 1 && !(length = intArgument(context, argv[1])))
         return;
-    if (argc > 2 && !(decimals = integerArgument(context, argv[2])))
+    if (argc > 2 && !(decimals = intArgument(context, argv[2])))
         return;
     if (*length <= 0 || *length > 8000 || *decimals < 0) {
         sqlite3_result_null(context);
@@ -1920,15 +1967,24 @@ bool readDatePart(const QString &text, bool dayFirst, QDate &date, bool &range)
             return make(fullYear(d.left(2)), d.mid(2, 2).toInt(), d.mid(4, 2).toInt());
         return make(d.left(4).toInt(), d.mid(4, 2).toInt(), d.mid(6, 2).toInt());
     }
-    static const QRegularExpression numeric(QStringLiteral("^(\\d{1,4})([/.-])(\\d{1,2})\\2(\\d{1,4})$"));
+    // Blanks may stand around the separators ("12 / 3 / 2024"); a
+    // four-digit number in the middle is the year, the month and the day
+    // around it in the order of the others (m/yyyy/d, or d/yyyy/m).
+    static const QRegularExpression numeric(
+        QStringLiteral("^(\\d{1,4})\\s*([/.-])\\s*(\\d{1,4})\\s*\\2\\s*(\\d{1,4})$"));
     if (const auto m = numeric.match(text); m.hasMatch()) {
         const QString a = m.captured(1);
+        const QString b = m.captured(3);
         const QString c = m.captured(4);
         if (a.size() == 4)
-            return c.size() <= 2 && make(a.toInt(), m.captured(3).toInt(), c.toInt());
-        if (a.size() > 2 || c.size() == 3)
+            return b.size() <= 2 && c.size() <= 2 && make(a.toInt(), b.toInt(), c.toInt());
+        if (a.size() > 2)
             return false;
-        return make(fullYear(c), (dayFirst ? m.captured(3) : a).toInt(), (dayFirst ? a : m.captured(3)).toInt());
+        if (b.size() == 4)
+            return c.size() <= 2 && make(b.toInt(), (dayFirst ? c : a).toInt(), (dayFirst ? a : c).toInt());
+        if (b.size() > 2 || c.size() == 3)
+            return false;
+        return make(fullYear(c), (dayFirst ? b : a).toInt(), (dayFirst ? a : b).toInt());
     }
     // A month by its name: the other parts are the day and the year.
     static const QRegularExpression part(QStringLiteral("[A-Za-z]+|\\d+|[^A-Za-z\\d]"));

@@ -9,16 +9,11 @@
 #include "support/HelperProcess.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -48,10 +43,7 @@ STATION_TEST_HELPER(ConcurrentSaveStation)
     const int count = qEnvironmentVariableIntValue(kCountVariable);
     db::Connection connection;
     connection.open(db::ConnectionSettings::sqlite(file));
-    std::printf("ready\n");
-    std::fflush(stdout);
-    while (!QFile::exists(file + QStringLiteral(".go")))
-        QThread::msleep(2);
+    testsupport::helperReadyAndWaitForStart(file + QStringLiteral(".go"));
     int errors = 0;
     for (int i = 0; i < count; ++i) {
         try {
@@ -82,30 +74,10 @@ TEST(ConcurrentSaves, StationsWaitForEachOtherAndNeverShareOrLoseANumber)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kFileVariable), file);
     environment.insert(QString::fromLatin1(kCountVariable), QString::number(kSaves));
-    std::vector<std::unique_ptr<QProcess>> stations;
-    std::vector<QByteArray> output(kStations);
-    for (int i = 0; i < kStations; ++i) {
-        auto station = std::make_unique<QProcess>();
-        station->setProcessEnvironment(environment);
-        station->setProcessChannelMode(QProcess::MergedChannels);
-        station->start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("ConcurrentSaveStation"));
-        ASSERT_TRUE(station->waitForStarted());
-        stations.push_back(std::move(station));
-    }
-    // All ready before any starts, so that the saves really meet.
-    for (int i = 0; i < kStations; ++i) {
-        while (!output[i].contains("ready\n") && stations[i]->waitForReadyRead(30000))
-            output[i] += stations[i]->readAll();
-        ASSERT_TRUE(output[i].contains("ready\n")) << output[i].constData();
-    }
-    QFile go(file + QStringLiteral(".go"));
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-    go.close();
-    for (int i = 0; i < kStations; ++i) {
-        EXPECT_TRUE(stations[i]->waitForFinished(120000));
-        output[i] += stations[i]->readAll();
-        EXPECT_EQ(stations[i]->exitCode(), 0) << output[i].constData();
-        EXPECT_TRUE(output[i].contains("errors=0\n")) << output[i].constData();
+    for (const testsupport::HelperRun &station :
+         testsupport::runTogether("ConcurrentSaveStation", kStations, environment, file + QStringLiteral(".go"), 120000)) {
+        EXPECT_EQ(station.exitCode, 0) << station.output.constData();
+        EXPECT_TRUE(station.output.contains("errors=0\n")) << station.output.constData();
     }
 
     const db::Recordset rows = connection.query(

@@ -78,7 +78,7 @@ protected:
     {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.tsql);
-            EXPECT_EQ(answer(QString::fromUtf8(c.tsql), c.values), QString::fromUtf8(c.server));
+            EXPECT_EQ(answer(QString::fromUtf8(c.tsql), c.values).toStdString(), c.server);
         }
     }
 
@@ -329,7 +329,7 @@ TEST_F(TsqlSemantics, SubstringLeftAndRightCountAsTheServerDoes)
 {
     expectServerAnswers({
         {"select substring('abcdef', 0, 3), substring('abcdef', -2, 5), substring('abcdef', 5, 10), substring('abcdef', 7, 2), "
-         "substring('abcdef', 2, 0), substring(NULL, 1, 2)",
+         "substring('abcdef', 2, 0), substring(cast(NULL as varchar(5)), 1, 2)",
          {}, "ab|ab|ef|||NULL"},
         {"select left('abcdef', 10), left('abc', 0), right('abcdef', 2), right('abc', 10), right(LastName, 3) "
          "from PATIENT_DATA..tbMaster where HospNum = '002'",
@@ -491,4 +491,79 @@ TEST_F(TsqlSemantics, RunTimeTablesTypeTheirColumnsFromTheirDeclaration)
                   .value(0, 0)
                   .toString(),
               QString());
+}
+
+// Lengths and positions of the text functions are integers: a NULL of a
+// type that is none, a value outside an int, or a NULL where the text
+// should stand is the server's error, not a quiet NULL or a whole text.
+TEST_F(TsqlSemantics, TextFunctionArgumentsOfTheWrongTypeOrRange)
+{
+    expectServerAnswers({
+        {"select left('abc', NULL), right('abc', NULL), substring('abc', 1, NULL), substring('abc', NULL, 2), left(NULL, 2)", {},
+         "NULL|NULL|NULL|NULL|NULL"},
+        {"select substring(NULL, 1, 2)", {}, "error: Argument data type NULL is invalid for argument 1 of substring function."},
+        {"select left(cast('2024-08-01' as datetime), 3), right(cast('2024-08-01 14:03' as datetime), 7), left('abc', 2.9), "
+         "right('abc', ' 2 '), left('abc', -0.5)",
+         {}, "Aug| 2:03PM|ab|bc|"},
+        {"select left('abc', cast(NULL as datetime))", {}, "error: Argument data type datetime is invalid for argument 2 of left function."},
+        {"select right('abc', convert(date, NULL))", {}, "error: Argument data type date is invalid for argument 2 of right function."},
+        {"select substring('abc', 1, cast(NULL as date))", {},
+         "error: Argument data type date is invalid for argument 3 of substring function."},
+        {"select left('abc', 3e9)", {}, "error: Arithmetic overflow error converting expression to data type int."},
+        {"select right('abc', ?)", {5000000000.0}, "error: Arithmetic overflow error converting expression to data type int."},
+        {"select substring('abc', 1, '3000000000')", {},
+         "error: The conversion of the varchar value '3000000000' overflowed an int column."},
+        {"select str(1.5, 3000000000)", {}, "error: Arithmetic overflow error converting expression to data type int."},
+        {"select str(1.5, 4, 3e10)", {}, "error: Arithmetic overflow error converting expression to data type int."}});
+}
+
+// A char(n) value keeps its blanks through the functions that take it.
+TEST_F(TsqlSemantics, FixedLengthTextKeepsItsBlanksThroughFunctions)
+{
+    database.connection().execute(QStringLiteral("create table STATION..tbPadded (ID int, Code char(5))"));
+    database.connection().execute(QStringLiteral("insert into STATION..tbPadded (ID, Code) values (1, 'ab')"));
+    expectServerAnswers({
+        {"select right(cast('ab' as char(5)), 4) + '|', ltrim(cast(' ab' as char(5))) + '|', "
+         "replicate(cast('ab' as char(3)), 2) + '|', right(cast(12 as char(4)), 3) + '|', replicate(convert(nchar(3), N'ab'), 2) + '|'",
+         {}, "b   ||ab  ||ab ab ||2  ||ab ab |"},
+        {"select right(cast(? as char(5)), 4) + '|', ltrim(cast(? as char(5))) + '|', replicate(cast(? as char(3)), 2) + '|'",
+         {"ab", " ab", "ab"}, "b   ||ab  ||ab ab |"},
+        {"select right(Code, 4) + '|', ltrim(Code) + '|', replicate(Code, 2) + '|', len(replicate(Code, 2)), "
+         "right(x.C, 2) + '|' from STATION..tbPadded, (select cast('ab' as char(4)) C) x",
+         {}, "b   ||ab   ||ab   ab   ||7|  |"}});
+}
+
+// A datetime rounds to its 1/300 second before anything else is done with
+// it; date texts take blanks around their separators and the year between
+// month and day; datediff counts microseconds and refuses what overflows an
+// int; dec is decimal.
+TEST_F(TsqlSemantics, DatesAndDecimalsTheServerReads)
+{
+    expectServerAnswers({
+        {"select cast(cast(cast('2000-01-01 23:59:59.999' as datetime) as date) as varchar), "
+         "convert(varchar(10), convert(date, convert(datetime, '2000-01-01 23:59:59.999')), 101), "
+         "cast(cast('2000-01-01 23:59:59.999' as date) as varchar)",
+         {}, "2000-01-02|01/02/2000|2000-01-01"},
+        {"select cast('12 /  3  /  2024 14:30' as datetime), cast('12/2024/3' as datetime), cast('3 - 2024 - 12' as datetime)", {},
+         "2024-12-03 14:30:00|2024-12-03 00:00:00|2024-03-12 00:00:00"},
+        {"select datediff(microsecond, '2024-08-01 10:00:00', '2024-08-01 10:00:01.5'), "
+         "datediff(mcs, '2024-08-01 10:00:01', '2024-08-01 10:00:00'), datediff(nanosecond, '2024-08-01 10:00:00', '2024-08-01 10:00:01'), "
+         "datepart(microsecond, cast('2024-08-01 10:00:00.25' as datetime))",
+         {}, "1500000|-1000000|1000000000|250000"},
+        {"select datediff(microsecond, '2024-08-01', '2024-08-02')", {},
+         "error: The datediff function resulted in an overflow. The number of dateparts separating two date/time instances is too "
+         "large. Try to use datediff with a less precise datepart."},
+        {"select datediff(millisecond, '2000-01-01', '2024-01-01')", {},
+         "error: The datediff function resulted in an overflow. The number of dateparts separating two date/time instances is too "
+         "large. Try to use datediff with a less precise datepart."},
+        {"select cast(1.5 as dec(38, 10)), cast('2.25' as dec(5, 1)), cast(12.5 as dec), convert(dec(10, 2), '3.14159')", {},
+         "1.5|2.3|13|3.14"},
+        {"select cast(12345 as dec(4, 1))", {}, "error: Arithmetic overflow error converting int to data type numeric."},
+        // The stand-in keeps a decimal in a double: one it cannot hold
+        // exactly is refused by name, never answered changed.
+        {"select cast('12345678901234567890.1234567890' as dec(38, 10))", {},
+         "error: The stand-in database does not support a numeric value of more than 15 significant digits "
+         "(12345678901234567890.1234567890)."},
+        {"select dateadd(microsecond, 1, cast('2024-01-01' as datetime))", {},
+         "error: The datepart microsecond is not supported by date function dateadd for data type datetime."}});
 }
