@@ -4,6 +4,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -13,6 +15,8 @@ GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
     : QObject(parent ? parent : grid), m_grid(grid), m_box(box), m_mode(mode)
 {
     m_box->hide();
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::selectionChanged, this, &GridEntry::keepOfferSelected);
     if (mode == Manual)
         return;
     connect(grid, &FlexGrid::EnterCell, this, &GridEntry::onEnterCell);
@@ -133,9 +137,12 @@ bool GridEntry::place(int row, int col)
         side->raise();
         side->show();
     }
+    m_offered = false;
     m_box->setMaxLength(maxLength(col) > 0 ? maxLength(col) : 32767);
     m_box->setText(m_grid->TextMatrix(row, col));
     m_box->selectAll();
+    m_offered = true;
+    m_offeredText = m_box->text();
     m_box->raise();
     m_box->show();
     m_box->setFocus(Qt::OtherFocusReason);
@@ -144,6 +151,7 @@ bool GridEntry::place(int row, int col)
 
 void GridEntry::hide()
 {
+    m_offered = false;
     for (const QPointer<QWidget> &control : std::as_const(m_sideControls)) {
         if (control)
             control->hide();
@@ -252,6 +260,50 @@ void GridEntry::filterKeyPress(int &keyAscii) const
         if (c.isLower() && upper.size() == 1)
             keyAscii = upper.at(0).unicode();
     }
+}
+
+bool GridEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key or a click that reaches the box is the nurse's own: from then
+    // on the cursor and the selection are hers. Keys the forms' key
+    // handlers take (Enter, the arrows between rows, a character a column
+    // refuses) never reach the box and leave the offer as it was.
+    if (watched == m_box && m_offered) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
+                m_offered = false;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::InputMethod:
+            m_offered = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void GridEntry::keepOfferSelected()
+{
+    // QLineEdit gives the box its text anew when its maximum length is
+    // set, dropping the selection; the entry forms set it when the box gets
+    // the focus, and the focus comes back to the box only when the window
+    // is in front again, after the pick list that filled the row has
+    // closed, so after place(). The offered quantity would then take the
+    // typed digits behind it (a 2 typed over the offered 1 making 12).
+    if (!m_offered || !m_box)
+        return;
+    if (m_box->text() != m_offeredText) {
+        m_offered = false;
+        return;
+    }
+    if (!m_box->hasSelectedText() && !m_offeredText.isEmpty())
+        m_box->selectAll();
 }
 
 void GridEntry::onEnterCell()

@@ -71,7 +71,12 @@ public:
     /// Lays the box over the cell with the cell's text, all selected, sized
     /// to the column, with the column's maximum length, and gives it the
     /// focus. A cell that takes no input hides the box. Answers whether the
-    /// box was placed.
+    /// box was placed. The offered text stays all selected, so that what
+    /// the nurse types replaces it, until she types, clicks in the box or
+    /// the box is placed or hidden again: a form that sets the box's maximum
+    /// length when the box gets the focus (which gives the box its text
+    /// anew) or a window coming back to the front after a pick list does not
+    /// leave the cursor behind the offered text.
     bool place(int row, int col);
     /// Hides and empties the box.
     void hide();
@@ -102,7 +107,11 @@ signals:
     /// A cell received the box's text.
     void Committed(int row, int col);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void keepOfferSelected();
     void onEnterCell();
     void onLeaveCell();
     void onKeyDown(int &key, int shift);
@@ -121,6 +130,9 @@ private:
     std::function<bool(int, int)> m_canPlace;
     std::function<bool(int)> m_rowComplete;
     QHash<int, QPointer<QWidget>> m_sideControls;
+    /// The text place() offered, while the nurse has not acted on it.
+    bool m_offered = false;
+    QString m_offeredText;
 };
 
 } // namespace ui

@@ -8,10 +8,14 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +221,69 @@ TEST(GridEntry, EnterCommitsMovesOnAndAddsARowOnceTheRowIsComplete)
     EXPECT_EQ(form.grid->Col(), colRemarks);
     EXPECT_TRUE(form.box->isVisible());
     EXPECT_EQ(form.box->text(), QStringLiteral("LAST"));
+}
+
+TEST(GridEntry, AQuantityOfferedAfterAPickListIsReplacedByWhatIsTyped)
+{
+    EntryForm form;
+    // As the entry forms do, the box takes its column's maximum length
+    // again whenever it gets the focus.
+    struct GotFocus : QObject
+    {
+        EntryForm *form;
+        explicit GotFocus(EntryForm *f) : form(f) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusIn)
+                form->box->setMaxLength(form->entry->maxLength(form->grid->Col()));
+            return false;
+        }
+    } gotFocus(&form);
+    form.box->installEventFilter(&gotFocus);
+    // A code that is not known opens a real pick list, shown modally and
+    // closed by Enter on its chosen line; the form fills the row from it
+    // and offers a quantity of 1.
+    QObject::connect(form.entry, &GridEntry::Validate, [&form](int row, int col, QString &text, bool &) {
+        if (col != colCode)
+            return;
+        QDialog pickList(&form);
+        pickList.setObjectName(QStringLiteral("frmCodeSearch"));
+        auto *lines = new QListWidget(&pickList);
+        lines->addItems({QStringLiteral("NEBULIZATION")});
+        lines->setCurrentRow(0);
+        QObject::connect(lines, &QListWidget::itemActivated, &pickList, &QDialog::accept);
+        QTimer::singleShot(0, lines, [lines] {
+            QTest::keyPress(lines, Qt::Key_Return);
+            QTest::keyRelease(lines, Qt::Key_Return);
+        });
+        ASSERT_EQ(showModal(pickList), QDialog::Accepted);
+        text = QStringLiteral("NSNEB");
+        form.grid->setTextMatrix(row, colName, lines->currentItem()->text());
+        form.grid->setTextMatrix(row, colQty, QStringLiteral("1"));
+    });
+    form.showAndPlace();
+
+    QTest::keyClicks(form.box, QStringLiteral("ns-neb"));
+    QTest::keyClick(form.box, Qt::Key_Return);
+    ASSERT_EQ(form.grid->Col(), colQty);
+    // The form's window comes back to the front: the box gets the focus.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form.box->hasFocus(); }));
+    EXPECT_EQ(form.box->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.box->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(form.box, QStringLiteral("2"));
+    EXPECT_EQ(form.box->text(), QStringLiteral("2"));
+    QTest::keyClick(form.box, Qt::Key_Return);
+    EXPECT_EQ(form.row(1), (QStringList{"1", "NSNEB", "NEBULIZATION", "2", ""}));
+
+    // Once the nurse moves the cursor herself, what she types goes where
+    // she put it.
+    form.grid->setCol(colQty);
+    ASSERT_EQ(form.box->selectedText(), QStringLiteral("2"));
+    QTest::keyClick(form.box, Qt::Key_End);
+    form.box->setMaxLength(2);
+    QTest::keyClicks(form.box, QStringLiteral("5"));
+    EXPECT_EQ(form.box->text(), QStringLiteral("25"));
 }
 
 TEST(GridEntry, ArrowsChangeRowsAndEscapeThrowsTheTypingAwayWithoutLeavingTheForm)
