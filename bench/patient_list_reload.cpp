@@ -37,14 +37,20 @@ std::map<int, std::unique_ptr<db::Connection>> &hospitals()
 
 db::Connection *hospitalOf(int admissions)
 {
-    // A negative size: that many admissions, all admitted to the bench ward.
+    // A negative size: a hospital of 2,000 admissions, that many of them
+    // admitted to the bench ward and the others discharged from another.
     auto &hospital = hospitals()[admissions];
     if (!hospital) {
-        hospital = bench::buildPatientListHospital(true, qAbs(admissions));
-        if (admissions < 0)
+        hospital = bench::buildPatientListHospital(true, qMax(2000, qAbs(admissions)));
+        if (admissions < 0) {
             hospital->runNative(QStringLiteral("UPDATE \"PATIENT_DATA.tbPatient\" SET DcrDate = NULL, "
-                                               "RoomID = '%1-' || substr('00' || ((rowid % 200) / 4), -2)")
-                                    .arg(bench::benchWard));
+                                               "RoomID = '%1-' || substr('00' || ((rowid % 200) / 4), -2) WHERE rowid <= %2")
+                                    .arg(bench::benchWard)
+                                    .arg(-admissions));
+            hospital->runNative(QStringLiteral("UPDATE \"PATIENT_DATA.tbPatient\" SET DcrDate = '2026-11-20 10:00:00', "
+                                               "RoomID = 'W1-' || substr('00' || ((rowid % 200) / 4), -2) WHERE rowid > %1")
+                                    .arg(-admissions));
+        }
     }
     return hospital.get();
 }
@@ -81,11 +87,13 @@ void BM_PatientListReload(benchmark::State &state)
     db::setShared(nullptr);
 }
 
-/// Every admitted patient of the 2,000-admission hospital on one ward: a
-/// list of 2,000 rows read and coloured.
-void BM_TwoThousandPatientWard(benchmark::State &state)
+/// Every admitted patient of a hospital of 500, 1,000 or 2,000 admissions on
+/// one ward: a list of that many rows read and coloured. Twice the patients
+/// must cost at most 2.2 times as much.
+void BM_WardOfPatients(benchmark::State &state)
 {
-    db::Connection *hospital = hospitalOf(-2000);
+    const int patients = int(state.range(0));
+    db::Connection *hospital = hospitalOf(-patients);
     db::setShared(hospital);
     modStart::LoadHospitalSettings();
     modStart::StationID = bench::benchWard;
@@ -103,8 +111,8 @@ void BM_TwoThousandPatientWard(benchmark::State &state)
         statements += hospital->statementCount() - before;
         rows = window->mshPxList->Rows() - 1;
     }
-    if (rows != 2000)
-        state.SkipWithError("the ward's list does not hold its 2,000 patients");
+    if (rows != patients)
+        state.SkipWithError("the ward's list does not hold all its patients");
     state.counters["statements"] = benchmark::Counter(double(statements) / double(state.iterations()));
     state.counters["patients"] = rows;
 
@@ -113,7 +121,7 @@ void BM_TwoThousandPatientWard(benchmark::State &state)
     db::setShared(nullptr);
 }
 
-BENCHMARK(BM_TwoThousandPatientWard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WardOfPatients)->ArgName("patients")->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PatientListReload)->ArgName("admissions")->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,10 @@
 // The nursing record on the 2,000-admission stand-in: the nurses'-notes tab
-// chosen for an admission with 300 notes (the shift lists and the past notes,
-// as every time the nurse opens the tab), and the administered-medicines form
-// opened for an admission with 80 medicine lines and its first line chosen.
-// Reports the time and the statements each gives the database.
+// chosen for an admission with 150, 300 or 600 notes (the shift lists and the
+// past notes, as every time the nurse opens the tab), and the
+// administered-medicines form opened for an admission with 40, 80 or 160
+// medicine lines and its first line chosen. Twice the rows must cost at most
+// 2.2 times as much. Reports the time and the statements each gives the
+// database.
 
 #include "BenchHospital.h"
 
@@ -26,13 +28,14 @@ void BM_LoadNurseNotes(benchmark::State &state)
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
     const BenchHospital::Admission admission = hospital.stationPatients().front();
+    const int notes = int(state.range(0));
     {
         db::Transaction fill(connection);
-        for (int note = 0; note < 300; ++note)
+        for (int note = 0; note < notes; ++note)
             connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseNotes (IDNum, Transdate, Dayshift, "
                                                       "Notes, UserID) VALUES (?, ?, '7-3', ?, '10231')"),
                                        {admission.idNum,
-                                        QStringLiteral("2026-12-%1 %2:00:00").arg(1 + note / 30, 2, 10, QLatin1Char('0'))
+                                        QStringLiteral("2026-12-%1 %2:00:00").arg(1 + note * 30 / notes, 2, 10, QLatin1Char('0'))
                                             .arg(6 + note % 12, 2, 10, QLatin1Char('0')),
                                         QStringLiteral("Patient resting comfortably; vital signs taken, note %1.").arg(note)}));
         fill.commit();
@@ -51,11 +54,11 @@ void BM_LoadNurseNotes(benchmark::State &state)
         tab.LoadNurseNotes();
         statements += connection.statementCount() - before;
     }
-    if (tab.mshflexPrevNotes->Rows() != 301)
-        state.SkipWithError("the 300 notes were not listed");
+    if (tab.mshflexPrevNotes->Rows() != notes + 1)
+        state.SkipWithError("the notes were not all listed");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LoadNurseNotes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadNurseNotes)->ArgName("notes")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_OpenAdministeredMeds(benchmark::State &state)
 {
@@ -64,15 +67,16 @@ void BM_OpenAdministeredMeds(benchmark::State &state)
     const BenchHospital::Admission admission = hospital.stationPatients().front();
     const QStringList items{QStringLiteral("PH-CEFT1G"), QStringLiteral("PH-MORP10"), QStringLiteral("PH-PARA5"),
                             QStringLiteral("PH-OMEP40"), QStringLiteral("PH-PIPT45"), QStringLiteral("PH-PDS2L")};
+    const int lines = int(state.range(0));
     {
-        // Eighty requests the pharmacy posted, each a medicine line.
+        // The requests the pharmacy posted, each a medicine line.
         db::Transaction fill(connection);
-        for (int line = 0; line < 80; ++line)
+        for (int line = 0; line < lines; ++line)
             connection.execute(db::Sql(
                 QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (RefNum, ItemID, LocationID, IDNum, Quantity, TransDate, "
                                "UserID, SequenceNumber, RequestNum, DosageID) VALUES (?, ?, 'L01', ?, -4, ?, 'PHA0004', ?, ?, 'Q8H')"),
                 {QStringLiteral("PHB%1").arg(line, 6, 10, QLatin1Char('0')), items[line % items.size()], admission.idNum,
-                 QStringLiteral("2026-12-%1 08:00:00").arg(1 + line / 8, 2, 10, QLatin1Char('0')), 70000 + line,
+                 QStringLiteral("2026-12-%1 08:00:00").arg(1 + line * 10 / lines, 2, 10, QLatin1Char('0')), 70000 + line,
                  QStringLiteral("PHB%1").arg(line, 6, 10, QLatin1Char('0'))}));
         fill.commit();
     }
@@ -89,11 +93,11 @@ void BM_OpenAdministeredMeds(benchmark::State &state)
         form.mshFlexList_Click();
         statements += connection.statementCount() - before;
     }
-    if (form.mshFlexList->Rows() != 81)
-        state.SkipWithError("the 80 medicine lines were not listed");
+    if (form.mshFlexList->Rows() != lines + 1)
+        state.SkipWithError("the medicine lines were not all listed");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_OpenAdministeredMeds)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenAdministeredMeds)->ArgName("lines")->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

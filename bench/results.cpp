@@ -1,6 +1,7 @@
 // The laboratory results of one admission on the 2,000-admission stand-in:
 // the laboratory sub-tab's load (the tinted list and the table of days) for
-// 400 result values over 30 days, and the tabular report with both historical
+// 200, 400 or 800 result values over 30 days (twice the values must cost at
+// most 2.2 times as much), and the tabular report with both historical
 // subreports for a patient with 500 results, rendered to PDF. Each reports
 // the time and the statements it gives the database.
 
@@ -59,7 +60,7 @@ void BM_LabResultsLoad(benchmark::State &state)
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
     const BenchHospital::Admission admission = hospital.stationPatients().front();
-    addLabResults(connection, admission, 400, 30);
+    addLabResults(connection, admission, int(state.range(0)), 30);
     modStart::StationID = hospital.stationID();
     modStart::LoadHospitalSettings();
     modStart::ResultsActivity = std::make_shared<clsResults>();
@@ -79,7 +80,7 @@ void BM_LabResultsLoad(benchmark::State &state)
     modStart::ResultsActivity.reset();
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LabResultsLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LabResultsLoad)->ArgName("values")->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_LabTabularReport(benchmark::State &state)
 {

@@ -1,7 +1,8 @@
 // Returns to the pharmacy on the 2,000-admission stand-in: a post of twenty
 // lines under one credit memo (stock card, logbook, request, bill adjustment
 // and remarks of each line, in one transaction), and the list of an account
-// with 500 postings read and totalled. Reports the time per step and the
+// with 250, 500 or 1,000 postings read and totalled (twice the postings must
+// cost at most 2.2 times as much). Reports the time per step and the
 // statements each gives the database.
 
 #include "BenchHospital.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 
 #include <benchmark/benchmark.h>
 
@@ -126,7 +128,8 @@ void BM_ListPosted(benchmark::State &state)
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
     const QString idNum = hospital.stationPatients().front().idNum;
-    prepareIssues(connection, idNum, 500);
+    const int postings = int(state.range(0));
+    prepareIssues(connection, idNum, postings);
     Components components(hospital, idNum);
     auto &list = ui::form<frmListPosted>();
     list.IdNum = idNum;
@@ -139,11 +142,12 @@ void BM_ListPosted(benchmark::State &state)
         statements += connection.statementCount() - before;
         state.ResumeTiming();
     }
-    if (list.flexMSHList->Rows() != 501 || list.lblTotalPosted->text() != QStringLiteral("25,000.00"))
-        state.SkipWithError("the 500 postings were not listed and totalled");
+    if (list.flexMSHList->Rows() != postings + 1
+        || list.lblTotalPosted->text() != QLocale(QLocale::English).toString(postings * 50.0, 'f', 2))
+        state.SkipWithError("the postings were not all listed and totalled");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ListPosted)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ListPosted)->ArgName("postings")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

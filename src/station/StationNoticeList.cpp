@@ -4,10 +4,12 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartErrors.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -35,6 +37,16 @@ StationNoticeList::StationNoticeList(const QString &formName, const QString &cap
     ui::connect(this, &ui::Form::Load, this, &StationNoticeList::Form_Load);
 }
 
+void StationNoticeList::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange) {
+        const int needs = ui::widthForTitle(windowTitle());
+        if (width() < needs)
+            resize(needs, height());
+    }
+    ui::Form::changeEvent(event);
+}
+
 void StationNoticeList::setProcedure(const QString &procedure, std::function<QVariantList()> arguments)
 {
     m_procedure = procedure;
@@ -50,8 +62,6 @@ int StationNoticeList::LoadList()
         const db::Recordset records = db::shared().callProcedure(m_procedure, m_arguments ? m_arguments() : QVariantList{});
         rows = records.recordCount();
         grdList->setDataSource(records);
-        // The notices are read whole: each column as wide as its longest text.
-        grdList->view()->resizeColumnsToContents();
     } catch (const std::exception &error) {
         modStart::ShowError(error, objectName(), QString());
     }

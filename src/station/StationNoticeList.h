@@ -41,6 +41,8 @@ protected:
     /// The list closes itself, after telling the nurse, when it finds
     /// nothing left to do.
     void setClosesWhenEmpty(const QString &message) { m_emptyMessage = message; }
+    /// A list whose title is longer than it is wide widens to show it whole.
+    void changeEvent(QEvent *event) override;
 
 private:
     void Form_Load();

@@ -3,6 +3,7 @@
 // fund, and the two openers (the workspace and the late-charge search).
 
 #include "ChargesFixture.h"
+#include "support/CutText.h"
 
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCdfViewing.h"
@@ -429,3 +430,14 @@ TEST_F(ChargeFormTest, TheFundButtonShowsTheBillAndTheFundBalance)
 }
 
 } // namespace
+
+TEST_F(ChargeFormTest, ThePatientsHeaderAndTheEntryGridReadWholeOnALaptop)
+{
+    // The header's names and the grid's captions ("Item #" among them), with
+    // the amounts shown and the dosage column, the widest the form draws.
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    setting(QStringLiteral("NSShowDosagePostMedicines"), 1);
+    frmCharge &form = openCharges();
+    const QStringList cut = testsupport::cutTextsOnALaptop(form);
+    EXPECT_EQ(cut, QStringList{}) << cut.join(u'\n').toStdString();
+}

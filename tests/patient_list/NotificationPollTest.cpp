@@ -9,6 +9,8 @@
 #include "startup/modStartDialogs.h"
 #include "station/frmConfirmedRequests.h"
 #include "station/frmNewPatients.h"
+#include "station/frmProcessNotification.h"
+#include "support/CutText.h"
 #include "support/PaintCount.h"
 #include "support/Settle.h"
 
@@ -537,3 +539,28 @@ TEST_F(NotificationPollTest, APulseStepPaintsTheTilesItChangedAtOnceAndNoOthers)
 }
 
 } // namespace
+
+TEST_F(NotificationPollTest, TheRoomTransferListReadsWholeOnALaptop)
+{
+    // Its title names the transfers it lists ("... ( From Other Stations )"):
+    // the window is wide enough for the title bar to show it whole.
+    frmPatientList &window = openWindow();
+    for (const int showType : {1, 2}) {
+        ui::DialogScript script;
+        QStringList cut;
+        QString title;
+        script.onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &form) {
+            title = form.windowTitle();
+            cut = testsupport::cutTextsOnALaptop(form);
+        });
+        if (showType == 1) {
+            window.cmdRoomTransferNotification_Click();
+        } else {
+            ui::form<frmProcessNotification>().setShowType(2);
+            ui::showModal(ui::form<frmProcessNotification>());
+        }
+        EXPECT_TRUE(title.contains(QLatin1String("Room Transfer"))) << title.toStdString();
+        EXPECT_EQ(cut, QStringList{}) << cut.join(u'\n').toStdString();
+        ui::unload<frmProcessNotification>();
+    }
+}

@@ -4,6 +4,8 @@
 // place, and every column shows its text whole.
 
 #include "PatientListFixture.h"
+#include "support/CutText.h"
+#include "support/Settle.h"
 
 #include "platform/ui/MsgBox.h"
 #include "startup/modUserChecks.h"
@@ -208,6 +210,9 @@ TEST_F(WardScaleTest, EveryColumnShowsItsTextWholeAndTheListFillsTheWindow)
         }
         // No room left empty at the right of the last column.
         EXPECT_GE(total + view.columnWidth(0), view.viewport()->width()) << screen.width();
+        // Nor anything else of the window cut.
+        testsupport::settle();
+        EXPECT_EQ(testsupport::cutTexts(window), QStringList{}) << screen.width();
         // The widths the list sets stay what it reads back.
         EXPECT_EQ(grid.ColWidth(1), 1500);
     }

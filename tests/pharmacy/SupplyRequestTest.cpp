@@ -1,4 +1,5 @@
 #include "pharmacy/PharmacyFixture.h"
+#include "support/CutText.h"
 
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -485,3 +486,14 @@ TEST_F(SupplyRequestTest, TheRequestFormPrintsAfterTheSaveWhereTheHospitalPrints
 }
 
 } // namespace
+
+TEST_F(SupplyRequestTest, TheLinesAndTheirCodesReadWholeOnALaptop)
+{
+    QStringList cut;
+    entry([&](frmCSREntry &form) {
+        line(form, QStringLiteral("1001"), QStringLiteral("2"));
+        line(form, QStringLiteral("1002"), QStringLiteral("1"), QStringLiteral("FOR DRESSING"));
+        cut = testsupport::cutTextsOnALaptop(form);
+    });
+    EXPECT_EQ(cut, QStringList{}) << cut.join(u'\n').toStdString();
+}

@@ -4,6 +4,8 @@
 // pulmonary printouts.
 
 #include "results/ResultsFixture.h"
+#include "support/CutText.h"
+#include "support/Settle.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -499,6 +501,12 @@ TEST_F(LabViewingTest, TheViewersColumnsShowTheirWholeTexts)
         auto *grid = form.findChild<ui::FlexGrid *>(QStringLiteral("grdResults"));
         ASSERT_TRUE(grid);
         rows = grid->Rows() - 1;
+        // The viewer as it opens, at its own size, on a laptop.
+        form.resize(900, 520);
+        for (const QString &text : testsupport::cutTextsOnALaptop(form))
+            cut << text;
+        form.resize(1366, 700);
+        testsupport::settle();
         const QTableView &view = *grid->view();
         const QFontMetrics cells(view.font());
         const QFontMetrics header(view.horizontalHeader()->font());

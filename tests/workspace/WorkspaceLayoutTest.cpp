@@ -1,4 +1,5 @@
 #include "workspace/WorkspaceFixture.h"
+#include "support/CutText.h"
 #include "support/Settle.h"
 
 #include "platform/ui/Controls.h"
@@ -340,4 +341,37 @@ TEST_F(WorkspaceLayoutTest, ALaptopScreenShowsTheSideMenuAndThePatientsProblemWh
         EXPECT_TRUE(shown.contains(menu)) << "menu " << menu.left() << ".." << menu.right() << ", window shows "
                                           << shown.left() << ".." << shown.right();
     }
+}
+
+TEST_F(WorkspaceLayoutTest, EveryTabAndResultsPageReadsWholeOnALaptop)
+{
+    // The workspace maximised on a 1366 x 768 laptop for the demo's patient
+    // with an x-ray result: no caption, button, column heading or cell of
+    // any tab or results page is cut.
+    QStringList cut;
+    expectWorkspace([&](frmFinal &workspace) {
+        placeAt(workspace, testsupport::laptopScreen);
+        const auto look = [&](const QString &page) {
+            testsupport::settle();
+            for (const QString &text : testsupport::cutTexts(workspace))
+                cut << page + QStringLiteral(": ") + text;
+        };
+        for (int tab = 0; tab < workspace.tabSSTab1->Tabs(); ++tab) {
+            // The operation schedule's day view draws its bookings in
+            // columns of its own, not a grid's: not looked at here.
+            if (workspace.tabSSTab1->TabCaption(tab).contains(QLatin1String("Schedule")))
+                continue;
+            workspace.tabSSTab1->setTab(tab);
+            look(workspace.tabSSTab1->TabCaption(tab));
+        }
+        workspace.tabSSTab1->setTab(frmFinal::TabResults);
+        for (int page = 0; page < workspace.resultsTab->tabSSTab2->Tabs(); ++page) {
+            workspace.resultsTab->tabSSTab2->setTab(page);
+            look(workspace.resultsTab->tabSSTab2->TabCaption(page));
+        }
+        cut.removeDuplicates();
+    });
+    open(QStringLiteral("2610439"), QStringLiteral("00334801"));
+    ASSERT_EQ(script.pending(), 0);
+    EXPECT_EQ(cut, QStringList{}) << cut.join(u'\n').toStdString();
 }

@@ -78,8 +78,25 @@ void reportException(const QString &where, std::exception_ptr error) noexcept
     }
 }
 
+namespace {
+
+/// Unless TZ names the zone, the C library reads the zone file again at
+/// every local date and time it converts: a file status read for each date
+/// cell of a list. Naming the same file once, before any thread starts,
+/// reads the zone once per run; a TZ the user set is kept.
+int &readTimeZoneOnce(int &argc)
+{
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
+    return argc;
+}
+
+} // namespace
+
 Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : QApplication(readTimeZoneOnce(argc), argv)
 {
     // The look stays the platform's (or the one named by -style); only its
     // pictures are kept once decoded.

@@ -1,6 +1,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FrozenColumns.h"
 #include "platform/ui/RichTextBox.h"
@@ -14,12 +15,16 @@
 #include <QMouseEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QSharedData>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <cmath>
+#include <memory>
 
 namespace ui {
 
@@ -50,27 +55,10 @@ QString displayText(const QVariant &value)
 
 namespace {
 
-struct Cell
+/// What few cells have: a colour, a font, an alignment, a picture or a tip
+/// of their own.
+struct CellFormat : QSharedData
 {
-    QString text;
-    /// What a stored rich-text value (an interpretation) reads as, on one
-    /// line; the cell's text stays the value as stored, for the forms that
-    /// hand it on to a rich-text box.
-    QString readable;
-    bool rich = false;
-
-    void setText(const QString &value)
-    {
-        text = value;
-        rich = value.startsWith(u'{') && isRtf(value);
-        if (rich) {
-            readable = readablePlainText(value);
-            readable.replace(u'\n', u' ').replace(QChar::LineSeparator, u' ');
-        } else {
-            readable.clear();
-        }
-    }
-    const QString &shown() const { return rich ? readable : text; }
     QColor back;
     QColor fore;
     QString fontName;
@@ -80,17 +68,49 @@ struct Cell
     QPixmap picture;
     QString toolTip;
 
-    void clearFormat()
+    bool hasFont() const { return !fontName.isEmpty() || fontSize > 0 || bold >= 0; }
+};
+
+/// A cell: its text, and its format only when it has one. A list of a
+/// thousand rows is a thousand small arrays of texts, read again at every
+/// reload; all the rest would be memory taken and given back each time.
+struct Cell
+{
+    QString text;
+    /// What a stored rich-text value (an interpretation) reads as, on one
+    /// line; the cell's text stays the value as stored, for the forms that
+    /// hand it on to a rich-text box.
+    std::shared_ptr<const QString> readable;
+    QSharedDataPointer<CellFormat> extra;
+
+    void setText(const QString &value)
     {
-        back = QColor();
-        fore = QColor();
-        fontName.clear();
-        fontSize = 0;
-        bold = -1;
-        align = -1;
-        picture = QPixmap();
-        toolTip.clear();
+        text = value;
+        if (value.startsWith(u'{') && isRtf(value)) {
+            QString reading = readablePlainText(value);
+            reading.replace(u'\n', u' ').replace(QChar::LineSeparator, u' ');
+            readable = std::make_shared<const QString>(std::move(reading));
+        } else {
+            readable.reset();
+        }
     }
+    const QString &shown() const { return readable ? *readable : text; }
+
+    /// The cell's format to read (the plain one when it has none).
+    const CellFormat &format() const
+    {
+        static const CellFormat plain;
+        return extra ? *extra.constData() : plain;
+    }
+    /// The cell's own format, to change.
+    CellFormat &ownFormat()
+    {
+        if (!extra)
+            extra = new CellFormat;
+        return *extra;
+    }
+    bool hasPicture() const { return extra && !extra.constData()->picture.isNull(); }
+    void clearFormat() { extra.reset(); }
 };
 
 Qt::Alignment qtAlignment(int flex, const QString &text)
@@ -183,11 +203,11 @@ public:
 
     QVariant cellData(int row, int col, int role) const
     {
-        const Cell &cell = m_cells[row][col];
+        const CellFormat &cell = m_cells[row][col].format();
         const bool fixed = row == 0 || col < m_grid->FixedCols();
         switch (role) {
         case Qt::DisplayRole:
-            return cell.shown();
+            return m_cells[row][col].shown();
         case Qt::BackgroundRole:
             if (cell.back.isValid())
                 return cell.back;
@@ -197,7 +217,7 @@ public:
                 return cell.fore;
             return fore.isValid() ? QVariant(fore) : QVariant();
         case Qt::FontRole: {
-            if (cell.fontName.isEmpty() && cell.fontSize <= 0 && cell.bold < 0)
+            if (!cell.hasFont())
                 return {};
             QFont font = m_grid->font();
             if (!cell.fontName.isEmpty())
@@ -214,7 +234,7 @@ public:
                 align = m_grid->m_colAligns.value(col, -1);
             if (align < 0 && row == 0)
                 align = flexAlignLeftCenter;
-            return QVariant::fromValue(int(qtAlignment(align, cell.text)));
+            return QVariant::fromValue(int(qtAlignment(align, m_cells[row][col].text)));
         }
         case Qt::DecorationRole:
             return cell.picture.isNull() ? QVariant() : QVariant(cell.picture);
@@ -433,6 +453,19 @@ FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
 
     m_colWidths = {-1, -1};
     m_colAligns = {-1, -1};
+
+    // The columns are laid again once the texts written in a row of calls
+    // are all there: before the grid paints, when a form asks where a cell
+    // is, or when control is back in the event loop.
+    m_fitTimer = new QTimer(this);
+    m_fitTimer->setSingleShot(true);
+    m_fitTimer->setInterval(0);
+    connect(m_fitTimer, &QTimer::timeout, this, [this] { layColumns(); });
+    m_fit = std::make_unique<ColumnFit>(m_view, [this] {
+        if (m_fitColumns && !m_fitTimer->isActive())
+            m_fitTimer->start();
+    });
+    m_fit->setColumnCount(2);
 }
 
 FlexGrid::~FlexGrid()
@@ -456,6 +489,10 @@ void FlexGrid::setRows(int rows)
         return;
     const int before = Rows();
     m_model->setGridRows(rows);
+    if (rows < before) {
+        for (int c = 0; c < Cols(); ++c)
+            m_fit->rescanColumn(c);
+    }
     for (int r = before; r < rows; ++r) {
         if (m_rowHeights.contains(r) || m_defaultRowHeight >= 0)
             applyRowHeight(r);
@@ -483,6 +520,7 @@ void FlexGrid::setCols(int cols)
         return;
     const int before = Cols();
     m_model->setGridCols(cols);
+    m_fit->setColumnCount(cols);
     m_colWidths.resize(cols);
     m_colAligns.resize(cols);
     for (int c = before; c < cols; ++c) {
@@ -514,8 +552,21 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
     Cell &cell = m_model->cell(row, col);
     if (cell.text == text)
         return;
+    const QString before = cell.shown();
     cell.setText(text);
+    cellTextChanged(row, col, before);
     m_model->cellChanged(row, col);
+}
+
+void FlexGrid::cellTextChanged(int row, int col, const QString &before)
+{
+    const Cell &cell = m_model->cell(row, col);
+    if (row == 0)
+        m_fit->rescanCaption(col);
+    else if (cell.format().hasFont() || cell.hasPicture())
+        m_fit->rescanColumn(col);
+    else
+        m_fit->cellTextChanged(col, before, cell.shown());
 }
 
 QString FlexGrid::Text() const
@@ -703,6 +754,7 @@ bool FlexGrid::RowIsVisible(int row) const
 
 bool FlexGrid::ColIsVisible(int col) const
 {
+    layColumns();
     if (col < 0 || col >= Cols() || m_view->isColumnHidden(col))
         return false;
     if (col < m_frozen->count() && m_frozen->isShown())
@@ -713,6 +765,7 @@ bool FlexGrid::ColIsVisible(int col) const
 
 void FlexGrid::ensureVisible(int row, int col)
 {
+    layColumns();
     if (row >= 1 && row < Rows() && col >= 0 && col < Cols()) {
         m_view->scrollTo(m_model->index(row - 1, col));
         m_frozen->uncover(col);
@@ -790,6 +843,7 @@ int FlexGrid::ColPos(int col) const
 {
     if (col < 0 || col >= Cols())
         return 0;
+    layColumns();
     return pixelsToTwipsX(m_view->viewport()->mapTo(this, QPoint(columnLeft(col), 0)).x());
 }
 
@@ -820,24 +874,21 @@ void FlexGrid::setColWidth(int col, int twips)
 void FlexGrid::applyColumnWidth(int col)
 {
     const int twips = m_colWidths.value(col, -1);
-    if (twips < 0) {
-        m_view->setColumnHidden(col, false);
-        m_view->setColumnWidth(col, m_view->horizontalHeader()->defaultSectionSize());
-        return;
-    }
-    const int pixels = twipsToPixelsX(twips);
+    const int pixels = twips < 0 ? m_view->horizontalHeader()->defaultSectionSize() : twipsToPixelsX(twips);
     // A column of one twip or less is how the forms hide a column.
     m_view->setColumnHidden(col, pixels <= 0);
-    if (pixels > 0)
-        m_view->setColumnWidth(col, pixels);
     if (m_fitColumns)
-        fitColumns();
+        m_fit->relay();
+    else if (pixels > 0) {
+        m_view->setColumnWidth(col, pixels);
+    }
 }
 
 QRect FlexGrid::cellRect(int row, int col) const
 {
     if (!validCell(row, col) || m_view->isColumnHidden(col))
         return {};
+    layColumns();
     const int left = columnLeft(col);
     const int width = m_view->columnWidth(col);
     QRect rect;
@@ -900,7 +951,7 @@ void FlexGrid::setFormatString(const QString &format)
         }
         m_colAligns[c] = align;
         setTextMatrix(0, c, caption);
-        m_model->cell(0, c).align = align;
+        m_model->cell(0, c).ownFormat().align = align;
         m_model->cellChanged(0, c);
         m_colWidths[c] = pixelsToTwipsX(metrics.horizontalAdvance(caption) + 8);
         applyColumnWidth(c);
@@ -933,7 +984,7 @@ int FlexGrid::CellAlignment(int row, int col) const
 {
     if (!validCell(row, col))
         return flexAlignGeneral;
-    const int align = m_model->cell(row, col).align;
+    const int align = m_model->cell(row, col).format().align;
     return align < 0 ? ColAlignment(col) : align;
 }
 
@@ -946,7 +997,7 @@ void FlexGrid::setCellAlignment(int row, int col, int alignment)
 {
     if (!validCell(row, col))
         return;
-    m_model->cell(row, col).align = alignment;
+    m_model->cell(row, col).ownFormat().align = alignment;
     m_model->cellChanged(row, col);
 }
 
@@ -972,7 +1023,7 @@ void FlexGrid::setCellBackColor(int row, int col, const QColor &color)
 {
     if (!validCell(row, col))
         return;
-    m_model->cell(row, col).back = color;
+    m_model->cell(row, col).ownFormat().back = color;
     m_model->cellChanged(row, col);
 }
 
@@ -1003,7 +1054,7 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor &color)
 {
     if (!validCell(row, col))
         return;
-    m_model->cell(row, col).fore = color;
+    m_model->cell(row, col).ownFormat().fore = color;
     m_model->cellChanged(row, col);
 }
 
@@ -1016,7 +1067,7 @@ QString FlexGrid::CellFontName(int row, int col) const
 {
     if (!validCell(row, col))
         return {};
-    const QString name = m_model->cell(row, col).fontName;
+    const QString name = m_model->cell(row, col).format().fontName;
     return name.isEmpty() ? font().family() : name;
 }
 
@@ -1029,7 +1080,8 @@ void FlexGrid::setCellFontName(int row, int col, const QString &name)
 {
     if (!validCell(row, col))
         return;
-    m_model->cell(row, col).fontName = name;
+    m_model->cell(row, col).ownFormat().fontName = name;
+    row == 0 ? m_fit->rescanCaption(col) : m_fit->rescanColumn(col);
     m_model->cellChanged(row, col);
 }
 
@@ -1037,7 +1089,7 @@ double FlexGrid::CellFontSize(int row, int col) const
 {
     if (!validCell(row, col))
         return 0;
-    const double size = m_model->cell(row, col).fontSize;
+    const double size = m_model->cell(row, col).format().fontSize;
     return size > 0 ? size : font().pointSizeF();
 }
 
@@ -1050,7 +1102,8 @@ void FlexGrid::setCellFontSize(int row, int col, double points)
 {
     if (!validCell(row, col))
         return;
-    m_model->cell(row, col).fontSize = points;
+    m_model->cell(row, col).ownFormat().fontSize = points;
+    row == 0 ? m_fit->rescanCaption(col) : m_fit->rescanColumn(col);
     m_model->cellChanged(row, col);
 }
 
@@ -1058,7 +1111,7 @@ bool FlexGrid::CellFontBold(int row, int col) const
 {
     if (!validCell(row, col))
         return false;
-    const int bold = m_model->cell(row, col).bold;
+    const int bold = m_model->cell(row, col).format().bold;
     return bold < 0 ? font().bold() : bold == 1;
 }
 
@@ -1071,13 +1124,14 @@ void FlexGrid::setCellFontBold(int row, int col, bool bold)
 {
     if (!validCell(row, col))
         return;
-    m_model->cell(row, col).bold = bold ? 1 : 0;
+    m_model->cell(row, col).ownFormat().bold = bold ? 1 : 0;
+    row == 0 ? m_fit->rescanCaption(col) : m_fit->rescanColumn(col);
     m_model->cellChanged(row, col);
 }
 
 QPixmap FlexGrid::CellPicture(int row, int col) const
 {
-    return validCell(row, col) ? m_model->cell(row, col).picture : QPixmap();
+    return validCell(row, col) ? m_model->cell(row, col).format().picture : QPixmap();
 }
 
 void FlexGrid::setCellPicture(const QPixmap &picture)
@@ -1089,7 +1143,8 @@ void FlexGrid::setCellPicture(int row, int col, const QPixmap &picture)
 {
     if (!validCell(row, col))
         return;
-    m_model->cell(row, col).picture = picture;
+    m_model->cell(row, col).ownFormat().picture = picture;
+    row == 0 ? m_fit->rescanCaption(col) : m_fit->rescanColumn(col);
     m_model->cellChanged(row, col);
 }
 
@@ -1097,7 +1152,7 @@ void FlexGrid::setCellToolTip(int row, int col, const QString &text)
 {
     if (!validCell(row, col))
         return;
-    m_model->cell(row, col).toolTip = text;
+    m_model->cell(row, col).ownFormat().toolTip = text;
     m_model->cellChanged(row, col);
 }
 
@@ -1176,6 +1231,7 @@ void FlexGrid::Clear()
                 cell.clearFormat();
             }
     });
+    m_fit->rescanAll();
     applySelection();
 }
 
@@ -1190,6 +1246,8 @@ void FlexGrid::AddItem(const QString &item, int index)
     for (int c = 0; c < cells.size() && c < parts.size(); ++c)
         cells[c].setText(parts.at(c));
     m_model->insertGridRow(index, cells);
+    for (int c = 0; c < cells.size() && c < parts.size(); ++c)
+        m_fit->cellTextChanged(c, QString(), cells[c].shown());
     // Row heights set per row move with their rows.
     QHash<int, int> moved;
     for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
@@ -1211,6 +1269,8 @@ void FlexGrid::RemoveItem(int row)
         blankRow(row);
         return;
     }
+    for (int c = 0; c < Cols(); ++c)
+        m_fit->cellTextChanged(c, m_model->cell(row, c).shown(), QString());
     m_model->removeGridRow(row);
     QHash<int, int> moved;
     for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it) {
@@ -1244,7 +1304,7 @@ void FlexGrid::setRedraw(bool redraw)
     m_redraw = redraw;
     if (redraw) {
         m_model->releaseChanges();
-        fitColumns();
+        layColumns();
         m_view->setUpdatesEnabled(true);
         m_view->viewport()->update();
     } else {
@@ -1279,23 +1339,34 @@ void FlexGrid::setDataSource(const db::Recordset &records)
         for (int c = 0; c < cols; ++c) {
             Cell header;
             header.text = c >= FixedCols() && fromField[c] ? records.fieldName(c - FixedCols()) : captions[c];
-            if (c < oldCols) {
-                header.align = cells[0][c].align;
-                header.back = cells[0][c].back;
-                header.fore = cells[0][c].fore;
+            if (c < oldCols && cells[0][c].extra) {
+                const CellFormat &kept = cells[0][c].format();
+                CellFormat &format = header.ownFormat();
+                format.align = kept.align;
+                format.back = kept.back;
+                format.fore = kept.fore;
             }
             cells[0][c] = header;
         }
+        // The rows are written where they are: a list read again at every
+        // visit keeps its memory instead of giving it back and taking it anew.
+        const QVariant null;
         for (int r = 1; r < rows; ++r) {
-            QVector<Cell> row(cols);
-            if (r - 1 < data.size()) {
-                const QVector<QVariant> &values = data.at(r - 1);
-                for (int f = 0; f < fields; ++f)
-                    row[f + FixedCols()].setText(displayText(values.value(f)));
+            QVector<Cell> &row = cells[r];
+            const QVector<QVariant> *values = r - 1 < data.size() ? &data.at(r - 1) : nullptr;
+            for (int c = 0; c < cols; ++c) {
+                Cell &cell = row[c];
+                cell.clearFormat();
+                const int f = c - FixedCols();
+                if (values && f >= 0 && f < fields)
+                    cell.setText(displayText(f < values->size() ? values->at(f) : null));
+                else
+                    cell.setText({});
             }
-            cells[r] = row;
         }
     });
+    m_fit->setColumnCount(cols);
+    m_fit->rescanAll();
     m_fieldCaptions.clear();
     for (int c = FixedCols(); c < cols; ++c)
         m_fieldCaptions.insert(c, fromField[c]);
@@ -1308,82 +1379,72 @@ void FlexGrid::setDataSource(const db::Recordset &records)
     m_row = m_rowSel = 1;
     m_col = m_colSel = qMin(FixedCols(), cols - 1);
     applySelection();
-    fitColumns();
+    layColumns();
 }
 
 void FlexGrid::setFitColumnsToWidth(bool fit)
 {
+    if (m_fitColumns == fit)
+        return;
     m_fitColumns = fit;
     if (fit) {
-        fitColumns();
+        m_fit->relay();
+        layColumns();
     } else {
+        m_fitTimer->stop();
         for (int c = 0; c < Cols(); ++c)
             applyColumnWidth(c);
     }
 }
 
-int FlexGrid::longestTextPixels(int col) const
+int FlexGrid::maxColumnPixels() const
 {
-    // Widths grow with the number of characters in one font: only the
-    // longest few texts of a column are measured, so that fitting a ward of
-    // a thousand rows costs a scan, not a thousand measurements.
-    constexpr qsizetype measured = 2;
-    qsizetype longest = 0;
-    for (int r = 1; r < Rows(); ++r)
-        longest = qMax(longest, m_model->cell(r, col).shown().size());
-    const QFontMetrics metrics(m_view->font());
-    int widest = 0;
-    for (int r = 1; r < Rows(); ++r) {
-        const QString &text = m_model->cell(r, col).shown();
-        if (!text.isEmpty() && text.size() + measured >= longest) {
-            const QVariant font = m_model->cellData(r, col, Qt::FontRole);
-            widest = qMax(widest, font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
-                                                 : metrics.horizontalAdvance(text));
-        }
-    }
-    // Cell text stands inside the focus frame's margins on either side.
-    const int cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 2;
-    const QString caption = m_model->cell(0, col).text.trimmed();
-    const int headerMargin = 2 * m_view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view) + 2;
-    const int header = caption.isEmpty() ? 0 : QFontMetrics(m_view->horizontalHeader()->font()).horizontalAdvance(caption) + headerMargin;
-    return qMax(widest > 0 ? widest + cellMargin : 0, header);
+    return m_fit->cap(m_view->viewport()->width());
 }
 
-void FlexGrid::fitColumns()
+int FlexGrid::widestCellPixels(int col) const
 {
-    if (!m_fitColumns || !m_redraw)
+    int widest = 0;
+    for (int r = 1; r < Rows(); ++r) {
+        const Cell &cell = m_model->cell(r, col);
+        const QString &text = cell.shown();
+        int pixels = 0;
+        if (cell.format().hasFont()) {
+            pixels = m_fit->cellPixels(text, m_model->cellData(r, col, Qt::FontRole).value<QFont>());
+        } else if (!text.isEmpty() && m_fit->mayBeWider(text, widest)) {
+            pixels = m_fit->cellPixels(text);
+        }
+        // A picture stands before the text.
+        if (cell.hasPicture())
+            pixels += qCeil(cell.format().picture.deviceIndependentSize().width()) + 4;
+        widest = qMax(widest, pixels);
+    }
+    return widest;
+}
+
+int FlexGrid::captionPixels(int col) const
+{
+    const QString caption = m_model->cell(0, col).shown().trimmed();
+    const QVariant font = m_model->cellData(0, col, Qt::FontRole);
+    return font.isValid() ? m_fit->captionPixels(caption, font.value<QFont>()) : m_fit->captionPixels(caption);
+}
+
+void FlexGrid::layColumns() const
+{
+    // Laying the columns is settling what the texts ask for: positions read
+    // from a const grid lay them first, as painting does.
+    if (!m_fitColumns || !m_redraw || !m_fit->isStale())
         return;
+    m_fitTimer->stop();
     const int cols = Cols();
     QVector<int> design(cols, 0);
-    QVector<int> widths(cols, 0);
-    int total = 0;
-    int designTotal = 0;
-    int last = -1;
     for (int c = 0; c < cols; ++c) {
         const int twips = m_colWidths.value(c, -1);
-        const int pixels = twips < 0 ? m_view->horizontalHeader()->defaultSectionSize() : twipsToPixelsX(twips);
-        if (pixels <= 0)
-            continue; // a hidden column stays hidden
-        design[c] = pixels;
-        widths[c] = qMax(pixels, longestTextPixels(c));
-        total += widths[c];
-        designTotal += pixels;
-        last = c;
+        design[c] = twips < 0 ? m_view->horizontalHeader()->defaultSectionSize() : twipsToPixelsX(twips);
     }
-    if (last < 0)
-        return;
-    // Room left over goes to the columns in proportion to their design
-    // widths, the last one taking what rounding leaves.
-    const int room = m_view->viewport()->width() - total;
-    if (room > 0 && designTotal > 0) {
-        int given = 0;
-        for (int c = 0; c < last; ++c) {
-            const int share = int(qint64(room) * design[c] / designTotal);
-            widths[c] += share;
-            given += share;
-        }
-        widths[last] += room - given;
-    }
+    const QVector<int> widths = m_fit->lay(design, FixedCols(), m_view->viewport()->width(),
+                                           {[this](int c) { return widestCellPixels(c); },
+                                            [this](int c) { return captionPixels(c); }});
     for (int c = 0; c < cols; ++c) {
         if (design[c] > 0 && m_view->columnWidth(c) != widths[c])
             m_view->setColumnWidth(c, widths[c]);
@@ -1548,8 +1609,13 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseMove:
             return handleMouse(widget, event);
         case QEvent::Resize:
-            if (watched == m_view->viewport())
-                fitColumns();
+            if (watched == m_view->viewport()) {
+                m_fit->relay();
+                layColumns();
+            }
+            break;
+        case QEvent::Paint:
+            layColumns();
             break;
         default:
             break;
@@ -1576,6 +1642,8 @@ void FlexGrid::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange && m_defaultRowHeight < 0)
         m_view->verticalHeader()->setDefaultSectionSize(defaultRowHeightPixels());
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_fit->fontsChanged();
     QWidget::changeEvent(event);
 }
 

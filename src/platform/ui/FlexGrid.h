@@ -7,7 +7,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <memory>
+
 class QTableView;
+class QTimer;
 
 namespace db {
 class Recordset;
@@ -15,6 +18,7 @@ class Recordset;
 
 namespace ui {
 
+class ColumnFit;
 class FlexGridModel;
 class FrozenColumns;
 
@@ -208,14 +212,19 @@ public:
     /// Blanks the cells of a row from `firstCol` to `lastCol` (-1: last).
     void blankRow(int row, int firstCol = 0, int lastCol = -1);
 
-    /// Columns that use the room the grid is given: none narrower than its
-    /// longest text (header included), and the room left over shared in
-    /// proportion to the widths set (ColWidth), the last column taking the
-    /// rest. The widths set stay what ColWidth answers; hidden columns stay
-    /// hidden. Off by default: a grid whose form places things by its
-    /// column edges keeps its widths.
+    /// Columns that show their texts whole and use the room the grid is
+    /// given: none narrower than the width set (ColWidth), its caption and
+    /// its widest cell (a column grown for its texts up to
+    /// maxColumnPixels()), and the room left over shared among the columns
+    /// of cells in proportion to the widths set, the last taking the rest.
+    /// The widths set stay what ColWidth answers; hidden columns stay
+    /// hidden; cellRect, ColPos and the other positions answer the columns
+    /// as laid. On by default; off, the columns are exactly as set.
     bool FitColumnsToWidth() const { return m_fitColumns; }
     void setFitColumnsToWidth(bool fit);
+    /// The widest a fitted column grows for its texts (pixels); a column at
+    /// this width may cut a long text, as one set wider by the form may not.
+    int maxColumnPixels() const;
 
     /// Drawing off while a form fills the grid, on to paint it once. Cell
     /// changes made meanwhile are announced once, when drawing resumes.
@@ -266,8 +275,10 @@ private:
     void moveTo(int row, int col, bool scroll);
     void applySelection();
     void applyColumnWidth(int col);
-    void fitColumns();
-    int longestTextPixels(int col) const;
+    void layColumns() const;
+    int widestCellPixels(int col) const;
+    int captionPixels(int col) const;
+    void cellTextChanged(int row, int col, const QString &before);
     void applyRowHeight(int row);
     int defaultRowHeightPixels() const;
     template <class Fn> void forCurrentCells(Fn fn);
@@ -296,7 +307,9 @@ private:
     FlexFillStyle m_fillStyle = flexFillSingle;
     bool m_redraw = true;
     int m_fixedCols = 1;
-    bool m_fitColumns = false;
+    bool m_fitColumns = true;
+    std::unique_ptr<ColumnFit> m_fit;
+    QTimer *m_fitTimer = nullptr;
     int m_mouseRow = -1;
     int m_mouseCol = -1;
     int m_pressedButtons = 0;

@@ -58,6 +58,16 @@ QString programName()
     return QStringLiteral("Corvella");
 }
 
+int widthForTitle(const QString &title)
+{
+    // Title bars draw the title in a bold face of the desktop's font; the
+    // icon and the three buttons take about five title-bar heights.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 5 * (metrics.height() + 8);
+}
+
 void markAsBox(QWidget *window)
 {
     if (window)

@@ -97,6 +97,10 @@ bool unload()
 /// The program's name, as its captions and untitled message boxes show it.
 QString programName();
 
+/// The width a window needs for the window manager to show its title whole
+/// in the title bar, beside the window's icon and buttons.
+int widthForTitle(const QString &title);
+
 /// Base of the program's dialogs. It joins the loaded forms, raises `Load`
 /// once as it loads, and gives the keyboard the rules the nurses know from
 /// Windows instead of a dialog's: a focused button takes its own Enter,

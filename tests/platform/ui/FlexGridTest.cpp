@@ -91,6 +91,8 @@ TEST_F(FlexGridTest, FormatStringCaptionsAlignsAndNeverDropsColumns)
 
 TEST_F(FlexGridTest, ColumnWidthsReadBackExactlyAndTinyWidthsHide)
 {
+    // Columns as set, not fitted to their texts and the room.
+    grid->setFitColumnsToWidth(false);
     fill(3, 5);
     struct Case
     {
@@ -349,11 +351,15 @@ TEST_F(FlexGridTest, PositionsForBoxesLaidOverCells)
     grid->setColWidth(1, 1500);
     grid->setRowHeightMin(405);
     EXPECT_EQ(grid->RowHeight(2), 405);
-    EXPECT_EQ(grid->ColPos(2) - grid->ColPos(1), 1500);
     EXPECT_EQ(grid->RowPos(3) - grid->RowPos(2), 405);
     grid->setRow(2);
     grid->setCol(1);
     EXPECT_EQ(grid->CellHeight(), 405);
+    // The column as laid: at least as set, and where the next one starts.
+    EXPECT_GE(grid->CellWidth(), 1500);
+    EXPECT_EQ(grid->ColPos(2) - grid->ColPos(1), grid->CellWidth());
+    grid->setFitColumnsToWidth(false);
+    EXPECT_EQ(grid->ColPos(2) - grid->ColPos(1), 1500);
     EXPECT_EQ(grid->CellWidth(), 1500);
     EXPECT_EQ(grid->CellLeft(), grid->ColPos(1));
     EXPECT_EQ(grid->CellTop(), grid->RowPos(2));
@@ -431,4 +437,104 @@ TEST_F(FlexGridTest, FixedColumnsStayInViewWhileTheOthersScrollSideways)
     grid->setCols(4);
     QTest::qWait(1);
     EXPECT_EQ(grid->childAt(grid->cellRect(lastRow, 0).center()), grid->view()->viewport());
+}
+
+TEST_F(FlexGridTest, ColumnsWidenToTheirCaptionAndWidestCellAndShareTheRoomOver)
+{
+    const QFontMetrics cells(grid->view()->font());
+    const QFontMetrics captions(grid->view()->horizontalHeader()->font());
+    const QString longName = QStringLiteral("POTASSIUM, SERUM (REPEAT SAMPLE)");
+    const QString longCaption = QStringLiteral("Date and Time Verified");
+    fill(4, 6);
+    grid->setColWidth(0, 1);      // the hidden marker column
+    grid->setColWidth(1, 300);    // narrower than its widest cell
+    grid->setColWidth(2, 300);    // narrower than its caption
+    grid->setColWidth(3, 2400);   // wider than all it shows
+    grid->setColWidth(4, 1);      // hidden, whatever it holds
+    grid->setColWidth(5, 600);
+    grid->setTextMatrix(2, 1, longName);
+    grid->setTextMatrix(0, 2, longCaption);
+    grid->setTextMatrix(3, 4, longName);
+    const QTableView &view = *grid->view();
+    // Without the event loop between: the form asks where a cell is.
+    EXPECT_GT(grid->cellRect(2, 1).width(), cells.horizontalAdvance(longName));
+    EXPECT_GT(view.columnWidth(2), captions.horizontalAdvance(longCaption));
+    EXPECT_GE(view.columnWidth(3), twipsToPixelsX(2400));
+    EXPECT_TRUE(view.isColumnHidden(0));
+    EXPECT_TRUE(view.isColumnHidden(4));
+    // The room over is given to the columns of cells, so that the last
+    // ends at the grid's right edge; the widths set are what the form reads.
+    int total = 0;
+    for (int c = 0; c < grid->Cols(); ++c)
+        total += view.isColumnHidden(c) ? 0 : view.columnWidth(c);
+    EXPECT_EQ(total, view.viewport()->width());
+    EXPECT_EQ(grid->ColWidth(1), 300);
+    EXPECT_EQ(grid->ColWidth(2), 300);
+
+    // The text that made the column wide goes: the column narrows again, but
+    // never below its caption or the width set.
+    grid->setTextMatrix(2, 1, QStringLiteral("K"));
+    grid->setColWidth(5, 6000);
+    QCoreApplication::processEvents();
+    EXPECT_LT(view.columnWidth(1), cells.horizontalAdvance(longName));
+    EXPECT_GE(view.columnWidth(1), twipsToPixelsX(300));
+
+    // A column's text longer than the room: the column stops at a cap and
+    // leaves the others their room.
+    grid->setColWidth(5, 600);
+    grid->setTextMatrix(1, 5, QString(400, u'W'));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.columnWidth(5), grid->maxColumnPixels());
+    EXPECT_LT(view.columnWidth(5), view.viewport()->width());
+}
+
+TEST_F(FlexGridTest, FittedColumnsFollowEveryWayOfFillingTheGrid)
+{
+    const QFontMetrics cells(grid->view()->font());
+    const QString wide = QStringLiteral("CEFTRIAXONE 1G VIAL IV");
+    const QTableView &view = *grid->view();
+    grid->resize(300, 300);
+    grid->setCols(3);
+    grid->setColWidth(1, 300);
+    grid->setColWidth(2, 300);
+    QCoreApplication::processEvents();
+    const int roomy1 = view.columnWidth(1);
+    ASSERT_LT(qMax(roomy1, view.columnWidth(2)), cells.horizontalAdvance(wide)) << "the grid leaves less room than the text asks";
+
+    // A row added with its texts.
+    grid->AddItem(QStringLiteral("\t") + wide + QStringLiteral("\tx"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.columnWidth(1), cells.horizontalAdvance(wide));
+    // Removed: the column gives the room back.
+    grid->RemoveItem(grid->Rows() - 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.columnWidth(1), roomy1);
+
+    // Filled while drawing is off: laid once drawing resumes.
+    grid->setRedraw(false);
+    grid->setRows(40);
+    for (int r = 1; r < 40; ++r)
+        grid->setTextMatrix(r, 2, r == 39 ? wide : QStringLiteral("short"));
+    grid->setRedraw(true);
+    EXPECT_GT(view.columnWidth(2), cells.horizontalAdvance(wide));
+
+    // A bold cell is measured in its own font.
+    grid->setTextMatrix(3, 1, wide);
+    grid->setCellFontBold(3, 1, true);
+    QFont bold = grid->view()->font();
+    bold.setBold(true);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.columnWidth(1), QFontMetrics(bold).horizontalAdvance(wide));
+
+    // Emptied: back to the widths set and the room.
+    grid->Clear();
+    QCoreApplication::processEvents();
+    EXPECT_LT(view.columnWidth(1), cells.horizontalAdvance(wide));
+    EXPECT_LT(view.columnWidth(2), cells.horizontalAdvance(wide));
+
+    // Bound to a recordset: the rows read.
+    db::Recordset records({QStringLiteral("Code"), QStringLiteral("Description")},
+                          {{QStringLiteral("A1"), wide}, {QStringLiteral("A2"), QStringLiteral("x")}});
+    grid->setDataSource(records);
+    EXPECT_GT(view.columnWidth(2), cells.horizontalAdvance(wide));
 }

@@ -1,0 +1,248 @@
+#include "platform/ui/ColumnFit.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+
+namespace ui {
+
+namespace {
+
+/// A grid measures at most this many texts per font before it forgets them
+/// and starts again: a station that stays open for weeks keeps its memory.
+constexpr qsizetype measuredLimit = 50000;
+
+} // namespace
+
+ColumnFit::ColumnFit(const QTableView *view, std::function<void()> stale) : m_view(view), m_onStale(std::move(stale))
+{
+}
+
+void ColumnFit::setColumnCount(int cols)
+{
+    const int before = int(m_cells.size());
+    m_cells.resize(cols);
+    m_captions.resize(cols);
+    m_cellsStale.resize(cols);
+    m_captionStale.resize(cols);
+    for (int c = before; c < cols; ++c) {
+        m_cells[c] = 0;
+        m_captions[c] = 0;
+        m_cellsStale[c] = true;
+        m_captionStale[c] = true;
+    }
+    markStale();
+}
+
+void ColumnFit::cellTextChanged(int col, const QString &before, const QString &after)
+{
+    if (col < 0 || col >= m_cells.size() || m_cellsStale[col])
+        return;
+    const int widest = m_cells[col];
+    int afterPixels = 0;
+    if (!after.isEmpty() && mayBeWider(after, widest)) {
+        afterPixels = cellPixels(after);
+        if (afterPixels > widest) {
+            m_cells[col] = afterPixels;
+            markStale();
+            return;
+        }
+    }
+    // The text that made the column widest went: it may narrow.
+    if (!before.isEmpty() && mayBeWider(before, widest - 1) && cellPixels(before) >= widest && afterPixels < widest)
+        rescanColumn(col);
+}
+
+void ColumnFit::rescanColumn(int col)
+{
+    if (col < 0 || col >= m_cells.size())
+        return;
+    m_cellsStale[col] = true;
+    markStale();
+}
+
+void ColumnFit::rescanCaption(int col)
+{
+    if (col < 0 || col >= m_captions.size())
+        return;
+    m_captionStale[col] = true;
+    markStale();
+}
+
+void ColumnFit::rescanAll()
+{
+    m_cellsStale.fill(true);
+    m_captionStale.fill(true);
+    markStale();
+}
+
+void ColumnFit::fontsChanged()
+{
+    m_measured.clear();
+    m_maxCharWidth = -1;
+    m_cellMargin = -1;
+    rescanAll();
+}
+
+void ColumnFit::relay()
+{
+    markStale();
+}
+
+void ColumnFit::markStale()
+{
+    if (m_stale)
+        return;
+    m_stale = true;
+    if (m_onStale)
+        m_onStale();
+}
+
+int ColumnFit::cap(int room) const
+{
+    // Two thirds of the room, and never so little that a few words do not
+    // fit a column of a grid not laid out yet.
+    return qMax(room * 2 / 3, 40 * QFontMetrics(m_view->font()).averageCharWidth());
+}
+
+QVector<int> ColumnFit::lay(const QVector<int> &design, int fixedCols, int room, const Scan &scan)
+{
+    const int cols = int(design.size());
+    if (m_cells.size() != cols)
+        setColumnCount(cols);
+    m_stale = false;
+    const int limit = cap(room);
+    QVector<int> widths(cols, 0);
+    int total = 0;
+    for (int c = 0; c < cols; ++c) {
+        if (design[c] <= 0)
+            continue; // a hidden column stays hidden
+        if (m_cellsStale[c]) {
+            m_cells[c] = scan.cells(c);
+            m_cellsStale[c] = false;
+        }
+        if (m_captionStale[c]) {
+            m_captions[c] = scan.caption(c);
+            m_captionStale[c] = false;
+        }
+        widths[c] = qMax(design[c], qMin(qMax(m_cells[c], m_captions[c]), limit));
+        total += widths[c];
+    }
+    // Room left over goes to the columns of cells (not the row captions) in
+    // proportion to their design widths, the last one taking what rounding
+    // leaves.
+    const int spare = room - total;
+    if (spare <= 0)
+        return widths;
+    int shared = 0;
+    int last = -1;
+    for (int pass = 0; pass < 2 && last < 0; ++pass) {
+        for (int c = pass == 0 ? fixedCols : 0; c < cols; ++c) {
+            if (design[c] > 0) {
+                shared += design[c];
+                last = c;
+            }
+        }
+    }
+    if (last < 0 || shared <= 0)
+        return widths;
+    int given = 0;
+    for (int c = last < fixedCols ? 0 : fixedCols; c < last; ++c) {
+        if (design[c] <= 0)
+            continue;
+        const int share = int(qint64(spare) * design[c] / shared);
+        widths[c] += share;
+        given += share;
+    }
+    widths[last] += spare - given;
+    return widths;
+}
+
+int ColumnFit::cellMargin() const
+{
+    // The view draws a cell's text inside the focus frame's margin on
+    // either side, and the grid lines take a pixel each.
+    if (m_cellMargin < 0)
+        m_cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 2;
+    return m_cellMargin;
+}
+
+int ColumnFit::captionMargin() const
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    return 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+}
+
+int ColumnFit::cellPixels(const QString &text) const
+{
+    return cellPixels(text, m_view->font());
+}
+
+int ColumnFit::cellPixels(const QString &text, const QFont &font) const
+{
+    return text.isEmpty() ? 0 : measure(font, text) + cellMargin();
+}
+
+int ColumnFit::captionPixels(const QString &text) const
+{
+    return captionPixels(text, m_view->horizontalHeader()->font());
+}
+
+int ColumnFit::captionPixels(const QString &text, const QFont &font) const
+{
+    return text.isEmpty() ? 0 : measure(font, text) + captionMargin();
+}
+
+bool ColumnFit::mayBeWider(const QString &text, int pixels) const
+{
+    if (m_maxCharWidth < 0)
+        m_maxCharWidth = QFontMetrics(m_view->font()).maxWidth();
+    return qint64(text.size()) * m_maxCharWidth + cellMargin() > pixels;
+}
+
+qsizetype ColumnFit::measuredTexts() const
+{
+    qsizetype count = 0;
+    for (const Measured &measured : m_measured)
+        count += measured.widths.size();
+    return count;
+}
+
+int ColumnFit::measure(const QFont &font, const QString &text) const
+{
+    Measured *measured = nullptr;
+    for (Measured &m : m_measured) {
+        if (m.font == font) {
+            measured = &m;
+            break;
+        }
+    }
+    if (!measured) {
+        m_measured.append({font, {}});
+        measured = &m_measured.last();
+    }
+    const auto known = measured->widths.constFind(text);
+    if (known != measured->widths.cend())
+        return *known;
+    if (measured->widths.size() >= measuredLimit)
+        measured->widths.clear();
+    const int pixels = textPixels(font, text);
+    measured->widths.insert(text, pixels);
+    return pixels;
+}
+
+int ColumnFit::textPixels(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    if (!text.contains(u'\n') && !text.contains(QChar::LineSeparator))
+        return metrics.horizontalAdvance(text);
+    int widest = 0;
+    QString lines = text;
+    lines.replace(QChar::LineSeparator, u'\n');
+    for (const QStringView line : QStringView(lines).split(u'\n'))
+        widest = qMax(widest, metrics.horizontalAdvance(line.toString()));
+    return widest;
+}
+
+} // namespace ui
