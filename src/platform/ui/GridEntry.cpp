@@ -15,6 +15,7 @@ GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
     : QObject(parent ? parent : grid), m_grid(grid), m_box(box), m_mode(mode)
 {
     m_box->hide();
+    m_boxObject = box;
     box->installEventFilter(this);
     connect(box, &QLineEdit::selectionChanged, this, &GridEntry::keepOfferSelected);
     if (mode == Manual)
@@ -268,7 +269,9 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
     // on the cursor and the selection are hers. Keys the forms' key
     // handlers take (Enter, the arrows between rows, a character a column
     // refuses) never reach the box and leave the offer as it was.
-    if (watched == m_box && m_offered) {
+    // The box is told apart by its address alone: a box being destroyed
+    // still sends events, and is no longer a QLineEdit to cast to.
+    if (m_offered && watched == m_boxObject) {
         switch (event->type()) {
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent *>(event)->key();

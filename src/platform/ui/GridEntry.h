@@ -130,6 +130,8 @@ private:
     std::function<bool(int, int)> m_canPlace;
     std::function<bool(int)> m_rowComplete;
     QHash<int, QPointer<QWidget>> m_sideControls;
+    /// The box as the event filter sees it.
+    const QObject *m_boxObject = nullptr;
     /// The text place() offered, while the nurse has not acted on it.
     bool m_offered = false;
     QString m_offeredText;
