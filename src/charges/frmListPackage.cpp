@@ -103,9 +103,6 @@ frmListPackage::frmListPackage(QWidget *parent) : ui::Form(parent)
     mshflexPackageItems = ui::make<ui::FlexGrid>(this, "mshflexPackageItems");
     mshflexPackageItems->setRowSelection(true);
     mshflexPackageItems->setMinimumWidth(520);
-    // Codes and names are read whole: no column narrower than its text.
-    mshflexPackage->setFitColumnsToWidth(true);
-    mshflexPackageItems->setFitColumnsToWidth(true);
     lblCode = ui::make<QLabel>(this, "lblCode", QStringLiteral("Code"));
     lblPackageName = ui::make<QLabel>(this, "lblPackageName", QStringLiteral("Package Name"));
     lblPackageName->setWordWrap(true);

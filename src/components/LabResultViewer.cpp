@@ -40,9 +40,6 @@ public:
         setWindowTitle(QStringLiteral("Laboratory Result - ") + viewer.PatientName);
         setEscapeCloses(true);
         grdResults = ui::make<ui::FlexGrid>(this, QStringLiteral("grdResults"));
-        // Each result reads whole (test, value, unit, range, flag), and the
-        // room the window has to spare goes to the columns.
-        grdResults->setFitColumnsToWidth(true);
         cmdClose = ui::make<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
         using namespace ui::layout;
         Column { grow(grdResults), Row { st, cmdClose } }.attachTo(this);

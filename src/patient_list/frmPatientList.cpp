@@ -328,10 +328,6 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     gridFont.setPointSizeF(8.25);
     mshPxList->setFont(gridFont);
     mshflexNewAdmission->setFont(gridFont);
-    // Names, doctors and accounts are read whole on any screen: the columns
-    // take the room the window gives them.
-    mshPxList->setFitColumnsToWidth(true);
-    mshflexNewAdmission->setFitColumnsToWidth(true);
     createNotifications(central);
 
     // The legend: each entry is a circle (or the "+") and its text, in the

@@ -150,8 +150,6 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
     cmdCancelEditVitalSigns->hide();
 
     mshflexProcessed = ui::make<ui::FlexGrid>(this, "mshflexProcessed(3)");
-    // A reading's date and time, with its AM/PM, reads whole on any screen.
-    mshflexProcessed->setFitColumnsToWidth(true);
     cmdEditVitalSigns = ui::make<QPushButton>(this, "cmdEditVitalSigns", "Edit");
     cmdDeleteVitalSign = ui::make<QPushButton>(this, "cmdDeleteVitalSign", "Delete");
     cmdPrintVitalSigns = ui::make<QPushButton>(this, "cmdPrintVitalSigns", "&Print");

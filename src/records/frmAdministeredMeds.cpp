@@ -227,8 +227,6 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     cmdSheetPerShift = ui::make<QPushButton>(this, "cmdSheetPerShift", "Sheet per Shift");
     cmdSheetPerShift->setToolTip(QStringLiteral("Print/View Medication Sheet"));
     setCancelButton(cmdOption[1]);
-    for (ui::FlexGrid *grid : {mshFlexList, mshflexMeds, mshFlexTrans, mshflexDetails})
-        grid->setFitColumnsToWidth(true);
 
     using namespace ui::layout;
     Column { grow(mshFlexList) }.attachTo(fraList);

@@ -203,9 +203,6 @@ ActivityTab::ActivityTab(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ActivityTab"));
     for (int kind : {0, 1, 2}) {
         mshflexProcessed[kind] = ui::make<ui::FlexGrid>(this, QStringLiteral("mshflexProcessed(%1)").arg(kind));
-        // No header or request is shown cut off: a column is never narrower
-        // than its text, whatever width the layout gives it.
-        mshflexProcessed[kind]->setFitColumnsToWidth(true);
         ui::connect(mshflexProcessed[kind], &ui::FlexGrid::DblClick, this,
                     [this, kind] { mshflexProcessed_DblClick(kind); }, QStringLiteral("frmFinal.mshflexProcessed"));
         ui::connect(mshflexProcessed[kind], &ui::FlexGrid::MouseMove, this, [] { modStart::TouchAutoLock(); },

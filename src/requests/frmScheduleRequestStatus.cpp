@@ -29,7 +29,6 @@ frmScheduleRequestStatus::frmScheduleRequestStatus(QWidget *parent) : ui::Form(p
     fraPendingRequest = ui::make<QGroupBox>(this, "fraPendingRequest");
     mshflexPending = ui::make<ui::FlexGrid>(this, "mshflexPending");
     mshflexPending->setRowSelection(true);
-    mshflexPending->setFitColumnsToWidth(true);
     cmdPending[1] = ui::make<QPushButton>(this, "cmdPending(1)", "&Revoke");
     cmdPending[2] = ui::make<QPushButton>(this, "cmdPending(2)", "&Close");
     lbl1 = ui::make<QLabel>(this, "lbl1", "Rec. No.");

@@ -48,8 +48,6 @@ ResultsTab::ResultsTab(QWidget *parent) : QWidget(parent)
 
     // Laboratory.
     mshflexLab = ui::make<ui::FlexGrid>(sub[SubLaboratory], "mshflexLab");
-    // Its columns widen to their captions and results in the tab's width.
-    mshflexLab->setFitColumnsToWidth(true);
     mshflexLabTabular = ui::make<ui::FlexGrid>(sub[SubLaboratory], "mshflexLabTabular");
     mshflexLabTabular->hide();
     cmdTabular = ui::make<QPushButton>(sub[SubLaboratory], "cmdTabular", "View Tabular Format");
