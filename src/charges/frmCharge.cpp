@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 /// The colours of the oxygen legend, as the posted list paints tank lines.
 constexpr qint64 kOpenTankColor = 0xC0FFC0;   // light green

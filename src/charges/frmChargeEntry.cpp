@@ -40,7 +40,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 /// The number at the start of a cell's text; 0 when there is none.
 double num(const QString &text)
@@ -57,19 +57,7 @@ QString numberText(double value)
     return lookups::numberText(value);
 }
 
-void tell(const QString &text, int icon)
-{
-    ui::MsgBox(text, icon, kNotification);
-}
-
-template <class Component>
-Component &component(const std::shared_ptr<Component> &held, const char *name)
-{
-    if (!held)
-        throw db::DbError(QStringLiteral("The %1 component is not available.").arg(QLatin1String(name)),
-                          QStringLiteral("frmCharge"));
-    return *held;
-}
+using ui::tell;
 
 bool isClient(const char *client)
 {
@@ -276,7 +264,7 @@ bool frmCharge::serviceStep(const QString &department, int kind)
     const int row = grid.Row();
     const clsParameters &settings = modStart::Parameters();
     const bool heartStation = kind == clsCodeSearch::ListHSExams;
-    clsCodeSearch &search = component(modStart::CodeSearch, "code-search");
+    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmCharge");
     if (!heartStation)
         search.setOtherSectionID(department);
     if (!search.SearchListing(txtEntry->text().trimmed(), kind))
@@ -342,7 +330,7 @@ bool frmCharge::doctorFeeStep()
 {
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    clsCodeSearch &search = component(modStart::CodeSearch, "code-search");
+    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmCharge");
     if (!search.SearchListing(txtEntry->text(), clsCodeSearch::ListDoctors))
         return false;
     const clsDoctorRecord &doctor = search.DoctorRecord();
@@ -393,7 +381,7 @@ bool frmCharge::inventoryItemStep(const QString &department)
 
     if (num(code) < 1) {
         // Not an item code: the nurse picks from the department's list.
-        clsListDrugs &list = component(modStart::DrugListCSR, "drug list");
+        clsListDrugs &list = modStart::component(modStart::DrugListCSR, "drug list", "frmCharge");
         QString listLocation = location;
         code = list.ShowList(code, false, listLocation);
         txtEntry->setText(code);
@@ -403,7 +391,7 @@ bool frmCharge::inventoryItemStep(const QString &department)
     if (isClient("QEV") && modStart::IsNursingCashBasis(m_patient.IdNum) && CheckCashBasisRestriction(code, department))
         return false;
 
-    clsDrug &drug = component(modStart::Drug, "drug");
+    clsDrug &drug = modStart::component(modStart::Drug, "drug", "frmCharge");
     const bool byRoomClass = isClient("QEV") ? InventorySwitch89 : settings.InventoryRoomClassRate();
     const bool found = byRoomClass ? drug.SearchDrug(code, location, QVariant(), m_patient.IdNum)
                                    : drug.SearchDrug(code, location);
@@ -486,7 +474,7 @@ bool frmCharge::inventoryItemStep(const QString &department)
     grid.setTextMatrix(row, colListPrice, price);
 
     if (settings.ShowDosagePostMedicines() && modStart::IsPharmacyRevenue(grid.TextMatrix(row, colDept))) {
-        clsCodeSearch &search = component(modStart::CodeSearch, "code-search");
+        clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmCharge");
         if (search.SearchListing(QString(), clsCodeSearch::ListDosages)) {
             grid.setTextMatrix(row, colDosage, search.DosageRecord().ResultCode);
             grid.setTextMatrix(row, colQuantity, numberText(search.DosageRecord().Frequency));

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 // The mark column's boxes.
 const QString kUnmarked = QStringLiteral("\u2610");

@@ -33,17 +33,14 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 const QString kMarked = QStringLiteral("\u2611");
 
 // The list's columns.
 enum ListColumn { lcMark = 0, lcDept = 1, lcItem = 2, lcDescription = 3, lcQuantity = 4, lcAmount = 5, lcSlip = 6,
                   lcLocation = 9, lcPackage = 10, lcDosage = 11 };
 
-void tell(const QString &text)
-{
-    ui::MsgBox(text, ui::vbInformation, kNotification);
-}
+using ui::tell;
 
 bool isMorva()
 {

@@ -43,7 +43,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 const QString kSlipTime = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
 
 double num(const QString &text)
@@ -51,10 +51,7 @@ double num(const QString &text)
     return lookups::leadingNumber(text);
 }
 
-void tell(const QString &text, int icon)
-{
-    ui::MsgBox(text, icon, kNotification);
-}
+using ui::tell;
 
 /// The counter the station's slips are numbered from: the hospital-wide
 /// row, or the station's own.

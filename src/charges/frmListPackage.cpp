@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 /// The station passes this to both package procedures.
 constexpr int kNurseStation = 14;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 void upperCaseTyping(QLineEdit *box)
 {

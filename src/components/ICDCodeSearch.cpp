@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kICDCodeSearchMembers[] = {
     {"ActiveConnection", InvokePropertyGet | InvokePropertySet},
     {"ValidateICDCode", InvokeMethod},
     {"ICDCode", InvokePropertyGet},
@@ -87,7 +87,7 @@ private:
 
 std::span<const ComponentMember> ICDCodeSearch::members() const
 {
-    return kMembers;
+    return kICDCodeSearchMembers;
 }
 
 bool ICDCodeSearch::ValidateICDCode(const QString &text, const QString &kind)

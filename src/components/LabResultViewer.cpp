@@ -20,7 +20,7 @@ namespace {
         {"UserID", InvokePropertyGet | InvokePropertyLet}, {"StationID", InvokePropertyGet | InvokePropertyLet}, \
         {"isNurse", InvokePropertyGet | InvokePropertyLet}, {"Show_Results", InvokeMethod}
 
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kLabResultViewerMembers[] = {
     LABVIEWER_COMMON_MEMBERS,
     {"DisablePrintButton", InvokePropertyGet | InvokePropertyLet},
     {"PrintedByStation", InvokePropertyGet | InvokePropertyLet},
@@ -56,7 +56,7 @@ std::span<const ComponentMember> LabResultViewer::members() const
 {
     if (m_release == Release::WithoutPrintControls)
         return kOlderMembers;
-    return kMembers;
+    return kLabResultViewerMembers;
 }
 
 void LabResultViewer::Show_Results()

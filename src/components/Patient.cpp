@@ -8,7 +8,7 @@
 #include <QDateTime>
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kPatientMembers[] = {
     {"InitConnect", InvokeMethod},
     {"LoadInfo", InvokeMethod},
     {"AdmissionNumber", InvokePropertyGet},
@@ -41,7 +41,7 @@ int yearsOn(const QDate &birth, const QDate &day)
 
 std::span<const ComponentMember> Patient::members() const
 {
-    return kMembers;
+    return kPatientMembers;
 }
 
 bool Patient::InitConnect(db::Connection &connection)

@@ -3,14 +3,14 @@
 #include "platform/db/Connection.h"
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kChargeSlipMembers[] = {
     {"InitConnection", InvokeMethod},
 };
 } // namespace
 
 std::span<const ComponentMember> clsChargeSlip::members() const
 {
-    return kMembers;
+    return kChargeSlipMembers;
 }
 
 bool clsChargeSlip::InitConnection(db::Connection &connection)

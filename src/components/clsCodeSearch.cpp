@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kCodeSearchMembers[] = {
     {"MTS_Server", InvokePropertyGet | InvokePropertyLet},
     {"SearchMode", InvokePropertyGet | InvokePropertyLet},
     {"Initialize_Classes", InvokeMethod},
@@ -33,7 +33,7 @@ constexpr ComponentMember kMembers[] = {
 
 std::span<const ComponentMember> clsCodeSearch::members() const
 {
-    return kMembers;
+    return kCodeSearchMembers;
 }
 
 void clsCodeSearch::Initialize_Classes()

@@ -5,7 +5,7 @@
 #include <QLocale>
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kConfinementMembers[] = {
     {"Class_Terminate", InvokeMethod},
     {"GetConfinementPeriod", InvokeMethod},
 };
@@ -13,7 +13,7 @@ constexpr ComponentMember kMembers[] = {
 
 std::span<const ComponentMember> clsConfinement::members() const
 {
-    return kMembers;
+    return kConfinementMembers;
 }
 
 void clsConfinement::Class_Terminate()

@@ -5,7 +5,7 @@
 #include <QMap>
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kConfinementResultsMembers[] = {
     {"Class_Terminate", InvokeMethod},
     {"GetConfinementResults", InvokeMethod},
 };
@@ -13,7 +13,7 @@ constexpr ComponentMember kMembers[] = {
 
 std::span<const ComponentMember> clsConfinementResults::members() const
 {
-    return kMembers;
+    return kConfinementResultsMembers;
 }
 
 void clsConfinementResults::Class_Terminate()

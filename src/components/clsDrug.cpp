@@ -8,7 +8,7 @@
 #include <QDateTime>
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kDrugMembers[] = {
     {"InitConnect", InvokeMethod},
     {"SearchDrug", InvokeMethod},
     {"DrugCode", InvokePropertyGet},
@@ -163,7 +163,7 @@ clsDrug::clsDrug() : m_generic(*this), m_slipNumbers(*this)
 
 std::span<const ComponentMember> clsDrug::members() const
 {
-    return kMembers;
+    return kDrugMembers;
 }
 
 bool clsDrug::InitConnect(db::Connection &connection)

@@ -1,12 +1,12 @@
 #include "components/clsHistopathRequest.h"
 
 namespace {
-const ComponentMember kMembers[] = {{"ShowForm", InvokeMethod}};
+const ComponentMember kHistopathRequestMembers[] = {{"ShowForm", InvokeMethod}};
 } // namespace
 
 std::span<const ComponentMember> clsHistopathRequest::members() const
 {
-    return kMembers;
+    return kHistopathRequestMembers;
 }
 
 void clsHistopathRequest::ShowForm(const QString &IdNum, bool viewOnly, const QString &UserName)

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 
@@ -11,7 +12,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kIssuedMedicinesMembers[] = {
     {"InitConnection", InvokeMethod},
     {"DrugsOrCSR", InvokePropertyGet | InvokePropertyLet},
     {"ListIssuedbyDrugs", InvokeMethod},
@@ -20,7 +21,7 @@ constexpr ComponentMember kMembers[] = {
     {"IssuedQuantity", InvokePropertyGet},
 };
 
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 } // namespace
 
 frmIssuedItems::frmIssuedItems(const QString &caption, const db::Recordset &rows, QWidget *parent)
@@ -82,7 +83,7 @@ void frmIssuedItems::grdIssued_KeyPress(int &keyAscii)
 
 std::span<const ComponentMember> clsIssuedMedicines::members() const
 {
-    return kMembers;
+    return kIssuedMedicinesMembers;
 }
 
 bool clsIssuedMedicines::InitConnection(db::Connection &connection)

@@ -3,7 +3,7 @@
 #include "platform/db/Connection.h"
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kListDrugsMembers[] = {
     {"InitConnection", InvokeMethod},
     {"DrugsOrCSR", InvokePropertyGet | InvokePropertyLet},
 };
@@ -26,7 +26,7 @@ clsListDrugs::~clsListDrugs()
 
 std::span<const ComponentMember> clsListDrugs::members() const
 {
-    return kMembers;
+    return kListDrugsMembers;
 }
 
 db::Connection *clsListDrugs::connection() const

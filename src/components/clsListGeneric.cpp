@@ -3,14 +3,14 @@
 #include "platform/db/Connection.h"
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kListGenericMembers[] = {
     {"InitConnection", InvokeMethod},
 };
 } // namespace
 
 std::span<const ComponentMember> clsListGeneric::members() const
 {
-    return kMembers;
+    return kListGenericMembers;
 }
 
 bool clsListGeneric::InitConnection(db::Connection &connection)

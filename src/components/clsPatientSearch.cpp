@@ -9,7 +9,7 @@
 #include <QStringList>
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kPatientSearchMembers[] = {
     {"InitConnection", InvokeMethod},
     {"ValidateAdmission", InvokeMethod},
     {"Admission", InvokePropertyGet},
@@ -296,7 +296,7 @@ bool clsPatientMaster::LoadPatient(const QString &hospNum)
 
 std::span<const ComponentMember> clsPatientSearch::members() const
 {
-    return kMembers;
+    return kPatientSearchMembers;
 }
 
 bool clsPatientSearch::InitConnection(db::Connection &connection, const QString &mtsServerName)

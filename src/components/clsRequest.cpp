@@ -7,7 +7,7 @@
 #include <QLocale>
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kRequestMembers[] = {
     {"Class_Terminate", InvokeMethod},
     {"GetRequests", InvokeMethod},
 };
@@ -15,7 +15,7 @@ constexpr ComponentMember kMembers[] = {
 
 std::span<const ComponentMember> clsRequest::members() const
 {
-    return kMembers;
+    return kRequestMembers;
 }
 
 void clsRequest::Class_Terminate()

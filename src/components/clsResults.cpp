@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 
 namespace {
-constexpr ComponentMember kMembers[] = {
+constexpr ComponentMember kResultsMembers[] = {
     {"Class_Terminate", InvokeMethod},
     {"GetResults", InvokeMethod},
 };
@@ -12,7 +12,7 @@ constexpr ComponentMember kMembers[] = {
 
 std::span<const ComponentMember> clsResults::members() const
 {
-    return kMembers;
+    return kResultsMembers;
 }
 
 void clsResults::Class_Terminate()

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 }
 
 frmCodeSearch::frmCodeSearch(const QString &caption, std::function<db::Recordset(const QString &)> search,

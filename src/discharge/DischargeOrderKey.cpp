@@ -20,10 +20,7 @@
 
 namespace {
 
-void tell(const QString &text)
-{
-    ui::MsgBox(text, ui::vbInformation, QStringLiteral("Notification"));
-}
+using ui::tell;
 
 QString twelveHourTime(const QDateTime &value)
 {

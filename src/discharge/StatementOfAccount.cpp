@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 // A date and time as the workspace header shows it ("MM/dd/yyyy hh:mm:ss
 // AM") in one of the statement's formats; empty where there is none.

@@ -31,8 +31,8 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
-const QString kConfirmation = QStringLiteral("Confirmation");
+using ui::kNotification;
+using ui::kConfirmation;
 
 // The tabs.
 constexpr int kDischargeTab = 0;
@@ -63,10 +63,7 @@ QDateTime wholeSeconds(const QDateTime &value)
     return QDateTime(value.date(), QTime(value.time().hour(), value.time().minute(), value.time().second()));
 }
 
-void tell(const QString &message, int icon)
-{
-    ui::MsgBox(message, icon, kNotification);
-}
+using ui::tell;
 
 void showValidation()
 {

@@ -17,6 +17,7 @@
 #include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "requests/ActivityTab.h"
 #include "platform/ui/MsgBox.h"
@@ -37,20 +38,15 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
-const QString kConfirmation = QStringLiteral("Confirmation");
+using ui::kNotification;
+using ui::kConfirmation;
 const QString kSendQuestion =
     QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?");
 
-constexpr qint64 kRed = 0xFF;
 constexpr qint64 kDarkBlue = 0xC00000;
-constexpr qint64 kLightGrey = 0xE0E0E0;
-constexpr qint64 kWindow = 0x80000005;
+constexpr qint64 kFeeLocked = 0xE0E0E0;
 
-void tell(const QString &message, int icon)
-{
-    ui::MsgBox(message, icon, kNotification);
-}
+using ui::tell;
 
 void showValidation(qint16 postOrCancel)
 {
@@ -405,9 +401,9 @@ void frmHBPS::chkNoPF_Click()
     // Fees are required again for this order only; the hospital's own rule
     // for other patients stays as it was loaded.
     RequireMedicalFees = true;
-    setCaptionColor(fraMedicalFee, kRed);
+    setCaptionColor(fraMedicalFee, ui::vbRed);
     txtMedicalFees->setEnabled(true);
-    setBackground(txtMedicalFees, kWindow);
+    setBackground(txtMedicalFees, ui::vbWindowBackground);
 }
 
 void frmHBPS::waiveMedicalFees()
@@ -416,7 +412,7 @@ void frmHBPS::waiveMedicalFees()
     txtMedicalFees->setEnabled(false);
     RequireMedicalFees = false;
     setCaptionColor(fraMedicalFee, kDarkBlue);
-    setBackground(txtMedicalFees, kLightGrey);
+    setBackground(txtMedicalFees, kFeeLocked);
 }
 
 void frmHBPS::btnDischargeMedication_Click()

@@ -59,6 +59,11 @@ double roundHalfEven(double value)
 
 } // namespace
 
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 bool toBoolean(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

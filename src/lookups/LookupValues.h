@@ -11,6 +11,9 @@
 
 namespace lookups {
 
+/// A flag as the stored order lines write it: "1" or "0".
+QString flagText(bool on);
+
 /// A flag read from a row: a bit, a number (non-zero is true) or the words
 /// True/False. Raises for null ("Invalid use of Null") and other text.
 bool toBoolean(const QVariant &value);

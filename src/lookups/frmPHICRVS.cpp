@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 
-modStart::PHICRVSValues &values()
+modStart::PHICRVSValues &phicRvsValues()
 {
     return modStart::frmPHICRVSValues;
 }
@@ -51,17 +51,17 @@ QString feeText(double amount)
 
 QString frmPHICRVS::PHICCode()
 {
-    return values().code;
+    return phicRvsValues().code;
 }
 
 QString frmPHICRVS::PHICDescription()
 {
-    return values().description;
+    return phicRvsValues().description;
 }
 
 QString frmPHICRVS::Unit()
 {
-    return values().unit;
+    return phicRvsValues().unit;
 }
 
 frmPHICRVS::frmPHICRVS(QWidget *parent) : ui::Form(parent)
@@ -97,7 +97,7 @@ frmPHICRVS::frmPHICRVS(QWidget *parent) : ui::Form(parent)
 
 void frmPHICRVS::SetKey(const QString &key)
 {
-    values().key = key;
+    phicRvsValues().key = key;
     load();
     txtKey->setText(key);
 }
@@ -106,9 +106,9 @@ void frmPHICRVS::showEvent(QShowEvent *event)
 {
     // A showing left by the window's close box chooses nothing: without
     // this the caller would write the previous showing's procedure.
-    values().code.clear();
-    values().description.clear();
-    values().unit.clear();
+    phicRvsValues().code.clear();
+    phicRvsValues().description.clear();
+    phicRvsValues().unit.clear();
     ui::Form::showEvent(event);
 }
 
@@ -132,7 +132,7 @@ void frmPHICRVS::FormatGrid()
 void frmPHICRVS::LoadRVSCodes()
 {
     try {
-        const QString &key = values().key;
+        const QString &key = phicRvsValues().key;
         db::Sql sql(QStringLiteral(
             "SELECT MP.RVSCODE, MP.DESCRIPTION, MP.PACKAGEID, RVS.UNIT, isnull(P.Amount,0) as Amount, "
             "isnull(P.PF,0) as PF FROM MEDICARE..tbMed_Procedures AS MP "
@@ -171,7 +171,7 @@ void frmPHICRVS::LoadRVSCodes()
 
 void frmPHICRVS::cmdSearch_Click()
 {
-    values().key = txtKey->text();
+    phicRvsValues().key = txtKey->text();
     FormatGrid();
     LoadRVSCodes();
 }
@@ -188,9 +188,9 @@ void frmPHICRVS::txtKey_KeyPress(int &keyAscii)
 void frmPHICRVS::cmdSelect_Click()
 {
     const int row = mshflexEntry->Row();
-    values().code = mshflexEntry->TextMatrix(row, 1);
-    values().description = mshflexEntry->TextMatrix(row, 2);
-    values().unit = mshflexEntry->TextMatrix(row, 3);
+    phicRvsValues().code = mshflexEntry->TextMatrix(row, 1);
+    phicRvsValues().description = mshflexEntry->TextMatrix(row, 2);
+    phicRvsValues().unit = mshflexEntry->TextMatrix(row, 3);
     // Hiding ends the caller's modal showing; the caller unloads the dialog.
     hide();
 }
@@ -202,8 +202,8 @@ void frmPHICRVS::mshflexEntry_DblClick()
 
 void frmPHICRVS::cmdClose_Click()
 {
-    values().code.clear();
-    values().description.clear();
-    values().unit.clear();
+    phicRvsValues().code.clear();
+    phicRvsValues().description.clear();
+    phicRvsValues().unit.clear();
     ui::unload<frmPHICRVS>();
 }

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 
-modStart::SearchDialogValues &values()
+modStart::SearchDialogValues &searchValues()
 {
     return modStart::frmSearchValues;
 }
@@ -33,37 +33,37 @@ modStart::SearchDialogValues &values()
 
 void frmSearch::setSearchCaption(const QString &caption)
 {
-    values().SearchCaption = caption;
+    searchValues().SearchCaption = caption;
 }
 
 void frmSearch::setQuery(const QString &query)
 {
-    values().Query = query;
+    searchValues().Query = query;
 }
 
 void frmSearch::setCriteria(const QString &criteria)
 {
-    values().Criteria = criteria;
+    searchValues().Criteria = criteria;
 }
 
 QString frmSearch::ResultCode()
 {
-    return values().ResultCode;
+    return searchValues().ResultCode;
 }
 
 bool frmSearch::Valid()
 {
-    return values().Valid;
+    return searchValues().Valid;
 }
 
 bool frmSearch::blnSearchRemarks()
 {
-    return values().blnSearchRemarks;
+    return searchValues().blnSearchRemarks;
 }
 
 void frmSearch::setblnSearchRemarks(bool on)
 {
-    values().blnSearchRemarks = on;
+    searchValues().blnSearchRemarks = on;
 }
 
 frmSearch::frmSearch(QWidget *parent) : ui::Form(parent)
@@ -122,10 +122,10 @@ void frmSearch::Search()
     if (blnSearchRemarks()) {
         // The diet-remarks mode has no template of its own: typing narrows
         // the remarks as the first listing did.
-        LoadRemarks(values().Criteria);
+        LoadRemarks(searchValues().Criteria);
         return;
     }
-    const db::Sql sql = lookups::bindSearchText(values().Query, values().Criteria);
+    const db::Sql sql = lookups::bindSearchText(searchValues().Query, searchValues().Criteria);
     grdDispWindow->Clear();
     showRows(db::shared().query(sql));
 }
@@ -148,11 +148,11 @@ void frmSearch::LoadRemarks(const QString &text)
 void frmSearch::Form_Load()
 {
     try {
-        values().Valid = false;
+        searchValues().Valid = false;
         lblHospital->setText(modStart::CompanyName);
-        setWindowTitle(values().SearchCaption);
-        lblSTitle->setText(values().SearchCaption);
-        lblTitle->setText(values().SearchCaption);
+        setWindowTitle(searchValues().SearchCaption);
+        lblSTitle->setText(searchValues().SearchCaption);
+        lblTitle->setText(searchValues().SearchCaption);
         if (blnSearchRemarks()) {
             LoadRemarks(txtSearchStr->text());
             grdDispWindow->setColWidth(0, 0);
@@ -183,7 +183,7 @@ void frmSearch::txtSearchStr_Change()
     if (!m_typed)
         return;
     m_typed = false;
-    values().Criteria = txtSearchStr->text();
+    searchValues().Criteria = txtSearchStr->text();
     Search();
 }
 
@@ -236,8 +236,8 @@ void frmSearch::cmdSelect_Click()
         if (RemarkChosen)
             RemarkChosen(grdDispWindow->TextMatrix(row, 2));
     } else {
-        values().ResultCode = grdDispWindow->TextMatrix(row, 2);
-        values().Valid = true;
+        searchValues().ResultCode = grdDispWindow->TextMatrix(row, 2);
+        searchValues().Valid = true;
     }
     setblnSearchRemarks(false);
     ui::unload<frmSearch>();
@@ -245,7 +245,7 @@ void frmSearch::cmdSelect_Click()
 
 void frmSearch::cmdCancel_Click()
 {
-    values().Valid = false;
+    searchValues().Valid = false;
     setblnSearchRemarks(false);
     ui::unload<frmSearch>();
 }

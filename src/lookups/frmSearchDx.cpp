@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 
-modStart::SearchDxValues &values()
+modStart::SearchDxValues &searchDxValues()
 {
     return modStart::frmSearchDxValues;
 }
@@ -34,12 +34,12 @@ modStart::SearchDxValues &values()
 
 void frmSearchDx::setSearchKey(const QString &searchKey)
 {
-    values().SearchKey = searchKey;
+    searchDxValues().SearchKey = searchKey;
 }
 
 void frmSearchDx::setRole(const QString &role)
 {
-    values().Role = role;
+    searchDxValues().Role = role;
 }
 
 frmSearchDx::frmSearchDx(QWidget *parent) : ui::Form(parent)
@@ -178,9 +178,9 @@ void frmSearchDx::Form_Load()
 {
     m_copied = false;
     LoadRoles();
-    SearchDxByRole(values().Role, values().SearchKey);
-    cboRoles->setEditText(values().Role);
-    const bool byRole = !values().Role.trimmed().isEmpty();
+    SearchDxByRole(searchDxValues().Role, searchDxValues().SearchKey);
+    cboRoles->setEditText(searchDxValues().Role);
+    const bool byRole = !searchDxValues().Role.trimmed().isEmpty();
     cboRoles->setEnabled(byRole);
     chkFilter->setChecked(byRole);
     paintRoleList(GetRoleColor(cboRoles->currentText()));
@@ -275,7 +275,7 @@ void frmSearchDx::chkFilter_Click()
     if (chkFilter->isChecked()) {
         cboRoles->setEnabled(true);
     } else {
-        values().Role.clear();
+        searchDxValues().Role.clear();
         cboRoles->setEditText(QString());
         cboRoles->setEnabled(false);
         SearchDxByRole(QString(), txtSearchStr->text());

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 
-modStart::SearcherDialogValues &values()
+modStart::SearcherDialogValues &searcherValues()
 {
     return modStart::frmSearcherValues;
 }
@@ -30,32 +30,32 @@ modStart::SearcherDialogValues &values()
 
 void frmSearcher::setQuery(const QString &query)
 {
-    values().Query = query;
+    searcherValues().Query = query;
 }
 
 void frmSearcher::setCriteria(const QString &criteria)
 {
-    values().Criteria = criteria;
+    searcherValues().Criteria = criteria;
 }
 
 void frmSearcher::setSearchCaption(const QString &caption)
 {
-    values().SearchCaption = caption;
+    searcherValues().SearchCaption = caption;
 }
 
 bool frmSearcher::Valid()
 {
-    return values().Valid;
+    return searcherValues().Valid;
 }
 
 QString frmSearcher::Code()
 {
-    return values().Code;
+    return searcherValues().Code;
 }
 
 QString frmSearcher::Description()
 {
-    return values().Description;
+    return searcherValues().Description;
 }
 
 frmSearcher::frmSearcher(QWidget *parent) : ui::Form(parent)
@@ -102,7 +102,7 @@ frmSearcher::frmSearcher(QWidget *parent) : ui::Form(parent)
 
 void frmSearcher::Search(const QString &text)
 {
-    const db::Sql sql = lookups::bindSearchText(values().Query, text);
+    const db::Sql sql = lookups::bindSearchText(searcherValues().Query, text);
     grdDispWindow->Clear();
     const db::Recordset rows = db::shared().query(sql);
     grdDispWindow->setDataSource(rows);
@@ -113,12 +113,12 @@ void frmSearcher::Form_Load()
 {
     // Every showing starts without a choice, so that leaving by Escape or
     // the close box never hands back the row of an earlier showing.
-    values().Valid = false;
-    Search(values().Criteria);
+    searcherValues().Valid = false;
+    Search(searcherValues().Criteria);
     lblHospital->setText(modStart::CompanyName);
-    setWindowTitle(values().SearchCaption);
-    lblSTitle->setText(values().SearchCaption);
-    lblTitle->setText(values().SearchCaption);
+    setWindowTitle(searcherValues().SearchCaption);
+    lblSTitle->setText(searcherValues().SearchCaption);
+    lblTitle->setText(searcherValues().SearchCaption);
     if (cmdSelect->isEnabled())
         grdDispWindow->setRow(1);
     grdDispWindow->setCol(1);
@@ -180,9 +180,9 @@ void frmSearcher::grdDispWindow_KeyPress(int &keyAscii)
 void frmSearcher::cmdSelect_Click()
 {
     const int row = grdDispWindow->Row();
-    values().Code = grdDispWindow->TextMatrix(row, 2);
-    values().Description = grdDispWindow->TextMatrix(row, 1);
-    values().Valid = true;
+    searcherValues().Code = grdDispWindow->TextMatrix(row, 2);
+    searcherValues().Description = grdDispWindow->TextMatrix(row, 1);
+    searcherValues().Valid = true;
     ui::unload<frmSearcher>();
 }
 

@@ -16,10 +16,7 @@ namespace {
 
 const QString kNewLine = QStringLiteral("\r\n");
 
-void notify(const QString &text)
-{
-    ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, QStringLiteral("Notification"));
-}
+using ui::tell;
 
 } // namespace
 
@@ -48,7 +45,7 @@ bool HasRemoteControlCharges(const QString &IDNum)
         const QVariant amount = rows.field(QStringLiteral("Amount"));
         if (amount.isNull() || lookups::toDouble(amount) <= 0)
             return false;
-        notify(QStringLiteral("Records indicate that the patient has Remote Control charges. ") + kNewLine
+        tell(QStringLiteral("Records indicate that the patient has Remote Control charges. ") + kNewLine
                + QStringLiteral("Please credit first the Remote Control charges before sending Discharge Order."));
         refused = true;
     } catch (const std::exception &error) {
@@ -69,7 +66,7 @@ bool HasPendingResults(const QString &IDNum)
             departments += kNewLine + rows.text(QStringLiteral("Dept"));
         }
         if (refused)
-            notify(QStringLiteral("You can't send discharge order at this time. There are still pending results.")
+            tell(QStringLiteral("You can't send discharge order at this time. There are still pending results.")
                    + kNewLine + kNewLine + QStringLiteral("Please notify the following departments: ") + kNewLine
                    + departments.toUpper());
     } catch (const std::exception &error) {
@@ -84,7 +81,7 @@ bool HasPendingReturns(const QString &IDNum)
                                                    "AND ISNULL(RECORDSTATUS,'') = ''"),
                                     {IDNum.trimmed()}}))
         return false;
-    notify(QStringLiteral("You can't send discharge order at this time. "
+    tell(QStringLiteral("You can't send discharge order at this time. "
                           "There are still pending requests for returned items."));
     return true;
 }

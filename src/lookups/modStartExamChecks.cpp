@@ -27,10 +27,7 @@ bool askRepeatPostedToday(const QString &IDNum, const QString &code, const QStri
     return ui::MsgBox(before + processed + after, ui::vbCritical | ui::vbYesNo, QStringLiteral("Message ")) == ui::vbNo;
 }
 
-void notify(const QString &text)
-{
-    ui::MsgBox(text, ui::vbInformation, QStringLiteral("Notification"));
-}
+using ui::tell;
 
 QString revokeDateText(const QVariant &value)
 {
@@ -104,13 +101,13 @@ bool CheckRevokeRequest(const QString &requestNum)
     if (requestStation.trimmed() == StationID) {
         const QString status = rows.text(QStringLiteral("RecordStatus"));
         if (status == QLatin1String("R")) {
-            notify(QStringLiteral("Revoke transaction can not proceed. Items requested has been revoked by: ")
+            tell(QStringLiteral("Revoke transaction can not proceed. Items requested has been revoked by: ")
                    + rows.text(QStringLiteral("RevokeBy")) + QStringLiteral(" at ")
                    + revokeDateText(rows.field(QStringLiteral("RevokeDate"))));
             return true;
         }
         if (status == QLatin1String("X")) {
-            notify(QStringLiteral("Revoke transaction can not proceed. Items requested has been processed by: ")
+            tell(QStringLiteral("Revoke transaction can not proceed. Items requested has been processed by: ")
                    + rows.text(QStringLiteral("ProcessBy")) + QStringLiteral(" at ")
                    + revokeDateText(rows.field(QStringLiteral("ProcessDate"))));
             return true;
@@ -123,7 +120,7 @@ bool CheckRevokeRequest(const QString &requestNum)
     LoadHospitalSettings();
     if (IsAllowRoomTransferWithPendingRequest)
         return false;
-    notify(QStringLiteral("You can't revoke items requested from station: ") + requestStation);
+    tell(QStringLiteral("You can't revoke items requested from station: ") + requestStation);
     return true;
 }
 

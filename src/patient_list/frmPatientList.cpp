@@ -74,7 +74,7 @@ enum LegendRow {
     legendNote,
 };
 
-const QString notification = QStringLiteral("Notification");
+using ui::kNotification;
 
 void unloadByName(const QString &formName)
 {
@@ -652,7 +652,7 @@ bool frmPatientList::mayOpenRoomStatus()
 {
     if (modStart::HasNurseRight(QStringLiteral("33"), QString()))
         return true;
-    ui::MsgBox(QStringLiteral("Sorry, you don't have access right to this function."), ui::vbInformation, notification);
+    ui::MsgBox(QStringLiteral("Sorry, you don't have access right to this function."), ui::vbInformation, kNotification);
     return false;
 }
 

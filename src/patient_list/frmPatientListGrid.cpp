@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStartErrors.h"
@@ -61,7 +62,7 @@ constexpr qint64 colorMultiDiagnosis = 0x000040;
 constexpr qint64 colorOddRow = 0xFFFFFF;
 constexpr qint64 colorEvenRow = 0xFFFFCC;
 
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 
 /// The cash-basis flag of a row as a number: "1" for a cash-basis patient.
 /// A blank flag is a patient whose billing row is not written yet, not a

@@ -43,7 +43,7 @@
 
 namespace {
 
-const QString notification = QStringLiteral("Notification");
+using ui::kNotification;
 
 /// The patient of the grid's current row, as the forms are handed it.
 struct RowPatient
@@ -73,7 +73,7 @@ bool holdsRight(const char *right, const char *refusal)
 {
     if (modStart::HasNurseRight(QLatin1String(right), QString()))
         return true;
-    ui::MsgBox(QLatin1String(refusal), ui::vbInformation, notification);
+    ui::MsgBox(QLatin1String(refusal), ui::vbInformation, kNotification);
     return false;
 }
 
@@ -263,7 +263,7 @@ void frmPatientList::mnuMSSReferral_Click()
         // The medical social service takes referrals of service patients only.
         if (modStart::GetPatientClass(patient.idNum) != QLatin1String("S")) {
             ui::MsgBox(QStringLiteral("Patient ") + patient.name + QStringLiteral(" is not a SERVICE patient."),
-                       ui::vbInformation, notification);
+                       ui::vbInformation, kNotification);
             return;
         }
         auto &form = ui::form<frmMSSReferral>();
@@ -282,7 +282,7 @@ void frmPatientList::mnuReprintLab_Click()
     reporting([this] {
         const RowPatient patient = currentPatient(*mshPxList);
         if (patient.idNum.isEmpty()) {
-            ui::MsgBox(QStringLiteral("Please select patient."), ui::vbInformation, notification);
+            ui::MsgBox(QStringLiteral("Please select patient."), ui::vbInformation, kNotification);
             return;
         }
         auto &form = ui::form<frmReprintLabForm>();

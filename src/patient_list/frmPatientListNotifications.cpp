@@ -41,7 +41,7 @@
 
 namespace {
 
-const QString notification = QStringLiteral("Notification");
+using ui::kNotification;
 
 // The sounds beside the program.
 const QString panicValueSound = QStringLiteral("\\PanicValue.wav");
@@ -566,7 +566,7 @@ bool mayDischarge()
 {
     if (modStart::HasNurseRight(QStringLiteral("4"), QString()))
         return true;
-    ui::MsgBox(QStringLiteral("Sorry, you have no user rights to discharge patients."), ui::vbInformation, notification);
+    ui::MsgBox(QStringLiteral("Sorry, you have no user rights to discharge patients."), ui::vbInformation, kNotification);
     return false;
 }
 
@@ -603,7 +603,7 @@ void frmPatientList::cmdDoctorOrders_Click()
     // until the next settings load.
     tmrChkDocOrders->stop();
     tmrChkDocOrders_Timer();
-    ui::MsgBox(QStringLiteral("Please check DOCTOR'S MODULE for the DOCTOR'S ORDER."), ui::vbInformation, notification);
+    ui::MsgBox(QStringLiteral("Please check DOCTOR'S MODULE for the DOCTOR'S ORDER."), ui::vbInformation, kNotification);
 }
 
 void frmPatientList::cmdDischarge_Click()

@@ -20,8 +20,8 @@ namespace modOpenPatient {
 
 namespace {
 
-const QString kConfirmation = QStringLiteral("Confirmation");
-const QString kNotification = QStringLiteral("Notification");
+using ui::kConfirmation;
+using ui::kNotification;
 
 bool validated()
 {

@@ -21,7 +21,7 @@
 namespace modPrecautionTagging {
 
 namespace {
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 }
 
 PatientRow rowOf(const ui::FlexGrid &grid, int row)

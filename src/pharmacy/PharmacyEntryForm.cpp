@@ -40,12 +40,9 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
-void tell(const QString &text, int icon)
-{
-    ui::MsgBox(text, icon, kNotification);
-}
+using ui::tell;
 
 /// An antibiotic line of a save that needs its stewardship form.
 struct Antibiotic

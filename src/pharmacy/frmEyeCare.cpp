@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 QString prompt(int col)
 {

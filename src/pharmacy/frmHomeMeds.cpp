@@ -41,14 +41,11 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
-void tell(const QString &text, int icon)
-{
-    ui::MsgBox(text, icon, kNotification);
-}
+using ui::tell;
 
-QString prompt(int col)
+QString homeMedsPrompt(int col)
 {
     switch (col) {
     case frmHomeMeds::colCode:
@@ -118,7 +115,7 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::Form(parent)
     ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &frmHomeMeds::txtEntry_KeyDown);
     ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &frmHomeMeds::txtEntry_KeyPress);
     ui::connect(txtEntry, &QLineEdit::textChanged, this, [this] {
-        const QString text = prompt(mshflexEntry->Col());
+        const QString text = homeMedsPrompt(mshflexEntry->Col());
         if (!text.isEmpty())
             lblMessage->setText(text);
     }, "frmHomeMeds.txtEntry_Change");

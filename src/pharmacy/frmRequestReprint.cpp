@@ -19,7 +19,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcReprint, "station.pharmacy.reprint")
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 constexpr int kReferenceCol = 4;
 
 /// Mode 1 lists the transactions, mode 0 the items of one.

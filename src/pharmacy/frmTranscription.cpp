@@ -32,23 +32,11 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
-void tell(const QString &text, int icon)
-{
-    ui::MsgBox(text, icon, kNotification);
-}
+using ui::tell;
 
-template <class Component>
-Component &component(const std::shared_ptr<Component> &held, const char *name)
-{
-    if (!held)
-        throw db::DbError(QStringLiteral("The %1 component is not available.").arg(QLatin1String(name)),
-                          QStringLiteral("frmTranscription"));
-    return *held;
-}
-
-QString prompt(int col)
+QString transcriptionPrompt(int col)
 {
     switch (col) {
     case frmTranscription::colCode:
@@ -121,7 +109,7 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::Form(parent)
     ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &frmTranscription::txtEntry_KeyDown);
     ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &frmTranscription::txtEntry_KeyPress);
     ui::connect(txtEntry, &QLineEdit::textChanged, this, [this] {
-        const QString text = prompt(mshflexEntry->Col());
+        const QString text = transcriptionPrompt(mshflexEntry->Col());
         if (!text.isEmpty())
             lblMessage->setText(text);
     }, "frmTranscription.txtEntry_Change");
@@ -320,7 +308,7 @@ bool frmTranscription::enterStep(int col)
         grid.setTextMatrix(row, colDescription, text);
         return true;
     case colDosage: {
-        clsCodeSearch &search = component(modStart::CodeSearch, "code-search");
+        clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmTranscription");
         if (!search.SearchListing(text, clsCodeSearch::ListDosages)) {
             tell(QStringLiteral("Dosage code does not exist."), ui::vbInformation);
             return false;
@@ -360,7 +348,7 @@ bool frmTranscription::itemStep()
     QString code = txtEntry->text();
     bool picked = false;
     if (lookups::leadingNumber(code) <= 0) {
-        DrugListComponent &list = component(modStart::DrugList, "drug list");
+        DrugListComponent &list = modStart::component(modStart::DrugList, "drug list", "frmTranscription");
         QString medicines = QStringLiteral("20");
         code = list.ShowList(txtEntry->text(), false, medicines);
         txtEntry->setText(code);
@@ -368,7 +356,7 @@ bool frmTranscription::itemStep()
             return false;
         picked = true;
     }
-    clsDrug &drug = component(modStart::Drug, "drug");
+    clsDrug &drug = modStart::component(modStart::Drug, "drug", "frmTranscription");
     const bool byGeneric = modStart::Bygeneric;
     if (byGeneric && drug.Generic().Search(code)) {
         grid.setTextMatrix(row, colCode, code);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 constexpr int kCodeCol = 3;
 constexpr int kAssessCol = 5;
 constexpr int kStatusCol = 7;

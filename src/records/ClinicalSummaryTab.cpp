@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using ui::kCrLf;
 const QString kArial = QStringLiteral("Arial");
 const QString kCourier = QStringLiteral("Courier New");
 constexpr qint32 kBlue = 0xFF0000; // red 0, green 0, blue 255 as a colour number

@@ -26,9 +26,9 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
-enum NoteColumn : int { ColDate = 1, ColShift = 2, ColAuthor = 3, ColUserId = 4, ColTransNum = 5 };
+enum NoteColumn : int { ColDate = 1, ColShift = 2, ColAuthor = 3, ColUserId = 4, ColNoteTransNum = 5 };
 
 /// Notes and their focus keep a backtick where the nurse typed a quote: the
 /// stored notes and their printouts carry it so.
@@ -291,7 +291,7 @@ void NotesTab::txtNotesEntry_Change()
 
 QString NotesTab::chosenTransNum() const
 {
-    return mshflexPrevNotes->TextMatrix(mshflexPrevNotes->Row(), ColTransNum).trimmed();
+    return mshflexPrevNotes->TextMatrix(mshflexPrevNotes->Row(), ColNoteTransNum).trimmed();
 }
 
 QString NotesTab::chosenAuthor() const

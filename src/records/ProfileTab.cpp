@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 const char *const kPastHistory[] = {"Measles",       "Whooping Cough", "Mumps",         "Chicken Pox", "Tonsilitis",
                                     "Scarlet Fever", "Diptheria",      "Rheumatic Fever", "Typhoid Fever", "Malaria",

@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -30,12 +31,12 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
-const QString kConfirmation = QStringLiteral("Confirmation");
-const QString kCrLf = QStringLiteral("\r\n");
+using ui::kNotification;
+using ui::kConfirmation;
+using ui::kCrLf;
 
 // The list's columns.
-enum ListColumn : int {
+enum VitalsColumn : int {
     ColDateTime = 1,
     ColBloodPressure = 2,
     ColTemperature = 3,
@@ -45,7 +46,7 @@ enum ListColumn : int {
     ColEncoder = 7,
     ColProtocolNumber = 8,
     ColProtocol = 9,
-    ColTransNum = 13,
+    ColVitalsTransNum = 13,
 };
 
 /// The fields of the list source, column by column from 1; TransNum only
@@ -591,7 +592,7 @@ void VitalSignsTab::Get_VitalSigns()
     const int widths[] = {1900, 800, 600, 525, 450, 450, 1700, 0, 0, 0, 0, 1900};
     for (int col = 1; col <= 12; ++col)
         grid.setColWidth(col, base + widths[col - 1]);
-    grid.setColWidth(ColTransNum, 0);
+    grid.setColWidth(ColVitalsTransNum, 0);
 
     db::Recordset rows = requestActivity().GetRequests(db::shared().connectionString(), m_patient.IdNum, QStringLiteral("4"));
     // Drawn once filled, so that the columns widen to the texts they hold.
@@ -603,7 +604,7 @@ void VitalSignsTab::Get_VitalSigns()
         for (int col = 1; col <= 12; ++col)
             grid.setTextMatrix(row, col, rows.field(QLatin1String(kListFields[col - 1])).toString());
         if (correctable)
-            grid.setTextMatrix(row, ColTransNum, rows.field(QStringLiteral("TransNum")).toString());
+            grid.setTextMatrix(row, ColVitalsTransNum, rows.field(QStringLiteral("TransNum")).toString());
         grid.setRows(grid.Rows() + 1);
     }
     modStart::VitalSignsRemarks.clear();
@@ -637,7 +638,7 @@ void VitalSignsTab::EditEntry()
 {
     ui::FlexGrid &grid = *mshflexProcessed;
     const int row = grid.Row();
-    const QString transNum = grid.TextMatrix(row, ColTransNum);
+    const QString transNum = grid.TextMatrix(row, ColVitalsTransNum);
     if (modStart::EditVSByAuthor) {
         const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
         if (!IsOwnVitalSign(transNum, m_patient.IdNum, nurse)) {
@@ -715,7 +716,7 @@ void VitalSignsTab::DeleteEntry()
 {
     ui::FlexGrid &grid = *mshflexProcessed;
     const int row = grid.Row();
-    const QString transNum = grid.TextMatrix(row, ColTransNum);
+    const QString transNum = grid.TextMatrix(row, ColVitalsTransNum);
     if (transNum.isEmpty())
         return;
     const QString details = QStringLiteral("Are you sure to delete this patient's vital signs? Click Yes to  permanently "

@@ -34,8 +34,8 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
-const QString kConfirmation = QStringLiteral("Confirmation");
+using ui::kNotification;
+using ui::kConfirmation;
 /// How the administration's and the order's date travel: "12/12/2026 08:30:00 AM".
 const QString kMomentFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
 
@@ -47,7 +47,7 @@ struct GridColumn
 };
 using GridLayout = std::vector<GridColumn>;
 
-enum ListColumn : int {
+enum AdministeredColumn : int {
     ListCode = 1,
     ListDescription = 2,
     ListQty = 4,

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int keyEnter = Qt::Key_Return;
-
 // Slots 0, 1, 5 and 6 come from the admission itself; slots 2 to 4 are the
 // result pairs 3 to 5 of the loading query, slots 7 to 26 the pairs 6 to 25.
 
@@ -77,13 +75,6 @@ constexpr qint64 kDarkRed = 0x0000C0; // RGB 192, 0, 0
 constexpr qint64 kNavy = 0x800000;    // RGB 0, 0, 128
 constexpr qint64 kBlue = 0xFF0000;    // RGB 0, 0, 255
 constexpr qint64 kDarkBlue = 0xC00000; // RGB 0, 0, 192
-
-clsCodeSearch &codeSearch()
-{
-    if (!modStart::CodeSearch)
-        throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("frmDoctors"));
-    return *modStart::CodeSearch;
-}
 
 clsAdmission &admission()
 {
@@ -405,7 +396,7 @@ void frmDoctors::txtDoctor_Change(int Index)
 void frmDoctors::txtDoctor_KeyDown(int Index, int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode == keyEnter) {
+    if (KeyCode == Qt::Key_Return) {
         KeyCode = 0;
         Lookup(Index, txtDoctor[Index]->text().trimmed());
         return;
@@ -423,7 +414,7 @@ void frmDoctors::Lookup(int slot, const QString &text)
 {
     ++m_holdReload;
     try {
-        clsCodeSearch &search = codeSearch();
+        clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmDoctors");
         if (search.SearchListing(text, clsCodeSearch::ListDoctors)) {
             const clsDoctorRecord &doctor = search.DoctorRecord();
             // The code's change clears the name first, so the name shown

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 // The gateway takes a mobile number of eleven digits ("09171234567").
 constexpr int kCellphoneLength = 11;
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 const QColor kLightCyan(192, 255, 255);
 const QColor kGrey(224, 224, 224);
 

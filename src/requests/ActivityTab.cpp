@@ -92,7 +92,7 @@ std::unique_ptr<ui::ImageList> reportPictures()
 }
 
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 /// One column of a request grid: its header and its width in twips, fixed
 /// or following the grid (W its width, Z the width column 0 reports).

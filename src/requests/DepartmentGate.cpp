@@ -18,7 +18,7 @@ namespace departmentGate {
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 /// The admission's flag of a department, read when the gate reaches the
 /// cash basis: the account check before it has just read the admission

@@ -61,10 +61,7 @@ const PickerRules kPickers[] = {
     {"frmNeuRoExams", "NE", "cmdNEexit", nullptr, nullptr, nullptr, false, nullptr, nullptr, true},
 };
 
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
+using lookups::flagText;
 
 /// The exam code of a line: characters 54 to 57, trimmed (the request
 /// tab's lists may align it otherwise; the line itself is left as it is).

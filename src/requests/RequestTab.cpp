@@ -38,14 +38,8 @@ constexpr int othersLeft = 7515;
 constexpr int listGap = 60;
 
 // Places of the exam grid (rows and columns of the tab's frame).
-enum Column { colLab, colXray, colUltra, colOthers, colBeside, columnCount };
-enum Row { rowCaptions, rowLists, rowOrdersCaption, rowOrders, rowButtons };
-
-void unpin(QWidget *widget)
-{
-    widget->setMinimumSize(0, 0);
-    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-}
+enum ExamColumn { colLab, colXray, colUltra, colOthers, colBeside, columnCount };
+enum ExamRow { rowCaptions, rowLists, rowOrdersCaption, rowOrders, rowButtons };
 
 /// What an item shows of itself: its name, before the blanks that push the
 /// codes out of sight.
@@ -227,7 +221,7 @@ void RequestTab::ArrangeLists()
                                static_cast<QWidget *>(mshflexOrders)})
             grid->removeWidget(moved);
         grid->removeItem(m_totals);
-        unpin(mshflexOrders);
+        ui::unpin(mshflexOrders);
         if (beside) {
             grid->addWidget(lstListOthers, rowLists, colOthers, 3, 1);
             grid->addWidget(ordersCaption, rowCaptions, colBeside);

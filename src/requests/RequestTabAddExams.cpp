@@ -13,6 +13,7 @@
 
 #include "requests/RequestTab.h"
 
+#include "lookups/LookupValues.h"
 #include "lookups/modStartExamChecks.h"
 #include "lookups/modStartLabProfiles.h"
 #include "platform/ui/Controls.h"
@@ -90,10 +91,7 @@ bool askRequestDetails(const CommonList &common, const QString &item, const Pati
     return false;
 }
 
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
+using lookups::flagText;
 
 /// Adds the exam's order from the item, the request details and the price.
 void writeOrder(RequestTab &form, const CommonList &common, const QString &item, int index)

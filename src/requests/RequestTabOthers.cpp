@@ -36,7 +36,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 const QString kCR = QStringLiteral("\r");
 const QString kBillingLine =
     QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further instructions.");
@@ -150,10 +150,7 @@ const OtherDepartment *findDepartment(const QString &code)
     return nullptr;
 }
 
-void tell(const QString &text, int icon)
-{
-    ui::MsgBox(text, icon, kNotification);
-}
+using ui::tell;
 
 void warnCashBasis(const QString &chargesLine, bool creditCollection)
 {

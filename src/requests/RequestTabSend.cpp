@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 /// A new batch starts on fresh exam lists: the workspace's whole reload
 /// where the tab sits in one, else the tab's own lists.

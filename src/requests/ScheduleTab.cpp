@@ -41,20 +41,13 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
-constexpr int keyEnter = 13;
+using ui::kNotification;
+using ui::keyEnter;
 
 // The day as the operating room's procedures take it: "mm/dd/yyyy ".
 QString scheduleDayText(const QDate &day)
 {
     return QLocale::c().toString(day, QStringLiteral("MM/dd/yyyy "));
-}
-
-clsCodeSearch &codeSearch()
-{
-    if (!modStart::CodeSearch)
-        throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("ScheduleTab"));
-    return *modStart::CodeSearch;
 }
 
 /// The starting times offered: the clock hours from 1 AM (the list has no
@@ -347,7 +340,7 @@ namespace {
 /// "LAST, FIRST". Answers false, changing nothing, when the nurse chose none.
 bool searchDoctor(QLineEdit *code, QLineEdit *name)
 {
-    clsCodeSearch &search = codeSearch();
+    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "ScheduleTab");
     if (!search.SearchListing(name->text(), clsCodeSearch::ListDoctors))
         return false;
     code->setText(search.DoctorRecord().ResultCode);
@@ -385,7 +378,7 @@ void ScheduleTab::cmdAnesthesiologist_Click()
 
 void ScheduleTab::cmdProcedure_Click()
 {
-    clsCodeSearch &search = codeSearch();
+    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "ScheduleTab");
     search.setOtherSectionID(QStringLiteral("OR"));
     if (!search.SearchListing(txtOperation[1]->text(), clsCodeSearch::ListOtherRevenue))
         return;

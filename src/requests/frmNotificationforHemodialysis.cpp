@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 const QString kLineBreak = QStringLiteral("\r\n");
 
 QComboBox *comboWith(QWidget *parent, const QString &name, const QStringList &values, bool editable = true)

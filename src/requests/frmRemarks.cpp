@@ -35,7 +35,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 constexpr int kReaderCode = 2;
 constexpr int kReaderName = 3;
 /// The remarks and reason boxes' heights, folded and expanded.

@@ -35,8 +35,8 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
-constexpr int keyEnter = 13;
+using ui::kNotification;
+using ui::keyEnter;
 constexpr int kEditableLast = frmRequest::colRemarks;
 
 /// A department with a catalogue of its own: the code-search listing, the
@@ -82,17 +82,7 @@ bool isOneOf(const QString &value, std::initializer_list<const char *> codes)
     return false;
 }
 
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-clsCodeSearch &codeSearch()
-{
-    if (!modStart::CodeSearch)
-        throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("frmRequest"));
-    return *modStart::CodeSearch;
-}
+using lookups::flagText;
 
 const clsAdmission &admission()
 {
@@ -560,7 +550,7 @@ frmRequest::Lookup frmRequest::LookUpExam(int row)
     ui::FlexGrid &grid = *mshflexEntry;
     const QString deptCode = txtDept->text().trimmed();
     const EntryDepartment *department = entryDepartment(deptCode);
-    clsCodeSearch &search = codeSearch();
+    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmRequest");
     if (!department)
         search.setOtherSectionID(deptCode);
     const int kind = department ? department->kind : int(clsCodeSearch::ListOtherRevenue);

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 constexpr int kName = 0;
 constexpr int kCode = 1;
 

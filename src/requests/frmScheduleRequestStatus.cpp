@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 constexpr int kIdNumCol = 6;
 constexpr int kCodeCol = 7;
 constexpr int kStatusCol = 8;

@@ -17,8 +17,8 @@
 #include <QTimer>
 
 namespace {
-const QString kNotification = QStringLiteral("Notification");
-const int kWidths[] = {1100, 1100, 3000, 1000, 2000, 1000, 0, 0, 0};
+using ui::kNotification;
+const int kListWidths[] = {1100, 1100, 3000, 1000, 2000, 1000, 0, 0, 0};
 } // namespace
 
 LabResultList::LabResultList(Mode mode, const QString &formName, QWidget *parent) : ui::Form(parent), m_mode(mode)
@@ -86,7 +86,7 @@ void LabResultList::InitLabResultGrid()
     grdNewPx->setRows(2);
     grdNewPx->setCols(9);
     for (int col = 0; col < 9; ++col)
-        grdNewPx->setColWidth(col, kWidths[col]);
+        grdNewPx->setColWidth(col, kListWidths[col]);
 }
 
 void LabResultList::LoadLabResultList()
@@ -112,7 +112,7 @@ void LabResultList::LoadLabResultList()
         }
         grdNewPx->setDataSource(rows);
         for (int col = 0; col < 9; ++col)
-            grdNewPx->setColWidth(col, kWidths[col]);
+            grdNewPx->setColWidth(col, kListWidths[col]);
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 /// The hourglass while a print runs; the normal pointer again however it
 /// ends.

@@ -16,7 +16,7 @@
 namespace {
 const QColor kEvenRow(197, 226, 254);
 const QColor kResultText(255, 0, 0);
-const int kWidths[] = {0, 1200, 1000, 1200, 1200, 1200, 1000, 2000, 1500, 1000, 800, 1600, 0};
+const int kPanicWidths[] = {0, 1200, 1000, 1200, 1200, 1200, 1000, 2000, 1500, 1000, 800, 1600, 0};
 } // namespace
 
 frmPanicValues::frmPanicValues(QWidget *parent) : ui::Form(parent)
@@ -58,13 +58,13 @@ void frmPanicValues::LoadPanicValues()
         mshPx->setCols(13);
         mshPx->setRows(2);
         for (int col = 0; col < 13; ++col)
-            mshPx->setColWidth(col, kWidths[col]);
+            mshPx->setColWidth(col, kPanicWidths[col]);
         const db::Recordset rows =
             db::shared().callProcedure(QStringLiteral("Station..GetLBAbnormalResult"), {modStart::StationID});
         if (!rows.isEmpty()) {
             mshPx->setDataSource(rows);
             for (int col = 0; col < 13; ++col)
-                mshPx->setColWidth(col, kWidths[col]);
+                mshPx->setColWidth(col, kPanicWidths[col]);
         }
         // The header row in white on teal.
         for (int col = 0; col < mshPx->Cols(); ++col)

@@ -33,7 +33,7 @@ using namespace returnLines;
 
 namespace {
 
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 constexpr int keyBackspace = 8;
 const QString EntryHeader = QStringLiteral(
     "<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|<Stock |<Amount |<Remarks/Reason");
@@ -47,25 +47,13 @@ double value(const QString &text)
     return lookups::leadingNumber(text);
 }
 
-void tell(const QString &text, int icon)
-{
-    ui::MsgBox(text, icon, QStringLiteral("Notification"));
-}
-
-template <class T>
-T &component(const std::shared_ptr<T> &instance, const char *what)
-{
-    if (!instance)
-        throw db::DbError(QStringLiteral("The %1 component is not available.").arg(QLatin1String(what)),
-                          QStringLiteral("Returns"));
-    return *instance;
-}
+using ui::tell;
 
 } // namespace
 
 clsDrug &returnsDrug()
 {
-    return component(modStart::Drug, "drug");
+    return modStart::component(modStart::Drug, "drug", "Returns");
 }
 
 ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::Form(parent)
@@ -279,7 +267,7 @@ void ReturnEntryForm::Form_Load()
     PendingAdvance = PendingBack = PendingRowUp = PendingRowDown = PendingPageUp = PendingPageDown = false;
     MovedUp = MovedDown = false;
 
-    Patient &patientComponent = component(modStart::PatientObject, "patient");
+    Patient &patientComponent = modStart::component(modStart::PatientObject, "patient", "Returns");
     if (!PatientID.isEmpty() && patientComponent.LoadInfo(PatientID)) {
         m_patient.AdmissionNumber = patientComponent.AdmissionNumber();
         m_patient.HospitalNumber = patientComponent.HospitalNumber();

@@ -24,7 +24,7 @@ class UpDown;
 
 /// The columns of the entry grid, and what a line must hold to be posted.
 namespace returnLines {
-enum Column : int {
+enum ReturnColumn : int {
     ChargeSlip = 0,
     Code = 1,
     Description = 2,

@@ -5,6 +5,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "returns/IssuedItemPicker.h"
@@ -15,7 +16,7 @@
 using issuedPicker::column;
 
 namespace {
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 } // namespace
 
 frmIssuedMeds::frmIssuedMeds(QWidget *parent) : ui::Form(parent)

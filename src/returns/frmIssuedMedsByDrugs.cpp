@@ -15,7 +15,7 @@
 using issuedPicker::column;
 
 namespace {
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 } // namespace
 
 frmIssuedMedsByDrugs::frmIssuedMedsByDrugs(QWidget *parent) : ui::Form(parent)

@@ -18,10 +18,7 @@ namespace {
 enum PendingColumn : int { RefNo = 2, Code = 3, Description = 4, Status = 7, CreditMemo = 8 };
 constexpr std::array<int, 9> Widths{0, 2000, 1000, 700, 3000, 500, 1100, 1000, 1300};
 
-void tell(const QString &text)
-{
-    ui::MsgBox(text, ui::vbInformation, QStringLiteral("Notification"));
-}
+using ui::tell;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 
@@ -15,7 +16,7 @@
 namespace {
 // The remarks of credit memos and cancellations at the nursing stations.
 constexpr int NursingRemarksType = 7;
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 } // namespace
 
 frmCMRemarks::frmCMRemarks(QWidget *parent) : ui::Form(parent)

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr QRgb closeMarkHover = 0xFFFFFF;
 constexpr QRgb closeMarkRest = 0xE0E0E0;
 constexpr QRgb headerBand = 0x1F3A5F;
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 } // namespace
 
 frmNurseMenu::frmNurseMenu(QWidget *parent) : ui::Form(parent)

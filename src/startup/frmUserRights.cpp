@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmTransaction_UserValidation.h"
@@ -22,7 +23,7 @@
 #include <QTimer>
 
 namespace {
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 // The code sits this far beyond the description, out of sight.
 constexpr int codeOffset = 120;
 } // namespace

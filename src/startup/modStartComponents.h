@@ -5,6 +5,7 @@
 // closes). They work on the current user's connection, so they are released
 // before it.
 
+#include "platform/db/DbError.h"
 #include "startup/modStartGlobals.h"
 
 #include <memory>
@@ -59,5 +60,17 @@ class clsPhoneme;
 namespace modStart {
 
 MODSTART_COMPONENT_GLOBALS(MODSTART_DECLARE_GLOBAL)
+
+/// A component of the start-up's, or, where the start-up made none, a
+/// database error naming it ("The drug component is not available.") with
+/// the form that needed it as its source.
+template <class Component>
+Component &component(const std::shared_ptr<Component> &held, const char *name, const char *form)
+{
+    if (!held)
+        throw db::DbError(QStringLiteral("The %1 component is not available.").arg(QLatin1String(name)),
+                          QLatin1String(form));
+    return *held;
+}
 
 } // namespace modStart

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kConfirmation = QStringLiteral("Confirmation");
+using ui::kConfirmation;
 
 void setBackColor(QPushButton *button, qint64 color)
 {

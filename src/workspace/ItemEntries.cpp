@@ -36,12 +36,9 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
-void tell(const QString &text, int icon)
-{
-    ui::MsgBox(text, icon, kNotification);
-}
+using ui::tell;
 
 bool isQev()
 {

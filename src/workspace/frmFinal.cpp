@@ -46,7 +46,7 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
 // The right that guards a tab, with the refusal the nurse reads.
 struct TabRight

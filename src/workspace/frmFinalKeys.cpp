@@ -22,12 +22,9 @@
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
+using ui::kNotification;
 
-void tell(const QString &text)
-{
-    ui::MsgBox(text, ui::vbInformation, kNotification);
-}
+using ui::tell;
 
 } // namespace
 

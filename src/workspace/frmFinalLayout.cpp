@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStartSettings.h"
 #include "workspace/ctrMenu.h"
@@ -118,12 +119,6 @@ ScreenLayout &screenLayout(frmFinal &form)
     return *new ScreenLayout(form);
 }
 
-void unpin(QWidget *widget)
-{
-    widget->setMinimumSize(0, 0);
-    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-}
-
 } // namespace
 
 bool frmFinal::OrdersBesideLists() const
@@ -144,7 +139,7 @@ void frmFinal::ApplyResolutionSetting()
         if (requestTab->OrdersBesideLists())
             requestTab->PlaceOrders(false, RequestTab::RoomBesideLists(tabSSTab1->width()));
     } else {
-        unpin(tabSSTab1);
+        ui::unpin(tabSSTab1);
     }
 }
 

@@ -27,14 +27,7 @@
 
 namespace {
 
-constexpr int keyEnter = 13;
-
-clsCodeSearch &codeSearch()
-{
-    if (!modStart::CodeSearch)
-        throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("frmPostDiet"));
-    return *modStart::CodeSearch;
-}
+using ui::keyEnter;
 
 // Diet remarks are kept with a backquote in place of each single quote, as
 // the dietary department's programs store and print them.
@@ -159,7 +152,7 @@ void frmPostDiet::Form_Load()
 
 void frmPostDiet::SearchDiet(const QString &text)
 {
-    clsCodeSearch &search = codeSearch();
+    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmPostDiet");
     if (!search.SearchListing(text, clsCodeSearch::ListDiets))
         return;
     txtNewDiet->setText(search.DietRecord().Diet);

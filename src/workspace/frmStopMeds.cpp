@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int keyEnter = 13;
+using ui::keyEnter;
 const QString kYes = QStringLiteral("YES");
 const QString kNo = QStringLiteral("NO");
 

@@ -41,13 +41,13 @@ const QString kSupplyCashBasis = QStringLiteral(
 const QString kPharmacyCashBasis = QStringLiteral(
     "The patient's account has been placed under cash basis for ( Pharmacy Charges ) by the Billing Officer. \r\n"
     "Please advise the patient/watcher to see the Billing staff immediately for further instructions.");
-const QString kStatQuestion = QStringLiteral(
+const QString kEntryStatQuestion = QStringLiteral(
     "Note: You can bypass the cash basis condition if the request is really a 'STAT'.\n\rYou will provide the reason "
     "for the STAT request and a Supervisor Log-in.\n\r\n\rDo you want to proceed?");
 const QString kPharmacyStatQuestion = QStringLiteral(
     "Note: You can by pass the cash basis condition if the request is really a 'STAT'.\n\rProvided that you will "
     "enter the reason for the STAT request and a Supervisor Log-in.\n\r\n\rDo you want to proceed?");
-const QString kStatAgain = QStringLiteral(
+const QString kEntryStatAgain = QStringLiteral(
     "Selected transaction will not continue. \r\nAre you sure you want to by pass the cash basis condition if the "
     "request is really a 'STAT'?");
 const QString kOrderSent = QStringLiteral("Sorry, discharge order was already sent for this patient.");
@@ -98,7 +98,7 @@ protected:
     void expect(const QStringList &shown)
     {
         for (const QString &entry : shown) {
-            if (entry == kStatQuestion || entry == kPharmacyStatQuestion)
+            if (entry == kEntryStatQuestion || entry == kPharmacyStatQuestion)
                 script.answer(ui::vbYes);
             else if (!entry.startsWith(QStringLiteral("form ")))
                 script.answer(ui::vbOK);
@@ -188,7 +188,7 @@ TEST_F(EntryPointsTest, CentralSupplyChecksInOrderAndOpensWithTheWardsDepartment
              modStart::ClientName = QStringLiteral("QEV");
              modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
          },
-         {kSupplyCashBasis, QStringLiteral("form frmCSREntry"), kStatQuestion,
+         {kSupplyCashBasis, QStringLiteral("form frmCSREntry"), kEntryStatQuestion,
           QStringLiteral("form frmSupervisorAccessCode"), QStringLiteral("form frmCSREntry")}},
         {"allowed", {}, {QStringLiteral("form frmCSREntry")}},
     };
@@ -248,8 +248,8 @@ TEST_F(EntryPointsTest, CentralSupplyBypassRetriesTheSupervisorAndEndsWithTheApp
                 approveAsSupervisor(true);
                 record(QStringLiteral("frmCSREntry"));
             }
-            QStringList expected{kSupplyCashBasis, kStatQuestion, QStringLiteral("form frmSupervisorAccessCode"),
-                                 kStatAgain};
+            QStringList expected{kSupplyCashBasis, kEntryStatQuestion, QStringLiteral("form frmSupervisorAccessCode"),
+                                 kEntryStatAgain};
             if (retryApproved)
                 expected << QStringLiteral("form frmSupervisorAccessCode") << QStringLiteral("form frmCSREntry");
             EXPECT_EQ(run([&] { w.CSR(); }), expected);

@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kPatient = QStringLiteral("2610452");
+const QString kPickerPatient = QStringLiteral("2610452");
 
 /// A catalogue line as the workspace lists it: the name, the department
 /// and the right-aligned code at their fixed places.
@@ -50,7 +50,7 @@ protected:
         modStart::StationID = QStringLiteral("3MW");
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
-        patient.IdNum = kPatient;
+        patient.IdNum = kPickerPatient;
         patient.RoomID = QStringLiteral("308");
         patient.RequestRoomClassID = QStringLiteral("B");
         departments.AddItem(QStringLiteral("REHABILITATION MEDICINE") + QString(20, u' ') + QStringLiteral("PT"));
@@ -166,9 +166,9 @@ TEST_F(ExamPickerTest, ATickedLineBecomesAnOrderAndAnUntickedOneLeaves)
 TEST_F(ExamPickerTest, AtTheHospitalRestrictingPerExamACashBasisAccountIsRefusedRestrictedExams)
 {
     modStart::ClientName = QStringLiteral("QEV");
-    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyPT = 0 WHERE IDNum = ?"), {kPatient});
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyPT = 0 WHERE IDNum = ?"), {kPickerPatient});
     db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoPTExam SET Unrestricted = 'N' WHERE PTExamID = 'P001'"));
-    ASSERT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
+    ASSERT_TRUE(modStart::PatientSearch->ValidateAdmission(kPickerPatient));
     db.insert(QStringLiteral("BUILD_FILE..tbCoRateByClass"),
               QVariantMap{{"RevenueID", "PT"}, {"ItemID", "P001"}, {"RoomClassID", "B"}, {"Rate", 900.0}});
     frmPTFile &form = picker(&frmPTFile::lstListPT, catalogueLine(QStringLiteral("PHYSICAL THERAPY EVALUATION"), QStringLiteral("PT"), QStringLiteral("P001")));

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kPatient = QStringLiteral("2610452");
+const QString kLabFormPatient = QStringLiteral("2610452");
 const QString kNurse = QStringLiteral("10457");
 
 class LabRequestFormTest : public testsupport::AppTest
@@ -36,9 +36,9 @@ protected:
         modStart::StationID = QStringLiteral("3MW");
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
-        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
+        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kLabFormPatient));
         modStart::RequestReferenceNum = QStringLiteral("REF-77 ");
-        patient.IdNum = kPatient;
+        patient.IdNum = kLabFormPatient;
         patient.HospNum = QStringLiteral("00194478");
         patient.LastName = QStringLiteral("IVERSON");
         patient.FirstName = QStringLiteral("GUNNAR");
@@ -61,11 +61,11 @@ protected:
               const QString &reference = QStringLiteral("REF-77"))
     {
         db.insert(QStringLiteral("STATION..tbNurseLogBook"),
-                  QVariantMap{{"RequestNum", requestNum}, {"IDNum", kPatient}, {"RevenueID", "LB"}, {"ItemID", exam},
+                  QVariantMap{{"RequestNum", requestNum}, {"IDNum", kLabFormPatient}, {"RevenueID", "LB"}, {"ItemID", exam},
                               {"RequestDate", "2026-12-12 09:15:00"}, {"StationID", "3MW"}, {"UserID", kNurse},
                               {"ReferenceNum", reference}});
         db.insert(QStringLiteral("STATION..tbNurseCommunicationFile"),
-                  QVariantMap{{"RequestNum", requestNum}, {"IDNum", kPatient}, {"RevenueID", "LB"}, {"ItemID", exam},
+                  QVariantMap{{"RequestNum", requestNum}, {"IDNum", kLabFormPatient}, {"RevenueID", "LB"}, {"ItemID", exam},
                               {"Stat", stat}, {"SpecimenID", "S03"}, {"SectionID", section},
                               {"TransplantID", transplant}, {"DialysisID", dialysis}, {"Remarks", remarks}});
     }

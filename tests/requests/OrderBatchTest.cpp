@@ -28,9 +28,9 @@
 
 namespace {
 
-const QString kPatient = QStringLiteral("2610466");
-const QString kHospNum = QStringLiteral("00290143");
-const QString kNurse = QStringLiteral("10457");
+const QString kBatchPatient = QStringLiteral("2610466");
+const QString kBatchHospNum = QStringLiteral("00290143");
+const QString kBatchNurse = QStringLiteral("10457");
 
 Order order(const QString &department, const QString &code, const QString &description, const QString &amount,
             const QString &supervisor = {})
@@ -52,8 +52,8 @@ Order order(const QString &department, const QString &code, const QString &descr
 PatientInWork demoPatient()
 {
     PatientInWork patient;
-    patient.IdNum = kPatient;
-    patient.HospNum = kHospNum;
+    patient.IdNum = kBatchPatient;
+    patient.HospNum = kBatchHospNum;
     patient.LastName = QStringLiteral("SANTOS");
     patient.FirstName = QStringLiteral("MIGUEL");
     patient.MiddleName = QStringLiteral("ANGELO");
@@ -65,12 +65,12 @@ PatientInWork demoPatient()
     return patient;
 }
 
-struct ClockFirst
+struct BatchClockFirst
 {
     ServerClock serverClock;
 };
 
-class OrderBatchTest : protected ClockFirst, public testsupport::AppTest
+class OrderBatchTest : protected BatchClockFirst, public testsupport::AppTest
 {
 protected:
     OrderBatchTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
@@ -80,7 +80,7 @@ protected:
         modStart::LoadHospitalSettings();
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
-        modStart::ValidatedUserID = kNurse;
+        modStart::ValidatedUserID = kBatchNurse;
         // No printout: the send alone is under test.
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
         db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value, Status) "
@@ -93,7 +93,7 @@ protected:
         modStart::PatientSearch.reset();
     }
 
-    int written(const QString &table) { return db.count(table, QStringLiteral("IDNum = ?"), {kPatient}); }
+    int written(const QString &table) { return db.count(table, QStringLiteral("IDNum = ?"), {kBatchPatient}); }
 
     ui::DialogScript script;
 };
@@ -217,14 +217,14 @@ TEST_F(OrderBatchTest, TheDepartmentGateAsksAboutThePatientValue)
          QStringLiteral("Please provide patient's height and weight before sending laboratory requests.")},
         {"the laboratory on cash basis",
          [this](PatientInWork &) {
-             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 0 WHERE IDNum = ?"), {kPatient});
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 0 WHERE IDNum = ?"), {kBatchPatient});
          },
          Outcome::CashBasis, Step::CashBasis, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         rights = {QStringLiteral("1")};
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 1 WHERE IDNum = ?"), {kPatient});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 1 WHERE IDNum = ?"), {kBatchPatient});
         PatientInWork patient = demoPatient();
         c.arrange(patient);
         ASSERT_TRUE(modStart::PatientSearch->ValidateAdmission(patient.IdNum));
@@ -295,14 +295,14 @@ TEST_F(OrderBatchTest, TheSendWritesTheBatchForThePatientAndNothingWhenItFails)
     const PatientInWork patient = demoPatient();
     const auto logbook = [&](const char *dept) {
         return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = ?"),
-                        {kPatient, QLatin1String(dept)});
+                        {kBatchPatient, QLatin1String(dept)});
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const int laboratory = logbook("LB");
         const int xray = logbook("XR");
         const int bypassLogs = db.count(QStringLiteral("STATION..tbBillAdjustInfo"));
-        const int statList = db.count(QStringLiteral("STATION..tbNurse_StatRequest"), QStringLiteral("UserID = ?"), {kNurse});
+        const int statList = db.count(QStringLiteral("STATION..tbNurse_StatRequest"), QStringLiteral("UserID = ?"), {kBatchNurse});
         const int formLines = db.count(QStringLiteral("LABORATORY..tbLabRequestForm"));
         OrderBatch batch;
         for (const Order &o : c.orders)
@@ -321,11 +321,11 @@ TEST_F(OrderBatchTest, TheSendWritesTheBatchForThePatientAndNothingWhenItFails)
         EXPECT_EQ(db.count(QStringLiteral("STATION..tbBillAdjustInfo")), bypassLogs + c.bypassLogs);
         if (fails) {
             // The nurse's list and form of her last send stay as they were.
-            EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_StatRequest"), QStringLiteral("UserID = ?"), {kNurse}),
+            EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_StatRequest"), QStringLiteral("UserID = ?"), {kBatchNurse}),
                       statList);
             EXPECT_EQ(db.count(QStringLiteral("LABORATORY..tbLabRequestForm")), formLines);
         } else {
-            EXPECT_EQ(db.count(QStringLiteral("LABORATORY..tbLabRequestForm"), QStringLiteral("Owner = ?"), {kNurse}),
+            EXPECT_EQ(db.count(QStringLiteral("LABORATORY..tbLabRequestForm"), QStringLiteral("Owner = ?"), {kBatchNurse}),
                       c.formLines);
         }
         EXPECT_FALSE(db.connection().inTransaction());

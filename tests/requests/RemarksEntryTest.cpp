@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kPatient = QStringLiteral("2610452"); // stored: non-transplant, post-dialysis
+const QString kRemarksPatient = QStringLiteral("2610452"); // stored: non-transplant, post-dialysis
 
 class RemarksEntryTest : public testsupport::AppTest
 {
@@ -41,7 +41,7 @@ protected:
     {
         modStart::CodeSearch = std::make_shared<clsCodeSearch>();
         modStart::CodeSearch->setConnection(&db.connection());
-        patient.IdNum = kPatient;
+        patient.IdNum = kRemarksPatient;
     }
 
     ~RemarksEntryTest() override
@@ -90,7 +90,7 @@ protected:
     QString storedCategories()
     {
         const db::Recordset row =
-            db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {kPatient});
+            db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {kRemarksPatient});
         return row.text(QStringLiteral("TransplantID")) + u'/' + row.text(QStringLiteral("DialysisID"));
     }
 
@@ -177,7 +177,7 @@ TEST_F(RemarksEntryTest, EveryEnterStoresTheCategoriesSoTheAdmissionAndTheReques
         if (*c.otherStation) {
             const QStringList codes = QString::fromLatin1(c.otherStation).split(u'/');
             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET TransplantID = ?, DialysisID = ? WHERE IDNum = ?"),
-                    {codes[0], codes[1], kPatient});
+                    {codes[0], codes[1], kRemarksPatient});
         }
         open(QStringLiteral("LB"), QStringLiteral("L001"),
              [&](frmRemarks &dialog) { choose(dialog, c.transplantChosen, c.dialysisChosen); });

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kPatient = QStringLiteral("2610439");
+const QString kReportPatient = QStringLiteral("2610439");
 
 class StationReportListTest : public WorkspaceTest
 {
@@ -38,7 +38,7 @@ protected:
                                   {QStringLiteral("ReportName"), QStringLiteral("TYPE %1").arg(type, 2, 10, QLatin1Char('0'))},
                                   {QStringLiteral("RecordStatus"), 1}});
         PatientInWork patient;
-        patient.IdNum = kPatient;
+        patient.IdNum = kReportPatient;
         patient.LastName = QStringLiteral("SANTOS");
         patient.FirstName = QStringLiteral("MARIA");
         patient.MiddleName = QStringLiteral("LOPEZ");
@@ -118,11 +118,11 @@ TEST_F(StationReportListTest, EachTypeAsksItsDatesAndShowsItsReportWithItsValues
          QStringLiteral("List_Of_Proccess_Request_AllPatient"),
          {{"DateFrom", from}, {"DateTo", today}, {"StationID", ward}, {"StationName", QStringLiteral("SURGICAL WARD - 4TH FLOOR")}}},
         {3, "ZORV", {}, QStringLiteral("List of Request and Orders"), true, QStringLiteral("List_of_RequestOrders"),
-         {{"IDNum", kPatient}, {"PatientName", QStringLiteral("SANTOS, MARIA LOPEZ")}}},
-        {4, "DEMO", {}, QString(), false, QStringLiteral("Posted Medicines"), {{"IDNum", kPatient}, {"ShowAmount", "1"}}},
-        {5, "DEMO", {}, QString(), false, QStringLiteral("Posted Supplies"), {{"IDNum", kPatient}, {"ShowAmount", "1"}}},
+         {{"IDNum", kReportPatient}, {"PatientName", QStringLiteral("SANTOS, MARIA LOPEZ")}}},
+        {4, "DEMO", {}, QString(), false, QStringLiteral("Posted Medicines"), {{"IDNum", kReportPatient}, {"ShowAmount", "1"}}},
+        {5, "DEMO", {}, QString(), false, QStringLiteral("Posted Supplies"), {{"IDNum", kReportPatient}, {"ShowAmount", "1"}}},
         {6, "DEMO", {}, QStringLiteral("List of Processed Request"), false, QStringLiteral("List_Of_Proccess_Request_New"),
-         {{"IDNum", kPatient}, {"StationID", ward}}},
+         {{"IDNum", kReportPatient}, {"StationID", ward}}},
         {6, "ZORV", QStringLiteral("P ENTER Report Date"), QStringLiteral("List of Processed Requests"), false,
          QStringLiteral("List_Of_Proccess_Request"),
          {{"StationHeading", QStringLiteral("STATION ( 4SW )")}, {"PeriodHeading", QStringLiteral("AS OF 12/01/2026 - 12/12/2026")}}},
@@ -276,7 +276,7 @@ TEST_F(StationReportListTest, ThePostedMedicinesAndSuppliesListTheOpenPatientsCh
 {
     db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
               QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("CS0009001")},
-                          {QStringLiteral("IDNum"), kPatient},
+                          {QStringLiteral("IDNum"), kReportPatient},
                           {QStringLiteral("RevenueID"), QStringLiteral("CS")},
                           {QStringLiteral("ItemID"), QStringLiteral("CS-GAUZE")},
                           {QStringLiteral("Quantity"), 6},

@@ -16,7 +16,7 @@
 namespace {
 
 // The newest admission of the ward: its chief complaint is not charted yet.
-const QString kPatient = QStringLiteral("2610594");
+const QString kMissingDataPatient = QStringLiteral("2610594");
 const QString kDiagnosis = QStringLiteral("OSTEOARTHRITIS, LEFT KNEE, FOR TOTAL KNEE REPLACEMENT");
 
 class MissingAdmissionDataTest : public WardOrdersTest
@@ -34,7 +34,7 @@ protected:
 
     frmFinal &workspace()
     {
-        return workspaceOf(kPatient, QStringLiteral("00315504"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+        return workspaceOf(kMissingDataPatient, QStringLiteral("00315504"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
     }
 
     void showForm(std::function<void(frmCheckData &)> inside)
@@ -46,7 +46,7 @@ protected:
 
     db::Recordset history()
     {
-        return db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = ?"), {kPatient});
+        return db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = ?"), {kMissingDataPatient});
     }
 
     static QColor reminderColour(frmFinal &w) { return w.ctrMenu1->cmdMenu(8)->palette().color(QPalette::Button); }
@@ -73,11 +73,11 @@ TEST_F(MissingAdmissionDataTest, CompletedEntriesAreSavedLoggedAndStopTheReminde
     const db::Recordset saved = history();
     EXPECT_EQ(saved.text(QStringLiteral("ADMDiagnosis")), kDiagnosis);
     EXPECT_EQ(saved.text(QStringLiteral("ChiefComplaint")), QStringLiteral("KNEE PAIN, CANT WALK"));
-    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {kPatient})
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {kMissingDataPatient})
                   .text(QStringLiteral("DietID")),
               QStringLiteral("D01"));
     const db::Recordset log =
-        db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"), {kPatient});
+        db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"), {kMissingDataPatient});
     ASSERT_EQ(log.recordCount(), 1);
     EXPECT_EQ(log.text(QStringLiteral("Remarks")),
               QStringLiteral("frmCheckData: D01|") + kDiagnosis + QStringLiteral("|KNEE PAIN, CANT WALK"));
@@ -97,7 +97,7 @@ TEST_F(MissingAdmissionDataTest, ComplaintLeftEmptyKeepsTheReminderBlinking)
     frmFinal &w = workspace();
     showForm([](frmCheckData &form) { form.cmdOption[0]->click(); });
     EXPECT_EQ(history().text(QStringLiteral("ChiefComplaint")), QString());
-    EXPECT_EQ(stationLog(kPatient), QStringList{QStringLiteral("frmCheckData: D01|") + kDiagnosis + u'|'});
+    EXPECT_EQ(stationLog(kMissingDataPatient), QStringList{QStringLiteral("frmCheckData: D01|") + kDiagnosis + u'|'});
     EXPECT_TRUE(w.Timer2->isActive());
     EXPECT_EQ(w.Timer2->interval(), 500);
 }
@@ -107,7 +107,7 @@ TEST_F(MissingAdmissionDataTest, FinalDiagnosisIsSavedWithTheHistoryOrNotAtAll)
     setting(QStringLiteral("NurseMoveFinalDiagnosisMenu"), QStringLiteral("1"));
     workspace();
     db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'PRIMARY OSTEOARTHRITIS' WHERE IDNum = ?"),
-            {kPatient});
+            {kMissingDataPatient});
 
     // The final diagnosis cannot be written: neither is the complaint.
     db.connection().runNative(QStringLiteral("CREATE TRIGGER refuse_final BEFORE UPDATE OF \"FinalDiagnosis\" "
@@ -122,7 +122,7 @@ TEST_F(MissingAdmissionDataTest, FinalDiagnosisIsSavedWithTheHistoryOrNotAtAll)
         form.cmdOption[0]->click();
         EXPECT_TRUE(ui::isLoaded<frmCheckData>());
         EXPECT_TRUE(history().field(QStringLiteral("ChiefComplaint")).isNull());
-        EXPECT_EQ(stationLog(kPatient), QStringList());
+        EXPECT_EQ(stationLog(kMissingDataPatient), QStringList());
 
         db.connection().runNative(QStringLiteral("DROP TRIGGER refuse_final"));
         form.cmdOption[0]->click();
@@ -132,7 +132,7 @@ TEST_F(MissingAdmissionDataTest, FinalDiagnosisIsSavedWithTheHistoryOrNotAtAll)
     const db::Recordset saved = history();
     EXPECT_EQ(saved.text(QStringLiteral("ChiefComplaint")), QStringLiteral("KNEE PAIN"));
     EXPECT_EQ(saved.text(QStringLiteral("FinalDiagnosis")), QStringLiteral("PRIMARY OSTEOARTHRITIS, LEFT KNEE"));
-    EXPECT_EQ(stationLog(kPatient),
+    EXPECT_EQ(stationLog(kMissingDataPatient),
               QStringList{QStringLiteral("frmCheckData: D01|") + kDiagnosis +
                           QStringLiteral("|KNEE PAIN|PRIMARY OSTEOARTHRITIS, LEFT KNEE")});
 }

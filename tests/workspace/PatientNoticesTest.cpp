@@ -21,7 +21,7 @@ using modOpenPatient::Outcome;
 
 namespace {
 
-const QString kPatient = QStringLiteral("2610439");
+const QString kNoticesPatient = QStringLiteral("2610439");
 const QString kHospNum = QStringLiteral("00334801");
 
 const QString kTransferQuestion = QStringLiteral(
@@ -61,7 +61,7 @@ protected:
     void recordTransfer(const QString &room = QStringLiteral("410"))
     {
         db.insert(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
-                  QVariantMap{{QStringLiteral("IDNum"), kPatient},
+                  QVariantMap{{QStringLiteral("IDNum"), kNoticesPatient},
                               {QStringLiteral("HospNum"), kHospNum},
                               {QStringLiteral("OriginalRoomID"), QStringLiteral("409")},
                               {QStringLiteral("DestinationRoomID"), room},
@@ -85,7 +85,7 @@ protected:
     {
         QStringList states;
         db::Recordset rows = db.rows(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"), QStringLiteral("IDNum = ?"),
-                                     {kPatient});
+                                     {kNoticesPatient});
         for (int r = 0; r < rows.recordCount(); ++r)
             states << rows.value(r, QStringLiteral("RecordStatus")).toString() + u'/' +
                           rows.value(r, QStringLiteral("ConfirmedBy")).toString();
@@ -124,11 +124,11 @@ TEST_F(PatientNoticesTest, TransferRecordedWhileTheWorkspaceIsOpenIsConfirmedOrR
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE IDNum = ?"), {kPatient});
+        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE IDNum = ?"), {kNoticesPatient});
         validations = 0;
         bool stays = false;
         bool loaded = false;
-        inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
             recordTransfer();
             nurses = c.nurses;
             script.clearShown();
@@ -152,7 +152,7 @@ TEST_F(PatientNoticesTest, TransferRecordedWhileTheWorkspaceIsOpenIsConfirmedOrR
 
 TEST_F(PatientNoticesTest, OnlyTheFirstUnsettledTransferIsAsked)
 {
-    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+    inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
         recordTransfer(QStringLiteral("410"));
         recordTransfer(QStringLiteral("411"));
         nurses = {QStringLiteral("10457")};
@@ -174,14 +174,14 @@ TEST_F(PatientNoticesTest, NoNoticeAtZorvOrWhenSwitchedOff)
             setting(QStringLiteral("DisableRoomTransferNotice"), QStringLiteral("1"));
         }
         bool stays = false;
-        inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
             recordTransfer();
             script.clearShown();
             stays = reload(w);
         });
         EXPECT_TRUE(stays);
         EXPECT_TRUE(script.messages().isEmpty());
-        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE IDNum = ?"), {kPatient});
+        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE IDNum = ?"), {kNoticesPatient});
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(PatientNoticesTest, FailingConfirmationClosesTheWorkspace)
         },
         7);
     bool stays = true;
-    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+    inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
         recordTransfer();
         nurses = {QStringLiteral("10457")};
         script.clearShown();
@@ -232,8 +232,8 @@ TEST_F(PatientNoticesTest, NewPrecautionIndicatorShowsTheCodedPrecaution)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code.toString().toStdString() + (c.fromCodeTable ? " from the code table" : ""));
         setting(QStringLiteral("UseBuildPrecaution"), c.fromCodeTable ? QStringLiteral("1") : QStringLiteral("0"));
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET PrecautionID = ? WHERE IDNum = ?"), {c.code, kPatient});
-        inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET PrecautionID = ? WHERE IDNum = ?"), {c.code, kNoticesPatient});
+        inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
             if (!c.caption) {
                 EXPECT_TRUE(w.cmdNewPrecautions->isHidden());
                 return;
@@ -267,8 +267,8 @@ TEST_F(PatientNoticesTest, PrecautionsButtonBlinksWhileThePatientHasPrecautions)
     });
 
     for (const QVariant &text : {QVariant(), QVariant(QStringLiteral("OK"))}) {
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Precautions = ? WHERE IDNum = ?"), {text, kPatient});
-        inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Precautions = ? WHERE IDNum = ?"), {text, kNoticesPatient});
+        inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
             EXPECT_FALSE(w.tmrBlinkPrecautions->isActive()) << text.toString().toStdString();
             EXPECT_EQ(w.cmdPrecautions->palette().color(QPalette::Button), ui::colorFromNumber(ui::vbButtonFace));
         });
@@ -289,7 +289,7 @@ TEST_F(PatientNoticesTest, PrecautionsEditedFromTheWorkspaceSetTheBlinking)
         });
         script.answer(ui::vbYes).answer(ui::vbOK);
     };
-    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+    inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
         EXPECT_FALSE(w.tmrBlinkPrecautions->isActive());
         nurses = {QStringLiteral("10457")};
         edit(written);
@@ -302,7 +302,7 @@ TEST_F(PatientNoticesTest, PrecautionsEditedFromTheWorkspaceSetTheBlinking)
         EXPECT_FALSE(w.tmrBlinkPrecautions->isActive());
     });
     EXPECT_TRUE(script.messages().contains(QStringLiteral("Successfully updated precautions for the patient.")));
-    db::Recordset log = db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ? ORDER BY LogID"), {kPatient});
+    db::Recordset log = db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ? ORDER BY LogID"), {kNoticesPatient});
     ASSERT_EQ(log.recordCount(), 2);
     EXPECT_EQ(log.text(QStringLiteral("Remarks")), QStringLiteral("UPDATE PRECAUTIONS: ") + written);
     EXPECT_EQ(log.text(QStringLiteral("UserID")), QStringLiteral("10457"));

@@ -35,7 +35,7 @@ using modOpenPatient::Outcome;
 namespace {
 
 /// Installs the server's clock before the test's database opens.
-struct ClockFirst
+struct MenuClockFirst
 {
     ServerClock serverClock;
 };
@@ -83,7 +83,7 @@ QString handedOver(QDialog &form)
     return {};
 }
 
-class SideMenuCommandsTest : protected ClockFirst, public WorkspaceTest
+class SideMenuCommandsTest : protected MenuClockFirst, public WorkspaceTest
 {
 protected:
     ~SideMenuCommandsTest() override

@@ -19,11 +19,11 @@ namespace {
 
 using Tokens = QList<SqlToken>;
 
-const QString kSource = QStringLiteral("SQL translator");
+const QString kTranslatorSource = QStringLiteral("SQL translator");
 
 [[noreturn]] void refuse(const QString &construct)
 {
-    throw DbError(QStringLiteral("The stand-in database does not support %1.").arg(construct), kSource);
+    throw DbError(QStringLiteral("The stand-in database does not support %1.").arg(construct), kTranslatorSource);
 }
 
 SqlToken symbol(const char *text, bool space = false)
@@ -416,13 +416,13 @@ private:
                     refuse(QStringLiteral("text nested more than %1 levels deep").arg(kMaxDepth));
             } else if (m_t[i].isSymbol(")")) {
                 if (open.isEmpty())
-                    throw DbError(QStringLiteral("Unbalanced parentheses in SQL text"), kSource);
+                    throw DbError(QStringLiteral("Unbalanced parentheses in SQL text"), kTranslatorSource);
                 m_match[open.last()] = i;
                 m_match[i] = open.takeLast();
             }
         }
         if (!open.isEmpty())
-            throw DbError(QStringLiteral("Unbalanced parentheses in SQL text"), kSource);
+            throw DbError(QStringLiteral("Unbalanced parentheses in SQL text"), kTranslatorSource);
     }
 
     struct Nesting
@@ -1379,7 +1379,7 @@ private:
         }
         if (name == QLatin1String("concat")) {
             if (a.size() < 2 || a.size() > 254)
-                throw DbError(QStringLiteral("The concat function requires 2 to 254 arguments."), kSource);
+                throw DbError(QStringLiteral("The concat function requires 2 to 254 arguments."), kTranslatorSource);
             QList<Expr> parts = a;
             for (Expr &part : parts) {
                 if (part.type == SqlType::DateTime)
@@ -1433,7 +1433,7 @@ private:
             return;
         const auto refuseArgument = [&](const QString &type, qsizetype k) {
             throw DbError(QStringLiteral("Argument data type %1 is invalid for argument %2 of %3 function.").arg(type).arg(k + 1).arg(name),
-                          kSource);
+                          kTranslatorSource);
         };
         if (substring && a[0].nullLiteral)
             refuseArgument(QStringLiteral("NULL"), 0);
@@ -1552,11 +1552,11 @@ private:
                     refuse(QStringLiteral("the conversion to \"%1\"").arg(joinSqlTokens(type)));
                 if (precision > 38)
                     throw DbError(QStringLiteral("Specified column precision %1 is greater than the maximum precision of 38.").arg(precision),
-                                  kSource);
+                                  kTranslatorSource);
                 if (precision < 1)
-                    throw DbError(QStringLiteral("Specified column precision %1 is not valid.").arg(precision), kSource);
+                    throw DbError(QStringLiteral("Specified column precision %1 is not valid.").arg(precision), kTranslatorSource);
                 if (scale > precision)
-                    throw DbError(QStringLiteral("The scale must be less than or equal to the precision."), kSource);
+                    throw DbError(QStringLiteral("The scale must be less than or equal to the precision."), kTranslatorSource);
                 return function(QStringLiteral("ts_numeric"), {value, single(number(precision, true)), single(number(scale, true))},
                                 SqlType::Real);
             }
@@ -2450,7 +2450,7 @@ QString sqliteTableName(const QString &tsqlName)
 {
     const QString normalized = normalizeObjectName(tsqlName);
     if (normalized.isEmpty())
-        throw DbError(QStringLiteral("Not a table name: %1").arg(tsqlName), kSource);
+        throw DbError(QStringLiteral("Not a table name: %1").arg(tsqlName), kTranslatorSource);
     return quoteSqlName(normalized);
 }
 

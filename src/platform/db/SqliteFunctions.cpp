@@ -26,7 +26,7 @@ struct UserFunction
     StandInFunction function;
 };
 
-QMutex g_mutex;
+QMutex g_handlesMutex;
 QSet<sqlite3 *> g_handles;
 QList<std::shared_ptr<UserFunction>> g_functions;
 
@@ -1768,7 +1768,7 @@ void installSqliteFunctions(sqlite3 *handle)
     sqlite3_create_function_v2(handle, "ts_datename", 2, flags, nullptr, tsDatename, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datediff", 3, flags, nullptr, tsDatediff, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_dateadd", 3, flags, nullptr, tsDateadd, nullptr, nullptr, nullptr);
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_handlesMutex);
     for (const auto &function : std::as_const(g_functions))
         installUserFunction(handle, function);
     g_handles.insert(handle);
@@ -1776,7 +1776,7 @@ void installSqliteFunctions(sqlite3 *handle)
 
 void forgetSqliteHandle(sqlite3 *handle)
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_handlesMutex);
     g_handles.remove(handle);
 }
 
@@ -1792,7 +1792,7 @@ void registerStandInFunction(const QString &name, int argumentCount, StandInFunc
     entry->name = key;
     entry->argumentCount = argumentCount;
     entry->function = std::move(function);
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_handlesMutex);
     // Kept for the whole run: open connections point at it.
     g_functions << entry;
     for (sqlite3 *handle : std::as_const(g_handles))

@@ -37,7 +37,7 @@ namespace db {
 
 namespace {
 
-const QString kSource = QStringLiteral("stand-in");
+const QString kStandInSource = QStringLiteral("stand-in");
 /// PRAGMA application_id of a demo database built by this program ("NSDM").
 constexpr int kDemoMark = 0x4E53444D;
 
@@ -80,7 +80,7 @@ QString procedureName(const QString &name, const QString &currentDatabase)
 {
     const QString normalized = normalizeObjectName(name, currentDatabase);
     if (normalized.isEmpty())
-        throw DbError(QStringLiteral("no stand-in for %1").arg(name), kSource);
+        throw DbError(QStringLiteral("no stand-in for %1").arg(name), kStandInSource);
     return normalized;
 }
 
@@ -121,7 +121,7 @@ QHash<QString, ResultValue> resultTypes(const QString &normalized, const QString
         else
             throw DbError(QStringLiteral("stand-in procedure %1: result type %2 of %3 is not known (date, datetime, datetime2)")
                               .arg(normalized, match.captured(2), match.captured(1)),
-                          kSource);
+                          kStandInSource);
         types.insert(match.captured(1).toLower(), value);
     }
     return types;
@@ -149,7 +149,7 @@ QString readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), kSource);
+        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), kStandInSource);
     return QString::fromUtf8(file.readAll());
 }
 
@@ -220,7 +220,7 @@ void runScript(Connection &connection, const QString &path)
         if (sqlite3_exec(handle, text.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
             const QString error = QString::fromUtf8(message ? message : "error");
             sqlite3_free(message);
-            throw DbError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error), kSource);
+            throw DbError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error), kStandInSource);
         }
         return;
     }
@@ -329,18 +329,18 @@ QString nativePath(const QString &path)
         throw DbError(QStringLiteral("The database file %1 does not exist. Correct DatabaseFile in the program's "
                                      "settings, or remove that setting to work with the demo hospital.")
                           .arg(nativePath(path)),
-                      kSource);
+                      kStandInSource);
     case DemoFileState::Empty:
         throw DbError(QStringLiteral("The database file %1 is empty. Correct DatabaseFile in the program's settings, "
                                      "or remove that setting to work with the demo hospital.")
                           .arg(nativePath(path)),
-                      kSource);
+                      kStandInSource);
     default:
         throw DbError(QStringLiteral("The database file %1 is damaged or is not a database, and it is not the "
                                      "demo database this program builds, so it was left as it is. Restore it from "
                                      "a backup, or move it elsewhere and start the program again.")
                           .arg(nativePath(path)),
-                      kSource);
+                      kStandInSource);
     }
 }
 
@@ -381,7 +381,7 @@ void buildDemoFile(const QString &path)
         removeWithJournals(building);
         throw DbError(QStringLiteral("Cannot move the demo database into %1: %2")
                           .arg(nativePath(path), QString::fromStdString(error.message())),
-                      kSource);
+                      kStandInSource);
     }
 }
 
@@ -445,7 +445,7 @@ bool ensureDemoFile(const QString &path, bool isDemoPlace)
 
     const QFileInfo info(path);
     if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
-        throw DbError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath())), kSource);
+        throw DbError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath())), kStandInSource);
     // Two starts at the same moment build one after the other; the second
     // then finds the first one's database.
     QLockFile lock(path + QStringLiteral(".lock"));
@@ -455,7 +455,7 @@ bool ensureDemoFile(const QString &path, bool isDemoPlace)
                           ? QStringLiteral("Another start of the program is still building the demo database %1. "
                                            "Wait for it, then start again.").arg(nativePath(path))
                           : QStringLiteral("Cannot build the demo database %1: its folder cannot be written.").arg(nativePath(path)),
-                      kSource);
+                      kStandInSource);
     }
     if (!needsBuild(inspectDemoFile(path)))
         return false;
@@ -526,7 +526,7 @@ Recordset runStandInProcedure(Connection &connection, const QString &name, const
         procedure = lookup(normalized);
     }
     if (!procedure)
-        throw DbError(QStringLiteral("no stand-in for %1").arg(name), kSource);
+        throw DbError(QStringLiteral("no stand-in for %1").arg(name), kStandInSource);
 
     // A procedure that only reads takes no write lock: a check before a
     // save goes on while another program writes. Any other is, outside a
@@ -596,11 +596,11 @@ namespace {
 void runUpkeep(QSqlQuery &query, const QString &text, const QVariantList &values = {})
 {
     if (!query.prepare(text))
-        throw DbError(query.lastError().text(), kSource);
+        throw DbError(query.lastError().text(), kStandInSource);
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw DbError(query.lastError().text(), kSource);
+        throw DbError(query.lastError().text(), kStandInSource);
 }
 
 /// Runs a statement once per row of `columns` (one list of values per column).
@@ -609,11 +609,11 @@ void runUpkeepBatch(QSqlQuery &query, const QString &text, const QList<QVariantL
     if (columns.isEmpty() || columns.first().isEmpty())
         return;
     if (!query.prepare(text))
-        throw DbError(query.lastError().text(), kSource);
+        throw DbError(query.lastError().text(), kStandInSource);
     for (const QVariantList &column : columns)
         query.addBindValue(column);
     if (!query.execBatch())
-        throw DbError(query.lastError().text(), kSource);
+        throw DbError(query.lastError().text(), kStandInSource);
 }
 
 } // namespace
@@ -773,13 +773,13 @@ void copySqliteDatabase(Connection &from, Connection &to)
     sqlite3 *source = sqliteHandle(from);
     sqlite3 *target = sqliteHandle(to);
     if (!source || !target)
-        throw DbError(QStringLiteral("Only SQLite databases can be copied."), kSource);
+        throw DbError(QStringLiteral("Only SQLite databases can be copied."), kStandInSource);
     sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(target)), kSource);
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(target)), kStandInSource);
     sqlite3_backup_step(backup, -1);
     if (sqlite3_backup_finish(backup) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(target)), kSource);
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(target)), kStandInSource);
 }
 
 } // namespace db

@@ -7,7 +7,7 @@ namespace db {
 
 namespace {
 
-QMutex g_mutex;
+QMutex g_registryMutex;
 
 QHash<QString, StandInSqlFunction> &functions()
 {
@@ -27,13 +27,13 @@ QString keyOf(QString name)
 
 void registerStandInSqlFunction(const QString &name, int argumentCount, const QString &sqliteExpression)
 {
-    const QMutexLocker lock(&g_mutex);
+    const QMutexLocker lock(&g_registryMutex);
     functions().insert(keyOf(name), StandInSqlFunction{argumentCount, sqliteExpression});
 }
 
 StandInSqlFunction standInSqlFunction(const QString &name)
 {
-    const QMutexLocker lock(&g_mutex);
+    const QMutexLocker lock(&g_registryMutex);
     return functions().value(keyOf(name));
 }
 

@@ -5,6 +5,9 @@
 
 namespace ui {
 
+/// The line break of the texts the hospital's programs store and print.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 /// Twips are the unit of every size and position the hospital's forms were
 /// laid out in: 1440 to the inch, 15 to a pixel on a 96-dpi screen. These
 /// scale with the screen's logical dpi, so a layout keeps its proportions.
@@ -20,6 +23,18 @@ int pixelsToTwipsY(int pixels);
 QColor colorFromNumber(qint64 number);
 /// The colour number of a colour (always the plain BGR form).
 qint64 colorToNumber(const QColor &color);
+
+// The plain colours the forms name.
+enum BasicColor : qint64 {
+    vbBlack = 0x000000,
+    vbRed = 0x0000FF,
+    vbGreen = 0x00FF00,
+    vbYellow = 0x00FFFF,
+    vbBlue = 0xFF0000,
+    vbMagenta = 0xFF00FF,
+    vbCyan = 0xFFFF00,
+    vbWhite = 0xFFFFFF,
+};
 
 // The system colours the forms name.
 enum SystemColor : qint64 {

@@ -53,6 +53,9 @@ private:
     bool m_enterAsTab = false;
 };
 
+/// The character code KeyPress reports for Enter.
+inline constexpr int keyEnter = 13;
+
 /// The shift state of the key events (vbShiftMask | vbCtrlMask | vbAltMask).
 int shiftState(Qt::KeyboardModifiers modifiers);
 

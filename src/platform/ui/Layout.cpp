@@ -181,3 +181,13 @@ QLayout *Layout::fillFields(QFormLayout *form) const
 }
 
 } // namespace ui::layout
+
+namespace ui {
+
+void unpin(QWidget *widget)
+{
+    widget->setMinimumSize(0, 0);
+    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+} // namespace ui

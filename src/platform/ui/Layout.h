@@ -43,6 +43,10 @@ T *make(Parent *parent, const QString &name, Args &&...args)
     return control;
 }
 
+/// Frees a control of the fixed size its form gave it, so that a layout
+/// sizes it from then on.
+void unpin(QWidget *widget);
+
 namespace layout {
 
 class Layout;

@@ -215,6 +215,11 @@ QList<int> styleAnswers(int style)
     }
 }
 
+void tell(const QString &text, int icon)
+{
+    MsgBox(text, icon, kNotification);
+}
+
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
     if (g_runEnding)

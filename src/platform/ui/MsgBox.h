@@ -32,6 +32,15 @@ enum MsgBoxStyle : int {
     vbDefaultButton3 = 512,
 };
 
+/// The titles of the station's own message boxes: a notice, and a question
+/// before something is done.
+inline const QString kNotification = QStringLiteral("Notification");
+inline const QString kConfirmation = QStringLiteral("Confirmation");
+
+/// A notice of the station's own: the text in a box titled "Notification",
+/// with the icon given.
+void tell(const QString &text, int icon = vbInformation);
+
 /// The answer of a message box.
 enum MsgBoxResult : int {
     vbOK = 1,

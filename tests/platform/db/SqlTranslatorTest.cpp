@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Case
+struct TranslationCase
 {
     const char *tsql;
     const char *sqlite;
@@ -25,7 +25,7 @@ QString only(const QList<db::TranslatedStatement> &statements)
 
 TEST(SqlTranslator, RewritesTheListedConstructs)
 {
-    const Case cases[] = {
+    const TranslationCase cases[] = {
         // names
         {"select * from STATION..tbNurseSetup where Field = ?", R"(select * from "STATION.tbNurseSetup" where Field = ?)", {0}},
         {"select a.x from patient_data.dbo.tbPatient a left join [Build_File]..[tbCoStation] s on s.StationID = a.StationID",
@@ -111,7 +111,7 @@ TEST(SqlTranslator, RewritesTheListedConstructs)
         {"DELETE FROM STATION..tbTemp", R"(DELETE FROM "STATION.tbTemp")"},
         {"insert STATION..tbTemp (a) values (N'é')", R"(insert INTO "STATION.tbTemp" (a) values ('é'))"},
     };
-    for (const Case &c : cases) {
+    for (const TranslationCase &c : cases) {
         SCOPED_TRACE(c.tsql);
         const QList<db::TranslatedStatement> statements = db::translateTsql(QString::fromUtf8(c.tsql));
         ASSERT_EQ(statements.size(), 1);

@@ -23,7 +23,7 @@ using namespace ui;
 
 namespace {
 
-enum Column { colNo, colCode, colName, colQty, colRemarks, colKey };
+enum EntryColumn { colNo, colCode, colName, colQty, colRemarks, colKey };
 
 /// An entry form as the request and charge forms lay theirs out: No, CODE,
 /// NAME (filled by the form, locked), QTY (digits, two at most), REMARKS,
