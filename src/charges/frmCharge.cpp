@@ -5,6 +5,7 @@
 #include "charges/modCDF.h"
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
+#include "lookups/PatientValue.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
@@ -173,23 +174,7 @@ void frmCharge::setPatient(const PatientInWork &patient)
 
 PatientInWork frmCharge::patientFrom(clsPatientSearch &search)
 {
-    clsAdmission &admission = search.Admission();
-    PatientInWork patient;
-    patient.IdNum = admission.IDNumber();
-    patient.HospNum = admission.HospitalNumber();
-    patient.LastName = admission.Patient().LastName;
-    patient.FirstName = admission.Patient().FirstName;
-    patient.MiddleName = admission.Patient().MiddleName;
-    patient.Sex = admission.Patient().Sex;
-    patient.Age = admission.Age();
-    patient.AttendingDoctor = admission.AttendingDoctor1().CompleteName;
-    patient.RoomID = admission.Room().RoomID;
-    patient.RoomClassID = admission.Room().RoomClassID;
-    patient.StationID = modStart::StationID;
-    patient.AdmissionDate = admission.AdmissionDate();
-    patient.DischargeDate = admission.DischargeDate();
-    patient.BillingDate = lookups::toDateTime(admission.BillingDate());
-    return patient;
+    return lookups::patientValue(search.Admission(), &search.PatientMaster());
 }
 
 void frmCharge::showHeader(clsPatientSearch &search)

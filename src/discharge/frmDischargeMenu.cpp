@@ -2,6 +2,7 @@
 
 #include "components/KeyPress.h"
 #include "components/clsPatientSearch.h"
+#include "discharge/DischargeCore.h"
 #include "discharge/DischargeQueries.h"
 #include "discharge/frmEditDiagnosis.h"
 #include "lookups/clsSearcher.h"
@@ -28,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 namespace {
 
@@ -325,15 +328,7 @@ void frmDischargeMenu::Form_KeyDown(int &KeyCode, int Shift)
         return;
     KeyCode = 0;
     showValidation();
-    OverrideOneDayRule = !modStart::ValidatedUserID.isEmpty();
-    // Every use of the override is on record, granted or not.
-    db::shared().execute(
-        QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
-                       "VALUES (?,GetDate(),?,?,Host_Name(),?);"),
-        {m_patient.IdNum,
-         QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ") +
-             (OverrideOneDayRule ? QStringLiteral("ALLOWED") : QStringLiteral("DENIED")),
-         modStart::ValidatedUserID, modStart::StationID});
+    OverrideOneDayRule = discharge::LogOneDayStayOverride(m_patient, modStart::ValidatedUserID);
     if (!OverrideOneDayRule)
         return;
     if (ui::MsgBox(QStringLiteral("Using this feature will allow you to discharge PhilHealth or non-PhilHealth patients. \r\n"
@@ -414,7 +409,7 @@ void frmDischargeMenu::optDisposition_Click(int index)
     if (index == kDamaHama) {
         frReason->setTitle(QStringLiteral("Reason for DAMA/HAMA"));
         colourReasonCaption(settings.AskForHAMADetails());
-        txtReason->setPlainText(GetHAMAReason(m_patient.IdNum));
+        txtReason->setPlainText(discharge::GetHAMAReason(m_patient.IdNum));
         pctTransferred->hide();
         pctHama->show();
         lblTransferTo->hide();
@@ -425,8 +420,8 @@ void frmDischargeMenu::optDisposition_Click(int index)
     } else if (index == kTransferred) {
         frReason->setTitle(QStringLiteral("Reason for Transfer"));
         colourReasonCaption(settings.AskForReasonTransfer());
-        txtReason->setPlainText(GetReasonReferredTo(m_patient.IdNum));
-        txtTransferTo->setText(GetTransferredTo(m_patient.IdNum));
+        txtReason->setPlainText(discharge::GetReasonReferredTo(m_patient.IdNum));
+        txtTransferTo->setText(discharge::GetTransferredTo(m_patient.IdNum));
         pctHama->hide();
         pctTransferred->show();
         lblTransferTo->show();
@@ -490,52 +485,6 @@ bool frmDischargeMenu::CheckReasonEntered(const QString &label)
     return true;
 }
 
-QString frmDischargeMenu::GetHAMAReason(const QString &idNum)
-{
-    const db::Recordset row = db::shared().query(
-        QStringLiteral("SELECT ISNULL(HAMAReason,'') AS HAMAReason FROM PATIENT_DATA..tbPatientHistory WHERE IDNUM = ?"),
-        {idNum.trimmed()});
-    return row.eof() ? QString() : row.text(QStringLiteral("HAMAReason"));
-}
-
-QString frmDischargeMenu::GetReasonReferredTo(const QString &idNum)
-{
-    const db::Recordset row = db::shared().query(
-        QStringLiteral("SELECT ISNULL(ReasonReferredTo,'') AS ReasonReferredTo FROM PATIENT_DATA..tbPatient WHERE IDNUM = ?"),
-        {idNum.trimmed()});
-    return row.eof() ? QString() : row.text(QStringLiteral("ReasonReferredTo"));
-}
-
-QString frmDischargeMenu::GetTransferredTo(const QString &idNum)
-{
-    const db::Recordset row = db::shared().query(
-        QStringLiteral("SELECT ISNULL(H.HospitalName,P.ReferredTo) AS TransferredTo, P.HospID FROM PATIENT_DATA..tbPatient P "
-                       "LEFT OUTER JOIN Build_File..tbCoHospital H on H.HospitalID = P.HospID WHERE IDNUM = ?"),
-        {idNum.trimmed()});
-    return row.eof() ? QString() : row.text(QStringLiteral("TransferredTo"));
-}
-
-QString frmDischargeMenu::GetHospitalID(const QString &hospitalName)
-{
-    const db::Recordset row = db::shared().query(
-        QStringLiteral("SELECT HospitalID FROM BUILD_FILE..tbCoHospital WHERE HospitalName = ?"), {hospitalName.trimmed()});
-    return row.eof() ? QString() : row.text(QStringLiteral("HospitalID"));
-}
-
-void frmDischargeMenu::SaveHAMAReason(const QString &reason)
-{
-    db::shared().execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set HAMAReason = ? Where IDNum = ?;"),
-                         {reason.trimmed(), m_patient.IdNum.trimmed()});
-}
-
-void frmDischargeMenu::SaveTransferReferral(const QString &reason, const QString &hospitalName)
-{
-    const QString hospitalId = GetHospitalID(hospitalName);
-    db::shared().execute(
-        QStringLiteral("Update PATIENT_DATA..tbPatient Set ReasonReferredTo = ?, ReferredTo = ?, HospID = ? Where IDNum = ?;"),
-        {reason.trimmed(), hospitalName, hospitalId.trimmed(), m_patient.IdNum.trimmed()});
-}
-
 const std::vector<frmDischargeMenu::Check> &frmDischargeMenu::dischargeChecks()
 {
     static const std::vector<Check> checks{
@@ -553,15 +502,9 @@ const std::vector<frmDischargeMenu::Check> &frmDischargeMenu::dischargeChecks()
 
 bool frmDischargeMenu::CheckOneDayStay()
 {
-    // The insurer's rule does not hold a patient who died, was transferred,
-    // absconded or left against advice.
-    const bool exempt = optResults[kDied]->isChecked() || optDisposition[kTransferred]->isChecked() ||
-                        optDisposition[kAbsconded]->isChecked() || optDisposition[kDamaHama]->isChecked();
-    const bool applies = modStart::PHICOneDay && !OverrideOneDayRule && !exempt;
-    OverrideOneDayRule = false;
-    if (!applies)
-        return true;
-    return !(modStart::IsValidPHICPatient(m_patient.IdNum) && !modStart::CheckStayedOneDay(m_patient.IdNum));
+    // An override lets one discharge attempt through.
+    const bool overridden = std::exchange(OverrideOneDayRule, false);
+    return discharge::OneDayStayAllows(m_patient, chosenResult(), chosenDisposition(), overridden);
 }
 
 bool frmDischargeMenu::CheckDischargeNotice()
@@ -610,10 +553,21 @@ bool frmDischargeMenu::CheckFinalDiagnosis()
     return false;
 }
 
-bool frmDischargeMenu::CheckResult()
+QString frmDischargeMenu::chosenResult() const
 {
     const int chosen = m_results->checkedId();
-    ResultCode = chosen >= 0 ? QString::number(chosen + 1) : QString();
+    return chosen >= 0 ? QString::number(chosen + 1) : QString();
+}
+
+QString frmDischargeMenu::chosenDisposition() const
+{
+    const int chosen = m_dispositions->checkedId();
+    return chosen >= 0 ? QString::number(chosen + 1) : QString();
+}
+
+bool frmDischargeMenu::CheckResult()
+{
+    ResultCode = chosenResult();
     if (!ResultCode.isEmpty())
         return true;
     tell(QStringLiteral("Please choose discharge result for the patient."), ui::vbInformation);
@@ -622,8 +576,7 @@ bool frmDischargeMenu::CheckResult()
 
 bool frmDischargeMenu::CheckDisposition()
 {
-    const int chosen = m_dispositions->checkedId();
-    DispositionCode = chosen >= 0 ? QString::number(chosen + 1) : QString();
+    DispositionCode = chosenDisposition();
     if (!DispositionCode.isEmpty())
         return true;
     tell(QStringLiteral("Please choose discharge disposition for the patient."), ui::vbInformation);
@@ -662,43 +615,21 @@ void frmDischargeMenu::discharge()
                            ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
                 return;
         }
-        QString dischargeDate = QLocale::c().toString(dtpDCR->dateTime(), QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         if (ui::MsgBox(QStringLiteral("The patient is about to be discharged. Do you want to proceed?"),
                        ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
             return;
 
-        bool discharged = false;
-        {
-            db::Connection &connection = db::shared();
-            db::Transaction transaction(connection);
-            QString attending = modStart::AttendingDoctorCode;
-            discharged = patientSearch().Admission().DischargePatient(m_patient.IdNum, dischargeDate, ResultCode,
-                                                                      DispositionCode, modStart::ValidatedUserID.trimmed(),
-                                                                      m_patient.RoomID, attending);
-            if (discharged) {
-                connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
-                                   {txtFinalDiagnosis->toPlainText().trimmed(), m_patient.IdNum.trimmed()});
-                if (modStart::ClientName == QLatin1String("ZQ")) {
-                    // This hospital closes the account at discharge.
-                    modStart::GetServerDate();
-                    connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatient Set BillingDate = ? Where IDNum = ?;"),
-                                       {modStart::ServerDate, m_patient.IdNum.trimmed()});
-                }
-                // The reason records that fit the disposition, the others
-                // cleared; a failure here undoes the whole discharge.
-                if (DispositionCode == QLatin1String("5")) {
-                    SaveTransferReferral(QString(), QString());
-                    SaveHAMAReason(txtReason->toPlainText());
-                } else if (DispositionCode == QLatin1String("2")) {
-                    SaveHAMAReason(QString());
-                    SaveTransferReferral(txtReason->toPlainText(), txtTransferTo->text());
-                } else {
-                    SaveTransferReferral(QString(), QString());
-                    SaveHAMAReason(QString());
-                }
-                transaction.commit();
-            }
-        }
+        discharge::DischargeChoice choice;
+        choice.date = dtpDCR->dateTime();
+        choice.resultCode = ResultCode;
+        choice.dispositionCode = DispositionCode;
+        choice.finalDiagnosis = txtFinalDiagnosis->toPlainText();
+        choice.reason = txtReason->toPlainText();
+        choice.transferredTo = txtTransferTo->text();
+        choice.nurse = modStart::ValidatedUserID;
+        // This hospital closes the account at discharge.
+        choice.closeAccount = modStart::ClientName == QLatin1String("ZQ");
+        const bool discharged = discharge::recordDischarge(m_patient, choice);
         if (!discharged) {
             // Nothing was written: the nurse keeps the entries and may try
             // again once the admission is sorted out.

@@ -128,12 +128,6 @@ public:
     // ---- The discharge.
     bool IsValidDischargeDate(const QDateTime &date) const;
     bool CheckReasonEntered(const QString &label);
-    QString GetHAMAReason(const QString &idNum);
-    QString GetReasonReferredTo(const QString &idNum);
-    QString GetTransferredTo(const QString &idNum);
-    QString GetHospitalID(const QString &hospitalName);
-    void SaveHAMAReason(const QString &reason);
-    void SaveTransferReferral(const QString &reason, const QString &hospitalName);
 
     /// One check of the discharge, in its place in the order: true lets the
     /// discharge go on; a refusal has told the nurse why.
@@ -175,6 +169,9 @@ private:
     void clearOption(QRadioButton *option);
     void colourReasonCaption(bool required);
     void discharge();
+    /// The codes of the result and disposition chosen; empty for none.
+    QString chosenResult() const;
+    QString chosenDisposition() const;
     void transfer();
     bool hasPendingRequests() const;
     void finish(const DischargeMenuOutcome &outcome);

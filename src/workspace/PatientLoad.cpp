@@ -1,8 +1,8 @@
 #include "workspace/PatientLoad.h"
 
 #include "components/clsPatientSearch.h"
+#include "lookups/PatientValue.h"
 #include "lookups/StandInFunctions.h"
-#include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
@@ -11,70 +11,30 @@
 
 namespace patientLoad {
 
-namespace {
-
-// The names keep a leading blank the admitting office typed; only the
-// padding of the fixed-width columns goes.
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
-QString doctorBox(const clsDoctorName &doctor)
-{
-    return doctor.Code.trimmed().isEmpty() ? QString() : doctor.CompleteName;
-}
-
-} // namespace
-
 PatientInWork FromAdmission(const PatientInWork &opened, const clsAdmission &admission)
 {
-    clsParameters &settings = modStart::Parameters();
-    PatientInWork loaded = opened;
-    const clsPatientRecord &patient = admission.Patient();
-    loaded.LastName = withoutTrailingBlanks(patient.LastName);
-    loaded.FirstName = withoutTrailingBlanks(patient.FirstName);
-    loaded.MiddleName = withoutTrailingBlanks(patient.MiddleName);
-    loaded.Sex = patient.Sex;
-    loaded.CivilStatus = patient.CivilStatus.Description;
+    PatientInWork loaded = lookups::patientValue(admission, nullptr);
+    // The admission number and the station stay as the patient list handed
+    // them over; the address, blood type and diet keep what the workspace
+    // holds until the reads of the master and the ward row that follow.
+    loaded.IdNum = opened.IdNum;
+    loaded.StationID = opened.StationID;
+    loaded.Address = opened.Address;
+    loaded.BloodType = opened.BloodType;
+    loaded.Diet = opened.Diet;
+
+    // The start-up's record of the patient in work, which the forms of the
+    // other areas consult.
     modStart::PatientFullName = loaded.FullName();
-    loaded.BirthDate = patient.BirthDate;
-
-    const clsHistoryRecord &history = admission.History();
-    loaded.AdmittingDiagnosis = history.admittingdiagnosis;
-    loaded.Height = history.Height;
-    loaded.Weight = history.Weight;
-
-    loaded.Age = admission.Age();
-    loaded.HospNum = admission.HospitalNumber();
-    loaded.RoomID = admission.Room().RoomID;
-    loaded.RoomClassID = admission.Room().RoomClassID;
-    loaded.RequestRoomClassID = loaded.RoomClassID;
-    if (settings.EnableHMORate() && modStart::IsHMOPatient(loaded.IdNum)) {
-        loaded.RequestRoomClassID = settings.HMORateByRoomClass() ? loaded.RoomClassID + QStringLiteral("S")
-                                                                  : QStringLiteral("H");
-        loaded.RoomClassID = QStringLiteral("H");
-    }
     modStart::RoomClassID = loaded.RoomClassID;
     modStart::RequestRoomClassID = loaded.RequestRoomClassID;
-
     modStart::PatientRoomRate = admission.Room().RoomRate;
-    loaded.AdmissionDate = admission.AdmissionDate();
-    loaded.DischargeDate = admission.DischargeDate();
-    loaded.BillingDate = admission.BillingDate().toDateTime();
     modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
-    loaded.AttendingDoctor = doctorBox(admission.AttendingDoctor1());
-    loaded.SecondAttendingDoctor = doctorBox(admission.AttendingDoctor2());
-    loaded.AdmittingDoctor = doctorBox(admission.AdmittingDoctor());
-
     QString accountNumber = admission.Account().AccountNumber.trimmed();
     if (accountNumber.isEmpty())
         accountNumber = loaded.HospNum.trimmed();
     modStart::PatientAccountName = accountNumber == modStart::CompanyName.trimmed() ? QStringLiteral("PERSONAL")
                                                                                      : admission.Account().Company;
-    loaded.Account = modStart::GetPatientAccount(loaded.IdNum, admission);
     return loaded;
 }
 

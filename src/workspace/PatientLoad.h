@@ -16,9 +16,9 @@ class clsPatientMaster;
 
 namespace patientLoad {
 
-/// The patient value of an admission: the patient's names (the padding of
-/// the fixed-width columns removed), the history's diagnosis and measures,
-/// the room and its price class, the dates, the doctors and the accounts.
+/// The patient value of an admission (lookups::patientValue), keeping the
+/// start-up's record of the patient in work: the full name, the room's rate
+/// and classes, the attending doctor's code and the account's name.
 /// `opened` gives what the patient list handed over (admission number,
 /// station).
 PatientInWork FromAdmission(const PatientInWork &opened, const clsAdmission &admission);

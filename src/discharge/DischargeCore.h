@@ -1,0 +1,74 @@
+#pragma once
+
+// The discharge of an admission as the database records it, apart from any
+// form: the discharge form writes it, and so may any window that discharges
+// a patient it was given as a value. Also the reasons a discharge reads back
+// for the nurse, and the insurer's 24-hour stay rule with the record of each
+// use of its override.
+
+#include "startup/PatientInWork.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace discharge {
+
+/// What the nurse chose for a discharge.
+struct DischargeChoice
+{
+    /// The discharge date and time (taken at whole seconds).
+    QDateTime date;
+    /// "1" Recovered, "2" Improved, "3" Unimproved, "4" Died, "5" Diagnosis
+    /// Only.
+    QString resultCode;
+    /// "1" Discharged, "2" Transferred, "3" Absconded, "4" Autopsied,
+    /// "5" DAMA/HAMA, "6" HPR.
+    QString dispositionCode;
+    QString finalDiagnosis;
+    /// The reason for a DAMA/HAMA discharge or for a transfer, and the
+    /// hospital a transferred patient went to (its name).
+    QString reason;
+    QString transferredTo;
+    /// The nurse who validated the discharge.
+    QString nurse;
+    /// The hospital closes the account at discharge: the billing date is
+    /// set to the server's time unless billing set one already.
+    bool closeAccount = false;
+};
+
+/// Records the discharge of the patient's admission in one transaction: the
+/// admission's discharge through the patient-search component (which frees
+/// the room when nobody else lies in it), the final diagnosis, the billing
+/// date where asked, and the reason records of the disposition (a DAMA/HAMA
+/// reason or a transfer's reason and hospital; the other kind cleared, both
+/// for any other disposition). False, writing nothing, when the component
+/// does not record the discharge (no such admission, already discharged, a
+/// date it cannot read). An admission other than the component's current
+/// one is validated first and becomes its current one. Raises db::DbError,
+/// having written nothing, when a statement fails.
+bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice);
+
+/// The reasons stored for the admission, offered again when the nurse
+/// chooses the disposition: its DAMA/HAMA reason, its reason for transfer
+/// and the hospital it was transferred to (the hospital's name, or the text
+/// typed where no listed hospital was chosen). Empty when none.
+QString GetHAMAReason(const QString &idNum);
+QString GetReasonReferredTo(const QString &idNum);
+QString GetTransferredTo(const QString &idNum);
+/// The code of the hospital of that name; empty when it is not listed.
+QString GetHospitalID(const QString &hospitalName);
+
+/// The insurer's 24-hour stay rule, where the hospital keeps it: false, the
+/// nurse told, when an insured patient has stayed less than a day. It does
+/// not hold a patient who died, was transferred, absconded or left against
+/// advice (the codes of the choice, empty for none), nor a discharge the
+/// override let through.
+bool OneDayStayAllows(const PatientInWork &patient, const QString &resultCode, const QString &dispositionCode,
+                      bool overridden);
+
+/// Records one use of the override of the 24-hour rule, granted when a
+/// nurse validated (`validatedNurse` not empty) or denied; answers whether
+/// it was granted.
+bool LogOneDayStayOverride(const PatientInWork &patient, const QString &validatedNurse);
+
+} // namespace discharge
