@@ -51,6 +51,11 @@ void installClockVfs()
 
 } // namespace
 
+qint64 fixedServerTime()
+{
+    return g_fixedTime.load();
+}
+
 ServerClock::ServerClock()
 {
     installClockVfs();

@@ -18,6 +18,10 @@ public:
     void set(const QDateTime &localTime);
 };
 
+/// The time a ServerClock has set, as the stand-in reads it (milliseconds
+/// since the Julian epoch), or 0 while the real clock runs.
+qint64 fixedServerTime();
+
 /// A fixture's first base, so that the server's clock is set before the
 /// fixture's database opens (bases are built in the order they are named):
 ///

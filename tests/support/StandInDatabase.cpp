@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/StandIn.h"
+#include "support/ServerClock.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -13,17 +14,21 @@ namespace testsupport {
 
 namespace {
 
-/// The stand-in built once per test run (schema only, or with the demo rows);
-/// each test copies it, which is much faster than building it again.
-std::map<bool, std::unique_ptr<db::Connection>> &templates()
+/// The stand-in built once per test program (schema only, or with the demo
+/// rows); each test copies it, which is much faster than building it again.
+/// The demo's rows are dated from the server's clock when they are built, so
+/// a test that set the clock gets a copy built at its time.
+using TemplateKey = std::pair<bool, qint64>;
+
+std::map<TemplateKey, std::unique_ptr<db::Connection>> &templates()
 {
-    static std::map<bool, std::unique_ptr<db::Connection>> built;
+    static std::map<TemplateKey, std::unique_ptr<db::Connection>> built;
     return built;
 }
 
 db::Connection &templateDatabase(bool withDemoRows)
 {
-    auto &slot = templates()[withDemoRows];
+    auto &slot = templates()[TemplateKey{withDemoRows, fixedServerTime()}];
     if (!slot) {
         // Closed while the application still runs: Qt's SQL drivers are gone
         // by the time static objects die.
