@@ -141,7 +141,7 @@ void frmHBPSCaseRate::buildControls()
     // ---- Final diagnosis (ICD), with the case-rate totals and legend.
     fraICDDiagnosis = ui::make<QGroupBox>(this, "fraICDDiagnosis", QStringLiteral("Final Diagnosis (ICD)"));
     mshflxICD = ui::make<ui::FlexGrid>(this, "mshflxICD");
-    mshflxICD->setMinimumHeight(96);
+    mshflxICD->setMinimumHeight(90);
     // The grids take the room the layout gives them, from their minimum
     // heights, so that the whole order fits the ward's 1366x768 screens.
     mshflxICD->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -212,6 +212,10 @@ void frmHBPSCaseRate::buildControls()
     dtpBill = makeDatePicker(this, "dtpBill", "MM/dd/yyyy");
     fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", QStringLiteral("Remarks"));
     txtRemarks = makeTextBox(this, "txtRemarks", 56);
+    // The remarks take the room the frame has.
+    txtRemarks->setMinimumHeight(56);
+    txtRemarks->setMaximumHeight(QWIDGETSIZE_MAX);
+    txtRemarks->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
     // ---- Professional fees.
     fraGridPF = ui::make<QGroupBox>(this, "fraGridPF", QStringLiteral("Professional Fees"));
@@ -221,10 +225,14 @@ void frmHBPSCaseRate::buildControls()
     flxCaseRate1Dr = ui::make<ui::FlexGrid>(this, "flxCaseRate1Dr");
     flxCaseRate2Dr = ui::make<ui::FlexGrid>(this, "flxCaseRate2Dr");
     mshflxPF = ui::make<ui::FlexGrid>(this, "mshflxPF");
-    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF}) {
-        grid->setMinimumSize(420, 62);
-        grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    }
+    // The case-rate doctors' lists hold a doctor or two; the other doctors'
+    // list takes the rest of the frame.
+    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr})
+        grid->setFixedHeight(58);
+    mshflxPF->setMinimumHeight(66);
+    mshflxPF->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF})
+        grid->setMinimumWidth(420);
     cmdResetDoctors = ui::make<QPushButton>(this, "cmdResetDoctors", QStringLiteral("Reset"));
     const char *const roles[] = {"Anesthesiologist", "Physician", "Surgeon", "Cardiologist", "Referral"};
     for (int i = 0; i < 5; ++i) {
@@ -310,7 +318,8 @@ void frmHBPSCaseRate::layOut()
             grow(Column {
                 Group(fraDcrInfo, Grid {
                     QStringLiteral("Date Ordered"), dtpOrder, br,
-                    QStringLiteral("Time Ordered"), dtpOrderTime, lblAuto, br,
+                    // " Auto (Server Time)" stands where the time ordered would.
+                    QStringLiteral("Time Ordered"), Row { dtpOrderTime, lblAuto, st }, br,
                     QStringLiteral("Bill Up To"), dtpBill, br,
                 }),
                 grow(Group(fraRemarks, Column { grow(txtRemarks) })),

@@ -6,6 +6,7 @@
 // option, the posted operations and the side buttons.
 
 #include "discharge/DischargeFixture.h"
+#include "support/StandInDatabase.h"
 
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/frmHBPS.h"
@@ -223,6 +224,28 @@ TEST_F(CaseRateOrderFormTest, ADoctorMayChangeASentOrderOnlyWithinTheTimeLimit)
         });
     }
     modStart::ValidatedUserID.clear();
+}
+
+TEST_F(CaseRateOrderFormTest, AClockThatStopsAnsweringIsReportedOnceNotEverySecond)
+{
+    QLabel label;
+    dischargeOrder::DischargeOrderFrame frame({}, frmHBPSCaseRate::statusTable());
+    frame.tickServerClock(&label);
+    EXPECT_TRUE(label.text().startsWith(QStringLiteral(" SERVER DATE/TIME: 12/12/2026 10:0")));
+    const QString lastRead = label.text();
+    {
+        // The server goes away for three ticks.
+        testsupport::StandInDatabase gone;
+        gone.connection().close();
+        script.answer(ui::vbOK);
+        for (int tick = 0; tick < 3; ++tick)
+            frame.tickServerClock(&label);
+        EXPECT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(label.text(), lastRead);
+    }
+    // Back again: the clock shows, and a later failure is told again.
+    frame.tickServerClock(&label);
+    EXPECT_EQ(script.shown().size(), 1);
 }
 
 TEST_F(CaseRateOrderFormTest, AForwardedProcessingSheetClosesTheOrderAfterItsMessage)
