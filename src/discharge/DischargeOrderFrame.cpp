@@ -8,6 +8,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -15,6 +16,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,6 +26,43 @@
 #include <stdexcept>
 
 namespace dischargeOrder {
+
+QColor orderColor(qint64 number)
+{
+    if (number == kWindow)
+        return QColor(Qt::white);
+    if (number == kButtonFace)
+        return QColor(0xF0, 0xF0, 0xF0);
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+void setBoxBackground(QWidget *box, qint64 number)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, orderColor(number));
+    box->setPalette(palette);
+}
+
+void setCaptionColor(QGroupBox *frame, qint64 number)
+{
+    frame->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(orderColor(number).name()));
+}
+
+QString timestampText(const QDateTime &value)
+{
+    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+ui::StatusBar *makeStatusBar(QWidget *form)
+{
+    auto *bar = ui::make<ui::StatusBar>(form, QStringLiteral("StatusBar1"));
+    bar->setPanelCount(6);
+    bar->setPanel(1, QStringLiteral("USERID"));
+    bar->setPanel(3, QStringLiteral("BILLING DATE"));
+    bar->setPanel(5, QStringLiteral("NOTICE DATE"));
+    bar->setSizeGripEnabled(false);
+    return bar;
+}
 
 bool namesOperation(const QString &procedures)
 {
@@ -104,8 +143,7 @@ void DischargeOrderFrame::tickServerClock(QLabel *label)
         return;
     }
     m_clockFailing = false;
-    label->setText(QStringLiteral(" SERVER DATE/TIME: ") +
-                   QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")));
+    label->setText(QStringLiteral(" SERVER DATE/TIME: ") + timestampText(modStart::ServerDate));
 }
 
 void DischargeOrderFrame::restrictToAdmission(ui::DatePicker *picker, bool upToServerDate)

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class QColor;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -22,9 +24,29 @@ class QWidget;
 
 namespace ui {
 class DatePicker;
+class StatusBar;
 }
 
 namespace dischargeOrder {
+
+/// The orders' colours, as the forms' colour numbers (blue-green-red);
+/// kWindow is the window's colour, kButtonFace the buttons'.
+inline constexpr qint64 kRed = 0xFF;
+inline constexpr qint64 kLightGrey = 0xE0E0E0;
+inline constexpr qint64 kWhite = 0xFFFFFF;
+inline constexpr qint64 kWindow = 0x80000005;
+inline constexpr qint64 kButtonFace = 0x8000000F;
+QColor orderColor(qint64 number);
+/// A box's background, a frame's caption, in one of those colours.
+void setBoxBackground(QWidget *box, qint64 number);
+void setCaptionColor(QGroupBox *frame, qint64 number);
+
+/// A moment as the orders show it: "12/11/2026 04:20:00 PM".
+QString timestampText(const QDateTime &value);
+
+/// The orders' status bar, six panels: "USERID", the user, "BILLING DATE",
+/// the admission's billing date, "NOTICE DATE", the notice's date.
+ui::StatusBar *makeStatusBar(QWidget *form);
 
 /// The discharge notice stored for an admission, as
 /// STATION..Nurse_CheckDcrNotice gives it. A Null date stays invalid.

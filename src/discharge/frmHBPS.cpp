@@ -35,26 +35,12 @@
 
 namespace {
 
-// Colours as the form's colour numbers (blue-green-red).
-constexpr qint64 kRed = 0xFF;
-constexpr qint64 kLightGrey = 0xE0E0E0;
-constexpr qint64 kWhite = 0xFFFFFF;
-constexpr qint64 kWindow = 0x80000005;
-constexpr qint64 kButtonFace = 0x8000000F;
-
-QColor colorOf(qint64 number)
-{
-    if (number == kWindow)
-        return QColor(Qt::white);
-    if (number == kButtonFace)
-        return QColor(0xF0, 0xF0, 0xF0);
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
-}
-
-QString timestampText(const QDateTime &value)
-{
-    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-}
+using dischargeOrder::kButtonFace;
+using dischargeOrder::kLightGrey;
+using dischargeOrder::kRed;
+using dischargeOrder::kWhite;
+using dischargeOrder::kWindow;
+using dischargeOrder::timestampText;
 
 /// A date the database sent: a date value, or its text on the stand-in.
 QDateTime dateOf(const QVariant &value)
@@ -110,14 +96,12 @@ QPixmap checkListPicture(int picture)
 
 void frmHBPS::setBackground(QWidget *box, qint64 number)
 {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colorOf(number));
-    box->setPalette(palette);
+    dischargeOrder::setBoxBackground(box, number);
 }
 
 void frmHBPS::setCaptionColor(QGroupBox *frame, qint64 number)
 {
-    frame->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colorOf(number).name()));
+    dischargeOrder::setCaptionColor(frame, number);
 }
 
 frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
@@ -213,12 +197,7 @@ void frmHBPS::buildControls()
         button->setAutoDefault(false);
 
     lblServerDateTime = ui::make<QLabel>(this, "lblServerDateTime");
-    StatusBar1 = ui::make<ui::StatusBar>(this, "StatusBar1");
-    StatusBar1->setPanelCount(6);
-    StatusBar1->setPanel(1, QStringLiteral("USERID"));
-    StatusBar1->setPanel(3, QStringLiteral("BILLING DATE"));
-    StatusBar1->setPanel(5, QStringLiteral("NOTICE DATE"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = dischargeOrder::makeStatusBar(this);
 
     Timer1 = ui::make<QTimer>(this, "Timer1");
     tmrServerDateTime = ui::make<QTimer>(this, "tmrServerDateTime");

@@ -58,17 +58,13 @@ QString feeText(const QString &text)
 // form's colour numbers (blue-green-red).
 constexpr qint64 kFirstCaseRateColor = 0xC0FFC0;
 constexpr qint64 kSecondCaseRateColor = 0xFFFFC0;
-constexpr qint64 kLightGrey = 0xE0E0E0;
-
-QColor colorOf(qint64 number)
-{
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
-}
+using dischargeOrder::kLightGrey;
+using dischargeOrder::orderColor;
 
 void setLabelBackground(QLabel *label, qint64 number)
 {
     label->setAutoFillBackground(true);
-    label->setStyleSheet(QStringLiteral("background-color: %1;").arg(colorOf(number).name()));
+    label->setStyleSheet(QStringLiteral("background-color: %1;").arg(orderColor(number).name()));
 }
 
 QPlainTextEdit *makeTextBox(QWidget *parent, const char *name, int height)
@@ -238,7 +234,7 @@ void frmHBPSCaseRate::buildControls()
     for (int i = 0; i < 5; ++i) {
         lblRoles[i] = ui::make<QLabel>(this, QStringLiteral("lblRoles(%1)").arg(i), QLatin1String(roles[i]));
         const qint64 color = lookups::roleColor(QLatin1String(roles[i]));
-        lblRoles[i]->setStyleSheet(QStringLiteral("color: %1;").arg(colorOf(color).name()));
+        lblRoles[i]->setStyleSheet(QStringLiteral("color: %1;").arg(orderColor(color).name()));
     }
     Label5 = ui::make<QLabel>(this, "Label5", QStringLiteral("All amounts must be VAT-inclusive."));
 
@@ -272,12 +268,7 @@ void frmHBPSCaseRate::buildControls()
         button->setAutoDefault(false);
 
     lblServerDateTime = ui::make<QLabel>(this, "lblServerDateTime");
-    StatusBar1 = ui::make<ui::StatusBar>(this, "StatusBar1");
-    StatusBar1->setPanelCount(6);
-    StatusBar1->setPanel(1, QStringLiteral("USERID"));
-    StatusBar1->setPanel(3, QStringLiteral("BILLING DATE"));
-    StatusBar1->setPanel(5, QStringLiteral("NOTICE DATE"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = dischargeOrder::makeStatusBar(this);
     Timer1 = ui::make<QTimer>(this, "Timer1");
     tmrServerDateTime = ui::make<QTimer>(this, "tmrServerDateTime");
     tmrServerDateTime->setInterval(1000);

@@ -34,27 +34,12 @@
 
 namespace {
 
-// Colours as the form's colour numbers (blue-green-red; 0x80000005 the
-// window colour, 0x8000000F the button face).
-constexpr qint64 kRed = 0xFF;
-constexpr qint64 kLightGrey = 0xE0E0E0;
-constexpr qint64 kWhite = 0xFFFFFF;
-constexpr qint64 kWindow = 0x80000005;
-constexpr qint64 kButtonFace = 0x8000000F;
-
-QColor colorOf(qint64 number)
-{
-    if (number == kWindow)
-        return QColor(Qt::white);
-    if (number == kButtonFace)
-        return QColor(0xF0, 0xF0, 0xF0);
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
-}
-
-QString timestampText(const QDateTime &value)
-{
-    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-}
+using dischargeOrder::kButtonFace;
+using dischargeOrder::kLightGrey;
+using dischargeOrder::kRed;
+using dischargeOrder::kWhite;
+using dischargeOrder::kWindow;
+using dischargeOrder::timestampText;
 
 /// The hospital's databases keep "no date" as Null or as the zero date.
 bool isNoDate(const QDateTime &value)
@@ -162,9 +147,7 @@ void frmHBPSCaseRate::setOperationEnabled(bool on, qint64 background)
     dtpOperation->setEnabled(on);
     dtpOperTime->setEnabled(on);
     txtOperation->setEnabled(on);
-    QPalette palette = txtOperation->palette();
-    palette.setColor(QPalette::Base, colorOf(background));
-    txtOperation->setPalette(palette);
+    dischargeOrder::setBoxBackground(txtOperation, background);
 }
 
 void frmHBPSCaseRate::Form_Load()
@@ -182,7 +165,7 @@ void frmHBPSCaseRate::Form_Load()
 
     if (modStart::RequireNurseMedicalFee) {
         for (QGroupBox *frame : {fraOldPF, fraGridPF})
-            frame->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colorOf(kRed).name()));
+            dischargeOrder::setCaptionColor(frame, kRed);
     }
     const bool several = modStart::MultipleDxNurseCaseRate;
     lblCase1->setText(several ? QStringLiteral("Case Rate 1 Doctors:") : QStringLiteral("Case Rate 1 Doctor:"));
