@@ -83,8 +83,7 @@ bool SendDischargeOrder(const PatientInWork &patient)
                 return false;
         }
         frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
-        order.setIdNum(patient.IdNum);
-        order.PName = patient.DisplayName();
+        order.setPatient(patient);
         ui::showModal(order);
     } else {
         frmHBPS &order = ui::form<frmHBPS>();

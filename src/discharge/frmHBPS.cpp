@@ -1,5 +1,7 @@
 #include "discharge/frmHBPS.h"
 
+#include "discharge/DischargeOrderFrame.h"
+
 #include "components/KeyPress.h"
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
@@ -33,26 +35,12 @@
 
 namespace {
 
-// Colours as the form's colour numbers (blue-green-red).
-constexpr qint64 kRed = 0xFF;
-constexpr qint64 kLightGrey = 0xE0E0E0;
-constexpr qint64 kWhite = 0xFFFFFF;
-constexpr qint64 kWindow = 0x80000005;
-constexpr qint64 kButtonFace = 0x8000000F;
-
-QColor colorOf(qint64 number)
-{
-    if (number == kWindow)
-        return QColor(Qt::white);
-    if (number == kButtonFace)
-        return QColor(0xF0, 0xF0, 0xF0);
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
-}
-
-QString timestampText(const QDateTime &value)
-{
-    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-}
+using dischargeOrder::kButtonFace;
+using dischargeOrder::kLightGrey;
+using dischargeOrder::kRed;
+using dischargeOrder::kWhite;
+using dischargeOrder::kWindow;
+using dischargeOrder::timestampText;
 
 /// A date the database sent: a date value, or its text on the stand-in.
 QDateTime dateOf(const QVariant &value)
@@ -63,13 +51,6 @@ QDateTime dateOf(const QVariant &value)
         return value.toDateTime();
     const auto parsed = db::parseSqlDateTime(value.toString().trimmed());
     return parsed ? *parsed : QDateTime();
-}
-
-/// A procedure text that stands for an operation: neither empty nor "NONE".
-bool namesOperation(const QString &procedures)
-{
-    const QString text = procedures.trimmed();
-    return !text.isEmpty() && text.toUpper() != QLatin1String("NONE");
 }
 
 /// A multi-line box of a fixed height, so that the whole order fits the
@@ -115,14 +96,12 @@ QPixmap checkListPicture(int picture)
 
 void frmHBPS::setBackground(QWidget *box, qint64 number)
 {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colorOf(number));
-    box->setPalette(palette);
+    dischargeOrder::setBoxBackground(box, number);
 }
 
 void frmHBPS::setCaptionColor(QGroupBox *frame, qint64 number)
 {
-    frame->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colorOf(number).name()));
+    dischargeOrder::setCaptionColor(frame, number);
 }
 
 frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
@@ -131,6 +110,8 @@ frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("Discharge Order"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
+    m_frame = std::make_unique<dischargeOrder::DischargeOrderFrame>(
+        dischargeOrder::DischargeOrderFrame::Buttons{Command1[0], Command1[1], cmdRevoke}, statusTable());
     layOut();
     connectHandlers();
 }
@@ -216,12 +197,7 @@ void frmHBPS::buildControls()
         button->setAutoDefault(false);
 
     lblServerDateTime = ui::make<QLabel>(this, "lblServerDateTime");
-    StatusBar1 = ui::make<ui::StatusBar>(this, "StatusBar1");
-    StatusBar1->setPanelCount(6);
-    StatusBar1->setPanel(1, QStringLiteral("USERID"));
-    StatusBar1->setPanel(3, QStringLiteral("BILLING DATE"));
-    StatusBar1->setPanel(5, QStringLiteral("NOTICE DATE"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = dischargeOrder::makeStatusBar(this);
 
     Timer1 = ui::make<QTimer>(this, "Timer1");
     tmrServerDateTime = ui::make<QTimer>(this, "tmrServerDateTime");
@@ -352,7 +328,7 @@ void frmHBPS::Form_Load()
             txtMedDiagnosis->setPlainText(admission.History().FinalDiagnosis);
             txtOperation->setPlainText(admission.History().Procedures);
             txtMedicalFees->setPlainText(GetHBPSMedicalFees(m_patient.IdNum));
-            const bool operated = namesOperation(txtOperation->toPlainText());
+            const bool operated = dischargeOrder::namesOperation(txtOperation->toPlainText());
             optWithOperation[operated ? 0 : 1]->setChecked(true);
             setOperationEnabled(operated, operated ? kWhite : kLightGrey);
             modStart::GetServerDate();
@@ -406,70 +382,54 @@ void frmHBPS::setOperationEnabled(bool on, qint64 background)
 
 void frmHBPS::setNewOrderDates()
 {
-    const QDate today = modStart::ServerDate.date();
-    for (ui::DatePicker *picker : {dtpOrder, dtpBill, dtpOperation}) {
-        picker->setMinimumDate(QDate(1900, 1, 1));
-        picker->setMaximumDate(QDate(9999, 12, 31));
-        picker->setValue(today);
-        picker->setMinDate(today);
-    }
-    dtpOperation->setMaxDate(today);
-    // A time picker keeps a date of its own: only the time is given.
-    dtpOrderTime->setTime(modStart::ServerDate.time());
-    dtpOperTime->setTime(modStart::ServerDate.time());
+    dischargeOrder::DischargeOrderFrame::setNewOrderDates(dtpOrder, dtpOrderTime, dtpBill, dtpOperation, dtpOperTime);
+}
+
+const dischargeOrder::StatusTable &frmHBPS::statusTable()
+{
+    using dischargeOrder::ButtonLock;
+    // "S" is compared as stored; the other letters without regard to case.
+    static const dischargeOrder::StatusTable table{
+        {QStringLiteral("S"), false, ButtonLock::Keep, ButtonLock::Keep, ButtonLock::Keep, {}},
+        {QStringLiteral("P"), true, ButtonLock::Disable, ButtonLock::Disable, ButtonLock::Disable, {}},
+        {QStringLiteral("F"), true, ButtonLock::Disable, ButtonLock::Disable, ButtonLock::Enable, {}},
+        {QStringLiteral("R"), true, ButtonLock::Enable, ButtonLock::Disable, ButtonLock::Disable, {}},
+        {QString(), false, ButtonLock::Enable, ButtonLock::Enable, ButtonLock::Enable, {}},
+    };
+    return table;
 }
 
 bool frmHBPS::Check_Notice()
 {
-    const db::Recordset notice = db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckDcrNotice"),
-                                                            {m_patient.IdNum.trimmed()});
-    if (notice.eof()) {
+    const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::readStoredNotice(m_patient.IdNum);
+    if (!notice) {
         ShowOrderTime = !modStart::IsAutoSavingOfDischargeOrderDateTime;
         return false;
     }
-    const QString status = notice.text(QStringLiteral("RecordStatus")).trimmed();
-    const QDateTime ordered = dateOf(notice.field(QStringLiteral("OrderedDate")));
-    const QDateTime operated = dateOf(notice.field(QStringLiteral("OperationDate")));
-    const QDateTime billUpTo = dateOf(notice.field(QStringLiteral("BillUpTo")));
-    const QString procedures = notice.text(QStringLiteral("Procedures"));
-
-    // The buttons follow the letter; a saved order ("S") keeps them as a new
-    // order has them.
-    if (status != QLatin1String("S")) {
-        const QString letter = status.toUpper();
-        const bool printed = letter == QLatin1String("P");
-        const bool sent = letter == QLatin1String("F");
-        const bool revoked = letter == QLatin1String("R");
-        Command1[0]->setEnabled(!printed && !sent);
-        Command1[1]->setEnabled(!printed && !sent && !revoked);
-        cmdRevoke->setEnabled(!printed && !revoked);
-    }
+    m_frame->applyStatus(notice->status());
 
     // Every stored field comes back, a saved order's dates included: a send
     // that followed would otherwise overwrite them with today's.
-    for (ui::DatePicker *picker : {dtpOrder, dtpBill, dtpOperation}) {
-        picker->setMinimumDate(QDate(1900, 1, 1));
-        picker->setMaximumDate(QDate(9999, 12, 31));
-    }
-    if (billUpTo.isValid())
-        dtpBill->setValue(billUpTo.date());
-    if (!operated.isValid()) {
+    dischargeOrder::DischargeOrderFrame::liftLimits({dtpOrder, dtpBill, dtpOperation});
+    if (notice->BillUpTo.isValid())
+        dtpBill->setValue(notice->BillUpTo.date());
+    if (!notice->OperationDate.isValid()) {
         optWithOperation[1]->setChecked(true);
         setOperationEnabled(false, kLightGrey);
     } else {
-        const bool withOperation = namesOperation(procedures);
+        const bool withOperation = notice->namesOperation();
         optWithOperation[withOperation ? 0 : 1]->setChecked(true);
         setOperationEnabled(withOperation, withOperation ? kWindow : kButtonFace);
-        dtpOperation->setValue(operated.date());
-        dtpOperTime->setTime(operated.time());
-        txtOperation->setPlainText(procedures);
+        dtpOperation->setValue(notice->OperationDate.date());
+        dtpOperTime->setTime(notice->OperationDate.time());
+        txtOperation->setPlainText(notice->Procedures);
     }
-    if (ordered.isValid()) {
-        dtpOrder->setValue(ordered.date());
-        dtpOrderTime->setTime(ordered.time());
+    if (notice->OrderedDate.isValid()) {
+        dtpOrder->setValue(notice->OrderedDate.date());
+        dtpOrderTime->setTime(notice->OrderedDate.time());
     }
 
-    txtMedicalFees->setPlainText(notice.text(QStringLiteral("MedicalFees")));
+    txtMedicalFees->setPlainText(notice->MedicalFees);
     // "No Medical Fees" is stored as the empty fees it leaves: where the
     // hospital offers the box, an order stored without fees comes back
     // with its fees waived, as the nurse left it.
@@ -477,46 +437,35 @@ bool frmHBPS::Check_Notice()
         chkNoPF->setChecked(true);
         waiveMedicalFees();
     }
-    txtRemarks->setPlainText(notice.text(QStringLiteral("Remarks")));
-    txtMedDiagnosis->setPlainText(notice.text(QStringLiteral("FinalDiagnosis")));
-    const QString stored = notice.text(QStringLiteral("RecordStatus"));
-    const bool dated = stored.trimmed() == QLatin1String("P") || stored.trimmed() == QLatin1String("F");
-    const QDateTime noticeDate = dateOf(notice.field(QStringLiteral("NoticeDate")));
-    StatusBar1->setPanel(6, dated && noticeDate.isValid() ? timestampText(noticeDate) : QString());
-    NoticeRecordStatus = notice.field(QStringLiteral("RecordStatus")).isNull() ? QStringLiteral(" ") : stored;
+    txtRemarks->setPlainText(notice->Remarks);
+    txtMedDiagnosis->setPlainText(notice->FinalDiagnosis);
+    const QString stored = notice->status();
+    const bool dated = stored == QLatin1String("P") || stored == QLatin1String("F");
+    StatusBar1->setPanel(6, dated && notice->NoticeDate.isValid() ? timestampText(notice->NoticeDate) : QString());
+    NoticeRecordStatus = notice->keptStatus();
     ShowOrderTime = true;
     return true;
 }
 
-void frmHBPS::restrictToAdmission(ui::DatePicker *picker, bool upToToday)
-{
-    const QDate admitted = modStart::PatientSearch->Admission().AdmissionDate().date();
-    picker->setMinimumDate(QDate(1900, 1, 1));
-    picker->setMaximumDate(QDate(9999, 12, 31));
-    picker->setMinDate(admitted);
-    if (upToToday)
-        picker->setMaxDate(modStart::ServerDate.date());
-}
-
 void frmHBPS::dtpOrder_Validate()
 {
-    restrictToAdmission(dtpOrder, true);
+    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOrder, true);
 }
 
 void frmHBPS::dtpBill_Validate()
 {
-    restrictToAdmission(dtpBill, false);
+    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpBill, false);
 }
 
 void frmHBPS::dtpOperation_Validate()
 {
-    restrictToAdmission(dtpOperation, true);
+    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
 }
 
 void frmHBPS::optWithOperation_Click(int index)
 {
     try {
-        restrictToAdmission(dtpOperation, true);
+        dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
         txtOperation->clear();
         if (index == 0)
             setOperationEnabled(true, kWhite);
@@ -612,16 +561,12 @@ void frmHBPS::PrintDischargeOrderSlip()
 
 void frmHBPS::Timer1_Timer()
 {
-    if (NoticeRecordStatus != QLatin1String("Y"))
-        return;
-    Timer1->stop();
-    ui::MsgBox(QStringLiteral("The patient`s processing sheet has been forwarded to the Billing department."),
-               ui::vbInformation, QStringLiteral("Notification"));
-    close();
+    dischargeOrder::DischargeOrderFrame::closeIfForwarded(
+        NoticeRecordStatus, Timer1, this,
+        QStringLiteral("The patient`s processing sheet has been forwarded to the Billing department."));
 }
 
 void frmHBPS::tmrServerDateTime_Timer()
 {
-    modStart::GetServerDate();
-    lblServerDateTime->setText(QStringLiteral(" SERVER DATE/TIME: ") + timestampText(modStart::ServerDate));
+    m_frame->tickServerClock(lblServerDateTime);
 }

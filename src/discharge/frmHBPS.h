@@ -14,12 +14,14 @@
 // billing checklist (frmHBPSCheckList.cpp) and the save, send and revoke
 // (frmHBPSSend.cpp).
 
+#include "discharge/DischargeOrderFrame.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QButtonGroup;
@@ -115,6 +117,8 @@ public:
     void Form_Load();
     /// Applies the stored notice; false when the admission has none.
     bool Check_Notice();
+    /// The buttons each stored status leaves open.
+    static const dischargeOrder::StatusTable &statusTable();
     /// The admission history's medical fees, or the attending doctors'
     /// names where the hospital pre-fills them; failures give what was read.
     QString GetHBPSMedicalFees(const QString &idNum);
@@ -189,7 +193,6 @@ private:
     void setOperationEnabled(bool on, qint64 background);
     /// "No Medical Fees" in force: the fees emptied and closed to typing.
     void waiveMedicalFees();
-    void restrictToAdmission(ui::DatePicker *picker, bool upToToday);
     void upperCaseKeys(QPlainTextEdit *box);
     void showLoadFailure(const std::exception &error);
     void setCheckListPicture(int row, int picture);
@@ -205,6 +208,7 @@ private:
     void sendOrder();
 
     PatientInWork m_patient;
+    std::unique_ptr<dischargeOrder::DischargeOrderFrame> m_frame;
     QString m_name;
     QButtonGroup *m_operationGroup = nullptr;
     QButtonGroup *m_covidGroup = nullptr;

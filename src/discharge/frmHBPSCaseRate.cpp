@@ -10,10 +10,16 @@
 #include "startup/modStart.h"
 #include "records/frmDoctors.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -27,20 +33,6 @@ constexpr int doctorColumn = 0;
 constexpr int nameColumn = 1;
 constexpr int amountColumn = 2;
 constexpr int roleColumn = 3;
-
-void layOutFeeGrid(ui::FlexGrid *grid, int cols)
-{
-    grid->setCols(cols);
-    grid->setRows(2);
-    const int widths[] = {1000, 4000, 1000, 0};
-    const char *const headers[] = {"Doctor's ID", "Doctor's Name", "Amount", ""};
-    for (int c = 0; c < cols; ++c) {
-        grid->setColWidth(c, widths[c]);
-        grid->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
-    }
-    grid->setRow(1);
-    grid->setCol(doctorColumn);
-}
 
 /// An amount as the fee lists show it: a whole number with thousands
 /// separated by commas ("#,###"); "0" stays "0" and a text that is no number
@@ -60,6 +52,42 @@ QString feeText(const QString &text)
         return {};
     QLocale grouping(QLocale::English, QLocale::UnitedStates);
     return grouping.toString(whole, 'f', 0);
+}
+
+// The case-rate tags' colours and the operation box's backgrounds, as the
+// form's colour numbers (blue-green-red).
+constexpr qint64 kFirstCaseRateColor = 0xC0FFC0;
+constexpr qint64 kSecondCaseRateColor = 0xFFFFC0;
+using dischargeOrder::kLightGrey;
+using dischargeOrder::orderColor;
+
+void setLabelBackground(QLabel *label, qint64 number)
+{
+    label->setAutoFillBackground(true);
+    label->setStyleSheet(QStringLiteral("background-color: %1;").arg(orderColor(number).name()));
+}
+
+QPlainTextEdit *makeTextBox(QWidget *parent, const char *name, int height)
+{
+    auto *box = ui::make<QPlainTextEdit>(parent, QLatin1String(name));
+    box->setFixedHeight(height);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+ui::DatePicker *makeDatePicker(QWidget *parent, const char *name, const char *format)
+{
+    auto *picker = ui::make<ui::DatePicker>(parent, QLatin1String(name));
+    picker->setCustomFormat(QLatin1String(format));
+    return picker;
+}
+
+QPushButton *makeSearchButton(QWidget *parent, int index)
+{
+    auto *button = ui::make<QPushButton>(parent, QStringLiteral("cmdICDSearch(%1)").arg(index));
+    button->setIcon(ui::standardPicture(QStyle::SP_FileDialogContentsView, 16));
+    button->setAutoDefault(false);
+    return button;
 }
 
 struct Doctor
@@ -91,38 +119,260 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmHBPSCaseRate"));
     setWindowTitle(QStringLiteral("Discharge Order"));
+    buildControls();
+    m_frame = std::make_unique<dischargeOrder::DischargeOrderFrame>(
+        dischargeOrder::DischargeOrderFrame::Buttons{Command1[0], Command1[1], cmdRevoke}, statusTable());
+    layOut();
+    layOutFeeGrids();
+    connectHandlers();
+}
 
+void frmHBPSCaseRate::setPatient(const PatientInWork &patient)
+{
+    m_patient = patient;
+}
+
+void frmHBPSCaseRate::buildControls()
+{
+    // ---- Final diagnosis (ICD), with the case-rate totals and legend.
+    fraICDDiagnosis = ui::make<QGroupBox>(this, "fraICDDiagnosis", QStringLiteral("Final Diagnosis (ICD)"));
+    mshflxICD = ui::make<ui::FlexGrid>(this, "mshflxICD");
+    mshflxICD->setMinimumHeight(90);
+    // The grids take the room the layout gives them, from their minimum
+    // heights, so that the whole order fits the ward's 1366x768 screens.
+    mshflxICD->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    txtDiagEntry = ui::make<QLineEdit>(fraICDDiagnosis, "txtDiagEntry");
+    txtDiagEntry->hide();
+    cmdICDSearch.push_back(makeSearchButton(fraICDDiagnosis, 0));
+    cmdICDSearch[0]->setEnabled(false);
+    cmdICDSearch[0]->hide();
+    Label12[0] = ui::make<QLabel>(this, "Label12(0)", QStringLiteral("Total Hospital Fee      :"));
+    Label12[1] = ui::make<QLabel>(this, "Label12(1)", QStringLiteral("Total Professional Fee :"));
+    lblHF = ui::make<QLabel>(this, "lblHF");
+    lblPF = ui::make<QLabel>(this, "lblPF");
+    lblTotalPHICLegend = ui::make<QLabel>(this, "lblTotalPHICLegend", QStringLiteral("Total PhilHealth Benefit"));
+    Label7[0] = ui::make<QLabel>(this, "Label7(0)", QStringLiteral("LEGEND:"));
+    Label7[1] = ui::make<QLabel>(this, "Label7(1)", QString(11, u' ') + QStringLiteral("PHIC First Case Rate"));
+    Label7[2] = ui::make<QLabel>(this, "Label7(2)", QString(11, u' ') + QStringLiteral("PHIC Second Case Rate"));
+    setLabelBackground(Label7[1], kFirstCaseRateColor);
+    setLabelBackground(Label7[2], kSecondCaseRateColor);
+    lblNote = ui::make<QLabel>(this, "lblNote",
+                               QStringLiteral("NOTE: Right-click on diagnosis to tag as PHIC First Case Rate or Second Case Rate."));
+    Shape1 = ui::make<QFrame>(this, "Shape1");
+    Shape1->setFrameShape(QFrame::HLine);
+    fraCovid = ui::make<QGroupBox>(this, "fraCovid", QStringLiteral("Covid-19 Only (No other  Diagnosis) "));
+    optCovid[0] = ui::make<QRadioButton>(this, "optCovid(0)", QStringLiteral("Yes"));
+    optCovid[1] = ui::make<QRadioButton>(this, "optCovid(1)", QStringLiteral("No"));
+    m_covidGroup = new QButtonGroup(this);
+    m_covidGroup->addButton(optCovid[0], 0);
+    m_covidGroup->addButton(optCovid[1], 1);
+    optCovid[1]->setChecked(true);
+    cmdCommon = ui::make<QPushButton>(this, "cmdCommon", QStringLiteral("Common ICD10"));
+
+    // ---- Operation.
+    fraOperationZORV = ui::make<QGroupBox>(this, "fraOperationZORV", QString());
+    chkNoOperation = ui::make<QCheckBox>(this, "chkNoOperation", QStringLiteral("NONE"));
+    lblWOperation = ui::make<QLabel>(this, "lblWOperation", QStringLiteral("With Operation?"));
+    optWithOperation[0] = ui::make<QRadioButton>(this, "optWithOperation(0)", QStringLiteral("Yes"));
+    optWithOperation[1] = ui::make<QRadioButton>(this, "optWithOperation(1)", QStringLiteral("No"));
+    m_operationGroup = new QButtonGroup(this);
+    m_operationGroup->addButton(optWithOperation[0], 0);
+    m_operationGroup->addButton(optWithOperation[1], 1);
+    optWithOperation[1]->setChecked(true);
+    txtOperation = makeTextBox(this, "txtOperation", 40);
+    dtpOperation = makeDatePicker(this, "dtpOperation", "MM/dd/yyyy");
+    dtpOperTime = makeDatePicker(this, "dtpOperTime", "hh:mm:ss tt");
+    setOperationEnabled(false, kLightGrey);
+
+    // ---- Billing checklist.
+    fraCheckList = ui::make<QGroupBox>(this, "fraCheckList", QStringLiteral("Billing Checklist"));
+    mshFlexCheckList = ui::make<ui::FlexGrid>(this, "mshFlexCheckList");
+    mshFlexCheckList->setMinimumSize(260, 120);
+    mshFlexCheckList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    imgLegend[0] = ui::make<QLabel>(this, "imgLegend(0)");
+    imgLegend[0]->setPixmap(ui::standardPicture(QStyle::SP_DialogApplyButton, 16));
+    imgLegend[1] = ui::make<QLabel>(this, "imgLegend(1)");
+    imgLegend[1]->setPixmap(ui::standardPicture(QStyle::SP_DialogCancelButton, 16));
+    lblMessage[0] = ui::make<QLabel>(this, "lblMessage(0)", QStringLiteral("Guideline: Click on the item to Select/Unselect"));
+    lblMessage[0]->setWordWrap(true);
+    lblMessage[1] = ui::make<QLabel>(this, "lblMessage(1)", QStringLiteral("Checked/Done"));
+    lblMessage[2] = ui::make<QLabel>(this, "lblMessage(2)", QStringLiteral("Pending"));
+    lblMessage[3] = ui::make<QLabel>(this, "lblMessage(3)", QStringLiteral("LEGEND:"));
+
+    // ---- Discharge information and remarks.
+    fraDcrInfo = ui::make<QGroupBox>(this, "fraDcrInfo", QStringLiteral("Discharge Information"));
+    dtpOrder = makeDatePicker(this, "dtpOrder", "MM/dd/yyyy");
+    dtpOrderTime = makeDatePicker(this, "dtpOrderTime", "hh:mm:ss tt");
+    lblAuto = ui::make<QLabel>(this, "lblAuto", QStringLiteral(" Auto (Server Time)"));
+    lblAuto->hide();
+    dtpBill = makeDatePicker(this, "dtpBill", "MM/dd/yyyy");
+    fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", QStringLiteral("Remarks"));
+    txtRemarks = makeTextBox(this, "txtRemarks", 56);
+    // The remarks take the room the frame has.
+    txtRemarks->setMinimumHeight(56);
+    txtRemarks->setMaximumHeight(QWIDGETSIZE_MAX);
+    txtRemarks->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+
+    // ---- Professional fees.
     fraGridPF = ui::make<QGroupBox>(this, "fraGridPF", QStringLiteral("Professional Fees"));
+    lblCase1 = ui::make<QLabel>(this, "lblCase1", QStringLiteral("Case Rate 1 Doctor:"));
+    lblcase2 = ui::make<QLabel>(this, "lblcase2", QStringLiteral("Case Rate 2 Doctor:"));
+    Label13[0] = ui::make<QLabel>(this, "Label13(0)", QStringLiteral("Other Doctors:"));
     flxCaseRate1Dr = ui::make<ui::FlexGrid>(this, "flxCaseRate1Dr");
     flxCaseRate2Dr = ui::make<ui::FlexGrid>(this, "flxCaseRate2Dr");
     mshflxPF = ui::make<ui::FlexGrid>(this, "mshflxPF");
+    // The case-rate doctors' lists hold a doctor or two; the other doctors'
+    // list takes the rest of the frame.
+    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr})
+        grid->setFixedHeight(58);
+    mshflxPF->setMinimumHeight(66);
+    mshflxPF->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF})
-        grid->setMinimumSize(420, 90);
-    layOutFeeGrid(flxCaseRate1Dr, 3);
-    layOutFeeGrid(flxCaseRate2Dr, 3);
-    layOutFeeGrid(mshflxPF, 4);
+        grid->setMinimumWidth(420);
+    cmdResetDoctors = ui::make<QPushButton>(this, "cmdResetDoctors", QStringLiteral("Reset"));
+    const char *const roles[] = {"Anesthesiologist", "Physician", "Surgeon", "Cardiologist", "Referral"};
+    for (int i = 0; i < 5; ++i) {
+        lblRoles[i] = ui::make<QLabel>(this, QStringLiteral("lblRoles(%1)").arg(i), QLatin1String(roles[i]));
+        const qint64 color = lookups::roleColor(QLatin1String(roles[i]));
+        lblRoles[i]->setStyleSheet(QStringLiteral("color: %1;").arg(orderColor(color).name()));
+    }
+    Label5 = ui::make<QLabel>(this, "Label5", QStringLiteral("All amounts must be VAT-inclusive."));
 
+    // ---- The posted operations, the older free-text boxes: never on screen.
+    fraNewOR = ui::make<QGroupBox>(this, "fraNewOR", QStringLiteral("Operation Information"));
+    flxRVS = ui::make<ui::FlexGrid>(fraNewOR, "flxRVS");
+    txtOREntry = ui::make<QLineEdit>(fraNewOR, "txtOREntry");
+    cmdEdit[0] = ui::make<QPushButton>(fraNewOR, "cmdEdit(0)", QStringLiteral("Save"));
+    cmdEdit[1] = ui::make<QPushButton>(fraNewOR, "cmdEdit(1)", QStringLiteral("Edit"));
+    fraNewOR->hide();
+    fraOldDiagnosis = ui::make<QGroupBox>(this, "fraOldDiagnosis", QStringLiteral("Final Diagnosis"));
+    txtMedDiagnosis = makeTextBox(fraOldDiagnosis, "txtMedDiagnosis", 56);
+    fraOldDiagnosis->hide();
+    fraOldPF = ui::make<QGroupBox>(this, "fraOldPF", QStringLiteral("Professional Fees"));
+    lblMed = ui::make<QLabel>(fraOldPF, "lblMed", QStringLiteral("Doctor's Name") + QString(35, u' ') + QStringLiteral("Amount"));
+    txtMedicalFees = makeTextBox(fraOldPF, "txtMedicalFees", 56);
+
+    // ---- Buttons, server time, status bar, timers.
+    btnDischargeMedication = ui::make<QPushButton>(this, "btnDischargeMedication",
+                                                   QStringLiteral("Discharge Instructions and Medications Sheet/Home Care Plan"));
+    cmdAddPP = ui::make<QPushButton>(this, "cmdAddPP", QStringLiteral("Add Patient Problem"));
     cmdSMSDoctor = ui::make<QPushButton>(this, "cmdSMSDoctor", QStringLiteral("SMS Doctor"));
     cmdSMSDoctor->hide();
+    Command1[0] = ui::make<QPushButton>(this, "Command1(0)", QStringLiteral("&Save"));
+    Command1[1] = ui::make<QPushButton>(this, "Command1(1)", QStringLiteral("Send Final Discharge Order to Billing"));
+    Command1[2] = ui::make<QPushButton>(this, "Command1(2)", QStringLiteral("Close"));
+    cmdRevoke = ui::make<QPushButton>(this, "cmdRevoke", QStringLiteral("Revoke Discharge Order"));
+    cmdRevoke->setEnabled(false);
+    for (QPushButton *button : {btnDischargeMedication, cmdAddPP, cmdSMSDoctor, Command1[0], Command1[1], Command1[2],
+                                cmdRevoke, cmdCommon, cmdResetDoctors})
+        button->setAutoDefault(false);
 
+    lblServerDateTime = ui::make<QLabel>(this, "lblServerDateTime");
+    StatusBar1 = dischargeOrder::makeStatusBar(this);
+    Timer1 = ui::make<QTimer>(this, "Timer1");
+    tmrServerDateTime = ui::make<QTimer>(this, "tmrServerDateTime");
+    tmrServerDateTime->setInterval(1000);
+
+    // The entry boxes float over the cell being edited.
+    txtEntry = ui::make<QLineEdit>(fraGridPF, "txtEntry");
+    txtCase1Dr = ui::make<QLineEdit>(fraGridPF, "txtCase1Dr");
+    txtCase2Dr = ui::make<QLineEdit>(fraGridPF, "txtCase2Dr");
+    for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr, txtOREntry})
+        box->hide();
+}
+
+void frmHBPSCaseRate::layOut()
+{
     using namespace ui::layout;
     Column {
-        grow(Group(fraGridPF, Column {
-            QStringLiteral("Case Rate 1 Doctor:"), flxCaseRate1Dr,
-            QStringLiteral("Case Rate 2 Doctor:"), flxCaseRate2Dr,
-            QStringLiteral("Other Doctors:"), grow(mshflxPF),
-        })),
-        Row { st, cmdSMSDoctor },
+        Row { st, lblServerDateTime },
+        Group(fraICDDiagnosis, Column {
+            Row { grow(mshflxICD), Space{30} },
+            Row {
+                Column { lblNote, Row { Label7[0], Label7[1], Label7[2], st } },
+                st,
+                Group(fraCovid, Row { optCovid[0], optCovid[1] }),
+                cmdCommon,
+                Grid { Label12[0], lblHF, br, Label12[1], lblPF, br, lblTotalPHICLegend, Shape1, br },
+            },
+        }),
+        Group(fraOperationZORV, Row {
+            lblWOperation, optWithOperation[0], optWithOperation[1], chkNoOperation,
+            QStringLiteral("Operation Procedure "), grow(txtOperation),
+            Grid { QStringLiteral("Operation Date"), dtpOperation, br, QStringLiteral("Operation Time"), dtpOperTime, br },
+        }),
+        grow(Row {
+            Group(fraCheckList, Column {
+                lblMessage[0], grow(mshFlexCheckList),
+                Row { lblMessage[3], imgLegend[0], lblMessage[1], imgLegend[1], lblMessage[2], st },
+            }),
+            grow(Column {
+                Group(fraDcrInfo, Grid {
+                    QStringLiteral("Date Ordered"), dtpOrder, br,
+                    // " Auto (Server Time)" stands where the time ordered would.
+                    QStringLiteral("Time Ordered"), Row { dtpOrderTime, lblAuto, st }, br,
+                    QStringLiteral("Bill Up To"), dtpBill, br,
+                }),
+                grow(Group(fraRemarks, Column { grow(txtRemarks) })),
+                Group(fraOldPF, Column { lblMed, txtMedicalFees }),
+            }),
+            Group(fraGridPF, Column {
+                lblCase1, flxCaseRate1Dr,
+                lblcase2, flxCaseRate2Dr,
+                Row { Label13[0], st, cmdResetDoctors }, grow(mshflxPF),
+                Row { lblRoles[0], lblRoles[1], lblRoles[2], lblRoles[3], lblRoles[4], st },
+                Label5,
+            }),
+        }),
+        Row { btnDischargeMedication, cmdAddPP, cmdSMSDoctor, st, Command1[0], cmdRevoke, Command1[1], Command1[2] },
+        StatusBar1,
     }.attachTo(this);
-    ui::connect(this, &ui::Form::Load, this, [this] {
-        cmdSMSDoctor->setVisible(modStart::Parameters().SMSDischargeOrder());
-    }, QStringLiteral("frmHBPSCaseRate.Form_Load"));
-    ui::connect(cmdSMSDoctor, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdSMSDoctor_Click);
+    Column { flxRVS, txtOREntry, Row { cmdEdit[0], cmdEdit[1] } }.attachTo(fraNewOR);
+}
 
-    // The entry box floats over the cell being edited.
-    txtEntry = ui::make<QLineEdit>(fraGridPF, "txtEntry");
-    txtEntry->hide();
+void frmHBPSCaseRate::connectHandlers()
+{
+    ui::connect(this, &ui::Form::Load, this, &frmHBPSCaseRate::Form_Load);
+    ui::connect(this, &ui::Form::Activate, this, &frmHBPSCaseRate::tmrServerDateTime_Timer);
+    ui::connect(Timer1, &QTimer::timeout, this, &frmHBPSCaseRate::Timer1_Timer);
+    ui::connect(tmrServerDateTime, &QTimer::timeout, this, &frmHBPSCaseRate::tmrServerDateTime_Timer);
+    // The operation's behaviour follows whichever option becomes selected,
+    // by the nurse or by the load; the Covid choice only the nurse's.
+    ui::connect(m_operationGroup, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+        if (checked)
+            optWithOperation_Click(index);
+    }, QStringLiteral("frmHBPSCaseRate.optWithOperation_Click"));
+    for (int i = 0; i < 2; ++i)
+        ui::connect(optCovid[i], &QRadioButton::clicked, this, [this, i] { optCovid_Click(i); },
+                    QStringLiteral("frmHBPSCaseRate.optCovid_Click"));
+    const std::pair<ui::DatePicker *, void (frmHBPSCaseRate::*)()> ranged[] = {
+        {dtpOrder, &frmHBPSCaseRate::dtpOrder_Validate},
+        {dtpBill, &frmHBPSCaseRate::dtpBill_Validate},
+        {dtpOperation, &frmHBPSCaseRate::dtpOperation_Validate},
+    };
+    for (const auto &[picker, rule] : ranged) {
+        ui::connect(picker, &ui::DatePicker::Change, this, rule);
+        ui::connect(picker, &QDateTimeEdit::editingFinished, this, rule);
+    }
+    ui::connect(btnDischargeMedication, &QPushButton::clicked, this, &frmHBPSCaseRate::btnDischargeMedication_Click);
+    ui::connect(cmdAddPP, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdAddPP_Click);
+    ui::connect(cmdSMSDoctor, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdSMSDoctor_Click);
+    ui::connect(cmdCommon, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdCommon_Click);
+    // Saving, sending and revoking come with their own work; Close closes.
+    ui::connect(Command1[2], &QPushButton::clicked, this, [this] { close(); },
+                QStringLiteral("frmHBPSCaseRate.Command1_Click"));
+    ui::connect(mshflxICD, &ui::FlexGrid::Scroll, this, &frmHBPSCaseRate::positionICDSearchButtons);
     ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, &frmHBPSCaseRate::txtEntry_KeyDown);
+
+    // Typed text ends up between quotes in the hospital's statements: the
+    // apostrophe never reaches a box.
+    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+}
+
+void frmHBPSCaseRate::resizeEvent(QResizeEvent *event)
+{
+    ui::Form::resizeEvent(event);
+    positionICDSearchButtons();
 }
 
 void frmHBPSCaseRate::txtEntry_KeyDown(int &KeyCode, int Shift)
@@ -249,7 +499,7 @@ void frmHBPSCaseRate::cmdSMSDoctor_Click()
 {
     frmDoctors &doctors = ui::form<frmDoctors>();
     doctors.SMSMode = true;
-    doctors.PName = PName;
-    doctors.IdNum = m_idNum;
+    doctors.PName = PName();
+    doctors.IdNum = IdNum();
     ui::showModal(doctors);
 }

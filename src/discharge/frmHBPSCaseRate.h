@@ -1,14 +1,39 @@
 #pragma once
 
-// The case-rate discharge order. For now it holds the professional-fee lists
-// and the entry of a doctor into the other doctors' list, which the doctor
-// search by insurer role drives; the order grows around them.
+// The case-rate discharge order ("Discharge Order"), for hospitals that bill
+// the insurer by case rates: the final diagnoses as ICD and RVS codes tagged
+// as first or second case rate, the doctors' professional fees, the
+// operation, the order's dates, the billing checklist and remarks.
+//
+// The opener hands the patient over as a value (setPatient) and shows the
+// form modally; every opening clears the form's state and loads the order
+// anew: the stored notice and its status letter decide which of Save, Send
+// and Revoke are open, and a notice billing has already taken over ("Y")
+// closes the form.
+//
+// The members live in two files: the form, its regions and the entry into
+// the fee lists (frmHBPSCaseRate.cpp), and the load, the notice, the timers,
+// the pickers, the options and the side buttons (frmHBPSCaseRateLoad.cpp).
 
+#include "discharge/DischargeOrderFrame.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
+#include <array>
+#include <memory>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QTimer;
 
 namespace ui {
 class FlexGrid;
@@ -21,28 +46,170 @@ class frmHBPSCaseRate : public ui::Form
 public:
     explicit frmHBPSCaseRate(QWidget *parent = nullptr);
 
-    /// The admission the order is for, trimmed as it is handed over.
-    void setIdNum(const QString &value) { m_idNum = value.trimmed(); }
-    QString IdNum() const { return m_idNum; }
-    /// The patient's name.
-    QString PName;
+    /// The patient the order is for, as the workspace loaded it.
+    void setPatient(const PatientInWork &patient);
+    const PatientInWork &patient() const { return m_patient; }
+    /// The admission number and the patient's name, trimmed.
+    QString IdNum() const { return m_patient.IdNum.trimmed(); }
+    QString PName() const { return m_patient.DisplayName().trimmed(); }
 
-    /// "Professional Fees".
+    /// What one opening of the order knows besides its controls; cleared
+    /// at every load.
+    struct FormState
+    {
+        /// The last specific-description dialog was cancelled.
+        bool blnCanceled = false;
+        /// RecordStatus of the stored notice as the load read it (" " for a
+        /// Null status); empty when there is none.
+        QString strNoticeStatus;
+        bool blnHasNotice = false;
+        /// The minimum fees of the first and second case-rate doctors.
+        qint32 lngCase1PF = 0;
+        qint32 lngCase2PF = 0;
+        bool blnRequireDcrInstructions = false;
+        /// With HBPSDoctorAccess: the user the opener validated is a doctor.
+        bool blnDoctorUser = false;
+        /// A doctor may still change an order sent as final.
+        bool blnDoctorCanEdit = false;
+        /// "1" after "Yes" for Covid-19 only, "0" after "No"; empty until
+        /// the nurse chooses.
+        QString strCovidOnly;
+    };
+    FormState state;
+
+    // ---- Final diagnosis (ICD).
+    QGroupBox *fraICDDiagnosis = nullptr;
+    ui::FlexGrid *mshflxICD = nullptr;
+    QLineEdit *txtDiagEntry = nullptr;
+    /// One search button beside each of the first nine diagnosis rows;
+    /// button k stands beside row k + 1.
+    std::vector<QPushButton *> cmdICDSearch;
+    QLabel *lblHF = nullptr;
+    QLabel *lblPF = nullptr;
+    /// 0 "Total Hospital Fee      :", 1 "Total Professional Fee :".
+    std::array<QLabel *, 2> Label12{};
+    QLabel *lblTotalPHICLegend = nullptr;
+    /// 0 "LEGEND:", 1 and 2 the first and second case-rate colours.
+    std::array<QLabel *, 3> Label7{};
+    QLabel *lblNote = nullptr;
+    QFrame *Shape1 = nullptr;
+    QGroupBox *fraCovid = nullptr;
+    /// 0 "Yes", 1 "No".
+    std::array<QRadioButton *, 2> optCovid{};
+    QPushButton *cmdCommon = nullptr;
+
+    // ---- Operation.
+    QGroupBox *fraOperationZORV = nullptr;
+    QCheckBox *chkNoOperation = nullptr;
+    QLabel *lblWOperation = nullptr;
+    /// 0 "Yes", 1 "No".
+    std::array<QRadioButton *, 2> optWithOperation{};
+    QPlainTextEdit *txtOperation = nullptr;
+    ui::DatePicker *dtpOperation = nullptr;
+    ui::DatePicker *dtpOperTime = nullptr;
+
+    // ---- Billing checklist.
+    QGroupBox *fraCheckList = nullptr;
+    ui::FlexGrid *mshFlexCheckList = nullptr;
+    std::array<QLabel *, 2> imgLegend{};
+    /// 0 the guideline, 1 "Checked/Done", 2 "Pending", 3 "LEGEND:".
+    std::array<QLabel *, 4> lblMessage{};
+
+    // ---- Discharge information and remarks.
+    QGroupBox *fraDcrInfo = nullptr;
+    ui::DatePicker *dtpOrder = nullptr;
+    ui::DatePicker *dtpOrderTime = nullptr;
+    QLabel *lblAuto = nullptr;
+    ui::DatePicker *dtpBill = nullptr;
+    QGroupBox *fraRemarks = nullptr;
+    QPlainTextEdit *txtRemarks = nullptr;
+
+    // ---- Professional fees.
     QGroupBox *fraGridPF = nullptr;
+    QLabel *lblCase1 = nullptr;
+    QLabel *lblcase2 = nullptr;
+    /// 0 "Other Doctors:".
+    std::array<QLabel *, 1> Label13{};
     /// The fee lists: the case rate 1 and case rate 2 doctors and the other
     /// doctors. Columns from 0: Doctor's ID, Doctor's Name, Amount; the
     /// other doctors' list also the role name (hidden). Data rows from row 1.
     ui::FlexGrid *flxCaseRate1Dr = nullptr;
     ui::FlexGrid *flxCaseRate2Dr = nullptr;
     ui::FlexGrid *mshflxPF = nullptr;
-    /// The entry box over the other doctors' list: a doctor code or an
-    /// amount is typed into it.
+    /// The entry boxes over the fee lists: a doctor code or an amount is
+    /// typed into them.
+    QLineEdit *txtCase1Dr = nullptr;
+    QLineEdit *txtCase2Dr = nullptr;
     QLineEdit *txtEntry = nullptr;
+    QPushButton *cmdResetDoctors = nullptr;
+    /// The role legend: "Anesthesiologist", "Physician", "Surgeon",
+    /// "Cardiologist", "Referral".
+    std::array<QLabel *, 5> lblRoles{};
+    QLabel *Label5 = nullptr;
+
+    // ---- The admission's posted operations: a working list the nurse
+    // does not see; the diagnosis grid takes its procedures from it.
+    QGroupBox *fraNewOR = nullptr;
+    /// Columns from 0: RVS Code, Description, RUV Points, Operation Date,
+    /// Hospital Fee, Professional Fee, Case Rate.
+    ui::FlexGrid *flxRVS = nullptr;
+    QLineEdit *txtOREntry = nullptr;
+    std::array<QPushButton *, 2> cmdEdit{};
+
+    // ---- The free-text boxes of the older order.
+    QGroupBox *fraOldDiagnosis = nullptr;
+    QPlainTextEdit *txtMedDiagnosis = nullptr;
+    QGroupBox *fraOldPF = nullptr;
+    QLabel *lblMed = nullptr;
+    QPlainTextEdit *txtMedicalFees = nullptr;
+
+    // ---- Buttons, server time, status bar, timers.
+    QPushButton *btnDischargeMedication = nullptr;
+    QPushButton *cmdAddPP = nullptr;
     /// "SMS Doctor": the patient's doctors in SMS mode, to tell a doctor of
     /// the discharge order; shown when the hospital sends such notices.
     QPushButton *cmdSMSDoctor = nullptr;
-    void cmdSMSDoctor_Click();
+    /// 0 "&Save", 1 "Send Final Discharge Order to Billing" (its enabled
+    /// state is the order's edit lock), 2 "Close".
+    std::array<QPushButton *, 3> Command1{};
+    QPushButton *cmdRevoke = nullptr;
+    QLabel *lblServerDateTime = nullptr;
+    /// Panels 1 to 6: "USERID", the user, "BILLING DATE", the admission's
+    /// billing date, "NOTICE DATE", the stored notice's date.
+    ui::StatusBar *StatusBar1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *tmrServerDateTime = nullptr;
 
+    // ---- The load and the notice.
+    void Form_Load();
+    /// Applies the stored notice; false when the admission has none.
+    bool Check_Notice();
+    /// The buttons each stored status leaves open.
+    static const dischargeOrder::StatusTable &statusTable();
+    /// Whether a code stands in column 0 of a row of the posted operations
+    /// (exactly, letter case counting).
+    bool IsPostedProcedure(const QString &Code) const;
+    /// The operations recorded for the patient ("" when none or when the
+    /// read failed, which is reported).
+    QString GetClinicalOperations(const QString &HospNum);
+
+    // ---- Timers, pickers, options, side buttons.
+    void Timer1_Timer();
+    void tmrServerDateTime_Timer();
+    /// The range rule of a date picker, run on a change and when the focus
+    /// leaves it: earliest the admission date; the ordered and operation
+    /// dates no later than the server's date.
+    void dtpOrder_Validate();
+    void dtpBill_Validate();
+    void dtpOperation_Validate();
+    void optWithOperation_Click(int index);
+    void optCovid_Click(int index);
+    void btnDischargeMedication_Click();
+    void cmdAddPP_Click();
+    void cmdSMSDoctor_Click();
+    void cmdCommon_Click();
+
+    // ---- The fee lists.
     /// Enter (Qt::Key_Return) enters what txtEntry holds into the current
     /// cell of the other doctors' list: in the doctor column the code is
     /// looked up (an unknown code or a doctor already listed is refused with
@@ -59,7 +226,36 @@ public:
     /// doctor was listed already.
     void EnterChosenDoctor(const QString &doctorCode, const QString &role);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void buildControls();
+    void layOut();
+    void connectHandlers();
+
+    // The loaders of the regions that later work fills; the load calls them
+    // in their places.
+    void LoadProfessionalFees() {}
+    void LoadICDDiagnoses() {}
+    void AddPostedProcedures() {}
+    void ShowCaseRateTotals() {}
+    void LoadBillingCheckList() {}
+    void LoadPHICDxRoles() {}
+
+    /// Clears the fee lists and the posted operations and gives them their
+    /// columns; the diagnosis grid too, with the description layout where
+    /// the hospital uses it.
+    void layOutFeeGrids();
+    void layOutDiagnosisGrid(bool descriptionLayout);
+    void LoadPostedProcedures();
+    void PlaceICDSearchButtons();
+    /// Moves the shown search buttons beside their rows.
+    void positionICDSearchButtons();
+    void setOperationEnabled(bool on, qint64 background);
+    /// The steps of the load that read the database, in their order.
+    void loadOrder();
+
     void EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdit *box);
     /// Whether a doctor code stands in a fee list already: anywhere in the
     /// case-rate lists, in any row but `row` of the other doctors' list.
@@ -69,5 +265,10 @@ private:
     /// Colours every cell of a row's text (the current row becomes `row`).
     void colorRow(ui::FlexGrid *grid, int row, qint64 color);
 
-    QString m_idNum;
+    PatientInWork m_patient;
+    std::unique_ptr<dischargeOrder::DischargeOrderFrame> m_frame;
+    QButtonGroup *m_operationGroup = nullptr;
+    QButtonGroup *m_covidGroup = nullptr;
+    /// The diagnosis row beside which each shown search button stands.
+    std::vector<int> m_searchButtonRows;
 };

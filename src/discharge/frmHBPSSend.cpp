@@ -9,7 +9,6 @@
 #include "components/QuorbisClasses.h"
 #include "components/clscurrentuser.h"
 #include "discharge/DischargeQueries.h"
-#include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblem.h"
 #include "discharge/frmPatientProblemMultiple.h"
@@ -417,29 +416,12 @@ void frmHBPS::waiveMedicalFees()
 
 void frmHBPS::btnDischargeMedication_Click()
 {
-    const clsParameters &settings = modStart::Parameters();
-    if (modStart::ClientName.toUpper() == QLatin1String("PELNO"))
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheetPEL>());
-    else if (settings.NewDischargeMedication())
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheetNew>());
-    else if (settings.NewDischargeMedicationV3())
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheetV3>());
-    else
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheet>());
+    dischargeOrder::ShowDischargeInstructionSheet(true);
 }
 
 void frmHBPS::cmdAddPP_Click()
 {
-    if (modStart::Parameters().UseDllforPP()) {
-        QuorbisClassContainer &suite = classes();
-        suite.SetPatient(m_patient.HospNum, m_patient.IdNum, QString(), false);
-        suite.PatientProblems();
-        return;
-    }
-    frmPatientProblemMultiple &problems = ui::form<frmPatientProblemMultiple>();
-    problems.Text1[1]->setText(m_patient.IdNum);
-    problems.Text1[0]->setText(m_name);
-    ui::showModal(problems);
+    dischargeOrder::ShowPatientProblems(m_patient.IdNum, m_patient.HospNum, m_name);
 }
 
 void frmHBPS::cmdSplitCharges_Click()

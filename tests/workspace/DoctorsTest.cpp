@@ -427,8 +427,12 @@ TEST_F(SMSNoticeTest, CaseRateDischargeOrderOpensTheDoctorsForTheNotice)
             order.cmdSMSDoctor->click();
         });
         frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
-        order.setIdNum(kPatient + QStringLiteral(" "));
-        order.PName = QStringLiteral("ZIMMER, OTTO KARL");
+        PatientInWork patient;
+        patient.IdNum = kPatient + QStringLiteral(" ");
+        patient.LastName = QStringLiteral("ZIMMER");
+        patient.FirstName = QStringLiteral("OTTO");
+        patient.MiddleName = QStringLiteral("KARL");
+        order.setPatient(patient);
         ui::showModal(order);
         EXPECT_EQ(smsMode, on);
         EXPECT_EQ(idNum, on ? kPatient : QString());

@@ -295,7 +295,7 @@ TEST_F(FunctionKeysTest, DischargeOrderKeyRunsEveryCheckBeforeTheOrderOpens)
                         orderName = plain->windowTitle().mid(QStringLiteral("Discharge Order - ").size());
                     } else if (auto *caseRate = qobject_cast<frmHBPSCaseRate *>(&form)) {
                         orderFor = caseRate->IdNum();
-                        orderName = caseRate->PName;
+                        orderName = caseRate->PName();
                     }
                 });
             }

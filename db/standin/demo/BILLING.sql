@@ -36,3 +36,10 @@ INSERT INTO "BILLING.tbParsCDFTransaction" ("HospNum", "IDNum", "TransDate", "CD
 
 -- ---- The assessment numbers of the pharmacy transcription notes start here.
 INSERT INTO "BILLING.tbAssessmentNum" ("AssessmentNum") VALUES (5001);
+
+-- ---- The case-rate discharge order: the appendectomy posted to 2610561 (4SW),
+-- and a cholecystectomy posted and revoked, which is no longer claimed.
+INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "UserID") VALUES
+    ('OR0000201', '2610561', 'OR', 'OR001', 1, 18000.0, '2026-12-08 09:30:00', 'BIL0002'),
+    ('OR0000202', '2610561', 'OR', 'OR002', 1, 18000.0, '2026-12-08 09:40:00', 'BIL0002'),
+    ('CM0000203', '2610561', 'OR', 'OR002', -1, -18000.0, '2026-12-08 11:00:00', 'BIL0002');

@@ -706,3 +706,7 @@ INSERT INTO "BUILD_FILE.tbCoAdmPackageItems" ("PackageID", "SortOrder", "ItemID"
     ('PK03', 2, 'CS-FOLEY16', 'CS', 3, 1050.0, 'L02'),
     ('PK03', 3, 'L004', 'LB', 1, 200.0, NULL),
     ('PK03', 4, 'NS-NEB', 'NS', 2, 360.0, NULL);
+
+-- ---- The case-rate discharge order: the insurer's codes of two operations.
+UPDATE "BUILD_FILE.tbCoOtherRevenue" SET "RVSCode" = '44950' WHERE "OtherRevenueID" = 'OR001';
+UPDATE "BUILD_FILE.tbCoOtherRevenue" SET "RVSCode" = '47562' WHERE "OtherRevenueID" = 'OR002';

@@ -383,3 +383,11 @@ INSERT INTO "STATION.tbSOP" ("SOPCode", "QPNumber", "SOPTitle", "SOPDescription"
     ('LB-001', 'QP-LB-2024-01', 'SPECIMEN COLLECTION AND LABELLING', 'Label every specimen at the bedside with the patient''s name, hospital number, date and time of collection.', 'LABORATORY', 1),
     ('IC-001', 'QP-IC-2024-01', 'ISOLATION PRECAUTIONS', 'Place the patient in isolation as the precaution requires and post the precaution sign at the door.', 'INFECTION CONTROL', 1),
     ('NS-000', 'QP-NS-2019-09', 'PATIENT ADMISSION (SUPERSEDED)', 'Replaced by the admission procedure of 2024.', 'NURSING SERVICE', 0);
+
+-- ---- The case-rate discharge order: the specific descriptions offered for
+-- pneumonia, and the codes the nurse settled for the appendicitis of 2610561.
+INSERT INTO "STATION.TBPHICSUBDESC" ("CODE", "SubDesc", "Order") VALUES
+    ('J18.9', 'PNEUMONIA, MODERATE RISK', 1),
+    ('J18.9', 'PNEUMONIA, HIGH RISK', 2);
+INSERT INTO "STATION.tbPxICDRVS" ("IDNUM", "ICD", "RVS", "ICDDescription", "RVSDescription", "CASETYPE") VALUES
+    ('2610561', 'K35.80', '44950', 'ACUTE APPENDICITIS', 'APPENDECTOMY', '1');

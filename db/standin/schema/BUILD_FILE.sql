@@ -457,3 +457,8 @@ CREATE TABLE "BUILD_FILE.tbCoAdmPackageItems" (
     "ItemState" TEXT COLLATE NOCASE DEFAULT '1',
     PRIMARY KEY ("PackageID", "SortOrder")
 );
+
+-- ---- The case-rate discharge order.
+-- The insurer's RVS code of an operating-room procedure (SectionID 'OR'), by which
+-- the procedures posted to a patient are claimed.
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RVSCode" TEXT COLLATE NOCASE;

@@ -1022,3 +1022,27 @@ CREATE TABLE "STATION.tbSOP" (
     "Department"     TEXT COLLATE NOCASE,
     "RecordStatus"   INTEGER DEFAULT 1
 );
+
+-- ---- The case-rate discharge order.
+-- The final diagnosis and procedure codes of an admission's case-rate order, with
+-- the descriptions the nurse settled on; CASETYPE '1' first case rate, '2' second,
+-- empty untagged.
+CREATE TABLE "STATION.tbPxICDRVS" (
+    "IDNUM"          TEXT COLLATE NOCASE NOT NULL,
+    "ICD"            TEXT COLLATE NOCASE,
+    "RVS"            TEXT COLLATE NOCASE,
+    "ICDDescription" TEXT COLLATE NOCASE,
+    "RVSDescription" TEXT COLLATE NOCASE,
+    "CASETYPE"       TEXT COLLATE NOCASE,
+    "OperationDate"  DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbPxICDRVS_IDNUM" ON "STATION.tbPxICDRVS" ("IDNUM");
+
+-- The specific descriptions (sub-descriptions) a nurse may choose for an ICD
+-- code, in the order they are offered.
+CREATE TABLE "STATION.TBPHICSUBDESC" (
+    "CODE"    TEXT COLLATE NOCASE NOT NULL,
+    "SubDesc" TEXT COLLATE NOCASE,
+    "Order"   INTEGER DEFAULT 0
+);
+CREATE INDEX "STATION.TBPHICSUBDESC_CODE" ON "STATION.TBPHICSUBDESC" ("CODE");

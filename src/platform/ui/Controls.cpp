@@ -3,6 +3,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 
+#include <QLineEdit>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -80,6 +81,8 @@ DatePicker::DatePicker(QWidget *parent) : QDateTimeEdit(parent)
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     setDateTime(QDateTime::currentDateTime());
+    // A date picked or typed is a date again.
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { setBlank(false); });
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &DatePicker::Change);
 }
 
@@ -87,8 +90,22 @@ bool DatePicker::setValue(const QDateTime &value)
 {
     if (!value.isValid() || value < minimumDateTime() || value > maximumDateTime())
         return false;
+    setBlank(false);
     setDateTime(value);
     return true;
+}
+
+void DatePicker::setBlank(bool blank)
+{
+    if (m_blank == blank)
+        return;
+    m_blank = blank;
+    lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+QString DatePicker::textFromDateTime(const QDateTime &value) const
+{
+    return m_blank ? QString() : QDateTimeEdit::textFromDateTime(value);
 }
 
 void DatePicker::setMinDate(const QDate &date)

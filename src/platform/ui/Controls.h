@@ -78,9 +78,20 @@ public:
     /// A display format as the forms write it ("MM/dd/yyyy hh:mm tt"):
     /// MM month, mm minute, hh 12-hour, HH 24-hour, tt AM/PM.
     void setCustomFormat(const QString &format);
+    /// A picker with no date to show (a Null stored date): its box stays
+    /// empty until a value is given or the nurse picks one. The value it
+    /// keeps meanwhile is not the stored date: callers ask isBlank().
+    void setBlank(bool blank);
+    bool isBlank() const { return m_blank; }
 
 signals:
     void Change();
+
+protected:
+    QString textFromDateTime(const QDateTime &value) const override;
+
+private:
+    bool m_blank = false;
 };
 
 /// Converts a picker display format to Qt's.

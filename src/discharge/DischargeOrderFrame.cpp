@@ -1,0 +1,229 @@
+#include "discharge/DischargeOrderFrame.h"
+
+#include "components/clsPatientSearch.h"
+#include "components/QuorbisClasses.h"
+#include "components/clscurrentuser.h"
+#include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/frmPatientProblemMultiple.h"
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace dischargeOrder {
+
+QColor orderColor(qint64 number)
+{
+    if (number == kWindow)
+        return QColor(Qt::white);
+    if (number == kButtonFace)
+        return QColor(0xF0, 0xF0, 0xF0);
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+void setBoxBackground(QWidget *box, qint64 number)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, orderColor(number));
+    box->setPalette(palette);
+}
+
+void setCaptionColor(QGroupBox *frame, qint64 number)
+{
+    frame->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(orderColor(number).name()));
+}
+
+QString timestampText(const QDateTime &value)
+{
+    return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+ui::StatusBar *makeStatusBar(QWidget *form)
+{
+    auto *bar = ui::make<ui::StatusBar>(form, QStringLiteral("StatusBar1"));
+    bar->setPanelCount(6);
+    bar->setPanel(1, QStringLiteral("USERID"));
+    bar->setPanel(3, QStringLiteral("BILLING DATE"));
+    bar->setPanel(5, QStringLiteral("NOTICE DATE"));
+    bar->setSizeGripEnabled(false);
+    return bar;
+}
+
+bool namesOperation(const QString &procedures)
+{
+    const QString text = procedures.trimmed();
+    return !text.isEmpty() && text.toUpper() != QLatin1String("NONE");
+}
+
+bool StoredNotice::namesOperation() const
+{
+    return dischargeOrder::namesOperation(Procedures);
+}
+
+std::optional<StoredNotice> readStoredNotice(const QString &idNum)
+{
+    const db::Recordset row =
+        db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckDcrNotice"), {idNum.trimmed()});
+    if (row.eof())
+        return std::nullopt;
+    StoredNotice notice;
+    notice.RecordStatus = row.field(QStringLiteral("RecordStatus"));
+    notice.NoticeDate = lookups::toDateTime(row.field(QStringLiteral("NoticeDate")));
+    notice.OrderedDate = lookups::toDateTime(row.field(QStringLiteral("OrderedDate")));
+    notice.BillUpTo = lookups::toDateTime(row.field(QStringLiteral("BillUpTo")));
+    notice.OperationDate = lookups::toDateTime(row.field(QStringLiteral("OperationDate")));
+    notice.Procedures = row.text(QStringLiteral("Procedures"));
+    notice.ProceduresNull = row.field(QStringLiteral("Procedures")).isNull();
+    notice.FinalDiagnosis = row.text(QStringLiteral("FinalDiagnosis"));
+    notice.MedicalFees = row.text(QStringLiteral("MedicalFees"));
+    notice.Remarks = row.text(QStringLiteral("Remarks"));
+    return notice;
+}
+
+DischargeOrderFrame::DischargeOrderFrame(Buttons buttons, StatusTable table)
+    : m_buttons(buttons), m_table(std::move(table))
+{
+}
+
+const StatusRule &DischargeOrderFrame::ruleFor(const QString &status) const
+{
+    const StatusRule *otherwise = nullptr;
+    for (const StatusRule &rule : m_table) {
+        if (rule.letter.isEmpty()) {
+            otherwise = &rule;
+            continue;
+        }
+        if (status.compare(rule.letter, rule.anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+            return rule;
+    }
+    if (!otherwise)
+        throw std::logic_error("A status table needs a row for the letters it does not list.");
+    return *otherwise;
+}
+
+void DischargeOrderFrame::applyStatus(const QString &status) const
+{
+    const StatusRule &rule = ruleFor(status);
+    const auto apply = [](QPushButton *button, ButtonLock lock) {
+        if (button && lock != ButtonLock::Keep)
+            button->setEnabled(lock == ButtonLock::Enable);
+    };
+    const bool saveOpen = !rule.saveOpenAt.isEmpty() && modStart::ClientName == rule.saveOpenAt;
+    apply(m_buttons.save, saveOpen ? ButtonLock::Enable : rule.save);
+    apply(m_buttons.send, rule.send);
+    apply(m_buttons.revoke, rule.revoke);
+}
+
+void DischargeOrderFrame::tickServerClock(QLabel *label)
+{
+    try {
+        modStart::GetServerDate();
+    } catch (const std::exception &error) {
+        // The clock ticks every second: one box for a connection that went
+        // away, not one a second while it stays away.
+        if (!m_clockFailing) {
+            m_clockFailing = true;
+            modStart::ShowError(error);
+        }
+        return;
+    }
+    m_clockFailing = false;
+    label->setText(QStringLiteral(" SERVER DATE/TIME: ") + timestampText(modStart::ServerDate));
+}
+
+void DischargeOrderFrame::restrictToAdmission(ui::DatePicker *picker, bool upToServerDate)
+{
+    if (!modStart::PatientSearch)
+        throw std::runtime_error("The patient-search component is not available.");
+    const QDate admitted = modStart::PatientSearch->Admission().AdmissionDate().date();
+    liftLimits({picker});
+    picker->setMinDate(admitted);
+    if (upToServerDate)
+        picker->setMaxDate(modStart::ServerDate.date());
+}
+
+void DischargeOrderFrame::setNewOrderDates(ui::DatePicker *order, ui::DatePicker *orderTime, ui::DatePicker *bill,
+                                           ui::DatePicker *operation, ui::DatePicker *operationTime)
+{
+    const QDate today = modStart::ServerDate.date();
+    for (ui::DatePicker *picker : {order, bill, operation}) {
+        liftLimits({picker});
+        picker->setValue(today);
+        picker->setMinDate(today);
+    }
+    operation->setMaxDate(today);
+    // A time picker keeps a date of its own: only the time is given.
+    for (ui::DatePicker *picker : {orderTime, operationTime}) {
+        picker->setBlank(false);
+        picker->setTime(modStart::ServerDate.time());
+    }
+}
+
+void DischargeOrderFrame::liftLimits(std::initializer_list<ui::DatePicker *> pickers)
+{
+    for (ui::DatePicker *picker : pickers) {
+        picker->setMinimumDate(QDate(1900, 1, 1));
+        picker->setMaximumDate(QDate(9999, 12, 31));
+    }
+}
+
+bool DischargeOrderFrame::closeIfForwarded(const QString &keptStatus, QTimer *timer, QWidget *form,
+                                           const QString &message)
+{
+    if (keptStatus != QLatin1String("Y"))
+        return false;
+    timer->stop();
+    ui::MsgBox(message, ui::vbInformation, QStringLiteral("Notification"));
+    form->close();
+    return true;
+}
+
+void ShowDischargeInstructionSheet(bool withPelnoSheet)
+{
+    const clsParameters &settings = modStart::Parameters();
+    if (withPelnoSheet && modStart::ClientName.toUpper() == QLatin1String("PELNO"))
+        ui::showModal(ui::form<frmDCRInstructionMedicationSheetPEL>());
+    else if (settings.NewDischargeMedication())
+        ui::showModal(ui::form<frmDCRInstructionMedicationSheetNew>());
+    else if (settings.NewDischargeMedicationV3())
+        ui::showModal(ui::form<frmDCRInstructionMedicationSheetV3>());
+    else
+        ui::showModal(ui::form<frmDCRInstructionMedicationSheet>());
+}
+
+} // namespace dischargeOrder
+
+namespace dischargeOrder {
+
+void ShowPatientProblems(const QString &idNum, const QString &hospNum, const QString &patientName)
+{
+    if (modStart::Parameters().UseDllforPP()) {
+        if (!modStart::CurrentUser)
+            throw std::runtime_error("No nurse is logged in.");
+        QuorbisClassContainer &suite = modStart::CurrentUser->QuorbisClasses();
+        suite.SetPatient(hospNum, idNum, QString(), false);
+        suite.PatientProblems();
+        return;
+    }
+    frmPatientProblemMultiple &problems = ui::form<frmPatientProblemMultiple>();
+    problems.Text1[1]->setText(idNum);
+    problems.Text1[0]->setText(patientName);
+    ui::showModal(problems);
+}
+
+} // namespace dischargeOrder

@@ -1,0 +1,487 @@
+// The case-rate discharge order's load: the layout the hospital's settings
+// choose, the stored notice and the buttons its status leaves open, the
+// posted operations, the timers, the date pickers, the options and the side
+// buttons.
+
+#include "discharge/frmHBPSCaseRate.h"
+
+#include "components/clsPatientSearch.h"
+#include "components/clscurrentuser.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartPharmacyChecks.h"
+#include "lookups/modStartDischargeChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+using dischargeOrder::kButtonFace;
+using dischargeOrder::kLightGrey;
+using dischargeOrder::kRed;
+using dischargeOrder::kWhite;
+using dischargeOrder::kWindow;
+using dischargeOrder::timestampText;
+
+/// The hospital's databases keep "no date" as Null or as the zero date.
+bool isNoDate(const QDateTime &value)
+{
+    return !value.isValid() || value.date() == QDate(1899, 12, 30) || value.date() == QDate(1900, 1, 1);
+}
+
+/// A stored date and time into a date picker and its time picker; a Null
+/// stored date leaves both empty.
+void showStoredMoment(const QDateTime &value, ui::DatePicker *date, ui::DatePicker *time)
+{
+    if (!value.isValid()) {
+        date->setBlank(true);
+        if (time)
+            time->setBlank(true);
+        return;
+    }
+    date->setValue(value.date());
+    if (time) {
+        time->setBlank(false);
+        time->setTime(value.time());
+    }
+}
+
+struct FeeGridLayout
+{
+    int cols;
+    std::array<int, 7> widths;
+    std::array<const char *, 7> headers;
+};
+
+void layOutGrid(ui::FlexGrid *grid, const FeeGridLayout &layout)
+{
+    grid->Clear();
+    grid->setCols(layout.cols);
+    grid->setRows(2);
+    for (int c = 0; c < layout.cols; ++c) {
+        grid->setColWidth(c, layout.widths[c]);
+        grid->setTextMatrix(0, c, QLatin1String(layout.headers[c]));
+    }
+}
+
+} // namespace
+
+const dischargeOrder::StatusTable &frmHBPSCaseRate::statusTable()
+{
+    using dischargeOrder::ButtonLock;
+    // Letters are compared as stored. Billing's printed order stays open to
+    // Save at hospital JEQ only; a letter not listed ("S" among them) counts
+    // as a saved order.
+    static const dischargeOrder::StatusTable table{
+        {QStringLiteral("P"), false, ButtonLock::Disable, ButtonLock::Disable, ButtonLock::Disable, QStringLiteral("JEQ")},
+        {QStringLiteral("F"), false, ButtonLock::Keep, ButtonLock::Disable, ButtonLock::Enable, {}},
+        {QStringLiteral("R"), false, ButtonLock::Enable, ButtonLock::Disable, ButtonLock::Disable, {}},
+        {QString(), false, ButtonLock::Enable, ButtonLock::Enable, ButtonLock::Enable, {}},
+    };
+    return table;
+}
+
+void frmHBPSCaseRate::layOutFeeGrids()
+{
+    // The posted operations fill the list from its first column.
+    flxRVS->setFixedCols(0);
+    layOutGrid(flxRVS, {7, {1000, 4000, 1000, 1300, 1200, 1500, 4000},
+                        {"RVS Code", "Description", "RUV Points", "Operation Date", "Hospital Fee", "Professional Fee", "Case Rate"}});
+    layOutGrid(mshflxPF, {4, {1000, 4000, 1000, 0}, {"Doctor's ID", "Doctor's Name", "Amount", ""}});
+    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr})
+        layOutGrid(grid, {3, {1000, 4000, 1000}, {"Doctor's ID", "Doctor's Name", "Amount"}});
+    for (ui::FlexGrid *grid : {flxRVS, mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
+        grid->setRow(1);
+        grid->setCol(0);
+    }
+}
+
+void frmHBPSCaseRate::layOutDiagnosisGrid(bool descriptionLayout)
+{
+    mshflxICD->Clear();
+    mshflxICD->setCols(9);
+    mshflxICD->setRows(3);
+    const int widths[] = {0, 1000, 1000, 4300, 1000, 4000, 1000, 1000, 2000};
+    const char *const headers[] = {"", "ICD", "RVS Code", "Description/Diagnosis", "RUV Pts.", "Case Rate/Subgroup",
+                                   "Hosp. Fee", "Prof. Fee", "Operation Date"};
+    for (int c = 0; c < 9; ++c) {
+        mshflxICD->setColWidth(c, widths[c]);
+        mshflxICD->setTextMatrix(0, c, QLatin1String(headers[c]));
+    }
+    if (descriptionLayout) {
+        if (modStart::Parameters().HBPSSearchRVS()) {
+            mshflxICD->setTextMatrix(0, 3, QStringLiteral("ICD Description"));
+            mshflxICD->setTextMatrix(0, 4, QStringLiteral("RVS Description"));
+        } else {
+            mshflxICD->setColWidth(2, 0);
+        }
+        mshflxICD->setColWidth(3, 5750);
+        mshflxICD->setColWidth(4, 5750);
+        for (int c = 5; c <= 8; ++c)
+            mshflxICD->setColWidth(c, 0);
+    }
+    mshflxICD->setRow(1);
+    mshflxICD->setCol(1);
+}
+
+void frmHBPSCaseRate::setOperationEnabled(bool on, qint64 background)
+{
+    dtpOperation->setEnabled(on);
+    dtpOperTime->setEnabled(on);
+    txtOperation->setEnabled(on);
+    dischargeOrder::setBoxBackground(txtOperation, background);
+}
+
+void frmHBPSCaseRate::Form_Load()
+{
+    state = FormState{};
+    const clsParameters &settings = modStart::Parameters();
+    setWindowTitle(QStringLiteral("Discharge Order"));
+
+    StatusBar1->setPanel(4, QString());
+    StatusBar1->setPanel(6, QString());
+    setOperationEnabled(false, kLightGrey);
+    modStart::DcrFromDischargeOrder = true;
+    Command1[0]->setVisible(modStart::EnableSaveButtonDischargeOrder);
+    optCovid[1]->setChecked(true);
+
+    if (modStart::RequireNurseMedicalFee) {
+        for (QGroupBox *frame : {fraOldPF, fraGridPF})
+            dischargeOrder::setCaptionColor(frame, kRed);
+    }
+    const bool several = modStart::MultipleDxNurseCaseRate;
+    lblCase1->setText(several ? QStringLiteral("Case Rate 1 Doctors:") : QStringLiteral("Case Rate 1 Doctor:"));
+    lblcase2->setText(several ? QStringLiteral("Case Rate 2 Doctors:") : QStringLiteral("Case Rate 2 Doctor:"));
+
+    // The steps that read the database. The order cannot be trusted when
+    // one fails: the failure is reported once, the form stays open to be
+    // read and closed, and Save and Send stay shut.
+    try {
+        loadOrder();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        Command1[0]->setEnabled(false);
+        Command1[1]->setEnabled(false);
+        cmdRevoke->setEnabled(false);
+    }
+
+    const bool automatic = modStart::IsAutoSavingOfDischargeOrderDateTime;
+    dtpOrder->setEnabled(!automatic);
+    dtpOrderTime->setEnabled(!automatic);
+    lblAuto->setVisible(!state.blnHasNotice);
+    lblAuto->setEnabled(!state.blnHasNotice);
+    dtpOrderTime->setVisible(state.blnHasNotice);
+    StatusBar1->setPanel(2, modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString());
+    Timer1->setInterval(1000);
+    Timer1->start();
+    tmrServerDateTime->start();
+
+    fraCheckList->setVisible(!settings.HideBillingCheckList());
+
+    if (settings.HideCaseRateOptions()) {
+        for (QWidget *caseRate : std::initializer_list<QWidget *>{lblCase1, flxCaseRate1Dr, txtCase1Dr, lblcase2,
+                                                                  flxCaseRate2Dr, txtCase2Dr, lblNote, Label7[0], Label7[1],
+                                                                  Label7[2], Shape1, lblTotalPHICLegend, Label12[0],
+                                                                  Label12[1], lblHF, lblPF, Label5})
+            caseRate->hide();
+        fraOperationZORV->show();
+        lblWOperation->show();
+        Label13[0]->setText(QStringLiteral("Doctors"));
+    } else {
+        Label13[0]->setText(QStringLiteral("Other Doctors:"));
+    }
+
+    cmdSMSDoctor->setVisible(settings.SMSDischargeOrder());
+    if (settings.HBPSDoctorAccess()) {
+        if (state.blnDoctorUser) {
+            // A doctor saves; sending and revoking stay the nurses'.
+            Command1[1]->hide();
+            cmdRevoke->hide();
+            cmdSMSDoctor->hide();
+            mshflxPF->setEnabled(settings.AllowDocPFforDoctor());
+            txtRemarks->setReadOnly(true);
+            fraDcrInfo->setEnabled(false);
+            cmdResetDoctors->hide();
+            fraICDDiagnosis->setEnabled(true);
+        } else {
+            fraICDDiagnosis->setEnabled(false);
+        }
+    }
+    fraCovid->setVisible(settings.ShowPatientProblemMenu());
+    btnDischargeMedication->setVisible(modStart::ShowDischargeInstructions);
+    QTimer::singleShot(0, this, [this] { positionICDSearchButtons(); });
+}
+
+void frmHBPSCaseRate::loadOrder()
+{
+    const clsParameters &settings = modStart::Parameters();
+    const bool zorv = modStart::ClientName == QLatin1String("ZORV");
+    if (modStart::DOrderCaseRate) {
+        fraGridPF->show();
+        fraOldPF->hide();
+        lblWOperation->hide();
+        layOutFeeGrids();
+        PositionEntryBox(0, 1, mshflxPF, txtEntry);
+        PositionEntryBox(0, 1, flxCaseRate1Dr, txtCase1Dr);
+        PositionEntryBox(0, 1, flxCaseRate2Dr, txtCase2Dr);
+        for (QLineEdit *box : {txtEntry, txtOREntry, txtCase1Dr, txtCase2Dr})
+            box->hide();
+        LoadProfessionalFees();
+        if (!zorv)
+            LoadPostedProcedures();
+    }
+    if (modStart::UseICDNurseDischarge) {
+        fraICDDiagnosis->show();
+        layOutDiagnosisGrid(zorv || settings.RVSDescription());
+        LoadICDDiagnoses();
+        PlaceICDSearchButtons();
+        if (!zorv) {
+            AddPostedProcedures();
+            ShowCaseRateTotals();
+        }
+    } else {
+        fraICDDiagnosis->hide();
+    }
+
+    if (!modStart::PatientSearch)
+        throw std::runtime_error("The patient-search component is not available.");
+    clsAdmission &admission = modStart::PatientSearch->Admission();
+    if (Check_Notice()) {
+        admission.Refresh();
+        const QDateTime billed = lookups::toDateTime(admission.BillingDate());
+        StatusBar1->setPanel(4, isNoDate(billed) ? QString() : timestampText(billed));
+    } else {
+        optWithOperation[1]->setChecked(true);
+        setOperationEnabled(false, kLightGrey);
+        admission.Refresh();
+        modStart::GetServerDate();
+        dischargeOrder::DischargeOrderFrame::setNewOrderDates(dtpOrder, dtpOrderTime, dtpBill, dtpOperation, dtpOperTime);
+    }
+
+    if (!settings.HideBillingCheckList())
+        LoadBillingCheckList();
+    if (settings.HideCaseRateOptions() && settings.ShowDoctorRoles())
+        LoadPHICDxRoles();
+    if (settings.HBPSDoctorAccess())
+        state.blnDoctorUser = modStart::IsDoctorUser(modStart::ValidatedUserID);
+}
+
+bool frmHBPSCaseRate::Check_Notice()
+{
+    state.blnDoctorCanEdit = false;
+    const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::readStoredNotice(IdNum());
+    if (!notice) {
+        state.blnHasNotice = false;
+        const db::Recordset history = db::shared().query(
+            QStringLiteral("Select isnull(FinalDiagnosis,'') as FinalDiagnosis FROM Patient_Data..tbpatientHistory "
+                           "Where Idnum = ?"),
+            {IdNum()});
+        if (!history.eof())
+            txtMedDiagnosis->setPlainText(history.text(QStringLiteral("FinalDiagnosis")));
+        return false;
+    }
+
+    const QString status = notice->status();
+    m_frame->applyStatus(status);
+    if (modStart::Parameters().HBPSDoctorAccess() && status == QLatin1String("F")) {
+        state.blnDoctorUser = modStart::IsDoctorUser(modStart::ValidatedUserID);
+        // A doctor may still change a sent order until the time allowed.
+        if (state.blnDoctorUser && !modStart::IsHBPSTimeLimitPassed(IdNum())) {
+            Command1[0]->setEnabled(true);
+            Command1[1]->setEnabled(true);
+            state.blnDoctorCanEdit = true;
+        }
+    }
+
+    // The stored dates are shown whatever range an earlier opening left.
+    dischargeOrder::DischargeOrderFrame::liftLimits({dtpOrder, dtpBill, dtpOperation});
+    showStoredMoment(notice->BillUpTo, dtpBill, nullptr);
+    if (!notice->OperationDate.isValid()) {
+        optWithOperation[1]->setChecked(true);
+        setOperationEnabled(false, kLightGrey);
+    } else {
+        // Only a text of "NONE" or an empty one means no operation: a
+        // Null one was never compared, and counts as an operation.
+        if (notice->ProceduresNull || notice->namesOperation()) {
+            optWithOperation[0]->setChecked(true);
+            setOperationEnabled(true, kWindow);
+            chkNoOperation->setChecked(false);
+        } else {
+            optWithOperation[1]->setChecked(true);
+            setOperationEnabled(false, kButtonFace);
+            chkNoOperation->setChecked(true);
+        }
+        dischargeOrder::DischargeOrderFrame::liftLimits({dtpOperation});
+        showStoredMoment(notice->OperationDate, dtpOperation, dtpOperTime);
+        txtOperation->setPlainText(notice->Procedures);
+    }
+    showStoredMoment(notice->OrderedDate, dtpOrder, dtpOrderTime);
+    txtMedicalFees->setPlainText(notice->MedicalFees);
+    txtRemarks->setPlainText(notice->Remarks);
+    txtMedDiagnosis->setPlainText(notice->FinalDiagnosis);
+
+    const bool dated = status == QLatin1String("P") || status == QLatin1String("F");
+    StatusBar1->setPanel(6, dated && notice->NoticeDate.isValid() ? timestampText(notice->NoticeDate) : QString());
+    state.strNoticeStatus = notice->keptStatus();
+    state.blnHasNotice = true;
+    return true;
+}
+
+void frmHBPSCaseRate::LoadPostedProcedures()
+{
+    try {
+        const db::Recordset procedures = db::shared().callProcedure(
+            QStringLiteral("STATION..sp_Get_Patient_CurrentPostedProcedure"), {IdNum()});
+        if (!procedures.eof())
+            flxRVS->setDataSource(procedures);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+bool frmHBPSCaseRate::IsPostedProcedure(const QString &Code) const
+{
+    for (int r = 1; r < flxRVS->Rows(); ++r) {
+        if (flxRVS->TextMatrix(r, 0) == Code)
+            return true;
+    }
+    return false;
+}
+
+QString frmHBPSCaseRate::GetClinicalOperations(const QString &HospNum)
+{
+    try {
+        const db::Recordset operation =
+            db::shared().callProcedure(QStringLiteral("STATION..Get_ClinicalOperations"), {HospNum});
+        return operation.eof() ? QString() : operation.text(QStringLiteral("Operating Procedure"));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return {};
+    }
+}
+
+void frmHBPSCaseRate::PlaceICDSearchButtons()
+{
+    // Button k stands beside row k + 1; at most nine are shown, and the one
+    // made last waits hidden for the next row.
+    m_searchButtonRows.clear();
+    for (QPushButton *button : cmdICDSearch)
+        button->hide();
+    for (int i = 1; i < mshflxICD->Rows() && i <= 9; ++i) {
+        mshflxICD->setRow(i);
+        if (int(cmdICDSearch.size()) <= i) {
+            auto *button = ui::make<QPushButton>(fraICDDiagnosis, QStringLiteral("cmdICDSearch(%1)").arg(i));
+            button->setIcon(cmdICDSearch[0]->icon());
+            button->setAutoDefault(false);
+            button->hide();
+            cmdICDSearch.push_back(button);
+        }
+        QPushButton *beside = cmdICDSearch[std::size_t(i - 1)];
+        beside->show();
+        beside->raise();
+        beside->setEnabled(true);
+        m_searchButtonRows.push_back(i);
+    }
+    mshflxICD->setRow(1);
+    positionICDSearchButtons();
+}
+
+void frmHBPSCaseRate::positionICDSearchButtons()
+{
+    if (!mshflxICD)
+        return;
+    const QPoint gridTopRight = mshflxICD->mapTo(fraICDDiagnosis, QPoint(mshflxICD->width(), 0));
+    for (std::size_t k = 0; k < m_searchButtonRows.size() && k < cmdICDSearch.size(); ++k) {
+        const QRect cell = mshflxICD->cellRect(m_searchButtonRows[k], 1);
+        QPushButton *button = cmdICDSearch[k];
+        if (cell.isEmpty()) {
+            button->hide();
+            continue;
+        }
+        button->setGeometry(gridTopRight.x() + 2, gridTopRight.y() + cell.top(), 26, cell.height());
+        button->show();
+        button->raise();
+    }
+}
+
+void frmHBPSCaseRate::Timer1_Timer()
+{
+    dischargeOrder::DischargeOrderFrame::closeIfForwarded(
+        state.strNoticeStatus, Timer1, this,
+        QStringLiteral("The patient`s processing sheet has been forwarded to Billing."));
+}
+
+void frmHBPSCaseRate::tmrServerDateTime_Timer()
+{
+    m_frame->tickServerClock(lblServerDateTime);
+}
+
+void frmHBPSCaseRate::dtpOrder_Validate()
+{
+    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOrder, true);
+}
+
+void frmHBPSCaseRate::dtpBill_Validate()
+{
+    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpBill, false);
+}
+
+void frmHBPSCaseRate::dtpOperation_Validate()
+{
+    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
+}
+
+void frmHBPSCaseRate::optWithOperation_Click(int index)
+{
+    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
+    if (index == 0) {
+        setOperationEnabled(true, kWhite);
+        txtOperation->setPlainText(GetClinicalOperations(m_patient.HospNum));
+    } else {
+        setOperationEnabled(false, kLightGrey);
+        txtOperation->clear();
+    }
+}
+
+void frmHBPSCaseRate::optCovid_Click(int index)
+{
+    state.strCovidOnly = index == 0 ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void frmHBPSCaseRate::btnDischargeMedication_Click()
+{
+    dischargeOrder::ShowDischargeInstructionSheet(false);
+}
+
+void frmHBPSCaseRate::cmdAddPP_Click()
+{
+    dischargeOrder::ShowPatientProblems(m_patient.IdNum, m_patient.HospNum, PName());
+}
+
+void frmHBPSCaseRate::cmdCommon_Click()
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\TopICD10.rpt"));
+        modStart::ShowReport(false, QStringLiteral("Most Common ICD10's per Sub-specialty"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
