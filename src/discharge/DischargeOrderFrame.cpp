@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -51,6 +52,23 @@ void setCaptionColor(QGroupBox *frame, qint64 number)
 QString timestampText(const QDateTime &value)
 {
     return QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+QPlainTextEdit *makeTextBox(QWidget *parent, const char *name, int height, bool scrollBar)
+{
+    auto *box = ui::make<QPlainTextEdit>(parent, QLatin1String(name));
+    box->setFixedHeight(height);
+    if (scrollBar)
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+ui::DatePicker *makeDatePicker(QWidget *parent, const char *name, const char *format)
+{
+    auto *picker = ui::make<ui::DatePicker>(parent, QLatin1String(name));
+    picker->setCustomFormat(QLatin1String(format));
+    return picker;
 }
 
 ui::StatusBar *makeStatusBar(QWidget *form)

@@ -18,6 +18,7 @@
 class QColor;
 class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -43,6 +44,13 @@ void setCaptionColor(QGroupBox *frame, qint64 number);
 
 /// A moment as the orders show it: "12/11/2026 04:20:00 PM".
 QString timestampText(const QDateTime &value);
+
+/// A multi-line box of a fixed height, so that the whole order fits the
+/// ward's 1366x768 screens; Tab leaves it. With `scrollBar` its scroll bar
+/// always shows.
+QPlainTextEdit *makeTextBox(QWidget *parent, const char *name, int height, bool scrollBar = false);
+/// A date picker showing its value in `format`.
+ui::DatePicker *makeDatePicker(QWidget *parent, const char *name, const char *format);
 
 /// The orders' status bar, six panels: "USERID", the user, "BILLING DATE",
 /// the admission's billing date, "NOTICE DATE", the notice's date.

@@ -53,23 +53,8 @@ QDateTime dateOf(const QVariant &value)
     return parsed ? *parsed : QDateTime();
 }
 
-/// A multi-line box of a fixed height, so that the whole order fits the
-/// ward's 1366x768 screens.
-QPlainTextEdit *makeTextBox(QWidget *parent, const char *name, int height)
-{
-    auto *box = ui::make<QPlainTextEdit>(parent, QLatin1String(name));
-    box->setFixedHeight(height);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(true);
-    return box;
-}
-
-ui::DatePicker *makeDatePicker(QWidget *parent, const char *name, const char *format)
-{
-    auto *picker = ui::make<ui::DatePicker>(parent, QLatin1String(name));
-    picker->setCustomFormat(QLatin1String(format));
-    return picker;
-}
+using dischargeOrder::makeTextBox;
+using dischargeOrder::makeDatePicker;
 
 /// The checklist's pictures, 20 by 18 pixels, a black square outline on
 /// white: empty, with a green check, with a red cross.
@@ -125,7 +110,7 @@ void frmHBPS::setPatient(const PatientInWork &patient)
 void frmHBPS::buildControls()
 {
     fraDiagnosis = ui::make<QGroupBox>(this, "fraDiagnosis", QStringLiteral("Final Diagnosis"));
-    txtMedDiagnosis = makeTextBox(this, "txtMedDiagnosis", 72);
+    txtMedDiagnosis = makeTextBox(this, "txtMedDiagnosis", 72, true);
 
     fraDcrInfo = ui::make<QGroupBox>(this, "fraDcrInfo", QStringLiteral("Discharge Information"));
     dtpOrder = makeDatePicker(this, "dtpOrder", "MM/dd/yyyy");
@@ -142,7 +127,7 @@ void frmHBPS::buildControls()
     optWithOperation[1]->setChecked(true);
 
     fraOperation = ui::make<QGroupBox>(this, "fraOperation", QStringLiteral("Operation Information"));
-    txtOperation = makeTextBox(this, "txtOperation", 52);
+    txtOperation = makeTextBox(this, "txtOperation", 52, true);
     txtOperation->setEnabled(false);
     setBackground(txtOperation, kLightGrey);
     dtpOperation = makeDatePicker(this, "dtpOperation", "MM/dd/yyyy");
@@ -151,12 +136,12 @@ void frmHBPS::buildControls()
     fraMedicalFee = ui::make<QGroupBox>(this, "fraMedicalFee", QStringLiteral("Medical Fees"));
     lblMed = ui::make<QLabel>(this, "lblMed",
                               QStringLiteral("Doctor Name") + QString(55, u' ') + QStringLiteral("Amount"));
-    txtMedicalFees = makeTextBox(this, "txtMedicalFees", 96);
+    txtMedicalFees = makeTextBox(this, "txtMedicalFees", 96, true);
     chkNoPF = ui::make<QCheckBox>(this, "chkNoPF", QStringLiteral("No Medical Fees"));
     chkNoPF->setEnabled(false);
 
     fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", QStringLiteral("Remarks"));
-    txtRemarks = makeTextBox(this, "txtRemarks", 60);
+    txtRemarks = makeTextBox(this, "txtRemarks", 60, true);
 
     frCovid = ui::make<QGroupBox>(this, "frCovid", QStringLiteral("Covid"));
     const char *const covidCaptions[] = {"Covid-19 only", "Covid-19 w/ other diagnosis", "Non Covid-19 related"};

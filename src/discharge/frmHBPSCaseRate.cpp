@@ -67,20 +67,8 @@ void setLabelBackground(QLabel *label, qint64 number)
     label->setStyleSheet(QStringLiteral("background-color: %1;").arg(orderColor(number).name()));
 }
 
-QPlainTextEdit *makeTextBox(QWidget *parent, const char *name, int height)
-{
-    auto *box = ui::make<QPlainTextEdit>(parent, QLatin1String(name));
-    box->setFixedHeight(height);
-    box->setTabChangesFocus(true);
-    return box;
-}
-
-ui::DatePicker *makeDatePicker(QWidget *parent, const char *name, const char *format)
-{
-    auto *picker = ui::make<ui::DatePicker>(parent, QLatin1String(name));
-    picker->setCustomFormat(QLatin1String(format));
-    return picker;
-}
+using dischargeOrder::makeTextBox;
+using dischargeOrder::makeDatePicker;
 
 QPushButton *makeSearchButton(QWidget *parent, int index)
 {
