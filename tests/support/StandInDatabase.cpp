@@ -13,17 +13,19 @@ namespace testsupport {
 
 namespace {
 
-/// The stand-in built once per test run (schema only, or with the demo rows);
-/// each test copies it, which is much faster than building it again.
-std::map<bool, std::unique_ptr<db::Connection>> &templates()
+/// The stand-in built once per test run (schema only, or with the demo rows
+/// of a demo hospital); each test copies it, which is much faster than
+/// building it again.
+using TemplateKey = std::pair<bool, QString>;
+std::map<TemplateKey, std::unique_ptr<db::Connection>> &templates()
 {
-    static std::map<bool, std::unique_ptr<db::Connection>> built;
+    static std::map<TemplateKey, std::unique_ptr<db::Connection>> built;
     return built;
 }
 
-db::Connection &templateDatabase(bool withDemoRows)
+db::Connection &templateDatabase(bool withDemoRows, const QString &demoHospital)
 {
-    auto &slot = templates()[withDemoRows];
+    auto &slot = templates()[TemplateKey{withDemoRows, withDemoRows ? demoHospital : QString()}];
     if (!slot) {
         // Closed while the application still runs: Qt's SQL drivers are gone
         // by the time static objects die.
@@ -34,7 +36,7 @@ db::Connection &templateDatabase(bool withDemoRows)
         Q_UNUSED(cleanup);
         auto connection = std::make_unique<db::Connection>();
         connection->open(db::ConnectionSettings::sqlite(QStringLiteral(":memory:")));
-        db::buildStandInDatabase(*connection, withDemoRows);
+        db::buildStandInDatabase(*connection, withDemoRows, withDemoRows ? demoHospital : QString());
         slot = std::move(connection);
     }
     return *slot;
@@ -54,7 +56,7 @@ StandInDatabase::StandInDatabase(Options options)
         m_file = m_dir->filePath(QStringLiteral("standin.sqlite"));
     }
     m_connection->open(db::ConnectionSettings::sqlite(options.onDisk ? m_file : QStringLiteral(":memory:")));
-    db::copySqliteDatabase(templateDatabase(options.withDemoRows), *m_connection);
+    db::copySqliteDatabase(templateDatabase(options.withDemoRows, options.demoHospital), *m_connection);
     m_previousShared = db::hasShared() ? &db::shared() : nullptr;
     db::setShared(m_connection.get());
 }
