@@ -7,6 +7,7 @@
 #include "support/StartupFixture.h"
 
 #include "components/clsPatientSearch.h"
+#include "components/frmCodeSearch.h"
 #include "discharge/frmDischargeMenu.h"
 #include "patient_list/frmPatientList.h"
 #include "pharmacy/frmCSREntry.h"
@@ -28,9 +29,9 @@
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
-#include "components/frmCodeSearch.h"
 #include "workspace/ItemEntries.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -151,10 +152,18 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
-    db::Recordset requests(const DemoPatient &patient, const QString &revenue)
+    /// The patient's one pending request of the department, as saved.
+    void expectOneRequest(const DemoPatient &patient, const QString &revenue, const QString &item, double quantity,
+                          double amount)
     {
-        return db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = ? AND RecordStatus = ''"),
-                       {QLatin1String(patient.idNum), revenue});
+        const db::Recordset saved =
+            db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = ? AND RecordStatus = ''"),
+                    {QLatin1String(patient.idNum), revenue});
+        ASSERT_EQ(saved.recordCount(), 1);
+        EXPECT_EQ(saved.text(QStringLiteral("ItemID")), item);
+        EXPECT_EQ(saved.field(QStringLiteral("Quantity")).toDouble(), quantity);
+        EXPECT_EQ(saved.field(QStringLiteral("Amount")).toDouble(), amount);
+        EXPECT_EQ(saved.text(QStringLiteral("StationID")), QLatin1String(patient.station));
     }
 
     ui::DialogScript script;
@@ -190,12 +199,7 @@ TEST_F(DemoReach, ASupplyTheWardLacksIsRequestedByItsCodeAndOneItHoldsIsRefused)
     bool entered = false;
     itemEntries::CSR(kAbernathy.inWork(), [&] { entered = true; });
     EXPECT_TRUE(entered);
-    const db::Recordset saved = requests(kAbernathy, QStringLiteral("CS"));
-    ASSERT_EQ(saved.recordCount(), 1);
-    EXPECT_EQ(saved.text(QStringLiteral("ItemID")), QStringLiteral("210301"));
-    EXPECT_EQ(saved.field(QStringLiteral("Quantity")).toDouble(), 2);
-    EXPECT_EQ(saved.field(QStringLiteral("Amount")).toDouble(), 130);
-    EXPECT_EQ(saved.text(QStringLiteral("StationID")), QStringLiteral("3MW"));
+    expectOneRequest(kAbernathy, QStringLiteral("CS"), QStringLiteral("210301"), 2, 130);
 }
 
 TEST_F(DemoReach, AMedicineTheWardLacksIsRequestedByItsCode)
@@ -223,11 +227,7 @@ TEST_F(DemoReach, AMedicineTheWardLacksIsRequestedByItsCode)
     bool entered = false;
     itemEntries::PharmacyRequest(kAbernathy.inWork(), [&] { entered = true; });
     EXPECT_TRUE(entered);
-    const db::Recordset saved = requests(kAbernathy, QStringLiteral("PH"));
-    ASSERT_EQ(saved.recordCount(), 1);
-    EXPECT_EQ(saved.text(QStringLiteral("ItemID")), QStringLiteral("200301"));
-    EXPECT_EQ(saved.field(QStringLiteral("Quantity")).toDouble(), 2);
-    EXPECT_EQ(saved.field(QStringLiteral("Amount")).toDouble(), 36);
+    expectOneRequest(kAbernathy, QStringLiteral("PH"), QStringLiteral("200301"), 2, 36);
 }
 
 TEST_F(DemoReach, ADoseOfAnIssuedMedicineIsRecorded)
