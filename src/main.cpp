@@ -1,6 +1,7 @@
 #include "patient_list/StationWindowsWiring.h"
 #include "platform/sys/EndSignals.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Settings.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -9,7 +10,9 @@
 
 #include "BuildInfo.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QStringList>
 
 #include <exception>
 
@@ -24,9 +27,26 @@ struct EndOfRun
     ~EndOfRun() { modStart::EndRun(); }
 };
 
+/// `--demo CODE` starts on the demo hospital of that client ("JEQ"), for
+/// this run only. False when the code is missing.
+bool takeDemoHospitalArgument()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--demo"));
+    if (at < 0)
+        return true;
+    if (at + 1 >= arguments.size() || arguments.at(at + 1).startsWith(u'-')) {
+        qCCritical(lcProgram).noquote() << "--demo needs the client code of a demo hospital, e.g. --demo JEQ";
+        return false;
+    }
+    sys::useDemoHospitalForRun(arguments.at(at + 1));
+    qCInfo(lcProgram).noquote() << "working on the demo hospital" << sys::demoHospital();
+    return true;
+}
+
 int run()
 {
-    if (!modStart::StartScriptFromEnvironment())
+    if (!modStart::StartScriptFromEnvironment() || !takeDemoHospitalArgument())
         return 2;
     // Start-up opens the station's windows through these.
     wireStationWindows();

@@ -135,7 +135,7 @@ void clscurrentuser::openFromSettings(const QString &serverPassword)
     db::ConnectionSettings settings = sys::connectionSettings();
     // A new computer, or a newer build, finds the demo hospital ready; a
     // configured file that is not there is said, not replaced by a demo.
-    db::prepareDatabaseFile(settings, sys::defaultSqliteFile());
+    db::prepareDatabaseFile(settings, sys::defaultSqliteFile(), sys::demoHospital());
     settings.password = serverPassword;
     try {
         m_connection->open(settings);

@@ -171,9 +171,11 @@ TEST_F(DrugComponentsTest, TheDrugListsListAClassOrWhatALocationStocks)
     choose(QStringLiteral("PH-AMOX500"));
     EXPECT_EQ(medicines.ShowList(QString(), false, pharmacyItems), QStringLiteral("PH-AMOX500"));
     EXPECT_EQ(caption, QStringLiteral("Medicines"));
-    EXPECT_EQ(listed.size(), 8);
+    EXPECT_EQ(listed.size(), 10);
     EXPECT_FALSE(listed.contains(QStringLiteral("PH-RANI50")));
-    EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), [](const QString &c) { return c.startsWith(u"PH-"); }));
+    // The pharmacy's items: the older catalogue's and the newer numbered ones.
+    EXPECT_TRUE(std::all_of(listed.begin(), listed.end(),
+                            [](const QString &c) { return c.startsWith(u"PH-") || c.startsWith(u"2003"); }));
     QString supplyItems = QStringLiteral("21");
     choose(QString());
     EXPECT_EQ(supplies.ShowList(QStringLiteral("FOLEY"), false, supplyItems), QString());
@@ -184,7 +186,7 @@ TEST_F(DrugComponentsTest, TheDrugListsListAClassOrWhatALocationStocks)
     choose(QStringLiteral("CS-IVSET"));
     EXPECT_EQ(supplies.ShowList(QString(), false, centralSupply), QStringLiteral("CS-IVSET"));
     EXPECT_EQ(caption, QStringLiteral("Drugs and Supplies"));
-    EXPECT_EQ(listed.size(), 5);
+    EXPECT_EQ(listed.size(), 7);
 
     // Searched within a class, an item of the other class is not found.
     EXPECT_TRUE(drug.SearchDrug(QStringLiteral("CS-GAUZE"), QStringLiteral("21")));

@@ -237,6 +237,9 @@ TEST_F(NotificationPollTest, APanicValueShowsPulsesAndSoundsUntilItIsSeenThenThe
     setNamedSetting(QStringLiteral("NurseShowLBAbnormal"), QStringLiteral("1"));
     setNamedSetting(QStringLiteral("NurseNotifyRevokedRequests"), QStringLiteral("0"));
     setNamedSetting(QStringLiteral("NurseAntimicrobialNotice"), QStringLiteral("0"));
+    setNamedSetting(QStringLiteral("NurseAcknowledgeNewPx"), QStringLiteral("0"));
+    setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("0"));
+    setHospitalInfo(QStringLiteral("AllowViewLabVerifiedResult"), 0);
     modStart::LoadHospitalSettings();
     notice(QStringLiteral("PV"), QStringLiteral("POTASSIUM 6.9 MMOL/L"));
     frmPatientList &window = openWindow();

@@ -9,16 +9,17 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <tuple>
 
 namespace testsupport {
 
 namespace {
 
 /// The stand-in built once per test program (schema only, or with the demo
-/// rows); each test copies it, which is much faster than building it again.
-/// The demo's rows are dated from the server's clock when they are built, so
-/// a test that set the clock gets a copy built at its time.
-using TemplateKey = std::pair<bool, qint64>;
+/// rows of a demo hospital); each test copies it, which is much faster than
+/// building it again. The demo's rows are dated from the server's clock when
+/// they are built, so a test that set the clock gets a copy built at its time.
+using TemplateKey = std::tuple<bool, QString, qint64>;
 
 std::map<TemplateKey, std::unique_ptr<db::Connection>> &templates()
 {
@@ -26,9 +27,9 @@ std::map<TemplateKey, std::unique_ptr<db::Connection>> &templates()
     return built;
 }
 
-db::Connection &templateDatabase(bool withDemoRows)
+db::Connection &templateDatabase(bool withDemoRows, const QString &demoHospital)
 {
-    auto &slot = templates()[TemplateKey{withDemoRows, fixedServerTime()}];
+    auto &slot = templates()[TemplateKey{withDemoRows, withDemoRows ? demoHospital : QString(), fixedServerTime()}];
     if (!slot) {
         // Closed while the application still runs: Qt's SQL drivers are gone
         // by the time static objects die.
@@ -39,7 +40,7 @@ db::Connection &templateDatabase(bool withDemoRows)
         Q_UNUSED(cleanup);
         auto connection = std::make_unique<db::Connection>();
         connection->open(db::ConnectionSettings::sqlite(QStringLiteral(":memory:")));
-        db::buildStandInDatabase(*connection, withDemoRows);
+        db::buildStandInDatabase(*connection, withDemoRows, withDemoRows ? demoHospital : QString());
         slot = std::move(connection);
     }
     return *slot;
@@ -59,7 +60,7 @@ StandInDatabase::StandInDatabase(Options options)
         m_file = m_dir->filePath(QStringLiteral("standin.sqlite"));
     }
     m_connection->open(db::ConnectionSettings::sqlite(options.onDisk ? m_file : QStringLiteral(":memory:")));
-    db::copySqliteDatabase(templateDatabase(options.withDemoRows), *m_connection);
+    db::copySqliteDatabase(templateDatabase(options.withDemoRows, options.demoHospital), *m_connection);
     m_previousShared = db::hasShared() ? &db::shared() : nullptr;
     db::setShared(m_connection.get());
 }

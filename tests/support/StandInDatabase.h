@@ -25,6 +25,9 @@ public:
     {
         bool withDemoRows = false;
         bool onDisk = false;
+        /// With the demo rows: a client's demo hospital ("JEQ"), empty for
+        /// the standard demo.
+        QString demoHospital = {};
     };
 
     StandInDatabase(); // in memory, schema only

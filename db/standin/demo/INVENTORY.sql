@@ -180,3 +180,39 @@ UPDATE "INVENTORY.tbInvStockcard" SET "Amount" = -"Quantity" * (
     SELECT i."SellingPrice" FROM "INVENTORY.tbinvent" i
     WHERE i."LocationID" = "INVENTORY.tbInvStockcard"."LocationID" AND i."ItemID" = "INVENTORY.tbInvStockcard"."ItemID")
 WHERE coalesce("Amount", 0) = 0 AND "IDNum" IS NOT NULL AND "Quantity" < 0;
+
+-- ---- What the medical ward requests. It charges from its own medicine cart
+-- (L11) and supply cabinet (L12) (STATION.sql), and uses what they hold
+-- before it requests more: paracetamol and gauze are still there, so a
+-- request of them is refused ("Stock is not yet ZERO(0)."); the cart's
+-- ceftriaxone and the cabinet's IV sets are used up, and what the ward never
+-- keeps comes from the pharmacy and central supply. The newer catalogue's
+-- items have numeric codes, which a nurse types as the entry forms ask.
+INSERT INTO "INVENTORY.tbForGeneric" ("GenericID", "GenericName") VALUES
+    ('G009', 'FUROSEMIDE'),
+    ('G010', 'LACTATED RINGER''S SOLUTION');
+INSERT INTO "INVENTORY.tbInvMaster" ("ItemID", "Description", "GenericID", "ItemClassificationID", "PNF", "IsAntibiotic", "Status", "ItemClassCode", "Unrestricted") VALUES
+    ('200301', 'FUROSEMIDE 20 MG/2 ML AMPULE', 'G009', 'DIUR', 1, 0, 'A', '20', 1),
+    ('200302', 'LACTATED RINGER''S SOLUTION 1 L', 'G010', 'IVF', 1, 0, 'A', '20', 1),
+    ('210301', 'IV CANNULA GAUGE 20', NULL, NULL, NULL, 0, 'A', '21', 1),
+    ('210302', 'URINE COLLECTION BAG 2 L', NULL, NULL, NULL, 0, 'A', '21', 1);
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "Quantity", "TransDate", "UserID") VALUES
+    ('RR-260330', '200301', 'L01', NULL, 100, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260330', '200302', 'L01', NULL, 80, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RC-260331', '210301', 'L02', NULL, 150, '2026-12-01 08:00:00', 'CSR0002'),
+    ('RC-260331', '210302', 'L02', NULL, 60, '2026-12-01 08:00:00', 'CSR0002'),
+    ('WS0000110', 'PH-PARA5', 'L11', NULL, 30, '2026-12-02 08:00:00', 'PHA0004'),
+    ('WS0000110', 'PH-CEFT1G', 'L11', NULL, 6, '2026-12-02 08:00:00', 'PHA0004'),
+    ('WS0000111', 'CS-GAUZE', 'L12', NULL, 20, '2026-12-02 08:00:00', 'CSR0002'),
+    ('WS0000111', 'CS-IVSET', 'L12', NULL, 4, '2026-12-02 08:00:00', 'CSR0002'),
+    ('WU0000571', 'PH-CEFT1G', 'L11', NULL, -6, '2026-12-09 08:00:00', '10231'),
+    ('WU0000572', 'CS-IVSET', 'L12', NULL, -4, '2026-12-10 07:00:00', '10231');
+INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "AverageCost") VALUES
+    ('L01', '200301', 18.0, 11.0),
+    ('L01', '200302', 95.0, 60.0),
+    ('L02', '210301', 65.0, 38.0),
+    ('L02', '210302', 40.0, 22.0),
+    ('L11', 'PH-PARA5', 5.5, 2.1),
+    ('L11', 'PH-CEFT1G', 1250.5, 820.0),
+    ('L12', 'CS-GAUZE', 8.5, 4.0),
+    ('L12', 'CS-IVSET', 95.0, 61.5);

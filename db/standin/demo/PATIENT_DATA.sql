@@ -344,3 +344,7 @@ UPDATE "PATIENT_DATA.tbMaster" SET "BirthPlace" = 'BRIDGEWATER', "SpouseName" = 
 WHERE "HospNum" = '00334801';
 UPDATE "PATIENT_DATA.tbMaster" SET "BirthPlace" = 'ASHFORD', "FatherName" = 'JOHN GARRISON', "MotherName" = 'RUTH GARRISON'
 WHERE "HospNum" = '00405836';
+
+-- ---- The sections' verified results wait at the wards for batch printing
+-- (STATION.sql, the surgical ward's), so the stations are told of them.
+UPDATE "PATIENT_DATA.tbHospitalInfo" SET "AllowViewLabVerifiedResult" = 1;

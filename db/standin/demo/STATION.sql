@@ -30,11 +30,11 @@ INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") V
     ('NurseHideColumnsPatientListGrid', '', 'Patient list columns to hide (1 = hide)', '1'),
     ('DisableRoomTransferNotice', '0', 'Room-transfer confirmation switched off', '1'),
     ('NurseNotifyRevokedRequests', '1', 'Poll for revoked requests', '1'),
-    ('NurseShowLBAbnormal', '0', 'Poll for abnormal laboratory results', '1'),
-    ('NurseAcknowledgeNewPx', '0', 'Poll for new patients to acknowledge', '1'),
+    ('NurseShowLBAbnormal', '1', 'Poll for abnormal laboratory results', '1'),
+    ('NurseAcknowledgeNewPx', '1', 'Poll for new patients to acknowledge', '1'),
     ('NurseAntimicrobialNotice', '1', 'Poll for sixth-day antibiotics', '1'),
     ('NurseEnableDocOrders', '0', 'Poll for doctors'' orders', '1'),
-    ('EnableLabResultRelease', '0', 'Poll for released laboratory results', '1'),
+    ('EnableLabResultRelease', '1', 'Poll for released laboratory results', '1'),
     ('NurseShowConfirmedRequestORCL', '0', 'Poll for confirmed OR and cath-lab schedules', '1'),
     ('NurseShowCF4', '0', 'Claim form 4 entry', '1'),
     ('UseDLLForPP', '0', 'Patient problems through the companion component', '1'),
@@ -250,9 +250,11 @@ INSERT INTO "STATION.tbNurseClinicalValidation" ("IDNum", "RevenueID", "Validate
     ('2610439', 'OR', '10231', '2026-12-12 08:15:00');
 
 -- ---- Requests to the other departments and the workspace's entry points.
--- What the two wards charge and request for their patients.
+-- What the two wards charge and request for their patients. The medical ward
+-- charges from its own medicine cart and supply cabinet, so a medicine or
+-- supply it still holds there is used before one is requested.
 INSERT INTO "STATION.tbNurseChargingCodes" ("StationID", "RevenueID", "SortOrder") VALUES
-    ('3MW', 'NS', 1), ('3MW', 'PH', 2), ('3MW', 'CS', 3), ('3MW', 'OX', 4),
+    ('3MW', 'NS', 1), ('3MW', 'EM3MW', 2), ('3MW', 'RS3MW', 3), ('3MW', 'OX', 4),
     ('4SW', 'NS', 1), ('4SW', 'PH', 2), ('4SW', 'CS', 3), ('4SW', 'OX', 4), ('4SW', 'OR', 5);
 
 -- ---- The notification buttons, the idle lock and the station reports menu.
@@ -391,3 +393,11 @@ INSERT INTO "STATION.TBPHICSUBDESC" ("CODE", "SubDesc", "Order") VALUES
     ('J18.9', 'PNEUMONIA, HIGH RISK', 2);
 INSERT INTO "STATION.tbPxICDRVS" ("IDNUM", "ICD", "RVS", "ICDDescription", "RVSDescription", "CASETYPE") VALUES
     ('2610561', 'K35.80', '44950', 'ACUTE APPENDICITIS', 'APPENDECTOMY', '1');
+
+-- ---- Laboratory results the laboratory released to the medical ward, for the
+-- ward to acknowledge as received: the serum amylase of QUINLAN, the
+-- creatinine of PEMBERTON, and IVERSON's electrolytes acknowledged yesterday.
+INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", "HospNum", "RefNum", "Description", "NoticeDate", "AcknowledgedBy", "AcknowledgedDate") VALUES
+    ('LR', '3MW', '2610471', '00344079', 'LB26120040', 'SERUM AMYLASE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-30 minutes'), NULL, NULL),
+    ('LR', '3MW', '2610430', '00253645', 'LB26120039', 'CREATININE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-50 minutes'), NULL, NULL),
+    ('LR', '3MW', '2610452', '00194478', 'LB26120033', 'SERUM ELECTROLYTES', '2026-12-11 15:10:00', '10231', '2026-12-11 15:30:00');

@@ -237,6 +237,27 @@ QStringList scriptFiles(const QString &folder)
     return paths;
 }
 
+/// The rows of a client's demo hospital: run after the standard demo rows,
+/// they change only what makes it that client's.
+QString demoHospitalFolder(const QString &clientCode)
+{
+    return QStringLiteral("demo/") + clientCode;
+}
+
+/// Refuses a demo hospital the program does not carry; the code names a
+/// folder, so nothing else ever reaches a path.
+void checkDemoHospital(const QString &clientCode)
+{
+    if (clientCode.isEmpty() || demoHospitals().contains(clientCode))
+        return;
+    const QStringList known = demoHospitals();
+    throw DbError(QStringLiteral("There is no demo hospital \"%1\". %2")
+                      .arg(clientCode, known.isEmpty() ? QStringLiteral("This program carries only the standard demo.")
+                                                       : QStringLiteral("The demo hospitals are: %1, or none for the "
+                                                                        "standard demo.").arg(known.join(QStringLiteral(", ")))),
+                  kSource);
+}
+
 /// What the first 100 bytes of a SQLite file tell without opening it.
 struct FileHeader
 {
@@ -354,7 +375,7 @@ void removeWithJournals(const QString &path)
 /// Builds the demo hospital into a file of this process's own and moves it
 /// over `path`, so that a failure, or another start building at the same
 /// time, never leaves a half-built file where the program opens it.
-void buildDemoFile(const QString &path)
+void buildDemoFile(const QString &path, const QString &demoHospital)
 {
     const QString building = QStringLiteral("%1.%2-%3.building")
                                  .arg(path)
@@ -364,7 +385,7 @@ void buildDemoFile(const QString &path)
         Connection connection;
         connection.setCommandTimeout(0);
         connection.open(ConnectionSettings::sqlite(building));
-        buildStandInDatabase(connection, true);
+        buildStandInDatabase(connection, true, demoHospital);
         connection.runNative(QStringLiteral("PRAGMA application_id = %1").arg(kDemoMark));
         connection.runNative(QStringLiteral("PRAGMA user_version = %1").arg(standInSchemaVersion()));
     } catch (...) {
@@ -418,8 +439,9 @@ void removeStrayBuildFiles(const QString &path)
 /// How long a start waits for another that is building the demo database.
 constexpr int kBuildWaitMs = 120000;
 
-bool ensureDemoFile(const QString &path, bool isDemoPlace)
+bool ensureDemoFile(const QString &path, bool isDemoPlace, const QString &demoHospital)
 {
+    checkDemoHospital(demoHospital);
     auto needsBuild = [&](DemoFileState state) {
         switch (state) {
         case DemoFileState::Current:
@@ -459,7 +481,7 @@ bool ensureDemoFile(const QString &path, bool isDemoPlace)
     }
     if (!needsBuild(inspectDemoFile(path)))
         return false;
-    buildDemoFile(path);
+    buildDemoFile(path, demoHospital);
     return true;
 }
 
@@ -719,7 +741,10 @@ int standInSchemaVersion()
 {
     static const int version = [] {
         QCryptographicHash hash(QCryptographicHash::Sha1);
-        for (const QString &folder : {QStringLiteral("schema"), QStringLiteral("demo")}) {
+        QStringList folders = {QStringLiteral("schema"), QStringLiteral("demo")};
+        for (const QString &client : demoHospitals())
+            folders << demoHospitalFolder(client);
+        for (const QString &folder : std::as_const(folders)) {
             for (const QString &path : scriptFiles(folder)) {
                 QFile file(path);
                 if (!file.open(QIODevice::ReadOnly))
@@ -737,14 +762,33 @@ int standInSchemaVersion()
     return version;
 }
 
-void buildStandInDatabase(Connection &connection, bool withDemoRows)
+QStringList demoHospitals()
 {
+    static const QStringList codes = [] {
+        QStringList found;
+        const QDir demo(standInRoot() + QStringLiteral("/demo"));
+        for (const QString &folder : demo.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (!QDir(demo.filePath(folder)).entryList({QStringLiteral("*.sql")}, QDir::Files).isEmpty())
+                found << folder;
+        }
+        return found;
+    }();
+    return codes;
+}
+
+void buildStandInDatabase(Connection &connection, bool withDemoRows, const QString &demoHospital)
+{
+    checkDemoHospital(demoHospital);
     Transaction transaction(connection);
     for (const QString &path : scriptFiles(QStringLiteral("schema")))
         runScript(connection, path);
     if (withDemoRows) {
         for (const QString &path : scriptFiles(QStringLiteral("demo")))
             runScript(connection, path);
+        if (!demoHospital.isEmpty()) {
+            for (const QString &path : scriptFiles(demoHospitalFolder(demoHospital)))
+                runScript(connection, path);
+        }
     }
     transaction.commit();
 }
@@ -754,18 +798,18 @@ bool isDemoDatabase(const QString &file)
     return readHeader(file).demoMark;
 }
 
-bool ensureDemoDatabase(const QString &file)
+bool ensureDemoDatabase(const QString &file, const QString &demoHospital)
 {
-    return ensureDemoFile(file, true);
+    return ensureDemoFile(file, true, demoHospital);
 }
 
-void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile)
+void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile, const QString &demoHospital)
 {
     if (settings.isOdbc() || settings.sqliteFile == QLatin1String(":memory:"))
         return;
     const bool isDemoPlace = !demoFile.isEmpty()
         && QFileInfo(settings.sqliteFile).absoluteFilePath() == QFileInfo(demoFile).absoluteFilePath();
-    ensureDemoFile(settings.sqliteFile, isDemoPlace);
+    ensureDemoFile(settings.sqliteFile, isDemoPlace, isDemoPlace ? demoHospital : QString());
 }
 
 void copySqliteDatabase(Connection &from, Connection &to)

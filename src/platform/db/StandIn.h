@@ -20,6 +20,8 @@ struct ConnectionSettings;
  * when the program was built without them, the source tree's db/standin):
  *   schema/<DATABASE>.sql               tables, SQLite DDL (text columns COLLATE NOCASE)
  *   demo/<DATABASE>.sql                 the demo hospital's rows
+ *   demo/<CLIENT>/<name>.sql            what makes the demo a client's own
+ *                                       (its client code, its switches)
  *   procedures/<DATABASE>/<name>.sql    stand-in stored procedures
  *
  * A stand-in procedure file is SQLite SQL with positional parameters ?1, ?2,
@@ -78,9 +80,16 @@ QString standInRoot();
 /// any of their files).
 int standInSchemaVersion();
 
+/// The client codes of the demo hospitals the program carries besides the
+/// standard one (the folders of demo/), e.g. "JEQ".
+QStringList demoHospitals();
+
 /// Creates the stand-in's tables on an open SQLite connection, and the demo
-/// rows when asked. Missing files are no error (there is nothing to build).
-void buildStandInDatabase(Connection &connection, bool withDemoRows);
+/// rows when asked: the standard demo's, then those of the client's demo
+/// hospital `demoHospital` when one is named (a DbError when the program
+/// carries none of that name). Missing files are no error (there is
+/// nothing to build).
+void buildStandInDatabase(Connection &connection, bool withDemoRows, const QString &demoHospital = {});
 
 /// Builds the demo database at `file`, the demo's own place: when the file
 /// does not exist or is empty, when an older build made it (its schema
@@ -91,14 +100,16 @@ void buildStandInDatabase(Connection &connection, bool withDemoRows);
 /// moment build one after the other (a lock file beside it), each into a
 /// build file of its own that is moved in place when whole. Answers true
 /// when it built the file. Raises DbError when building fails; the old file
-/// is then left as it was.
-bool ensureDemoDatabase(const QString &file);
+/// is then left as it was. `demoHospital` names a client's demo hospital
+/// (see buildStandInDatabase()); each has a file of its own.
+bool ensureDemoDatabase(const QString &file, const QString &demoHospital = {});
 /// Readies the SQLite file that `settings` name before the program opens it
 /// (nothing to do for a server). The default demo path `demoFile` is built
 /// on demand as ensureDemoDatabase() does; any other file must exist, else
 /// a DbError names the path (a mistyped setting never silently becomes a
 /// new demo hospital); an older or damaged demo database there is rebuilt.
-void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile);
+/// The demo place is built as the demo hospital `demoHospital`.
+void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile, const QString &demoHospital = {});
 /// Whether the file is a demo database made by this program (its mark).
 bool isDemoDatabase(const QString &file);
 

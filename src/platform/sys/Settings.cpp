@@ -25,6 +25,9 @@ const QString kSection = QStringLiteral("MainSettings");
 const QString kDriverKey = QStringLiteral("DatabaseDriver");
 const QString kSqliteFileKey = QStringLiteral("DatabaseFile");
 const QString kOdbcKey = QStringLiteral("DatabaseConnection");
+// Which demo hospital the demo file is: empty for the standard one, else the
+// client code of a hospital whose own switches the demo shows.
+const QString kDemoHospitalKey = QStringLiteral("DemoHospital");
 
 QMutex &storeMutex()
 {
@@ -49,10 +52,32 @@ std::unique_ptr<QSettings> openStore()
     return store;
 }
 
-// Callers hold the store's mutex.
-QString demoFile()
+QString &runDemoHospital()
 {
-    const QString name = QStringLiteral("station-demo.sqlite");
+    static QString code;
+    return code;
+}
+
+QString normalDemoCode(const QString &code)
+{
+    return code.trimmed().toUpper();
+}
+
+// Callers hold the store's mutex. A start with --demo names the demo
+// hospital for that run; otherwise the setting does.
+QString demoHospitalOf(const QSettings &store)
+{
+    if (!runDemoHospital().isEmpty())
+        return runDemoHospital();
+    return normalDemoCode(store.value(kDemoHospitalKey).toString());
+}
+
+// Callers hold the store's mutex. Each demo hospital has a file of its own,
+// so that trying a client's demo leaves the standard one as it was.
+QString demoFile(const QString &demoHospital)
+{
+    const QString name = demoHospital.isEmpty() ? QStringLiteral("station-demo.sqlite")
+                                                : QStringLiteral("station-demo-%1.sqlite").arg(demoHospital);
     // A test's store keeps the demo database beside it, in the test's own folder.
     if (!testIniPath().isEmpty())
         return QFileInfo(testIniPath()).dir().filePath(name);
@@ -126,18 +151,34 @@ void SaveSetting(const QString &key, const QString &value)
 QString defaultSqliteFile()
 {
     QMutexLocker lock(&storeMutex());
-    return demoFile();
+    return demoFile(demoHospitalOf(*openStore()));
+}
+
+QString demoHospital()
+{
+    QMutexLocker lock(&storeMutex());
+    return demoHospitalOf(*openStore());
+}
+
+void useDemoHospitalForRun(const QString &clientCode)
+{
+    QMutexLocker lock(&storeMutex());
+    runDemoHospital() = normalDemoCode(clientCode);
 }
 
 db::ConnectionSettings connectionSettings()
 {
     QMutexLocker lock(&storeMutex());
     auto store = openStore();
+    // A run started on a demo hospital works on its file whatever database
+    // the settings name: the nurse asked for the demo.
+    if (!runDemoHospital().isEmpty())
+        return db::ConnectionSettings::sqlite(demoFile(runDemoHospital()));
     db::ConnectionSettings settings =
         db::ConnectionSettings::forDriver(store->value(kDriverKey).toString());
     settings.sqliteFile = store->value(kSqliteFileKey).toString();
     if (settings.sqliteFile.isEmpty())
-        settings.sqliteFile = demoFile();
+        settings.sqliteFile = demoFile(demoHospitalOf(*store));
     // A connection string pasted by a technician may carry a password; the
     // store never keeps one in the clear (it is asked at login).
     settings.odbcConnectionString = db::odbcWithoutPassword(store->value(kOdbcKey).toString());

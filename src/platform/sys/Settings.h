@@ -49,6 +49,14 @@ void setConnectionSettings(const db::ConnectionSettings &settings);
 /// a test has set one). Only this file is built on demand.
 QString defaultSqliteFile();
 
+/// The demo hospital the demo file holds: empty for the standard demo, or
+/// the client code of a hospital whose own behaviour it shows ("JEQ"). The
+/// setting `DemoHospital` names it; a start with `--demo CODE` names it for
+/// that run only and then works on that demo whatever database the settings
+/// name. Each demo hospital has its own file ("station-demo-JEQ.sqlite").
+QString demoHospital();
+void useDemoHospitalForRun(const QString &clientCode);
+
 /// Tests point the store at a temporary file so they never touch the user's
 /// settings or demo database. An empty path returns to the user's own store.
 void useSettingsFileForTests(const QString &iniPath);

@@ -2,11 +2,13 @@
 
 #include "platform/sys/Settings.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QUrl>
@@ -78,6 +80,11 @@ void PlaySound(const QString &fileName)
         return;
     const QString path = soundPath(fileName);
     if (path.isEmpty())
+        return;
+    // A computer without a sound output (no sound card, a remote session, a
+    // missing sound server) hears nothing, and Qt's media players end the
+    // program there instead of failing: the notice stays silent.
+    if (QMediaDevices::audioOutputs().isEmpty())
         return;
     if (path.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive)) {
         QSoundEffect *effect = effectFor(path);

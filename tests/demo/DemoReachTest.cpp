@@ -1,0 +1,389 @@
+// The demo hospital as a new nurse meets it: one test per row of the README's
+// table ("What to try on the demo"). Each logs in with the README's codes
+// through the start-up, so the station's patient list opens as it does in
+// the program, and reaches the feature through the window, the workspace's
+// entry point or the form the workspace opens, on the demo rows as they ship.
+
+#include "support/StartupFixture.h"
+
+#include "components/clsPatientSearch.h"
+#include "components/frmCodeSearch.h"
+#include "discharge/frmDischargeMenu.h"
+#include "patient_list/frmPatientList.h"
+#include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmPHEntry.h"
+#include "platform/db/StandIn.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmAdministeredMeds.h"
+#include "requests/frmRequestingDoctor.h"
+#include "results/frmAutoPrint.h"
+#include "results/frmForLabRelease.h"
+#include "results/frmPanicValues.h"
+#include "startup/PatientInWork.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "workspace/ItemEntries.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+/// A demo patient as the workspace hands it over.
+struct DemoPatient
+{
+    const char *idNum, *hospNum, *lastName, *firstName, *middleName, *room, *station;
+    QDateTime admitted;
+
+    PatientInWork inWork() const
+    {
+        PatientInWork p;
+        p.IdNum = QLatin1String(idNum);
+        p.HospNum = QLatin1String(hospNum);
+        p.LastName = QLatin1String(lastName);
+        p.FirstName = QLatin1String(firstName);
+        p.MiddleName = QLatin1String(middleName);
+        p.RoomID = QLatin1String(room);
+        p.StationID = QLatin1String(station);
+        p.Account = QStringLiteral("PERSONAL");
+        p.AdmissionDate = admitted;
+        return p;
+    }
+};
+
+const DemoPatient kAbernathy{"2610486", "00316427", "ABERNATHY", "LEONARD", "CHASE", "301", "3MW",
+                             QDateTime(QDate(2026, 12, 1), QTime(20, 35))};
+const DemoPatient kLindgren{"2610605", "00445531", "LINDGREN", "ASTRID", "KAY", "410", "4SW",
+                            QDateTime(QDate(2026, 12, 8), QTime(14, 15))};
+
+/// The README's logins.
+struct Login
+{
+    const char *code, *accessCode;
+};
+constexpr Login kMedicalWardNurse{"10231", "482913"};
+constexpr Login kSurgicalWardNurse{"10457", "735140"};
+
+class DemoReach : public StartupTest
+{
+protected:
+    explicit DemoReach(const QString &demoHospital = {}) : StartupTest(true)
+    {
+        if (!demoHospital.isEmpty())
+            useDemoHospital(demoHospital);
+        report::setPrintToFileForTests(dir.filePath(QStringLiteral("printed.pdf")));
+        report::setPrintQueueProbeForTests([](const QString &) { return 0; });
+    }
+
+    ~DemoReach() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        report::setPrintToFileForTests({});
+        report::setPrintQueueProbeForTests({});
+    }
+
+    /// The test's database becomes the client's demo hospital, built as the
+    /// program builds it.
+    void useDemoHospital(const QString &clientCode)
+    {
+        db::Connection built;
+        built.open(db::ConnectionSettings::sqlite(QStringLiteral(":memory:")));
+        db::buildStandInDatabase(built, true, clientCode);
+        db::copySqliteDatabase(built, db.connection());
+    }
+
+    /// The start-up as the nurse goes through it: the README's codes, the
+    /// splash, the station's patient list.
+    frmPatientList &logIn(const Login &login)
+    {
+        scriptLogin(script, QLatin1String(login.code), QLatin1String(login.accessCode));
+        script.onModal(QStringLiteral("frmSplash"));
+        EXPECT_EQ(modStart::Main(), modStart::StartResult::PatientListOpened);
+        return ui::form<frmPatientList>();
+    }
+
+    /// What the workspace does when it opens the patient.
+    void openPatient(const DemoPatient &patient)
+    {
+        ASSERT_TRUE(modStart::PatientSearch->ValidateAdmission(QLatin1String(patient.idNum)));
+    }
+
+    /// The requesting doctor, then the nurse signs.
+    void doctorAndNurse(const Login &nurse)
+    {
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            QLineEdit &box = *doctor.txtRequestingDoctor[1];
+            box.setFocus();
+            QTest::keyClicks(&box, QStringLiteral("D0101"));
+            QTest::keyClick(&box, Qt::Key_Return);
+            doctor.cmdOK->click();
+        });
+        signs(nurse);
+    }
+
+    void signs(const Login &nurse)
+    {
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [nurse](QDialog &form) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+            validation.txtUserID->setText(QLatin1String(nurse.code));
+            validation.txtAccessCode->setText(QLatin1String(nurse.accessCode));
+            validation.cmdOK->click();
+        });
+    }
+
+    /// Types into an entry box and presses Enter.
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    /// The patient's one pending request of the department, as saved.
+    void expectOneRequest(const DemoPatient &patient, const QString &revenue, const QString &item, double quantity,
+                          double amount)
+    {
+        const db::Recordset saved =
+            db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = ? AND RecordStatus = ''"),
+                    {QLatin1String(patient.idNum), revenue});
+        ASSERT_EQ(saved.recordCount(), 1);
+        EXPECT_EQ(saved.text(QStringLiteral("ItemID")), item);
+        EXPECT_EQ(saved.field(QStringLiteral("Quantity")).toDouble(), quantity);
+        EXPECT_EQ(saved.field(QStringLiteral("Amount")).toDouble(), amount);
+        EXPECT_EQ(saved.text(QStringLiteral("StationID")), QLatin1String(patient.station));
+    }
+
+    ui::DialogScript script;
+};
+
+TEST_F(DemoReach, ASupplyTheWardLacksIsRequestedByItsCodeAndOneItHoldsIsRefused)
+{
+    logIn(kMedicalWardNurse);
+    openPatient(kAbernathy);
+    script.onModal(QStringLiteral("frmCSREntry"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmCSREntry &>(dialog);
+        // Gauze, found by its name: the ward's supply cabinet still holds it.
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            ASSERT_EQ(search.grdList->Rows(), 2);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        script.answer(ui::vbOK);
+        type(form.txtEntry, QStringLiteral("GAUZE"));
+        EXPECT_EQ(script.messages().value(0), QStringLiteral("Stock is not yet ZERO(0)."));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QString());
+        // The IV cannula is typed by its code: found and priced.
+        type(form.txtEntry, QStringLiteral("210301"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("IV CANNULA GAUGE 20"));
+        type(form.txtEntry, QStringLiteral("2"));
+        type(form.txtEntry, QString());
+        if (form.mshflexEntry->Col() == frmCSREntry::colStat)
+            type(form.txtEntry, QStringLiteral("N"));
+        doctorAndNurse(kMedicalWardNurse);
+        form.cmdMedOption[0]->click();
+    });
+    bool entered = false;
+    itemEntries::CSR(kAbernathy.inWork(), [&] { entered = true; });
+    EXPECT_TRUE(entered);
+    expectOneRequest(kAbernathy, QStringLiteral("CS"), QStringLiteral("210301"), 2, 130);
+}
+
+TEST_F(DemoReach, AMedicineTheWardLacksIsRequestedByItsCode)
+{
+    logIn(kMedicalWardNurse);
+    openPatient(kAbernathy);
+    script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmPHEntry &>(dialog);
+        type(form.txtEntry, QStringLiteral("200301"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("FUROSEMIDE 20 MG/2 ML AMPULE"));
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        type(form.txtEntry, QStringLiteral("BID"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 3), QStringLiteral("BID"));
+        type(form.txtEntry, QStringLiteral("2"));
+        type(form.txtEntry, QString());
+        if (form.mshflexEntry->Col() == frmPHEntry::colStat)
+            type(form.txtEntry, QStringLiteral("N"));
+        doctorAndNurse(kMedicalWardNurse);
+        form.cmdMedOption[0]->click();
+    });
+    bool entered = false;
+    itemEntries::PharmacyRequest(kAbernathy.inWork(), [&] { entered = true; });
+    EXPECT_TRUE(entered);
+    expectOneRequest(kAbernathy, QStringLiteral("PH"), QStringLiteral("200301"), 2, 36);
+}
+
+TEST_F(DemoReach, ADoseOfAnIssuedMedicineIsRecorded)
+{
+    logIn(kMedicalWardNurse);
+    openPatient(kAbernathy);
+    // The side menu's validation before the form opens.
+    modStart::ValidatedUserID = QLatin1String(kMedicalWardNurse.code);
+    script.onModal(QStringLiteral("frmAdministeredMeds"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmAdministeredMeds &>(dialog);
+        ASSERT_EQ(form.mshFlexList->Rows(), 2);
+        EXPECT_EQ(form.mshFlexList->TextMatrix(1, 1), QStringLiteral("PH-PIPT45"));
+        form.mshFlexList->setRow(1);
+        form.mshFlexList_Click();
+        form.txtQuantity->setText(QStringLiteral("1"));
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        form.close();
+    });
+    frmAdministeredMeds &form = ui::form<frmAdministeredMeds>();
+    form.Patient = kAbernathy.inWork();
+    ui::showModal(form);
+    EXPECT_EQ(script.messages().value(1), QStringLiteral("Administered medicines successfully recorded."));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ? AND ItemID = 'PH-PIPT45'"),
+                       {QLatin1String(kAbernathy.idNum)}),
+              1);
+}
+
+TEST_F(DemoReach, TheMedicalWardIsToldOfAPanicValueAndOfResultsToAcknowledge)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdPanicLab->isVisibleTo(&window));
+    EXPECT_TRUE(window.cmdLabHasResults->isVisibleTo(&window));
+    EXPECT_TRUE(window.cmdNewPatients->isVisibleTo(&window));
+
+    script.onModal(QStringLiteral("frmPanicValues"), [](QDialog &dialog) {
+        auto &panic = static_cast<frmPanicValues &>(dialog);
+        ASSERT_GE(panic.mshPx->Rows(), 2);
+        EXPECT_EQ(panic.mshPx->TextMatrix(1, 3), QStringLiteral("IVERSON"));
+        EXPECT_EQ(panic.mshPx->TextMatrix(1, 8), QStringLiteral("POTASSIUM 6.4 MMOL/L"));
+        dialog.close();
+    });
+    window.cmdPanicLab->click();
+
+    // The released results: QUINLAN's is acknowledged as received.
+    script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &dialog) {
+        auto &release = static_cast<frmForLabRelease &>(dialog);
+        ASSERT_EQ(release.grdNewPx->Rows(), 3);
+        EXPECT_EQ(release.grdNewPx->TextMatrix(1, 1), QStringLiteral("2610430"));
+        EXPECT_EQ(release.grdNewPx->TextMatrix(2, 1), QStringLiteral("2610471"));
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK);
+        release.grdNewPx->setRow(2);
+        release.cmdAcknowledge->click();
+        EXPECT_EQ(release.grdNewPx->Rows(), 2);
+        dialog.close();
+    });
+    window.cmdLabHasResults->click();
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"),
+                       QStringLiteral("NoticeType = 'LR' AND IDNum = '2610471' AND AcknowledgedBy = '10231'")),
+              1);
+}
+
+TEST_F(DemoReach, TheSurgicalWardPrintsItsVerifiedResultsInOneBatch)
+{
+    frmPatientList &window = logIn(kSurgicalWardNurse);
+    ASSERT_TRUE(window.cmdCommunication->isVisibleTo(&window));
+    script.onModal(QStringLiteral("frmAutoPrint"), [&](QDialog &dialog) {
+        auto &batch = static_cast<frmAutoPrint &>(dialog);
+        ui::FlexGrid *xrays = batch.mshflexRadiology[0];
+        ASSERT_EQ(xrays->Rows(), 2);
+        EXPECT_EQ(xrays->TextMatrix(1, 5), QStringLiteral("XR26110088"));
+        batch.cmdXrayPrintAll->click();
+        // Every x-ray printed leaves the list: its one line stays blank.
+        EXPECT_EQ(xrays->Rows(), 2);
+        EXPECT_EQ(xrays->TextMatrix(1, 5), QString());
+        dialog.close();
+    });
+    window.cmdCommunication->click();
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"),
+                       QStringLiteral("NoticeType = 'AP' AND RefNum = 'XR26110088' AND AcknowledgedDate IS NOT NULL")),
+              1);
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("printed.pdf"))).size() > 0);
+}
+
+class JeqDemoReach : public DemoReach
+{
+protected:
+    JeqDemoReach() : DemoReach(QStringLiteral("JEQ")) {}
+};
+
+TEST_F(JeqDemoReach, APatientWhoseDischargeOrderBillingPrintedIsDischarged)
+{
+    frmPatientList &window = logIn(kSurgicalWardNurse);
+    EXPECT_EQ(modStart::ClientName, QStringLiteral("JEQ"));
+    EXPECT_TRUE(window.cmdDischarge->isVisibleTo(&window));
+    openPatient(kLindgren);
+    frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
+    menu.setPatient(kLindgren.inWork());
+    script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmDischargeMenu &>(dialog);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Discharge Patient / Room Transfer"));
+        form.optResults[1]->click();
+        form.optDisposition[0]->click();
+        signs(kSurgicalWardNurse);
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        form.cmdOptions[0]->click();
+    });
+    ui::showModal(menu);
+    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    const db::Recordset stay = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"),
+                                       {QLatin1String(kLindgren.idNum)});
+    EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
+    EXPECT_EQ(stay.text(QStringLiteral("DischargedBy")), QLatin1String(kSurgicalWardNurse.code));
+}
+
+/// The standard demo stays a hospital that switches nothing; the client's
+/// demo is its own file, built on demand under its own name.
+TEST(DemoHospitals, EachClientsDemoHasItsOwnFileAndAnUnknownOneIsNamed)
+{
+    EXPECT_EQ(db::demoHospitals(), QStringList{QStringLiteral("JEQ")});
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("settings.ini"));
+    sys::useSettingsFileForTests(store);
+    EXPECT_EQ(QFileInfo(sys::defaultSqliteFile()).fileName(), QStringLiteral("station-demo.sqlite"));
+    sys::SaveSetting(QStringLiteral("DemoHospital"), QStringLiteral("jeq"));
+    EXPECT_EQ(sys::demoHospital(), QStringLiteral("JEQ"));
+    EXPECT_EQ(QFileInfo(sys::defaultSqliteFile()).fileName(), QStringLiteral("station-demo-JEQ.sqlite"));
+    EXPECT_EQ(QFileInfo(sys::connectionSettings().sqliteFile).fileName(), QStringLiteral("station-demo-JEQ.sqlite"));
+
+    const db::ConnectionSettings settings = sys::connectionSettings();
+    db::prepareDatabaseFile(settings, sys::defaultSqliteFile(), sys::demoHospital());
+    {
+        db::Connection jeq;
+        jeq.open(settings);
+        EXPECT_EQ(jeq.query(QStringLiteral("SELECT Clientname FROM PATIENT_DATA..tbHospitalInfo")).value(0, 0).toString(),
+                  QStringLiteral("JEQ"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("station-demo.sqlite"))));
+
+    // A start with --demo names it for the run, whatever the settings say.
+    sys::SaveSetting(QStringLiteral("DemoHospital"), QString());
+    sys::SaveSetting(QStringLiteral("DatabaseFile"), dir.filePath(QStringLiteral("hospital.sqlite")));
+    sys::useDemoHospitalForRun(QStringLiteral("JEQ"));
+    EXPECT_EQ(QFileInfo(sys::connectionSettings().sqliteFile).fileName(), QStringLiteral("station-demo-JEQ.sqlite"));
+    sys::useDemoHospitalForRun({});
+
+    try {
+        db::ensureDemoDatabase(dir.filePath(QStringLiteral("other.sqlite")), QStringLiteral("../XYZ"));
+        ADD_FAILURE() << "an unknown demo hospital was built";
+    } catch (const db::DbError &error) {
+        EXPECT_TRUE(error.description().startsWith(QStringLiteral("There is no demo hospital \"../XYZ\".")))
+            << error.description().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("other.sqlite"))));
+    sys::useSettingsFileForTests({});
+}
+
+} // namespace
