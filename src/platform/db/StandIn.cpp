@@ -255,7 +255,7 @@ void checkDemoHospital(const QString &clientCode)
                       .arg(clientCode, known.isEmpty() ? QStringLiteral("This program carries only the standard demo.")
                                                        : QStringLiteral("The demo hospitals are: %1, or none for the "
                                                                         "standard demo.").arg(known.join(QStringLiteral(", ")))),
-                  kSource);
+                  kStandInSource);
 }
 
 /// What the first 100 bytes of a SQLite file tell without opening it.
