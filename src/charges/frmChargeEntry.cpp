@@ -264,7 +264,7 @@ bool frmCharge::serviceStep(const QString &department, int kind)
     const int row = grid.Row();
     const clsParameters &settings = modStart::Parameters();
     const bool heartStation = kind == clsCodeSearch::ListHSExams;
-    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmCharge");
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmCharge");
     if (!heartStation)
         search.setOtherSectionID(department);
     if (!search.SearchListing(txtEntry->text().trimmed(), kind))
@@ -330,7 +330,7 @@ bool frmCharge::doctorFeeStep()
 {
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmCharge");
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmCharge");
     if (!search.SearchListing(txtEntry->text(), clsCodeSearch::ListDoctors))
         return false;
     const clsDoctorRecord &doctor = search.DoctorRecord();
@@ -381,7 +381,7 @@ bool frmCharge::inventoryItemStep(const QString &department)
 
     if (num(code) < 1) {
         // Not an item code: the nurse picks from the department's list.
-        clsListDrugs &list = modStart::component(modStart::DrugListCSR, "drug list", "frmCharge");
+        clsListDrugs &list = modStart::requiredComponent(modStart::DrugListCSR, "drug list", "frmCharge");
         QString listLocation = location;
         code = list.ShowList(code, false, listLocation);
         txtEntry->setText(code);
@@ -391,7 +391,7 @@ bool frmCharge::inventoryItemStep(const QString &department)
     if (isClient("QEV") && modStart::IsNursingCashBasis(m_patient.IdNum) && CheckCashBasisRestriction(code, department))
         return false;
 
-    clsDrug &drug = modStart::component(modStart::Drug, "drug", "frmCharge");
+    clsDrug &drug = modStart::requiredComponent(modStart::Drug, "drug", "frmCharge");
     const bool byRoomClass = isClient("QEV") ? InventorySwitch89 : settings.InventoryRoomClassRate();
     const bool found = byRoomClass ? drug.SearchDrug(code, location, QVariant(), m_patient.IdNum)
                                    : drug.SearchDrug(code, location);
@@ -474,7 +474,7 @@ bool frmCharge::inventoryItemStep(const QString &department)
     grid.setTextMatrix(row, colListPrice, price);
 
     if (settings.ShowDosagePostMedicines() && modStart::IsPharmacyRevenue(grid.TextMatrix(row, colDept))) {
-        clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmCharge");
+        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmCharge");
         if (search.SearchListing(QString(), clsCodeSearch::ListDosages)) {
             grid.setTextMatrix(row, colDosage, search.DosageRecord().ResultCode);
             grid.setTextMatrix(row, colQuantity, numberText(search.DosageRecord().Frequency));

@@ -308,7 +308,7 @@ bool frmTranscription::enterStep(int col)
         grid.setTextMatrix(row, colDescription, text);
         return true;
     case colDosage: {
-        clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmTranscription");
+        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmTranscription");
         if (!search.SearchListing(text, clsCodeSearch::ListDosages)) {
             tell(QStringLiteral("Dosage code does not exist."), ui::vbInformation);
             return false;
@@ -348,7 +348,7 @@ bool frmTranscription::itemStep()
     QString code = txtEntry->text();
     bool picked = false;
     if (lookups::leadingNumber(code) <= 0) {
-        DrugListComponent &list = modStart::component(modStart::DrugList, "drug list", "frmTranscription");
+        DrugListComponent &list = modStart::requiredComponent(modStart::DrugList, "drug list", "frmTranscription");
         QString medicines = QStringLiteral("20");
         code = list.ShowList(txtEntry->text(), false, medicines);
         txtEntry->setText(code);
@@ -356,7 +356,7 @@ bool frmTranscription::itemStep()
             return false;
         picked = true;
     }
-    clsDrug &drug = modStart::component(modStart::Drug, "drug", "frmTranscription");
+    clsDrug &drug = modStart::requiredComponent(modStart::Drug, "drug", "frmTranscription");
     const bool byGeneric = modStart::Bygeneric;
     if (byGeneric && drug.Generic().Search(code)) {
         grid.setTextMatrix(row, colCode, code);

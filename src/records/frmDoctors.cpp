@@ -414,7 +414,7 @@ void frmDoctors::Lookup(int slot, const QString &text)
 {
     ++m_holdReload;
     try {
-        clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmDoctors");
+        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDoctors");
         if (search.SearchListing(text, clsCodeSearch::ListDoctors)) {
             const clsDoctorRecord &doctor = search.DoctorRecord();
             // The code's change clears the name first, so the name shown

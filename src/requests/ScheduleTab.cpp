@@ -340,7 +340,7 @@ namespace {
 /// "LAST, FIRST". Answers false, changing nothing, when the nurse chose none.
 bool searchDoctor(QLineEdit *code, QLineEdit *name)
 {
-    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "ScheduleTab");
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "ScheduleTab");
     if (!search.SearchListing(name->text(), clsCodeSearch::ListDoctors))
         return false;
     code->setText(search.DoctorRecord().ResultCode);
@@ -378,7 +378,7 @@ void ScheduleTab::cmdAnesthesiologist_Click()
 
 void ScheduleTab::cmdProcedure_Click()
 {
-    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "ScheduleTab");
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "ScheduleTab");
     search.setOtherSectionID(QStringLiteral("OR"));
     if (!search.SearchListing(txtOperation[1]->text(), clsCodeSearch::ListOtherRevenue))
         return;

@@ -550,7 +550,7 @@ frmRequest::Lookup frmRequest::LookUpExam(int row)
     ui::FlexGrid &grid = *mshflexEntry;
     const QString deptCode = txtDept->text().trimmed();
     const EntryDepartment *department = entryDepartment(deptCode);
-    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmRequest");
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmRequest");
     if (!department)
         search.setOtherSectionID(deptCode);
     const int kind = department ? department->kind : int(clsCodeSearch::ListOtherRevenue);

@@ -53,7 +53,7 @@ using ui::tell;
 
 clsDrug &returnsDrug()
 {
-    return modStart::component(modStart::Drug, "drug", "Returns");
+    return modStart::requiredComponent(modStart::Drug, "drug", "Returns");
 }
 
 ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::Form(parent)
@@ -267,7 +267,7 @@ void ReturnEntryForm::Form_Load()
     PendingAdvance = PendingBack = PendingRowUp = PendingRowDown = PendingPageUp = PendingPageDown = false;
     MovedUp = MovedDown = false;
 
-    Patient &patientComponent = modStart::component(modStart::PatientObject, "patient", "Returns");
+    Patient &patientComponent = modStart::requiredComponent(modStart::PatientObject, "patient", "Returns");
     if (!PatientID.isEmpty() && patientComponent.LoadInfo(PatientID)) {
         m_patient.AdmissionNumber = patientComponent.AdmissionNumber();
         m_patient.HospitalNumber = patientComponent.HospitalNumber();

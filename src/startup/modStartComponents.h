@@ -61,15 +61,15 @@ namespace modStart {
 
 MODSTART_COMPONENT_GLOBALS(MODSTART_DECLARE_GLOBAL)
 
-/// A component of the start-up's, or, where the start-up made none, a
-/// database error naming it ("The drug component is not available.") with
-/// the form that needed it as its source.
+/// The component held, for a step that cannot go on without it; a
+/// db::DbError of `where` ("The drug component is not available.") when
+/// the start-up did not make it.
 template <class Component>
-Component &component(const std::shared_ptr<Component> &held, const char *name, const char *form)
+Component &requiredComponent(const std::shared_ptr<Component> &held, const char *name, const char *where)
 {
     if (!held)
         throw db::DbError(QStringLiteral("The %1 component is not available.").arg(QLatin1String(name)),
-                          QLatin1String(form));
+                          QLatin1String(where));
     return *held;
 }
 

@@ -152,7 +152,7 @@ void frmPostDiet::Form_Load()
 
 void frmPostDiet::SearchDiet(const QString &text)
 {
-    clsCodeSearch &search = modStart::component(modStart::CodeSearch, "code-search", "frmPostDiet");
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmPostDiet");
     if (!search.SearchListing(text, clsCodeSearch::ListDiets))
         return;
     txtNewDiet->setText(search.DietRecord().Diet);
