@@ -121,7 +121,7 @@ void BM_SendRequests(benchmark::State &state)
         state.PauseTiming();
         statements += connection.statementCount() - before;
         sent = sent && workspace.RequestsSent();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleEvents();
         state.ResumeTiming();
     }
     if (!sent)
@@ -159,6 +159,9 @@ void BM_SaveSupplyRequests(benchmark::State &state)
         state.PauseTiming();
         const BenchHospital::Admission &patient = patients[next++ % patients.size()];
         modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        // The requesting doctor offers the attending doctor, whom the
+        // workspace's patient load names.
+        modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
         frmCSREntry &entry = ui::form<frmCSREntry>();
         entry.Patient.IdNum = patient.idNum;
         entry.Patient.HospNum = patient.hospNum;
@@ -184,7 +187,7 @@ void BM_SaveSupplyRequests(benchmark::State &state)
         state.PauseTiming();
         statements += connection.statementCount() - before;
         ui::unload<frmCSREntry>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleEvents();
         state.ResumeTiming();
     }
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
@@ -219,6 +222,7 @@ void BM_SaveTakeHome(benchmark::State &state)
         state.PauseTiming();
         const BenchHospital::Admission &patient = patients[next++ % patients.size()];
         modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
         frmHomeMeds &entry = ui::form<frmHomeMeds>();
         entry.Patient.IdNum = patient.idNum;
         entry.Patient.HospNum = patient.hospNum;
@@ -244,7 +248,7 @@ void BM_SaveTakeHome(benchmark::State &state)
         state.PauseTiming();
         statements += connection.statementCount() - before;
         ui::unload<frmHomeMeds>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleEvents();
         state.ResumeTiming();
     }
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
