@@ -80,6 +80,18 @@ void fillOrders(frmFinal &workspace)
     }
 }
 
+/// Twenty items of the inventory's catalogue, `prefix` then 001 to 020, of
+/// the item class given ("20" medicines, "21" supplies): the save checks that
+/// each line's code is one.
+void addCatalogueItems(db::Connection &connection, const QString &prefix, const QString &itemClass)
+{
+    for (int row = 1; row <= 20; ++row)
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, Description, Status, "
+                                                  "ItemClassCode) VALUES (?, ?, 'A', ?)"),
+                                   {prefix + QStringLiteral("%1").arg(row, 3, 10, QLatin1Char('0')),
+                                    QStringLiteral("BENCH ITEM %1").arg(row), itemClass}));
+}
+
 void BM_SendRequests(benchmark::State &state)
 {
     BenchHospital hospital;
@@ -144,6 +156,7 @@ void BM_SaveSupplyRequests(benchmark::State &state)
 {
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
+    addCatalogueItems(connection, QStringLiteral("S"), QStringLiteral("21"));
     modStart::StationID = hospital.stationID();
     modStart::StationName = hospital.stationName();
     modStart::LoadHospitalSettings();
@@ -208,6 +221,7 @@ void BM_SaveTakeHome(benchmark::State &state)
 {
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
+    addCatalogueItems(connection, QStringLiteral("M"), QStringLiteral("20"));
     modStart::StationID = hospital.stationID();
     modStart::StationName = hospital.stationName();
     modStart::LoadHospitalSettings();
