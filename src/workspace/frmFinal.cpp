@@ -230,8 +230,7 @@ void frmFinal::readyProfileTab(ProfileTab &tab)
     ui::connect(&tab, &ProfileTab::viewSummaryRequested, this,
                 [this] { clinicalSummaryTab->cmdViewSummary_Click(); }, QStringLiteral("frmFinal.cmdViewSummary_Click"));
     tab.setPatient(Patient);
-    if (modStart::ClientName == QLatin1String("PELNO"))
-        tab.tabPatientProfile->setTabVisible(2, false);
+    tab.tabPatientProfile->setTabVisible(2, modStart::ClientName != QLatin1String("PELNO"));
     showAdmissionTexts(tab);
 }
 
@@ -639,10 +638,10 @@ void frmFinal::LoadExams()
     // fills it itself. A reload after a send keeps the header whole.
     activityTab->LoadReportList();
     cmdViewSOP->setVisible(modStart::isshowSOP);
-    if (modStart::ClientName == QLatin1String("PELNO")) {
-        tabSSTab1->setTabCaption(TabProfile, QStringLiteral("Patient Assessment"));
-        profileTab.ifBuilt([](ProfileTab &tab) { tab.tabPatientProfile->setTabVisible(2, false); });
-    }
+    // Both ways: the workspace is kept for the station.
+    const bool pelno = modStart::ClientName == QLatin1String("PELNO");
+    tabSSTab1->setTabCaption(TabProfile, pelno ? QStringLiteral("Patient Assessment") : QStringLiteral("Patient Pro&file"));
+    profileTab.ifBuilt([pelno](ProfileTab &tab) { tab.tabPatientProfile->setTabVisible(2, !pelno); });
     requestTab->LoadExams();
 }
 
