@@ -7,6 +7,11 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QEvent>
+#include <QMetaEnum>
+
+#include <map>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +30,12 @@ const char *const kDiagnoses[] = {"COMMUNITY-ACQUIRED PNEUMONIA", "ACUTE GASTROE
                                   "TYPE 2 DIABETES MELLITUS, UNCONTROLLED"};
 const char *const kDoctors[] = {"D0101", "D0102", "D0103", "D0104", "D0105", "D0106",
                                 "D0107", "D0108", "D0109", "D0110", "D0111", "D0112"};
+const char *const kSections[] = {"CHEMISTRY", "HEMATOLOGY", "CLINICAL MICROSCOPY", "SEROLOGY"};
+
 const char *const kDiets[] = {"D01", "D02", "D03", "D04", "D06"};
+
+/// The admissions written one by one, with their names and rows in detail.
+constexpr int kDetailed = 2000;
 
 template <class Array>
 QString pick(const Array &values, int i)
@@ -33,7 +43,57 @@ QString pick(const Array &values, int i)
     return QString::fromLatin1(values[i % int(std::size(values))]);
 }
 
+/// Counts the events a settle delivers, by type and receiver's class.
+class DrainedEvents : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (draining)
+            ++counts[{int(event->type()), QString::fromLatin1(watched->metaObject()->className())}];
+        return false;
+    }
+    void print() const
+    {
+        const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+        for (const auto &[key, count] : counts) {
+            const char *name = types.valueToKey(key.first);
+            std::fprintf(stderr, "drained %8lld  %-24s %s\n", count, name ? name : "user", qPrintable(key.second));
+        }
+    }
+    bool draining = false;
+    std::map<std::pair<int, QString>, long long> counts;
+};
+
+DrainedEvents *drainedEvents()
+{
+    static DrainedEvents *counter = [] {
+        if (!qEnvironmentVariableIsSet("STATION_BENCH_EVENTS"))
+            return static_cast<DrainedEvents *>(nullptr);
+        auto *filter = new DrainedEvents;
+        QCoreApplication::instance()->installEventFilter(filter);
+        return filter;
+    }();
+    return counter;
+}
+
 } // namespace
+
+void settleEvents()
+{
+    DrainedEvents *counter = drainedEvents();
+    if (counter)
+        counter->draining = true;
+    // Twice: what the first round delivers may post more (a layout asks
+    // for a repaint).
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    if (counter)
+        counter->draining = false;
+}
 
 void BenchHospital::ensureApplication()
 {
@@ -54,7 +114,8 @@ BenchHospital::BenchHospital(int admissions, int stationPatients) : m_connection
         throw db::DbError(QStringLiteral("Cannot create a folder for the benchmark hospital"));
     m_connection->open(db::ConnectionSettings::sqlite(m_dir.filePath(QStringLiteral("bench.sqlite"))));
     db::buildStandInDatabase(*m_connection, true);
-    fill(admissions, stationPatients);
+    fill(qMin(admissions, kDetailed), stationPatients);
+    addHistory(admissions - kDetailed);
     m_previousShared = db::hasShared() ? &db::shared() : nullptr;
     db::setShared(m_connection.get());
 }
@@ -132,6 +193,96 @@ void BenchHospital::fill(int admissions, int stationPatients)
     transaction.commit();
 }
 
+void BenchHospital::addHistory(int admissions)
+{
+    if (admissions <= 0)
+        return;
+    // Written by the engine itself: numbers below the detailed ones, all
+    // discharged years ago from the other wards.
+    db::Connection &c = *m_connection;
+    db::Transaction transaction(c);
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) ")
+                                .arg(admissions);
+    const QString idNum = QStringLiteral("('1' || substr('000000' || i, -7))");
+    const QString hospNum = QStringLiteral("('8' || substr('000000' || i, -7))");
+    c.runNative(numbers + QStringLiteral("INSERT INTO \"PATIENT_DATA.tbMaster\" (HospNum, LastName, FirstName, Sex, BirthDate) "
+                                         "SELECT %1, 'HISTORY' || i, 'PAT', CASE WHEN i % 2 = 1 THEN 'F' ELSE 'M' END, "
+                                         "'1970-01-01 00:00:00' FROM n")
+                              .arg(hospNum));
+    c.runNative(numbers + QStringLiteral("INSERT INTO \"PATIENT_DATA.tbPatient\" (IDNum, HospNum, AdmDate, DcrDate, RoomID, "
+                                         "AccountNum, AttendingDr1) SELECT %1, %2, '2019-01-01 08:00:00', "
+                                         "'2019-01-06 10:00:00', (301 + i % 12), %2, 'D0101' FROM n")
+                              .arg(idNum, hospNum));
+    c.runNative(numbers + QStringLiteral("INSERT INTO \"PATIENT_DATA.tbPatient2\" (IDNum, HospNum, PatientClass, DietID) "
+                                         "SELECT %1, %2, 'P', 'D01' FROM n")
+                              .arg(idNum, hospNum));
+    for (int r = 0; r < 3; ++r)
+        c.runNative(numbers + QStringLiteral("INSERT INTO \"STATION.tbNurseLogBook\" (RequestNum, IDNum, HospNum, RevenueID, "
+                                             "ItemID, RequestDate, StationID, RecordStatus) SELECT 'H' || i || '-%1', %2, %3, "
+                                             "'LB', 'L001', '2019-01-02 08:00:00', '3MW', 'X' FROM n")
+                                  .arg(r)
+                                  .arg(idNum, hospNum));
+    for (int s = 0; s < 5; ++s)
+        c.runNative(numbers + QStringLiteral("INSERT INTO \"INVENTORY.tbInvStockcard\" (SequenceNumber, RefNum, ItemID, "
+                                             "LocationID, IDNum, HospNum, Quantity, Amount, TransDate, UserID) "
+                                             "SELECT %1 * i + %2, 'PH' || i, 'H' || (i % 400), 'L01', %3, %4, -1, 25, "
+                                             "'2019-01-03 08:00:00', 'PHA0004' FROM n")
+                                  .arg(5)
+                                  .arg(s + 1)
+                                  .arg(idNum, hospNum));
+    transaction.commit();
+}
+
+void BenchHospital::addLabResults(const Admission &admission, int values, int days)
+{
+    db::Connection &connection = *m_connection;
+    db::Transaction fill(connection);
+    for (int i = 0; i < values; ++i) {
+        const int day = i % days;
+        const int test = (i / days) % 20;
+        const QString request = QStringLiteral("BL%1%2").arg(day, 2, 10, QLatin1Char('0')).arg(test / 5);
+        connection.execute(
+            db::Sql(QStringLiteral("INSERT INTO LABORATORY..tbLabResults (IDNum, RequestNum, Section, ExamName, TestName, "
+                                   "Result, Unit, NormalValues, ResultDate) VALUES (?, ?, ?, ?, ?, ?, 'mmol/L', '3.5 - 5.5', ?)"),
+                    {admission.idNum, request, QLatin1String(kSections[test / 5]),
+                     QStringLiteral("PANEL %1").arg(test / 5), QStringLiteral("TEST %1").arg(test, 2, 10, QLatin1Char('0')),
+                     QString::number(3.5 + (i % 20) / 10.0),
+                     QDateTime(QDate(2026, 11, 1).addDays(day), QTime(6 + i % 12, 0))}));
+        if (connection.query(db::Sql(QStringLiteral("SELECT 1 FROM LABORATORY..TBLABLOGBOOK WHERE RequestNum = ?"),
+                                     {request}))
+                .eof())
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO LABORATORY..TBLABLOGBOOK (RequestNum, IDNum, ChargeSlip, "
+                                                      "ExamID) VALUES (?, ?, ?, ?)"),
+                                       {request, admission.idNum, QStringLiteral("CS-") + request,
+                                        QStringLiteral("L%1").arg(test / 5)}));
+    }
+    fill.commit();
+}
+
+void BenchHospital::addLongStay(const Admission &admission)
+{
+    db::Connection &c = *m_connection;
+    {
+        db::Transaction fill(c);
+        for (int i = 0; i < 500; ++i)
+            c.execute(db::Sql(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (RefNum, IDNum, RevenueID, ItemID, Quantity, "
+                                             "Amount, TransDate, UserID) VALUES (?, ?, 'NS', 'NS-NEB', 1, 180, ?, '10457')"),
+                              {QStringLiteral("LS%1").arg(i, 6, 10, QLatin1Char('0')), admission.idNum,
+                               QDateTime(QDate(2026, 11, 1).addDays(i / 20), QTime(i % 20, 0))}));
+        for (int i = 0; i < 300; ++i)
+            c.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseVitalSigns (IDNUM, TRANSDATE, BP, TEMPERATURE, PULSERATE, "
+                                             "RESPRATE, O2Sat, NInitial) VALUES (?, ?, '120/80', '37.1', '82', '18', '98', '10231')"),
+                              {admission.idNum, QDateTime(QDate(2026, 11, 1).addDays(i / 10), QTime(i % 10 * 2, 0))}));
+        for (int i = 0; i < 200; ++i)
+            c.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseNotes (IDNum, Transdate, Dayshift, Notes, UserID) "
+                                             "VALUES (?, ?, '7-3', ?, '10231')"),
+                              {admission.idNum, QDateTime(QDate(2026, 11, 1).addDays(i / 7), QTime(7 + i % 7, 0)),
+                               QStringLiteral("Resting comfortably; vital signs taken, note %1.").arg(i)}));
+        fill.commit();
+    }
+    addLabResults(admission, 100, 30);
+}
+
 int runFormBenchmarks(int argc, char **argv, const char *program, const std::function<void()> &beforeExit)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -147,6 +298,8 @@ int runFormBenchmarks(int argc, char **argv, const char *program, const std::fun
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (DrainedEvents *counter = drainedEvents())
+        counter->print();
     if (beforeExit)
         beforeExit();
     return 0;

@@ -2,7 +2,8 @@
 // charge row (the item code through its lookups, checks and pricing), the
 // list of a patient's 300 posted charges, ten of them oxygen tanks, reloaded
 // and coloured as at every activation of Post Charges, and a save of twenty
-// rows under one charge slip. Reports the time per
+// rows under one charge slip, also on a hospital of 200,000 admissions
+// whose stock card holds a million lines. Reports the time per
 // step and the statements each gives the database.
 
 #include "BenchHospital.h"
@@ -94,6 +95,7 @@ void BM_ChargeItemEnter(benchmark::State &state)
         state.PauseTiming();
         statements += connection.statementCount() - before;
         priced = priced && form.mshflexEntry->TextMatrix(1, 5) == QStringLiteral("385");
+        settleEvents();
         state.ResumeTiming();
     }
     if (!priced)
@@ -136,6 +138,7 @@ void BM_ListPostedCharges(benchmark::State &state)
         state.PauseTiming();
         statements += connection.statementCount() - before;
         listed = listed && form.mshflexList->Rows() == 301;
+        settleEvents();
         state.ResumeTiming();
     }
     if (!listed)
@@ -146,7 +149,7 @@ BENCHMARK(BM_ListPostedCharges)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_SaveCharges(benchmark::State &state)
 {
-    BenchHospital hospital;
+    BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     prepareCharging(connection, hospital.stationID());
     connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlipTerminal (StationID, ChargeSlip) "
@@ -189,13 +192,14 @@ void BM_SaveCharges(benchmark::State &state)
         state.PauseTiming();
         statements += connection.statementCount() - before;
         saved = saved && grid.TextMatrix(1, frmCharge::colItem).isEmpty();
+        settleEvents();
         state.ResumeTiming();
     }
     if (!saved)
         state.SkipWithError("the charges were not saved");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SaveCharges)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -94,8 +94,8 @@ void BM_EntryCodeEnter(benchmark::State &state)
         entry.txtDept->setText(QStringLiteral("LB"));
         entry.Department = QStringLiteral("LB");
         ui::showModal(entry);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         entered = entered && placed;
+        settleEvents();
         state.ResumeTiming();
     }
     if (!entered)

@@ -1,7 +1,8 @@
 // What the station's main window costs while the nurse is away: the real
 // frmPatientList left open for ten seconds on the bench ward of the
 // 2,000-admission stand-in, its polls running as the settings start them,
-// with two notification buttons pulsing or with none shown. The counter
+// with two notification buttons pulsing or with none shown, or minimised
+// with two buttons to pulse. The counter
 // "cpu_percent" is the processor time the program used, as a share of one
 // core; "switches_per_s" how often it gave up the processor (to sleep until
 // its next timer, or to wait for the display). BM_IdleBareTimer gives the
@@ -106,8 +107,10 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
     // pulse:1, two notices wait and their buttons pulse in colour; pulse:2,
     // revoked requests and antimicrobial orders wait, the second button
     // pulsing its caption's size too; pulse:0, nothing waits, and the pulse
-    // is left to the window (it rests with nothing to pulse).
-    if (state.range(0) == 1) {
+    // is left to the window (it rests with nothing to pulse); pulse:3, the
+    // two buttons of pulse:1 with the window minimised (the pulse sleeps,
+    // the polls run).
+    if (state.range(0) == 1 || state.range(0) == 3) {
         window->cmdDischarge->show();
         window->cmdNewPatients->show();
     } else if (state.range(0) == 2) {
@@ -115,7 +118,9 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
         window->cmdAntibiotic->show();
         window->AntibioticNoticesPending = true;
     }
-    window->tmrButton->start();
+    window->WakePulse();
+    if (state.range(0) == 3)
+        window->showMinimized();
     if (qEnvironmentVariableIsSet("STATION_BENCH_TIMERS")) {
         for (QTimer *timer : QCoreApplication::instance()->findChildren<QTimer *>())
             std::fprintf(stderr, "app timer %s %d %d\n", qPrintable(timer->objectName()), timer->interval(), timer->isActive());
@@ -142,6 +147,7 @@ BENCHMARK(BM_IdleWithTwoPulsingButtons)
     ->Arg(1)
     ->Arg(2)
     ->Arg(0)
+    ->Arg(3)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -3,7 +3,8 @@
 // deferred patient load (settings again, the header, the insurer line, the
 // banner), until the patient has loaded. Reports the time per opening and the
 // statements each opening sends to the database; and the first visit of each
-// tab once the patient has loaded.
+// tab once the patient has loaded. Each also for a patient whose stay is long
+// (longstay:1). BM_LongShift opens a hundred patients in turn.
 
 #include "BenchHospital.h"
 
@@ -19,6 +20,7 @@
 #include "workspace/frmFinal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
@@ -27,6 +29,8 @@
 
 #include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,8 +40,12 @@ namespace {
 /// room-transfer button. An unexpected dialog ends the bench.
 struct BenchOpening
 {
-    BenchOpening()
+    /// `longStay`: every opening is of the first patient, whose stay is long
+    /// (500 charges, 300 sets of vital signs, 200 notes, 100 laboratory values).
+    explicit BenchOpening(bool longStay = false) : longStay(longStay)
     {
+        if (longStay)
+            hospital.addLongStay(patients.front());
         modStart::StationID = hospital.stationID();
         modStart::StationName = hospital.stationName();
         modStart::ServerDate = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
@@ -58,7 +66,7 @@ struct BenchOpening
     {
         modUserChecks::setRightCheck(nullptr);
         ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleEvents();
         modStart::PatientSearch.reset();
         modStart::RequestActivity.reset();
         modStart::ResultsActivity.reset();
@@ -68,7 +76,7 @@ struct BenchOpening
     /// Answers whether the patient loaded.
     bool openNext(const std::function<void(frmFinal &)> &inside = {})
     {
-        const BenchHospital::Admission &patient = patients[next++ % patients.size()];
+        const BenchHospital::Admission &patient = longStay ? patients.front() : patients[next++ % patients.size()];
         bool loaded = false;
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmFinal"), [&](QDialog &form) {
@@ -92,11 +100,12 @@ struct BenchOpening
         {}, [this] { modOpenPatient::CheckRoomTransferNotices(&cmdRoomTransferNotification, &tmrButton); }};
     const std::vector<BenchHospital::Admission> &patients = hospital.stationPatients();
     std::size_t next = 0;
+    const bool longStay;
 };
 
 void BM_OpenWorkspace(benchmark::State &state)
 {
-    BenchOpening opening;
+    BenchOpening opening(state.range(0) != 0);
     quint64 statements = 0;
     bool loaded = true;
     for (auto _ : state) {
@@ -105,21 +114,21 @@ void BM_OpenWorkspace(benchmark::State &state)
         statements += opening.hospital.connection().statementCount() - before;
 
         state.PauseTiming();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleEvents();
         state.ResumeTiming();
     }
     if (!loaded)
         state.SkipWithError("a patient did not load");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_OpenWorkspace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenWorkspace)->ArgName("longstay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The first visit of a tab of the workspace (tab: its place in the strip,
 // 1 activity to 7 schedule): the tabs made when the nurse first opens them
 // cost their making here, once per patient, rather than at every opening.
 void BM_FirstVisitOfATab(benchmark::State &state)
 {
-    BenchOpening opening;
+    BenchOpening opening(state.range(1) != 0);
     const int tab = int(state.range(0));
     bool shown = true;
     for (auto _ : state) {
@@ -133,12 +142,81 @@ void BM_FirstVisitOfATab(benchmark::State &state)
             shown = shown && workspace.tabSSTab1->Tab() == tab;
         });
         shown = shown && loaded;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleEvents();
         state.ResumeTiming();
     }
     if (!shown)
         state.SkipWithError("the tab was not shown");
 }
-BENCHMARK(BM_FirstVisitOfATab)->ArgName("tab")->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FirstVisitOfATab)
+    ->ArgNames({"tab", "longstay"})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 7, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+/// The resident memory of the program, in megabytes.
+double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A nurse's shift: a hundred patients opened in turn, every tab of each
+// visited, back to the list between them. Reports the time of the 1st, 10th
+// and 100th opening (and the mean of the five around the 10th and the 100th,
+// steadier on a shared machine), and how much the program's resident memory
+// grew from the 10th opening to the 100th.
+void BM_LongShift(benchmark::State &state)
+{
+    BenchOpening opening;
+    constexpr int Patients = 100;
+    std::vector<double> openings;
+    double memoryAtTenth = 0;
+    double memoryAtLast = 0;
+    bool visited = true;
+    for (auto _ : state) {
+        openings.clear();
+        for (int i = 0; i < Patients; ++i) {
+            QElapsedTimer clock;
+            double opened = 0;
+            clock.start();
+            const bool loaded = opening.openNext([&](frmFinal &workspace) {
+                opened = double(clock.nsecsElapsed()) / 1e6;
+                for (int tab = frmFinal::TabActivity; tab <= frmFinal::TabSchedule; ++tab) {
+                    workspace.tabSSTab1->setTab(tab);
+                    QCoreApplication::processEvents();
+                    visited = visited && workspace.tabSSTab1->Tab() == tab;
+                }
+                workspace.tabSSTab1->setTab(frmFinal::TabSendRequests);
+            });
+            visited = visited && loaded;
+            openings.push_back(opened);
+            settleEvents();
+            if (i == 9)
+                memoryAtTenth = residentMegabytes();
+        }
+        memoryAtLast = residentMegabytes();
+    }
+    if (!visited)
+        state.SkipWithError("a patient did not load or a tab was not shown");
+    const auto meanAround = [&](int opening) {
+        double sum = 0;
+        for (int i = opening - 3; i <= opening + 1; ++i)
+            sum += openings[std::size_t(qBound(0, i, Patients - 1))];
+        return sum / 5;
+    };
+    state.counters["first_ms"] = openings.front();
+    state.counters["tenth_ms"] = openings[9];
+    state.counters["hundredth_ms"] = openings[Patients - 1];
+    state.counters["tenth_mean5_ms"] = meanAround(10);
+    state.counters["hundredth_mean5_ms"] = meanAround(Patients - 2);
+    state.counters["rss_growth_mb"] = memoryAtLast - memoryAtTenth;
+}
+BENCHMARK(BM_LongShift)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -76,6 +76,9 @@ void BM_PatientListReload(benchmark::State &state)
         window->LoadPatientList();
         statements += hospital->statementCount() - before;
         rows = window->mshPxList->Rows() - 1;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
     }
     if (rows != 200)
         state.SkipWithError("the ward's list does not hold its 200 patients");
@@ -110,6 +113,9 @@ void BM_WardOfPatients(benchmark::State &state)
         window->LoadPatientList();
         statements += hospital->statementCount() - before;
         rows = window->mshPxList->Rows() - 1;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
     }
     if (rows != patients)
         state.SkipWithError("the ward's list does not hold all its patients");

@@ -98,8 +98,8 @@ void BM_PharmacyCodeEnter(benchmark::State &state)
         entry.lvwDepartments->addItem(QStringLiteral("EM3MW"), {QStringLiteral("MEDICAL WARD MEDICINES")});
         ui::showModal(entry);
         ui::unload<frmPHEntry>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         entered = entered && placed;
+        settleEvents();
         state.ResumeTiming();
     }
     if (!entered)

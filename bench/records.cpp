@@ -53,6 +53,9 @@ void BM_LoadNurseNotes(benchmark::State &state)
         tab.LoadShifts();
         tab.LoadNurseNotes();
         statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
     }
     if (tab.mshflexPrevNotes->Rows() != notes + 1)
         state.SkipWithError("the notes were not all listed");
@@ -92,6 +95,9 @@ void BM_OpenAdministeredMeds(benchmark::State &state)
         form.mshFlexList->setRow(1);
         form.mshFlexList_Click();
         statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
     }
     if (form.mshFlexList->Rows() != lines + 1)
         state.SkipWithError("the medicine lines were not all listed");

@@ -55,6 +55,9 @@ void BM_RequestTabReload(benchmark::State &state)
         const quint64 before = connection.statementCount();
         tab.Get_CanPenProc();
         statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
     }
     for (int kind : {0, 1, 2}) {
         if (tab.mshflexProcessed.value(kind)->Rows() != 101)

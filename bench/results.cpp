@@ -26,41 +26,13 @@
 
 namespace {
 
-const char *const kSections[] = {"CHEMISTRY", "HEMATOLOGY", "CLINICAL MICROSCOPY", "SEROLOGY"};
-
-/// `values` laboratory result values of the admission: twenty tests of four
-/// sections, spread over `days` days, each request with its logbook row.
-void addLabResults(db::Connection &connection, const BenchHospital::Admission &admission, int values, int days)
-{
-    db::Transaction fill(connection);
-    for (int i = 0; i < values; ++i) {
-        const int day = i % days;
-        const int test = (i / days) % 20;
-        const QString request = QStringLiteral("BL%1%2").arg(day, 2, 10, QLatin1Char('0')).arg(test / 5);
-        connection.execute(
-            db::Sql(QStringLiteral("INSERT INTO LABORATORY..tbLabResults (IDNum, RequestNum, Section, ExamName, TestName, "
-                                   "Result, Unit, NormalValues, ResultDate) VALUES (?, ?, ?, ?, ?, ?, 'mmol/L', '3.5 - 5.5', ?)"),
-                    {admission.idNum, request, QLatin1String(kSections[test / 5]),
-                     QStringLiteral("PANEL %1").arg(test / 5), QStringLiteral("TEST %1").arg(test, 2, 10, QLatin1Char('0')),
-                     QString::number(3.5 + (i % 20) / 10.0),
-                     QDateTime(QDate(2026, 11, 1).addDays(day), QTime(6 + i % 12, 0))}));
-        if (connection.query(db::Sql(QStringLiteral("SELECT 1 FROM LABORATORY..TBLABLOGBOOK WHERE RequestNum = ?"),
-                                     {request}))
-                .eof())
-            connection.execute(db::Sql(QStringLiteral("INSERT INTO LABORATORY..TBLABLOGBOOK (RequestNum, IDNum, ChargeSlip, "
-                                                      "ExamID) VALUES (?, ?, ?, ?)"),
-                                       {request, admission.idNum, QStringLiteral("CS-") + request,
-                                        QStringLiteral("L%1").arg(test / 5)}));
-    }
-    fill.commit();
-}
 
 void BM_LabResultsLoad(benchmark::State &state)
 {
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
     const BenchHospital::Admission admission = hospital.stationPatients().front();
-    addLabResults(connection, admission, int(state.range(0)), 30);
+    hospital.addLabResults(admission, int(state.range(0)), 30);
     modStart::StationID = hospital.stationID();
     modStart::LoadHospitalSettings();
     modStart::ResultsActivity = std::make_shared<clsResults>();
@@ -74,6 +46,9 @@ void BM_LabResultsLoad(benchmark::State &state)
         const quint64 before = connection.statementCount();
         tab.LoadLabResults();
         statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
     }
     if (tab.mshflexLabTabular->Cols() != 33 || !tab.cmdTabular->isEnabled())
         state.SkipWithError("the table of 30 days was not built");
@@ -87,7 +62,7 @@ void BM_LabTabularReport(benchmark::State &state)
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
     const BenchHospital::Admission admission = hospital.stationPatients().front();
-    addLabResults(connection, admission, 500, 30);
+    hospital.addLabResults(admission, 500, 30);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tabular.pdf"));
     quint64 statements = 0;
@@ -101,6 +76,9 @@ void BM_LabTabularReport(benchmark::State &state)
         modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
         report::writePdf(*modStart::Report, pdf);
         statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
     }
     modStart::Report.reset();
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
@@ -158,6 +136,9 @@ void BM_PrintAllVerified(benchmark::State &state)
         statements += connection.statementCount() - before;
         if (dialog.tabViewResults->isTabEnabled(frmAutoPrint::TabXray))
             state.SkipWithError("x-rays were left unprinted");
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
     }
     report::setPrintToFileForTests({});
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);

@@ -1,6 +1,7 @@
 // Returns to the pharmacy on the 2,000-admission stand-in: a post of twenty
 // lines under one credit memo (stock card, logbook, request, bill adjustment
-// and remarks of each line, in one transaction), and the list of an account
+// and remarks of each line, in one transaction), on hospitals of 2,000 and
+// 200,000 admissions (a million stock-card lines), and the list of an account
 // with 250, 500 or 1,000 postings read and totalled (twice the postings must
 // cost at most 2.2 times as much). Reports the time per step and the
 // statements each gives the database.
@@ -79,7 +80,7 @@ struct Components
 
 void BM_PostReturns(benchmark::State &state)
 {
-    BenchHospital hospital;
+    BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     const QString idNum = hospital.stationPatients().front().idNum;
     prepareIssues(connection, idNum, 2 * Lines);
@@ -115,13 +116,14 @@ void BM_PostReturns(benchmark::State &state)
                                            {number}))
                       .field(QStringLiteral("Lines"))
                       .toInt();
+        settleEvents();
         state.ResumeTiming();
     }
     if (written != Lines)
         state.SkipWithError("the post did not write its twenty lines");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PostReturns)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PostReturns)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ListPosted(benchmark::State &state)
 {
@@ -140,6 +142,7 @@ void BM_ListPosted(benchmark::State &state)
         list.cmdFind_Click();
         state.PauseTiming();
         statements += connection.statementCount() - before;
+        settleEvents();
         state.ResumeTiming();
     }
     if (list.flexMSHList->Rows() != postings + 1

@@ -80,6 +80,18 @@ void fillOrders(frmFinal &workspace)
     }
 }
 
+/// Twenty items of the inventory's catalogue, `prefix` then 001 to 020, of
+/// the item class given ("20" medicines, "21" supplies): the save checks that
+/// each line's code is one.
+void addCatalogueItems(db::Connection &connection, const QString &prefix, const QString &itemClass)
+{
+    for (int row = 1; row <= 20; ++row)
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, Description, Status, "
+                                                  "ItemClassCode) VALUES (?, ?, 'A', ?)"),
+                                   {prefix + QStringLiteral("%1").arg(row, 3, 10, QLatin1Char('0')),
+                                    QStringLiteral("BENCH ITEM %1").arg(row), itemClass}));
+}
+
 void BM_SendRequests(benchmark::State &state)
 {
     BenchHospital hospital;
@@ -121,7 +133,7 @@ void BM_SendRequests(benchmark::State &state)
         state.PauseTiming();
         statements += connection.statementCount() - before;
         sent = sent && workspace.RequestsSent();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleEvents();
         state.ResumeTiming();
     }
     if (!sent)
@@ -144,6 +156,7 @@ void BM_SaveSupplyRequests(benchmark::State &state)
 {
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
+    addCatalogueItems(connection, QStringLiteral("S"), QStringLiteral("21"));
     modStart::StationID = hospital.stationID();
     modStart::StationName = hospital.stationName();
     modStart::LoadHospitalSettings();
@@ -159,6 +172,9 @@ void BM_SaveSupplyRequests(benchmark::State &state)
         state.PauseTiming();
         const BenchHospital::Admission &patient = patients[next++ % patients.size()];
         modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        // The requesting doctor offers the attending doctor, whom the
+        // workspace's patient load names.
+        modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
         frmCSREntry &entry = ui::form<frmCSREntry>();
         entry.Patient.IdNum = patient.idNum;
         entry.Patient.HospNum = patient.hospNum;
@@ -184,7 +200,7 @@ void BM_SaveSupplyRequests(benchmark::State &state)
         state.PauseTiming();
         statements += connection.statementCount() - before;
         ui::unload<frmCSREntry>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleEvents();
         state.ResumeTiming();
     }
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
@@ -205,6 +221,7 @@ void BM_SaveTakeHome(benchmark::State &state)
 {
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
+    addCatalogueItems(connection, QStringLiteral("M"), QStringLiteral("20"));
     modStart::StationID = hospital.stationID();
     modStart::StationName = hospital.stationName();
     modStart::LoadHospitalSettings();
@@ -219,6 +236,7 @@ void BM_SaveTakeHome(benchmark::State &state)
         state.PauseTiming();
         const BenchHospital::Admission &patient = patients[next++ % patients.size()];
         modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
         frmHomeMeds &entry = ui::form<frmHomeMeds>();
         entry.Patient.IdNum = patient.idNum;
         entry.Patient.HospNum = patient.hospNum;
@@ -244,7 +262,7 @@ void BM_SaveTakeHome(benchmark::State &state)
         state.PauseTiming();
         statements += connection.statementCount() - before;
         ui::unload<frmHomeMeds>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleEvents();
         state.ResumeTiming();
     }
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);

@@ -29,7 +29,9 @@ void wireStationWindows()
             list->tmrIdle->stop();
     };
     windows.CloseStation = [] {
-        ui::unload<frmFinal>();
+        // The workspace is kept for the station's patients; leaving the
+        // station lets it go.
+        ui::discard<frmFinal>();
         ui::unload<frmPatientList>();
     };
     windows.ShowReportViewer = [](const QString &caption, bool showGroupTree, bool disablePrintExport) {

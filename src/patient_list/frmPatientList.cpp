@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QVersionNumber>
 
 namespace {
@@ -597,6 +598,9 @@ void frmPatientList::SysInfo1_DisplayChanged()
 
 void frmPatientList::Form_Activate()
 {
+    // Back in front (a form over the list closed): a sleeping pulse wakes.
+    if (m_pulseAsleep)
+        WakePulse();
     if (modStart::Parameters().NurseAutoLock()) {
         tmrIdle->start();
         modStart::TouchAutoLock();
@@ -705,11 +709,14 @@ void frmPatientList::tmrIdle_Timer()
 void frmPatientList::mnuLock_Click()
 {
     const QPointer<frmPatientList> self(this);
+    Locked = true;
     ui::showModal(ui::form<frmStandBy>());
     // A nurse without access to the station may have left it: the window
     // is gone then.
     if (!self || ui::Forms::isUnloading(this))
         return;
+    Locked = false;
+    WakePulse();
     StatusBar1->setPanel(2, modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString());
 }
 
@@ -756,8 +763,33 @@ void frmPatientList::MouseWheel(int mouseKeys, int rotation, int xPos, int yPos)
     }
 }
 
+void frmPatientList::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window system says when the window is exposed and when not
+    // (unmapped, or covered where it tells): the pulse follows.
+    if (QWindow *shown = windowHandle())
+        shown->installEventFilter(this);
+    if (m_pulseAsleep)
+        WakePulse();
+}
+
+void frmPatientList::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (m_pulseAsleep && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange))
+        WakePulse();
+}
+
 bool frmPatientList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && m_pulseAsleep && watched == windowHandle()) {
+        // Asked once the window system has handled the exposure.
+        QTimer::singleShot(0, this, [this] {
+            if (m_pulseAsleep)
+                WakePulse();
+        });
+    }
     if (event->type() == QEvent::FocusIn) {
         for (int i = 0; i < 3; ++i) {
             if (watched == txtSearch[i])

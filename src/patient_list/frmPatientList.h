@@ -266,6 +266,16 @@ public:
     void tmrLabResults_Timer();
     void tmrRoomTransfer_Timer();
     void tmrButton_Timer();
+    /// Whether the nurse can see the notification buttons: the window shown,
+    /// not minimised, exposed, not covered whole by another window of the
+    /// program and the station not locked. The pulse runs only then; the
+    /// polls run on their timers either way.
+    bool NotificationsSeen() const;
+    /// Starts the pulse when the buttons can be seen; otherwise it waits
+    /// asleep until the window is seen again.
+    void WakePulse();
+    /// True while the stand-by screen locks the station.
+    bool Locked = false;
     void tmrPlayPanicValue_Timer();
     void tmrSoundAlarm_Timer();
     /// The polls' part of the settings load, in its two groups (1 before the
@@ -407,6 +417,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void SetClientFlags();
@@ -436,4 +448,7 @@ private:
     bool m_inEnterCell = false;
     /// Created on the idle timer's first tick and kept.
     std::unique_ptr<ElapseTimer> m_elapseTimer;
+    /// The pulse stopped because nobody could see it; it starts again when
+    /// the window is seen.
+    bool m_pulseAsleep = false;
 };

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 #include <array>
 #include <exception>
@@ -299,7 +300,7 @@ void frmPatientList::ReloadPolls(int group)
         }
     };
     if (group == 1) {
-        tmrButton->start();
+        WakePulse();
         if (!settings.DisableRoomTransferNotice())
             tmrRoomTransfer_Timer();
         poll(tmrComm, modStart::AllowViewLabVerifiedResult, &frmPatientList::tmrComm_Timer);
@@ -346,7 +347,7 @@ void frmPatientList::tmrComm_Timer()
     runPoll(QStringLiteral("STATION..sp_Nurse_Get_ResultsAutoPrint"), {modStart::StationID}, [this](bool rows) {
         cmdCommunication->setVisible(rows);
         if (rows) {
-            switchOn(tmrButton);
+            WakePulse();
             if (modStart::isAllowSoundAlarmNurse)
                 switchOn(tmrSoundAlarm);
         } else {
@@ -364,7 +365,7 @@ void frmPatientList::tmrChkDischarge_Timer()
             stationHasRows(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), {modStart::StationID});
         cmdDischarge->setVisible(ready);
         if (ready)
-            switchOn(tmrButton);
+            WakePulse();
     } catch (const std::exception &) {
     }
     if (!modStart::Parameters().ShowPaidPatients())
@@ -373,7 +374,7 @@ void frmPatientList::tmrChkDischarge_Timer()
         const bool paid = stationHasRows(QStringLiteral("STATION..Nurse_LoadPaidPatients"), {modStart::StationID});
         cmdOverStay->setVisible(paid);
         if (paid)
-            switchOn(tmrButton);
+            WakePulse();
     } catch (const std::exception &) {
     }
 }
@@ -383,7 +384,7 @@ void frmPatientList::tmrChkClaimSlip_Timer()
     runPoll(QStringLiteral("STATION..sp_Nurse_Get_Patient_ClaimSlip"), {modStart::StationID}, [this](bool rows) {
         cmdClaimSlip->setVisible(rows);
         if (rows)
-            switchOn(tmrButton);
+            WakePulse();
     });
 }
 
@@ -393,7 +394,7 @@ void frmPatientList::tmrDCRInstructions_Timer()
             {modStart::StationID}, [this](bool rows) {
                 cmdDcrInstructions->setVisible(rows);
                 if (rows)
-                    switchOn(tmrButton);
+                    WakePulse();
             });
 }
 
@@ -402,7 +403,7 @@ void frmPatientList::tmrRevokedRequests_Timer()
     runPoll(QStringLiteral("STATION..LoadRevokedRequests"), {modStart::StationID, 1}, [this](bool rows) {
         cmdRevokedRequests->setVisible(rows);
         if (rows)
-            switchOn(tmrButton);
+            WakePulse();
     });
 }
 
@@ -412,7 +413,7 @@ void frmPatientList::tmrLBAbnormal_Timer()
         cmdPanicLab->setVisible(rows);
         txtPanic->setVisible(rows);
         if (rows) {
-            switchOn(tmrButton);
+            WakePulse();
             switchOn(tmrPlayPanicValue);
         } else {
             tmrPlayPanicValue->stop();
@@ -425,7 +426,7 @@ void frmPatientList::tmrConfirmedCLRequest_Timer()
     runPoll(QStringLiteral("STATION..Nurse_CheckConfirmedCLRequests"), {modStart::StationID}, [this](bool rows) {
         cmdCLNotification->setVisible(rows);
         if (rows)
-            switchOn(tmrButton);
+            WakePulse();
     });
 }
 
@@ -434,7 +435,7 @@ void frmPatientList::tmrConfirmedORrequest_Timer()
     runPoll(QStringLiteral("STATION..Nurse_CheckConfirmedORRequests"), {modStart::StationID}, [this](bool rows) {
         CmdORNotification->setVisible(rows);
         if (rows)
-            switchOn(tmrButton);
+            WakePulse();
     });
 }
 
@@ -443,7 +444,7 @@ void frmPatientList::tmrNewPatients_Timer()
     runPoll(QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID}, [this](bool rows) {
         cmdNewPatients->setVisible(rows);
         if (rows)
-            switchOn(tmrButton);
+            WakePulse();
     });
 }
 
@@ -461,7 +462,7 @@ void frmPatientList::tmrAntibiotic_Timer()
     runPoll(QStringLiteral("STATION..CheckOn6thDay"), antibioticArguments(), [this](bool rows) {
         cmdAntibiotic->setVisible(rows);
         if (rows) {
-            switchOn(tmrButton);
+            WakePulse();
             AntibioticNoticesPending = true;
         }
     });
@@ -472,7 +473,7 @@ void frmPatientList::tmrChkDocOrders_Timer()
     runPoll(QStringLiteral("STATION..Nurse_Get_DoctorOrders"), {modStart::StationID}, [this](bool rows) {
         cmdDoctorOrders->setVisible(rows);
         if (rows)
-            switchOn(tmrButton);
+            WakePulse();
     });
 }
 
@@ -484,7 +485,7 @@ void frmPatientList::tmrLabResults_Timer()
         // its button pulses with the others (the pulse rests while nothing
         // shows).
         if (rows) {
-            switchOn(tmrButton);
+            WakePulse();
             sys::PlaySound(labResultSound);
         }
     });
@@ -497,8 +498,48 @@ void frmPatientList::tmrRoomTransfer_Timer()
 
 // ---------------------------------------------------------- pulse, sounds
 
+bool frmPatientList::NotificationsSeen() const
+{
+    if (Locked || !isVisible() || isMinimized())
+        return false;
+    const QWindow *shown = windowHandle();
+    if (shown && !shown->isExposed())
+        return false;
+    // Another window of the program over the whole of this one (the
+    // workspace opened at the screen's size, the stand-by screen).
+    const QRect area = frameGeometry();
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == this || !other->isVisible() || other->isMinimized())
+            continue;
+        const Qt::WindowType type = other->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+            continue;
+        if (other->frameGeometry().contains(area))
+            return false;
+    }
+    return true;
+}
+
+void frmPatientList::WakePulse()
+{
+    if (!NotificationsSeen()) {
+        m_pulseAsleep = true;
+        return;
+    }
+    m_pulseAsleep = false;
+    if (!tmrButton->isActive())
+        tmrButton->start();
+}
+
 void frmPatientList::tmrButton_Timer()
 {
+    // Twenty steps a second that nobody sees are twenty wakes and repaints
+    // for nothing: the pulse sleeps until the window is seen again.
+    if (!NotificationsSeen()) {
+        tmrButton->stop();
+        m_pulseAsleep = true;
+        return;
+    }
     try {
         const std::array<std::pair<NotificationTile *, const Pulse *>, 13> pulsing{{
             {cmdCLNotification, &yellowPulse},
@@ -592,7 +633,7 @@ void frmPatientList::cmdCommunication_Click()
     tmrButton->stop();
     tmrComm->stop();
     ui::showModal(ui::form<frmAutoPrint>());
-    tmrButton->start();
+    WakePulse();
     tmrComm->start();
     tmrComm_Timer();
 }

@@ -394,6 +394,18 @@ void VitalSignsTab::clearEntryBoxes()
         box->clear();
 }
 
+void VitalSignsTab::ForgetPatient()
+{
+    EditVitalSignTransNum.clear();
+    cmdCancelEditVitalSigns->hide();
+    cmbProfile->setCurrentIndex(-1);
+    clearEntryBoxes();
+    modStart::VitalSignsRemarks.clear();
+    setRemarksLink();
+    mshflexProcessed->Clear();
+    mshflexProcessed->setRows(2);
+}
+
 void VitalSignsTab::setRemarksLink()
 {
     lblRemarks->setText(modStart::VitalSignsRemarks.isEmpty() ? QStringLiteral(" Enter Remarks")
@@ -789,8 +801,7 @@ void VitalSignsTab::Shown()
 
 void VitalSignsTab::ApplySettings()
 {
-    if (!modStart::Parameters().EnableVitalRemarks3())
-        return;
-    lblRemarksCaption->setVisible(true);
-    lblRemarks->setVisible(true);
+    const bool remarks = modStart::Parameters().EnableVitalRemarks3();
+    lblRemarksCaption->setVisible(remarks);
+    lblRemarks->setVisible(remarks);
 }

@@ -37,6 +37,9 @@ public:
 
     /// Reloads the list and resets the entry panel (ends edit mode).
     void Get_VitalSigns();
+    /// Empties the list and the entry panel of the patient before, as the
+    /// workspace is handed the next one (whose load reads his own).
+    void ForgetPatient();
     /// The hospital's choices for the tab, read at each opening of the
     /// workspace: the third remarks box where the hospital keeps one.
     void ApplySettings();

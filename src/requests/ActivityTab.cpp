@@ -287,15 +287,15 @@ ActivityTab::ActivityTab(QWidget *parent) : QWidget(parent)
 
 void ActivityTab::ApplySettings()
 {
-    PrintPendingEnabled = false;
-    if (modStart::Parameters().NurseEnablePrintRequested()) {
-        QLabel *label = lblPendingRequest.value(1);
-        label->setText(QStringLiteral("Print Pending Requests."));
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        PrintPendingEnabled = true;
-    }
+    // Both ways: the workspace is kept for the station, and a setting may
+    // have changed since the last opening.
+    PrintPendingEnabled = modStart::Parameters().NurseEnablePrintRequested();
+    QLabel *label = lblPendingRequest.value(1);
+    label->setText(PrintPendingEnabled ? QStringLiteral("Print Pending Requests.")
+                                       : QStringLiteral(" Pending Requests All Station          "));
+    QFont font = label->font();
+    font.setBold(PrintPendingEnabled);
+    label->setFont(font);
 }
 
 // ---- The request grids
@@ -400,6 +400,18 @@ void ActivityTab::Get_CanPenProc()
         return;
     }
     loadLists();
+}
+
+void ActivityTab::ForgetPatient()
+{
+    for (ui::FlexGrid *grid : std::as_const(mshflexProcessed)) {
+        grid->Clear();
+        grid->setRows(2);
+    }
+    mshflexList->Clear();
+    mshflexList->setRows(2);
+    txtMessage->hide();
+    m_listsWaiting = true;
 }
 
 void ActivityTab::showEvent(QShowEvent *event)

@@ -50,6 +50,10 @@ public:
     void Get_CanPenProc();
     /// Reads only the pending requests.
     void Reload_PendingRequests();
+    /// Empties the request grids and the assessments of the patient before,
+    /// as the workspace is handed the next one; the lists are read for him
+    /// when the tab is next shown.
+    void ForgetPatient();
     /// Puts an enlarged request grid back in its place.
     void ArrangeRequestGrids();
     /// Shows (true) or hides the request grids, their icons, the assessments

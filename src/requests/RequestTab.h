@@ -59,6 +59,9 @@ public:
     /// the exam lists are built again or the workspace closes.
     void UnloadRequestForms();
     void CountRequests();
+    /// Drops the orders not sent and the profile list of the patient before,
+    /// as the workspace is handed the next one.
+    void ForgetPatient();
 
     QGroupBox *fraCommonExams = nullptr;
     /// The common exams of the laboratory, x-ray and ultrasound, which can be

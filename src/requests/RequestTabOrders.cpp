@@ -121,6 +121,17 @@ void ResetOrders(RequestTab &form)
     grid.show();
 }
 
+} // namespace requestTab
+
+void RequestTab::ForgetPatient()
+{
+    requestTab::ResetOrders(*this);
+    requestTab::ResetProfileList(*this);
+    CountRequests();
+}
+
+namespace requestTab {
+
 void SizeOrderColumns(RequestTab &form)
 {
     ordersGrid::sizeColumns(*form.mshflexOrders, modStart::IsShowAmount);

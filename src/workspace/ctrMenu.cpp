@@ -247,6 +247,13 @@ void ctrMenu::placeCareButton()
     setFixedHeight(std::max(ui::twipsToPixelsY(kMenuHeight), std::min(bottom, ui::twipsToPixelsY(kFrameHeight))));
 }
 
+void ctrMenu::ForgetPatient()
+{
+    for (const ButtonPlace &place : kButtons)
+        cmdMenu(place.index)->setEnabled(place.enabled);
+    BlinkDiagnosis(false);
+}
+
 void ctrMenu::cmdMenuEnable(int index, bool value)
 {
     cmdMenu(index)->setEnabled(value);
@@ -676,6 +683,16 @@ bool ctrMenu::eventFilter(QObject *watched, QEvent *event)
 
 void ctrMenu::ApplySettings()
 {
+    // From the menu as designed: the workspace is kept for the station, and
+    // the settings of this opening may differ from the last one's.
+    for (const ButtonPlace &place : kButtons) {
+        QPushButton *button = cmdMenu(place.index);
+        button->setGeometry(ui::twipsToPixelsX(place.left), ui::twipsToPixelsY(place.top),
+                            ui::twipsToPixelsX(place.width), ui::twipsToPixelsY(place.height));
+        button->setVisible(place.visible);
+        cmdMenuCaption(place.index, QString::fromLatin1(place.caption));
+    }
+    placeCareButton();
     clsParameters &settings = modStart::Parameters();
     if (!settings.ShowLevelOfCare())
         SetButtonVisible(16, false);

@@ -71,6 +71,10 @@ public:
     /// requests that need them; it stops, in its plain colour, once both
     /// are there.
     void BlinkDiagnosis(bool missing);
+    /// Back to the buttons' state as the menu was built, for the next
+    /// patient of a workspace kept for the station: each button enabled as
+    /// designed (the way out waits for the patient's load), no blink.
+    void ForgetPatient();
     /// One step of the diagnosis button's blink.
     void tmrDiagnosis_Timer();
 

@@ -89,6 +89,9 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmFinal"));
     setWindowTitle(QStringLiteral("Nursing Services"));
+    // Built once for the station and handed each patient in turn: leaving
+    // the workspace parks it, leaving the station destroys it.
+    ui::Forms::keep(this);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
     pctMeter = ui::make<QFrame>(this, "pctMeter");
@@ -227,8 +230,7 @@ void frmFinal::readyProfileTab(ProfileTab &tab)
     ui::connect(&tab, &ProfileTab::viewSummaryRequested, this,
                 [this] { clinicalSummaryTab->cmdViewSummary_Click(); }, QStringLiteral("frmFinal.cmdViewSummary_Click"));
     tab.setPatient(Patient);
-    if (modStart::ClientName == QLatin1String("PELNO"))
-        tab.tabPatientProfile->setTabVisible(2, false);
+    tab.tabPatientProfile->setTabVisible(2, modStart::ClientName != QLatin1String("PELNO"));
     showAdmissionTexts(tab);
 }
 
@@ -260,11 +262,31 @@ void frmFinal::readyScheduleTab(ScheduleTab &tab)
 
 void frmFinal::OpenPatient(const QString &idNum, const QString &hospNum)
 {
+    ForgetPatient();
     PatientInWork opened;
     opened.IdNum = idNum;
     opened.HospNum = hospNum;
     opened.StationID = modStart::StationID;
     ShowPatient(opened);
+}
+
+void frmFinal::ForgetPatient()
+{
+    // Orders never go to another patient than the one they were chosen for.
+    requestTab->ForgetPatient();
+    activityTab->ForgetPatient();
+    vitalSignsTab->ForgetPatient();
+    resultsTab.discard();
+    notesTab.discard();
+    profileTab.discard();
+    clinicalSummaryTab.discard();
+    scheduleTab.discard();
+    LoadedAdmissionTexts = {};
+    fraPatientInfo->showLatestProblem(QString());
+    lblPhilhealth[1]->setText(QStringLiteral(" "));
+    lblOutstanding->hide();
+    setWindowTitle(QStringLiteral("Nursing Services"));
+    ctrMenu1->ForgetPatient();
 }
 
 void frmFinal::ShowPatient(const PatientInWork &patient)
@@ -356,12 +378,12 @@ void frmFinal::Form_Load()
         Timer1->start();
 
         ctrMenu1->ApplySettings();
-        if (settings.ShowInOutFluid())
-            tabSSTab1->setTabCaption(TabVitalSigns, QStringLiteral("Vita&l Signs / Fluid (In & Out)"));
-        if (settings.ShowCovidPatients()) {
-            Shape2->setVisible(true);
-            Label2->setVisible(true);
-        }
+        // Both ways: the workspace is kept for the station's patients, and
+        // a setting may have changed since the last opening.
+        tabSSTab1->setTabCaption(TabVitalSigns, settings.ShowInOutFluid() ? QStringLiteral("Vita&l Signs / Fluid (In & Out)")
+                                                                          : QStringLiteral("Vita&l Signs"));
+        Shape2->setVisible(settings.ShowCovidPatients());
+        Label2->setVisible(settings.ShowCovidPatients());
         notesTab.ifBuilt([&settings](NotesTab &tab) { tab.SetNotesFormat(settings.NursesNotes_FDARFormat()); });
         modStart::RequestSchedule.clear();
         activityTab->ApplySettings();
@@ -583,7 +605,7 @@ void frmFinal::cmdExit_Click()
                    QStringLiteral("Confirmation")) == ui::vbNo)
         return;
     requestTab->UnloadRequestForms();
-    ui::unload<frmFinal>();
+    ui::discard<frmFinal>();
     if (modStart::RequestActivity)
         modStart::RequestActivity->Class_Terminate();
     if (modStart::ResultsActivity)
@@ -616,10 +638,10 @@ void frmFinal::LoadExams()
     // fills it itself. A reload after a send keeps the header whole.
     activityTab->LoadReportList();
     cmdViewSOP->setVisible(modStart::isshowSOP);
-    if (modStart::ClientName == QLatin1String("PELNO")) {
-        tabSSTab1->setTabCaption(TabProfile, QStringLiteral("Patient Assessment"));
-        profileTab.ifBuilt([](ProfileTab &tab) { tab.tabPatientProfile->setTabVisible(2, false); });
-    }
+    // Both ways: the workspace is kept for the station.
+    const bool pelno = modStart::ClientName == QLatin1String("PELNO");
+    tabSSTab1->setTabCaption(TabProfile, pelno ? QStringLiteral("Patient Assessment") : QStringLiteral("Patient Pro&file"));
+    profileTab.ifBuilt([pelno](ProfileTab &tab) { tab.tabPatientProfile->setTabVisible(2, !pelno); });
     requestTab->LoadExams();
 }
 

@@ -334,6 +334,11 @@ private:
     void LoadPatientInfo();
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();
+    /// Empties what the patient before left in the workspace (kept for the
+    /// station and handed each patient in turn): unsent orders, the request
+    /// and vital-sign lists, the header's extra lines and the banner; the
+    /// tabs made on a first visit are let go and made afresh for the next.
+    void ForgetPatient();
 
     /// Opens and closes the lists and menu entries that billing's cash
     /// basis governs.

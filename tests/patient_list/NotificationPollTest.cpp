@@ -320,6 +320,52 @@ TEST_F(NotificationPollTest, ThePulseRestsWhileNoButtonShowsAndEveryButtonShownW
     EXPECT_FALSE(window.tmrButton->isActive());
 }
 
+TEST_F(NotificationPollTest, ThePulseSleepsWhileNobodyCanSeeTheWindowAndThePollsGoOn)
+{
+    setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    notice(QStringLiteral("LR"));
+    frmPatientList &window = openWindow();
+    TimerClock clock(window);
+    clock.advance(5000);
+    ASSERT_FALSE(window.cmdLabHasResults->isHidden());
+    ASSERT_TRUE(window.tmrButton->isActive());
+
+    // Minimised: the next step finds nobody to show it to and stops the
+    // pulse; the release poll still asks the server on its own timer.
+    window.showMinimized();
+    clock.advance(50);
+    EXPECT_FALSE(window.tmrButton->isActive());
+    const qint16 asleep = window.BlinkStep;
+    const quint64 before = db.connection().statementCount();
+    clock.advance(10000);
+    EXPECT_EQ(window.BlinkStep, asleep);
+    EXPECT_FALSE(window.tmrButton->isActive()) << "a poll that finds the button due does not wake the pulse";
+    EXPECT_GE(db.connection().statementCount() - before, 2u);
+
+    // Shown again, it wakes and goes on from where it slept.
+    window.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.tmrButton->isActive());
+    clock.advance(50);
+    EXPECT_NE(window.BlinkStep, asleep);
+
+    // Covered whole by another of the program's windows (the workspace at
+    // the screen's size), or locked: asleep again until it goes.
+    QWidget cover;
+    cover.setGeometry(window.frameGeometry().adjusted(-10, -10, 10, 10));
+    cover.show();
+    clock.advance(50);
+    EXPECT_FALSE(window.tmrButton->isActive());
+    cover.hide();
+    window.WakePulse();
+    EXPECT_TRUE(window.tmrButton->isActive());
+    window.Locked = true;
+    clock.advance(50);
+    EXPECT_FALSE(window.tmrButton->isActive());
+    window.Locked = false;
+}
+
 TEST_F(NotificationPollTest, ResultsToReleaseSoundAtEveryTickAndPrintedResultsSoundOnlyWhereTheHospitalWantsIt)
 {
     setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("1"));

@@ -76,9 +76,11 @@ protected:
         QPointer<frmFinal> open(&workspace);
         workspace.Timer1->start();
         workspace.Form_Load();
-        if (!QTest::qWaitFor([&] { return !open || ui::Forms::isUnloading(open) || open->PatientLoaded; }, 5000))
+        // Leaving parks the workspace kept for the station: it is no longer
+        // among the loaded forms.
+        if (!QTest::qWaitFor([&] { return !open || !ui::Forms::isLoaded(open) || open->PatientLoaded; }, 5000))
             ADD_FAILURE() << "the patient did not load again";
-        return open && !ui::Forms::isUnloading(open);
+        return open && ui::Forms::isLoaded(open);
     }
 
     QStringList transferStates()

@@ -466,3 +466,85 @@ TEST_F(WorkspaceShellTest, ExitAsksBeforeLeavingTheStation)
 }
 
 } // namespace
+
+namespace {
+
+/// Every text the nurse can read in the workspace's front tab: the boxes,
+/// labels and grid cells shown, and the window's title.
+QStringList shownTexts(frmFinal &workspace)
+{
+    QStringList texts{workspace.windowTitle()};
+    for (QWidget *widget : workspace.findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        if (auto *box = qobject_cast<QLineEdit *>(widget))
+            texts << box->text();
+        else if (auto *label = qobject_cast<QLabel *>(widget))
+            texts << label->text();
+        else if (auto *grid = qobject_cast<ui::FlexGrid *>(widget)) {
+            for (int row = 0; row < grid->Rows(); ++row)
+                for (int col = 0; col < grid->Cols(); ++col)
+                    texts << grid->TextMatrix(row, col);
+        }
+    }
+    texts.removeAll(QString());
+    texts.sort();
+    return texts;
+}
+
+/// The texts of each tab of the workspace, visited in turn.
+QList<QStringList> textsOfEveryTab(frmFinal &workspace)
+{
+    QList<QStringList> tabs;
+    for (int tab = frmFinal::TabSendRequests; tab <= frmFinal::TabSchedule; ++tab) {
+        workspace.tabSSTab1->setTab(tab);
+        QCoreApplication::processEvents();
+        tabs << shownTexts(workspace);
+    }
+    workspace.tabSSTab1->setTab(frmFinal::TabSendRequests);
+    return tabs;
+}
+
+} // namespace
+
+TEST_F(WorkspaceShellTest, TheStationsWorkspaceIsHandedEachPatientWithNothingOfTheLastOne)
+{
+    // The next patient as a workspace built for him shows him, tab by tab.
+    QList<QStringList> builtForHim;
+    inWorkspace(QStringLiteral("2610514"), QStringLiteral("00259495"),
+                [&](frmFinal &w) { builtForHim = textsOfEveryTab(w); });
+    ASSERT_TRUE(ui::discard<frmFinal>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The last patient, every tab visited, an order chosen and not sent, a
+    // temperature typed and not saved.
+    const frmFinal *kept = nullptr;
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [&](frmFinal &w) {
+        kept = &w;
+        textsOfEveryTab(w);
+        Order order;
+        order.Department = QStringLiteral("LB");
+        order.Code = QStringLiteral("L001");
+        order.Description = QStringLiteral("COMPLETE BLOOD COUNT");
+        order.Quantity = QStringLiteral("1");
+        w.Orders.add(order);
+        w.vitalSignsTab->txtTemperature->setText(QStringLiteral("39.4"));
+    });
+
+    // The same window is handed the next patient and shows him as the one
+    // built for him did.
+    inWorkspace(QStringLiteral("2610514"), QStringLiteral("00259495"), [&](frmFinal &w) {
+        EXPECT_EQ(&w, kept);
+        EXPECT_TRUE(w.Orders.isEmpty());
+        const QList<QStringList> handed = textsOfEveryTab(w);
+        ASSERT_EQ(handed.size(), builtForHim.size());
+        for (int tab = 0; tab < handed.size(); ++tab) {
+            EXPECT_EQ(handed[tab], builtForHim[tab]) << "tab " << tab;
+            for (const QString &text : handed[tab]) {
+                for (const char *lastPatients : {"2610439", "00334801", "DRUMMOND", "39.4"})
+                    EXPECT_FALSE(text.contains(QLatin1String(lastPatients)))
+                        << "tab " << tab << " shows " << text.toStdString();
+            }
+        }
+    });
+}

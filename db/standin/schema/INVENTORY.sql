@@ -115,6 +115,10 @@ ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "TransactionType" TEXT COLLATE
 ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "PatientType" TEXT COLLATE NOCASE;
 CREATE INDEX "INVENTORY.tbInvStockcard_Item" ON "INVENTORY.tbInvStockcard" ("LocationID", "ItemID");
 CREATE INDEX "INVENTORY.tbInvStockcard_IDNum" ON "INVENTORY.tbInvStockcard" ("IDNum");
+-- A line's number is the card's highest plus one, as every program of the
+-- hospital that writes the card numbers it: the index lets the highest be read
+-- without reading the card.
+CREATE INDEX "INVENTORY.tbInvStockcard_SequenceNumber" ON "INVENTORY.tbInvStockcard" ("SequenceNumber");
 
 -- The item's class: '20' a pharmacy medicine, '21' a central-supply item.
 ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "ItemClassCode" TEXT COLLATE NOCASE;
@@ -148,6 +152,9 @@ ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Unrestricted" INTEGER;
 ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "QuantityRec" REAL DEFAULT 0;
 ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "HomeMeds" INTEGER DEFAULT 0;
 ALTER TABLE "INVENTORY.tbInvStockcard" ADD COLUMN "RequestNum" TEXT COLLATE NOCASE;
+-- The issues of one request of an admission, found without reading the
+-- admission's whole card (the medicine list reads them once per line).
+CREATE INDEX "INVENTORY.tbInvStockcard_Request" ON "INVENTORY.tbInvStockcard" ("IDNum", "RequestNum", "ItemID");
 -- ---- Company prices: what an item costs a patient whose bill goes to a
 -- company account, per item class ("20" medicines, "21" supplies).
 CREATE TABLE "INVENTORY.tbInvCompanyPrice" (

@@ -543,7 +543,9 @@ CREATE TABLE "STATION.tbNurseVitalSigns" (
     "ProcItemID"  TEXT COLLATE NOCASE,
     "Remarks3"    TEXT COLLATE NOCASE
 );
-CREATE INDEX "STATION.tbNurseVitalSigns_IDNUM" ON "STATION.tbNurseVitalSigns" ("IDNUM");
+-- An admission's sets in the order they were taken (the transaction number
+-- follows in the index), read without sorting them.
+CREATE INDEX "STATION.tbNurseVitalSigns_IDNUM" ON "STATION.tbNurseVitalSigns" ("IDNUM", "TRANSDATE");
 
 -- The monitoring marker of an admission: the protocol the patient is under
 -- and when its last set of vital signs was taken (Status 'DONE').
@@ -845,6 +847,9 @@ ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "RefNum" TEXT COLLATE N
 ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "PostedDate" DATETIME COLLATE TSDATE;
 ALTER TABLE "STATION.tbNursePatientMedicines" ADD COLUMN "UpdatedBy" TEXT COLLATE NOCASE;
 CREATE INDEX "STATION.tbNursePatientMedicines_IDNum" ON "STATION.tbNursePatientMedicines" ("IDNum", "ItemID");
+-- One line of an admission's list by its request, as the list's upkeep asks
+-- for each issue.
+CREATE INDEX "STATION.tbNursePatientMedicines_Request" ON "STATION.tbNursePatientMedicines" ("IDNum", "RequestNum", "ItemID");
 
 -- One administration of a medicine line: the quantity given, when, by whom
 -- (UserID) and who entered it (EnteredBy), the posting it was given from

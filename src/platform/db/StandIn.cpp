@@ -62,6 +62,14 @@ struct Registry
     QHash<QString, std::shared_ptr<Procedure>> registered; ///< by key()
     QHash<QString, std::shared_ptr<Procedure>> files;      ///< loaded files, by key()
     QStringList folders;                                   ///< extra procedure folders
+    /// Counts the changes of the procedures the stand-in offers (one
+    /// registered or taken back, a folder added or removed): the catalogue's
+    /// copy is rewritten only when it moved.
+    quint64 generation = 1;
+    /// The procedures as standInProcedures() last listed them, and for
+    /// which generation.
+    QList<StandInProcedureInfo> listed;
+    quint64 listedGeneration = 0;
 };
 
 Registry &registry()
@@ -498,6 +506,7 @@ void registerStandInProcedure(const QString &fullName, StandInProcedure function
     procedure->parameterCount = parameterCount;
     QMutexLocker lock(&registry().mutex);
     registry().registered.insert(key(normalized), procedure);
+    ++registry().generation;
 }
 
 void registerStandInProcedureSql(const QString &fullName, const QString &sqliteText)
@@ -506,6 +515,7 @@ void registerStandInProcedureSql(const QString &fullName, const QString &sqliteT
     auto procedure = sqlProcedure(normalized, sqliteText);
     QMutexLocker lock(&registry().mutex);
     registry().registered.insert(key(normalized), procedure);
+    ++registry().generation;
 }
 
 void unregisterStandInProcedure(const QString &fullName)
@@ -513,6 +523,7 @@ void unregisterStandInProcedure(const QString &fullName)
     const QString normalized = procedureName(fullName, {});
     QMutexLocker lock(&registry().mutex);
     registry().registered.remove(key(normalized));
+    ++registry().generation;
 }
 
 void addStandInProcedureFolder(const QString &folder)
@@ -520,6 +531,7 @@ void addStandInProcedureFolder(const QString &folder)
     QMutexLocker lock(&registry().mutex);
     registry().folders.prepend(folder);
     registry().files.clear();
+    ++registry().generation;
 }
 
 void removeStandInProcedureFolder(const QString &folder)
@@ -527,6 +539,7 @@ void removeStandInProcedureFolder(const QString &folder)
     QMutexLocker lock(&registry().mutex);
     registry().folders.removeAll(folder);
     registry().files.clear();
+    ++registry().generation;
 }
 
 bool hasStandInProcedure(const QString &name, const QString &currentDatabase)
@@ -589,6 +602,10 @@ Recordset runStandInProcedure(Connection &connection, const QString &name, const
 QList<StandInProcedureInfo> standInProcedures()
 {
     QMutexLocker lock(&registry().mutex);
+    // The files of the folders do not change while the program runs; what
+    // is registered does, and counts as a new generation.
+    if (registry().listedGeneration == registry().generation)
+        return registry().listed;
     std::map<QString, StandInProcedureInfo> byKey;
     // Files first; the registered ones take their place.
     for (const QString &folder : procedureFolders()) {
@@ -609,7 +626,15 @@ QList<StandInProcedureInfo> standInProcedures()
     QList<StandInProcedureInfo> list;
     for (const auto &[k, info] : byKey)
         list << info;
+    registry().listed = list;
+    registry().listedGeneration = registry().generation;
     return list;
+}
+
+quint64 standInProceduresGeneration()
+{
+    QMutexLocker lock(&registry().mutex);
+    return registry().generation;
 }
 
 namespace {
@@ -662,6 +687,21 @@ void refreshStandInCatalogue(Connection &connection, const QString &database)
         "schema_id INTEGER, type TEXT, type_desc TEXT)"));
     runUpkeep(query, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS standin_catalogue_mark (mark TEXT)"));
 
+    // What the copy is written for: the database asked for, the generation
+    // of the procedures and the version of the database's schema (which
+    // SQLite moves at every table made or dropped). Two reads, whatever the
+    // number of procedures: a lookup costs the same at the first save of a
+    // shift and at the thousandth.
+    runUpkeep(query, QStringLiteral("PRAGMA main.schema_version"));
+    const qint64 schemaVersion = query.next() ? query.value(0).toLongLong() : -1;
+    query.finish();
+    const QString mark = QStringLiteral("%1 %2 %3").arg(database.toUpper()).arg(standInProceduresGeneration()).arg(schemaVersion);
+    runUpkeep(query, QStringLiteral("SELECT mark FROM temp.standin_catalogue_mark"));
+    const bool current = query.next() && query.value(0).toString() == mark;
+    query.finish();
+    if (current)
+        return;
+
     QList<StandInProcedureInfo> procedures;
     for (const StandInProcedureInfo &procedure : standInProcedures()) {
         if (database.isEmpty() || procedure.database.compare(database, Qt::CaseInsensitive) == 0)
@@ -676,20 +716,6 @@ void refreshStandInCatalogue(Connection &connection, const QString &database)
             tables << full.mid(full.indexOf(u'.') + 1);
     }
     query.finish();
-
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(database.toUpper().toUtf8() + '\n');
-    for (const StandInProcedureInfo &procedure : std::as_const(procedures))
-        hash.addData(QStringLiteral("P %1.%2 %3\n").arg(procedure.database, procedure.name).arg(procedure.parameterCount).toUtf8());
-    for (const QString &table : std::as_const(tables))
-        hash.addData(QStringLiteral("T %1\n").arg(table).toUtf8());
-    const QString mark = QString::fromLatin1(hash.result().toHex());
-
-    runUpkeep(query, QStringLiteral("SELECT mark FROM temp.standin_catalogue_mark"));
-    const bool current = query.next() && query.value(0).toString() == mark;
-    query.finish();
-    if (current)
-        return;
 
     runUpkeep(query, QStringLiteral("DELETE FROM temp.\"information_schema.parameters\""));
     runUpkeep(query, QStringLiteral("DELETE FROM temp.\"sys.procedures\""));

@@ -64,6 +64,8 @@ struct StandInProcedureInfo
     int parameterCount = 0;
 };
 QList<StandInProcedureInfo> standInProcedures();
+/// Moves whenever the procedures standInProcedures() lists may have changed.
+quint64 standInProceduresGeneration();
 
 /// Fills the stand-in's answers to the server's catalogue views
 /// (information_schema.parameters, sys.procedures, sys.tables) for the

@@ -46,6 +46,7 @@ QWidget *DeferredPage::contents()
     // The contents exist from here on, so that what showing them or `ready`
     // calls reaches them rather than making them again.
     m_contents = made;
+    m_placed = placed;
     layout()->addWidget(placed);
     takePlaceInFocusOrder(placed);
     // Shown with the page at once: a layout shows a child added to a shown
@@ -57,10 +58,25 @@ QWidget *DeferredPage::contents()
         // Contents that could not be brought up to date are not kept half
         // ready: the page stays empty and the next need makes them afresh.
         m_contents = nullptr;
+        m_placed = nullptr;
         delete placed;
         throw;
     }
     return m_contents;
+}
+
+void DeferredPage::discard()
+{
+    if (!m_placed)
+        return;
+    // Hidden and out of the layout at once; destroyed from the event loop,
+    // as a handler of the contents may be what asked.
+    QWidget *placed = m_placed;
+    m_placed = nullptr;
+    m_contents = nullptr;
+    layout()->removeWidget(placed);
+    placed->hide();
+    placed->deleteLater();
 }
 
 namespace {

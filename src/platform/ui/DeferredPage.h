@@ -32,6 +32,10 @@ public:
     /// goes to the caller (on show, to the error boundary).
     QWidget *contents();
     bool isBuilt() const { return m_contents != nullptr; }
+    /// Lets go of the contents: the page is empty again, and the next need
+    /// makes them afresh (a form kept open for the next patient shows
+    /// nothing of the last one's).
+    void discard();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,6 +47,8 @@ private:
     std::function<void(QWidget &)> m_ready;
     bool m_scrolled;
     QWidget *m_contents = nullptr;
+    /// What holds the contents in the page: the contents, or their scroll area.
+    QWidget *m_placed = nullptr;
 };
 
 /// A form's handle on the contents of a DeferredPage of type T: reaching
@@ -65,6 +71,7 @@ public:
     T *operator->() const { return get(); }
     T &operator*() const { return *get(); }
     bool isBuilt() const { return m_page->isBuilt(); }
+    void discard() const { m_page->discard(); }
     /// Runs `apply` on the contents when they are made; contents made later
     /// are brought up to date by `ready` instead.
     template <typename F>

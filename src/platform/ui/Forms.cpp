@@ -19,6 +19,37 @@ QList<QPointer<QWidget>> &registry()
 
 QPointer<QWidget> g_activeForm;
 
+/// Kept forms unloaded and waiting for their next use.
+QList<QPointer<QWidget>> &parked()
+{
+    static QList<QPointer<QWidget>> forms;
+    return forms;
+}
+
+const char *const KeptProperty = "ui_kept";
+const char *const ParkedProperty = "ui_parked";
+
+/// Takes an unloaded form out of the loaded forms: a kept one waits for its
+/// next use, any other the loaded forms own is destroyed once control is
+/// back in the event loop.
+void release(QWidget *form)
+{
+    registry().removeAll(QPointer<QWidget>(form));
+    if (g_activeForm == form)
+        g_activeForm.clear();
+    if (form->property(KeptProperty).toBool()) {
+        form->setProperty(ParkedProperty, true);
+        parked().removeAll(QPointer<QWidget>());
+        if (!parked().contains(QPointer<QWidget>(form)))
+            parked().append(form);
+        return;
+    }
+    if (form->property("ui_owned").toBool()) {
+        form->setProperty("ui_unloaded", true);
+        form->deleteLater();
+    }
+}
+
 const QEvent::Type ActivateEventType = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type DeactivateEventType = QEvent::Type(QEvent::registerEventType());
 const char *const BoxProperty = "ui_box";
@@ -148,13 +179,8 @@ bool Unload(QWidget *form)
         return true; // it deleted itself on close
     if (guard->isVisible())
         return false;
-    registry().removeAll(guard);
-    if (g_activeForm == guard)
-        g_activeForm.clear();
-    if (guard->property("ui_owned").toBool()) {
-        guard->setProperty("ui_unloaded", true);
-        guard->deleteLater();
-    }
+    if (!isParked(guard))
+        release(guard);
     return true;
 }
 
@@ -163,11 +189,55 @@ bool isUnloading(const QWidget *form)
     return form && form->property("ui_unloaded").toBool();
 }
 
+void keep(QWidget *form)
+{
+    if (form)
+        form->setProperty(KeptProperty, true);
+}
+
+bool isParked(const QWidget *form)
+{
+    return form && form->property(ParkedProperty).toBool();
+}
+
+void unpark(QWidget *form)
+{
+    if (!isParked(form))
+        return;
+    parked().removeAll(QPointer<QWidget>(form));
+    form->setProperty(ParkedProperty, QVariant());
+    add(form);
+}
+
+bool discard(QWidget *form)
+{
+    QPointer<QWidget> guard(form);
+    if (!guard)
+        return true;
+    if (!isParked(guard) && isLoaded(guard) && !Unload(guard))
+        return false;
+    if (!guard)
+        return true;
+    parked().removeAll(guard);
+    registry().removeAll(guard);
+    guard->setProperty(ParkedProperty, QVariant());
+    guard->setProperty(KeptProperty, QVariant());
+    if (!isUnloading(guard) && guard->property("ui_owned").toBool()) {
+        guard->setProperty("ui_unloaded", true);
+        guard->deleteLater();
+    }
+    return true;
+}
+
 void unloadAll()
 {
     QList<QWidget *> forms = loaded();
     for (auto it = forms.crbegin(); it != forms.crend(); ++it)
         Unload(*it);
+    // Kept forms go too: what follows starts from nothing.
+    const QList<QPointer<QWidget>> waiting = parked();
+    for (const QPointer<QWidget> &form : waiting)
+        discard(form);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -246,13 +316,8 @@ void Form::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
     if (event->isAccepted())
         m_loaded = false;
-    if (event->isAccepted() && property("ui_owned").toBool() && !Forms::isUnloading(this)) {
-        registry().removeAll(QPointer<QWidget>(this));
-        if (g_activeForm == this)
-            g_activeForm.clear();
-        setProperty("ui_unloaded", true);
-        deleteLater();
-    }
+    if (event->isAccepted() && property("ui_owned").toBool() && !Forms::isUnloading(this) && !Forms::isParked(this))
+        release(this);
 }
 
 ActivationWatcher::ActivationWatcher(QWidget *window) : QObject(window), m_window(window)

@@ -34,6 +34,19 @@ bool Unload(QWidget *form);
 void unloadAll();
 /// True for a form that has been unloaded and waits to be destroyed.
 bool isUnloading(const QWidget *form);
+/// Keeps a default instance between its uses: unloading it closes it as
+/// before (its next showing raises Load again) but parks it instead of
+/// destroying it, and the next form<F>() hands the same window back. For a
+/// window that is costly to build and is opened over and over (the patient
+/// workspace, once per patient). unloadAll() and discard() destroy it.
+void keep(QWidget *form);
+/// True for a kept form that has been unloaded and waits for its next use.
+bool isParked(const QWidget *form);
+/// Takes a parked form back into the loaded forms.
+void unpark(QWidget *form);
+/// Destroys a form for good, a kept one too (unloading it first when it is
+/// loaded). Answers false when the form refused to close.
+bool discard(QWidget *form);
 
 } // namespace Forms
 
@@ -58,6 +71,8 @@ template <class F>
 F &form()
 {
     QPointer<F> &slot = detail::defaultInstanceSlot<F>();
+    if (slot && Forms::isParked(slot.data()))
+        Forms::unpark(slot.data());
     if (!slot || Forms::isUnloading(slot.data())) {
         slot = new F();
         Forms::add(slot.data(), true);
@@ -69,7 +84,7 @@ template <class F>
 bool isLoaded()
 {
     const QPointer<F> &slot = detail::defaultInstanceSlot<F>();
-    return slot && !Forms::isUnloading(slot.data());
+    return slot && !Forms::isUnloading(slot.data()) && !Forms::isParked(slot.data());
 }
 
 /// The default instance when it is loaded, else nullptr (never creates it).
@@ -89,6 +104,22 @@ bool unload()
         return true;
     F *instance = slot.data();
     if (!Forms::Unload(instance))
+        return false;
+    if (!Forms::isParked(instance))
+        slot.clear();
+    return true;
+}
+
+/// Unloads the default instance and destroys it, a kept one too: the next
+/// form<F>() builds it afresh (leaving the station). Answers false when the
+/// form refused to close.
+template <class F>
+bool discard()
+{
+    QPointer<F> &slot = detail::defaultInstanceSlot<F>();
+    if (!slot)
+        return true;
+    if (!Forms::discard(slot.data()))
         return false;
     slot.clear();
     return true;

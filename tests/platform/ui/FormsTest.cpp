@@ -46,6 +46,21 @@ public:
     frmSecond() { setObjectName(QStringLiteral("frmSecond")); }
 };
 
+/// A form kept between its uses, as the patient workspace is.
+class frmKept : public Form
+{
+public:
+    frmKept()
+    {
+        setObjectName(QStringLiteral("frmKept"));
+        Forms::keep(this);
+        connect(this, &Form::Load, this, [this] { ++loads; });
+        ++created;
+    }
+    int loads = 0;
+    static inline int created = 0;
+};
+
 void settleDeletions()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -117,6 +132,42 @@ TEST(Forms, ClosingADefaultInstanceByItsWindowUnloadsIt)
     EXPECT_FALSE(isLoaded<frmFirst>());
     Forms::unloadAll();
     settleDeletions();
+}
+
+TEST(Forms, AKeptFormIsParkedByUnloadingAndHandedBackLoadedAgain)
+{
+    Forms::unloadAll();
+    frmKept::created = 0;
+    DialogScript script;
+    QPointer<frmKept> first = &form<frmKept>();
+    for (int use = 1; use <= 3; ++use) {
+        // Shown modally and closed by the script, then unloaded by name:
+        // parked each time, never destroyed, loaded again at each showing.
+        script.onModal(QStringLiteral("frmKept"), [](QDialog &) {});
+        showModal(form<frmKept>());
+        EXPECT_FALSE(isLoaded<frmKept>());
+        EXPECT_TRUE(unload<frmKept>());
+        EXPECT_FALSE(Forms::loaded().contains(first.data()));
+        settleDeletions();
+        ASSERT_FALSE(first.isNull());
+        EXPECT_EQ(first->loads, use);
+    }
+    EXPECT_EQ(&form<frmKept>(), first.data());
+    EXPECT_TRUE(isLoaded<frmKept>());
+    EXPECT_EQ(frmKept::created, 1);
+
+    // Leaving for good destroys it; the next use builds it afresh.
+    EXPECT_TRUE(discard<frmKept>());
+    settleDeletions();
+    EXPECT_TRUE(first.isNull());
+    form<frmKept>();
+    EXPECT_EQ(frmKept::created, 2);
+
+    // Unloading every form destroys a parked one too.
+    QPointer<frmKept> second = &form<frmKept>();
+    unload<frmKept>();
+    Forms::unloadAll();
+    EXPECT_TRUE(second.isNull());
 }
 
 TEST(Forms, ActivateRunsWhenADialogOverTheFormCloses)
