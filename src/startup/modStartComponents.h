@@ -5,6 +5,7 @@
 // closes). They work on the current user's connection, so they are released
 // before it.
 
+#include "platform/db/DbError.h"
 #include "startup/modStartGlobals.h"
 
 #include <memory>
@@ -59,5 +60,17 @@ class clsPhoneme;
 namespace modStart {
 
 MODSTART_COMPONENT_GLOBALS(MODSTART_DECLARE_GLOBAL)
+
+/// The component held, for a step that cannot go on without it; a
+/// db::DbError of `where` ("The drug component is not available.") when
+/// the start-up did not make it.
+template <class Component>
+Component &requiredComponent(const std::shared_ptr<Component> &held, const char *name, const char *where)
+{
+    if (!held)
+        throw db::DbError(QStringLiteral("The %1 component is not available.").arg(QLatin1String(name)),
+                          QLatin1String(where));
+    return *held;
+}
 
 } // namespace modStart
