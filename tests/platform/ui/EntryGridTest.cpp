@@ -334,10 +334,10 @@ TEST(EntryGrid, DeleteAsksRemovesOrBlanksAndIgnoreAllAsks)
         for (int row = 1; deleted && row < form.grid->Rows(); ++row)
             EXPECT_EQ(form.grid->TextMatrix(row, colNo), QString::number(row));
         EXPECT_EQ(form.entry->lineCounter(), deleted ? c.rows - 1 : c.rows);
-        if (deleted && c.rows > 1)
-            EXPECT_EQ(form.box->text(), form.grid->TextMatrix(form.grid->Row(), form.grid->Col()));
-        if (deleted && c.rows == 1)
-            EXPECT_EQ(form.box->text(), QString());
+        if (deleted) {
+            EXPECT_EQ(form.box->text(),
+                      c.rows > 1 ? form.grid->TextMatrix(form.grid->Row(), form.grid->Col()) : QString());
+        }
     }
     for (int answer : {vbYes, vbNo}) {
         DialogScript script;
