@@ -292,15 +292,7 @@ void PharmacyEntryForm::afterEnter(int col)
 
 void PharmacyEntryForm::ClearEntryRow()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    txtEntry->clear();
-    const int row = grid.Row();
-    if (row != grid.Rows() - 1 && grid.Rows() > 2)
-        grid.RemoveItem(row);
-    else
-        grid.blankRow(row, Columns.code, Columns.stat);
-    grid.setRow(grid.Rows() - 1);
-    grid.setCol(Columns.code);
+    m_entry->discardRow(Columns.code);
     mshflexEntry_EnterCell();
 }
 
@@ -324,12 +316,10 @@ double PharmacyEntryForm::MedicineUnitPrice(const QString &code, double sellingP
 
 bool PharmacyEntryForm::codeStep()
 {
+    if (m_entry->takeUnlockCode())
+        return true;
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    if (txtEntry->text().trimmed() == QLatin1String("00")) {
-        txtEntry->clear();
-        return true;
-    }
     QString code = txtEntry->text();
     const double typed = lookups::leadingNumber(code);
     const bool byName = !(typed > 0 && lookups::numberText(typed) == code);
@@ -506,10 +496,7 @@ bool PharmacyEntryForm::quantityStep()
     const int row = grid.Row();
     const QString typed = txtEntry->text();
     const double value = lookups::leadingNumber(typed);
-    std::optional<double> onHand;
-    if (modStart::AllowZeroOnHand && modStart::Drug)
-        onHand = modStart::Drug->Invent().StockOnHand;
-    const lookups::QuantityCheck check = lookups::checkQuantity(typed, true, onHand);
+    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed);
     if (check.fault == lookups::QuantityCheck::BeyondStock)
         grid.setTextMatrix(row, Columns.quantity, QString());
     if (!check.accepted()) {
@@ -669,12 +656,8 @@ void PharmacyEntryForm::SaveRequests()
                 modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code.trimmed(), QStringLiteral("0")))
                 antibiotics.append({code.trimmed(), requestNum, modStart::AntibioticGenericName, modStart::AntibioticDay1});
             if (!supervisor.isEmpty())
-                connection.callProcedure(
-                    QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                    {m_idNum.trimmed(), QStringLiteral("PH"), code.trimmed(), lookups::leadingNumber(amount.trimmed()),
-                     supervisor, lookups::leadingNumber(quantity.trimmed()), requestNum,
-                     modStart::TransactionReason.trimmed() +
-                         QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+                pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code, amount, supervisor,
+                                                  quantity, requestNum);
         }
         transaction.commit();
     }
@@ -690,16 +673,7 @@ void PharmacyEntryForm::SaveRequests()
 
 void PharmacyEntryForm::PrintRequestForm()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
-                             {QStringLiteral("ORIGINAL COPY"), Patient.DisplayName(), Patient.HospNum,
-                              Patient.Age + QStringLiteral("/") + Patient.Sex, QString(), Patient.Account,
-                              Patient.RoomID, modStart::ValidatedUserName, QStringLiteral("PH"), m_idNum,
-                              modStart::ValidatedUserID, false, QString()});
-        modStart::ShowReport(false, QStringLiteral("PHARMACY REQUEST FORM"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    pharmacyEntry::printRequestForm(Patient, m_idNum, QStringLiteral("PH"), QStringLiteral("PHARMACY REQUEST FORM"));
 }
 
 void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum)
@@ -778,6 +752,40 @@ bool isItemRestricted(const QString &code)
         modStart::ShowError(error, QString(), QString());
         return false;
     }
+}
+
+void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
+                      const QString &caption)
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
+                             {QStringLiteral("ORIGINAL COPY"), patient.DisplayName(), patient.HospNum,
+                              patient.Age + QStringLiteral("/") + patient.Sex, QString(), patient.Account,
+                              patient.RoomID, modStart::ValidatedUserName, department, idNum,
+                              modStart::ValidatedUserID, false, QString()});
+        modStart::ShowReport(false, caption, false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+lookups::QuantityCheck quantityCheck(const QString &typed)
+{
+    std::optional<double> onHand;
+    if (modStart::AllowZeroOnHand && modStart::Drug)
+        onHand = modStart::Drug->Invent().StockOnHand;
+    return lookups::checkQuantity(typed, true, onHand);
+}
+
+void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
+                        const QString &code, const QString &amount, const QString &supervisor,
+                        const QString &quantity, const QString &requestNum)
+{
+    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                             {idNum.trimmed(), department, code.trimmed(), lookups::leadingNumber(amount.trimmed()),
+                              supervisor, lookups::leadingNumber(quantity.trimmed()), requestNum,
+                              modStart::TransactionReason.trimmed() +
+                                  QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
 }
 
 bool isWholeQuantity(const QString &text)

@@ -6,6 +6,7 @@
 // routines of their entry grids (pharmacyEntry below), which every entry
 // applies to its own columns.
 
+#include "lookups/EntryChecks.h"
 #include "platform/ui/EntryForm.h"
 #include "startup/PatientInWork.h"
 
@@ -13,6 +14,10 @@
 #include <QString>
 
 #include <functional>
+
+namespace db {
+class Connection;
+}
 
 class QLabel;
 class QLineEdit;
@@ -33,6 +38,19 @@ bool stationHoldsStock(const ui::ListView &departments, const QString &code);
 /// Whether an item is restricted for cash-basis patients (its Unrestricted
 /// flag 0); an item without a master row is not.
 bool isItemRestricted(const QString &code);
+/// The quantity step's check of a typed quantity: above zero, whole where
+/// the hospital wants it, and within the stock of the medicine last looked
+/// up where the stock is checked.
+lookups::QuantityCheck quantityCheck(const QString &typed);
+/// Logs a line requested under a supervisor's cash-basis approval
+/// (`supervisor`), inside the save's transaction.
+void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
+                        const QString &code, const QString &amount, const QString &supervisor,
+                        const QString &quantity, const QString &requestNum);
+/// The request form of a save ("PHCSRequest"), for the pharmacy ("PH") or
+/// central supply ("CS"), shown under `caption`; a failure is told.
+void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
+                      const QString &caption);
 /// Whether a quantity reads whole as a number (no "1/2", no "2.5" unless
 /// the hospital allows decimals, no letters): the quantity refusal's test.
 bool isWholeQuantity(const QString &text);

@@ -184,15 +184,7 @@ bool frmCSREntry::IsDuplicateItem(const QString &code) const
 
 void frmCSREntry::DiscardEntryRow()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    txtEntry->clear();
-    const int row = grid.Row();
-    if (row != grid.Rows() - 1 && grid.Rows() > 2)
-        grid.RemoveItem(row);
-    else
-        grid.blankRow(row, colCode, colStat);
-    grid.setRow(grid.Rows() - 1);
-    grid.setCol(colCode);
+    m_entry->discardRow(colCode);
     mshflexEntry_EnterCell();
 }
 
@@ -516,12 +508,8 @@ void frmCSREntry::SaveRequests()
                  QStringLiteral("0"), 0, modStart::RequestingDoctorName});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
             if (!supervisor.isEmpty())
-                connection.callProcedure(
-                    QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                    {idNum.trimmed(), QStringLiteral("CS"), code.trimmed(), lookups::leadingNumber(amount.trimmed()),
-                     supervisor, lookups::leadingNumber(quantity.trimmed()), requestNum,
-                     modStart::TransactionReason.trimmed() +
-                         QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+                pharmacyEntry::logCashBasisBypass(connection, idNum, QStringLiteral("CS"), code, amount, supervisor,
+                                                  quantity, requestNum);
         }
         transaction.commit();
     } catch (const std::exception &error) {
@@ -536,14 +524,5 @@ void frmCSREntry::SaveRequests()
 
 void frmCSREntry::PrintRequestForm()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
-                             {QStringLiteral("ORIGINAL COPY"), Patient.DisplayName(), Patient.HospNum,
-                              Patient.Age + QStringLiteral("/") + Patient.Sex, QString(), Patient.Account,
-                              Patient.RoomID, modStart::ValidatedUserName, QStringLiteral("CS"), Patient.IdNum,
-                              modStart::ValidatedUserID, false, QString()});
-        modStart::ShowReport(false, QStringLiteral("CSSR REQUEST FORM"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    pharmacyEntry::printRequestForm(Patient, Patient.IdNum, QStringLiteral("CS"), QStringLiteral("CSSR REQUEST FORM"));
 }

@@ -159,6 +159,9 @@ bool frmEyeCare::enterStep(int col)
     }
     case colCode:
         return codeStep();
+    case colRemarks:
+        grid.setTextMatrix(row, colRemarks, text);
+        return true;
     case colQuantity: {
         const double quantity = lookups::leadingNumber(text);
         if (quantity == 0 || !pharmacyEntry::isWholeQuantity(text)) {
@@ -171,9 +174,6 @@ bool frmEyeCare::enterStep(int col)
                            lookups::numberText(quantity * lookups::leadingNumber(grid.TextMatrix(row, colRate))));
         return true;
     }
-    case colRemarks:
-        grid.setTextMatrix(row, colRemarks, text);
-        return true;
     default:
         return true;
     }

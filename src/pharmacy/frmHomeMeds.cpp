@@ -293,12 +293,10 @@ bool frmHomeMeds::enterStep(int col)
 
 bool frmHomeMeds::codeStep()
 {
+    if (m_entry->takeUnlockCode())
+        return true;
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    if (txtEntry->text().trimmed() == QLatin1String("00")) {
-        txtEntry->clear();
-        return true;
-    }
     QString code = txtEntry->text();
     const bool typed = lookups::leadingNumber(code) > 0;
     if (!typed) {
@@ -398,10 +396,7 @@ bool frmHomeMeds::quantityStep()
     const int row = grid.Row();
     const QString typed = txtEntry->text();
     const double value = lookups::leadingNumber(typed);
-    std::optional<double> onHand;
-    if (modStart::AllowZeroOnHand && modStart::Drug)
-        onHand = modStart::Drug->Invent().StockOnHand;
-    const lookups::QuantityCheck check = lookups::checkQuantity(typed, true, onHand);
+    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed);
     if (!check.accepted() && check.fault != lookups::QuantityCheck::BeyondStock) {
         tell(check.message, ui::vbInformation);
         m_entry->hide();

@@ -230,12 +230,10 @@ bool frmTranscription::enterStep(int col)
 
 bool frmTranscription::itemStep()
 {
+    if (m_entry->takeUnlockCode())
+        return true;
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    if (txtEntry->text().trimmed() == QLatin1String("00")) {
-        txtEntry->clear();
-        return true;
-    }
     QString code = txtEntry->text();
     bool picked = false;
     if (lookups::leadingNumber(code) <= 0) {

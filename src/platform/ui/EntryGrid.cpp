@@ -140,6 +140,14 @@ void EntryGrid::setUnlockCode(int codeCol, const QString &code)
     m_unlockCode = code;
 }
 
+bool EntryGrid::takeUnlockCode()
+{
+    if (m_unlockCol < 0 || m_box->text().trimmed() != m_unlockCode)
+        return false;
+    m_box->clear();
+    return true;
+}
+
 void EntryGrid::setCanPlace(std::function<bool(int, int)> rule)
 {
     m_canPlace = std::move(rule);
@@ -413,6 +421,19 @@ bool EntryGrid::deleteAsked(int row, const QString &what, int firstCol)
     renumber();
     --m_lineCounter;
     return true;
+}
+
+void EntryGrid::discardRow(int codeCol)
+{
+    FlexGrid &grid = *m_grid;
+    m_box->clear();
+    const int row = grid.Row();
+    if (row != grid.Rows() - 1 && grid.Rows() > 2)
+        grid.RemoveItem(row);
+    else
+        grid.blankRow(row, codeCol, grid.Cols() - 1);
+    grid.setRow(grid.Rows() - 1);
+    grid.setCol(codeCol);
 }
 
 bool EntryGrid::confirmIgnoreAll()

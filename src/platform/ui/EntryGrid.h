@@ -131,6 +131,10 @@ public:
     /// A row whose `codeCol` holds `code` exactly opens all its columns
     /// ("00": a line typed by hand).
     void setUnlockCode(int codeCol, const QString &code);
+    /// Enter in the code column with the unlock code in the box: the box
+    /// empties and the step lets the code stand (the row's other cells are
+    /// then typed by hand). False for any other text.
+    bool takeUnlockCode();
     /// The form's own rule for a cell, on top of the locks (e.g. a row
     /// without an item takes typing in its code cell only).
     void setCanPlace(std::function<bool(int row, int col)> rule);
@@ -223,6 +227,10 @@ public:
     /// renumbered and the line counter one down. False when nothing was
     /// deleted.
     bool deleteAsked(int row, const QString &what, int firstCol);
+    /// A row a step refused: the box empties, the row goes (blanked from
+    /// `codeCol` when it is the last), and the cursor goes to the code of
+    /// the last row, the blank one (the form then lays its box there).
+    void discardRow(int codeCol);
     /// Ignore All's question; true when the entered data may be cleared.
     static bool confirmIgnoreAll();
 

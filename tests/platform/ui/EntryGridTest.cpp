@@ -349,6 +349,40 @@ TEST(EntryGrid, DeleteAsksRemovesOrBlanksAndIgnoreAllAsks)
     }
 }
 
+TEST(EntryGrid, ARefusedRowIsDiscardedAndTheCursorWaitsOnTheBlankRow)
+{
+    const struct
+    {
+        const char *name;
+        int dataRows; // before the blank last row
+        int row;
+        QStringList codesAfter;
+    } cases[] = {
+        {"a row above the last goes", 2, 1, {"C2", ""}},
+        {"the last row is blanked", 2, 3, {"C1", "C2", ""}},
+        {"the only row is blanked", 0, 1, {""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryForm form;
+        for (int row = 1; row <= c.dataRows; ++row)
+            form.fill(row, QStringLiteral("C") + QString::number(row));
+        form.grid->setRows(c.dataRows + 2);
+        form.grid->setTextMatrix(c.row, colCode, form.grid->TextMatrix(c.row, colCode) + QStringLiteral("X"));
+        form.grid->setRow(c.row);
+        form.grid->setCol(colQty);
+        form.box->setText(QStringLiteral("TYPED"));
+        form.entry->discardRow(colCode);
+        QStringList codes;
+        for (int row = 1; row < form.grid->Rows(); ++row)
+            codes << form.grid->TextMatrix(row, colCode);
+        EXPECT_EQ(codes, c.codesAfter);
+        EXPECT_EQ(form.grid->Row(), form.grid->Rows() - 1);
+        EXPECT_EQ(form.grid->Col(), colCode);
+        EXPECT_EQ(form.box->text(), QString());
+    }
+}
+
 TEST(EntryGrid, TheKeysWalkFromEachKindOfColumn)
 {
     EntryForm form;
