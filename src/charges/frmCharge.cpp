@@ -14,6 +14,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -37,6 +38,32 @@ using ui::kNotification;
 /// The colours of the oxygen legend, as the posted list paints tank lines.
 constexpr qint64 kOpenTankColor = 0xC0FFC0;   // light green
 constexpr qint64 kClosedTankColor = 0x0000FF; // red
+
+/// The entry grid's columns: caption, width (-1: as the caption measures;
+/// the load sizes the code columns from the description's caption),
+/// locked, length, number rule, capitals, prompt. The unit price opens per
+/// row (enterCell()); the columns after the amount are the save's.
+ui::EntryColumns chargeTable()
+{
+    using C = frmCharge;
+    using ui::EntryNumber;
+    ui::EntryColumns table = {
+        {C::colNumber, QStringLiteral("<# "), -1, true},
+        {C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, EntryNumber::None, true,
+         QStringLiteral("Enter Department Code.")},
+        {C::colItem, QStringLiteral("<Item Code"), -1, false, 50, EntryNumber::None, true,
+         QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
+        {C::colDescription, QStringLiteral("< Item   Description    "), -1, true, 35},
+        {C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, EntryNumber::Decimal, true,
+         QStringLiteral("Enter quantity to charge.")},
+        {C::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, EntryNumber::Decimal, true,
+         QStringLiteral("Enter unit price.")},
+        {C::colAmount, QStringLiteral("<Amount "), -1, true},
+    };
+    for (int col = C::colLocation; col < C::EntryColumnCount; ++col)
+        table.append({col, col == C::colDosage ? QStringLiteral("<Dosage ID") : QString(), -1});
+    return table;
+}
 
 QLabel *legendSwatch(QWidget *parent, const char *name, const QString &text, qint64 color)
 {
@@ -119,13 +146,11 @@ frmCharge::frmCharge(QWidget *parent)
 
     // The form drives the entry box itself: which columns open depends on
     // the row (doctors' fees, fixed-rate services, package rows).
-    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
-    ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &frmCharge::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &frmCharge::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &frmCharge::mshflexEntry_LeaveCell);
-    ui::KeyHook *entryKeys = ui::KeyHook::on(txtEntry);
-    ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &frmCharge::txtEntry_KeyDown);
-    ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &frmCharge::txtEntry_KeyPress);
+    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, chargeTable(), this);
+    m_entry->setRowComplete([this](int row) { return IsEntryRowComplete(row); });
+    m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
+    m_entry->connectHandlers(this, &frmCharge::mshflexEntry_EnterCell, &frmCharge::mshflexEntry_LeaveCell,
+                             &frmCharge::txtEntry_KeyDown, &frmCharge::txtEntry_KeyPress);
     txtEntry->installEventFilter(this);
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &frmCharge::lvwDepartments_DblClick);
     ui::connect(cmdExpand, &QPushButton::clicked, this, &frmCharge::cmdExpand_Click);
@@ -143,14 +168,7 @@ frmCharge::frmCharge(QWidget *parent)
 
     // F3 deletes the current entry row wherever the focus is; an apostrophe
     // never reaches a box, as typed values end up in the charging calls.
-    ui::KeyHook *keys = ui::KeyHook::preview(this);
-    keys->setSwallowApostrophe(true);
-    connect(keys, &ui::KeyHook::KeyDown, this, [this](int &key, int) {
-        if (key != Qt::Key_F3)
-            return;
-        key = 0;
-        ui::guard(QStringLiteral("frmCharge.Form_KeyDown"), [this] { DeleteEntryRow(); });
-    });
+    ui::EntryGrid::previewKeys(this, QStringLiteral("frmCharge.Form_KeyDown"), [this] { DeleteEntryRow(); });
 
     ui::connect(this, &ui::Form::Load, this, &frmCharge::Form_Load);
     ui::connect(this, &ui::Form::Activate, this, &frmCharge::ListPostedCharges);
@@ -234,31 +252,15 @@ void frmCharge::Form_Load()
 void frmCharge::InitEntryGrid()
 {
     modStart::ChargeSlipNumberTaken = false;
-    ColumnMaxLength.fill(0);
-    ColumnMaxLength[1] = 3;
-    ColumnMaxLength[2] = 50;
-    ColumnMaxLength[3] = 35;
-    NumericColumns.fill(false);
-    NumericColumns[colQuantity] = true;
-    NumericColumns[colUnitPrice] = true;
-    for (int col = 0; col < int(ColumnMaxLength.size()); ++col) {
-        m_entry->setMaxLength(col, ColumnMaxLength[col]);
-        m_entry->setNumeric(col, NumericColumns[col]);
-    }
     txtEntry->clear();
     modStart::RequestingDoctorCode.clear();
     modStart::RequestingDoctorName.clear();
 
     ui::FlexGrid &grid = *mshflexEntry;
     grid.hide();
-    grid.Clear();
-    grid.setCols(EntryColumnCount);
-    grid.setRows(2);
-    grid.setFormatString(QStringLiteral(
-        "<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ||||||||||||<Dosage ID"));
+    m_entry->layOut(colDept);
     grid.setTextMatrix(1, colNumber, QStringLiteral(" 1"));
 
-    grid.setColWidth(colQuantity, 1000);
     grid.setColWidth(colNumber, grid.ColWidth(colDescription) / 3 + 50);
     const int codeWidth = 2 * grid.ColWidth(colNumber) - 300;
     grid.setColWidth(colDept, codeWidth);
@@ -278,12 +280,10 @@ void frmCharge::InitEntryGrid()
         grid.setColWidth(colDescription, grid.ColWidth(colDescription) - 1000);
     }
 
-    grid.setRow(1);
-    grid.setCol(1);
     grid.setRowHeightMin(grid.RowHeight(1));
     grid.show();
 
-    txtEntry->setMaxLength(ColumnMaxLength[1]);
+    txtEntry->setMaxLength(m_entry->column(colDept).maxLength);
     ShowColumnPrompt(1, 1);
 
     mshflexList->setEnabled(false);
@@ -299,11 +299,7 @@ bool frmCharge::IsPackageRow(int row) const
 
 bool frmCharge::IsLockedColumn(int col) const
 {
-    for (int i = 0; i <= 5; ++i) {
-        if (LockedColumns[i] == col)
-            return true;
-    }
-    return false;
+    return m_entry->isLocked(col);
 }
 
 void frmCharge::mshflexEntry_EnterCell()
@@ -326,17 +322,15 @@ void frmCharge::enterCell()
         return;
     if (settings.DontMixPackages() && IsPackageRow(1))
         return;
-    LockedColumns[1] = colDescription;
-    LockedColumns[2] = colAmount;
     // Doctors' fees, services without a fixed rate, and hospitals that let
     // nurses edit amounts open the unit price.
     const bool priceOpen = grid.TextMatrix(row, colDept) == QStringLiteral("MD")
                            || grid.TextMatrix(row, colFixedRate) == QStringLiteral("N") || modStart::IsAllowEditAmount;
-    LockedColumns[3] = priceOpen ? 0 : colUnitPrice;
+    m_entry->setLocked(colUnitPrice, !priceOpen);
     // The box serves columns 1 to 6 only; the others are the save's.
-    if (col < 0 || col >= int(ColumnMaxLength.size()))
+    if (col < 0 || col > colLocation)
         return;
-    txtEntry->setMaxLength(ColumnMaxLength[col] > 0 ? ColumnMaxLength[col] : 32767);
+    txtGotFocus(col);
     txtEntry->setText(grid.TextMatrix(row, col));
     txtEntry->selectAll();
     ShowColumnPrompt(col, row);
@@ -353,27 +347,11 @@ void frmCharge::ShowColumnPrompt(int col, int row)
             return;
         if (grid.TextMatrix(row, colDescription).isEmpty() && col > colDescription)
             return;
-        switch (col) {
-        case colDept:
-            lblMessage->setText(QStringLiteral("Enter Department Code."));
-            break;
-        case colItem:
-            lblMessage->setText(
-                QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key"));
-            break;
-        case colQuantity:
-            lblMessage->setText(QStringLiteral("Enter quantity to charge."));
-            break;
-        case colUnitPrice:
-            lblMessage->setText(QStringLiteral("Enter unit price."));
-            break;
-        default:
-            break;
-        }
+        const QString prompt = m_entry->prompt(col);
+        if (!prompt.isEmpty())
+            lblMessage->setText(prompt);
         // The box over the cell, just inside its lines; a column the grid
         // does not show (prices hidden from nurses) gets no box.
-        m_entry->setLockedColumns({});
-        m_entry->setMaxLength(col, ColumnMaxLength.at(qBound(0, col, 7)));
         m_entry->place(row, col);
     }
     txtEntry->setText(grid.TextMatrix(row, col));
@@ -382,10 +360,7 @@ void frmCharge::ShowColumnPrompt(int col, int row)
 
 void frmCharge::mshflexEntry_LeaveCell()
 {
-    m_entry->hide();
-    const int row = mshflexEntry->Row();
-    if (mshflexEntry->Col() < 8 && IsEntryRowComplete(row))
-        AddEntryRowIfComplete(row);
+    m_entry->leaveCell(colARCode);
 }
 
 bool frmCharge::IsEntryRowComplete(int row) const
@@ -406,53 +381,22 @@ bool frmCharge::IsEntryRowComplete(int row) const
 
 void frmCharge::AddEntryRowIfComplete(int row)
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const bool complete = grid.Rows() <= 2 ? IsEntryRowComplete(row)
-                                           : IsEntryRowComplete(grid.Rows() - 1) && IsEntryRowComplete(row);
-    if (!complete)
-        return;
-    grid.AddItem(QString());
-    grid.setTopRow(grid.Rows() - 1);
-    renumberRows();
-}
-
-void frmCharge::renumberRows()
-{
-    for (int row = 1; row < mshflexEntry->Rows(); ++row)
-        mshflexEntry->setTextMatrix(row, colNumber, QString::number(row));
+    m_entry->addRowIfComplete(row);
 }
 
 bool frmCharge::EntryRowHasData(int row) const
 {
-    for (int col = 1; col < mshflexEntry->Cols(); ++col) {
-        if (!mshflexEntry->TextMatrix(row, col).trimmed().isEmpty())
-            return true;
-    }
-    return false;
+    return m_entry->hasData(row);
 }
 
 void frmCharge::DeleteEntryRow()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
-    if (!EntryRowHasData(row)) {
-        ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation,
-                   kNotification);
+    const int row = mshflexEntry->Row();
+    if (!m_entry->confirmDelete(row, mshflexEntry->TextMatrix(row, colDescription)))
         return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete ") + grid.TextMatrix(row, colDescription) + u'?',
-                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-        == ui::vbNo)
-        return;
-    if (grid.Rows() < 3) {
-        txtEntry->clear();
-        grid.blankRow(row, 1);
-    } else {
-        grid.RemoveItem(row);
-        txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
-    }
+    m_entry->deleteRow(row, colDept);
     txtEntry->hide();
-    renumberRows();
+    m_entry->renumber();
 }
 
 // ---- The other controls.
@@ -511,9 +455,7 @@ void frmCharge::Command1_Click(int index)
         DeleteEntryRow();
         break;
     case 5:
-        if (ui::MsgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-            == ui::vbYes)
+        if (ui::EntryGrid::confirmIgnoreAll())
             InitEntryGrid();
         break;
     default:

@@ -38,6 +38,7 @@ class clsPatientSearch;
 struct clsRates;
 
 namespace ui {
+class EntryGrid;
 class FlexGrid;
 class GridEntry;
 class ListView;
@@ -111,9 +112,6 @@ public:
     ui::FlexGrid *mshflexPackageItems = nullptr;
 
     // ---- Form-level state, as long as the form object.
-    std::array<int, 8> LockedColumns{};
-    std::array<int, 8> ColumnMaxLength{};
-    std::array<bool, 8> NumericColumns{};
     bool ChargeListExpanded = false;
     /// The inventory switch 89, read afresh at every opening.
     bool InventorySwitch89 = false;
@@ -132,7 +130,7 @@ public:
     bool IsPackageRow(int row) const;
     /// The entry box's rules for the current column; the quantity and
     /// price steps build on it.
-    ui::GridEntry &entry() const { return *m_entry; }
+    ui::GridEntry &entry() const;
 
     // ---- Typing into the entry box (Enter runs the current column's step).
     void txtEntry_GotFocus();
@@ -251,8 +249,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void renumberRows();
     void enterCell();
+    /// The box's maximum length follows the column.
+    void txtGotFocus(int col);
 
     // The steps of the Enter key, by column; each answers whether the
     // typed value was accepted, so that the cursor moves on.
@@ -313,5 +312,5 @@ private:
     bool m_receivableMode = false;
     QString m_deptCode;
     PatientInWork m_patient;
-    ui::GridEntry *m_entry = nullptr;
+    ui::EntryGrid *m_entry = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
@@ -78,20 +79,25 @@ bool frmCharge::eventFilter(QObject *watched, QEvent *event)
 void frmCharge::txtEntry_GotFocus()
 {
     const int col = mshflexEntry->Col();
-    if (col >= 0 && col < int(ColumnMaxLength.size()))
-        txtEntry->setMaxLength(ColumnMaxLength[col] > 0 ? ColumnMaxLength[col] : 32767);
+    if (col >= 0 && col <= colLocation)
+        txtGotFocus(col);
+}
+
+void frmCharge::txtGotFocus(int col)
+{
+    const int length = m_entry->column(col).maxLength;
+    txtEntry->setMaxLength(length > 0 ? length : 32767);
+}
+
+ui::GridEntry &frmCharge::entry() const
+{
+    return m_entry->entry();
 }
 
 void frmCharge::txtEntry_KeyPress(int &keyAscii)
 {
-    const int col = mshflexEntry->Col();
-    if (col >= 0 && col < int(NumericColumns.size()) && NumericColumns[col]) {
-        // Quantities and prices: digits and the point only.
-        if (keyAscii != 8 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9'))
-            keyAscii = 0;
-        return;
-    }
-    keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
+    // Quantities and prices: digits and the point only; the rest in capitals.
+    m_entry->filterKeyPress(keyAscii);
 }
 
 void frmCharge::txtEntry_KeyDown(int &keyCode, int)
@@ -110,9 +116,7 @@ void frmCharge::txtEntry_KeyDown(int &keyCode, int)
     const int col = grid.Col();
     // A lookup that fails leaves the row as it was before Enter and every
     // other row untouched; the nurse is told and may try again.
-    QStringList before;
-    for (int c = 0; c < grid.Cols(); ++c)
-        before << grid.TextMatrix(row, c);
+    const ui::EntryGrid::RowTexts before = m_entry->keep(row);
     try {
         bool accepted = false;
         switch (col) {
@@ -135,10 +139,7 @@ void frmCharge::txtEntry_KeyDown(int &keyCode, int)
         if (accepted)
             acceptedPath(col);
     } catch (const std::exception &error) {
-        if (row < grid.Rows()) {
-            for (int c = 0; c < before.size(); ++c)
-                grid.setTextMatrix(row, c, before[c]);
-        }
+        m_entry->restore(before, false);
         modStart::ShowError(error);
     }
 }

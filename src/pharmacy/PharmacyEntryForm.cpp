@@ -20,6 +20,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -53,28 +54,36 @@ struct Antibiotic
     QDateTime day1;
 };
 
-QString prompt(int col)
-{
-    switch (col) {
-    case PharmacyEntryForm::colCode:
-        return QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>.");
-    case PharmacyEntryForm::colFrequency:
-        return QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.");
-    case PharmacyEntryForm::colQuantity:
-        return QStringLiteral("Type Quantity to request then Press <Enter>.");
-    case PharmacyEntryForm::colRemarks:
-        return QStringLiteral("Type additional remarks and then press <Enter>.");
-    case PharmacyEntryForm::colStat:
-        return QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.");
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
-PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &caption, QWidget *parent)
-    : ui::Form(parent)
+ui::EntryColumns pharmacyEntryTable(const PharmacyColumns &c)
+{
+    // Caption, width, locked, length, number rule, capitals, prompt, completes.
+    using ui::EntryNumber;
+    return {
+        {c.number, QStringLiteral("<# "), 0, true, 0},
+        {c.code, QStringLiteral("<Code "), 800, false, 50, EntryNumber::None, true,
+         QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
+        {c.description, QStringLiteral("<Item Description    "), 4900, true, 35},
+        {c.frequency, QStringLiteral("<Freq.  "), 800, false, 8, EntryNumber::None, true,
+         QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
+        {c.quantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
+         QStringLiteral("Type Quantity to request then Press <Enter>."), true},
+        {c.amount, QStringLiteral("<Amount "), 800, true, 3, EntryNumber::Fraction, true, {}, true},
+        {c.remarks, QStringLiteral("<Remarks    "), 2200, false, 1000, EntryNumber::None, true,
+         QStringLiteral("Type additional remarks and then press <Enter>.")},
+        // The generic flag takes the caption the STAT column had before the
+        // hospital's STAT column was added; it is never shown.
+        {c.generic, QStringLiteral("<STAT"), 1, true, 0},
+        {c.unitPrice, {}, 1, true, 0},
+        {c.stat, QStringLiteral("STAT"), 600, false, 1, EntryNumber::None, true,
+         QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.")},
+    };
+}
+
+PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &caption, const PharmacyColumns &columns,
+                                     QWidget *parent)
+    : ui::EntryForm(parent), Columns(columns)
 {
     setObjectName(formName);
     setWindowTitle(caption);
@@ -112,39 +121,22 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
         lvwDepartments,
     }.attachTo(this);
 
-    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
-    m_entry->setNumberRows(false);
-    // A row without a description takes typing in its Code cell only (and in
-    // its description too when its code is "00").
+    makeEntry(pharmacyEntryTable(Columns), Columns.generic);
+    // The code "00" opens every column of its row. A row without a
+    // description takes typing in its Code cell only (and in its description
+    // too when its code is "00").
+    m_entry->setUnlockCode(Columns.code, QStringLiteral("00"));
     m_entry->setCanPlace([this](int row, int col) {
-        return !IsLockedColumn(col) &&
-               (col <= colDescription || !mshflexEntry->TextMatrix(row, colDescription).trimmed().isEmpty());
+        return col <= Columns.description || !mshflexEntry->TextMatrix(row, Columns.description).trimmed().isEmpty();
     });
-    ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &PharmacyEntryForm::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &PharmacyEntryForm::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &PharmacyEntryForm::mshflexEntry_LeaveCell);
-    ui::KeyHook *entryKeys = ui::KeyHook::on(txtEntry);
-    ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &PharmacyEntryForm::txtEntry_KeyDown);
-    ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &PharmacyEntryForm::txtEntry_KeyPress);
-    ui::connect(txtEntry, &QLineEdit::textChanged, this, [this] {
-        const QString text = prompt(mshflexEntry->Col());
-        if (!text.isEmpty())
-            lblMessage->setText(text);
-    }, "PharmacyEntryForm.txtEntry_Change");
+    m_entry->connectHandlers(this, &PharmacyEntryForm::mshflexEntry_EnterCell, &PharmacyEntryForm::mshflexEntry_LeaveCell,
+                             &PharmacyEntryForm::txtEntry_KeyDown, &PharmacyEntryForm::txtEntry_KeyPress);
+    m_entry->promptOnTyping(lblMessage, QStringLiteral("PharmacyEntryForm.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("PharmacyEntryForm.cmdMedOption_Click"));
     ui::connect(cmdZPackage, &QPushButton::clicked, this, &PharmacyEntryForm::cmdZPackage_Click);
-    // F3 deletes the current line wherever the focus is; an apostrophe never
-    // reaches a box.
-    ui::KeyHook *keys = ui::KeyHook::preview(this);
-    keys->setSwallowApostrophe(true);
-    connect(keys, &ui::KeyHook::KeyDown, this, [this](int &key, int) {
-        if (key != Qt::Key_F3)
-            return;
-        key = 0;
-        ui::guard(QStringLiteral("PharmacyEntryForm.Form_KeyDown"), [this] { cmdMedOption_Click(2); });
-    });
+    ui::EntryGrid::previewKeys(this, QStringLiteral("PharmacyEntryForm.Form_KeyDown"), [this] { cmdMedOption_Click(2); });
     ui::connect(this, &ui::Form::Load, this, &PharmacyEntryForm::Form_Load);
 }
 
@@ -163,15 +155,11 @@ void PharmacyEntryForm::setHospNum(const QString &hospNum)
 void PharmacyEntryForm::Form_Load()
 {
     InventorySwitch89 = modStart::GetInventorySwitch89();
-    ColumnMaxLength = {0, 50, 35, 8, 3, 3, 1000, 0, 0, 1};
-    LockedColumns = {0, 2, 5, 7, 8, 0, modStart::PHQtyBaseFrequency ? int(colQuantity) : 0, 0, 0, 0};
-    for (int col = 0; col < ColumnMaxLength.size(); ++col)
-        m_entry->setMaxLength(col, ColumnMaxLength[col]);
-    m_entry->setNumeric(colQuantity, true);
-    m_entry->setNumeric(colAmount, true);
+    // Where the dosage gives the quantity, the nurse never types it.
+    m_entry->setLocked(Columns.quantity, modStart::PHQtyBaseFrequency);
+    m_entry->setLocked(Columns.stat, false);
     modStart::RequestingDoctorCode.clear();
     modStart::RequestingDoctorName.clear();
-    LineCounter = 1;
 
     cmdMedOption[0]->setText(modStart::PrintPHCSRequest ? QStringLiteral("Save/&Print") : QStringLiteral("&Save"));
     // The named settings are read afresh, so a changed one counts at the
@@ -181,79 +169,24 @@ void PharmacyEntryForm::Form_Load()
     cmdZPackage->setVisible(settings.ShowZPackage());
 
     ui::FlexGrid &grid = *mshflexEntry;
-    grid.Clear();
-    grid.setCols(8);
-    grid.setRows(2);
-    grid.setFormatString(QStringLiteral("<# |<Code |<Item Description    |<Freq.  |<Quantity|<Amount |<Remarks    |<STAT"));
-    grid.setCols(10);
-    grid.setTextMatrix(1, colNumber, QStringLiteral("1"));
-    for (const auto &[col, width] : {std::pair{0, 0}, {1, 800}, {2, 4900}, {3, 800}, {4, 1000}})
-        grid.setColWidth(col, width);
-    grid.setColWidth(colAmount, !settings.HideCSPHRequestAmt() && modStart::IsShowAmount ? 800 : 0);
-    grid.setColWidth(colRemarks, 2200);
-    grid.setColWidth(colGeneric, 1);
-    grid.setColWidth(colUnitPrice, 1);
-    const bool statHidden = settings.HidePHCSSTATCol();
-    grid.setTextMatrix(0, colStat, statHidden ? QString() : QStringLiteral("STAT"));
-    grid.setColWidth(colStat, statHidden ? 1 : 600);
-    grid.setRow(1);
-    grid.setCol(colCode);
+    m_entry->layOut(Columns.code);
+    if (settings.HideCSPHRequestAmt() || !modStart::IsShowAmount)
+        grid.setColWidth(Columns.amount, 0);
+    if (settings.HidePHCSSTATCol()) {
+        grid.setTextMatrix(0, Columns.stat, QString());
+        grid.setColWidth(Columns.stat, 1);
+    }
 
     lblMessage->setText(QStringLiteral("Type Item Code or first 4 letters of Item Name then press <Enter>."));
-    PositionEntryBox(colCode, 1);
+    PositionEntryBox(Columns.code, 1);
     ZPackagePatient = settings.CheckZPDFirstPackage() && modStart::IsZPackagePatient(m_hospNum);
 }
 
 // ---- The entry box and the current cell
 
-bool PharmacyEntryForm::IsLockedColumn(int col) const
-{
-    // The code "00" opens every column of its row.
-    if (mshflexEntry->TextMatrix(mshflexEntry->Row(), colCode) == QLatin1String("00"))
-        return false;
-    for (int i = 0; i <= 6 && i < LockedColumns.size(); ++i) {
-        if (LockedColumns[i] == col)
-            return true;
-    }
-    return false;
-}
-
-void PharmacyEntryForm::PositionEntryBox(int col, int row)
-{
-    m_entry->place(row, col);
-}
-
-void PharmacyEntryForm::mshflexEntry_EnterCell()
-{
-    PositionEntryBox(mshflexEntry->Col(), mshflexEntry->Row());
-}
-
-void PharmacyEntryForm::mshflexEntry_LeaveCell()
-{
-    m_entry->hide();
-    const int row = mshflexEntry->Row();
-    if (mshflexEntry->Col() < colGeneric && IsEntryRowComplete(row))
-        AddEntryRowIfComplete(row);
-}
-
-bool PharmacyEntryForm::IsEntryRowComplete(int row) const
-{
-    return pharmacyEntry::cellsFilled(*mshflexEntry, row, {colCode, colFrequency, colQuantity, colAmount});
-}
-
-bool PharmacyEntryForm::EntryRowHasData(int row) const
-{
-    return pharmacyEntry::rowHasData(*mshflexEntry, row);
-}
-
-void PharmacyEntryForm::AddEntryRowIfComplete(int row)
-{
-    pharmacyEntry::addRowIfComplete(*mshflexEntry, row, [this](int r) { return IsEntryRowComplete(r); }, LineCounter);
-}
-
 double PharmacyEntryForm::SumEntryAmounts() const
 {
-    return pharmacyEntry::sumColumn(*mshflexEntry, colAmount);
+    return m_entry->sum(Columns.amount, lookups::leadingNumber);
 }
 
 bool PharmacyEntryForm::CheckUnadministeredMedicines(const QString &itemCode)
@@ -277,7 +210,7 @@ void PharmacyEntryForm::cmdZPackage_Click()
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     for (int row = 1; row < mshflexEntry->Rows(); ++row) {
-        if (!mshflexEntry->TextMatrix(row, colDescription).trimmed().isEmpty()) {
+        if (!mshflexEntry->TextMatrix(row, Columns.description).trimmed().isEmpty()) {
             tell(QStringLiteral("Please don't mix Z-package items with regular items."), ui::vbInformation);
             return;
         }
@@ -286,22 +219,6 @@ void PharmacyEntryForm::cmdZPackage_Click()
 
 // ---- Keys of the entry box
 
-QString PharmacyEntryForm::defaultStat() const
-{
-    return modStart::CashBasisBypassApproved ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
-void PharmacyEntryForm::txtEntry_KeyPress(int &keyAscii)
-{
-    const int col = mshflexEntry->Col();
-    if (col == colQuantity || col == colAmount) {
-        if (keyAscii != 0 && keyAscii != 8 && keyAscii != 46 && keyAscii != 47 && (keyAscii < 48 || keyAscii > 57))
-            keyAscii = 0;
-        return;
-    }
-    keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
-}
-
 void PharmacyEntryForm::commonTail()
 {
     mshflexEntry_EnterCell();
@@ -309,88 +226,45 @@ void PharmacyEntryForm::commonTail()
 
 void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
 {
-    static const QList<int> handled{Qt::Key_Return, Qt::Key_Enter, Qt::Key_End, Qt::Key_Home,
-                                    Qt::Key_Left,   Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down};
-    if (!handled.contains(keyCode))
-        return;
-    const int key = keyCode;
-    keyCode = 0;
-    // With a supervisor's bypass every line is STAT and the flag takes no typing.
-    if (!modStart::Parameters().HidePHCSSTATCol())
-        LockedColumns[5] = modStart::CashBasisBypassApproved ? int(colStat) : int(colUnitPrice);
+    // With a supervisor's bypass every line is STAT and the flag takes no
+    // typing.
+    if (ui::EntryGrid::takesKey(keyCode) && !modStart::Parameters().HidePHCSSTATCol())
+        m_entry->setLocked(Columns.stat, modStart::CashBasisBypassApproved);
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const int col = grid.Col();
-    switch (key) {
-    case Qt::Key_Home:
-        for (int c = col - 1; c >= colCode; --c) {
-            if (!IsLockedColumn(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
-    case Qt::Key_End:
-        for (int c = col + 1; c < grid.Cols() - 3; ++c) {
-            if (!IsLockedColumn(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
-    case Qt::Key_Up:
-        if (row > 1)
-            grid.setRow(row - 1);
-        break;
-    case Qt::Key_Down:
-        if (row < grid.Rows() - 1)
-            grid.setRow(row + 1);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        break;
-    default: {
-        // A failure is told and leaves the line as it was before Enter.
-        QStringList before;
-        for (int c = 0; c < grid.Cols(); ++c)
-            before << grid.TextMatrix(row, c);
-        const int rowsBefore = grid.Rows();
-        try {
-            bool go = true;
-            switch (col) {
-            case colCode:
-                go = codeStep();
-                break;
-            case colDescription:
-            case colRemarks:
-                grid.setTextMatrix(row, col, txtEntry->text());
-                break;
-            case colFrequency:
-                go = dosageStep();
-                break;
-            case colQuantity:
-                go = quantityStep();
-                break;
-            case colStat:
-                go = statStep();
-                break;
-            default:
-                break;
-            }
-            if (!go)
-                return;
-            afterEnter(col);
-        } catch (const std::exception &error) {
-            if (grid.Rows() == rowsBefore && row < grid.Rows()) {
-                for (int c = 0; c < before.size(); ++c)
-                    grid.setTextMatrix(row, c, before[c]);
-            }
-            modStart::ShowError(error, QString(), QString());
-        }
+    // End stops at the remarks: the columns after it are the save's.
+    switch (m_entry->keyDown(keyCode, Columns.code, Columns.remarks)) {
+    case ui::EntryGrid::Key::Other:
         return;
+    case ui::EntryGrid::Key::Moved:
+    case ui::EntryGrid::Key::Sideways:
+        commonTail();
+        return;
+    case ui::EntryGrid::Key::Enter:
+        break;
     }
+    // A failure is told and leaves the line as it was before Enter.
+    const ui::EntryGrid::RowTexts before = m_entry->keep(row);
+    try {
+        bool go = true;
+        if (col == Columns.code)
+            go = codeStep();
+        else if (col == Columns.description || col == Columns.remarks)
+            grid.setTextMatrix(row, col, txtEntry->text());
+        else if (col == Columns.frequency)
+            go = dosageStep();
+        else if (col == Columns.quantity)
+            go = quantityStep();
+        else if (col == Columns.stat)
+            go = statStep();
+        if (!go)
+            return;
+        afterEnter(col);
+    } catch (const std::exception &error) {
+        m_entry->restore(before, true);
+        modStart::ShowError(error, QString(), QString());
     }
-    commonTail();
 }
 
 void PharmacyEntryForm::afterEnter(int col)
@@ -398,35 +272,24 @@ void PharmacyEntryForm::afterEnter(int col)
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const bool statTyped = !modStart::Parameters().HidePHCSSTATCol() && !modStart::CashBasisBypassApproved;
-    const int last = statTyped ? int(colStat) : int(colRemarks);
-    if (col < (statTyped ? 10 : 7) && IsEntryRowComplete(row))
+    const int last = statTyped ? Columns.stat : Columns.remarks;
+    if (col <= last && IsEntryRowComplete(row))
         AddEntryRowIfComplete(row);
     if (col == last) {
         if (row < grid.Rows() - 1)
             grid.setRow(row + 1);
-        grid.setCol(colCode);
+        grid.setCol(Columns.code);
     } else {
-        for (int c = col + 1; c < grid.Cols(); ++c) {
-            if (!IsLockedColumn(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
+        const int next = m_entry->nextOpenColumn(col, grid.Cols() - 1);
+        if (next >= 0)
+            grid.setCol(next);
     }
     commonTail();
 }
 
 void PharmacyEntryForm::ClearEntryRow()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    txtEntry->clear();
-    const int row = grid.Row();
-    if (row != grid.Rows() - 1 && grid.Rows() > 2)
-        grid.RemoveItem(row);
-    else
-        grid.blankRow(row, colCode, colStat);
-    grid.setRow(grid.Rows() - 1);
-    grid.setCol(colCode);
+    m_entry->discardRow(Columns.code);
     mshflexEntry_EnterCell();
 }
 
@@ -450,12 +313,10 @@ double PharmacyEntryForm::MedicineUnitPrice(const QString &code, double sellingP
 
 bool PharmacyEntryForm::codeStep()
 {
+    if (m_entry->takeUnlockCode())
+        return true;
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    if (txtEntry->text().trimmed() == QLatin1String("00")) {
-        txtEntry->clear();
-        return true;
-    }
     QString code = txtEntry->text();
     const double typed = lookups::leadingNumber(code);
     const bool byName = !(typed > 0 && lookups::numberText(typed) == code);
@@ -511,7 +372,7 @@ bool PharmacyEntryForm::codeStep()
         }
         code = drug.DrugCode();
         txtEntry->setText(code);
-        if (pharmacyEntry::isItemInOtherRow(grid, colCode, code, row)) {
+        if (m_entry->isItemInOtherRow(Columns.code, code, row)) {
             tell(QStringLiteral("Can't request the same medicine. Please check previous requests."), ui::vbInformation);
             ClearEntryRow();
             return false;
@@ -535,7 +396,7 @@ bool PharmacyEntryForm::codeStep()
         if (kind == Kind::Brand && !byName)
             ClearEntryRow();
         else
-            grid.blankRow(row, colCode, colStat);
+            grid.blankRow(row, Columns.code, Columns.stat);
         return false;
     }
     if (settings.CheckPNF() && !code.isEmpty() && !modStart::IsPNFItem(code) && modStart::IsCF4Required(m_idNum)) {
@@ -550,33 +411,33 @@ bool PharmacyEntryForm::codeStep()
 
     // The line.
     const QString dosage = settings.DefaultDosage();
-    grid.setTextMatrix(row, colCode, code);
+    grid.setTextMatrix(row, Columns.code, code);
     if (kind == Kind::Generic) {
-        grid.setTextMatrix(row, colDescription, drug.Generic().GenericName() + QLatin1Char('(') +
+        grid.setTextMatrix(row, Columns.description, drug.Generic().GenericName() + QLatin1Char('(') +
                                                     drug.Generic().ClassificationName() + QLatin1Char(')'));
-        grid.setTextMatrix(row, colFrequency, dosage);
-        grid.setTextMatrix(row, colAmount, QStringLiteral("0"));
-        grid.setTextMatrix(row, colUnitPrice, QStringLiteral("0"));
-        grid.setTextMatrix(row, colGeneric, QStringLiteral("1"));
-        grid.setTextMatrix(row, colStat, defaultStat());
+        grid.setTextMatrix(row, Columns.frequency, dosage);
+        grid.setTextMatrix(row, Columns.amount, QStringLiteral("0"));
+        grid.setTextMatrix(row, Columns.unitPrice, QStringLiteral("0"));
+        grid.setTextMatrix(row, Columns.generic, QStringLiteral("1"));
+        grid.setTextMatrix(row, Columns.stat, pharmacyEntry::defaultStat());
     } else {
         const QString description = modStart::AppendDrugDescCharge
                                         ? drug.Generic().GenericName() + QStringLiteral(" (") + drug.DrugName() +
                                               QStringLiteral(") ") + drug.Description()
                                         : drug.DrugName();
-        grid.setTextMatrix(row, colDescription, description);
-        grid.setTextMatrix(row, colFrequency, dosage);
+        grid.setTextMatrix(row, Columns.description, description);
+        grid.setTextMatrix(row, Columns.frequency, dosage);
         if (kind == Kind::Brand)
-            grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
+            grid.setTextMatrix(row, Columns.quantity, QStringLiteral("1"));
         else
-            grid.setTextMatrix(row, colGeneric, QStringLiteral("0"));
-        grid.setTextMatrix(row, colStat, defaultStat());
+            grid.setTextMatrix(row, Columns.generic, QStringLiteral("0"));
+        grid.setTextMatrix(row, Columns.stat, pharmacyEntry::defaultStat());
         const QString price = lookups::numberText(
             MedicineUnitPrice(code, drug.Invent().SellingPriceIn, !(kind == Kind::Brand && byName)));
-        grid.setTextMatrix(row, colUnitPrice, price);
+        grid.setTextMatrix(row, Columns.unitPrice, price);
         // The amount is the line's quantity (one, or none yet) times the price.
-        const double quantity = lookups::leadingNumber(grid.TextMatrix(row, colQuantity));
-        grid.setTextMatrix(row, colAmount,
+        const double quantity = lookups::leadingNumber(grid.TextMatrix(row, Columns.quantity));
+        grid.setTextMatrix(row, Columns.amount,
                            kind == Kind::Brand ? lookups::numberText(quantity * lookups::leadingNumber(price)) : price);
     }
     const bool stockChecked = kind == Kind::Item || !byName;
@@ -588,7 +449,7 @@ bool PharmacyEntryForm::codeStep()
         return false;
     }
     if (stockChecked && modStart::HighAlert)
-        ShowHighAlertNotice();
+        pharmacyEntry::showHighAlertNotice(txtEntry->text());
     return true;
 }
 
@@ -603,23 +464,23 @@ bool PharmacyEntryForm::dosageStep()
         tell(QStringLiteral("Dosage code does not exist."), ui::vbInformation);
         return false;
     }
-    grid.setTextMatrix(row, colFrequency, search.DosageRecord().ResultCode);
+    grid.setTextMatrix(row, Columns.frequency, search.DosageRecord().ResultCode);
     const double frequency = search.DosageRecord().Frequency;
-    grid.setTextMatrix(row, colQuantity, lookups::numberText(frequency));
+    grid.setTextMatrix(row, Columns.quantity, lookups::numberText(frequency));
     // The quantity the dosage gives is priced like a typed one.
-    grid.setTextMatrix(row, colAmount,
-                       lookups::numberText(frequency * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
+    grid.setTextMatrix(row, Columns.amount,
+                       lookups::numberText(frequency * lookups::leadingNumber(grid.TextMatrix(row, Columns.unitPrice))));
     if (modStart::AllowZeroOnHand && modStart::Drug && frequency > modStart::Drug->Invent().StockOnHand) {
         const clsDrug &drug = *modStart::Drug;
         tell(QStringLiteral("There is no enough stock left for ") + drug.DrugName() + QStringLiteral(". Remaining stock is ") +
                  lookups::numberText(drug.Invent().StockOnHand) +
                  QStringLiteral(". The system can't process the specified item."),
              ui::vbCritical);
-        grid.setTextMatrix(row, colFrequency, QString());
-        grid.setTextMatrix(row, colQuantity, QString());
+        grid.setTextMatrix(row, Columns.frequency, QString());
+        grid.setTextMatrix(row, Columns.quantity, QString());
         txtEntry->clear();
         m_entry->hide();
-        grid.setCol(colFrequency);
+        grid.setCol(Columns.frequency);
         mshflexEntry_EnterCell();
         return false;
     }
@@ -632,23 +493,20 @@ bool PharmacyEntryForm::quantityStep()
     const int row = grid.Row();
     const QString typed = txtEntry->text();
     const double value = lookups::leadingNumber(typed);
-    std::optional<double> onHand;
-    if (modStart::AllowZeroOnHand && modStart::Drug)
-        onHand = modStart::Drug->Invent().StockOnHand;
-    const lookups::QuantityCheck check = lookups::checkQuantity(typed, true, onHand);
+    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed);
     if (check.fault == lookups::QuantityCheck::BeyondStock)
-        grid.setTextMatrix(row, colQuantity, QString());
+        grid.setTextMatrix(row, Columns.quantity, QString());
     if (!check.accepted()) {
         tell(check.message, ui::vbInformation);
         txtEntry->clear();
         m_entry->hide();
-        grid.setCol(colQuantity);
+        grid.setCol(Columns.quantity);
         mshflexEntry_EnterCell();
         txtEntry->clear();
         return false;
     }
-    grid.setTextMatrix(row, colQuantity, typed);
-    grid.setTextMatrix(row, colAmount, lookups::numberText(lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice)) * value));
+    grid.setTextMatrix(row, Columns.quantity, typed);
+    grid.setTextMatrix(row, Columns.amount, lookups::numberText(lookups::leadingNumber(grid.TextMatrix(row, Columns.unitPrice)) * value));
     return true;
 }
 
@@ -657,37 +515,11 @@ bool PharmacyEntryForm::statStep()
     const QString typed = txtEntry->text().trimmed().toUpper();
     if (typed != QLatin1String("Y") && typed != QLatin1String("N")) {
         tell(QStringLiteral("Invalid entry. Please enter <Y> STAT and <N> Non STAT."), ui::vbInformation);
-        mshflexEntry->setTextMatrix(mshflexEntry->Row(), colStat, defaultStat());
+        mshflexEntry->setTextMatrix(mshflexEntry->Row(), Columns.stat, pharmacyEntry::defaultStat());
         return false;
     }
-    mshflexEntry->setTextMatrix(mshflexEntry->Row(), colStat, txtEntry->text());
+    mshflexEntry->setTextMatrix(mshflexEntry->Row(), Columns.stat, txtEntry->text());
     return true;
-}
-
-void PharmacyEntryForm::ShowHighAlertNotice()
-{
-    const db::Recordset flags =
-        db::shared().callProcedure(QStringLiteral("INVENTORY..CheckHAlertRefrigerated"), {txtEntry->text()});
-    if (flags.eof())
-        return;
-    const bool highAlert = lookups::toBoolean(flags.field(QStringLiteral("HighAlert")));
-    const bool refrigerated = lookups::toBoolean(flags.field(QStringLiteral("Refrigerated")));
-    QString text;
-    if (highAlert && refrigerated)
-        text = QStringLiteral("ITEM IS TAGGED AS HIGH ALERT AND REFRIGERATED!");
-    else if (highAlert)
-        text = QStringLiteral("ITEM IS TAGGED AS HIGH ALERT!");
-    else if (refrigerated)
-        text = QStringLiteral("ITEM IS TAGGED AS REFRIGERATED!");
-    if (text.isEmpty())
-        return;
-    // The shared message box, made a one-button notice for this showing.
-    frmMessage notice;
-    notice.cmdOption[1]->setText(QStringLiteral("OK"));
-    notice.cmdOption[0]->hide();
-    notice.lblMessage->setText(text);
-    notice.lblMessage->setAlignment(Qt::AlignCenter);
-    ui::showModal(notice);
 }
 
 void PharmacyEntryForm::ShowZPackageNotice()
@@ -702,49 +534,14 @@ void PharmacyEntryForm::ShowZPackageNotice()
 
 void PharmacyEntryForm::cmdMedOption_Click(int index)
 {
-    // One trap for the three buttons: the nurse is told, the grid stays and a
-    // begun save has been rolled back.
-    try {
-        switch (index) {
-        case 0:
-            SaveRequests();
-            break;
-        case 1:
-            ui::Forms::Unload(this);
-            break;
-        case 2:
-            DeleteEntryRow();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception &error) {
-        ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()), ui::vbOKOnly);
-    }
+    pharmacyEntry::runMedOption(*this, index, [this] { SaveRequests(); }, [this] { DeleteEntryRow(); });
 }
 
 void PharmacyEntryForm::DeleteEntryRow()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
-    if (!EntryRowHasData(row)) {
-        tell(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete ") + grid.TextMatrix(row, colDescription) + QLatin1Char('?'),
-                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-        return;
-    if (grid.Rows() > 2) {
-        grid.RemoveItem(row);
-        txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
-    } else {
-        grid.blankRow(row, colCode, grid.Cols() - 1);
-        txtEntry->clear();
-    }
-    m_entry->hide();
-    for (int r = 1; r < grid.Rows(); ++r)
-        grid.setTextMatrix(r, colNumber, QString::number(r));
-    --LineCounter;
+    const int row = mshflexEntry->Row();
+    if (m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, Columns.description), Columns.code))
+        m_entry->hide();
 }
 
 bool PharmacyEntryForm::refusedBeforeSave()
@@ -764,17 +561,17 @@ bool PharmacyEntryForm::refusedBeforeSave()
              ui::vbCritical);
         return true;
     }
-    if (grid.TextMatrix(1, colDescription).trimmed().isEmpty()) {
+    if (grid.TextMatrix(1, Columns.description).trimmed().isEmpty()) {
         tell(QStringLiteral("Please enter medicines to request."), ui::vbInformation);
         return true;
     }
     for (int row = 1; row < grid.Rows(); ++row) {
-        const QString description = grid.TextMatrix(row, colDescription);
-        if (grid.TextMatrix(row, colFrequency).trimmed().isEmpty() && !description.trimmed().isEmpty()) {
+        const QString description = grid.TextMatrix(row, Columns.description);
+        if (grid.TextMatrix(row, Columns.frequency).trimmed().isEmpty() && !description.trimmed().isEmpty()) {
             tell(QStringLiteral("Please provide dosage for ") + description + QLatin1Char('.'), ui::vbInformation);
             return true;
         }
-        if (!description.isEmpty() && grid.TextMatrix(row, colQuantity).isEmpty()) {
+        if (!description.isEmpty() && grid.TextMatrix(row, Columns.quantity).isEmpty()) {
             tell(QStringLiteral("Please enter quantity to request for ") + description + QLatin1Char('.'), ui::vbInformation);
             m_entry->hide();
             return true;
@@ -782,13 +579,9 @@ bool PharmacyEntryForm::refusedBeforeSave()
     }
     // A line that never became complete (its amount missing) is named, not
     // dropped unseen.
-    const QList<int> incomplete = pharmacyEntry::incompleteRows(grid, [this](int r) { return IsEntryRowComplete(r); });
-    if (!incomplete.isEmpty()) {
-        tell(pharmacyEntry::incompleteRowsMessage(incomplete), ui::vbInformation);
+    if (m_entry->refuseIncompleteRows())
         return true;
-    }
-    if (pharmacyEntry::refusesALine(grid, [this](int r) { return IsEntryRowComplete(r); }, colCode, colQuantity,
-                                    colAmount))
+    if (pharmacyEntry::refusesALine(*m_entry, Columns.code, Columns.quantity, Columns.amount))
         return true;
     clsParameters &settings = modStart::Parameters();
     if (settings.UsePHCreditLimit() && !modStart::IsHMOPatient(m_idNum) &&
@@ -809,10 +602,10 @@ void PharmacyEntryForm::SaveRequests()
     clsParameters &settings = modStart::Parameters();
     if (settings.CheckS2LicenseForRegulatedDrugs()) {
         for (int row = 1; row < grid.Rows(); ++row) {
-            const QString code = grid.TextMatrix(row, colCode).trimmed();
+            const QString code = grid.TextMatrix(row, Columns.code).trimmed();
             if (code.isEmpty() || !modStart::CheckRegulatedDrug(code) || modStart::CheckS2License(modStart::RequestingDoctorCode))
                 continue;
-            tell(QStringLiteral("Sorry, can't save regulated drug ") + grid.TextMatrix(row, colDescription) +
+            tell(QStringLiteral("Sorry, can't save regulated drug ") + grid.TextMatrix(row, Columns.description) +
                      QStringLiteral(" because S2 License Number of Dr. ") + modStart::RequestingDoctorName +
                      QStringLiteral(" was not found.\r\n\r\nPlease contact the concerned doctor."),
                  ui::vbInformation);
@@ -844,28 +637,24 @@ void PharmacyEntryForm::SaveRequests()
         for (int row = 1; row < grid.Rows(); ++row) {
             if (!IsEntryRowComplete(row))
                 continue;
-            const QString code = grid.TextMatrix(row, colCode);
-            const QString amount = grid.TextMatrix(row, colAmount);
-            const QString quantity = grid.TextMatrix(row, colQuantity);
+            const QString code = grid.TextMatrix(row, Columns.code);
+            const QString amount = grid.TextMatrix(row, Columns.amount);
+            const QString quantity = grid.TextMatrix(row, Columns.quantity);
             const db::Recordset answer = connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                 {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code, amount,
-                 quantity, grid.TextMatrix(row, colFrequency), QStringLiteral(" "), when, QStringLiteral("PH"),
+                 quantity, grid.TextMatrix(row, Columns.frequency), QStringLiteral(" "), when, QStringLiteral("PH"),
                  modStart::RequestingDoctorCode, QStringLiteral(" "), modStart::ValidatedUserID.trimmed(),
-                 grid.TextMatrix(row, colRemarks), grid.TextMatrix(row, colDescription), modStart::StationID,
-                 grid.TextMatrix(row, colStat), grid.TextMatrix(row, colGeneric).trimmed(), QStringLiteral("0"),
+                 grid.TextMatrix(row, Columns.remarks), grid.TextMatrix(row, Columns.description), modStart::StationID,
+                 grid.TextMatrix(row, Columns.stat), grid.TextMatrix(row, Columns.generic).trimmed(), QStringLiteral("0"),
                  QStringLiteral("0"), QStringLiteral("0"), 0, modStart::RequestingDoctorName});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
             if (antimicrobial && modStart::IsAntibiotic(code.trimmed()) &&
                 modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code.trimmed(), QStringLiteral("0")))
                 antibiotics.append({code.trimmed(), requestNum, modStart::AntibioticGenericName, modStart::AntibioticDay1});
             if (!supervisor.isEmpty())
-                connection.callProcedure(
-                    QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                    {m_idNum.trimmed(), QStringLiteral("PH"), code.trimmed(), lookups::leadingNumber(amount.trimmed()),
-                     supervisor, lookups::leadingNumber(quantity.trimmed()), requestNum,
-                     modStart::TransactionReason.trimmed() +
-                         QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+                pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code, amount, supervisor,
+                                                  quantity, requestNum);
         }
         transaction.commit();
     }
@@ -881,16 +670,7 @@ void PharmacyEntryForm::SaveRequests()
 
 void PharmacyEntryForm::PrintRequestForm()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
-                             {QStringLiteral("ORIGINAL COPY"), Patient.DisplayName(), Patient.HospNum,
-                              Patient.Age + QStringLiteral("/") + Patient.Sex, QString(), Patient.Account,
-                              Patient.RoomID, modStart::ValidatedUserName, QStringLiteral("PH"), m_idNum,
-                              modStart::ValidatedUserID, false, QString()});
-        modStart::ShowReport(false, QStringLiteral("PHARMACY REQUEST FORM"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    pharmacyEntry::printRequestForm(Patient, m_idNum, QStringLiteral("PH"), QStringLiteral("PHARMACY REQUEST FORM"));
 }
 
 void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum)
@@ -938,71 +718,6 @@ void PharmacyEntryForm::ShowAntimicrobialReport(bool showGroupTree, const QStrin
 
 namespace pharmacyEntry {
 
-bool cellsFilled(const ui::FlexGrid &grid, int row, const QList<int> &columns)
-{
-    for (int col : columns) {
-        if (grid.TextMatrix(row, col).isEmpty())
-            return false;
-    }
-    return true;
-}
-
-bool rowHasData(const ui::FlexGrid &grid, int row)
-{
-    for (int col = 1; col < grid.Cols(); ++col) {
-        if (!grid.TextMatrix(row, col).trimmed().isEmpty())
-            return true;
-    }
-    return false;
-}
-
-bool addRowIfComplete(ui::FlexGrid &grid, int row, const std::function<bool(int)> &complete, int &lineCounter)
-{
-    const int last = grid.Rows() - 1;
-    const bool ready = last == 1 ? complete(row) : complete(last) && complete(row);
-    if (!ready)
-        return false;
-    ++lineCounter;
-    grid.setRows(grid.Rows() + 1);
-    grid.setTextMatrix(grid.Rows() - 1, 0, QString::number(lineCounter));
-    return true;
-}
-
-QList<int> incompleteRows(const ui::FlexGrid &grid, const std::function<bool(int)> &complete)
-{
-    QList<int> rows;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (rowHasData(grid, row) && !complete(row))
-            rows << row;
-    }
-    return rows;
-}
-
-QString incompleteRowsMessage(const QList<int> &rows)
-{
-    QStringList numbers;
-    for (int row : rows)
-        numbers << QString::number(row);
-    return QStringLiteral("Please complete or delete row(s) ") + numbers.join(QStringLiteral(", ")) + QLatin1Char('.');
-}
-
-bool isItemInOtherRow(const ui::FlexGrid &grid, int codeCol, const QString &code, int exceptRow)
-{
-    for (int row = 1; row <= grid.Rows() - 2; ++row) {
-        if (row != exceptRow && grid.TextMatrix(row, codeCol).trimmed() == code.trimmed())
-            return true;
-    }
-    return false;
-}
-
-double sumColumn(const ui::FlexGrid &grid, int col)
-{
-    double sum = 0;
-    for (int row = 1; row < grid.Rows(); ++row)
-        sum += lookups::leadingNumber(grid.TextMatrix(row, col));
-    return sum;
-}
-
 bool stationHoldsStock(const ui::ListView &departments, const QString &code)
 {
     try {
@@ -1036,6 +751,40 @@ bool isItemRestricted(const QString &code)
     }
 }
 
+void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
+                      const QString &caption)
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
+                             {QStringLiteral("ORIGINAL COPY"), patient.DisplayName(), patient.HospNum,
+                              patient.Age + QStringLiteral("/") + patient.Sex, QString(), patient.Account,
+                              patient.RoomID, modStart::ValidatedUserName, department, idNum,
+                              modStart::ValidatedUserID, false, QString()});
+        modStart::ShowReport(false, caption, false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+lookups::QuantityCheck quantityCheck(const QString &typed)
+{
+    std::optional<double> onHand;
+    if (modStart::AllowZeroOnHand && modStart::Drug)
+        onHand = modStart::Drug->Invent().StockOnHand;
+    return lookups::checkQuantity(typed, true, onHand);
+}
+
+void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
+                        const QString &code, const QString &amount, const QString &supervisor,
+                        const QString &quantity, const QString &requestNum)
+{
+    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                             {idNum.trimmed(), department, code.trimmed(), lookups::leadingNumber(amount.trimmed()),
+                              supervisor, lookups::leadingNumber(quantity.trimmed()), requestNum,
+                              modStart::TransactionReason.trimmed() +
+                                  QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+}
+
 bool isWholeQuantity(const QString &text)
 {
     // "1/2" or "1e2" would otherwise be read for their start.
@@ -1052,15 +801,15 @@ QString savedLineRefusal(const ui::FlexGrid &grid, int row, int codeCol, int qua
     if (!quantity.accepted())
         return quantity.message;
     if (!lookups::isEnteredNumber(grid.TextMatrix(row, amountCol).remove(u',')))
-        return incompleteRowsMessage({row});
+        return ui::EntryGrid::incompleteRowsMessage({row});
     return {};
 }
 
-bool refusesALine(const ui::FlexGrid &grid, const std::function<bool(int)> &complete, int codeCol, int quantityCol,
-                  int amountCol)
+bool refusesALine(const ui::EntryGrid &entry, int codeCol, int quantityCol, int amountCol)
 {
+    const ui::FlexGrid &grid = entry.grid();
     for (int row = 1; row < grid.Rows(); ++row) {
-        if (!complete(row))
+        if (!entry.isComplete(row))
             continue;
         const QString refusal = savedLineRefusal(grid, row, codeCol, quantityCol, amountCol);
         if (!refusal.isEmpty()) {
@@ -1069,6 +818,58 @@ bool refusesALine(const ui::FlexGrid &grid, const std::function<bool(int)> &comp
         }
     }
     return false;
+}
+
+void runMedOption(ui::Form &form, int index, const std::function<void()> &save, const std::function<void()> &remove)
+{
+    try {
+        switch (index) {
+        case 0:
+            save();
+            break;
+        case 1:
+            ui::Forms::Unload(&form);
+            break;
+        case 2:
+            remove();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &error) {
+        ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()), ui::vbOKOnly);
+    }
+}
+
+void showHighAlertNotice(const QString &code)
+{
+    const db::Recordset flags =
+        db::shared().callProcedure(QStringLiteral("INVENTORY..CheckHAlertRefrigerated"), {code});
+    if (flags.eof())
+        return;
+    const bool highAlert = lookups::toBoolean(flags.field(QStringLiteral("HighAlert")));
+    const bool refrigerated = lookups::toBoolean(flags.field(QStringLiteral("Refrigerated")));
+    QString text;
+    if (highAlert && refrigerated)
+        text = QStringLiteral("ITEM IS TAGGED AS HIGH ALERT AND REFRIGERATED!");
+    else if (highAlert)
+        text = QStringLiteral("ITEM IS TAGGED AS HIGH ALERT!");
+    else if (refrigerated)
+        text = QStringLiteral("ITEM IS TAGGED AS REFRIGERATED!");
+    if (text.isEmpty())
+        return;
+    // The shared message box, made a one-button notice for this showing.
+    frmMessage notice;
+    notice.cmdOption[1]->setText(QStringLiteral("OK"));
+    notice.cmdOption[0]->hide();
+    notice.lblMessage->setText(text);
+    notice.lblMessage->setAlignment(Qt::AlignCenter);
+    ui::showModal(notice);
+}
+
+QString defaultStat()
+{
+    return modStart::CashBasisBypassApproved ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
 } // namespace pharmacyEntry

@@ -6,49 +6,31 @@
 // routines of their entry grids (pharmacyEntry below), which every entry
 // applies to its own columns.
 
-#include "platform/ui/Forms.h"
+#include "lookups/EntryChecks.h"
+#include "platform/ui/EntryForm.h"
 #include "startup/PatientInWork.h"
 
-#include <QList>
 #include <QMap>
-#include <QVector>
 #include <QString>
 
 #include <functional>
+
+namespace db {
+class Connection;
+}
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace ui {
-class FlexGrid;
-class GridEntry;
 class ListView;
 }
 
-/// The grid routines of the request entries: rows 1 .. Rows-1 hold the
-/// lines, column 0 their numbers, the last row is kept blank for the next
-/// line.
+/// The request entries' own routines (the grid's shared ones are
+/// ui::EntryGrid's).
 namespace pharmacyEntry {
 
-/// Whether a row's cells in `columns` all hold text (untrimmed).
-bool cellsFilled(const ui::FlexGrid &grid, int row, const QList<int> &columns);
-/// Any cell of columns 1 .. Cols-1 of the row non-blank after trimming.
-bool rowHasData(const ui::FlexGrid &grid, int row);
-/// With one data row, when `row` is complete; with more, when both the last
-/// row and `row` are: appends a blank row numbered with the raised
-/// `lineCounter`. Answers whether it did.
-bool addRowIfComplete(ui::FlexGrid &grid, int row, const std::function<bool(int)> &complete, int &lineCounter);
-/// The rows that hold something but are not complete, by their number
-/// (1-based), as the refusal names them.
-QList<int> incompleteRows(const ui::FlexGrid &grid, const std::function<bool(int)> &complete);
-/// "Please complete or delete row(s) 2, 4."
-QString incompleteRowsMessage(const QList<int> &rows);
-/// Another row than `exceptRow`, among all but the last row, holds `code`
-/// in `codeCol` (both trimmed).
-bool isItemInOtherRow(const ui::FlexGrid &grid, int codeCol, const QString &code, int exceptRow);
-/// The sum of the numbers of a column over the data rows.
-double sumColumn(const ui::FlexGrid &grid, int col);
 /// Whether the station's charging departments (`departments`, in list order)
 /// still hold the item: the first whose location carries it decides. A
 /// failed read is told and counts as no stock.
@@ -56,6 +38,19 @@ bool stationHoldsStock(const ui::ListView &departments, const QString &code);
 /// Whether an item is restricted for cash-basis patients (its Unrestricted
 /// flag 0); an item without a master row is not.
 bool isItemRestricted(const QString &code);
+/// The quantity step's check of a typed quantity: above zero, whole where
+/// the hospital wants it, and within the stock of the medicine last looked
+/// up where the stock is checked.
+lookups::QuantityCheck quantityCheck(const QString &typed);
+/// Logs a line requested under a supervisor's cash-basis approval
+/// (`supervisor`), inside the save's transaction.
+void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
+                        const QString &code, const QString &amount, const QString &supervisor,
+                        const QString &quantity, const QString &requestNum);
+/// The request form of a save ("PHCSRequest"), for the pharmacy ("PH") or
+/// central supply ("CS"), shown under `caption`; a failure is told.
+void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
+                      const QString &caption);
 /// Whether a quantity reads whole as a number (no "1/2", no "2.5" unless
 /// the hospital allows decimals, no letters): the quantity refusal's test.
 bool isWholeQuantity(const QString &text);
@@ -66,34 +61,58 @@ bool isWholeQuantity(const QString &text);
 /// Empty when the line may go.
 QString savedLineRefusal(const ui::FlexGrid &grid, int row, int codeCol, int quantityCol, int amountCol);
 /// The first complete line's refusal, told; true when there was one.
-bool refusesALine(const ui::FlexGrid &grid, const std::function<bool(int)> &complete, int codeCol, int quantityCol,
-                  int amountCol);
+bool refusesALine(const ui::EntryGrid &entry, int codeCol, int quantityCol, int amountCol);
+/// The Save, Close and Delete buttons of the request entries (0, 1, 2):
+/// Close unloads the form; a failure of Save or Delete is told, the grid
+/// stays, and a begun save has been rolled back.
+void runMedOption(ui::Form &form, int index, const std::function<void()> &save, const std::function<void()> &remove);
+/// The notice of an item tagged high alert or refrigerated, for the item
+/// typed in `code`; nothing for an item without either tag.
+void showHighAlertNotice(const QString &code);
+/// "Y" while a supervisor's cash-basis approval is held (every line is
+/// STAT then), else "N".
+QString defaultStat();
 
 } // namespace pharmacyEntry
+
+/// The columns of a pharmacy request entry, by what they hold. The plain,
+/// dosage and route entries each choose their set when they are made; the
+/// grid is laid out from the set's table (pharmacyEntryTable()).
+struct PharmacyColumns
+{
+    int number;
+    int code;
+    int description;
+    int frequency;
+    int quantity;
+    int amount;
+    int remarks;
+    int generic;
+    int unitPrice;
+    int stat;
+};
+
+/// The request entry's ten columns: number, code, description, frequency,
+/// quantity, amount, remarks, then the generic flag, the unit price and
+/// the STAT flag.
+inline constexpr PharmacyColumns kRequestColumns{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+/// The grid's column table of a set: captions, widths, locks, lengths,
+/// typing rules, prompts and the columns that complete a line.
+ui::EntryColumns pharmacyEntryTable(const PharmacyColumns &columns);
 
 /// "Pharmacy Request Entry": the medicines the nurse requests from the
 /// pharmacy for the patient in work, in a grid of ten columns, sent in one
 /// transaction behind the requesting doctor and the nurse's validation, then
 /// the request form and the antimicrobial stewardship forms printed. The
 /// three entries (plain, with a dosage, with a route) are this form.
-class PharmacyEntryForm : public ui::Form
+class PharmacyEntryForm : public ui::EntryForm
 {
     Q_OBJECT
 
 public:
-    /// The grid's columns.
-    enum EntryColumn : int {
-        colNumber = 0,
-        colCode = 1,
-        colDescription = 2,
-        colFrequency = 3,
-        colQuantity = 4,
-        colAmount = 5,
-        colRemarks = 6,
-        colGeneric = 7,
-        colUnitPrice = 8,
-        colStat = 9,
-    };
+    /// The grid's columns, as the entry chose them when it was made.
+    const PharmacyColumns Columns;
 
     /// The admission and hospital numbers of the patient, kept as given.
     void setIdNum(const QString &idNum);
@@ -107,9 +126,6 @@ public:
     ui::ListView *lvwDepartments = nullptr;
     QLineEdit *txtIdNum = nullptr;
     QLineEdit *txtHospNum = nullptr;
-    ui::FlexGrid *mshflexEntry = nullptr;
-    QLineEdit *txtEntry = nullptr;
-    QLabel *lblMessage = nullptr;
     QLabel *Label1 = nullptr;
     /// 0 "&Save" ("Save/&Print" where the form is printed), 1 "&Close",
     /// 2 "&Delete" (also F3).
@@ -117,19 +133,13 @@ public:
     QPushButton *cmdZPackage = nullptr;
 
     void Form_Load();
-    void mshflexEntry_EnterCell();
-    void mshflexEntry_LeaveCell();
     void txtEntry_KeyDown(int &keyCode, int shift);
-    void txtEntry_KeyPress(int &keyAscii);
     void cmdMedOption_Click(int index);
     void cmdZPackage_Click();
     /// True, after telling the nurse, when earlier requests of the item are
     /// not yet administered where the hospital requires it.
     bool CheckUnadministeredMedicines(const QString &itemCode);
 
-    bool IsEntryRowComplete(int row) const;
-    bool EntryRowHasData(int row) const;
-    void AddEntryRowIfComplete(int row);
     double SumEntryAmounts() const;
     /// The unit price of a medicine for the patient: the selling price,
     /// marked up 35 % on the stations that add it (not for a brand chosen by
@@ -142,21 +152,15 @@ public:
     bool ZPackagePatient = false;
 
 protected:
-    PharmacyEntryForm(const QString &formName, const QString &caption, QWidget *parent);
+    PharmacyEntryForm(const QString &formName, const QString &caption, const PharmacyColumns &columns,
+                      QWidget *parent);
 
-    bool IsLockedColumn(int col) const;
-    void PositionEntryBox(int col, int row);
     void PrintRequestForm();
     void PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum);
     /// Shows the open report as the request's stewardship form: the viewer
     /// stamps the request's logbook rows when the nurse prints it.
     void ShowAntimicrobialReport(bool showGroupTree, const QString &caption, bool directPrint, bool disablePrintExport,
                                  const QString &requestNum);
-
-    ui::GridEntry *m_entry = nullptr;
-    QVector<int> ColumnMaxLength;
-    QVector<int> LockedColumns;
-    int LineCounter = 1;
 
 private:
     /// Enter in the Code column: the look-up, the checks and the row's fill;
@@ -170,9 +174,7 @@ private:
     /// Blanks the current line (or removes it when it is not the last) and
     /// puts the cursor on the Code cell of the last line.
     void ClearEntryRow();
-    void ShowHighAlertNotice();
     void ShowZPackageNotice();
-    QString defaultStat() const;
     void DeleteEntryRow();
     void SaveRequests();
     /// What the save refuses before it asks anything; empty when it may go on.

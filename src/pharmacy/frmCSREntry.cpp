@@ -20,6 +20,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -62,21 +63,33 @@ bool isTypedCode(const QString &text)
     return value > 0 && lookups::numberText(value) == text;
 }
 
-const QString kPrompts[] = {
-    {},
-    QStringLiteral("Type Item Code or first four letters of Item Name then Press <Enter>."),
-    {},
-    QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."),
-    QStringLiteral("Type Quantity to request then Press <Enter>."),
-    {},
-    QStringLiteral("Type Addition Remarks and then Press <Enter>."),
-    {},
-    QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>."),
-};
+/// The grid's columns: caption, width, locked, length, number rule,
+/// capitals, prompt, completes a line.
+ui::EntryColumns supplyTable()
+{
+    using C = frmCSREntry;
+    using ui::EntryNumber;
+    return {
+        {C::colNumber, QStringLiteral("<# "), 0, true},
+        {C::colCode, QStringLiteral("<Code "), 800, false, 10, EntryNumber::None, true,
+         QStringLiteral("Type Item Code or first four letters of Item Name then Press <Enter>."), true},
+        {C::colDescription, QStringLiteral("<Item Description    "), 4900, true, 35},
+        {C::colDosage, QStringLiteral("<Dosage "), 0, true, 8, EntryNumber::None, true,
+         QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.")},
+        {C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
+         QStringLiteral("Type Quantity to request then Press <Enter>."), true},
+        {C::colAmount, QStringLiteral("<Amount "), 800, true, 3, EntryNumber::Fraction, true, {}, true},
+        {C::colRemarks, QStringLiteral("<Remarks "), 2200, false, 30, EntryNumber::None, true,
+         QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
+        {C::colUnitPrice, {}, 1, true},
+        {C::colStat, QStringLiteral("STAT"), 600, false, 1, EntryNumber::None, true,
+         QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.")},
+    };
+}
 
 } // namespace
 
-frmCSREntry::frmCSREntry(QWidget *parent) : ui::Form(parent)
+frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmCSREntry"));
     setWindowTitle(QStringLiteral("Central Supply Request Entry"));
@@ -108,94 +121,47 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::Form(parent)
         lvwDepartments,
     }.attachTo(this);
 
-    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
+    makeEntry(supplyTable(), colUnitPrice);
     // On a row without an item only the Code cell takes typing.
     m_entry->setCanPlace([this](int row, int col) {
         return col <= colCode || !mshflexEntry->TextMatrix(row, colDescription).trimmed().isEmpty();
     });
-    m_entry->setNumberRows(false);
-    ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &frmCSREntry::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &frmCSREntry::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &frmCSREntry::mshflexEntry_LeaveCell);
-    ui::KeyHook *entryKeys = ui::KeyHook::on(txtEntry);
-    ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &frmCSREntry::txtEntry_KeyDown);
-    ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &frmCSREntry::txtEntry_KeyPress);
-    ui::connect(txtEntry, &QLineEdit::textChanged, this, [this] {
-        const int col = mshflexEntry->Col();
-        if (col >= 0 && col < int(std::size(kPrompts)) && !kPrompts[col].isEmpty())
-            lblMessage->setText(kPrompts[col]);
-    }, "frmCSREntry.txtEntry_Change");
+    m_entry->connectHandlers(this, &frmCSREntry::mshflexEntry_EnterCell, &frmCSREntry::mshflexEntry_LeaveCell,
+                             &frmCSREntry::txtEntry_KeyDown, &frmCSREntry::txtEntry_KeyPress);
+    m_entry->promptOnTyping(lblMessage, QStringLiteral("frmCSREntry.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmCSREntry.cmdMedOption_Click"));
-    // F3 deletes the current line wherever the focus is; an apostrophe never
-    // reaches a box.
-    ui::KeyHook *keys = ui::KeyHook::preview(this);
-    keys->setSwallowApostrophe(true);
-    connect(keys, &ui::KeyHook::KeyDown, this, [this](int &key, int) {
-        if (key != Qt::Key_F3)
-            return;
-        key = 0;
-        ui::guard(QStringLiteral("frmCSREntry.Form_KeyDown"), [this] { cmdMedOption_Click(2); });
-    });
+    ui::EntryGrid::previewKeys(this, QStringLiteral("frmCSREntry.Form_KeyDown"), [this] { cmdMedOption_Click(2); });
     ui::connect(this, &ui::Form::Load, this, &frmCSREntry::Form_Load);
 }
 
 void frmCSREntry::Form_Load()
 {
     cmdMedOption[0]->setText(modStart::PrintPHCSRequest ? QStringLiteral("Save/&Print") : QStringLiteral("&Save"));
-    ColumnMaxLength = {0, 10, 35, 8, 3, 3, 30, 0, 1, 0};
-    LockedColumns = {0, 2, 3, 5, 7, 0};
-    LineCounter = 1;
+    m_entry->setLocked(colStat, false);
     InventorySwitch89 = modStart::GetInventorySwitch89();
-    for (int col = 0; col < ColumnMaxLength.size(); ++col)
-        m_entry->setMaxLength(col, ColumnMaxLength[col]);
-    m_entry->setNumeric(colQuantity, true);
-    m_entry->setNumeric(colAmount, true);
 
     ui::FlexGrid &grid = *mshflexEntry;
-    grid.Clear();
-    grid.setCols(7);
-    grid.setRows(2);
-    grid.setFormatString(QStringLiteral("<# |<Code |<Item Description    |<Dosage |<Quantity|<Amount |<Remarks "));
-    grid.setCols(9);
-    grid.setTextMatrix(1, colNumber, QStringLiteral("1"));
-    for (const auto &[col, width] : {std::pair{0, 0}, {1, 800}, {2, 4900}, {3, 0}, {4, 1000}})
-        grid.setColWidth(col, width);
+    m_entry->layOut(colCode);
     // The named settings are read afresh, so a changed hide setting counts
     // at the next opening; the hospital's flags stay as the workspace read
     // them with the patient.
     clsParameters &settings = modStart::Parameters();
     settings.LoadParameters();
-    grid.setColWidth(colAmount, !settings.HideCSPHRequestAmt() && modStart::IsShowAmount ? 800 : 0);
-    grid.setColWidth(colRemarks, 2200);
-    grid.setColWidth(colUnitPrice, 1);
-    grid.setTextMatrix(0, colStat, QStringLiteral("STAT"));
-    grid.setColWidth(colStat, settings.HidePHCSSTATCol() ? 1 : 600);
-
-    grid.setRow(1);
-    grid.setCol(colCode);
-    lblMessage->setText(kPrompts[colCode]);
+    if (settings.HideCSPHRequestAmt() || !modStart::IsShowAmount)
+        grid.setColWidth(colAmount, 0);
+    if (settings.HidePHCSSTATCol())
+        grid.setColWidth(colStat, 1);
+    lblMessage->setText(m_entry->prompt(colCode));
     PositionEntryBox(colCode, 1);
 }
 
 // ---- The entry box and the current cell
 
-bool frmCSREntry::IsLockedColumn(int col) const
-{
-    for (int i = 0; i <= 5 && i < LockedColumns.size(); ++i) {
-        if (LockedColumns[i] == col)
-            return true;
-    }
-    return false;
-}
-
 void frmCSREntry::PositionEntryBox(int col, int row)
 {
-    QList<int> locked;
-    for (int i = 0; i <= 5 && i < LockedColumns.size(); ++i)
-        locked << LockedColumns[i];
-    m_entry->setLockedColumns(locked);
+    // A locked cell keeps the box's text, hidden.
     if (IsLockedColumn(col)) {
         txtEntry->hide();
         return;
@@ -208,51 +174,15 @@ void frmCSREntry::mshflexEntry_EnterCell()
     PositionEntryBox(mshflexEntry->Col(), mshflexEntry->Row());
 }
 
-void frmCSREntry::mshflexEntry_LeaveCell()
-{
-    m_entry->hide();
-    const int row = mshflexEntry->Row();
-    if (mshflexEntry->Col() < colUnitPrice && IsEntryRowComplete(row))
-        AddEntryRowIfComplete(row);
-}
-
-bool frmCSREntry::IsEntryRowComplete(int row) const
-{
-    return pharmacyEntry::cellsFilled(*mshflexEntry, row, {colAmount, colQuantity, colCode});
-}
-
-bool frmCSREntry::EntryRowHasData(int row) const
-{
-    return pharmacyEntry::rowHasData(*mshflexEntry, row);
-}
-
-void frmCSREntry::AddEntryRowIfComplete(int row)
-{
-    pharmacyEntry::addRowIfComplete(*mshflexEntry, row, [this](int r) { return IsEntryRowComplete(r); }, LineCounter);
-}
-
 bool frmCSREntry::IsDuplicateItem(const QString &code) const
 {
-    return pharmacyEntry::isItemInOtherRow(*mshflexEntry, colCode, code, mshflexEntry->Row());
+    return m_entry->isItemInOtherRow(colCode, code, mshflexEntry->Row());
 }
 
 void frmCSREntry::DiscardEntryRow()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    txtEntry->clear();
-    const int row = grid.Row();
-    if (row != grid.Rows() - 1 && grid.Rows() > 2)
-        grid.RemoveItem(row);
-    else
-        grid.blankRow(row, colCode, colStat);
-    grid.setRow(grid.Rows() - 1);
-    grid.setCol(colCode);
+    m_entry->discardRow(colCode);
     mshflexEntry_EnterCell();
-}
-
-QString frmCSREntry::defaultStat() const
-{
-    return modStart::CashBasisBypassApproved ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
 int frmCSREntry::lastColumn() const
@@ -263,17 +193,6 @@ int frmCSREntry::lastColumn() const
 
 // ---- Keys
 
-void frmCSREntry::txtEntry_KeyPress(int &keyAscii)
-{
-    const int col = mshflexEntry->Col();
-    if (col == colQuantity || col == colAmount) {
-        if (keyAscii != 0 && keyAscii != 8 && keyAscii != 46 && keyAscii != 47 && (keyAscii < 48 || keyAscii > 57))
-            keyAscii = 0;
-        return;
-    }
-    keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
-}
-
 void frmCSREntry::finalStep()
 {
     mshflexEntry_EnterCell();
@@ -281,94 +200,40 @@ void frmCSREntry::finalStep()
 
 void frmCSREntry::txtEntry_KeyDown(int &keyCode, int)
 {
-    static const QList<int> handled{Qt::Key_Return, Qt::Key_Enter, Qt::Key_End, Qt::Key_Home,
-                                    Qt::Key_Left,   Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down};
-    if (!handled.contains(keyCode))
-        return;
-    const int key = keyCode;
-    keyCode = 0;
-    if (!modStart::Parameters().HidePHCSSTATCol())
-        LockedColumns[5] = modStart::CashBasisBypassApproved ? colStat : colUnitPrice;
+    if (ui::EntryGrid::takesKey(keyCode) && !modStart::Parameters().HidePHCSSTATCol())
+        m_entry->setLocked(colStat, modStart::CashBasisBypassApproved);
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const int col = grid.Col();
-
-    switch (key) {
-    case Qt::Key_Home: {
-        int c = col;
-        while (c > colCode) {
-            --c;
-            if (!IsLockedColumn(c))
-                break;
-        }
-        if (c != col && !IsLockedColumn(c))
-            grid.setCol(c);
-        break;
-    }
-    case Qt::Key_End: {
-        int c = col;
-        while (c < grid.Cols() - 3) {
-            ++c;
-            if (!IsLockedColumn(c))
-                break;
-        }
-        if (c != col && !IsLockedColumn(c))
-            grid.setCol(c);
-        break;
-    }
-    case Qt::Key_Up:
-        if (row > 1)
-            grid.setRow(row - 1);
-        mshflexEntry_EnterCell();
-        break;
-    case Qt::Key_Down:
-        if (row < grid.Rows() - 1)
-            grid.setRow(row + 1);
-        mshflexEntry_EnterCell();
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        break;
-    default: {
-        // Enter. A failing look-up leaves the line as it was before Enter,
-        // and the form and its other lines stay: the nurse may try again.
-        QStringList before;
-        for (int c = 0; c < grid.Cols(); ++c)
-            before << grid.TextMatrix(row, c);
-        const int rowsBefore = grid.Rows();
-        try {
-            bool stopped = false;
-            switch (col) {
-            case colCode:
-                codeStep(stopped);
-                break;
-            case colQuantity:
-                stopped = !quantityStep();
-                break;
-            case colRemarks:
-                grid.setTextMatrix(row, colRemarks, txtEntry->text());
-                break;
-            case colStat:
-                stopped = !statStep();
-                break;
-            default:
-                break;
-            }
-            if (stopped)
-                return;
-            moveAfterEnter(col);
-        } catch (const std::exception &error) {
-            if (grid.Rows() == rowsBefore) {
-                for (int c = 0; c < before.size(); ++c)
-                    grid.setTextMatrix(row, c, before[c]);
-            }
-            ui::MsgBox(QStringLiteral("Error While Selecting Supply.  ") + QString::fromUtf8(error.what()),
-                       ui::vbInformation, kNotification);
-        }
+    // End stops at the remarks: the columns after it are the save's.
+    const ui::EntryGrid::Key key = m_entry->keyDown(keyCode, colCode, colRemarks);
+    if (key == ui::EntryGrid::Key::Other)
+        return;
+    if (key != ui::EntryGrid::Key::Enter) {
+        finalStep();
         return;
     }
+    // Enter. A failing look-up leaves the line as it was before Enter, and
+    // the form and its other lines stay: the nurse may try again.
+    const ui::EntryGrid::RowTexts before = m_entry->keep(row);
+    try {
+        bool stopped = false;
+        if (col == colCode)
+            codeStep(stopped);
+        else if (col == colQuantity)
+            stopped = !quantityStep();
+        else if (col == colRemarks)
+            grid.setTextMatrix(row, colRemarks, txtEntry->text());
+        else if (col == colStat)
+            stopped = !statStep();
+        if (stopped)
+            return;
+        moveAfterEnter(col);
+    } catch (const std::exception &error) {
+        m_entry->restore(before, true);
+        ui::MsgBox(QStringLiteral("Error While Selecting Supply.  ") + QString::fromUtf8(error.what()), ui::vbInformation,
+                   kNotification);
     }
-    finalStep();
 }
 
 void frmCSREntry::moveAfterEnter(int col)
@@ -376,20 +241,15 @@ void frmCSREntry::moveAfterEnter(int col)
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const int last = lastColumn();
-    if (IsEntryRowComplete(row) && col < (last == colRemarks ? 7 : 9))
+    if (IsEntryRowComplete(row) && col <= last)
         AddEntryRowIfComplete(row);
     if (col >= last) {
         if (row < grid.Rows() - 1)
             grid.setRow(row + 1);
         grid.setCol(colCode);
     } else {
-        int c = col;
-        while (c < grid.Cols() - 1) {
-            ++c;
-            if (!IsLockedColumn(c))
-                break;
-        }
-        grid.setCol(c);
+        const int next = m_entry->nextOpenColumn(col, grid.Cols() - 1);
+        grid.setCol(next >= 0 ? next : grid.Cols() - 1);
     }
     finalStep();
 }
@@ -487,7 +347,7 @@ bool frmCSREntry::codeStep(bool &stopped)
     grid.setTextMatrix(row, colAmount, price);
     grid.setTextMatrix(row, colUnitPrice, price);
     grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
-    grid.setTextMatrix(row, colStat, defaultStat());
+    grid.setTextMatrix(row, colStat, pharmacyEntry::defaultStat());
     if (modStart::AllowZeroOnHand && item.Invent().StockOnHand <= 0) {
         tell(QStringLiteral("There is no stock left for ") + item.DrugName() +
                  QStringLiteral(". The system can't process the specified item."),
@@ -538,7 +398,7 @@ bool frmCSREntry::statStep()
     const QString typed = txtEntry->text().trimmed().toUpper();
     if (typed != QLatin1String("Y") && typed != QLatin1String("N")) {
         tell(QStringLiteral("Invalid entry. Please Enter <Y> STAT and <N> Non STAT."), ui::vbInformation);
-        mshflexEntry->setTextMatrix(mshflexEntry->Row(), colStat, defaultStat());
+        mshflexEntry->setTextMatrix(mshflexEntry->Row(), colStat, pharmacyEntry::defaultStat());
         return false;
     }
     mshflexEntry->setTextMatrix(mshflexEntry->Row(), colStat, txtEntry->text());
@@ -568,26 +428,9 @@ void frmCSREntry::cmdMedOption_Click(int index)
 
 void frmCSREntry::DeleteEntryRow()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
-    if (!EntryRowHasData(row)) {
-        tell(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete ") + grid.TextMatrix(row, colDescription) + QLatin1Char('?'),
-                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-        return;
-    if (grid.Rows() > 2) {
-        grid.RemoveItem(row);
-        txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
-    } else {
-        txtEntry->clear();
-        grid.blankRow(row, colCode, colStat);
-    }
-    m_entry->hide();
-    for (int r = 1; r < grid.Rows(); ++r)
-        grid.setTextMatrix(r, colNumber, QString::number(r));
-    --LineCounter;
+    const int row = mshflexEntry->Row();
+    if (m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, colDescription), colCode))
+        m_entry->hide();
 }
 
 void frmCSREntry::SaveRequests()
@@ -623,13 +466,9 @@ void frmCSREntry::SaveRequests()
             }
         }
         // A line that never became complete is named, not dropped unseen.
-        const QList<int> incomplete = pharmacyEntry::incompleteRows(grid, [this](int r) { return IsEntryRowComplete(r); });
-        if (!incomplete.isEmpty()) {
-            tell(pharmacyEntry::incompleteRowsMessage(incomplete), ui::vbInformation);
+        if (m_entry->refuseIncompleteRows())
             return;
-        }
-        if (pharmacyEntry::refusesALine(grid, [this](int r) { return IsEntryRowComplete(r); }, colCode, colQuantity,
-                                        colAmount))
+        if (pharmacyEntry::refusesALine(*m_entry, colCode, colQuantity, colAmount))
             return;
         ui::showModal(ui::form<frmRequestingDoctor>());
         for (;;) {
@@ -666,12 +505,8 @@ void frmCSREntry::SaveRequests()
                  QStringLiteral("0"), 0, modStart::RequestingDoctorName});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
             if (!supervisor.isEmpty())
-                connection.callProcedure(
-                    QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                    {idNum.trimmed(), QStringLiteral("CS"), code.trimmed(), lookups::leadingNumber(amount.trimmed()),
-                     supervisor, lookups::leadingNumber(quantity.trimmed()), requestNum,
-                     modStart::TransactionReason.trimmed() +
-                         QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+                pharmacyEntry::logCashBasisBypass(connection, idNum, QStringLiteral("CS"), code, amount, supervisor,
+                                                  quantity, requestNum);
         }
         transaction.commit();
     } catch (const std::exception &error) {
@@ -686,14 +521,5 @@ void frmCSREntry::SaveRequests()
 
 void frmCSREntry::PrintRequestForm()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
-                             {QStringLiteral("ORIGINAL COPY"), Patient.DisplayName(), Patient.HospNum,
-                              Patient.Age + QStringLiteral("/") + Patient.Sex, QString(), Patient.Account,
-                              Patient.RoomID, modStart::ValidatedUserName, QStringLiteral("CS"), Patient.IdNum,
-                              modStart::ValidatedUserID, false, QString()});
-        modStart::ShowReport(false, QStringLiteral("CSSR REQUEST FORM"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    pharmacyEntry::printRequestForm(Patient, Patient.IdNum, QStringLiteral("CS"), QStringLiteral("CSSR REQUEST FORM"));
 }

@@ -11,23 +11,19 @@
 // while a supervisor's cash-basis approval is held (CashBasisBypassApproved)
 // is a STAT request, and its save records the supervisor (SupervisorID).
 
-#include "platform/ui/Forms.h"
+#include "platform/ui/EntryForm.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
-#include <QVector>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace ui {
-class FlexGrid;
-class GridEntry;
 class ListView;
 }
 
-class frmCSREntry : public ui::Form
+class frmCSREntry : public ui::EntryForm
 {
     Q_OBJECT
 
@@ -50,9 +46,6 @@ public:
     /// Set before showing.
     PatientInWork Patient;
 
-    ui::FlexGrid *mshflexEntry = nullptr;
-    QLineEdit *txtEntry = nullptr;
-    QLabel *lblMessage = nullptr;
     /// 0 "&Save" ("Save/&Print" where the form is printed), 1 "&Close",
     /// 2 "&Delete" (also F3).
     QMap<int, QPushButton *> cmdMedOption;
@@ -62,14 +55,11 @@ public:
     ui::ListView *lvwDepartments = nullptr;
 
     void Form_Load();
+    /// The box over the current cell; a locked cell keeps the box's text.
     void mshflexEntry_EnterCell();
-    void mshflexEntry_LeaveCell();
     void txtEntry_KeyDown(int &keyCode, int shift);
-    void txtEntry_KeyPress(int &keyAscii);
     void cmdMedOption_Click(int index);
 
-    bool IsEntryRowComplete(int row) const;
-    bool EntryRowHasData(int row) const;
     /// The unit price of a supply for the patient: the company price for a
     /// company account where the hospital uses company prices (the selling
     /// price when the item has none), else the selling price, marked up 35 %
@@ -77,9 +67,7 @@ public:
     double SupplyUnitPrice(const QString &code, double sellingPrice);
 
 private:
-    bool IsLockedColumn(int col) const;
     void PositionEntryBox(int col, int row);
-    void AddEntryRowIfComplete(int row);
     bool IsDuplicateItem(const QString &code) const;
     void DiscardEntryRow();
     /// The last column of a row: 6 when the STAT flag is not typed.
@@ -95,11 +83,6 @@ private:
     void DeleteEntryRow();
     void SaveRequests();
     void PrintRequestForm();
-    QString defaultStat() const;
 
-    ui::GridEntry *m_entry = nullptr;
-    QVector<int> ColumnMaxLength;
-    QVector<int> LockedColumns;
-    int LineCounter = 1;
     bool InventorySwitch89 = false;
 };

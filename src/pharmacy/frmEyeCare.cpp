@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -33,25 +34,33 @@ namespace {
 
 using ui::kNotification;
 
-QString prompt(int col)
+/// The grid's columns: caption, width, locked, length, number rule,
+/// capitals, prompt, completes a line (with a description: see
+/// IsEntryRowComplete()).
+ui::EntryColumns eyeCareTable()
 {
-    switch (col) {
-    case frmEyeCare::colDept:
-        return QStringLiteral("Type Department Code: \r\n     HC - EAR CARE CENTER       EC - EYE CARE CENTER");
-    case frmEyeCare::colCode:
-        return QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>.");
-    case frmEyeCare::colQuantity:
-        return QStringLiteral("Type Quantity to request then Press <Enter>.");
-    case frmEyeCare::colRemarks:
-        return QStringLiteral("Type Addition Remarks and then Press <Enter>.");
-    default:
-        return {};
-    }
+    using C = frmEyeCare;
+    using ui::EntryNumber;
+    return {
+        {C::colNumber, QStringLiteral("<# "), 400, true},
+        {C::colDept, QStringLiteral("<Dept. "), 700, false, 5, EntryNumber::None, true,
+         QStringLiteral("Type Department Code: \r\n     HC - EAR CARE CENTER       EC - EYE CARE CENTER"), true},
+        {C::colCode, QStringLiteral("<Code "), 1000, false, 35, EntryNumber::None, true,
+         QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
+        {C::colDescription, QStringLiteral("<Item Description "), 5000, true},
+        {C::colDosage, QStringLiteral("<Dosage "), 1, true},
+        {C::colQuantity, QStringLiteral("<Qty "), 400, false, 3, EntryNumber::Fraction, true,
+         QStringLiteral("Type Quantity to request then Press <Enter>."), true},
+        {C::colAmount, QStringLiteral("<Amount "), 1, true, 0, EntryNumber::None, true, {}, true},
+        {C::colRemarks, QStringLiteral("<Remarks "), 2800, false, 0, EntryNumber::None, true,
+         QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
+        {C::colRate, QStringLiteral("<"), 1, true},
+    };
 }
 
 } // namespace
 
-frmEyeCare::frmEyeCare(QWidget *parent) : ui::Form(parent)
+frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmEyeCare"));
     setWindowTitle(QStringLiteral("Ear Care and Eye Care Request Entry"));
@@ -66,52 +75,31 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::Form(parent)
     using namespace ui::layout;
     Column { lblMessage, grow(mshflexEntry), Row { cmdMedOption[2], st, cmdMedOption[0], cmdMedOption[1] } }.attachTo(this);
 
-    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
-    m_entry->setNumberRows(false);
-    m_entry->setCanPlace([this](int, int col) { return !ExcemptCol(col); });
-    ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &frmEyeCare::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &frmEyeCare::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &frmEyeCare::mshflexEntry_LeaveCell);
-    ui::KeyHook *entryKeys = ui::KeyHook::on(txtEntry);
-    ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &frmEyeCare::txtEntry_KeyDown);
-    ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &frmEyeCare::txtEntry_KeyPress);
+    makeEntry(eyeCareTable(), colRemarks);
+    // Department, quantity and amount given, and an item the code search
+    // resolved: a code the search never resolved has no description, and
+    // such a line is not complete, and never sent.
+    m_entry->setRowComplete([this](int row) {
+        return m_entry->completesByTable(row) && !mshflexEntry->TextMatrix(row, colDescription).trimmed().isEmpty();
+    });
+    m_entry->connectHandlers(this, &frmEyeCare::mshflexEntry_EnterCell, &frmEyeCare::mshflexEntry_LeaveCell,
+                             &frmEyeCare::txtEntry_KeyDown, &frmEyeCare::txtEntry_KeyPress);
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmEyeCare.cmdMedOption_Click"));
-    ui::KeyHook::preview(this)->setSwallowApostrophe(true);
+    ui::EntryGrid::previewKeys(this);
     ui::connect(this, &ui::Form::Load, this, &frmEyeCare::Form_Load);
 }
 
 void frmEyeCare::Form_Load()
 {
-    LineCount = 1;
-    const int maxLength[] = {0, 5, 35, 0, 0, 3, 0, 0, 0};
-    for (int col = 0; col < 9; ++col)
-        m_entry->setMaxLength(col, maxLength[col]);
-    m_entry->setNumeric(colDosage, true);
-    m_entry->setNumeric(colQuantity, true);
-    ui::FlexGrid &grid = *mshflexEntry;
-    grid.Clear();
-    grid.setCols(9);
-    grid.setRows(2);
-    grid.setFormatString(QStringLiteral("<# |<Dept. |<Code |<Item Description |<Dosage |<Qty |<Amount |<Remarks |<"));
-    const int widths[] = {400, 700, 1000, 5000, 1, 400, 1, 2800, 1};
-    for (int col = 0; col < 9; ++col)
-        grid.setColWidth(col, widths[col]);
-    grid.setTextMatrix(1, colNumber, QStringLiteral("1"));
-    grid.setRow(1);
-    grid.setCol(colDept);
+    m_entry->layOut(colDept);
     PositionEntryBox(colDept, 1);
-}
-
-bool frmEyeCare::ExcemptCol(int col) const
-{
-    return col == colNumber || col == colDescription || col == colDosage || col == colAmount || col == colRate;
 }
 
 void frmEyeCare::PositionEntryBox(int col, int row)
 {
-    const QString text = prompt(mshflexEntry->Col());
+    const QString text = m_entry->prompt(mshflexEntry->Col());
     if (!text.isEmpty())
         lblMessage->setText(text);
     m_entry->place(row, col);
@@ -122,84 +110,16 @@ void frmEyeCare::mshflexEntry_EnterCell()
     PositionEntryBox(mshflexEntry->Col(), mshflexEntry->Row());
 }
 
-void frmEyeCare::mshflexEntry_LeaveCell()
-{
-    m_entry->hide();
-    const int row = mshflexEntry->Row();
-    if (mshflexEntry->Col() < colRemarks && IsEntryRowComplete(row))
-        AddEntryRow(row);
-}
-
-bool frmEyeCare::IsEntryRowComplete(int row) const
-{
-    // A code the search never resolved has no description: such a line is
-    // not complete, and never sent.
-    return pharmacyEntry::cellsFilled(*mshflexEntry, row, {colDept, colQuantity, colAmount, colCode}) &&
-           !mshflexEntry->TextMatrix(row, colDescription).trimmed().isEmpty();
-}
-
-bool frmEyeCare::EntryRowHasData(int row) const
-{
-    return pharmacyEntry::rowHasData(*mshflexEntry, row);
-}
-
-void frmEyeCare::AddEntryRow(int row)
-{
-    pharmacyEntry::addRowIfComplete(*mshflexEntry, row, [this](int r) { return IsEntryRowComplete(r); }, LineCount);
-}
-
 // ---- Keys
-
-void frmEyeCare::txtEntry_KeyPress(int &keyAscii)
-{
-    if (mshflexEntry->Col() == colQuantity) {
-        if (keyAscii != 0 && keyAscii != 8 && keyAscii != 46 && keyAscii != 47 && (keyAscii < 48 || keyAscii > 57))
-            keyAscii = 0;
-        return;
-    }
-    keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
-}
 
 void frmEyeCare::txtEntry_KeyDown(int &keyCode, int)
 {
-    static const QList<int> handled{Qt::Key_Return, Qt::Key_Enter, Qt::Key_End, Qt::Key_Home,
-                                    Qt::Key_Left,   Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down};
-    if (!handled.contains(keyCode))
-        return;
-    const int key = keyCode;
-    keyCode = 0;
     ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
     const int col = grid.Col();
-    switch (key) {
-    case Qt::Key_Home:
-        for (int c = col - 1; c >= colDept; --c) {
-            if (!ExcemptCol(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
-    case Qt::Key_End:
-        for (int c = col + 1; c <= colRemarks; ++c) {
-            if (!ExcemptCol(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
-    case Qt::Key_Up:
-        if (row > 1)
-            grid.setRow(row - 1);
-        break;
-    case Qt::Key_Down:
-        if (row < grid.Rows() - 1)
-            grid.setRow(row + 1);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        break;
-    default: {
+    const ui::EntryGrid::Key key = m_entry->keyDown(keyCode, colDept, colRemarks);
+    if (key == ui::EntryGrid::Key::Other)
+        return;
+    if (key == ui::EntryGrid::Key::Enter) {
         // A failing look-up is told; the form and its lines stay.
         try {
             if (!enterStep(col))
@@ -210,21 +130,14 @@ void frmEyeCare::txtEntry_KeyDown(int &keyCode, int)
             return;
         }
         if (col < colRate && IsEntryRowComplete(grid.Row()))
-            AddEntryRow(grid.Row());
+            AddEntryRowIfComplete(grid.Row());
         if (col == colRemarks) {
             if (grid.Row() < grid.Rows() - 1)
                 grid.setRow(grid.Row() + 1);
             grid.setCol(colDept);
-        } else {
-            for (int c = col + 1; c < grid.Cols(); ++c) {
-                if (!ExcemptCol(c)) {
-                    grid.setCol(c);
-                    break;
-                }
-            }
+        } else if (const int next = m_entry->nextOpenColumn(col, grid.Cols() - 1); next >= 0) {
+            grid.setCol(next);
         }
-        break;
-    }
     }
     PositionEntryBox(grid.Col(), grid.Row());
 }
@@ -246,6 +159,9 @@ bool frmEyeCare::enterStep(int col)
     }
     case colCode:
         return codeStep();
+    case colRemarks:
+        grid.setTextMatrix(row, colRemarks, text);
+        return true;
     case colQuantity: {
         const double quantity = lookups::leadingNumber(text);
         if (quantity == 0 || !pharmacyEntry::isWholeQuantity(text)) {
@@ -258,9 +174,6 @@ bool frmEyeCare::enterStep(int col)
                            lookups::numberText(quantity * lookups::leadingNumber(grid.TextMatrix(row, colRate))));
         return true;
     }
-    case colRemarks:
-        grid.setTextMatrix(row, colRemarks, text);
-        return true;
     default:
         return true;
     }
@@ -286,7 +199,7 @@ bool frmEyeCare::codeStep()
         grid.setTextMatrix(row, colCode, QString());
         return false;
     };
-    if (pharmacyEntry::isItemInOtherRow(grid, colCode, item.ResultCode, row)) {
+    if (m_entry->isItemInOtherRow(colCode, item.ResultCode, row)) {
         ui::MsgBox(QStringLiteral("Can't request the same exam."), ui::vbInformation, kNotification);
         return refuse();
     }
@@ -312,23 +225,7 @@ void frmEyeCare::cmdMedOption_Click(int index)
 {
     modStart::RequestingDoctorCode.clear();
     modStart::RequestingDoctorName.clear();
-    try {
-        switch (index) {
-        case 0:
-            SaveRequests();
-            break;
-        case 1:
-            ui::Forms::Unload(this);
-            break;
-        case 2:
-            DeleteEntryRow();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception &error) {
-        ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()), ui::vbOKOnly);
-    }
+    pharmacyEntry::runMedOption(*this, index, [this] { SaveRequests(); }, [this] { DeleteEntryRow(); });
 }
 
 void frmEyeCare::SaveRequests()
@@ -362,23 +259,11 @@ void frmEyeCare::SaveRequests()
 
 void frmEyeCare::DeleteEntryRow()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
-    if (!EntryRowHasData(row)) {
-        ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation, kNotification);
+    const int row = mshflexEntry->Row();
+    if (!m_entry->confirmDelete(row, QStringLiteral("the request")))
         return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbQuestion | ui::vbYesNo,
-                   QStringLiteral("Confirmation")) == ui::vbYes) {
-        if (grid.Rows() > 2) {
-            grid.RemoveItem(row);
-            --LineCount;
-            txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
-        } else {
-            txtEntry->clear();
-            grid.blankRow(row, colDept, grid.Cols() - 1);
-        }
-    }
-    for (int r = 1; r < grid.Rows(); ++r)
-        grid.setTextMatrix(r, colNumber, QString::number(r));
+    if (mshflexEntry->Rows() > 2)
+        m_entry->setLineCounter(m_entry->lineCounter() - 1);
+    m_entry->deleteRow(row, colDept);
+    m_entry->renumber();
 }

@@ -6,22 +6,15 @@
 // room, and sent as request lines in one transaction after the requesting
 // doctor is asked. The side menu sets the patient and shows it modally.
 
-#include "platform/ui/Forms.h"
+#include "platform/ui/EntryForm.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
-#include <QVector>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
-namespace ui {
-class FlexGrid;
-class GridEntry;
-}
-
-class frmEyeCare : public ui::Form
+class frmEyeCare : public ui::EntryForm
 {
     Q_OBJECT
 
@@ -43,33 +36,20 @@ public:
     /// Set before showing.
     PatientInWork Patient;
 
-    ui::FlexGrid *mshflexEntry = nullptr;
-    QLineEdit *txtEntry = nullptr;
-    QLabel *lblMessage = nullptr;
     /// 0 "&Save", 1 "&Close", 2 "&Delete".
     QMap<int, QPushButton *> cmdMedOption;
 
     void Form_Load();
+    /// The column's prompt, then the box over the current cell.
     void mshflexEntry_EnterCell();
-    void mshflexEntry_LeaveCell();
     void txtEntry_KeyDown(int &keyCode, int shift);
-    void txtEntry_KeyPress(int &keyAscii);
     void cmdMedOption_Click(int index);
 
-    /// Department, quantity and amount given, and an item the code search
-    /// resolved (its description): only such a line is sent.
-    bool IsEntryRowComplete(int row) const;
-    bool EntryRowHasData(int row) const;
-
 private:
-    bool ExcemptCol(int col) const;
     void PositionEntryBox(int col, int row);
-    void AddEntryRow(int row);
     bool enterStep(int col);
     bool codeStep();
     void SaveRequests();
     void DeleteEntryRow();
 
-    ui::GridEntry *m_entry = nullptr;
-    int LineCount = 1;
 };

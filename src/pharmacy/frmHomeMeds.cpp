@@ -19,6 +19,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -45,22 +46,14 @@ using ui::kNotification;
 
 using ui::tell;
 
-QString homeMedsPrompt(int col)
+/// The request entry's columns, with a shorter code and its own remarks
+/// prompt.
+ui::EntryColumns homeMedsTable()
 {
-    switch (col) {
-    case frmHomeMeds::colCode:
-        return QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>.");
-    case frmHomeMeds::colFrequency:
-        return QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.");
-    case frmHomeMeds::colQuantity:
-        return QStringLiteral("Type Quantity to request then Press <Enter>.");
-    case frmHomeMeds::colRemarks:
-        return QStringLiteral("Type Addition Remarks and then Press <Enter>.");
-    case frmHomeMeds::colStat:
-        return QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.");
-    default:
-        return {};
-    }
+    ui::EntryColumns table = pharmacyEntryTable(kRequestColumns);
+    table[frmHomeMeds::colCode].maxLength = 5;
+    table[frmHomeMeds::colRemarks].prompt = QStringLiteral("Type Addition Remarks and then Press <Enter>.");
+    return table;
 }
 
 template <class Component>
@@ -76,7 +69,7 @@ constexpr int kListCols = 8;
 
 } // namespace
 
-frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::Form(parent)
+frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmHomeMeds"));
     setWindowTitle(QStringLiteral("Take Home Meds Request Entry"));
@@ -105,20 +98,12 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::Form(parent)
         Row { st, Command1, cmdOption },
     }.attachTo(this);
 
-    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
-    m_entry->setNumberRows(false);
-    m_entry->setCanPlace([this](int, int col) { return !ExcemptCol(col); });
-    ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &frmHomeMeds::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &frmHomeMeds::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &frmHomeMeds::mshflexEntry_LeaveCell);
-    ui::KeyHook *entryKeys = ui::KeyHook::on(txtEntry);
-    ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &frmHomeMeds::txtEntry_KeyDown);
-    ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &frmHomeMeds::txtEntry_KeyPress);
-    ui::connect(txtEntry, &QLineEdit::textChanged, this, [this] {
-        const QString text = homeMedsPrompt(mshflexEntry->Col());
-        if (!text.isEmpty())
-            lblMessage->setText(text);
-    }, "frmHomeMeds.txtEntry_Change");
+    makeEntry(homeMedsTable(), colGeneric);
+    // The code "00" opens every column of its line.
+    m_entry->setUnlockCode(colCode, QStringLiteral("00"));
+    m_entry->connectHandlers(this, &frmHomeMeds::mshflexEntry_EnterCell, &frmHomeMeds::mshflexEntry_LeaveCell,
+                             &frmHomeMeds::txtEntry_KeyDown, &frmHomeMeds::txtEntry_KeyPress);
+    m_entry->promptOnTyping(lblMessage, QStringLiteral("frmHomeMeds.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmHomeMeds.cmdMedOption_Click"));
@@ -127,27 +112,14 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::Form(parent)
     ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmHomeMeds::cmdOption_Click);
     ui::connect(mshflexList, &ui::FlexGrid::GotFocus, this, [this] { cmdOption->setEnabled(true); },
                 "frmHomeMeds.mshflexList_GotFocus");
-    // F3 deletes the current line wherever the focus is; an apostrophe never
-    // reaches a box.
-    ui::KeyHook *keys = ui::KeyHook::preview(this);
-    keys->setSwallowApostrophe(true);
-    connect(keys, &ui::KeyHook::KeyDown, this, [this](int &key, int) {
-        if (key != Qt::Key_F3)
-            return;
-        key = 0;
-        ui::guard(QStringLiteral("frmHomeMeds.Form_KeyDown"), [this] { DeleteEntryRow(); });
-    });
+    ui::EntryGrid::previewKeys(this, QStringLiteral("frmHomeMeds.Form_KeyDown"), [this] { DeleteEntryRow(); });
     ui::connect(this, &ui::Form::Load, this, &frmHomeMeds::Form_Load);
 }
 
 void frmHomeMeds::Form_Load()
 {
-    ColumnMaxLength = {0, 5, 35, 8, 3, 3, 1000, 0, 0, 1};
-    ExcemptColumns = {0, 2, 5, 7, 8, 8, modStart::PHQtyBaseFrequency ? int(colQuantity) : 0, 0, 0, 0};
-    for (int col = 0; col < ColumnMaxLength.size(); ++col)
-        m_entry->setMaxLength(col, ColumnMaxLength[col]);
-    m_entry->setNumeric(colQuantity, true);
-    m_entry->setNumeric(colAmount, true);
+    m_entry->setLocked(colQuantity, modStart::PHQtyBaseFrequency);
+    m_entry->setLocked(colStat, false);
     modStart::RequestingDoctorCode.clear();
     modStart::RequestingDoctorName.clear();
     ResetEntryGrid();
@@ -163,20 +135,9 @@ void frmHomeMeds::Form_Load()
 
 void frmHomeMeds::ResetEntryGrid()
 {
-    LineCount = 1;
-    ui::FlexGrid &grid = *mshflexEntry;
-    grid.Clear();
-    grid.setCols(8);
-    grid.setRows(2);
-    grid.setFormatString(QStringLiteral("<# |<Code |<Item Description    |<Freq.  |<Quantity|<Amount |<Remarks    |<STAT"));
-    grid.setCols(10);
-    grid.setTextMatrix(1, colNumber, QStringLiteral("1"));
-    const int widths[] = {0, 800, 4900, 800, 1000, modStart::IsShowAmount ? 800 : 0, 2200, 1, 1, 600};
-    for (int col = 0; col < 10; ++col)
-        grid.setColWidth(col, widths[col]);
-    grid.setTextMatrix(0, colStat, QStringLiteral("STAT"));
-    grid.setRow(1);
-    grid.setCol(colCode);
+    m_entry->layOut(colCode);
+    if (!modStart::IsShowAmount)
+        mshflexEntry->setColWidth(colAmount, 0);
 }
 
 // ---- The list of requests
@@ -262,112 +223,19 @@ void frmHomeMeds::Revoke()
 
 // ---- The entry box and the current cell
 
-bool frmHomeMeds::ExcemptCol(int col) const
-{
-    // The code "00" opens every column of its line.
-    if (mshflexEntry->TextMatrix(mshflexEntry->Row(), colCode) == QLatin1String("00"))
-        return false;
-    for (int i = 0; i <= 6 && i < ExcemptColumns.size(); ++i) {
-        if (ExcemptColumns[i] == col)
-            return true;
-    }
-    return false;
-}
-
-void frmHomeMeds::PositionEntryBox(int col, int row)
-{
-    m_entry->place(row, col);
-}
-
-void frmHomeMeds::mshflexEntry_EnterCell()
-{
-    PositionEntryBox(mshflexEntry->Col(), mshflexEntry->Row());
-}
-
-void frmHomeMeds::mshflexEntry_LeaveCell()
-{
-    m_entry->hide();
-    const int row = mshflexEntry->Row();
-    if (mshflexEntry->Col() < colGeneric && IsEntryRowComplete(row))
-        AddEntryRow(row);
-}
-
-bool frmHomeMeds::IsEntryRowComplete(int row) const
-{
-    return pharmacyEntry::cellsFilled(*mshflexEntry, row, {colCode, colFrequency, colQuantity, colAmount});
-}
-
-bool frmHomeMeds::EntryRowHasData(int row) const
-{
-    return pharmacyEntry::rowHasData(*mshflexEntry, row);
-}
-
-void frmHomeMeds::AddEntryRow(int row)
-{
-    pharmacyEntry::addRowIfComplete(*mshflexEntry, row, [this](int r) { return IsEntryRowComplete(r); }, LineCount);
-}
-
-QString frmHomeMeds::defaultStat() const
-{
-    return modStart::CashBasisBypassApproved ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 // ---- Keys
-
-void frmHomeMeds::txtEntry_KeyPress(int &keyAscii)
-{
-    const int col = mshflexEntry->Col();
-    if (col == colQuantity || col == colAmount) {
-        if (keyAscii != 0 && keyAscii != 8 && keyAscii != 46 && keyAscii != 47 && (keyAscii < 48 || keyAscii > 57))
-            keyAscii = 0;
-        return;
-    }
-    keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
-}
 
 void frmHomeMeds::txtEntry_KeyDown(int &keyCode, int)
 {
-    static const QList<int> handled{Qt::Key_Return, Qt::Key_Enter, Qt::Key_End, Qt::Key_Home,
-                                    Qt::Key_Left,   Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down};
-    if (!handled.contains(keyCode))
+    const int col = mshflexEntry->Col();
+    // With a supervisor's bypass every line is STAT and the flag takes no
+    // typing. Where nothing open lies up to column 7, End leaves the cursor.
+    if (ui::EntryGrid::takesKey(keyCode))
+        m_entry->setLocked(colStat, modStart::CashBasisBypassApproved);
+    switch (m_entry->keyDown(keyCode, colCode, colGeneric)) {
+    case ui::EntryGrid::Key::Other:
         return;
-    const int key = keyCode;
-    keyCode = 0;
-    // With a supervisor's bypass every line is STAT and the flag takes no typing.
-    ExcemptColumns[5] = modStart::CashBasisBypassApproved ? int(colStat) : int(colUnitPrice);
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
-    const int col = grid.Col();
-    switch (key) {
-    case Qt::Key_Home:
-        for (int c = col - 1; c >= colCode; --c) {
-            if (!ExcemptCol(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
-    case Qt::Key_End:
-        // Where nothing open lies up to column 7 the cursor stays.
-        for (int c = col + 1; c <= grid.Cols() - 3; ++c) {
-            if (!ExcemptCol(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
-    case Qt::Key_Up:
-        if (row > 1)
-            grid.setRow(row - 1);
-        break;
-    case Qt::Key_Down:
-        if (row < grid.Rows() - 1)
-            grid.setRow(row + 1);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        break;
-    default:
+    case ui::EntryGrid::Key::Enter:
         // A failing look-up is told; the form and its lines stay.
         try {
             if (enterStep(col))
@@ -376,8 +244,10 @@ void frmHomeMeds::txtEntry_KeyDown(int &keyCode, int)
             modStart::ShowError(error, QString(), QString());
         }
         return;
+    default:
+        mshflexEntry_EnterCell();
+        return;
     }
-    mshflexEntry_EnterCell();
 }
 
 bool frmHomeMeds::enterStep(int col)
@@ -407,7 +277,7 @@ bool frmHomeMeds::enterStep(int col)
         const QString typed = txtEntry->text().trimmed().toUpper();
         if (typed != QLatin1String("Y") && typed != QLatin1String("N")) {
             tell(QStringLiteral("Invalid entry. Please enter <Y> STAT and <N> Non STAT."), ui::vbInformation);
-            grid.setTextMatrix(row, colStat, defaultStat());
+            grid.setTextMatrix(row, colStat, pharmacyEntry::defaultStat());
             return false;
         }
         grid.setTextMatrix(row, colStat, txtEntry->text());
@@ -420,12 +290,10 @@ bool frmHomeMeds::enterStep(int col)
 
 bool frmHomeMeds::codeStep()
 {
+    if (m_entry->takeUnlockCode())
+        return true;
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    if (txtEntry->text().trimmed() == QLatin1String("00")) {
-        txtEntry->clear();
-        return true;
-    }
     QString code = txtEntry->text();
     const bool typed = lookups::leadingNumber(code) > 0;
     if (!typed) {
@@ -453,7 +321,7 @@ bool frmHomeMeds::codeStep()
         }
         code = drug.DrugCode();
         txtEntry->setText(code);
-        if (pharmacyEntry::isItemInOtherRow(grid, colCode, code, row)) {
+        if (m_entry->isItemInOtherRow(colCode, code, row)) {
             tell(QStringLiteral("Can't request the same medicine."), ui::vbInformation);
             txtEntry->clear();
             return false;
@@ -493,7 +361,7 @@ bool frmHomeMeds::codeStep()
             grid.setTextMatrix(row, colGeneric, QStringLiteral("0"));
         }
     }
-    grid.setTextMatrix(row, colStat, defaultStat());
+    grid.setTextMatrix(row, colStat, pharmacyEntry::defaultStat());
 
     // A line picked from the list under the generic search is not checked
     // for stock; the stock and price of a generic item are the drug
@@ -525,10 +393,7 @@ bool frmHomeMeds::quantityStep()
     const int row = grid.Row();
     const QString typed = txtEntry->text();
     const double value = lookups::leadingNumber(typed);
-    std::optional<double> onHand;
-    if (modStart::AllowZeroOnHand && modStart::Drug)
-        onHand = modStart::Drug->Invent().StockOnHand;
-    const lookups::QuantityCheck check = lookups::checkQuantity(typed, true, onHand);
+    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed);
     if (!check.accepted() && check.fault != lookups::QuantityCheck::BeyondStock) {
         tell(check.message, ui::vbInformation);
         m_entry->hide();
@@ -553,19 +418,15 @@ void frmHomeMeds::afterEnter(int col)
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const bool bypass = modStart::CashBasisBypassApproved;
-    if (col < (bypass ? 7 : 10) && IsEntryRowComplete(row))
-        AddEntryRow(row);
-    if (col == (bypass ? int(colRemarks) : int(colStat))) {
+    const int last = bypass ? int(colRemarks) : int(colStat);
+    if (col <= last && IsEntryRowComplete(row))
+        AddEntryRowIfComplete(row);
+    if (col == last) {
         grid.setCol(colCode);
         if (row < grid.Rows() - 1)
             grid.setRow(row + 1);
-    } else {
-        for (int c = col + 1; c < grid.Cols(); ++c) {
-            if (!ExcemptCol(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
+    } else if (const int next = m_entry->nextOpenColumn(col, grid.Cols() - 1); next >= 0) {
+        grid.setCol(next);
     }
     mshflexEntry_EnterCell();
 }
@@ -573,27 +434,7 @@ void frmHomeMeds::afterEnter(int col)
 void frmHomeMeds::ShowHighAlertNotice()
 {
     try {
-        const db::Recordset flags =
-            db::shared().callProcedure(QStringLiteral("INVENTORY..CheckHAlertRefrigerated"), {txtEntry->text()});
-        if (flags.eof())
-            return;
-        const bool highAlert = lookups::toBoolean(flags.field(QStringLiteral("HighAlert")));
-        const bool refrigerated = lookups::toBoolean(flags.field(QStringLiteral("Refrigerated")));
-        QString text;
-        if (highAlert && refrigerated)
-            text = QStringLiteral("ITEM IS TAGGED AS HIGH ALERT AND REFRIGERATED!");
-        else if (highAlert)
-            text = QStringLiteral("ITEM IS TAGGED AS HIGH ALERT!");
-        else if (refrigerated)
-            text = QStringLiteral("ITEM IS TAGGED AS REFRIGERATED!");
-        if (text.isEmpty())
-            return;
-        frmMessage notice;
-        notice.cmdOption[1]->setText(QStringLiteral("OK"));
-        notice.cmdOption[0]->hide();
-        notice.lblMessage->setText(text);
-        notice.lblMessage->setAlignment(Qt::AlignCenter);
-        ui::showModal(notice);
+        pharmacyEntry::showHighAlertNotice(txtEntry->text());
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
     }
@@ -603,33 +444,14 @@ void frmHomeMeds::ShowHighAlertNotice()
 
 void frmHomeMeds::cmdMedOption_Click(int index)
 {
-    // A save that failed has rolled back what it wrote; a failure before it
-    // began, or in Delete, is only told.
-    try {
-        switch (index) {
-        case 0:
-            SaveRequests();
-            break;
-        case 1:
-            ui::Forms::Unload(this);
-            break;
-        case 2:
-            DeleteEntryRowAsked();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception &error) {
-        ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()), ui::vbOKOnly);
-    }
+    pharmacyEntry::runMedOption(*this, index, [this] { SaveRequests(); }, [this] { DeleteEntryRowAsked(); });
 }
 
 void frmHomeMeds::SaveRequests()
 {
     if (modStart::IsAccountClosed())
         return;
-    if (pharmacyEntry::refusesALine(*mshflexEntry, [this](int r) { return IsEntryRowComplete(r); }, colCode, colQuantity,
-                                    colAmount))
+    if (pharmacyEntry::refusesALine(*m_entry, colCode, colQuantity, colAmount))
         return;
     for (;;) {
         modUserChecks::ShowUserValidation();
@@ -676,9 +498,8 @@ void frmHomeMeds::SaveRequests()
         else
             grid.blankRow(*row, colCode, grid.Cols() - 1);
     }
-    for (int row = 1; row < grid.Rows(); ++row)
-        grid.setTextMatrix(row, colNumber, QString::number(row));
-    LineCount = grid.Rows() - 1;
+    m_entry->renumber();
+    m_entry->setLineCounter(grid.Rows() - 1);
     grid.setRow(grid.Rows() - 1);
     grid.setCol(colCode);
     mshflexEntry_EnterCell();
@@ -693,7 +514,7 @@ void frmHomeMeds::DeleteEntryRow()
         grid.blankRow(row, colCode, grid.Cols() - 1);
     } else {
         grid.RemoveItem(row);
-        --LineCount;
+        m_entry->setLineCounter(m_entry->lineCounter() - 1);
     }
     const int last = grid.Rows() - 1;
     grid.setRow(last);
@@ -704,23 +525,5 @@ void frmHomeMeds::DeleteEntryRow()
 
 void frmHomeMeds::DeleteEntryRowAsked()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
-    if (!EntryRowHasData(row)) {
-        tell(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbQuestion | ui::vbYesNo,
-                   QStringLiteral("Confirmation")) != ui::vbYes)
-        return;
-    if (grid.Rows() > 2) {
-        grid.RemoveItem(row);
-        txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
-    } else {
-        grid.blankRow(row, colCode, grid.Cols() - 1);
-        txtEntry->clear();
-    }
-    for (int r = 1; r < grid.Rows(); ++r)
-        grid.setTextMatrix(r, colNumber, QString::number(r));
-    --LineCount;
+    m_entry->deleteAsked(mshflexEntry->Row(), QStringLiteral("the request"), colCode);
 }

@@ -7,23 +7,16 @@
 // shows the admission's take-home requests, and a pending one is revoked
 // there. The pharmacy menu sets the patient and shows it modally.
 
-#include "platform/ui/Forms.h"
+#include "platform/ui/EntryForm.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
-#include <QVector>
 
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
-namespace ui {
-class FlexGrid;
-class GridEntry;
-}
-
-class frmHomeMeds : public ui::Form
+class frmHomeMeds : public ui::EntryForm
 {
     Q_OBJECT
 
@@ -47,9 +40,6 @@ public:
     /// Set before showing.
     PatientInWork Patient;
 
-    ui::FlexGrid *mshflexEntry = nullptr;
-    QLineEdit *txtEntry = nullptr;
-    QLabel *lblMessage = nullptr;
     QGroupBox *fraList = nullptr;
     ui::FlexGrid *mshflexList = nullptr;
     /// 0 "&Save", 1 "&Close", 2 "&Delete" (also F3, without the question).
@@ -60,28 +50,18 @@ public:
 
     void Form_Load();
     void LoadHomeMedsList();
-    void mshflexEntry_EnterCell();
-    void mshflexEntry_LeaveCell();
     void txtEntry_KeyDown(int &keyCode, int shift);
-    void txtEntry_KeyPress(int &keyAscii);
     void cmdMedOption_Click(int index);
     void cmdOption_Click();
     void Command1_Click();
 
-    bool IsEntryRowComplete(int row) const;
-    bool EntryRowHasData(int row) const;
-
 private:
-    bool ExcemptCol(int col) const;
-    void PositionEntryBox(int col, int row);
-    void AddEntryRow(int row);
     /// Enter in a column; false when a refusal stops the key.
     bool enterStep(int col);
     bool codeStep();
     bool quantityStep();
     void afterEnter(int col);
     void ShowHighAlertNotice();
-    QString defaultStat() const;
     /// F3: the current line removed (line 1 only emptied), no question.
     void DeleteEntryRow();
     /// The Delete button: asks first, then renumbers the lines.
@@ -90,8 +70,4 @@ private:
     void ResetEntryGrid();
     void Revoke();
 
-    ui::GridEntry *m_entry = nullptr;
-    QVector<int> ColumnMaxLength;
-    QVector<int> ExcemptColumns;
-    int LineCount = 1;
 };

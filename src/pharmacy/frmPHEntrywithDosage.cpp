@@ -1,6 +1,7 @@
 #include "pharmacy/frmPHEntrywithDosage.h"
 
 frmPHEntrywithDosage::frmPHEntrywithDosage(QWidget *parent)
-    : PharmacyEntryForm(QStringLiteral("frmPHEntrywithDosage"), QStringLiteral("Pharmacy Request Entry"), parent)
+    : PharmacyEntryForm(QStringLiteral("frmPHEntrywithDosage"), QStringLiteral("Pharmacy Request Entry"),
+                        kRequestColumns, parent)
 {
 }

@@ -1,6 +1,7 @@
 #include "pharmacy/frmPHEntrywithRouting.h"
 
 frmPHEntrywithRouting::frmPHEntrywithRouting(QWidget *parent)
-    : PharmacyEntryForm(QStringLiteral("frmPHEntrywithRouting"), QStringLiteral("Pharmacy Request Entry"), parent)
+    : PharmacyEntryForm(QStringLiteral("frmPHEntrywithRouting"), QStringLiteral("Pharmacy Request Entry"),
+                        kRequestColumns, parent)
 {
 }

@@ -17,6 +17,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -36,25 +37,32 @@ using ui::kNotification;
 
 using ui::tell;
 
-QString transcriptionPrompt(int col)
+/// The grid's columns: caption, width, locked, length, number rule,
+/// capitals, prompt, completes a line.
+ui::EntryColumns transcriptionTable()
 {
-    switch (col) {
-    case frmTranscription::colCode:
-        return QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>.");
-    case frmTranscription::colDosage:
-        return QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.");
-    case frmTranscription::colQuantity:
-        return QStringLiteral("Type Quantity to request then Press <Enter>.");
-    case frmTranscription::colRemarks:
-        return QStringLiteral("Type Addition Remarks and then Press <Enter>.");
-    default:
-        return {};
-    }
+    using C = frmTranscription;
+    using ui::EntryNumber;
+    return {
+        {C::colNumber, QStringLiteral("<# "), 350, true, 0},
+        {C::colCode, QStringLiteral("<Code "), 850, false, 5, EntryNumber::None, true,
+         QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
+        {C::colDescription, QStringLiteral("<Item Description    "), 3400, true, 35},
+        {C::colDosage, QStringLiteral("<Dosage "), 850, false, 8, EntryNumber::None, true,
+         QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
+        {C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
+         QStringLiteral("Type Quantity to request then Press <Enter>."), true},
+        {C::colAmount, QStringLiteral("<Amount "), 1, true, 3, EntryNumber::Fraction, true, {}, true},
+        {C::colRemarks, QStringLiteral("<Remarks    "), 2500, false, 30, EntryNumber::None, true,
+         QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
+        {C::colGeneric, {}, 1},
+        {C::colUnitPrice, {}, 1},
+    };
 }
 
 } // namespace
 
-frmTranscription::frmTranscription(QWidget *parent) : ui::Form(parent)
+frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmTranscription"));
     setWindowTitle(QStringLiteral("Pharmacy Transcription Notes"));
@@ -99,32 +107,17 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::Form(parent)
         Row { cmdListTranscription, cmdMedOption[2], st, cmdMedOption[0], cmdMedOption[1] },
     }.attachTo(this);
 
-    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
-    m_entry->setNumberRows(false);
-    m_entry->setCanPlace([this](int, int col) { return !IsLockedColumn(col); });
-    ui::connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, &frmTranscription::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::Click, this, &frmTranscription::mshflexEntry_EnterCell);
-    ui::connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, &frmTranscription::mshflexEntry_LeaveCell);
-    ui::KeyHook *entryKeys = ui::KeyHook::on(txtEntry);
-    ui::connect(entryKeys, &ui::KeyHook::KeyDown, this, &frmTranscription::txtEntry_KeyDown);
-    ui::connect(entryKeys, &ui::KeyHook::KeyPress, this, &frmTranscription::txtEntry_KeyPress);
-    ui::connect(txtEntry, &QLineEdit::textChanged, this, [this] {
-        const QString text = transcriptionPrompt(mshflexEntry->Col());
-        if (!text.isEmpty())
-            lblMessage->setText(text);
-    }, "frmTranscription.txtEntry_Change");
+    makeEntry(transcriptionTable(), colGeneric);
+    m_entry->setUnlockCode(colCode, QStringLiteral("00"));
+    m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
+                             &frmTranscription::txtEntry_KeyDown, &frmTranscription::txtEntry_KeyPress);
+    m_entry->promptOnTyping(lblMessage, QStringLiteral("frmTranscription.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmTranscription.cmdMedOption_Click"));
     ui::connect(cmdListTranscription, &QPushButton::clicked, this, &frmTranscription::cmdListTranscription_Click);
-    ui::KeyHook *keys = ui::KeyHook::preview(this);
-    keys->setSwallowApostrophe(true);
-    connect(keys, &ui::KeyHook::KeyDown, this, [this](int &key, int) {
-        if (key != Qt::Key_F3)
-            return;
-        key = 0;
-        ui::guard(QStringLiteral("frmTranscription.Form_KeyDown"), [this] { DeleteEntryRow(mshflexEntry->Row()); });
-    });
+    ui::EntryGrid::previewKeys(this, QStringLiteral("frmTranscription.Form_KeyDown"),
+                               [this] { DeleteEntryRow(mshflexEntry->Row()); });
     ui::connect(this, &ui::Form::Load, this, &frmTranscription::Form_Load);
 }
 
@@ -149,151 +142,41 @@ void frmTranscription::Form_Load()
         txtAccount->setText(admission.Account().AccountNumber);
     }
 
-    ColumnMaxLength = {0, 5, 35, 8, 3, 3, 30, 0};
-    LockedColumns = {0, colDescription, colAmount, 0, 0, 0, 0, 0};
-    for (int col = 0; col < ColumnMaxLength.size(); ++col)
-        m_entry->setMaxLength(col, ColumnMaxLength[col]);
-    m_entry->setNumeric(colQuantity, true);
-    m_entry->setNumeric(colAmount, true);
-    LineCounter = 1;
-
-    ui::FlexGrid &grid = *mshflexEntry;
-    grid.Clear();
-    grid.setCols(9);
-    grid.setRows(2);
-    grid.setFormatString(QStringLiteral("<# |<Code |<Item Description    |<Dosage |<Quantity|<Amount |<Remarks    |"));
-    grid.setCols(9);
-    grid.setTextMatrix(1, colNumber, QStringLiteral("1"));
-    for (const auto &[col, width] : {std::pair{0, 350}, {1, 850}, {2, 3400}, {3, 850}, {4, 1000}, {5, 1}, {6, 2500}, {7, 1}, {8, 1}})
-        grid.setColWidth(col, width);
-    grid.setRow(1);
-    grid.setCol(colCode);
+    m_entry->layOut(colCode);
     lblMessage->setText(QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>...."));
     PositionEntryBox(colCode, 1);
 }
 
 // ---- The entry box and the current cell
 
-bool frmTranscription::IsLockedColumn(int col) const
-{
-    if (mshflexEntry->TextMatrix(mshflexEntry->Row(), colCode) == QLatin1String("00"))
-        return false;
-    for (int i = 0; i <= 5 && i < LockedColumns.size(); ++i) {
-        if (LockedColumns[i] == col)
-            return true;
-    }
-    return false;
-}
-
-void frmTranscription::PositionEntryBox(int col, int row)
-{
-    m_entry->place(row, col);
-}
-
-void frmTranscription::mshflexEntry_EnterCell()
-{
-    PositionEntryBox(mshflexEntry->Col(), mshflexEntry->Row());
-}
-
-void frmTranscription::mshflexEntry_LeaveCell()
-{
-    m_entry->hide();
-    const int row = mshflexEntry->Row();
-    if (mshflexEntry->Col() < colGeneric && IsEntryRowComplete(row))
-        AddEntryRowIfComplete(row);
-}
-
-bool frmTranscription::IsEntryRowComplete(int row) const
-{
-    return pharmacyEntry::cellsFilled(*mshflexEntry, row, {colCode, colDosage, colQuantity, colAmount});
-}
-
-bool frmTranscription::EntryRowHasData(int row) const
-{
-    return pharmacyEntry::rowHasData(*mshflexEntry, row);
-}
-
-void frmTranscription::AddEntryRowIfComplete(int row)
-{
-    pharmacyEntry::addRowIfComplete(*mshflexEntry, row, [this](int r) { return IsEntryRowComplete(r); }, LineCounter);
-}
-
 bool frmTranscription::IsDuplicateItem(const QString &code) const
 {
-    return pharmacyEntry::isItemInOtherRow(*mshflexEntry, colCode, code, mshflexEntry->Row());
+    return m_entry->isItemInOtherRow(colCode, code, mshflexEntry->Row());
 }
 
 // ---- Keys
 
-void frmTranscription::txtEntry_KeyPress(int &keyAscii)
-{
-    const int col = mshflexEntry->Col();
-    if (col == colQuantity || col == colAmount) {
-        if (keyAscii != 0 && keyAscii != 8 && keyAscii != 46 && keyAscii != 47 && (keyAscii < 48 || keyAscii > 57))
-            keyAscii = 0;
-        return;
-    }
-    keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
-}
-
 void frmTranscription::txtEntry_KeyDown(int &keyCode, int)
 {
-    static const QList<int> handled{Qt::Key_Return, Qt::Key_Enter, Qt::Key_End, Qt::Key_Home,
-                                    Qt::Key_Left,   Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down};
-    if (!handled.contains(keyCode))
+    const int row = mshflexEntry->Row();
+    const int col = mshflexEntry->Col();
+    const ui::EntryGrid::Key key = m_entry->keyDown(keyCode, colCode, colRemarks);
+    if (key == ui::EntryGrid::Key::Other)
         return;
-    const int key = keyCode;
-    keyCode = 0;
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
-    const int col = grid.Col();
-    switch (key) {
-    case Qt::Key_Home:
-        for (int c = col - 1; c >= colCode; --c) {
-            if (!IsLockedColumn(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
-    case Qt::Key_End:
-        for (int c = col + 1; c <= colRemarks; ++c) {
-            if (!IsLockedColumn(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
-    case Qt::Key_Up:
-        if (row > 1)
-            grid.setRow(row - 1);
-        break;
-    case Qt::Key_Down:
-        if (row < grid.Rows() - 1)
-            grid.setRow(row + 1);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        break;
-    default: {
+    if (key == ui::EntryGrid::Key::Enter) {
         // A failing look-up is told and leaves the line as it was before.
-        QStringList before;
-        for (int c = 0; c < grid.Cols(); ++c)
-            before << grid.TextMatrix(row, c);
+        const ui::EntryGrid::RowTexts before = m_entry->keep(row);
         try {
             if (!enterStep(col))
                 return;
             advance(col);
         } catch (const std::exception &error) {
-            for (int c = 0; c < before.size() && row < grid.Rows(); ++c)
-                grid.setTextMatrix(row, c, before[c]);
+            m_entry->restore(before, false);
             modStart::ShowError(error, QString(), QString());
             return;
         }
-        break;
     }
-    }
-    PositionEntryBox(grid.Col(), grid.Row());
+    m_entry->enterCell();
 }
 
 bool frmTranscription::enterStep(int col)
@@ -338,13 +221,10 @@ bool frmTranscription::enterStep(int col)
 
 bool frmTranscription::itemStep()
 {
+    if (m_entry->takeUnlockCode())
+        return true;
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    if (txtEntry->text().trimmed() == QLatin1String("00")) {
-        txtEntry->clear();
-        return true;
-    }
-    LockedColumns[1] = colDescription;
     QString code = txtEntry->text();
     bool picked = false;
     if (lookups::leadingNumber(code) <= 0) {
@@ -411,12 +291,8 @@ void frmTranscription::advance(int col)
         grid.setCol(colCode);
         return;
     }
-    for (int c = col + 1; c < grid.Cols(); ++c) {
-        if (!IsLockedColumn(c)) {
-            grid.setCol(c);
-            return;
-        }
-    }
+    if (const int next = m_entry->nextOpenColumn(col, grid.Cols() - 1); next >= 0)
+        grid.setCol(next);
 }
 
 // ---- Save, Close, Delete
@@ -433,28 +309,10 @@ void frmTranscription::cmdMedOption_Click(int index)
         case 1:
             ui::Forms::Unload(this);
             break;
-        case 2: {
-            ui::FlexGrid &grid = *mshflexEntry;
-            const int row = grid.Row();
-            if (!EntryRowHasData(row)) {
-                tell(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation);
-                break;
-            }
-            if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbQuestion | ui::vbYesNo,
-                           QStringLiteral("Confirmation")) != ui::vbYes)
-                break;
-            if (grid.Rows() > 2) {
-                grid.RemoveItem(row);
-                txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
-            } else {
-                grid.blankRow(row, colCode, colUnitPrice);
-                txtEntry->clear();
-            }
-            for (int r = 1; r < grid.Rows(); ++r)
-                grid.setTextMatrix(r, colNumber, QString::number(r));
-            LineCounter = grid.Rows() - 1;
+        case 2:
+            if (m_entry->deleteAsked(mshflexEntry->Row(), QStringLiteral("the request"), colCode))
+                m_entry->setLineCounter(mshflexEntry->Rows() - 1);
             break;
-        }
         default:
             break;
         }
@@ -470,9 +328,8 @@ void frmTranscription::DeleteEntryRow(int row)
         grid.blankRow(row, colCode, colUnitPrice);
     else
         grid.RemoveItem(row);
-    for (int r = 1; r < grid.Rows(); ++r)
-        grid.setTextMatrix(r, colNumber, QString::number(r));
-    LineCounter = grid.Rows() - 1;
+    m_entry->renumber();
+    m_entry->setLineCounter(grid.Rows() - 1);
     PositionEntryBox(colCode, grid.Rows() - 1);
 }
 
@@ -487,11 +344,8 @@ void frmTranscription::SaveNotes()
         tell(QStringLiteral("Please enter medicines to transcribe."), ui::vbInformation);
         return;
     }
-    const QList<int> incomplete = pharmacyEntry::incompleteRows(grid, [this](int r) { return IsEntryRowComplete(r); });
-    if (!incomplete.isEmpty()) {
-        tell(pharmacyEntry::incompleteRowsMessage(incomplete), ui::vbInformation);
+    if (m_entry->refuseIncompleteRows())
         return;
-    }
     db::Connection &connection = db::shared();
     if (connection.query(QStringLiteral("SELECT count(*) FROM BILLING..tbAssessmentNum")).value(0, 0).toInt() == 0) {
         tell(QStringLiteral("No assessment sequence number set."), ui::vbInformation);

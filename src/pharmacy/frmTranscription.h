@@ -5,22 +5,15 @@
 // remarks), saved together under one new assessment number. The pharmacy
 // menu's transcription button sets the patient and shows it modally.
 
-#include "platform/ui/Forms.h"
+#include "platform/ui/EntryForm.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
-#include <QVector>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
-namespace ui {
-class FlexGrid;
-class GridEntry;
-}
-
-class frmTranscription : public ui::Form
+class frmTranscription : public ui::EntryForm
 {
     Q_OBJECT
 
@@ -58,28 +51,16 @@ public:
     /// The assessment number, once the notes are saved.
     QLineEdit *txtAssessment = nullptr;
 
-    ui::FlexGrid *mshflexEntry = nullptr;
-    QLineEdit *txtEntry = nullptr;
-    QLabel *lblMessage = nullptr;
     /// 0 "&Save", 1 "&Close", 2 "&Delete" (F3 deletes without asking).
     QMap<int, QPushButton *> cmdMedOption;
     QPushButton *cmdListTranscription = nullptr;
 
     void Form_Load();
-    void mshflexEntry_EnterCell();
-    void mshflexEntry_LeaveCell();
     void txtEntry_KeyDown(int &keyCode, int shift);
-    void txtEntry_KeyPress(int &keyAscii);
     void cmdMedOption_Click(int index);
     void cmdListTranscription_Click();
 
-    bool IsEntryRowComplete(int row) const;
-    bool EntryRowHasData(int row) const;
-
 private:
-    bool IsLockedColumn(int col) const;
-    void PositionEntryBox(int col, int row);
-    void AddEntryRowIfComplete(int row);
     void DeleteEntryRow(int row);
     bool IsDuplicateItem(const QString &code) const;
     /// The step of the column where Enter was pressed; false when it stops.
@@ -88,8 +69,4 @@ private:
     void advance(int col);
     void SaveNotes();
 
-    ui::GridEntry *m_entry = nullptr;
-    QVector<int> ColumnMaxLength;
-    QVector<int> LockedColumns;
-    int LineCounter = 1;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -116,6 +117,42 @@ std::optional<bool> otherRevenueFlag(const QString &idNum, bool mammography)
     return lookups::toBoolean(rows.field(0));
 }
 
+/// The grid's columns: caption, width (those of the visible columns follow
+/// the grid's width at load), locked, length, number rule, capitals,
+/// prompt, completes a row. The columns after REMARKS hold the request
+/// details the remarks dialog gives.
+ui::EntryColumns requestTable()
+{
+    using C = frmRequest;
+    using ui::EntryNumber;
+    return {
+        {C::colNumber, QStringLiteral(" "), 1, true},
+        {C::colCode, QStringLiteral("<CODE"), 0, false, 10, EntryNumber::None, true,
+         QStringLiteral("Type the Examination Code or first few Letter(s) of the Examination name then press the "
+                        "<Enter> Key."),
+         true},
+        {C::colDescription, QStringLiteral("<DESCRIPTION                                      "), 4001, true, 45,
+         EntryNumber::None, true, {}, true},
+        // Opened for the departments that bill an exam more than once.
+        {C::colQuantity, QStringLiteral("<QTY"), 0, true, 2, EntryNumber::Fraction, true, {}, true},
+        {C::colAmount, QStringLiteral("<AMOUNT"), 1, true, 6, EntryNumber::None, true, {}, true},
+        {C::colSection, QStringLiteral("<SECTION"), 0, true, 3},
+        {C::colStat, QStringLiteral("STAT"), 0, false, 1, EntryNumber::None, true,
+         QStringLiteral("Type [Y]-YES if the Examination is STAT and [N]-NO if it is ROUTINE.")},
+        {C::colRemarks, QStringLiteral("<REMARKS"), 0, false, 100, EntryNumber::None, true,
+         QStringLiteral("Type additional remarks.")},
+        {C::colSpecimen, {}, 0},
+        {C::colTransplant, {}, 0},
+        {C::colDialysis, {}, 0},
+        {C::colMorningPickUp, {}, 0},
+        {C::colPortable, {}, 0},
+        {C::colReason, QStringLiteral("<REASON"), 0},
+        {C::colRequestingDoctor, {}, 0},
+        {C::colOnCallDoctor, {}, 0},
+        {C::colToInclude, {}, 0},
+    };
+}
+
 } // namespace
 
 /// The exam a lookup found: its code, name, section and rates.
@@ -159,7 +196,8 @@ frmRequest::frmRequest(QWidget *parent) : ui::Form(parent)
         Row { st, cmdOption[0], cmdOption[1], cmdOption[2] },
     }.attachTo(this);
 
-    m_entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Manual, this);
+    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, requestTable(), this);
+    m_entry->entry().setEditableColumns(colCode, kEditableLast);
     ui::KeyHook *preview = ui::KeyHook::preview(this);
     preview->setSwallowApostrophe(true);
     ui::connect(preview, &ui::KeyHook::KeyDown, this, &frmRequest::Form_KeyDown);
@@ -186,38 +224,20 @@ bool frmRequest::eventFilter(QObject *watched, QEvent *event)
 
 void frmRequest::Form_Load()
 {
-    ColMaxLength = {0, 10, 45, 2, 6, 3, 1, 100};
-    ExcemptCols = {};
     // An approval holds for this opening only.
-    ExcemptCols[4] = modStart::CashBasisBypassApproved ? colStat : 0;
-    NumericCols = {};
-    NumericCols[colQuantity] = true;
-    for (int col = 0; col <= kEditableLast; ++col) {
-        m_entry->setMaxLength(col, ColMaxLength[col]);
-        m_entry->setNumeric(col, NumericCols[col]);
-    }
-    m_entry->setEditableColumns(colCode, kEditableLast);
+    m_entry->setLocked(colStat, modStart::CashBasisBypassApproved);
     txtEntry->clear();
-    RowCount = 1;
     m_unitPrice.clear();
 
     ui::FlexGrid &grid = *mshflexEntry;
-    grid.Clear();
     grid.setRedraw(false);
-    grid.setRows(2);
-    grid.setCols(EntryColumns);
-    grid.setFormatString(QStringLiteral(
-        " |<CODE|<DESCRIPTION                                      |<QTY|<AMOUNT|<SECTION|STAT|<REMARKS||||||<REASON|"));
+    m_entry->layOut(colCode);
     const int w13 = qRound(double(ui::pixelsToTwipsX(grid.width() > 100 ? grid.width() : grid.minimumWidth())) / 13.0);
-    const int widths[EntryColumns] = {1, w13, 4001, w13, 1, w13 + 200, w13, w13 + 2650, 0, 0, 0, 0, 0, w13 + 2650, 0, 0, 0};
-    for (int col = 0; col < EntryColumns; ++col)
-        grid.setColWidth(col, widths[col]);
+    for (const auto &[col, width] : {std::pair{int(colCode), w13}, {colQuantity, w13}, {colSection, w13 + 200},
+                                     {colStat, w13}, {colRemarks, w13 + 2650}, {colReason, w13 + 2650}})
+        grid.setColWidth(col, width);
     grid.setRedraw(true);
-    grid.setTextMatrix(1, colNumber, QStringLiteral("1"));
-
-    grid.setRow(1);
-    grid.setCol(colCode);
-    txtEntry->setMaxLength(ColMaxLength[colCode]);
+    txtEntry->setMaxLength(m_entry->column(colCode).maxLength);
     PutTextBox(colCode, 1);
 
     ui::FlexGrid &profiles = *mshflexProfileList;
@@ -236,17 +256,9 @@ void frmRequest::Form_Load()
 
 void frmRequest::Form_Activate()
 {
-    ExcemptCols[0] = colDescription;
     // Only the laboratory, x-ray and ultrasound bill an exam more than
     // once; elsewhere QTY stays "1" and the cursor never lands there.
-    if (isOneOf(Department.trimmed(), {"US", "XR", "LB"})) {
-        ExcemptCols[1] = colAmount;
-        ExcemptCols[2] = colSection;
-    } else {
-        ExcemptCols[1] = colQuantity;
-        ExcemptCols[2] = colAmount;
-        ExcemptCols[3] = colSection;
-    }
+    m_entry->setLocked(colQuantity, !isOneOf(Department.trimmed(), {"US", "XR", "LB"}));
     // An out-patient visit's number ends in a capital "B".
     modStart::PatientClass = Patient.IdNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O")
                                                                                  : QStringLiteral("I");
@@ -259,11 +271,7 @@ void frmRequest::Form_Activate()
 
 bool frmRequest::ExcemptCol(int col) const
 {
-    for (int place = 0; place <= 5; ++place) {
-        if (ExcemptCols[std::size_t(place)] == col)
-            return true;
-    }
-    return false;
+    return m_entry->isLocked(col);
 }
 
 void frmRequest::PutTextBox(int col, int row)
@@ -273,23 +281,7 @@ void frmRequest::PutTextBox(int col, int row)
         // A row without an exam takes input in its CODE cell only.
         if (grid.TextMatrix(row, colDescription).isEmpty() && col > colCode)
             return;
-        lblMessage->clear();
-        switch (col) {
-        case colCode:
-            lblMessage->setText(QStringLiteral("Type the Examination Code or first few Letter(s) of the Examination "
-                                               "name then press the <Enter> Key."));
-            break;
-        case colStat:
-            lblMessage->setText(
-                QStringLiteral("Type [Y]-YES if the Examination is STAT and [N]-NO if it is ROUTINE."));
-            break;
-        case colRemarks:
-            lblMessage->setText(QStringLiteral("Type additional remarks."));
-            break;
-        default:
-            break;
-        }
-        m_entry->setMaxLength(col, ColMaxLength[std::size_t(qBound(0, col, kEditableLast))]);
+        lblMessage->setText(m_entry->prompt(col));
         m_entry->place(row, col);
     }
     txtEntry->setText(grid.TextMatrix(row, col));
@@ -302,7 +294,7 @@ void frmRequest::mshflexEntry_EnterCell()
     const int col = grid.Col();
     if (col < 0 || col > kEditableLast)
         return;
-    txtEntry->setMaxLength(ColMaxLength[std::size_t(col)] > 0 ? ColMaxLength[std::size_t(col)] : 32767);
+    txtGotFocusLength(col);
     txtEntry->setText(grid.TextMatrix(grid.Row(), col));
     txtEntry->selectAll();
     PutTextBox(col, grid.Row());
@@ -312,10 +304,7 @@ void frmRequest::mshflexEntry_EnterCell()
 
 void frmRequest::mshflexEntry_LeaveCell()
 {
-    m_entry->hide();
-    const int row = mshflexEntry->Row();
-    if (mshflexEntry->Col() < colRemarks && CompleteRow(row))
-        AddRow(row);
+    m_entry->leaveCell(colRemarks);
 }
 
 void frmRequest::mshflexEntry_Scroll()
@@ -328,39 +317,32 @@ void frmRequest::txtEntry_GotFocus()
 {
     const int col = mshflexEntry->Col();
     if (col >= 0 && col <= kEditableLast)
-        txtEntry->setMaxLength(ColMaxLength[std::size_t(col)] > 0 ? ColMaxLength[std::size_t(col)] : 32767);
+        txtGotFocusLength(col);
+}
+
+void frmRequest::txtGotFocusLength(int col)
+{
+    const int length = m_entry->column(col).maxLength;
+    txtEntry->setMaxLength(length > 0 ? length : 32767);
 }
 
 void frmRequest::txtEntry_KeyPress(int &KeyAscii)
 {
     // Typing rules of the column: QTY digits, "." and "/", the others in
     // capitals (the apostrophe never gets here).
-    m_entry->filterKeyPress(KeyAscii);
+    m_entry->entry().filterKeyPress(KeyAscii);
 }
 
 // ---- Rows.
 
 bool frmRequest::CompleteRow(int row) const
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
-    if (row < 1 || row >= grid.Rows())
-        return false;
-    for (int col : {int(colCode), int(colDescription), int(colQuantity), int(colAmount)}) {
-        if (grid.TextMatrix(row, col).isEmpty())
-            return false;
-    }
-    return true;
+    return m_entry->isComplete(row);
 }
 
 void frmRequest::AddRow(int row)
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    if (grid.Rows() > 2 && !CompleteRow(grid.Rows() - 1))
-        return;
-    if (!CompleteRow(row))
-        return;
-    ++RowCount;
-    grid.AddItem(QString::number(RowCount));
+    m_entry->addRowIfComplete(row);
 }
 
 void frmRequest::DeleteRow(int row)
@@ -376,10 +358,10 @@ void frmRequest::DeleteRow(int row)
     if (row == 1) {
         grid.blankRow(1, colCode, colToInclude);
         if (grid.Rows() == 2)
-            RowCount = 1;
+            m_entry->setLineCounter(1);
     } else {
         grid.RemoveItem(row);
-        --RowCount;
+        m_entry->setLineCounter(m_entry->lineCounter() - 1);
     }
     const int last = grid.Rows() - 1;
     txtEntry->setText(grid.TextMatrix(last, colCode));
@@ -390,13 +372,7 @@ void frmRequest::DeleteRow(int row)
 
 bool frmRequest::IsInEntryGrid(const QString &code) const
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
-    const QString wanted = code.trimmed();
-    for (int row = 1; row < grid.Rows() - 1; ++row) {
-        if (row != grid.Row() && grid.TextMatrix(row, colCode).trimmed() == wanted)
-            return true;
-    }
-    return false;
+    return m_entry->isItemInOtherRow(colCode, code, mshflexEntry->Row());
 }
 
 bool frmRequest::IsInOrdersList(const QString &code) const
@@ -406,12 +382,7 @@ bool frmRequest::IsInOrdersList(const QString &code) const
 
 bool frmRequest::RowHasEntries(int row) const
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
-    for (int col = colCode; col < grid.Cols(); ++col) {
-        if (!grid.TextMatrix(row, col).trimmed().isEmpty())
-            return true;
-    }
-    return false;
+    return m_entry->hasData(row);
 }
 
 void frmRequest::CopyProfileList()
@@ -460,28 +431,10 @@ void frmRequest::txtEntry_KeyDown(int &KeyCode, int)
     const int col = grid.Col();
     switch (KeyCode) {
     case Qt::Key_Home:
-        for (int c = col - 1; c >= colCode; --c) {
-            if (!ExcemptCol(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
     case Qt::Key_End:
-        for (int c = col + 1; c <= colRemarks; ++c) {
-            if (!ExcemptCol(c)) {
-                grid.setCol(c);
-                break;
-            }
-        }
-        break;
     case Qt::Key_Up:
-        if (row > 1)
-            grid.setRow(row - 1);
-        break;
     case Qt::Key_Down:
-        if (row < grid.Rows() - 1)
-            grid.setRow(row + 1);
+        m_entry->walk(KeyCode, colCode, colRemarks);
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -519,7 +472,7 @@ void frmRequest::txtEntry_KeyDown(int &KeyCode, int)
     }
     const int now = grid.Col();
     if (now >= 0 && now <= kEditableLast)
-        txtEntry->setMaxLength(ColMaxLength[std::size_t(now)] > 0 ? ColMaxLength[std::size_t(now)] : 32767);
+        txtGotFocusLength(now);
     ReenterCell();
 }
 
@@ -534,12 +487,8 @@ void frmRequest::CompleteAndAdvance(int row, int col)
             grid.setRow(row + 1);
         return;
     }
-    for (int next = col + 1; next <= colRemarks; ++next) {
-        if (!ExcemptCol(next)) {
-            grid.setCol(next);
-            return;
-        }
-    }
+    if (const int next = m_entry->nextOpenColumn(col, colRemarks); next >= 0)
+        grid.setCol(next);
 }
 
 // ---- Enter in CODE: the lookup, the checks and the request details.
@@ -725,7 +674,7 @@ bool frmRequest::EnterCode(int row)
                         break;
                     }
                 }
-                RowCount = grid.Rows() - 1;
+                m_entry->setLineCounter(grid.Rows() - 1);
                 m_entry->renumber();
                 m_unitPrice.clear();
                 for (int r = 1; r < grid.Rows(); ++r)
@@ -797,17 +746,8 @@ bool frmRequest::EnterCode(int row)
         maximum = GetXrayExamMaxQty(examCode);
     else if (deptCode == QLatin1String("US"))
         maximum = GetUltrasoundExamMaxQty(examCode);
-    if (maximum) {
-        ExcemptCols[0] = colDescription;
-        if (*maximum > 1) {
-            ExcemptCols[1] = colAmount;
-            ExcemptCols[2] = colSection;
-        } else {
-            ExcemptCols[1] = colQuantity;
-            ExcemptCols[2] = colAmount;
-            ExcemptCols[3] = colSection;
-        }
-    }
+    if (maximum)
+        m_entry->setLocked(colQuantity, *maximum <= 1);
     CompleteAndAdvance(current, colCode);
     return true;
 }
@@ -871,28 +811,17 @@ void frmRequest::cmdOption_Click(int Index)
     ui::FlexGrid &grid = *mshflexEntry;
     if (Index == 2) {
         const int row = grid.Row();
-        if (row < 1 || !RowHasEntries(row)) {
-            ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation,
-                       kNotification);
-            return;
-        }
-        if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbQuestion | ui::vbYesNo,
-                       QStringLiteral("Confirmation"))
-            != ui::vbYes)
+        if (!m_entry->confirmDelete(row, QStringLiteral("the request")))
             return;
         modStart::RemoveProfileExams(grid.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
-        if (grid.Rows() == 2) {
-            txtEntry->clear();
-            grid.blankRow(1, colCode, grid.Cols() - 1);
-            m_unitPrice.clear();
-        } else {
-            grid.RemoveItem(row);
-            --RowCount;
-            m_unitPrice.clear();
+        const bool removed = grid.Rows() > 2;
+        m_entry->deleteRow(row, colCode);
+        m_unitPrice.clear();
+        if (removed) {
+            m_entry->setLineCounter(m_entry->lineCounter() - 1);
             for (int r = 1; r < grid.Rows(); ++r)
                 m_unitPrice.insert(r, lookups::leadingNumber(grid.TextMatrix(r, colAmount)) /
                                           qMax(1.0, lookups::leadingNumber(grid.TextMatrix(r, colQuantity))));
-            txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
         }
         txtEntry->hide();
         m_entry->renumber();

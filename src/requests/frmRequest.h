@@ -35,8 +35,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
+class EntryGrid;
 class FlexGrid;
-class GridEntry;
 }
 
 class frmRequest : public ui::Form
@@ -94,16 +94,6 @@ public:
     /// "&Accept", "&Close", "&Delete".
     std::array<QPushButton *, 3> cmdOption{};
 
-    /// The columns the cursor passes over (places 0 to 5 consulted; 0 in a
-    /// place holds no column, column 0 being passed over anyway).
-    std::array<int, 8> ExcemptCols{};
-    /// The entry box's maximum length in columns 0 to 7 (0: no limit).
-    std::array<int, 8> ColMaxLength{};
-    /// Columns whose typing is digits, "." and "/" only.
-    std::array<bool, 8> NumericCols{};
-    /// The number of entry rows.
-    int RowCount = 1;
-
     void Form_Load();
     void Form_Activate();
     void Form_KeyDown(int &KeyCode, int Shift);
@@ -156,7 +146,10 @@ private:
     /// Re-enters the current cell (the box shows the cell's text again).
     void ReenterCell();
 
-    ui::GridEntry *m_entry = nullptr;
+    /// The box's maximum length follows the column.
+    void txtGotFocusLength(int col);
+
+    ui::EntryGrid *m_entry = nullptr;
     /// The exams' prices for a quantity of one, by row, so that a second
     /// quantity multiplies the price and not the total.
     QHash<int, double> m_unitPrice;

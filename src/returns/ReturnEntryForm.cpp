@@ -13,6 +13,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -20,6 +21,7 @@
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
+#include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartReports.h"
 
@@ -34,12 +36,29 @@ using namespace returnLines;
 namespace {
 
 using ui::keyEnter;
-constexpr int keyBackspace = 8;
 const QString EntryHeader = QStringLiteral(
     "<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|<Stock |<Amount |<Remarks/Reason");
 const QString ReturnListHeader =
     QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|<Stock#|<Amount ");
 constexpr std::array<int, 7> ReturnListWidths{1000, 600, 2000, 1000, 1000, 1000, 1000};
+
+/// The entry grid's columns (captions and widths are the load's): locked,
+/// length, number rule, capitals. Only the code (picked through "...") and
+/// the quantity returned (with the up-down control) are entered; the
+/// Remarks/Reason column is locked too: no post writes it (the reason of a
+/// post is asked by the validation), so a remark typed there would be lost
+/// without a word.
+ui::EntryColumns returnTable()
+{
+    using ui::EntryNumber;
+    ui::EntryColumns table;
+    for (int col = 0; col < Columns; ++col)
+        table.append({col, {}, 0, col != Code && col != QtyReturned, 0, EntryNumber::None, col == Remarks});
+    table[QtyIssued].maxLength = 8;
+    table[QtyReturned].maxLength = 5;
+    table[QtyReturned].numeric = EntryNumber::Decimal;
+    return table;
+}
 
 /// The value of a cell's text: its leading number, 0 without one.
 double value(const QString &text)
@@ -89,16 +108,12 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
     cmdSave->setToolTip(QStringLiteral("Save Entry"));
     cmdSave->hide();
 
-    m_entry = new ui::GridEntry(flexMSEntry, txtEntry, ui::GridEntry::Manual, this);
-    m_entry->setNumberRows(false);
-    m_entry->setLockedColumns(QList<int>(LockedColumns.begin(), LockedColumns.end()));
-    for (int col = 0; col < Columns; ++col) {
-        m_entry->setMaxLength(col, ColumnMaxLength[col]);
-        if (ColumnEditorKind[col] == 1)
-            m_entry->setSideControl(col, cmdEntry);
-        else if (ColumnEditorKind[col] == 2)
-            m_entry->setSideControl(col, UpDown);
-    }
+    m_entry = new ui::EntryGrid(flexMSEntry, txtEntry, returnTable(), this);
+    // The charge slip and the code take the box with "...", the quantity
+    // returned the up-down control.
+    m_entry->entry().setSideControl(ChargeSlip, cmdEntry);
+    m_entry->entry().setSideControl(Code, cmdEntry);
+    m_entry->entry().setSideControl(QtyReturned, UpDown);
     txtEntry->installEventFilter(this);
 
     ui::connect(this, &ui::Form::Load, this, &ReturnEntryForm::Form_Load);
@@ -141,7 +156,7 @@ void ReturnEntryForm::setCell(int row, int col, const QString &text)
 
 bool ReturnEntryForm::IsLockedColumn(int col) const
 {
-    return std::find(LockedColumns.begin(), LockedColumns.end(), col) != LockedColumns.end();
+    return m_entry->isLocked(col);
 }
 
 int ReturnEntryForm::FindEntryRow(const QString &code, const QString &chargeSlip) const
@@ -161,11 +176,7 @@ bool ReturnEntryForm::IsRowComplete(int row) const
 
 bool ReturnEntryForm::IsRowEmpty(int row) const
 {
-    for (int col = 1; col < Columns; ++col) {
-        if (!cell(row, col).trimmed().isEmpty())
-            return false;
-    }
-    return true;
+    return !m_entry->hasData(row);
 }
 
 bool ReturnEntryForm::HasCompleteRows() const
@@ -179,10 +190,7 @@ bool ReturnEntryForm::HasCompleteRows() const
 
 QString ReturnEntryForm::TotalReturnAmount() const
 {
-    double total = 0;
-    for (int row = 1; row <= LastLine; ++row)
-        total += value(cell(row, Amount));
-    return ui::formatNumber(total, QStringLiteral("###0.00"));
+    return ui::formatNumber(m_entry->sum(Amount, value), QStringLiteral("###0.00"));
 }
 
 void ReturnEntryForm::initReturnList()
@@ -324,7 +332,7 @@ void ReturnEntryForm::hideEditor()
     m_entry->hide();
 }
 
-void ReturnEntryForm::ShowCellEditor(int row, int col, int, int)
+void ReturnEntryForm::ShowCellEditor(int row, int col)
 {
     if (IsLockedColumn(col))
         return;
@@ -350,7 +358,7 @@ void ReturnEntryForm::placeEditor()
     const int col = flexMSEntry->Col();
     if (!IsLockedColumn(col)) {
         flexMSEntry->ensureVisible(row, col);
-        ShowCellEditor(row, col, ColumnEditorKind[col], ColumnMaxLength[col]);
+        ShowCellEditor(row, col);
     }
 }
 
@@ -500,25 +508,11 @@ void ReturnEntryForm::txtEntry_KeyPress(int &keyAscii)
         txtEntry_DblClick();
         return;
     }
-    switch (flexMSEntry->Col()) {
-    case QtyReturned:
-        if (!((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == keyBackspace))
-            keyAscii = 0;
-        break;
-    case Code:
-        // A code comes only from the pickers.
+    // A code comes only from the pickers.
+    if (flexMSEntry->Col() == Code)
         keyAscii = 0;
-        break;
-    case Remarks:
-        if (keyAscii > 0 && keyAscii < 0x10000) {
-            const QString upper = QString(QChar(keyAscii)).toUpper();
-            if (upper.size() == 1)
-                keyAscii = upper.at(0).unicode();
-        }
-        break;
-    default:
-        break;
-    }
+    else
+        m_entry->filterKeyPress(keyAscii);
 }
 
 void ReturnEntryForm::UpDown_UpClick()

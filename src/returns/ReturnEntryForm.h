@@ -17,8 +17,8 @@ class QPushButton;
 class clsDrug;
 
 namespace ui {
+class EntryGrid;
 class FlexGrid;
-class GridEntry;
 class UpDown;
 } // namespace ui
 
@@ -39,15 +39,6 @@ enum ReturnColumn : int {
 inline constexpr int Columns = 12;
 /// Rows 1 to 30 are lines; row 0 is the header.
 inline constexpr int LastLine = 30;
-/// The columns that never get an editor: only the code and the quantity
-/// returned are entered. The Remarks/Reason column is locked too: no post
-/// writes it (the reason of a post is asked by the validation), so a remark
-/// typed there would be lost without a word.
-inline constexpr std::array<int, 10> LockedColumns{2, 3, 5, 6, 8, 9, 10, 11, 0, 7};
-/// The editor of each column: 1 the entry box with "...", 2 with the
-/// up-down control, 0 the box alone.
-inline constexpr std::array<int, Columns> ColumnEditorKind{1, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
-inline constexpr std::array<int, Columns> ColumnMaxLength{0, 0, 0, 8, 5, 0, 0, 0, 0, 0, 0, 0};
 } // namespace returnLines
 
 /// The patient of a return, as the patient component read it at load: the
@@ -212,7 +203,7 @@ private:
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString &text);
     void placeEditor();
-    void ShowCellEditor(int row, int col, int kind, int maxLength);
+    void ShowCellEditor(int row, int col);
     void hideEditor();
     void updateButtons();
     void initReturnList();
@@ -224,7 +215,7 @@ private:
     bool acceptQuantity(int row, const QString &typed);
     void showSlip(const QString &number, const QString &reason);
 
-    ui::GridEntry *m_entry = nullptr;
+    ui::EntryGrid *m_entry = nullptr;
     ReturnPatient m_patient;
     QString m_slipNumber;
 };

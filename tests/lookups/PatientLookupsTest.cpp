@@ -94,10 +94,12 @@ TEST_F(PatientLookupsTest, BannerTitleFromPackageVipAndAdmissionType)
     banner(QStringLiteral("1002"));
     EXPECT_EQ(workspace().windowTitle(), QStringLiteral("Nursing Services ( MEDICAL WARD ) Admission Type: "));
 
-    // No admission row: only the package is forgotten.
+    // No admission row: of the start-up's record only the package is
+    // forgotten; the workspace, handed another patient, shows nothing of the
+    // last one's title.
     PatientPackageID = QStringLiteral("PK01");
     banner(QStringLiteral("9999"));
-    EXPECT_EQ(workspace().windowTitle(), QStringLiteral("Nursing Services ( MEDICAL WARD ) Admission Type: "));
+    EXPECT_EQ(workspace().windowTitle(), QStringLiteral("Nursing Services"));
     EXPECT_EQ(PatientPackageID, QString());
     EXPECT_EQ(RequestDialysis, QStringLiteral("3"));
     EXPECT_TRUE(script.shown().isEmpty());

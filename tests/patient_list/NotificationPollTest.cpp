@@ -244,6 +244,8 @@ TEST_F(NotificationPollTest, APanicValueShowsPulsesAndSoundsUntilItIsSeenThenThe
     notice(QStringLiteral("PV"), QStringLiteral("POTASSIUM 6.9 MMOL/L"));
     frmPatientList &window = openWindow();
     TimerClock clock(window);
+    // The pulse runs while the nurse can see the list: once it is exposed.
+    testsupport::settle();
 
     // The settings load ran the poll: button and text show, nothing sounds yet.
     EXPECT_FALSE(window.cmdPanicLab->isHidden());

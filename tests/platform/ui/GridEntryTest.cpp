@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace ui;
+// The unity build compiles this file with the other tests of the form kit:
+// its helpers and cases keep to a namespace of their own.
+namespace grid_entry_test {
 
-namespace {
+using namespace ui;
 
 enum EntryColumn { colNo, colCode, colName, colQty, colRemarks, colKey };
 
@@ -78,8 +80,6 @@ public:
     QLineEdit *box = nullptr;
     GridEntry *entry = nullptr;
 };
-
-} // namespace
 
 TEST(GridEntry, TheBoxIsLaidOnlyOverCellsThatTakeInput)
 {
@@ -352,3 +352,5 @@ TEST(GridEntry, RemovingRowsRenumbersAndKeepsOneBlankRow)
     form.entry->renumber();
     EXPECT_EQ(form.grid->TextMatrix(2, colNo), QString());
 }
+
+} // namespace grid_entry_test

@@ -1,0 +1,443 @@
+#include "platform/ui/EntryGrid.h"
+
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ui {
+
+namespace {
+
+/// A typed letter as a capital; one whose capital is more than one
+/// character (the German sharp s) stays as typed rather than becoming
+/// something else.
+int capital(int keyAscii)
+{
+    if (keyAscii <= 0 || keyAscii > 0xFFFF)
+        return keyAscii;
+    const QChar c(keyAscii);
+    if (!c.isLower())
+        return keyAscii;
+    const QString upper = QString(c).toUpper();
+    return upper.size() == 1 ? upper.at(0).unicode() : keyAscii;
+}
+
+bool isDigit(int keyAscii)
+{
+    return keyAscii >= '0' && keyAscii <= '9';
+}
+
+} // namespace
+
+EntryGrid::EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObject *parent)
+    : QObject(parent ? parent : grid), m_grid(grid), m_box(box), m_columns(std::move(columns))
+{
+    m_entry = new GridEntry(grid, box, GridEntry::Manual, this);
+    m_entry->setNumberRows(false);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const EntryColumn &column = m_columns.at(i);
+        if (column.index < 0)
+            continue;
+        if (column.index >= m_byIndex.size())
+            m_byIndex.resize(column.index + 1, -1);
+        m_byIndex[column.index] = i;
+        m_entry->setMaxLength(column.index, column.maxLength);
+        m_entry->setNumeric(column.index, column.numeric != EntryNumber::None);
+    }
+    m_entry->setCanPlace([this](int row, int col) { return !isLocked(col) && (!m_canPlace || m_canPlace(row, col)); });
+}
+
+QWidget *EntryGrid::boxWidget() const
+{
+    return m_box.data();
+}
+
+void EntryGrid::previewKeys(QWidget *form, const QString &where, std::function<void()> deleteRow)
+{
+    KeyHook *keys = KeyHook::preview(form);
+    keys->setSwallowApostrophe(true);
+    if (!deleteRow)
+        return;
+    QObject::connect(keys, &KeyHook::KeyDown, form, [where, deleteRow](int &key, int) {
+        if (key != Qt::Key_F3)
+            return;
+        key = 0;
+        guard(where, deleteRow);
+    });
+}
+
+void EntryGrid::promptOnTyping(QWidget *label, const QString &where)
+{
+    auto *message = qobject_cast<QLabel *>(label);
+    if (!message)
+        return;
+    ui::connect(m_box.data(), &QLineEdit::textChanged, message, [this, message] {
+        const QString text = prompt(m_grid->Col());
+        if (!text.isEmpty())
+            message->setText(text);
+    }, where);
+}
+
+// ---- The column table
+
+const EntryColumn &EntryGrid::column(int col) const
+{
+    static const EntryColumn blank(-1);
+    const int at = col >= 0 && col < m_byIndex.size() ? m_byIndex.at(col) : -1;
+    return at < 0 ? blank : m_columns.at(at);
+}
+
+void EntryGrid::layOut(int firstCol)
+{
+    FlexGrid &grid = *m_grid;
+    int cols = 0;
+    for (const EntryColumn &column : std::as_const(m_columns))
+        cols = qMax(cols, column.index + 1);
+    QStringList captions(cols);
+    int captioned = 0;
+    for (const EntryColumn &column : std::as_const(m_columns)) {
+        captions[column.index] = column.caption;
+        if (!column.caption.isEmpty())
+            captioned = qMax(captioned, column.index + 1);
+    }
+    grid.Clear();
+    grid.setCols(cols);
+    grid.setRows(2);
+    grid.setFormatString(captions.mid(0, captioned).join(QLatin1Char('|')));
+    for (const EntryColumn &column : std::as_const(m_columns)) {
+        if (column.width >= 0)
+            grid.setColWidth(column.index, column.width);
+    }
+    grid.setTextMatrix(1, 0, QStringLiteral("1"));
+    grid.setRow(1);
+    grid.setCol(firstCol);
+    m_lineCounter = 1;
+}
+
+// ---- Locks
+
+void EntryGrid::setLocked(int col, bool locked)
+{
+    const int at = col >= 0 && col < m_byIndex.size() ? m_byIndex.at(col) : -1;
+    if (at >= 0)
+        m_columns[at].locked = locked;
+}
+
+bool EntryGrid::isLocked(int col) const
+{
+    if (m_unlockCol >= 0 && m_grid->TextMatrix(m_grid->Row(), m_unlockCol) == m_unlockCode)
+        return false;
+    return column(col).locked;
+}
+
+void EntryGrid::setUnlockCode(int codeCol, const QString &code)
+{
+    m_unlockCol = codeCol;
+    m_unlockCode = code;
+}
+
+bool EntryGrid::takeUnlockCode()
+{
+    if (m_unlockCol < 0 || m_box->text().trimmed() != m_unlockCode)
+        return false;
+    m_box->clear();
+    return true;
+}
+
+void EntryGrid::setCanPlace(std::function<bool(int, int)> rule)
+{
+    m_canPlace = std::move(rule);
+}
+
+// ---- The box
+
+bool EntryGrid::place(int row, int col)
+{
+    return m_entry->place(row, col);
+}
+
+void EntryGrid::enterCell()
+{
+    place(m_grid->Row(), m_grid->Col());
+}
+
+void EntryGrid::leaveCell(int beforeCol)
+{
+    hide();
+    const int row = m_grid->Row();
+    if (m_grid->Col() < beforeCol && isComplete(row))
+        addRowIfComplete(row);
+}
+
+void EntryGrid::hide()
+{
+    m_entry->hide();
+}
+
+void EntryGrid::filterKeyPress(int &keyAscii) const
+{
+    const EntryColumn &typed = column(m_grid->Col());
+    switch (typed.numeric) {
+    case EntryNumber::Fraction:
+        if (keyAscii != 0 && keyAscii != 8 && keyAscii != '.' && keyAscii != '/' && !isDigit(keyAscii))
+            keyAscii = 0;
+        return;
+    case EntryNumber::Decimal:
+        if (keyAscii != 8 && keyAscii != '.' && !isDigit(keyAscii))
+            keyAscii = 0;
+        return;
+    case EntryNumber::None:
+        break;
+    }
+    if (typed.upperCase)
+        keyAscii = capital(keyAscii);
+}
+
+int EntryGrid::nextOpenColumn(int col, int last, int direction) const
+{
+    for (int c = col + direction; direction > 0 ? c <= last : c >= last; c += direction) {
+        if (!isLocked(c))
+            return c;
+    }
+    return -1;
+}
+
+bool EntryGrid::walk(int key, int first, int last)
+{
+    FlexGrid &grid = *m_grid;
+    const int row = grid.Row();
+    switch (key) {
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const int col = key == Qt::Key_Home ? nextOpenColumn(grid.Col(), first, -1) : nextOpenColumn(grid.Col(), last);
+        if (col >= 0)
+            grid.setCol(col);
+        return true;
+    }
+    case Qt::Key_Up:
+        if (row > 1)
+            grid.setRow(row - 1);
+        return true;
+    case Qt::Key_Down:
+        if (row < grid.Rows() - 1)
+            grid.setRow(row + 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EntryGrid::takesKey(int keyCode)
+{
+    switch (keyCode) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+EntryGrid::Key EntryGrid::keyDown(int &keyCode, int first, int last)
+{
+    switch (keyCode) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        keyCode = 0;
+        return Key::Enter;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        keyCode = 0;
+        return Key::Sideways;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int key = keyCode;
+        keyCode = 0;
+        walk(key, first, last);
+        return Key::Moved;
+    }
+    default:
+        return Key::Other;
+    }
+}
+
+// ---- Rows
+
+bool EntryGrid::completesByTable(int row) const
+{
+    if (row < 1 || row >= m_grid->Rows())
+        return false;
+    for (const EntryColumn &column : m_columns) {
+        if (column.completes && m_grid->TextMatrix(row, column.index).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool EntryGrid::isComplete(int row) const
+{
+    return m_rowComplete ? m_rowComplete(row) : completesByTable(row);
+}
+
+bool EntryGrid::hasData(int row) const
+{
+    for (int col = 1; col < m_grid->Cols(); ++col) {
+        if (!m_grid->TextMatrix(row, col).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool EntryGrid::canAddRow(int row) const
+{
+    const int last = m_grid->Rows() - 1;
+    return last == 1 ? isComplete(row) : isComplete(last) && isComplete(row);
+}
+
+bool EntryGrid::addRowIfComplete(int row)
+{
+    if (!canAddRow(row))
+        return false;
+    if (m_numbering == Numbering::ByPlace) {
+        m_grid->AddItem(QString());
+        m_grid->setTopRow(m_grid->Rows() - 1);
+        renumber();
+        return true;
+    }
+    ++m_lineCounter;
+    m_grid->setRows(m_grid->Rows() + 1);
+    m_grid->setTextMatrix(m_grid->Rows() - 1, 0, QString::number(m_lineCounter));
+    return true;
+}
+
+void EntryGrid::renumber()
+{
+    for (int row = 1; row < m_grid->Rows(); ++row)
+        m_grid->setTextMatrix(row, 0, QString::number(row));
+}
+
+QList<int> EntryGrid::incompleteRows() const
+{
+    QList<int> rows;
+    for (int row = 1; row < m_grid->Rows(); ++row) {
+        if (hasData(row) && !isComplete(row))
+            rows << row;
+    }
+    return rows;
+}
+
+QString EntryGrid::incompleteRowsMessage(const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row);
+    return QStringLiteral("Please complete or delete row(s) ") + numbers.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+bool EntryGrid::refuseIncompleteRows() const
+{
+    const QList<int> rows = incompleteRows();
+    if (rows.isEmpty())
+        return false;
+    MsgBox(incompleteRowsMessage(rows), vbInformation, kNotification);
+    return true;
+}
+
+double EntryGrid::sum(int col, const std::function<double(const QString &)> &number) const
+{
+    double total = 0;
+    for (int row = 1; row < m_grid->Rows(); ++row)
+        total += number(m_grid->TextMatrix(row, col));
+    return total;
+}
+
+bool EntryGrid::isItemInOtherRow(int codeCol, const QString &code, int exceptRow) const
+{
+    const QString wanted = code.trimmed();
+    for (int row = 1; row <= m_grid->Rows() - 2; ++row) {
+        if (row != exceptRow && m_grid->TextMatrix(row, codeCol).trimmed() == wanted)
+            return true;
+    }
+    return false;
+}
+
+EntryGrid::RowTexts EntryGrid::keep(int row) const
+{
+    RowTexts kept{row, m_grid->Rows(), {}};
+    for (int col = 0; col < m_grid->Cols(); ++col)
+        kept.texts << m_grid->TextMatrix(row, col);
+    return kept;
+}
+
+void EntryGrid::restore(const RowTexts &kept, bool sameRowCount)
+{
+    if (kept.row >= m_grid->Rows() || (sameRowCount && m_grid->Rows() != kept.rows))
+        return;
+    for (int col = 0; col < kept.texts.size(); ++col)
+        m_grid->setTextMatrix(kept.row, col, kept.texts.at(col));
+}
+
+// ---- Deleting
+
+bool EntryGrid::confirmDelete(int row, const QString &what) const
+{
+    if (row < 1 || !hasData(row)) {
+        MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), vbInformation, kNotification);
+        return false;
+    }
+    return MsgBox(QStringLiteral("Are you sure to delete ") + what + QLatin1Char('?'), vbQuestion | vbYesNo,
+                  QStringLiteral("Confirmation")) == vbYes;
+}
+
+void EntryGrid::deleteRow(int row, int firstCol)
+{
+    FlexGrid &grid = *m_grid;
+    if (grid.Rows() > 2) {
+        grid.RemoveItem(row);
+        m_box->setText(grid.TextMatrix(grid.Row(), grid.Col()));
+    } else {
+        grid.blankRow(row, firstCol, grid.Cols() - 1);
+        m_box->clear();
+    }
+}
+
+bool EntryGrid::deleteAsked(int row, const QString &what, int firstCol)
+{
+    if (!confirmDelete(row, what))
+        return false;
+    deleteRow(row, firstCol);
+    renumber();
+    --m_lineCounter;
+    return true;
+}
+
+void EntryGrid::discardRow(int codeCol)
+{
+    FlexGrid &grid = *m_grid;
+    m_box->clear();
+    const int row = grid.Row();
+    if (row != grid.Rows() - 1 && grid.Rows() > 2)
+        grid.RemoveItem(row);
+    else
+        grid.blankRow(row, codeCol, grid.Cols() - 1);
+    grid.setRow(grid.Rows() - 1);
+    grid.setCol(codeCol);
+}
+
+bool EntryGrid::confirmIgnoreAll()
+{
+    return MsgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"), vbQuestion | vbYesNo,
+                  QStringLiteral("Confirmation")) == vbYes;
+}
+
+} // namespace ui

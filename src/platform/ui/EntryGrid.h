@@ -1,0 +1,254 @@
+#pragma once
+
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
+
+#include <QLineEdit>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <type_traits>
+
+class QWidget;
+
+namespace ui {
+
+class GridEntry;
+
+/// Which characters a column takes from the keyboard.
+enum class EntryNumber {
+    None,     ///< any character (upper-cased where the column says so)
+    Fraction, ///< digits, "." and "/" (a quantity such as "1/2")
+    Decimal,  ///< digits and "." (a price)
+};
+
+/// One column of an item entry grid, as the form declares it: a row of the
+/// form's table, its fields in this order.
+struct EntryColumn
+{
+    EntryColumn(int index, QString caption = {}, int width = 0, bool locked = false, int maxLength = 0,
+                EntryNumber numeric = EntryNumber::None, bool upperCase = true, QString prompt = {},
+                bool completes = false)
+        : index(index), caption(std::move(caption)), width(width), locked(locked), maxLength(maxLength),
+          numeric(numeric), upperCase(upperCase), prompt(std::move(prompt)), completes(completes)
+    {
+    }
+
+    int index = 0;
+    /// The column's piece of the grid's format string: an alignment mark
+    /// and the caption as the header shows it ("<Code ").
+    QString caption;
+    /// The width in twips; 0 hides the column, 1 keeps it for the form's
+    /// own values, -1 leaves it as wide as its caption measures.
+    int width = 0;
+    /// The cursor passes over a locked column and the box never lies on it.
+    bool locked = false;
+    /// The entry box's maximum length in the column; 0: no limit.
+    int maxLength = 0;
+    EntryNumber numeric = EntryNumber::None;
+    /// Letters typed into the column are capitals.
+    bool upperCase = true;
+    /// What to type in the column, for the form's message line.
+    QString prompt;
+    /// A row is complete when every such column holds text.
+    bool completes = false;
+};
+
+using EntryColumns = QVector<EntryColumn>;
+
+/// The entry grid of the item entry forms (requests, charges, pharmacy and
+/// supply requests, returns, ...): the grid whose rows 1 .. Rows-1 hold the
+/// lines (column 0 their numbers, the last row kept blank for the next
+/// line), the entry box laid over its current cell, and the table of its
+/// columns. It gives once what every such form does the same way: the
+/// locks (with a code that opens its whole row), the box on enter-cell and
+/// off on leave-cell, complete rows, rows with data, a numbered blank row
+/// after a complete one, the refusal of incomplete rows, a column's sum,
+/// the delete question, Ignore All and the walk with Home, End, Up and
+/// Down. The form keeps its own steps: what a code looks up, what a
+/// quantity checks, how a line is priced and what the save writes.
+class EntryGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The keys of the entry box that keyDown() took.
+    enum class Key { Other, Moved, Sideways, Enter };
+
+    EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObject *parent = nullptr);
+
+    FlexGrid &grid() const { return *m_grid; }
+    QLineEdit &box() const { return *m_box; }
+    /// The box's placing and typing rules underneath.
+    GridEntry &entry() const { return *m_entry; }
+
+    /// Connects the form's handlers of the grid and the box, each inside
+    /// the error boundary: EnterCell (also on a click), LeaveCell, and the
+    /// box's KeyDown and KeyPress.
+    template <class Form>
+    void connectHandlers(Form *form, void (std::type_identity_t<Form>::*enterCell)(),
+                         void (std::type_identity_t<Form>::*leaveCell)(),
+                         void (std::type_identity_t<Form>::*keyDown)(int &, int),
+                         void (std::type_identity_t<Form>::*keyPress)(int &))
+    {
+        ui::connect(m_grid.data(), &FlexGrid::EnterCell, form, enterCell);
+        ui::connect(m_grid.data(), &FlexGrid::Click, form, enterCell);
+        ui::connect(m_grid.data(), &FlexGrid::LeaveCell, form, leaveCell);
+        KeyHook *keys = KeyHook::on(boxWidget());
+        ui::connect(keys, &KeyHook::KeyDown, form, keyDown);
+        ui::connect(keys, &KeyHook::KeyPress, form, keyPress);
+    }
+    /// The form's key preview: no apostrophe reaches a box (typed values end
+    /// up in statements and files), and F3 runs `deleteRow` (named `where`
+    /// for the error boundary) wherever the focus is. Without `deleteRow`
+    /// only the apostrophe rule holds.
+    static void previewKeys(QWidget *form, const QString &where = {}, std::function<void()> deleteRow = {});
+    /// The column's prompt goes to `label` whenever the box's text changes
+    /// (a column without a prompt leaves the label as it was).
+    void promptOnTyping(QWidget *label, const QString &where);
+
+    // ---- The column table.
+    const EntryColumns &columns() const { return m_columns; }
+    /// The column's row of the table; a blank column for one outside it.
+    const EntryColumn &column(int col) const;
+    QString prompt(int col) const { return column(col).prompt; }
+    /// Clears the grid and lays out the table: its columns, two rows, the
+    /// captions, the widths, row 1 numbered "1", the current cell at
+    /// (1, `firstCol`). The box's length and number rules follow the table.
+    void layOut(int firstCol);
+
+    // ---- Locks.
+    void setLocked(int col, bool locked);
+    /// The column takes no typing in the current row: a locked column,
+    /// unless the row's code is the unlock code.
+    bool isLocked(int col) const;
+    /// A row whose `codeCol` holds `code` exactly opens all its columns
+    /// ("00": a line typed by hand).
+    void setUnlockCode(int codeCol, const QString &code);
+    /// Enter in the code column with the unlock code in the box: the box
+    /// empties and the step lets the code stand (the row's other cells are
+    /// then typed by hand). False for any other text.
+    bool takeUnlockCode();
+    /// The form's own rule for a cell, on top of the locks (e.g. a row
+    /// without an item takes typing in its code cell only).
+    void setCanPlace(std::function<bool(int row, int col)> rule);
+
+    // ---- The box.
+    /// Lays the box over the cell when the cell takes typing; hides it
+    /// otherwise. Answers whether it was placed.
+    bool place(int row, int col);
+    /// The box over the current cell.
+    void enterCell();
+    /// Hides the box; a complete row left from a column before
+    /// `beforeCol` gets its successor (addRowIfComplete()).
+    void leaveCell(int beforeCol);
+    void hide();
+    /// The column's typing rules applied to a typed character (0 drops it):
+    /// a number column takes its digits, backspace and nothing else; the
+    /// others take capitals where the table says so.
+    void filterKeyPress(int &keyAscii) const;
+    /// The nearest open column after `col` up to `last`, or before it down
+    /// to `last` (direction -1); -1 when there is none.
+    int nextOpenColumn(int col, int last, int direction = 1) const;
+    /// Home and End: to the nearest open column before `col` down to
+    /// `first`, after it up to `last`; Up and Down: a row, within the data
+    /// rows. Answers whether the key was one of them.
+    bool walk(int key, int first, int last);
+    /// The box's KeyDown as the request entries take it: Enter, Home, End
+    /// and the arrows are taken (keyCode 0), Home, End, Up and Down walk
+    /// between `first` and `last`; any other key stays the box's.
+    Key keyDown(int &keyCode, int first, int last);
+    /// Whether keyDown() takes the key (Enter, Home, End or an arrow).
+    static bool takesKey(int keyCode);
+
+    // ---- Rows.
+    /// The form's own test of a complete row, in place of the table's.
+    void setRowComplete(std::function<bool(int row)> rule) { m_rowComplete = std::move(rule); }
+    /// Every column that completes a row holds text (untrimmed).
+    bool completesByTable(int row) const;
+    bool isComplete(int row) const;
+    /// Any cell of columns 1 .. Cols-1 non-blank after trimming.
+    bool hasData(int row) const;
+    /// With one data row, when `row` is complete; with more, when both the
+    /// last row and `row` are.
+    bool canAddRow(int row) const;
+    /// Appends a blank row when canAddRow(), numbered as setNumbering()
+    /// says; answers whether it did.
+    bool addRowIfComplete(int row);
+    /// How an added row is numbered: with the raised line counter (the
+    /// default), or every row by its place, the new row scrolled into view.
+    enum class Numbering { ByCounter, ByPlace };
+    void setNumbering(Numbering numbering) { m_numbering = numbering; }
+    /// The number of the last line given out (1 after layOut()).
+    int lineCounter() const { return m_lineCounter; }
+    void setLineCounter(int counter) { m_lineCounter = counter; }
+    /// Numbers column 0 of every data row 1, 2, 3 ...
+    void renumber();
+    /// The rows that hold something but are not complete, by number.
+    QList<int> incompleteRows() const;
+    /// "Please complete or delete row(s) 2, 4."
+    static QString incompleteRowsMessage(const QList<int> &rows);
+    /// Tells the incomplete rows, if any ("Notification"); true when it did.
+    bool refuseIncompleteRows() const;
+    /// The column's numbers added up over the data rows, each read by
+    /// `number` (the hospital's reading of a cell).
+    double sum(int col, const std::function<double(const QString &)> &number) const;
+    /// Another row than `exceptRow`, among all but the last row, holds
+    /// `code` in `codeCol` (both trimmed).
+    bool isItemInOtherRow(int codeCol, const QString &code, int exceptRow) const;
+
+    /// A row's texts, to be put back when a step fails half way.
+    struct RowTexts
+    {
+        int row = 0;
+        int rows = 0;
+        QStringList texts;
+    };
+    RowTexts keep(int row) const;
+    /// Puts the row's texts back; with `sameRowCount`, only when no row
+    /// came or went since.
+    void restore(const RowTexts &kept, bool sameRowCount);
+
+    // ---- Deleting.
+    /// The Delete button's question about the row: refused ("Row cannot be
+    /// deleted because there are no entries yet.") for a row without data,
+    /// then "Are you sure to delete <what>?". True when the nurse said yes.
+    bool confirmDelete(int row, const QString &what) const;
+    /// Removes the row, or blanks it from `firstCol` when it is the only
+    /// one; the box takes the new current cell's text (or empties).
+    void deleteRow(int row, int firstCol);
+    /// The Delete button whole: the question, the row deleted, the rows
+    /// renumbered and the line counter one down. False when nothing was
+    /// deleted.
+    bool deleteAsked(int row, const QString &what, int firstCol);
+    /// A row a step refused: the box empties, the row goes (blanked from
+    /// `codeCol` when it is the last), and the cursor goes to the code of
+    /// the last row, the blank one (the form then lays its box there).
+    void discardRow(int codeCol);
+    /// Ignore All's question; true when the entered data may be cleared.
+    static bool confirmIgnoreAll();
+
+private:
+    QWidget *boxWidget() const;
+
+    QPointer<FlexGrid> m_grid;
+    QPointer<QLineEdit> m_box;
+    GridEntry *m_entry = nullptr;
+    EntryColumns m_columns;
+    /// The table's rows by column index (-1: not in the table).
+    QVector<int> m_byIndex;
+    int m_unlockCol = -1;
+    QString m_unlockCode;
+    std::function<bool(int, int)> m_canPlace;
+    std::function<bool(int)> m_rowComplete;
+    int m_lineCounter = 1;
+    Numbering m_numbering = Numbering::ByCounter;
+};
+
+} // namespace ui

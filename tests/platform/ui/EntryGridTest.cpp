@@ -1,0 +1,482 @@
+// The entry grid of the item entry forms, over column tables of its own: the
+// locks and the code that opens a row, complete rows, the numbers of added
+// rows, the refusal of incomplete rows, the delete question and Ignore All,
+// and the walk with Enter, Home, End, Up and Down.
+
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The unity build compiles this file with the other tests of the form kit:
+// its helpers and cases keep to a namespace of their own.
+namespace entry_grid_test {
+
+using namespace ui;
+
+enum Column { colNo, colCode, colName, colQty, colPrice, colRemarks, colKey };
+
+/// A request line: code, name (the look-up's, locked), quantity, price
+/// (locked, the form's), remarks, and a hidden key.
+EntryColumns requestLines()
+{
+    return {
+        {colNo, QStringLiteral("<# "), 300, true},
+        {colCode, QStringLiteral("<Code "), 900, false, 6, EntryNumber::None, true, QStringLiteral("Type the code."), true},
+        {colName, QStringLiteral("<Name "), 2500, true, 0, EntryNumber::None, true, {}, true},
+        {colQty, QStringLiteral("<Qty"), 600, false, 3, EntryNumber::Fraction, true, QStringLiteral("Type the quantity."),
+         true},
+        {colPrice, QStringLiteral("<Price "), 900, true, 0, EntryNumber::Decimal, true, {}, true},
+        {colRemarks, QStringLiteral("<Remarks "), 2000, false, 30, EntryNumber::None, false, {}},
+        {colKey, {}, 0, true},
+    };
+}
+
+/// A return line: only the code and the quantity count, nothing else.
+EntryColumns returnLines()
+{
+    EntryColumns table = requestLines();
+    for (EntryColumn &column : table)
+        column.completes = column.index == colCode || column.index == colQty;
+    return table;
+}
+
+class EntryForm : public Form
+{
+public:
+    explicit EntryForm(EntryColumns columns = requestLines())
+    {
+        grid = make<FlexGrid>(this, "mshflexEntry");
+        box = make<QLineEdit>(grid, "txtEntry");
+        layout::Column { grid }.attachTo(this);
+        resize(900, 300);
+        entry = new EntryGrid(grid, box, std::move(columns), this);
+        entry->layOut(colCode);
+    }
+
+    void show()
+    {
+        Form::show();
+        QApplication::setActiveWindow(this);
+        QApplication::processEvents();
+    }
+
+    /// A row with a code, a name and a quantity, and a price.
+    void fill(int row, const QString &code)
+    {
+        while (grid->Rows() <= row)
+            grid->setRows(grid->Rows() + 1);
+        for (const auto &[col, text] : {std::pair{int(colCode), code}, {colName, code + QStringLiteral(" NAME")},
+                                        {colQty, QStringLiteral("1")}, {colPrice, QStringLiteral("2.5")}})
+            grid->setTextMatrix(row, col, text);
+    }
+
+    QStringList numbers() const
+    {
+        QStringList texts;
+        for (int row = 1; row < grid->Rows(); ++row)
+            texts << grid->TextMatrix(row, colNo);
+        return texts;
+    }
+
+    FlexGrid *grid = nullptr;
+    QLineEdit *box = nullptr;
+    EntryGrid *entry = nullptr;
+};
+
+TEST(EntryGrid, TheTableLaysOutTheGrid)
+{
+    EntryForm form;
+    const FlexGrid &grid = *form.grid;
+    EXPECT_EQ(grid.Cols(), 7);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(0, colCode), QStringLiteral("Code "));
+    EXPECT_EQ(grid.TextMatrix(0, colRemarks), QStringLiteral("Remarks "));
+    EXPECT_EQ(grid.TextMatrix(0, colKey), QString());
+    EXPECT_EQ(grid.ColWidth(colKey), 0);
+    EXPECT_GE(grid.ColWidth(colName), 2500);
+    EXPECT_EQ(grid.TextMatrix(1, colNo), QStringLiteral("1"));
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), colCode);
+    EXPECT_EQ(form.entry->prompt(colQty), QStringLiteral("Type the quantity."));
+    EXPECT_EQ(form.entry->prompt(colName), QString());
+    EXPECT_EQ(form.entry->prompt(42), QString()) << "a column outside the table";
+}
+
+TEST(EntryGrid, LocksOpenForTheUnlockCodeAndTheFormsRule)
+{
+    EntryForm form;
+    form.show();
+    form.grid->setRows(3);
+    form.grid->setTextMatrix(1, colName, QStringLiteral("CBC"));
+    // A row without a name takes typing in its code only.
+    form.entry->setCanPlace([&form](int row, int col) {
+        return col <= colCode || !form.grid->TextMatrix(row, colName).isEmpty();
+    });
+    const struct
+    {
+        bool unlockCode; // the form opens a row by its code "00"
+        const char *code; // the current row's code
+        int row, col;
+        bool locked, placed;
+    } cases[] = {
+        {false, "", 1, colCode, false, true},  {false, "", 1, colName, true, false},
+        {false, "", 1, colQty, false, true},   {false, "", 1, colPrice, true, false},
+        {false, "", 1, colNo, true, false},    {false, "", 1, colKey, true, false},
+        {false, "", 2, colQty, false, false},  // no name in row 2: the form's rule
+        {false, "", 2, colCode, false, true},
+        {false, "00", 1, colName, true, false}, // no unlock code: "00" is a code like any
+        {true, "00", 1, colName, false, true},  {true, "00", 1, colPrice, false, true},
+        {true, "00", 1, colKey, false, false},  // open, but hidden: no box
+        {true, " 00", 1, colName, true, false}, // the very code only
+        {true, "C1", 1, colName, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "code '" << c.code << "' row " << c.row << " col " << c.col);
+        form.entry->setUnlockCode(c.unlockCode ? colCode : -1, QStringLiteral("00"));
+        form.grid->setRow(c.row);
+        form.grid->setTextMatrix(c.row, colCode, QString::fromLatin1(c.code));
+        EXPECT_EQ(form.entry->isLocked(c.col), c.locked);
+        EXPECT_EQ(form.entry->place(c.row, c.col), c.placed);
+        EXPECT_EQ(form.box->isVisible(), c.placed);
+        form.grid->setTextMatrix(c.row, colCode, QString());
+    }
+    // A lock the form changes while the entry is open (the STAT flag under a
+    // supervisor's approval).
+    form.grid->setRow(1);
+    form.entry->setLocked(colRemarks, true);
+    EXPECT_TRUE(form.entry->isLocked(colRemarks));
+    EXPECT_FALSE(form.entry->place(1, colRemarks));
+    form.entry->setLocked(colRemarks, false);
+    EXPECT_TRUE(form.entry->place(1, colRemarks));
+    EXPECT_EQ(form.box->maxLength(), 30) << "the table's length";
+}
+
+TEST(EntryGrid, CompletenessFollowsEachColumnTable)
+{
+    const struct
+    {
+        const char *name;
+        EntryColumns table;
+        QStringList cells; // code, name, quantity, price, remarks
+        bool complete;
+    } cases[] = {
+        {"request, all", requestLines(), {"C1", "NAME", "1", "2", ""}, true},
+        {"request, no price", requestLines(), {"C1", "NAME", "1", "", "NOTE"}, false},
+        {"request, no name", requestLines(), {"C1", "", "1", "2", ""}, false},
+        {"request, blank name", requestLines(), {"C1", " ", "1", "2", ""}, true}, // untrimmed, as the forms test it
+        {"return, code and quantity", returnLines(), {"C1", "", "1", "", ""}, true},
+        {"return, no quantity", returnLines(), {"C1", "NAME", "", "2", ""}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryForm form(c.table);
+        for (int i = 0; i < c.cells.size(); ++i)
+            form.grid->setTextMatrix(1, colCode + i, c.cells.at(i));
+        EXPECT_EQ(form.entry->isComplete(1), c.complete);
+        EXPECT_TRUE(form.entry->hasData(1));
+        EXPECT_FALSE(form.entry->isComplete(0)) << "the header is no line";
+        EXPECT_FALSE(form.entry->isComplete(2)) << "past the last row";
+    }
+    // The form's own rule replaces the table's.
+    EntryForm form;
+    form.fill(1, QStringLiteral("C1"));
+    form.entry->setRowComplete([](int) { return false; });
+    EXPECT_FALSE(form.entry->isComplete(1));
+    EXPECT_TRUE(form.entry->completesByTable(1));
+    // Blanks are no data; column 0's number is none either.
+    form.grid->blankRow(1, colCode);
+    form.grid->setTextMatrix(1, colRemarks, QStringLiteral("   "));
+    EXPECT_FALSE(form.entry->hasData(1));
+}
+
+TEST(EntryGrid, AddedRowsAreNumberedByTheCounterOrByTheirPlace)
+{
+    EntryForm form;
+    EXPECT_FALSE(form.entry->addRowIfComplete(1)) << "row 1 incomplete";
+    form.fill(1, QStringLiteral("C1"));
+    EXPECT_TRUE(form.entry->addRowIfComplete(1));
+    EXPECT_EQ(form.numbers(), (QStringList{"1", "2"}));
+    EXPECT_FALSE(form.entry->addRowIfComplete(1)) << "the blank last row is still to fill";
+    form.fill(2, QStringLiteral("C2"));
+    EXPECT_TRUE(form.entry->addRowIfComplete(2));
+    EXPECT_EQ(form.numbers(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(form.entry->lineCounter(), 3);
+
+    // The counter goes on from where a deletion left it, as the request
+    // entries number their lines; renumber() puts the places back.
+    form.grid->RemoveItem(1);
+    form.entry->setLineCounter(form.entry->lineCounter() - 1);
+    form.fill(2, QStringLiteral("C3"));
+    EXPECT_TRUE(form.entry->addRowIfComplete(2));
+    EXPECT_EQ(form.numbers(), (QStringList{"2", "3", "3"}));
+    form.entry->renumber();
+    EXPECT_EQ(form.numbers(), (QStringList{"1", "2", "3"}));
+
+    // By place: the charges' way, every row numbered anew.
+    EntryForm charges;
+    charges.entry->setNumbering(EntryGrid::Numbering::ByPlace);
+    charges.grid->setTextMatrix(1, colNo, QStringLiteral(" 1"));
+    charges.fill(1, QStringLiteral("C1"));
+    EXPECT_TRUE(charges.entry->addRowIfComplete(1));
+    EXPECT_EQ(charges.numbers(), (QStringList{"1", "2"}));
+}
+
+TEST(EntryGrid, IncompleteRowsAreNamedByNumber)
+{
+    const struct
+    {
+        int rows;
+        QList<int> incomplete;
+        const char *message;
+    } cases[] = {
+        {1, {1}, "Please complete or delete row(s) 1."},
+        {3, {1, 3}, "Please complete or delete row(s) 1, 3."},
+        {6, {1, 2, 3, 5, 6}, "Please complete or delete row(s) 1, 2, 3, 5, 6."},
+        {4, {}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rows);
+        EntryForm form;
+        DialogScript script;
+        form.grid->setRows(c.rows + 2); // and the blank last row
+        for (int row = 1; row <= c.rows; ++row) {
+            form.fill(row, QStringLiteral("C") + QString::number(row));
+            if (c.incomplete.contains(row))
+                form.grid->setTextMatrix(row, colQty, QString());
+        }
+        EXPECT_EQ(form.entry->incompleteRows(), c.incomplete);
+        if (!c.message) {
+            EXPECT_FALSE(form.entry->refuseIncompleteRows());
+            EXPECT_TRUE(script.shown().isEmpty());
+            continue;
+        }
+        script.answer(vbOK);
+        EXPECT_TRUE(form.entry->refuseIncompleteRows());
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown().at(0).text, QString::fromLatin1(c.message));
+        EXPECT_EQ(script.shown().at(0).icon, vbInformation);
+        EXPECT_EQ(script.shown().at(0).title, QStringLiteral("Notification"));
+    }
+    EXPECT_EQ(EntryGrid::incompleteRowsMessage({2, 4}), QStringLiteral("Please complete or delete row(s) 2, 4."));
+}
+
+TEST(EntryGrid, ColumnsAddUpAndACodeIsFoundInTheOtherRows)
+{
+    EntryForm form;
+    form.fill(1, QStringLiteral("C1"));
+    form.fill(2, QStringLiteral(" C2 "));
+    form.fill(3, QStringLiteral("C3")); // the last row: the one being typed
+    form.grid->setTextMatrix(2, colPrice, QStringLiteral("10.25 PHP"));
+    const auto number = [](const QString &text) { return text.section(u' ', 0, 0).toDouble(); };
+    EXPECT_DOUBLE_EQ(form.entry->sum(colPrice, number), 15.25);
+    EXPECT_TRUE(form.entry->isItemInOtherRow(colCode, QStringLiteral("C2"), 1));
+    EXPECT_FALSE(form.entry->isItemInOtherRow(colCode, QStringLiteral("C2"), 2)) << "its own row";
+    EXPECT_FALSE(form.entry->isItemInOtherRow(colCode, QStringLiteral("C3"), 1)) << "the last row is not counted";
+}
+
+TEST(EntryGrid, DeleteAsksRemovesOrBlanksAndIgnoreAllAsks)
+{
+    const struct
+    {
+        const char *name;
+        int rows;     // data rows before, the last one blank
+        int row;      // the row deleted
+        int answer;   // 0: no question expected
+        const char *question;
+        QStringList codesAfter;
+    } cases[] = {
+        {"blank row", 2, 2, 0, nullptr, {"C1", ""}},
+        {"declined", 2, 1, vbNo, "Are you sure to delete C1 NAME?", {"C1", ""}},
+        {"removed", 3, 2, vbYes, "Are you sure to delete C2 NAME?", {"C1", ""}},
+        {"the only row blanked", 1, 1, vbYes, "Are you sure to delete C1 NAME?", {""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryForm form;
+        form.show();
+        DialogScript script;
+        form.grid->setRows(c.rows + 1);
+        for (int row = 1; row < c.rows || (c.rows == 1 && row == 1); ++row)
+            form.fill(row, QStringLiteral("C") + QString::number(row));
+        form.entry->renumber();
+        form.entry->setLineCounter(c.rows);
+        form.grid->setRow(c.row);
+        if (c.answer)
+            script.answer(c.answer);
+        else
+            script.answer(vbOK);
+        const bool deleted = form.entry->deleteAsked(c.row, form.grid->TextMatrix(c.row, colName), colCode);
+        EXPECT_EQ(deleted, c.answer == vbYes);
+        ASSERT_EQ(script.shown().size(), 1);
+        const ShownDialog &shown = script.shown().at(0);
+        if (c.question) {
+            EXPECT_EQ(shown.text, QString::fromLatin1(c.question));
+            EXPECT_EQ(shown.buttons, vbYesNo);
+            EXPECT_EQ(shown.title, QStringLiteral("Confirmation"));
+        } else {
+            EXPECT_EQ(shown.text, QStringLiteral("Row cannot be deleted because there are no entries yet."));
+            EXPECT_EQ(shown.title, QStringLiteral("Notification"));
+        }
+        QStringList codes;
+        for (int row = 1; row < form.grid->Rows(); ++row)
+            codes << form.grid->TextMatrix(row, colCode);
+        EXPECT_EQ(codes, c.codesAfter);
+        for (int row = 1; deleted && row < form.grid->Rows(); ++row)
+            EXPECT_EQ(form.grid->TextMatrix(row, colNo), QString::number(row));
+        EXPECT_EQ(form.entry->lineCounter(), deleted ? c.rows - 1 : c.rows);
+        if (deleted) {
+            EXPECT_EQ(form.box->text(),
+                      c.rows > 1 ? form.grid->TextMatrix(form.grid->Row(), form.grid->Col()) : QString());
+        }
+    }
+    for (int answer : {vbYes, vbNo}) {
+        DialogScript script;
+        script.answer(answer);
+        EXPECT_EQ(EntryGrid::confirmIgnoreAll(), answer == vbYes);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown().at(0).text, QStringLiteral("Entered data will be cleared. Do you want to continue?"));
+        EXPECT_EQ(script.shown().at(0).title, QStringLiteral("Confirmation"));
+    }
+}
+
+TEST(EntryGrid, ARefusedRowIsDiscardedAndTheCursorWaitsOnTheBlankRow)
+{
+    const struct
+    {
+        const char *name;
+        int dataRows; // before the blank last row
+        int row;
+        QStringList codesAfter;
+    } cases[] = {
+        {"a row above the last goes", 2, 1, {"C2", ""}},
+        {"the last row is blanked", 2, 3, {"C1", "C2", ""}},
+        {"the only row is blanked", 0, 1, {""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryForm form;
+        for (int row = 1; row <= c.dataRows; ++row)
+            form.fill(row, QStringLiteral("C") + QString::number(row));
+        form.grid->setRows(c.dataRows + 2);
+        form.grid->setTextMatrix(c.row, colCode, form.grid->TextMatrix(c.row, colCode) + QStringLiteral("X"));
+        form.grid->setRow(c.row);
+        form.grid->setCol(colQty);
+        form.box->setText(QStringLiteral("TYPED"));
+        form.entry->discardRow(colCode);
+        QStringList codes;
+        for (int row = 1; row < form.grid->Rows(); ++row)
+            codes << form.grid->TextMatrix(row, colCode);
+        EXPECT_EQ(codes, c.codesAfter);
+        EXPECT_EQ(form.grid->Row(), form.grid->Rows() - 1);
+        EXPECT_EQ(form.grid->Col(), colCode);
+        EXPECT_EQ(form.box->text(), QString());
+    }
+}
+
+TEST(EntryGrid, TheKeysWalkFromEachKindOfColumn)
+{
+    EntryForm form;
+    form.show();
+    form.grid->setRows(4);
+    for (int row = 1; row <= 2; ++row)
+        form.fill(row, QStringLiteral("C") + QString::number(row));
+    const struct
+    {
+        int key, row, col;
+        EntryGrid::Key taken;
+        int rowAfter, colAfter;
+    } cases[] = {
+        // From an open column: Home to the nearest open one before, End
+        // after (passing the locked name and price), never past the ends.
+        {Qt::Key_End, 1, colCode, EntryGrid::Key::Moved, 1, colQty},
+        {Qt::Key_End, 1, colQty, EntryGrid::Key::Moved, 1, colRemarks},
+        {Qt::Key_End, 1, colRemarks, EntryGrid::Key::Moved, 1, colRemarks},
+        {Qt::Key_Home, 1, colRemarks, EntryGrid::Key::Moved, 1, colQty},
+        {Qt::Key_Home, 1, colQty, EntryGrid::Key::Moved, 1, colCode},
+        {Qt::Key_Home, 1, colCode, EntryGrid::Key::Moved, 1, colCode},
+        // From a locked column (a click put the cursor there).
+        {Qt::Key_End, 2, colName, EntryGrid::Key::Moved, 2, colQty},
+        {Qt::Key_Home, 2, colPrice, EntryGrid::Key::Moved, 2, colQty},
+        // Up and Down within the data rows, in the same column.
+        {Qt::Key_Up, 1, colQty, EntryGrid::Key::Moved, 1, colQty},
+        {Qt::Key_Down, 1, colQty, EntryGrid::Key::Moved, 2, colQty},
+        {Qt::Key_Down, 3, colCode, EntryGrid::Key::Moved, 3, colCode},
+        {Qt::Key_Up, 3, colRemarks, EntryGrid::Key::Moved, 2, colRemarks},
+        // Enter and the sideways arrows are the form's; other keys the box's.
+        {Qt::Key_Return, 1, colCode, EntryGrid::Key::Enter, 1, colCode},
+        {Qt::Key_Enter, 2, colQty, EntryGrid::Key::Enter, 2, colQty},
+        {Qt::Key_Left, 2, colQty, EntryGrid::Key::Sideways, 2, colQty},
+        {Qt::Key_A, 2, colQty, EntryGrid::Key::Other, 2, colQty},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " at " << c.row << "," << c.col);
+        form.grid->setRow(c.row);
+        form.grid->setCol(c.col);
+        int key = c.key;
+        EXPECT_EQ(form.entry->keyDown(key, colCode, colRemarks), c.taken);
+        EXPECT_EQ(key, c.taken == EntryGrid::Key::Other ? c.key : 0);
+        EXPECT_EQ(EntryGrid::takesKey(c.key), c.taken != EntryGrid::Key::Other);
+        EXPECT_EQ(form.grid->Row(), c.rowAfter);
+        EXPECT_EQ(form.grid->Col(), c.colAfter);
+    }
+    // Enter's move on: the next open column up to a last one.
+    EXPECT_EQ(form.entry->nextOpenColumn(colCode, colKey), colQty);
+    EXPECT_EQ(form.entry->nextOpenColumn(colRemarks, colKey), -1);
+    EXPECT_EQ(form.entry->nextOpenColumn(colRemarks, colCode, -1), colQty);
+}
+
+TEST(EntryGrid, TypingFollowsTheColumnsRulesAndTheBoxRestoresARow)
+{
+    EntryForm form;
+    const struct
+    {
+        int col, typed, kept;
+    } cases[] = {
+        {colQty, '7', '7'},   {colQty, '/', '/'},   {colQty, '.', '.'},  {colQty, 'a', 0},  {colQty, 8, 8},
+        {colPrice, '7', '7'}, {colPrice, '/', 0},   {colPrice, 'a', 0},  {colPrice, 8, 8},
+        {colCode, 'a', 'A'},  {colCode, u'\u00df', u'\u00df'},           {colRemarks, 'a', 'a'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "col " << c.col << " key " << c.typed);
+        form.grid->setCol(c.col);
+        int key = c.typed;
+        form.entry->filterKeyPress(key);
+        EXPECT_EQ(key, c.kept);
+    }
+
+    EntryForm kept;
+    kept.fill(1, QStringLiteral("C1"));
+    const EntryGrid::RowTexts before = kept.entry->keep(1);
+    kept.grid->setTextMatrix(1, colName, QStringLiteral("HALF DONE"));
+    kept.grid->setRows(3);
+    kept.entry->restore(before, true);
+    EXPECT_EQ(kept.grid->TextMatrix(1, colName), QStringLiteral("HALF DONE")) << "a row came since";
+    kept.entry->restore(before, false);
+    EXPECT_EQ(kept.grid->TextMatrix(1, colName), QStringLiteral("C1 NAME"));
+}
+
+TEST(EntryGrid, F3DeletesWhereverTheFocusIsAndNoApostropheIsTyped)
+{
+    EntryForm form;
+    int deletes = 0;
+    EntryGrid::previewKeys(&form, QStringLiteral("EntryForm.Form_KeyDown"), [&deletes] { ++deletes; });
+    form.show();
+    form.entry->place(1, colCode);
+    QTest::keyClick(form.box, Qt::Key_F3);
+    QTest::keyClick(form.grid, Qt::Key_F3);
+    EXPECT_EQ(deletes, 2);
+    QTest::keyClicks(form.box, QStringLiteral("a'b"));
+    EXPECT_EQ(form.box->text(), QStringLiteral("ab"));
+}
+
+} // namespace entry_grid_test
