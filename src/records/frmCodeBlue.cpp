@@ -43,7 +43,7 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
 
     grdCodeBlue = ui::make<ui::FlexGrid>(this, "grdCodeBlue");
     grdCodeBlue->setRowSelection(true);
-    grdCodeBlue->setMinimumSize(760, 220);
+    grdCodeBlue->setMinimumSize(1000, 150);
 
     pctEntry = ui::make<QGroupBox>(this, "pctEntry");
     lblCaption = ui::make<QLabel>(pctEntry, "lblCaption", "NEW ENTRY");

@@ -270,7 +270,8 @@ INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", 
 -- Code blues attended on the wards this season.
 INSERT INTO "STATION.tbNurseCodeBlue" ("IDNum", "StationID", "RoomID", "EventDate", "Remarks", "UserID", "DateLogged") VALUES
     ('2610420', '3MW', '305', '2026-11-08 03:40:00', 'Revived , Remarks: VF ARREST; 2 SHOCKS; ROSC AFTER 9 MINUTES', '10231', '2026-11-08 04:25:00'),
-    ('2610414', '4SW', '404', '2026-10-05 14:10:00', 'Revived , Remarks: RESPIRATORY ARREST AFTER SEDATION', '10457', '2026-10-05 14:50:00');
+    ('2610414', '4SW', '404', '2026-10-05 14:10:00', 'Revived , Remarks: RESPIRATORY ARREST AFTER SEDATION', '10457', '2026-10-05 14:50:00'),
+    ('2610486', '3MW', '301', '2026-12-02 02:15:00', 'Revived , Remarks: BRADYCARDIC ARREST; 1 CYCLE CPR; ATROPINE GIVEN', '10231', '2026-12-02 02:50:00');
 
 -- ---- The patient's doctors and the per-patient printouts.
 INSERT INTO "STATION.TBUPDATEDRLOGS" ("IDNUM", "DR2", "DR3", "DR6", "DR17") VALUES
