@@ -265,4 +265,45 @@ TEST_F(CodeBlueTest, HistoryAndStationReportPrintTheSameRows)
         EXPECT_TRUE(period.contains(QLatin1String(expected))) << expected << "\n" << period.toStdString();
 }
 
+TEST_F(CodeBlueTest, AnEmptyLogAndAnAbandonedValidationWriteNothing)
+{
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue"));
+    validatingNurse.clear();
+    openLog([&](frmCodeBlue &log) {
+        ASSERT_EQ(log.grdCodeBlue->Rows(), 2);
+        log.cmdEdit->click();
+        log.cmdDelete->click();
+        EXPECT_FALSE(log.pctEntry->isVisible());
+        // Abandoned in the panel: it stays open with what was typed.
+        log.cmdNew->click();
+        log.txtRemarks->setPlainText(QStringLiteral("TYPED"));
+        log.cmdSave->click();
+        EXPECT_TRUE(log.pctEntry->isVisible());
+        EXPECT_EQ(log.txtRemarks->toPlainText(), QStringLiteral("TYPED"));
+        log.cmdCancel->click();
+    }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Sorry, no record selected for editing."),
+                                              QStringLiteral("Sorry, no record selected for deletion.")}));
+
+    // Abandoned in the dialog: it closes, nothing saved.
+    setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), QStringLiteral("1"));
+    bool closed = false;
+    openLog([&](frmCodeBlue &log) {
+        log.cmdNew->click();
+        closed = !ui::isLoaded<frmAddCodeBlue>();
+    }, [&] {
+        script.onModal(QStringLiteral("frmAddCodeBlue"), [&](QDialog &form) {
+            auto &entry = static_cast<frmAddCodeBlue &>(form);
+            EXPECT_FALSE(entry.txtSequence->isVisible());
+            EXPECT_EQ(entry.cmdSave[0]->text(), QStringLiteral("Save"));
+            entry.Option1[2]->click();
+            entry.cmdSave[0]->click();
+        });
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_EQ(validations, 2);
+}
+
 } // namespace
