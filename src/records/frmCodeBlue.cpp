@@ -1,50 +1,336 @@
 #include "records/frmCodeBlue.h"
 
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmAddCodeBlue.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+enum CodeBlueColumn : int { CodeBlueRemarks = 4, CodeBlueSequence = 7 };
+
+} // namespace
 
 frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmCodeBlue"));
-    setWindowTitle(QStringLiteral("Code Blue Log"));
-    txtPName = ui::make<QLineEdit>(this, "txtPName");
-    txtIDNo = ui::make<QLineEdit>(this, "txtIDNo");
+    setWindowTitle(QStringLiteral("Code Blue History"));
+    txtPname = ui::make<QLineEdit>(this, "txtPname");
+    txtPhysician = ui::make<QLineEdit>(this, "txtPhysician");
+    txtStationID = ui::make<QLineEdit>(this, "txtStationID");
+    txtRoomID = ui::make<QLineEdit>(this, "txtRoomID");
     txtHospNo = ui::make<QLineEdit>(this, "txtHospNo");
-    txtRoom = ui::make<QLineEdit>(this, "txtRoom");
-    txtAttending = ui::make<QLineEdit>(this, "txtAttending");
-    for (QLineEdit *box : {txtPName, txtIDNo, txtHospNo, txtRoom, txtAttending})
+    txtIDNo = ui::make<QLineEdit>(this, "txtIDNo");
+    for (QLineEdit *box : {txtPname, txtPhysician, txtStationID, txtRoomID, txtHospNo, txtIDNo})
         box->setReadOnly(true);
-    setEscapeCloses(true);
+    txtPname->setMinimumWidth(260);
+    txtPhysician->setMinimumWidth(260);
+
+    grdCodeBlue = ui::make<ui::FlexGrid>(this, "grdCodeBlue");
+    grdCodeBlue->setRowSelection(true);
+    grdCodeBlue->setMinimumSize(1000, 150);
+
+    pctEntry = ui::make<QGroupBox>(this, "pctEntry");
+    lblCaption = ui::make<QLabel>(pctEntry, "lblCaption", "NEW ENTRY");
+    QFont bold = lblCaption->font();
+    bold.setBold(true);
+    lblCaption->setFont(bold);
+    dtpDate = ui::make<ui::DatePicker>(pctEntry, "dtpDate");
+    dtpDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpTime = ui::make<ui::DatePicker>(pctEntry, "dtpTime");
+    dtpTime->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    txtRemarks = ui::make<QPlainTextEdit>(pctEntry, "txtRemarks");
+    txtRemarks->setMinimumHeight(70);
+    cmdSave = ui::make<QPushButton>(pctEntry, "cmdSave", "&Save");
+    cmdCancel = ui::make<QPushButton>(pctEntry, "cmdCancel", "Cancel");
+    pctEntry->hide();
+
+    cmdNew = ui::make<QPushButton>(this, "cmdNew", "&New");
+    cmdEdit = ui::make<QPushButton>(this, "cmdEdit", "&Edit");
+    cmdDelete = ui::make<QPushButton>(this, "cmdDelete", "&Delete");
+    cmdPrint = ui::make<QPushButton>(this, "cmdPrint", "&Print");
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
+
+    auto *fraPatient = ui::make<QGroupBox>(this, "fraPatient");
+    fraPatient->setTitle(QStringLiteral("PATIENT INFORMATION"));
+    auto *fraLogs = ui::make<QGroupBox>(this, "fraLogs");
+    fraLogs->setTitle(QStringLiteral("LOGS"));
     using namespace ui::layout;
     Column {
-        Fields { "Patient", txtPName, br, "Adm. #", txtIDNo, br, "Hosp. #", txtHospNo, br, "Room", txtRoom, br,
-                 "Attending", txtAttending },
-        st,
+        Group(fraPatient, Grid { "Patient Name:", txtPname, "Current Station:", txtStationID, br,
+                                 "Attending Physician:", txtPhysician, "Current Room:", txtRoomID, br,
+                                 "Hospital No:", txtHospNo, "Admission No:", txtIDNo }),
+        grow(Group(fraLogs, Column { grow(grdCodeBlue) })),
+        Group(pctEntry, Column { lblCaption,
+                                 Row { "Date Attended:", dtpDate, "Time Attended:", dtpTime, st },
+                                 "Remarks:", grow(txtRemarks),
+                                 Row { st, cmdSave, cmdCancel } }),
+        Row { cmdNew, cmdEdit, cmdDelete, cmdPrint, st, cmdClose },
     }.attachTo(this);
+    setCancelButton(cmdClose);
+
+    ui::connect(this, &ui::Form::Load, this, &frmCodeBlue::Form_Load);
+    ui::connect(cmdNew, &QPushButton::clicked, this, &frmCodeBlue::cmdNew_Click);
+    ui::connect(cmdEdit, &QPushButton::clicked, this, &frmCodeBlue::cmdEdit_Click);
+    ui::connect(cmdDelete, &QPushButton::clicked, this, &frmCodeBlue::cmdDelete_Click);
+    ui::connect(cmdPrint, &QPushButton::clicked, this, &frmCodeBlue::cmdPrint_Click);
+    ui::connect(cmdSave, &QPushButton::clicked, this, &frmCodeBlue::cmdSave_Click);
+    ui::connect(cmdCancel, &QPushButton::clicked, this, &frmCodeBlue::cmdCancel_Click);
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { ui::Forms::Unload(this); },
+                QStringLiteral("frmCodeBlue.cmdClose"));
 }
 
-void frmCodeBlue::SetIDNo(const QString &value)
+void frmCodeBlue::setPatient(const PatientInWork &patient)
 {
-    txtIDNo->setText(value);
+    m_patient = patient;
 }
 
-void frmCodeBlue::SetHospNo(const QString &value)
+void frmCodeBlue::Form_Load()
 {
-    txtHospNo->setText(value);
+    txtHospNo->setText(m_patient.HospNum);
+    txtIDNo->setText(m_patient.IdNum);
+    txtPname->setText(m_patient.DisplayName());
+    txtPhysician->setText(m_patient.AttendingDoctor);
+    txtRoomID->setText(m_patient.RoomID);
+    txtStationID->clear();
+    m_editSequence.clear();
+    setEntering(false);
+    try {
+        LoadRoomStation();
+        LoadLogs();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
 }
 
-void frmCodeBlue::SetRoom(const QString &value)
+void frmCodeBlue::LoadRoomStation()
 {
-    txtRoom->setText(value);
+    const db::Recordset room = db::shared().query(
+        QStringLiteral("SELECT STATIONID FROM BUILD_FILE..TBCOROOM WHERE ROOMID = ?"), {txtRoomID->text().trimmed()});
+    // A room the building file does not know leaves the station empty.
+    if (!room.eof())
+        txtStationID->setText(room.text(QStringLiteral("STATIONID")));
 }
 
-void frmCodeBlue::SetAttending(const QString &value)
+void frmCodeBlue::InitLogGrid()
 {
-    txtAttending->setText(value);
+    ui::FlexGrid &grid = *grdCodeBlue;
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(8);
+    grid.setFormatString(QStringLiteral("|STATION|ROOM       |DATE/TIME       |REMARKS                       |ENTERED BY  "
+                                        "                 |DATE ENTERED"));
+    grid.setColWidth(CodeBlueSequence, 0);
 }
 
-void frmCodeBlue::SetPName(const QString &value)
+void frmCodeBlue::LoadLogs()
 {
-    txtPName->setText(value);
+    InitLogGrid();
+    m_logs = db::shared().callProcedure(QStringLiteral("STATION..LoadCodeBlueLogs"), {txtIDNo->text()});
+    ui::FlexGrid &grid = *grdCodeBlue;
+    if (m_logs.eof())
+        return;
+    grid.setRows(m_logs.recordCount() + 1);
+    for (int r = 0; r < m_logs.recordCount(); ++r) {
+        for (int c = 0; c < 7; ++c) {
+            const QVariant value = m_logs.value(r, c);
+            QString text = value.toString();
+            if (c == 2 || c == 5) {
+                const QDateTime when = lookups::toDateTime(value);
+                if (when.isValid())
+                    text = QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+            }
+            grid.setTextMatrix(r + 1, c + 1, text);
+        }
+    }
+    grid.setRow(1);
+}
+
+int frmCodeBlue::chosenLog() const
+{
+    const int row = grdCodeBlue->Row();
+    if (row < 1 || row > m_logs.recordCount() || grdCodeBlue->TextMatrix(row, CodeBlueSequence).trimmed().isEmpty())
+        return -1;
+    return row - 1;
+}
+
+void frmCodeBlue::setEntering(bool entering)
+{
+    pctEntry->setVisible(entering);
+    for (QWidget *widget : {static_cast<QWidget *>(cmdNew), static_cast<QWidget *>(cmdEdit),
+                            static_cast<QWidget *>(cmdDelete), static_cast<QWidget *>(cmdPrint),
+                            static_cast<QWidget *>(cmdClose), static_cast<QWidget *>(grdCodeBlue)})
+        widget->setEnabled(!entering);
+    if (entering)
+        txtRemarks->setFocus();
+}
+
+void frmCodeBlue::cmdNew_Click()
+{
+    try {
+        modStart::GetServerDate();
+        if (modStart::Parameters().ShowRadioButtonCodeBlueLogs()) {
+            frmAddCodeBlue &entry = ui::form<frmAddCodeBlue>();
+            entry.Log = this;
+            entry.Save = 0;
+            entry.GetExistingRemarks.clear();
+            entry.GetSequenceNumber.clear();
+            entry.GetIdNum = txtIDNo->text();
+            entry.GetEventDate = modStart::ServerDate;
+            ui::showModal(entry);
+            return;
+        }
+        lblCaption->setText(QStringLiteral("NEW ENTRY"));
+        txtRemarks->clear();
+        dtpDate->setValue(modStart::ServerDate);
+        // A time-only picker keeps its own date: only the time is handed on.
+        dtpTime->setValue(QDateTime(dtpTime->Value().date(), modStart::ServerDate.time()));
+        m_editSequence.clear();
+        setEntering(true);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmCodeBlue::cmdEdit_Click()
+{
+    const int log = chosenLog();
+    if (log < 0) {
+        ui::tell(QStringLiteral("Sorry, no record selected for editing."));
+        return;
+    }
+    // The row is taken as it was loaded: its number and its own date, never
+    // what the grid's current row says later.
+    const QString sequenceNo = m_logs.value(log, CodeBlueSequence - 1).toString().trimmed();
+    const QDateTime attended = lookups::toDateTime(m_logs.value(log, 2));
+    const QString remarks = m_logs.value(log, CodeBlueRemarks - 1).toString();
+    if (modStart::Parameters().ShowRadioButtonCodeBlueLogs()) {
+        frmAddCodeBlue &entry = ui::form<frmAddCodeBlue>();
+        entry.Log = this;
+        entry.Save = 1;
+        entry.GetExistingRemarks = remarks;
+        entry.GetSequenceNumber = sequenceNo;
+        entry.GetIdNum = txtIDNo->text();
+        entry.GetEventDate = attended;
+        ui::showModal(entry);
+        return;
+    }
+    lblCaption->setText(QStringLiteral("EDIT ENTRY"));
+    txtRemarks->setPlainText(remarks);
+    dtpDate->setValue(attended);
+    dtpTime->setValue(QDateTime(dtpTime->Value().date(), attended.time()));
+    m_editSequence = sequenceNo;
+    setEntering(true);
+}
+
+QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks)
+{
+    db::Connection &connection = db::shared();
+    connection.execute(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, "
+                                      "Remarks, UserID, DateLogged) VALUES (?,?,?,?,?,?, getdate())"),
+                       {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks,
+                        modStart::ValidatedUserID});
+    // The same connection's last identity is the row just written.
+    const QString sequenceNo =
+        connection.query(QStringLiteral("SELECT @@IDENTITY AS SequenceNo")).text(QStringLiteral("SequenceNo"));
+    modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks,
+                              modStart::ValidatedUserID.trimmed(), modStart::StationID);
+    return sequenceNo;
+}
+
+void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks)
+{
+    db::shared().execute(
+        QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
+        {remarks, attended, sequenceNo});
+    modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
+                              modStart::ValidatedUserID.trimmed(), modStart::StationID);
+}
+
+void frmCodeBlue::cmdSave_Click()
+{
+    modUserChecks::ShowUserValidation();
+    // Abandoned: the panel stays open with what was typed.
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
+    const QString remarks = txtRemarks->toPlainText();
+    const bool adding = lblCaption->text().toUpper() == QLatin1String("NEW ENTRY");
+    try {
+        if (adding)
+            addEvent(attended, remarks);
+        else
+            updateEvent(m_editSequence, attended, remarks);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    ui::tell(adding ? QStringLiteral("Successfully added new record.") : QStringLiteral("Successfully updated record."));
+    m_editSequence.clear();
+    setEntering(false);
+    try {
+        LoadLogs();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmCodeBlue::cmdCancel_Click()
+{
+    m_editSequence.clear();
+    setEntering(false);
+}
+
+void frmCodeBlue::cmdDelete_Click()
+{
+    const int log = chosenLog();
+    if (log < 0) {
+        ui::tell(QStringLiteral("Sorry, no record selected for deletion."));
+        return;
+    }
+    const QString sequenceNo = m_logs.value(log, CodeBlueSequence - 1).toString().trimmed();
+    const QString remarks = m_logs.value(log, CodeBlueRemarks - 1).toString();
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete this code blue history?"), ui::vbQuestion | ui::vbYesNo,
+                   ui::kConfirmation) == ui::vbNo)
+        return;
+    modUserChecks::ShowUserValidation();
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    try {
+        db::shared().execute(QStringLiteral("DELETE STATION..TBNURSECODEBLUE WHERE SequenceNo = ?"), {sequenceNo});
+        modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("DELETE CODE BLUE: ") + sequenceNo + u':' + remarks,
+                                  modStart::ValidatedUserID.trimmed(), modStart::StationID);
+        ui::tell(QStringLiteral("Successfully deleted record."));
+        setEntering(false);
+        LoadLogs();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmCodeBlue::cmdPrint_Click()
+{
+    try {
+        // No period and the log type "1": the one admission's events.
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseCodeBlueReport.RPT"),
+                             {QString(), QString(), QString(), txtIDNo->text(), QStringLiteral("1")});
+        modStart::ShowReport(true, QStringLiteral("Code Blue History"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
 }

@@ -1,13 +1,25 @@
 #pragma once
 
-// The code blue log of the patient in work, as far as the side menu opens
-// it: the caller hands over the admission, the hospital number, the room,
-// the attending doctor and the patient's name, then shows it modally. The
-// log's own entry grows here.
+// "Code Blue History": the code blue log of the patient in work, one row per
+// code blue attended on the admission. Nurses add, correct, delete and print
+// the rows; with the setting ShowRadioButtonCodeBlueLogs on, entries go
+// through the outcome dialog frmAddCodeBlue instead of the form's own panel.
+// Every write is preceded by the nurse's re-validation and leaves a line in
+// the station log.
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+namespace ui {
+class DatePicker;
+class FlexGrid;
+}
 
 class frmCodeBlue : public ui::Form
 {
@@ -16,16 +28,70 @@ class frmCodeBlue : public ui::Form
 public:
     explicit frmCodeBlue(QWidget *parent = nullptr);
 
-    void SetIDNo(const QString &value);
-    void SetHospNo(const QString &value);
-    void SetRoom(const QString &value);
-    void SetAttending(const QString &value);
-    void SetPName(const QString &value);
+    /// The admission whose log is shown; the opener sets it before the form
+    /// loads. Its room decides the station written with new rows.
+    void setPatient(const PatientInWork &patient);
 
-    // What was handed over, shown read-only.
-    QLineEdit *txtIDNo = nullptr;
+    /// Rebuilds the log grid from the database, newest event first.
+    void LoadLogs();
+
+    /// Writes a new event of the admission (station and room of the header)
+    /// for the validated nurse and logs it with the new row's number, which
+    /// it returns. Raises the database's error.
+    QString addEvent(const QDateTime &attended, const QString &remarks);
+    /// Corrects the date and remarks of the event `sequenceNo` and logs it.
+    void updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks);
+
+    // "PATIENT INFORMATION", filled once when the form loads.
+    QLineEdit *txtPname = nullptr;
+    QLineEdit *txtPhysician = nullptr;
+    QLineEdit *txtStationID = nullptr;
+    QLineEdit *txtRoomID = nullptr;
     QLineEdit *txtHospNo = nullptr;
-    QLineEdit *txtRoom = nullptr;
-    QLineEdit *txtAttending = nullptr;
-    QLineEdit *txtPName = nullptr;
+    /// The admission number: the key of every statement of the form.
+    QLineEdit *txtIDNo = nullptr;
+
+    /// "LOGS": station, room, date/time, remarks, entered by, date entered
+    /// and (hidden, column 7) the row's sequence number.
+    ui::FlexGrid *grdCodeBlue = nullptr;
+
+    /// The entry panel, hidden while the log is browsed.
+    QGroupBox *pctEntry = nullptr;
+    /// "NEW ENTRY" or "EDIT ENTRY".
+    QLabel *lblCaption = nullptr;
+    ui::DatePicker *dtpDate = nullptr;
+    ui::DatePicker *dtpTime = nullptr;
+    QPlainTextEdit *txtRemarks = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdEdit = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    void Form_Load();
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+
+private:
+    void InitLogGrid();
+    void LoadRoomStation();
+    /// Browsing: panel hidden, the log's buttons and grid enabled. Entry:
+    /// panel shown, everything else disabled, Delete too, so the row being
+    /// edited cannot go from under the panel.
+    void setEntering(bool entering);
+    /// The loaded log row under the grid's current row, or -1 when none.
+    int chosenLog() const;
+
+    PatientInWork m_patient;
+    /// The rows the grid shows, as loaded (grid row r is row r - 1).
+    db::Recordset m_logs;
+    /// The row the panel edits, taken when the edit started.
+    QString m_editSequence;
 };

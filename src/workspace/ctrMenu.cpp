@@ -461,11 +461,7 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
         {17, nullptr, {}, {},
          [](frmFinal &w) {
              frmCodeBlue &log = ui::form<frmCodeBlue>();
-             log.SetPName(w.patient().DisplayName());
-             log.SetHospNo(w.patient().HospNum);
-             log.SetIDNo(w.patient().IdNum);
-             log.SetAttending(w.txtDoctor2->text());
-             log.SetRoom(w.patient().RoomID);
+             log.setPatient(w.patient());
              ui::showModal(log);
          }},
         {18, nullptr, {}, {},

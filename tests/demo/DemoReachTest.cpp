@@ -21,19 +21,23 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmAdministeredMeds.h"
+#include "records/frmCodeBlue.h"
 #include "requests/frmRequestingDoctor.h"
 #include "results/frmAutoPrint.h"
 #include "results/frmForLabRelease.h"
 #include "results/frmPanicValues.h"
 #include "startup/PatientInWork.h"
+#include "startup/clsParameters.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
+#include "startup/modStartReports.h"
 #include "workspace/ItemEntries.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -254,6 +258,39 @@ TEST_F(DemoReach, ADoseOfAnIssuedMedicineIsRecorded)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ? AND ItemID = 'PH-PIPT45'"),
                        {QLatin1String(kAbernathy.idNum)}),
               1);
+}
+
+TEST_F(DemoReach, ACodeBlueIsLoggedAndPrintedWithTheShippedOne)
+{
+    logIn(kMedicalWardNurse);
+    openPatient(kAbernathy);
+    EXPECT_TRUE(modStart::Parameters().ShowCodeBlue()) << "the side menu shows \"Code Blue Log\"";
+    QString printed;
+    script.onModal(QStringLiteral("frmCodeBlue"), [&](QDialog &dialog) {
+        auto &log = static_cast<frmCodeBlue &>(dialog);
+        ASSERT_EQ(log.grdCodeBlue->Rows(), 2);
+        EXPECT_TRUE(log.grdCodeBlue->TextMatrix(1, 4).contains(QLatin1String("BRADYCARDIC ARREST")));
+        log.cmdNew->click();
+        log.txtRemarks->setPlainText(QStringLiteral("PEA ARREST; PATIENT'S SON PRESENT"));
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK);
+        log.cmdSave->click();
+        EXPECT_EQ(log.grdCodeBlue->Rows(), 3);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("codeblue.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            text.waitForFinished(30000);
+            printed = QString::fromUtf8(text.readAllStandardOutput());
+        });
+        log.cmdPrint->click();
+    });
+    frmCodeBlue &log = ui::form<frmCodeBlue>();
+    log.setPatient(kAbernathy.inWork());
+    ui::showModal(log);
+    EXPECT_TRUE(printed.contains(QLatin1String("BRADYCARDIC ARREST"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLatin1String("SON PRESENT"))) << printed.toStdString();
 }
 
 TEST_F(DemoReach, TheMedicalWardIsToldOfAPanicValueAndOfResultsToAcknowledge)

@@ -72,8 +72,8 @@ QString handedOver(QDialog &form)
     if (auto *care = qobject_cast<frmLevelCare *>(&form))
         return joined({care->txtID->text(), care->txtRoomID->text()});
     if (auto *log = qobject_cast<frmCodeBlue *>(&form))
-        return joined({log->txtPName->text(), log->txtHospNo->text(), log->txtIDNo->text(), log->txtAttending->text(),
-                       log->txtRoom->text()});
+        return joined({log->txtPname->text(), log->txtHospNo->text(), log->txtIDNo->text(), log->txtPhysician->text(),
+                       log->txtRoomID->text()});
     if (auto *entry = qobject_cast<frmEyeCare *>(&form))
         return joined({entry->Patient.IdNum, entry->Patient.HospNum, entry->Patient.RoomID});
     if (auto *record = qobject_cast<frmMedicationRecord *>(&form))

@@ -39,7 +39,7 @@ INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") V
     ('NurseShowCF4', '0', 'Claim form 4 entry', '1'),
     ('UseDLLForPP', '0', 'Patient problems through the companion component', '1'),
     ('ShowMSSReferral', '0', 'Social-service referrals', '1'),
-    ('ShowCodeBlue', '0', 'Code blue log', '1'),
+    ('ShowCodeBlue', '1', 'Code blue log', '1'),
     ('ShowLevelOfCare', '0', 'Level of care entry', '1'),
     ('NurseShowFluidIO', '0', 'Fluid intake and output menu', '1'),
     ('ShowInOutFluid', '1', 'Vital-signs tab also records fluid in and out', '1'),
@@ -267,10 +267,11 @@ INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", 
     ('PV', '3MW', '2610452', '00194478', 'LB26120044', 'POTASSIUM 6.4 MMOL/L', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-40 minutes'), NULL, NULL),
     ('NP', '3MW', '2610486', '00316427', NULL, 'TRANSFERRED FROM THE SURGICAL WARD', '2026-12-01 21:30:00', '10231', '2026-12-01 22:00:00');
 
--- Code blues called on the wards this season.
-INSERT INTO "STATION.tbNurseCodeBlue" ("IDNum", "StationID", "CodeDate", "Location", "TeamLeader", "Outcome", "Remarks") VALUES
-    ('2610420', '3MW', '2026-11-08 03:40:00', 'ROOM 305', 'DR. CARTWRIGHT', 'REVIVED', 'VF ARREST; 2 SHOCKS; ROSC AFTER 9 MINUTES'),
-    ('2610414', '4SW', '2026-10-05 14:10:00', 'ROOM 404', 'DR. FONTAINE', 'REVIVED', 'RESPIRATORY ARREST AFTER SEDATION');
+-- Code blues attended on the wards this season.
+INSERT INTO "STATION.tbNurseCodeBlue" ("IDNum", "StationID", "RoomID", "EventDate", "Remarks", "UserID", "DateLogged") VALUES
+    ('2610420', '3MW', '305', '2026-11-08 03:40:00', 'Revived , Remarks: VF ARREST; 2 SHOCKS; ROSC AFTER 9 MINUTES', '10231', '2026-11-08 04:25:00'),
+    ('2610414', '4SW', '404', '2026-10-05 14:10:00', 'Revived , Remarks: RESPIRATORY ARREST AFTER SEDATION', '10457', '2026-10-05 14:50:00'),
+    ('2610486', '3MW', '301', '2026-12-02 02:15:00', 'Revived , Remarks: BRADYCARDIC ARREST; 1 CYCLE CPR; ATROPINE GIVEN', '10231', '2026-12-02 02:50:00');
 
 -- ---- The patient's doctors and the per-patient printouts.
 INSERT INTO "STATION.TBUPDATEDRLOGS" ("IDNUM", "DR2", "DR3", "DR6", "DR17") VALUES

@@ -481,16 +481,19 @@ CREATE TABLE "STATION.tbNurseDischargeList" (
     "Result"          TEXT COLLATE NOCASE,
     "Disposition"     TEXT COLLATE NOCASE
 );
--- Code blues called at the stations, with who led the team and how it ended.
+-- The code blue log: one row per code blue attended on an admission, with
+-- the station of the patient's room, when it was attended, the remarks (the
+-- outcome in front of them when the outcome dialog wrote the row), the nurse
+-- who entered it and when. The database numbers the rows.
 CREATE TABLE "STATION.tbNurseCodeBlue" (
-    "CodeNum"    INTEGER PRIMARY KEY AUTOINCREMENT,
+    "SequenceNo" INTEGER PRIMARY KEY AUTOINCREMENT,
     "IDNum"      TEXT COLLATE NOCASE,
     "StationID"  TEXT COLLATE NOCASE,
-    "CodeDate"   DATETIME COLLATE TSDATE,
-    "Location"   TEXT COLLATE NOCASE,
-    "TeamLeader" TEXT COLLATE NOCASE,
-    "Outcome"    TEXT COLLATE NOCASE,
-    "Remarks"    TEXT COLLATE NOCASE
+    "RoomID"     TEXT COLLATE NOCASE,
+    "EventDate"  DATETIME COLLATE TSDATE,
+    "Remarks"    TEXT COLLATE NOCASE,
+    "UserID"     TEXT COLLATE NOCASE,
+    "DateLogged" DATETIME COLLATE TSDATE
 );
 
 -- ---- The patient's doctors, the discharge-order notice by SMS and the

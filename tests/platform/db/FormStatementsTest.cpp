@@ -175,7 +175,7 @@ const char *const kStatements[] = {
     "and convert(varchar(10),Transdate,101) = ? and shift = ?",
     "DELETE STATION..TBNURSELOC WHERE IDNUM = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?",
     "Select Activity from Station..tbBuildSupervisorActivity where Status = 'A' order by ActivityID",
-    "INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, Remarks, UserID, DateLogged) VALUES (?,?,?,?,?,?, getdate())",
+    "DELETE STATION..TBNURSECODEBLUE WHERE SequenceNo = ?",
     "UPDATE DOCTORS..DOC_ORDERS SET NurseNote = ?, NurseID = ? WHERE TransNum = ?",
     "SELECT ISNULL(KeyValue, 0) AS KeyValue FROM INVENTORY..tbInvSwitch WHERE IDKey = '89'",
     "Select * from BILLING..tbAssessmentNum",

@@ -1,0 +1,133 @@
+#include "records/frmAddCodeBlue.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmCodeBlue.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmAddCodeBlue"));
+    setWindowTitle(QStringLiteral("Add Code Blue Logs"));
+    const char *const outcomes[] = {"CPR Stopped", "Revived", "Expired", "Others (Please Specify):"};
+    for (int index = 0; index < 4; ++index)
+        Option1[size_t(index)] = ui::make<QRadioButton>(this, QStringLiteral("Option1(%1)").arg(index),
+                                                        QLatin1String(outcomes[index]));
+    txtOthers = ui::make<QLineEdit>(this, "txtOthers");
+    txtOthers->hide();
+    txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
+    txtRemarks->setMinimumSize(380, 90);
+    lblSequence = ui::make<QLabel>(this, "Label3(1)", "Sequence #.:");
+    txtSequence = ui::make<QLineEdit>(this, "txtSequence");
+    txtSequence->setReadOnly(true);
+    dtpDate = ui::make<ui::DatePicker>(this, "dtpDate");
+    dtpDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpTime = ui::make<ui::DatePicker>(this, "dtpTime");
+    dtpTime->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    cmdSave[0] = ui::make<QPushButton>(this, "cmdSave(0)", "Save");
+    cmdSave[1] = ui::make<QPushButton>(this, "cmdSave(1)", "Cancel");
+
+    using namespace ui::layout;
+    Column {
+        Row { lblSequence, txtSequence, st },
+        Row { "Date Attended:", dtpDate, "Time Attended:", dtpTime, st },
+        Row { Option1[0], Option1[1], Option1[2], st },
+        Row { Option1[3], grow(txtOthers) },
+        "Remarks:",
+        grow(txtRemarks),
+        Row { st, cmdSave[0], cmdSave[1] },
+    }.attachTo(this);
+    setCancelButton(cmdSave[1]);
+
+    ui::connect(this, &ui::Form::Load, this, &frmAddCodeBlue::InitCodeBlueEntry);
+    for (int index = 0; index < 4; ++index)
+        ui::connect(Option1[size_t(index)], &QRadioButton::clicked, this, [this, index] { Option1_Click(index); },
+                    QStringLiteral("frmAddCodeBlue.Option1(%1)").arg(index));
+    for (int index : {0, 1})
+        ui::connect(cmdSave[size_t(index)], &QPushButton::clicked, this, [this, index] { cmdSave_Click(index); },
+                    QStringLiteral("frmAddCodeBlue.cmdSave(%1)").arg(index));
+}
+
+void frmAddCodeBlue::InitCodeBlueEntry()
+{
+    // Every opening starts from what the log handed over: no outcome, no
+    // Others text.
+    m_outcome.clear();
+    for (QRadioButton *option : Option1) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+    txtOthers->clear();
+    txtOthers->hide();
+    // A correction starts at the row's own date and time.
+    const QDateTime start = GetEventDate.isValid() ? GetEventDate : modStart::ServerDate;
+    dtpDate->setValue(start);
+    dtpTime->setValue(QDateTime(dtpTime->Value().date(), start.time()));
+    const bool editing = Save == 1;
+    cmdSave[0]->setText(editing ? QStringLiteral("Edit") : QStringLiteral("Save"));
+    txtSequence->setText(GetSequenceNumber);
+    lblSequence->setVisible(editing);
+    txtSequence->setVisible(editing);
+    txtRemarks->setPlainText(GetExistingRemarks);
+}
+
+void frmAddCodeBlue::Option1_Click(int index)
+{
+    txtOthers->setVisible(index == 3);
+    static const char *const outcomes[] = {"CPR Stopped", "Revived", "Expired"};
+    if (index < 3)
+        m_outcome = QLatin1String(outcomes[index]);
+    else
+        txtOthers->setFocus();
+}
+
+QString frmAddCodeBlue::composedRemarks() const
+{
+    // Text in the Others box decides, even when another outcome was chosen
+    // after it and the box was hidden.
+    if (!txtOthers->text().isEmpty())
+        return u' ' + txtOthers->text() + QStringLiteral("  Remarks: ") + txtRemarks->toPlainText();
+    return m_outcome + QStringLiteral(" , Remarks: ") + txtRemarks->toPlainText();
+}
+
+void frmAddCodeBlue::cmdSave_Click(int index)
+{
+    if (index == 1) {
+        ui::Forms::Unload(this);
+        return;
+    }
+    modUserChecks::ShowUserValidation();
+    const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
+    const QString remarks = composedRemarks();
+    if (!modStart::ValidatedUserID.trimmed().isEmpty()) {
+        try {
+            if (Save == 1)
+                Log->updateEvent(GetSequenceNumber, attended, remarks);
+            else
+                Log->addEvent(attended, remarks);
+        } catch (const std::exception &error) {
+            modStart::ShowError(error, QString(), QString());
+            return;
+        }
+        ui::tell(Save == 1 ? QStringLiteral("Successfully updated record.")
+                           : QStringLiteral("Successfully added new record."));
+    }
+    // Also after an abandoned validation: the log shows what is stored, and
+    // the dialog ends.
+    try {
+        Log->LoadLogs();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+    ui::Forms::Unload(this);
+}

@@ -1,0 +1,309 @@
+#include "records/RecordsFixture.h"
+
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmAddCodeBlue.h"
+#include "records/frmCodeBlue.h"
+#include "startup/modStartReports.h"
+#include "support/ReportFixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDateTime kFirstEvent(QDate(2026, 12, 1), QTime(8, 0));
+const QDateTime kSecondEvent(QDate(2026, 12, 5), QTime(20, 30));
+
+/// DRUMMOND's log with two events; the grid shows the newer first, so grid
+/// row 1 is "SECOND" and row 2 "FIRST".
+class CodeBlueTest : public RecordsTest
+{
+protected:
+    CodeBlueTest()
+    {
+        first = seed(kFirstEvent, QStringLiteral("FIRST"));
+        second = seed(kSecondEvent, QStringLiteral("SECOND"));
+    }
+
+    QString seed(const QDateTime &when, const QString &remarks)
+    {
+        db.insert(QStringLiteral("STATION..tbNurseCodeBlue"),
+                  QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("StationID"), QStringLiteral("4SW")},
+                              {QStringLiteral("RoomID"), QStringLiteral("409")}, {QStringLiteral("EventDate"), when},
+                              {QStringLiteral("Remarks"), remarks}, {QStringLiteral("UserID"), QStringLiteral("10231")},
+                              {QStringLiteral("DateLogged"), when.addSecs(600)}});
+        return db.rows(QStringLiteral("STATION..tbNurseCodeBlue"), QStringLiteral("Remarks = ?"), {remarks})
+            .text(QStringLiteral("SequenceNo"));
+    }
+
+    /// The admission's rows by sequence number: "date|remarks|station|room|user".
+    QMap<QString, QString> stored()
+    {
+        QMap<QString, QString> rows;
+        const db::Recordset all =
+            db.rows(QStringLiteral("STATION..tbNurseCodeBlue"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+        for (int r = 0; r < all.recordCount(); ++r) {
+            const QDateTime when = lookups::toDateTime(all.value(r, QStringLiteral("EventDate")));
+            rows.insert(all.value(r, QStringLiteral("SequenceNo")).toString(),
+                        QStringList{when.toString(QStringLiteral("yyyy-MM-dd hh:mm")),
+                                    all.value(r, QStringLiteral("Remarks")).toString(),
+                                    all.value(r, QStringLiteral("StationID")).toString(),
+                                    all.value(r, QStringLiteral("RoomID")).toString(),
+                                    all.value(r, QStringLiteral("UserID")).toString()}
+                            .join(u'|'));
+        }
+        return rows;
+    }
+
+    /// Opens the log as the side menu does and lets `act` work on it;
+    /// `expect` scripts the boxes and dialogs that the log opens, in order.
+    void openLog(const std::function<void(frmCodeBlue &)> &act, const std::function<void()> &expect = {})
+    {
+        script.onModal(QStringLiteral("frmCodeBlue"), [&](QDialog &form) { act(static_cast<frmCodeBlue &>(form)); });
+        if (expect)
+            expect();
+        frmCodeBlue &log = ui::form<frmCodeBlue>();
+        log.setPatient(patient);
+        ui::showModal(log);
+    }
+
+    static QString enabled(const frmCodeBlue &log)
+    {
+        QString flags;
+        for (const QWidget *widget : {static_cast<const QWidget *>(log.cmdNew), static_cast<const QWidget *>(log.cmdEdit),
+                                      static_cast<const QWidget *>(log.cmdDelete), static_cast<const QWidget *>(log.cmdPrint),
+                                      static_cast<const QWidget *>(log.cmdClose), static_cast<const QWidget *>(log.grdCodeBlue)})
+            flags += widget->isEnabled() ? u'1' : u'0';
+        return flags + (log.pctEntry->isVisible() ? QStringLiteral(" panel") : QString());
+    }
+
+    QString first;
+    QString second;
+};
+
+TEST_F(CodeBlueTest, LogShowsTheAdmissionsEventsNewestFirst)
+{
+    openLog([&](frmCodeBlue &log) {
+        EXPECT_EQ(log.txtStationID->text(), QStringLiteral("4SW"));
+        EXPECT_EQ(log.txtRoomID->text(), QStringLiteral("409"));
+        EXPECT_EQ(log.txtPname->text(), patient.DisplayName());
+        ASSERT_EQ(log.grdCodeBlue->Rows(), 3);
+        EXPECT_EQ(log.grdCodeBlue->TextMatrix(1, 3), QStringLiteral("12/05/2026 08:30:00 PM"));
+        EXPECT_EQ(log.grdCodeBlue->TextMatrix(1, 4), QStringLiteral("SECOND"));
+        EXPECT_EQ(log.grdCodeBlue->TextMatrix(1, 5), QStringLiteral("HARPER, ELLEN"));
+        EXPECT_EQ(log.grdCodeBlue->TextMatrix(2, 7), first);
+        EXPECT_EQ(log.grdCodeBlue->ColWidth(7), 0);
+    });
+}
+
+// New, edit and delete through the entry panel and through the outcome
+// dialog: what is enabled while entering, which row changes and the log line.
+TEST_F(CodeBlueTest, NewEditDeleteFromPanelAndDialog)
+{
+    struct Case
+    {
+        const char *name;
+        bool dialog;
+        enum { New, Edit, Delete } action;
+        const char *entering; // New Edit Delete Print Close grid, and the panel
+        const char *changed;  // "new", "second", "gone"
+        const char *stored;   // the changed row's date|remarks|station|room|user
+        const char *log;      // the log line after its prefix and number
+    };
+    const Case cases[] = {
+        {"panel new", false, Case::New, "000000 panel", "new",
+         "2026-12-12 10:00|PEA ARREST; PATIENT'S WIFE PRESENT|4SW|409|10457", "NEW CODE BLUE: %1:PEA ARREST; PATIENT'S WIFE PRESENT"},
+        {"panel edit", false, Case::Edit, "000000 panel", "second", "2026-12-05 20:30|SECOND, O2 GIVEN|4SW|409|10231",
+         "UPDATE CODE BLUE: %1:SECOND, O2 GIVEN"},
+        {"dialog new", true, Case::New, "111111", "new", "2026-12-12 10:00|Revived , Remarks: PEA ARREST; PATIENT'S WIFE PRESENT|4SW|409|10457",
+         "NEW CODE BLUE: %1:Revived , Remarks: PEA ARREST; PATIENT'S WIFE PRESENT"},
+        {"dialog edit", true, Case::Edit, "111111", "second", "2026-12-05 20:30|Revived , Remarks: SECOND, O2 GIVEN|4SW|409|10231",
+         "UPDATE CODE BLUE: %1:Revived , Remarks: SECOND, O2 GIVEN"},
+        {"delete", false, Case::Delete, "", "gone", "", "DELETE CODE BLUE: %1:SECOND"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        first = seed(kFirstEvent, QStringLiteral("FIRST"));
+        second = seed(kSecondEvent, QStringLiteral("SECOND"));
+        setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), c.dialog ? QStringLiteral("1") : QStringLiteral("0"));
+        const QMap<QString, QString> before = stored();
+        QString entering;
+        const QString typed = c.action == Case::New ? QStringLiteral("PEA ARREST; PATIENT'S WIFE PRESENT")
+                                                    : QStringLiteral("SECOND, O2 GIVEN");
+        const auto expect = [&] {
+            if (c.dialog)
+                script.onModal(QStringLiteral("frmAddCodeBlue"), [&](QDialog &form) {
+                    auto &entry = static_cast<frmAddCodeBlue &>(form);
+                    entering = enabled(ui::form<frmCodeBlue>());
+                    entry.Option1[1]->click();
+                    entry.txtRemarks->setPlainText(typed);
+                    entry.cmdSave[0]->click();
+                });
+            if (c.action == Case::Delete)
+                script.answer(ui::vbYes);
+            script.answer(ui::vbOK);
+        };
+        openLog([&](frmCodeBlue &log) {
+            log.grdCodeBlue->setRow(1);
+            if (c.action == Case::Delete) {
+                log.cmdDelete->click();
+                return;
+            }
+            (c.action == Case::New ? log.cmdNew : log.cmdEdit)->click();
+            if (c.dialog)
+                return;
+            entering = enabled(log);
+            log.txtRemarks->setPlainText(typed);
+            // The grid's current row moving while the panel is open must not
+            // change which row the edit saves.
+            log.grdCodeBlue->setRow(2);
+            log.cmdSave->click();
+            EXPECT_EQ(enabled(log), QStringLiteral("111111"));
+        }, expect);
+        EXPECT_EQ(entering, QLatin1String(c.entering));
+        const QMap<QString, QString> after = stored();
+        QString changed = second;
+        if (QLatin1String(c.changed) == QLatin1String("new")) {
+            ASSERT_EQ(after.size(), 3);
+            changed = after.lastKey();
+            EXPECT_EQ(after.value(changed), QLatin1String(c.stored));
+        } else if (QLatin1String(c.changed) == QLatin1String("gone")) {
+            EXPECT_FALSE(after.contains(second));
+        } else {
+            EXPECT_EQ(after.value(second), QLatin1String(c.stored));
+        }
+        EXPECT_EQ(after.value(first), before.value(first)) << "the other event is left alone";
+        EXPECT_EQ(logLines(), QStringList{QString::fromLatin1(c.log).arg(changed)});
+    }
+}
+
+TEST_F(CodeBlueTest, EditAfterDeleteAndReloadChangesTheEditedEventOnly)
+{
+    const QString third = seed(QDateTime(QDate(2026, 12, 8), QTime(1, 5)), QStringLiteral("THIRD"));
+    openLog([&](frmCodeBlue &log) {
+        log.grdCodeBlue->setRow(1); // THIRD
+        log.cmdDelete->click();
+        ASSERT_EQ(log.grdCodeBlue->TextMatrix(1, 4), QStringLiteral("SECOND"));
+        log.grdCodeBlue->setRow(2); // FIRST
+        log.cmdEdit->click();
+        EXPECT_FALSE(log.cmdDelete->isEnabled());
+        EXPECT_EQ(log.dtpDate->Value().date(), kFirstEvent.date());
+        EXPECT_EQ(log.dtpTime->Value().time(), kFirstEvent.time());
+        log.txtRemarks->setPlainText(QStringLiteral("FIRST, CORRECTED"));
+        log.grdCodeBlue->setRow(1);
+        log.cmdSave->click();
+    }, [&] { script.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK); });
+    const QMap<QString, QString> rows = stored();
+    EXPECT_FALSE(rows.contains(third));
+    EXPECT_EQ(rows.value(first), QStringLiteral("2026-12-01 08:00|FIRST, CORRECTED|4SW|409|10231"));
+    EXPECT_EQ(rows.value(second), QStringLiteral("2026-12-05 20:30|SECOND|4SW|409|10231"));
+}
+
+TEST_F(CodeBlueTest, DialogEditKeepsTheEventDateUnlessChanged)
+{
+    setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), QStringLiteral("1"));
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "date changed" : "date kept");
+        openLog([&](frmCodeBlue &log) {
+            log.grdCodeBlue->setRow(2);
+            log.cmdEdit->click();
+        }, [&] {
+            script.onModal(QStringLiteral("frmAddCodeBlue"), [&](QDialog &form) {
+                auto &entry = static_cast<frmAddCodeBlue &>(form);
+                EXPECT_EQ(entry.cmdSave[0]->text(), QStringLiteral("Edit"));
+                EXPECT_EQ(entry.txtSequence->text(), first);
+                EXPECT_FALSE(entry.txtOthers->isVisible());
+                EXPECT_EQ(entry.dtpDate->Value().date(), kFirstEvent.date());
+                if (change)
+                    entry.dtpDate->setValue(QDate(2026, 12, 2));
+                entry.Option1[3]->click();
+                entry.txtOthers->setText(QStringLiteral("TRANSFERRED TO ICU"));
+                entry.Option1[2]->click();
+                entry.txtRemarks->setPlainText(QStringLiteral("FIRST"));
+                entry.cmdSave[0]->click();
+            });
+            script.answer(ui::vbOK);
+        });
+        EXPECT_EQ(stored().value(first), (change ? QStringLiteral("2026-12-02 08:00") : QStringLiteral("2026-12-01 08:00")) +
+                                             QStringLiteral("| TRANSFERRED TO ICU  Remarks: FIRST|4SW|409|10231"));
+    }
+}
+
+TEST_F(CodeBlueTest, HistoryAndStationReportPrintTheSameRows)
+{
+    QTemporaryDir dir;
+    QString history;
+    openLog([&](frmCodeBlue &log) { log.cmdPrint->click(); }, [&] {
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Code Blue History"));
+            const QString pdf = dir.filePath(QStringLiteral("history.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            history = pdfText(pdf);
+        });
+    });
+    for (const char *expected : {"SECOND", "FIRST", "DRUMMOND", "HARPER, ELLEN"})
+        EXPECT_TRUE(history.contains(QLatin1String(expected))) << expected << "\n" << history.toStdString();
+    EXPECT_FALSE(history.contains(QLatin1String("VF ARREST"))) << "another admission's event";
+
+    // The station report list's period print reads the same table.
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseCodeBlueReport.RPT"),
+                         {QDate(2026, 12, 1), QDate(2026, 12, 31), QStringLiteral("4SW"), QString(), QStringLiteral("2")});
+    const QString pdf = dir.filePath(QStringLiteral("period.pdf"));
+    report::writePdf(*modStart::Report, pdf);
+    const QString period = pdfText(pdf);
+    for (const char *expected : {"SECOND", "FIRST", "DRUMMOND"})
+        EXPECT_TRUE(period.contains(QLatin1String(expected))) << expected << "\n" << period.toStdString();
+}
+
+TEST_F(CodeBlueTest, AnEmptyLogAndAnAbandonedValidationWriteNothing)
+{
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue"));
+    validatingNurse.clear();
+    openLog([&](frmCodeBlue &log) {
+        ASSERT_EQ(log.grdCodeBlue->Rows(), 2);
+        log.cmdEdit->click();
+        log.cmdDelete->click();
+        EXPECT_FALSE(log.pctEntry->isVisible());
+        // Abandoned in the panel: it stays open with what was typed.
+        log.cmdNew->click();
+        log.txtRemarks->setPlainText(QStringLiteral("TYPED"));
+        log.cmdSave->click();
+        EXPECT_TRUE(log.pctEntry->isVisible());
+        EXPECT_EQ(log.txtRemarks->toPlainText(), QStringLiteral("TYPED"));
+        log.cmdCancel->click();
+    }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Sorry, no record selected for editing."),
+                                              QStringLiteral("Sorry, no record selected for deletion.")}));
+
+    // Abandoned in the dialog: it closes, nothing saved.
+    setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), QStringLiteral("1"));
+    bool closed = false;
+    openLog([&](frmCodeBlue &log) {
+        log.cmdNew->click();
+        closed = !ui::isLoaded<frmAddCodeBlue>();
+    }, [&] {
+        script.onModal(QStringLiteral("frmAddCodeBlue"), [&](QDialog &form) {
+            auto &entry = static_cast<frmAddCodeBlue &>(form);
+            EXPECT_FALSE(entry.txtSequence->isVisible());
+            EXPECT_EQ(entry.cmdSave[0]->text(), QStringLiteral("Save"));
+            entry.Option1[2]->click();
+            entry.cmdSave[0]->click();
+        });
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_EQ(validations, 2);
+}
+
+} // namespace
