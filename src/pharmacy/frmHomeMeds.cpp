@@ -56,14 +56,6 @@ ui::EntryColumns homeMedsTable()
     return table;
 }
 
-template <class Component>
-Component &component(const std::shared_ptr<Component> &held, const char *name)
-{
-    if (!held)
-        throw db::DbError(QStringLiteral("The %1 is not available.").arg(QLatin1String(name)), QStringLiteral("frmHomeMeds"));
-    return *held;
-}
-
 // The list's columns that the form reads: the status, then the request number.
 constexpr int kListCols = 8;
 
@@ -262,7 +254,7 @@ bool frmHomeMeds::enterStep(int col)
         grid.setTextMatrix(row, col, txtEntry->text());
         return true;
     case colFrequency: {
-        clsCodeSearch &search = component(modStart::CodeSearch, "code search");
+        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmHomeMeds");
         if (!search.SearchListing(txtEntry->text(), clsCodeSearch::ListDosages)) {
             tell(QStringLiteral("Dosage code does not exist."), ui::vbInformation);
             return false;
@@ -298,12 +290,13 @@ bool frmHomeMeds::codeStep()
     const bool typed = lookups::leadingNumber(code) > 0;
     if (!typed) {
         QString location;
-        code = component(modStart::DrugList, "drug list").ShowList(txtEntry->text(), false, location);
+        code = modStart::requiredComponent(modStart::DrugList, "drug list", "frmHomeMeds")
+                   .ShowList(txtEntry->text(), false, location);
         txtEntry->setText(code);
         if (code.trimmed().isEmpty())
             return false;
     }
-    clsDrug &drug = component(modStart::Drug, "drug component");
+    clsDrug &drug = modStart::requiredComponent(modStart::Drug, "drug", "frmHomeMeds");
     enum class Kind { Generic, WithDefaults, Drug } kind = Kind::Drug;
     if (modStart::Bygeneric && drug.Generic().Search(code))
         kind = Kind::Generic;
