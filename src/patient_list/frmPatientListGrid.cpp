@@ -210,12 +210,7 @@ void frmPatientList::PatientList_ColorCoding()
             if (flags.separateClaim.contains(admission))
                 fore = colorMultiDiagnosis;
 
-            const QColor foreColor = ui::colorFromNumber(fore);
-            const QColor backColor = ui::colorFromNumber(back);
-            for (int col = 1; col < cols; ++col) {
-                mshPxList->setCellForeColor(row, col, foreColor);
-                mshPxList->setCellBackColor(row, col, backColor);
-            }
+            mshPxList->setRowColors(row, 1, cols - 1, ui::colorFromNumber(fore), ui::colorFromNumber(back));
         }
     } catch (const std::exception &error) {
         modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());

@@ -117,14 +117,18 @@ void convertDates(Recordset &rows, const QList<DriverDate> &kinds)
     }
     if (columns.isEmpty())
         return;
+    // The rows are taken out of the recordset first, so the conversion
+    // changes the only copy instead of copying every row it touches.
+    QStringList names = rows.fieldNames();
     QVector<QVector<QVariant>> values = rows.rows();
+    rows = Recordset();
     for (QVector<QVariant> &row : values) {
         for (const int c : std::as_const(columns)) {
             if (c < row.size())
                 row[c] = asServerValue(row.at(c), kinds[c]);
         }
     }
-    rows = Recordset(rows.fieldNames(), std::move(values));
+    rows = Recordset(std::move(names), std::move(values));
 }
 
 } // namespace

@@ -1058,6 +1058,31 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor &color)
     m_model->cellChanged(row, col);
 }
 
+void FlexGrid::setRowColors(int row, int firstCol, int lastCol, const QColor &fore, const QColor &back)
+{
+    firstCol = qMax(firstCol, 0);
+    lastCol = qMin(lastCol, Cols() - 1);
+    if (row < 0 || row >= Rows() || firstCol > lastCol)
+        return;
+    QSharedDataPointer<CellFormat> plain;
+    for (int col = firstCol; col <= lastCol; ++col) {
+        Cell &cell = m_model->cell(row, col);
+        if (cell.extra) {
+            CellFormat &own = cell.ownFormat();
+            own.fore = fore;
+            own.back = back;
+            continue;
+        }
+        if (!plain) {
+            plain = new CellFormat;
+            plain->fore = fore;
+            plain->back = back;
+        }
+        cell.extra = plain;
+    }
+    m_model->rangeChanged(row, firstCol, row, lastCol);
+}
+
 void FlexGrid::setCellForeColor(int row, int col, qint64 colorNumber)
 {
     setCellForeColor(row, col, colorFromNumber(colorNumber));

@@ -174,6 +174,10 @@ public:
     void setCellForeColor(qint64 colorNumber);
     void setCellForeColor(int row, int col, const QColor &color);
     void setCellForeColor(int row, int col, qint64 colorNumber);
+    /// Colours the cells firstCol..lastCol of a row at once, as a list colours
+    /// a whole line; the cells without a look of their own share one, so a
+    /// list of thousands of lines keeps one look per line, not per cell.
+    void setRowColors(int row, int firstCol, int lastCol, const QColor &fore, const QColor &back);
     QString CellFontName(int row, int col) const;
     void setCellFontName(const QString &name);
     void setCellFontName(int row, int col, const QString &name);

@@ -283,6 +283,33 @@ TEST_F(FlexGridTest, CellAppearanceCurrentCellAndSelectionFill)
     EXPECT_EQ(colorFromNumber(vbWindowText), QApplication::palette().color(QPalette::Text));
 }
 
+TEST_F(FlexGridTest, RowColoursLeaveEachCellItsOwnLook)
+{
+    fill(3, 4);
+    // A cell already bold keeps its bold under the row's colours; the cells
+    // coloured together still change one at a time afterwards.
+    grid->setCellFontBold(1, 2, true);
+    grid->setRowColors(1, 1, 3, QColor(Qt::blue), QColor(Qt::yellow));
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(grid->CellForeColor(1, c), QColor(Qt::blue)) << c;
+        EXPECT_EQ(grid->CellBackColor(1, c), QColor(Qt::yellow)) << c;
+    }
+    EXPECT_TRUE(grid->CellFontBold(1, 2));
+    EXPECT_NE(grid->CellBackColor(1, 0), QColor(Qt::yellow));
+    EXPECT_NE(grid->CellBackColor(2, 1), QColor(Qt::yellow));
+
+    grid->setCellBackColor(1, 1, QColor(Qt::red));
+    grid->setCellFontBold(1, 3, true);
+    EXPECT_EQ(grid->CellBackColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(grid->CellBackColor(1, 3), QColor(Qt::yellow));
+    EXPECT_FALSE(grid->CellFontBold(1, 1));
+    EXPECT_TRUE(grid->CellFontBold(1, 3));
+
+    // Columns past the grid's edge are left alone, not an error.
+    grid->setRowColors(2, 2, 99, QColor(Qt::green), QColor(Qt::black));
+    EXPECT_EQ(grid->CellForeColor(2, 3), QColor(Qt::green));
+}
+
 TEST_F(FlexGridTest, RowSelectedFromCodeShowsHighlightedWithTheFocusFrameOnTheCurrentCell)
 {
     // As the station menu follows the pointer: Row, then Col 0 (the hidden
