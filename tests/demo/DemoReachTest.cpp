@@ -26,14 +26,20 @@
 #include "results/frmAutoPrint.h"
 #include "results/frmForLabRelease.h"
 #include "results/frmPanicValues.h"
+#include "station/frmControlPanel.h"
+#include "station/frmUserLogs.h"
 #include "startup/PatientInWork.h"
 #include "startup/clsParameters.h"
+#include "startup/frmAccessCode.h"
+#include "startup/frmNurseMenu.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
 #include "workspace/ItemEntries.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,6 +85,7 @@ struct Login
 };
 constexpr Login kMedicalWardNurse{"10231", "482913"};
 constexpr Login kSurgicalWardNurse{"10457", "735140"};
+constexpr Login kChargeNurse{"10019", "260418"};
 
 class DemoReach : public StartupTest
 {
@@ -168,6 +175,27 @@ protected:
         EXPECT_EQ(saved.field(QStringLiteral("Quantity")).toDouble(), quantity);
         EXPECT_EQ(saved.field(QStringLiteral("Amount")).toDouble(), amount);
         EXPECT_EQ(saved.text(QStringLiteral("StationID")), QLatin1String(patient.station));
+    }
+
+    /// The charge nurse picks the medical ward in the station menu; `work` runs
+    /// on its patient list, which is closed afterwards.
+    void workAsChargeNurse(const std::function<void(frmPatientList &)> &work)
+    {
+        scriptLogin(script, QLatin1String(kChargeNurse.code), QLatin1String(kChargeNurse.accessCode));
+        script.onModal(QStringLiteral("frmSplash"));
+        ASSERT_EQ(modStart::Main(), modStart::StartResult::StationMenuOpened);
+        frmNurseMenu *menu = ui::loadedForm<frmNurseMenu>();
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->mshStations->TextMatrix(1, 1), QStringLiteral("3MW"));
+        script.onModal(QStringLiteral("frmPatientList"), [&](QMainWindow &window) {
+            work(static_cast<frmPatientList &>(window));
+            window.close();
+        });
+        ui::FlexGrid &grid = *menu->mshStations;
+        const QPoint point = grid.cellPoint(1, 1);
+        QTest::mousePress(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseDClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
     }
 
     ui::DialogScript script;
@@ -348,6 +376,62 @@ TEST_F(DemoReach, TheSurgicalWardPrintsItsVerifiedResultsInOneBatch)
                        QStringLiteral("NoticeType = 'AP' AND RefNum = 'XR26110088' AND AcknowledgedDate IS NOT NULL")),
               1);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("printed.pdf"))).size() > 0);
+}
+
+TEST_F(DemoReach, TheChargeNurseChangesAStationSwitchOnTheControlPanel)
+{
+    const auto takeHomeMeds = [this] { return db.rows(QStringLiteral("PATIENT_DATA..tbHospitalInfo")).text(QStringLiteral("TakeHomeMeds")); };
+    const QString before = takeHomeMeds();
+    workAsChargeNurse([&](frmPatientList &window) {
+        script.onModal(QStringLiteral("frmAccessCode"), [](QDialog &form) {
+            auto &gate = static_cast<frmAccessCode &>(form);
+            gate.txtAccessCode->setText(QStringLiteral("GLIMWEP"));
+            QTest::keyClick(gate.txtAccessCode, Qt::Key_Return);
+        });
+        script.onModal(QStringLiteral("frmControlPanel"), [&](QDialog &form) {
+            auto &panel = static_cast<frmControlPanel &>(form);
+            panel.cmdSave->click();
+            panel.box(38)->setChecked(!panel.box(38)->isChecked()); // "Take Home Meds"
+            panel.SSTab1->setTab(1);
+            panel.cboStation[0]->setCurrentIndex(panel.cboStation[0]->findText(QStringLiteral("MEDICAL WARD - 3RD FLOOR")));
+            signs(kChargeNurse);
+            script.answer(ui::vbOK);
+            panel.cmdSave->click();
+            panel.cmdExit->click();
+        });
+        QTest::keyClick(&window, Qt::Key_F10, Qt::ControlModifier);
+    });
+    EXPECT_NE(takeHomeMeds(), before);
+    EXPECT_EQ(modStart::TakeHomeMeds, takeHomeMeds() == QLatin1String("1"));
+    EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
+}
+
+TEST_F(DemoReach, TheChargeNursePrintsTheDietChangesOfTheDay)
+{
+    QString printed;
+    workAsChargeNurse([&](frmPatientList &window) {
+        script.onModal(QStringLiteral("frmUserLogs"), [&](QDialog &form) {
+            auto &logs = static_cast<frmUserLogs &>(form);
+            logs.cboTransactions->setCurrentIndex(logs.cboTransactions->findText(QStringLiteral("Change Diet")));
+            // The demo's log is of the last hour, which began yesterday
+            // shortly after midnight.
+            logs.dtpStartDate->setValue(logs.dtpStartDate->Value().date().addDays(-1));
+            script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+                const QString pdf = dir.filePath(QStringLiteral("logs.pdf"));
+                report::writePdf(*modStart::Report, pdf);
+                QProcess text;
+                text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+                text.waitForFinished(30000);
+                printed = QString::fromUtf8(text.readAllStandardOutput());
+            });
+            logs.lblSearch->click();
+            logs.lblClose->click();
+        });
+        window.mnuLogs->trigger();
+    });
+    EXPECT_TRUE(printed.contains(QLatin1String("NEWDIET:SOFT DIET"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLatin1String("ABERNATHY"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QLatin1String("UPDATE PRECAUTION"))) << printed.toStdString();
 }
 
 class JeqDemoReach : public DemoReach
