@@ -23,6 +23,9 @@ namespace frmListOfCharges_detail {
 /// Both grids' designed width in twips; two columns take a share of the
 /// width the grid has.
 constexpr int kChargeGridWidth = 7335;
+/// The room the grids are given on screen: every shown column of the upper
+/// grid without scrolling sideways.
+constexpr int kChargeGridRoom = 10200;
 
 /// Widths in twips per column: upper grid, lower grid. -1 leaves the grid's
 /// default; 0 hides the column; the two shares are worked out from the
@@ -74,6 +77,10 @@ frmListOfCharges::frmListOfCharges(QWidget *parent) : ui::Form(parent)
     }
     txtPP = ui::make<QLineEdit>(this, "txtPP");
     txtPP->setReadOnly(true);
+    // The caller's problem shows whole, however long its description.
+    connect(txtPP, &QLineEdit::textChanged, txtPP, [this](const QString &text) {
+        txtPP->setMinimumWidth(txtPP->fontMetrics().horizontalAdvance(text) + 4 * txtPP->fontMetrics().averageCharWidth());
+    });
     Label1 = ui::make<QLabel>(this, "Label1", QStringLiteral("Patient Problem"));
     cboPatientProblem = ui::make<QComboBox>(this, "cboPatientProblem");
     cboPatientProblem->setMinimumContentsLength(30);
@@ -82,7 +89,7 @@ frmListOfCharges::frmListOfCharges(QWidget *parent) : ui::Form(parent)
     for (ui::FlexGrid *grid : {mshCharges, mshChargesForPP}) {
         grid->setCols(ChargeColumns);
         grid->setRowSelection(true);
-        grid->setMinimumSize(ui::twipsToPixelsX(kChargeGridWidth), ui::twipsToPixelsY(2200));
+        grid->setMinimumSize(ui::twipsToPixelsX(kChargeGridRoom), ui::twipsToPixelsY(2200));
     }
     cmdSave[0] = ui::make<QPushButton>(this, "cmdSave(0)", QStringLiteral("Save"));
     cmdSave[1] = ui::make<QPushButton>(this, "cmdSave(1)", QStringLiteral("Close"));
@@ -218,8 +225,13 @@ void frmListOfCharges::LoadProblemCharges()
     const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..NURSE_ChargesPosted_forTesting"),
                                                           {m_idNum, m_hospNum, modStart::StationID, QStringLiteral("2"),
                                                            m_problemCode});
-    if (rows.eof())
+    if (rows.eof()) {
+        // Nothing assigned yet: the headings of the posted charges name the
+        // columns the copies fill.
+        for (int col = 0; col < ChargeColumns; ++col)
+            mshChargesForPP->setTextMatrix(0, col, mshCharges->TextMatrix(0, col));
         return;
+    }
     // Two blank rows: copied charges go below the assigned ones, apart.
     mshChargesForPP->setDataSource(rows);
     mshChargesForPP->AddItem(QString());
