@@ -18,11 +18,7 @@ PatientProblemEntry::PatientProblemEntry(const char *objectName, const QString &
 {
     setObjectName(QLatin1String(objectName));
     setWindowTitle(heading);
-    lblTitle = ui::make<QLabel>(this, "lblTitle", heading);
-    QFont font = lblTitle->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    lblTitle->setFont(font);
+    lblTitle = makeHeading(this, heading);
     cboPatientProblem = ui::make<QComboBox>(this, "cboPatientProblem");
     // The nurse may keep the text the caller preset (the admission's latest
     // problem); Save looks the text up in the code table either way.
@@ -38,11 +34,22 @@ PatientProblemEntry::PatientProblemEntry(const char *objectName, const QString &
     ui::connect(this, &ui::Form::Load, this, &PatientProblemEntry::Form_Load);
 }
 
+QLabel *PatientProblemEntry::makeHeading(QWidget *form, const QString &text)
+{
+    auto *label = ui::make<QLabel>(form, "lblTitle", text);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    label->setFont(font);
+    return label;
+}
+
 void PatientProblemEntry::setPatient(const QString &idNum, const QString &hospNum, const QString &name)
 {
+    // The hospital number saved is the one the admission's own record holds
+    // (GetPatientHospNum), as the problems' procedure expects it.
+    Q_UNUSED(hospNum)
     m_idNum = idNum;
-    m_hospNum = hospNum;
-    m_name = name;
     showPatient(idNum, name);
 }
 

@@ -32,6 +32,8 @@ public:
     /// a number ending in "B", else from the in-patient admissions; empty
     /// when neither has it (a failed read is reported and answers empty).
     static QString GetPatientHospNum(const QString &idNum);
+    /// The large heading the patient-problem dialogs open with.
+    static QLabel *makeHeading(QWidget *form, const QString &text);
 
     QLabel *lblTitle = nullptr;
     QComboBox *cboPatientProblem = nullptr;
@@ -57,6 +59,4 @@ private:
     void SavePatientProblemEntry();
 
     QString m_idNum;
-    QString m_hospNum;
-    QString m_name;
 };

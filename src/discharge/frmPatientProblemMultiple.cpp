@@ -29,11 +29,7 @@ frmPatientProblemMultiple::frmPatientProblemMultiple(QWidget *parent) : ui::Form
     using namespace frmPatientProblemMultiple_detail;
     setObjectName(QStringLiteral("frmPatientProblemMultiple"));
     setWindowTitle(QStringLiteral("Patient Problems"));
-    lblTitle = ui::make<QLabel>(this, "lblTitle", QStringLiteral("Patient Problems"));
-    QFont font = lblTitle->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    lblTitle->setFont(font);
+    lblTitle = PatientProblemEntry::makeHeading(this, QStringLiteral("Patient Problems"));
     fraPatient = ui::make<QGroupBox>(this, "fraPatient", QStringLiteral("Patient Information"));
     Text1[0] = ui::make<QLineEdit>(this, "Text1(0)");
     Text1[1] = ui::make<QLineEdit>(this, "Text1(1)");
