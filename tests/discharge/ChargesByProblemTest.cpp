@@ -18,7 +18,7 @@
 
 namespace {
 
-using Col = frmListOfCharges::ChargeColumn;
+using ChargeCol = frmListOfCharges::ChargeColumn;
 
 class ChargesByProblemTest : public DischargeTest
 {
@@ -86,7 +86,7 @@ protected:
     {
         QStringList rows;
         for (int row = 1; row < grid.Rows(); ++row)
-            rows << grid.TextMatrix(row, Col::Slip);
+            rows << grid.TextMatrix(row, ChargeCol::Slip);
         return rows;
     }
 
@@ -94,7 +94,7 @@ protected:
     {
         QStringList rows;
         for (int row = 1; row < grid.Rows(); ++row)
-            rows << grid.TextMatrix(row, Col::Mark) + grid.TextMatrix(row, Col::Copied);
+            rows << grid.TextMatrix(row, ChargeCol::Mark) + grid.TextMatrix(row, ChargeCol::Copied);
         return rows;
     }
 
@@ -124,16 +124,16 @@ TEST_F(ChargesByProblemTest, OpensWithTheClaimableProblemsThePostedChargesAndNoP
     // charge is not there.
     EXPECT_EQ(slips(*form.mshCharges), (QStringList{QStringLiteral("CS0009001"), QStringLiteral("CS0009002"),
                                                     QStringLiteral("PH0009001"), QStringLiteral("CS0009003"), QString()}));
-    EXPECT_EQ(form.mshCharges->TextMatrix(3, Col::Description), QStringLiteral("PARACETAMOL 500 MG TABLET"));
-    EXPECT_EQ(form.mshCharges->TextMatrix(0, Col::ChargeKey), QStringLiteral("ChargeKey"));
+    EXPECT_EQ(form.mshCharges->TextMatrix(3, ChargeCol::Description), QStringLiteral("PARACETAMOL 500 MG TABLET"));
+    EXPECT_EQ(form.mshCharges->TextMatrix(0, ChargeCol::ChargeKey), QStringLiteral("ChargeKey"));
     EXPECT_EQ(slips(*form.mshChargesForPP), QStringList{QString()});
     const struct
     {
         int col;
         int upper;
         int lower;
-    } widths[] = {{Col::Mark, 0, 0}, {Col::Department, 7335 / 15, 7335 / 15}, {Col::Item, 7335 / 13, 7335 / 13},
-                  {Col::Description, 5000, 5000}, {Col::StockLocation, 0, 0}, {Col::UpperOnly, 300, 0}, {Col::ChargeKey, 0, 0}};
+    } widths[] = {{ChargeCol::Mark, 0, 0}, {ChargeCol::Department, 7335 / 15, 7335 / 15}, {ChargeCol::Item, 7335 / 13, 7335 / 13},
+                  {ChargeCol::Description, 5000, 5000}, {ChargeCol::StockLocation, 0, 0}, {ChargeCol::UpperOnly, 300, 0}, {ChargeCol::ChargeKey, 0, 0}};
     for (const auto &w : widths) {
         SCOPED_TRACE(w.col);
         EXPECT_EQ(form.mshCharges->ColWidth(w.col), w.upper);
@@ -165,22 +165,22 @@ TEST_F(ChargesByProblemTest, MarkingRecoloursAndCopiesAChargeOnce)
         SCOPED_TRACE(c.name);
         frmListOfCharges &form = open();
         if (c.returnedMarked)
-            form.mshCharges->setTextMatrix(c.returnedMarked, Col::Mark, QStringLiteral("2"));
+            form.mshCharges->setTextMatrix(c.returnedMarked, ChargeCol::Mark, QStringLiteral("2"));
         for (int row : c.clicks)
             doubleClickUpper(form, row);
         EXPECT_EQ(marks(*form.mshCharges), c.marks);
         EXPECT_EQ(slips(*form.mshChargesForPP), c.copied);
         const int last = c.clicks.back();
-        const QColor expected = form.mshCharges->TextMatrix(last, Col::Mark) == QLatin1String("1") ? windowText : red;
-        EXPECT_EQ(form.mshCharges->CellForeColor(last, Col::Mark), expected);
-        EXPECT_EQ(form.mshCharges->CellForeColor(last, Col::ChargeKey), expected);
+        const QColor expected = form.mshCharges->TextMatrix(last, ChargeCol::Mark) == QLatin1String("1") ? windowText : red;
+        EXPECT_EQ(form.mshCharges->CellForeColor(last, ChargeCol::Mark), expected);
+        EXPECT_EQ(form.mshCharges->CellForeColor(last, ChargeCol::ChargeKey), expected);
         EXPECT_EQ(form.mshCharges->Row(), last);
         // A copied charge brings its key and numbers its row; the column
         // shown only above stays behind.
         if (c.copied.size() > 1) {
-            EXPECT_EQ(form.mshChargesForPP->TextMatrix(1, Col::RowNumber), QStringLiteral("1"));
-            EXPECT_FALSE(form.mshChargesForPP->TextMatrix(1, Col::ChargeKey).isEmpty());
-            EXPECT_EQ(form.mshChargesForPP->TextMatrix(1, Col::Copied), QString());
+            EXPECT_EQ(form.mshChargesForPP->TextMatrix(1, ChargeCol::RowNumber), QStringLiteral("1"));
+            EXPECT_FALSE(form.mshChargesForPP->TextMatrix(1, ChargeCol::ChargeKey).isEmpty());
+            EXPECT_EQ(form.mshChargesForPP->TextMatrix(1, ChargeCol::Copied), QString());
         }
         ui::unload<frmListOfCharges>();
     }
@@ -206,7 +206,7 @@ TEST_F(ChargesByProblemTest, SaveAssignsEveryCompleteRowAndTheProblemListsThemAf
     choose(again, QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL"));
     EXPECT_EQ(slips(*again.mshChargesForPP),
               (QStringList{QStringLiteral("PH0009001"), QStringLiteral("CS0009003"), QString(), QString()}));
-    EXPECT_EQ(again.mshCharges->TextMatrix(4, Col::UpperOnly), QStringLiteral("PP03"));
+    EXPECT_EQ(again.mshCharges->TextMatrix(4, ChargeCol::UpperOnly), QStringLiteral("PP03"));
     doubleClickUpper(again, 1);
     EXPECT_EQ(slips(*again.mshChargesForPP), (QStringList{QStringLiteral("PH0009001"), QStringLiteral("CS0009003"),
                                                           QString(), QStringLiteral("CS0009001"), QString()}));
