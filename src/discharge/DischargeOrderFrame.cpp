@@ -239,8 +239,7 @@ void ShowPatientProblems(const QString &idNum, const QString &hospNum, const QSt
         return;
     }
     frmPatientProblemMultiple &problems = ui::form<frmPatientProblemMultiple>();
-    problems.Text1[1]->setText(idNum);
-    problems.Text1[0]->setText(patientName);
+    problems.setPatient(idNum, hospNum, patientName);
     ui::showModal(problems);
 }
 

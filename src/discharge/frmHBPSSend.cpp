@@ -302,6 +302,7 @@ bool frmHBPS::CheckPatientProblems()
     for (;;) {
         if (modStart::HasSeparateClaimProblem(m_patient.IdNum)) {
             frmListOfCharges &charges = ui::form<frmListOfCharges>();
+            charges.setPatient(m_patient);
             charges.txtPP->setText(modStart::GetLatestPatientProblem(m_patient.IdNum));
             ui::showModal(charges);
             return true;
@@ -311,14 +312,12 @@ bool frmHBPS::CheckPatientProblems()
             return true;
         if (settings.ShowMultiplePPmenu()) {
             frmPatientProblemMultiple &problems = ui::form<frmPatientProblemMultiple>();
-            problems.Text1[1]->setText(m_patient.IdNum);
-            problems.Text1[0]->setText(m_name);
+            problems.setPatient(m_patient.IdNum, m_patient.HospNum, m_name);
             ui::showModal(problems);
         } else {
             frmPatientProblem &problem = ui::form<frmPatientProblem>();
-            problem.Text1[1]->setText(m_patient.IdNum);
-            problem.Text1[0]->setText(m_name);
-            problem.cboPatientProblem->setEditText(modStart::GetLatestPatientProblem(m_patient.IdNum));
+            problem.setPatient(m_patient.IdNum, m_patient.HospNum, m_name);
+            problem.presetProblem(modStart::GetLatestPatientProblem(m_patient.IdNum));
             ui::showModal(problem);
         }
     }

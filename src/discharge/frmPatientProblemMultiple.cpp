@@ -1,17 +1,129 @@
 #include "discharge/frmPatientProblemMultiple.h"
 
+#include "discharge/frmPatientProblemSelection.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStart.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+
+namespace frmPatientProblemMultiple_detail {
+
+/// The list's designed width in twips; the description takes all of it but
+/// a sliver for the fixed column.
+constexpr int kListWidth = 5175;
+
+} // namespace frmPatientProblemMultiple_detail
 
 frmPatientProblemMultiple::frmPatientProblemMultiple(QWidget *parent) : ui::Form(parent)
 {
+    using namespace frmPatientProblemMultiple_detail;
     setObjectName(QStringLiteral("frmPatientProblemMultiple"));
-    setWindowTitle(QStringLiteral("Patient Problem"));
-    setEscapeCloses(true);
+    setWindowTitle(QStringLiteral("Patient Problems"));
+    lblTitle = PatientProblemEntry::makeHeading(this, QStringLiteral("Patient Problems"));
+    fraPatient = ui::make<QGroupBox>(this, "fraPatient", QStringLiteral("Patient Information"));
     Text1[0] = ui::make<QLineEdit>(this, "Text1(0)");
     Text1[1] = ui::make<QLineEdit>(this, "Text1(1)");
+    for (QLineEdit *box : Text1)
+        box->setReadOnly(true);
+    mshPatientProblems = ui::make<ui::FlexGrid>(this, "mshPatientProblems");
+    mshPatientProblems->setCols(3);
+    mshPatientProblems->setRowSelection(true);
+    mshPatientProblems->setMinimumSize(ui::twipsToPixelsX(kListWidth), ui::twipsToPixelsY(2400));
+    cmdButton[0] = ui::make<QPushButton>(this, "cmdButton(0)", QStringLiteral("Delete"));
+    cmdButton[1] = ui::make<QPushButton>(this, "cmdButton(1)", QStringLiteral("Close"));
+    cmdButton[2] = ui::make<QPushButton>(this, "cmdButton(2)", QStringLiteral("Add"));
+    setCancelButton(cmdButton[1]);
     using namespace ui::layout;
-    Column { Fields { "Patient:", Text1[0], br, "Adm. #:", Text1[1] }, st }.attachTo(this);
+    Column {
+        lblTitle,
+        Group(fraPatient, Fields { "Patient Name", Text1[0], br, "ID #", Text1[1] }),
+        mshPatientProblems,
+        Row { cmdButton[0], st, cmdButton[1], cmdButton[2] },
+    }.attachTo(this);
+    for (int i = 0; i < 3; ++i)
+        ui::connect(cmdButton[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); },
+                    QStringLiteral("frmPatientProblemMultiple.cmdButton"));
+    ui::connect(this, &ui::Form::Load, this, &frmPatientProblemMultiple::Form_Load);
+}
+
+void frmPatientProblemMultiple::setPatient(const QString &idNum, const QString &hospNum, const QString &name)
+{
+    m_idNum = idNum;
+    m_hospNum = hospNum;
+    m_name = name;
+    Text1[0]->setText(name);
+    Text1[1]->setText(idNum);
+}
+
+void frmPatientProblemMultiple::Form_Load()
+{
+    LoadPatientProblems();
+}
+
+void frmPatientProblemMultiple::cmdButton_Click(int index)
+{
+    switch (index) {
+    case 0:
+        DeleteSelectedProblem();
+        break;
+    case 1:
+        ui::Forms::Unload(this);
+        break;
+    case 2: {
+        frmPatientProblemSelection &selection = ui::form<frmPatientProblemSelection>();
+        selection.setPatient(m_idNum, m_hospNum, m_name);
+        // A problem saved there shows in this list before the selection closes.
+        ui::connect(&selection, &PatientProblemEntry::ProblemSaved, this, &frmPatientProblemMultiple::Form_Load);
+        ui::showModal(selection);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmPatientProblemMultiple::LoadPatientProblems()
+{
+    using namespace frmPatientProblemMultiple_detail;
+    ui::FlexGrid &grid = *mshPatientProblems;
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(3);
+    grid.setColWidth(0, 1);
+    grid.setColWidth(1, kListWidth - 100);
+    grid.setColWidth(2, 0);
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("SELECT B.Description, A.PPCode "
+                                          "FROM STATION..tbpatientProblem A "
+                                          "LEFT OUTER JOIN BUILD_FILE..tbpatientProblem B "
+                                          "ON A.PPCODE = B.PPCODE "
+                                          "WHERE A.idnum = ?"),
+                           {m_idNum});
+    if (!rows.eof())
+        grid.setDataSource(rows);
+}
+
+void frmPatientProblemMultiple::DeleteSelectedProblem()
+{
+    if (ui::MsgBox(QStringLiteral("Do you really want to delete this patient problem?"), ui::vbYesNo | ui::vbQuestion,
+                   ui::kConfirmation) != ui::vbYes)
+        return;
+    ui::showModal(ui::form<frmTransaction_UserValidation>());
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    // Every row of the admission with that code goes.
+    db::shared().execute(QStringLiteral("DELETE STATION..tbpatientproblem WHERE idnum = ? AND PPCode = ?"),
+                         {m_idNum, mshPatientProblems->TextMatrix(mshPatientProblems->Row(), 2)});
+    ui::MsgBox(QStringLiteral("Successfully Deleted"), ui::vbInformation, QStringLiteral("Information"));
+    Form_Load();
 }

@@ -4,11 +4,19 @@
 
 #include <array>
 
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
-/// A patient's problems: the caller fills Text1(0) with the patient's name and
-/// Text1(1) with the admission number and shows it modally. The list and its
-/// editing come with the discharge work.
+namespace ui {
+class FlexGrid;
+}
+
+/// "Patient Problems": the problems recorded for an admission, with Add
+/// (through frmPatientProblemSelection) and Delete. The caller hands the
+/// patient over (setPatient) and shows it modally; the patient boxes only
+/// show the patient.
 class frmPatientProblemMultiple : public ui::Form
 {
     Q_OBJECT
@@ -16,6 +24,29 @@ class frmPatientProblemMultiple : public ui::Form
 public:
     explicit frmPatientProblemMultiple(QWidget *parent = nullptr);
 
+    /// Reads the admission's problems into the list: as the form loads, and
+    /// again after each add and delete.
+    void Form_Load();
+
+    void setPatient(const QString &idNum, const QString &hospNum, const QString &name);
+    QString idNum() const { return m_idNum; }
+
+    QLabel *lblTitle = nullptr;
+    QGroupBox *fraPatient = nullptr;
     /// 0 the patient's name, 1 the admission number.
     std::array<QLineEdit *, 2> Text1{};
+    /// Column 1 the description, column 2 the problem code (hidden).
+    ui::FlexGrid *mshPatientProblems = nullptr;
+    /// 0 "Delete", 1 "Close", 2 "Add".
+    std::array<QPushButton *, 3> cmdButton{};
+
+    void cmdButton_Click(int index);
+
+private:
+    void LoadPatientProblems();
+    void DeleteSelectedProblem();
+
+    QString m_idNum;
+    QString m_hospNum;
+    QString m_name;
 };

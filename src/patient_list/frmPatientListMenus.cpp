@@ -220,8 +220,7 @@ void frmPatientList::mnuPatientProblem_Click()
         const RowPatient patient = currentPatient(*mshPxList);
         if (!modStart::Parameters().UseDllforPP()) {
             auto &form = ui::form<frmPatientProblemMultiple>();
-            form.Text1[1]->setText(patient.idNum);
-            form.Text1[0]->setText(patient.name);
+            form.setPatient(patient.idNum, patient.hospNum, patient.name);
             ui::showModal(form);
             return;
         }

@@ -9,6 +9,8 @@
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
 #include "discharge/frmDischargeMenu.h"
+#include "discharge/frmListOfCharges.h"
+#include "discharge/frmPatientProblemMultiple.h"
 #include "patient_list/frmPatientList.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmPHEntry.h"
@@ -432,6 +434,49 @@ TEST_F(DemoReach, TheChargeNursePrintsTheDietChangesOfTheDay)
     EXPECT_TRUE(printed.contains(QLatin1String("NEWDIET:SOFT DIET"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QLatin1String("ABERNATHY"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QLatin1String("UPDATE PRECAUTION"))) << printed.toStdString();
+}
+
+TEST_F(DemoReach, APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    window.LoadPatientList();
+    ui::FlexGrid &list = *window.mshPxList;
+    int row = 1;
+    while (row < list.Rows() && list.TextMatrix(row, 1) != QLatin1String("2610514"))
+        ++row;
+    ASSERT_LT(row, list.Rows());
+    list.setRow(row);
+    QStringList problems;
+    script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &dialog) {
+        auto &shown = static_cast<frmPatientProblemMultiple &>(dialog);
+        EXPECT_EQ(shown.Text1[0]->text(), QStringLiteral("MERRIWEATHER, AUGUST LEE"));
+        for (int r = 1; r < shown.mshPatientProblems->Rows(); ++r)
+            problems << shown.mshPatientProblems->TextMatrix(r, 1);
+        dialog.close();
+    });
+    window.mnuPatientProblem->trigger();
+    EXPECT_EQ(problems, (QStringList{QStringLiteral("ESSENTIAL HYPERTENSION"), QStringLiteral("COVID-19, CONFIRMED")}));
+
+    // What the discharge order opens before it is sent.
+    PatientInWork patient;
+    patient.IdNum = QStringLiteral("2610514");
+    patient.HospNum = QStringLiteral("00259495");
+    frmListOfCharges &charges = ui::form<frmListOfCharges>();
+    charges.setPatient(patient);
+    charges.load();
+    ASSERT_EQ(charges.cboPatientProblem->count(), 1);
+    EXPECT_EQ(charges.mshCharges->TextMatrix(2, frmListOfCharges::Description), QStringLiteral("COMPLETE BLOOD COUNT"));
+    charges.cboPatientProblem->setCurrentIndex(0);
+    charges.cboPatientProblem_Click();
+    charges.mshCharges->setRow(2);
+    charges.mshCharges_DblClick();
+    signs(kMedicalWardNurse);
+    script.answer(ui::vbOK);
+    charges.cmdSave[0]->click();
+    EXPECT_EQ(script.messages().back(), QStringLiteral("Successffuly Saved"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePatientProblemCharge"),
+                       QStringLiteral("RefNum = 'CS0001010' AND PPCode = 'PP05'")),
+              1);
 }
 
 class JeqDemoReach : public DemoReach

@@ -9,6 +9,7 @@ INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID",
     ('CS0001004', '2610439', 'US', 'U002', 1, 1800.0, '2026-12-10 10:15:00', 'BIL0002'),
     ('CS0001005', '2610439', 'NS', 'NS-ROOM', 3, 6600.0, '2026-12-11 23:59:00', 'BIL0002'),
     ('CS0001006', '2610514', 'HS', 'ECG', 1, 850.5, '2026-12-04 08:00:00', 'BIL0002'),
+    ('CS0001010', '2610514', 'LB', 'L001', 1, 350.0, '2026-12-05 06:00:00', 'BIL0002'),
     ('CS0001007', '2610424', 'LB', 'L004', 1, 180.0, '2026-12-11 06:00:00', 'BIL0002');
 
 INSERT INTO "BILLING.tbCashAssessment" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "ORNumber", "RecordStatus", "UserID") VALUES

@@ -248,11 +248,15 @@ INSERT INTO "BUILD_FILE.tbCoARCode" ("RevenueID", "DepartmentID", "TransType", "
     ('NS', 'ERM', '1', '1130-ER'),
     ('PH', 'ICU', '3', '1140-LATE');
 
-INSERT INTO "BUILD_FILE.tbPatientProblem" ("PPCODE", "DESCRIPTION", "AllowSeparateClaim") VALUES
-    ('PP01', 'DIABETIC FOOT INFECTION', '1'),
-    ('PP02', 'ESSENTIAL HYPERTENSION', '0'),
-    ('PP03', 'CHRONIC KIDNEY DISEASE ON DIALYSIS', '1'),
-    ('PP04', 'COMMUNITY-ACQUIRED PNEUMONIA', '0');
+-- Patient problems, offered in the order of ID; the '1' codes may be claimed
+-- separately, with the charges the nurse assigns to them.
+INSERT INTO "BUILD_FILE.tbPatientProblem" ("ID", "PPCODE", "DESCRIPTION", "AllowSeparateClaim") VALUES
+    (3, 'PP01', 'DIABETIC FOOT INFECTION', '1'),
+    (1, 'PP02', 'ESSENTIAL HYPERTENSION', '0'),
+    (4, 'PP03', 'CHRONIC KIDNEY DISEASE ON DIALYSIS', '1'),
+    (2, 'PP04', 'COMMUNITY-ACQUIRED PNEUMONIA', '0'),
+    (5, 'PP05', 'COVID-19, CONFIRMED', '1'),
+    (6, 'PP06', 'URINARY TRACT INFECTION', '0');
 
 -- More receiving hospitals for transfers: two begin with NORTHFIELD, one name
 -- carries an apostrophe.

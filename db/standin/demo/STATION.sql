@@ -157,7 +157,9 @@ INSERT INTO "STATION.tbPatientProblem" ("IDNum", "PPCODE", "StartDate", "UserID"
     ('2610424', 'PP02', '2026-11-21 14:30:00', '10231'),
     ('2610424', 'PP01', '2026-11-22 08:00:00', '10231'),
     ('2610452', 'PP03', '2026-11-24 07:00:00', '10231'),
-    ('2610486', 'PP04', '2026-12-01 21:00:00', '10457');
+    ('2610486', 'PP04', '2026-12-01 21:00:00', '10457'),
+    ('2610514', 'PP02', '2026-12-03 16:00:00', '10231'),
+    ('2610514', 'PP05', '2026-12-04 10:00:00', '10231');
 
 -- Pharmacy requests: a ceftriaxone course that started five days before the demo was
 -- built (its sixth day is the day of the build), the piperacillin vials issued to

@@ -217,6 +217,8 @@ CREATE TABLE "BUILD_FILE.tbPatientProblem" (
     "DESCRIPTION"        TEXT COLLATE NOCASE,
     "AllowSeparateClaim" TEXT COLLATE NOCASE DEFAULT '0'
 );
+-- The order in which the problems are offered to the nurse.
+ALTER TABLE "BUILD_FILE.tbPatientProblem" ADD COLUMN "ID" INTEGER;
 
 -- Vessels (ships) that seafarer patients come from.
 CREATE TABLE "BUILD_FILE.tbCoVessel" (

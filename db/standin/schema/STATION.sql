@@ -716,6 +716,18 @@ CREATE TABLE "STATION.tbNurseDischargeInstructions" (
 );
 -- '1' marks a problem of the admission whose charges are claimed separately.
 ALTER TABLE "STATION.tbPatientProblem" ADD COLUMN "AllowSeparateClaim" TEXT COLLATE NOCASE DEFAULT '0';
+-- The posted charges a nurse assigned to a separately claimable patient problem:
+-- a charge's key (the line of the stock card, Source '0', or of the bill, Source
+-- '1') with the problem's code.
+CREATE TABLE "STATION.tbNursePatientProblemCharge" (
+    "ChargeKey" TEXT COLLATE NOCASE NOT NULL,
+    "Source"    TEXT COLLATE NOCASE NOT NULL,
+    "RevenueID" TEXT COLLATE NOCASE,
+    "ItemID"    TEXT COLLATE NOCASE,
+    "RefNum"    TEXT COLLATE NOCASE,
+    "PPCode"    TEXT COLLATE NOCASE,
+    PRIMARY KEY ("ChargeKey", "Source")
+);
 -- The discharge order may not go to billing before the instruction sheet is complete.
 ALTER TABLE "STATION.tbNursing_Settings" ADD COLUMN "RequireDcrInstructionsBeforeClearance" INTEGER DEFAULT 0;
 -- ---- Posting charges.

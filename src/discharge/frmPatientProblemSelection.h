@@ -1,0 +1,14 @@
+#pragma once
+
+#include "discharge/PatientProblemEntry.h"
+
+/// "Patient Problem Selection": adds one problem to the admission whose
+/// list (frmPatientProblemMultiple) opened it; the list hands its patient
+/// over and reads its problems again when one is saved (ProblemSaved).
+class frmPatientProblemSelection : public PatientProblemEntry
+{
+    Q_OBJECT
+
+public:
+    explicit frmPatientProblemSelection(QWidget *parent = nullptr);
+};

@@ -1,0 +1,254 @@
+// The patient-problem dialogs: the list of an admission's problems with Add
+// (through the selection) and Delete, and the single-problem dialog of the
+// discharge order's check, saving through STATION..SavePatientProblem.
+
+#include "DischargeFixture.h"
+
+#include "discharge/DischargeOrderFrame.h"
+#include "discharge/frmPatientProblem.h"
+#include "discharge/frmPatientProblemMultiple.h"
+#include "discharge/frmPatientProblemSelection.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/FlexGrid.h"
+#include "startup/modStartSettings.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PatientProblemDialogsTest : public DischargeTest
+{
+protected:
+    PatientProblemDialogsTest()
+    {
+        // The test's own code table in place of the demo's.
+        db.exec(QStringLiteral("DELETE FROM BUILD_FILE..tbPatientProblem"));
+        // Offered by ID, which is not the order of the codes; one description
+        // carries an apostrophe.
+        const struct
+        {
+            int id;
+            const char *code;
+            const char *description;
+            const char *claim;
+        } codes[] = {
+            {3, "PP01", "DIABETIC FOOT INFECTION", "1"},
+            {1, "PP02", "ESSENTIAL HYPERTENSION", "0"},
+            {2, "PP03", "PRESSURE INJURY, PATIENT'S HEEL", "1"},
+        };
+        for (const auto &c : codes)
+            db.insert(QStringLiteral("BUILD_FILE..tbPatientProblem"),
+                      QVariantMap{{"ID", c.id}, {"PPCODE", c.code}, {"DESCRIPTION", c.description},
+                                  {"AllowSeparateClaim", c.claim}});
+        db.insert(QStringLiteral("PATIENT_DATA..tbOutPatient"),
+                  QVariantMap{{"IDNum", "2619001B"}, {"HospNum", "00999077"}, {"AdmDate", "2026-12-11 09:00:00"}});
+    }
+
+    void problem(const QString &idNum, const QString &code, const QString &start)
+    {
+        db.insert(QStringLiteral("STATION..tbPatientProblem"),
+                  QVariantMap{{"IDNum", idNum}, {"PPCODE", code}, {"StartDate", start}, {"UserID", "10457"}});
+    }
+
+    QStringList codesOf(const QString &idNum)
+    {
+        QStringList codes;
+        const db::Recordset rows =
+            db.rows(QStringLiteral("STATION..tbPatientProblem"), QStringLiteral("IDNum = ? ORDER BY PPCODE"), {idNum});
+        for (int row = 0; row < rows.recordCount(); ++row)
+            codes << rows.value(row, QStringLiteral("PPCODE")).toString();
+        return codes;
+    }
+
+    static QStringList listed(const frmPatientProblemMultiple &list)
+    {
+        QStringList rows;
+        for (int row = 1; row < list.mshPatientProblems->Rows(); ++row)
+            rows << list.mshPatientProblems->TextMatrix(row, 1) + QStringLiteral("|") +
+                        list.mshPatientProblems->TextMatrix(row, 2);
+        return rows;
+    }
+
+    static QStringList choices(const QComboBox &box)
+    {
+        QStringList items;
+        for (int i = 0; i < box.count(); ++i)
+            items << box.itemText(i);
+        return items;
+    }
+};
+
+TEST_F(PatientProblemDialogsTest, AddingThroughTheSelectionSavesPerValidationAndRefreshesTheList)
+{
+    problem(kIdNum, QStringLiteral("PP02"), QStringLiteral("2026-12-09 10:00:00"));
+    const struct
+    {
+        const char *name;
+        bool signs;
+        QStringList codesAfter;
+    } cases[] = {
+        {"an abandoned validation writes nothing and keeps the selection open", false, {"PP02"}},
+        {"a signed save records the problem", true, {"PP02", "PP03"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        QStringList offered;
+        QStringList listedAfterSave;
+        bool selectionStayed = false;
+        script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &form) {
+            auto &list = static_cast<frmPatientProblemMultiple &>(form);
+            EXPECT_EQ(listed(list), QStringList{QStringLiteral("ESSENTIAL HYPERTENSION|PP02")});
+            list.cmdButton[2]->click();
+            list.cmdButton[1]->click();
+        });
+        script.onModal(QStringLiteral("frmPatientProblemSelection"), [&](QDialog &form) {
+            auto &selection = static_cast<frmPatientProblemSelection &>(form);
+            offered = choices(*selection.cboPatientProblem);
+            EXPECT_TRUE(selection.cboPatientProblem->currentText().isEmpty());
+            selection.cboPatientProblem->setCurrentIndex(1);
+            selection.cmdClick[2]->click();
+            listedAfterSave = listed(*ui::loadedForm<frmPatientProblemMultiple>());
+            selectionStayed = !ui::Forms::isUnloading(&selection);
+            if (selectionStayed)
+                selection.cmdClick[0]->click();
+        });
+        if (c.signs) {
+            signs();
+            script.answer(ui::vbOK);
+        } else {
+            abandons();
+        }
+        dischargeOrder::ShowPatientProblems(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ"));
+
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("ESSENTIAL HYPERTENSION"), QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL"),
+                                        QStringLiteral("DIABETIC FOOT INFECTION")}));
+        EXPECT_EQ(codesOf(kIdNum), c.codesAfter);
+        EXPECT_EQ(selectionStayed, !c.signs);
+        EXPECT_EQ(script.pending(), 0);
+        if (c.signs) {
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successfully updated patient's problem.")});
+            EXPECT_EQ(script.shown().back().title, QStringLiteral("Notification"));
+            EXPECT_EQ(listedAfterSave, (QStringList{QStringLiteral("ESSENTIAL HYPERTENSION|PP02"),
+                                                    QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL|PP03")}));
+            const db::Recordset saved = db.rows(QStringLiteral("STATION..tbPatientProblem"),
+                                              QStringLiteral("IDNum = ? AND PPCODE = 'PP03'"), {kIdNum});
+            EXPECT_EQ(saved.text(QStringLiteral("UserID")), kNurse);
+            EXPECT_EQ(saved.text(QStringLiteral("AllowSeparateClaim")), QStringLiteral("1"));
+        } else {
+            EXPECT_TRUE(script.messages().isEmpty());
+        }
+    }
+}
+
+TEST_F(PatientProblemDialogsTest, DeletePerAnswerAndValidation)
+{
+    const struct
+    {
+        const char *name;
+        int answer;
+        int validation; ///< 0 not shown, 1 abandoned, 2 signed
+        QStringList codesAfter;
+        QStringList messages;
+    } cases[] = {
+        {"No keeps the problem", ui::vbNo, 0, {"PP01", "PP01", "PP02"}, {"Do you really want to delete this patient problem?"}},
+        {"an abandoned validation keeps it", ui::vbYes, 1, {"PP01", "PP01", "PP02"},
+         {"Do you really want to delete this patient problem?"}},
+        {"a signed delete removes every row of the code", ui::vbYes, 2, {"PP02"},
+         {"Do you really want to delete this patient problem?", "Successfully Deleted"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbPatientProblem"));
+        problem(kIdNum, QStringLiteral("PP01"), QStringLiteral("2026-12-09 10:00:00"));
+        problem(kIdNum, QStringLiteral("PP02"), QStringLiteral("2026-12-10 10:00:00"));
+        problem(kIdNum, QStringLiteral("PP01"), QStringLiteral("2026-12-11 10:00:00"));
+        problem(QStringLiteral("2619002"), QStringLiteral("PP01"), QStringLiteral("2026-12-11 10:00:00"));
+        script.clearShown();
+        frmPatientProblemMultiple &list = ui::form<frmPatientProblemMultiple>();
+        list.setPatient(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ"));
+        list.load();
+        ASSERT_EQ(list.mshPatientProblems->TextMatrix(1, 2), QStringLiteral("PP01"));
+        list.mshPatientProblems->setRow(1);
+        script.answer(c.answer);
+        if (c.validation == 1)
+            abandons();
+        if (c.validation == 2) {
+            signs();
+            script.answer(ui::vbOK);
+        }
+        list.cmdButton[0]->click();
+        EXPECT_EQ(codesOf(kIdNum), c.codesAfter);
+        EXPECT_EQ(codesOf(QStringLiteral("2619002")), QStringList{QStringLiteral("PP01")});
+        EXPECT_EQ(script.messages(), c.messages);
+        EXPECT_EQ(list.mshPatientProblems->Rows() - 1, c.codesAfter.size());
+        if (c.validation == 2) {
+            EXPECT_EQ(script.shown().back().title, QStringLiteral("Information"));
+        }
+        EXPECT_EQ(script.pending(), 0);
+        ui::unload<frmPatientProblemMultiple>();
+    }
+}
+
+TEST_F(PatientProblemDialogsTest, SingleProblemSavesTheAdmissionsOwnHospitalNumber)
+{
+    // The procedure's arguments, as the hospital's server would get them.
+    QVariantList sent;
+    db::registerStandInProcedure(
+        QStringLiteral("STATION..SavePatientProblem"),
+        [&sent](db::Connection &, const QVariantList &arguments) {
+            sent = arguments;
+            return db::Recordset();
+        },
+        4);
+    const struct
+    {
+        const char *idNum;
+        const char *hospNum;
+    } cases[] = {
+        {"2619001", "00999001"},  // an admission
+        {"2619001B", "00999077"}, // an out-patient visit
+        {"2619999", ""},          // neither: saved without one
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        sent.clear();
+        script.clearShown();
+        frmPatientProblem &dialog = ui::form<frmPatientProblem>();
+        // The caller's hospital number is not the one saved.
+        dialog.setPatient(QLatin1String(c.idNum), QStringLiteral("CALLER"), QStringLiteral("REYES, ANA CRUZ"));
+        dialog.presetProblem(QStringLiteral("DIABETIC FOOT INFECTION"));
+        EXPECT_EQ(dialog.Text1[1]->text(), QLatin1String(c.idNum));
+        EXPECT_EQ(dialog.cboPatientProblem->count(), 3);
+        signs();
+        script.answer(ui::vbOK);
+        dialog.cmdClick[2]->click();
+        EXPECT_EQ(sent, (QVariantList{QLatin1String(c.idNum), QLatin1String(c.hospNum), QStringLiteral("PP01"), kNurse}));
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successfully updated patient's problem.")});
+        EXPECT_FALSE(ui::isLoaded<frmPatientProblem>());
+    }
+    db::unregisterStandInProcedure(QStringLiteral("STATION..SavePatientProblem"));
+}
+
+TEST_F(PatientProblemDialogsTest, AnInvalidDescriptionStopsTheSave)
+{
+    for (const QString &text : {QString(), QStringLiteral("HYPERTENSION")}) {
+        SCOPED_TRACE(text.toStdString());
+        script.clearShown();
+        frmPatientProblem &dialog = ui::form<frmPatientProblem>();
+        dialog.setPatient(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ"));
+        dialog.presetProblem(text);
+        script.answer(ui::vbOK);
+        dialog.cmdClick[2]->click();
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].text, QStringLiteral("Invalid selection for Patient Problem."));
+        EXPECT_EQ(script.shown()[0].icon, ui::vbCritical);
+        EXPECT_TRUE(codesOf(kIdNum).isEmpty());
+        EXPECT_TRUE(ui::isLoaded<frmPatientProblem>());
+        ui::unload<frmPatientProblem>();
+    }
+}
+
+} // namespace
