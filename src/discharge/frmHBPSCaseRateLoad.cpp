@@ -380,27 +380,22 @@ QString frmHBPSCaseRate::GetClinicalOperations(const QString &HospNum)
 
 void frmHBPSCaseRate::PlaceICDSearchButtons()
 {
-    // Button k stands beside row k + 1; at most nine are shown, and the one
-    // made last waits hidden for the next row.
-    m_searchButtonRows.clear();
-    for (QPushButton *button : cmdICDSearch)
+    // Button k stands beside the k-th row shown from the top; at most nine
+    // stand, and the one made last waits hidden for the next row.
+    m_shownSearchButtons = std::size_t(qBound(0, mshflxICD->Rows() - 1, 9));
+    while (cmdICDSearch.size() <= m_shownSearchButtons) {
+        const std::size_t index = cmdICDSearch.size();
+        auto *button = ui::make<QPushButton>(fraICDDiagnosis, QStringLiteral("cmdICDSearch(%1)").arg(index));
+        button->setIcon(cmdICDSearch[0]->icon());
+        button->setAutoDefault(false);
         button->hide();
-    for (int i = 1; i < mshflxICD->Rows() && i <= 9; ++i) {
-        mshflxICD->setRow(i);
-        if (int(cmdICDSearch.size()) <= i) {
-            auto *button = ui::make<QPushButton>(fraICDDiagnosis, QStringLiteral("cmdICDSearch(%1)").arg(i));
-            button->setIcon(cmdICDSearch[0]->icon());
-            button->setAutoDefault(false);
-            button->hide();
-            cmdICDSearch.push_back(button);
-        }
-        QPushButton *beside = cmdICDSearch[std::size_t(i - 1)];
-        beside->show();
-        beside->raise();
-        beside->setEnabled(true);
-        m_searchButtonRows.push_back(i);
+        cmdICDSearch.push_back(button);
+        connectSearchButton(index);
     }
-    mshflxICD->setRow(1);
+    for (std::size_t k = 0; k < cmdICDSearch.size(); ++k) {
+        cmdICDSearch[k]->setEnabled(k < m_shownSearchButtons);
+        cmdICDSearch[k]->hide();
+    }
     positionICDSearchButtons();
 }
 
@@ -409,8 +404,9 @@ void frmHBPSCaseRate::positionICDSearchButtons()
     if (!mshflxICD)
         return;
     const QPoint gridTopRight = mshflxICD->mapTo(fraICDDiagnosis, QPoint(mshflxICD->width(), 0));
-    for (std::size_t k = 0; k < m_searchButtonRows.size() && k < cmdICDSearch.size(); ++k) {
-        const QRect cell = mshflxICD->cellRect(m_searchButtonRows[k], 1);
+    for (std::size_t k = 0; k < m_shownSearchButtons && k < cmdICDSearch.size(); ++k) {
+        const int row = mshflxICD->TopRow() + int(k);
+        const QRect cell = row < mshflxICD->Rows() ? mshflxICD->cellRect(row, 1) : QRect();
         QPushButton *button = cmdICDSearch[k];
         if (cell.isEmpty()) {
             button->hide();

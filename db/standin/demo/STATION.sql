@@ -402,3 +402,9 @@ INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", 
     ('LR', '3MW', '2610471', '00344079', 'LB26120040', 'SERUM AMYLASE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-30 minutes'), NULL, NULL),
     ('LR', '3MW', '2610430', '00253645', 'LB26120039', 'CREATININE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-50 minutes'), NULL, NULL),
     ('LR', '3MW', '2610452', '00194478', 'LB26120033', 'SERUM ELECTROLYTES', '2026-12-11 15:10:00', '10231', '2026-12-11 15:30:00');
+
+-- ---- The saved case-rate order of 2610554: the specific description the nurse
+-- chose for its pneumonia, tagged second case rate with a cholecystectomy that is
+-- no longer posted (the order shows the pneumonia untagged).
+INSERT INTO "STATION.tbPxICDRVS" ("IDNUM", "ICD", "RVS", "ICDDescription", "RVSDescription", "CASETYPE") VALUES
+    ('2610554', 'J18.9', '47562', 'PNEUMONIA, HIGH RISK', 'LAPAROSCOPIC CHOLECYSTECTOMY', '2');
