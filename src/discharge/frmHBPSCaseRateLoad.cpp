@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <stdexcept>
@@ -404,11 +405,14 @@ void frmHBPSCaseRate::positionICDSearchButtons()
     if (!mshflxICD)
         return;
     const QPoint gridTopRight = mshflxICD->mapTo(fraICDDiagnosis, QPoint(mshflxICD->width(), 0));
+    // Only rows the grid shows whole get a button beside them.
+    const QWidget *viewport = mshflxICD->view()->viewport();
+    const QRect shown(viewport->mapTo(mshflxICD, QPoint(0, 0)), viewport->size());
     for (std::size_t k = 0; k < m_shownSearchButtons && k < cmdICDSearch.size(); ++k) {
         const int row = mshflxICD->TopRow() + int(k);
         const QRect cell = row < mshflxICD->Rows() ? mshflxICD->cellRect(row, 1) : QRect();
         QPushButton *button = cmdICDSearch[k];
-        if (cell.isEmpty()) {
+        if (cell.isEmpty() || cell.top() < shown.top() || cell.bottom() > shown.bottom()) {
             button->hide();
             continue;
         }
