@@ -64,10 +64,13 @@ frmSpecificDiagnosis::frmSpecificDiagnosis(dischargeOrder::DescriptionTarget &ta
 
     using namespace ui::layout;
     Column {
-        Fields { "ICD Code:", txtICD },
-        QStringLiteral("Double-click a description to use it:"),
+        Fields { "ICD CODE : ", txtICD },
+        QStringLiteral("LIST OF POSSIBLE DESCRIPTIONS FOR FINAL DIAGNOSIS:"),
+        QStringLiteral("Double-click the selected item."),
         grow(flxDiagnoses),
-        Fields { "Final Diagnosis:", txtFinal },
+        QStringLiteral("FINAL DIAGNOSIS:"),
+        QStringLiteral("Note: You may edit description using the text box below."),
+        txtFinal,
         Row { st, cmdOK, cmdCancel },
     }.attachTo(this);
 
@@ -82,13 +85,20 @@ frmSpecificDiagnosis::frmSpecificDiagnosis(dischargeOrder::DescriptionTarget &ta
 void frmSpecificDiagnosis::showEvent(QShowEvent *event)
 {
     ui::Form::showEvent(event);
+    Form_Activate();
+}
+
+void frmSpecificDiagnosis::Form_Activate()
+{
     setFinalOpen(!txtFinal->text().isEmpty());
 }
 
 void frmSpecificDiagnosis::setFinalOpen(bool open)
 {
+    // Grey and closed until a description is chosen or given.
+    constexpr qint64 grey = 0xC0C0C0;
     txtFinal->setEnabled(open);
-    dischargeOrder::setBoxBackground(txtFinal, open ? dischargeOrder::kWhite : dischargeOrder::kLightGrey);
+    dischargeOrder::setBoxBackground(txtFinal, open ? dischargeOrder::kWhite : grey);
 }
 
 void frmSpecificDiagnosis::SplitDiagnosis(const QString &Description, const QString &Code)

@@ -58,6 +58,8 @@ public:
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 
+    /// The final description opens when it holds a text.
+    void Form_Activate();
     void cmdOK_Click();
     void cmdCancel_Click();
     void flxDiagnoses_DblClick();

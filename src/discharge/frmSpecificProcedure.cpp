@@ -27,8 +27,12 @@ frmSpecificProcedure::frmSpecificProcedure(dischargeOrder::DescriptionTarget &ta
 
     using namespace ui::layout;
     Column {
-        Fields { "RVS Code:", txtRVS, br, "Original Description:", txtOriginalProcedure, br,
-                "Final Description:", txtProcedure, br },
+        Fields { "RVS CODE : ", txtRVS },
+        QStringLiteral("ORIGINAL RVS DESCRIPTION:"),
+        txtOriginalProcedure,
+        QStringLiteral("FINAL RVS DESCRIPTION:"),
+        QStringLiteral("NOTE: Please use description above as your reference for the Final RVS Description."),
+        txtProcedure,
         Row { st, cmdOK, cmdCancel },
     }.attachTo(this);
 
