@@ -49,6 +49,8 @@ frmSpecificDiagnosis::frmSpecificDiagnosis(dischargeOrder::DescriptionTarget &ta
     setWindowTitle(QStringLiteral("Entry for ICD Description"));
     txtICD = ui::make<QLineEdit>(this, "txtICD");
     txtICD->setReadOnly(true);
+    // The dialog opens in the list of descriptions.
+    txtICD->setFocusPolicy(Qt::ClickFocus);
     flxDiagnoses = ui::make<ui::FlexGrid>(this, "flxDiagnoses");
     flxDiagnoses->setMinimumSize(560, 160);
     flxDiagnoses->setFixedCols(0);

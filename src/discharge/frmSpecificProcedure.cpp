@@ -17,6 +17,9 @@ frmSpecificProcedure::frmSpecificProcedure(dischargeOrder::DescriptionTarget &ta
     txtRVS->setReadOnly(true);
     txtOriginalProcedure = ui::make<QLineEdit>(this, "txtOriginalProcedure");
     txtOriginalProcedure->setReadOnly(true);
+    // The dialog opens in the final description, where the nurse types.
+    txtRVS->setFocusPolicy(Qt::ClickFocus);
+    txtOriginalProcedure->setFocusPolicy(Qt::ClickFocus);
     txtOriginalProcedure->setMinimumWidth(520);
     txtProcedure = ui::make<QLineEdit>(this, "txtProcedure");
     cmdOK = ui::make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));

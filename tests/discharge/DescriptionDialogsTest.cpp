@@ -184,6 +184,8 @@ TEST_F(DescriptionDialogsTest, TheFinalDescriptionOpensWithAChoiceAndTypesInCapi
         frmSpecificProcedure procedure(row);
         procedure.txtProcedure->setText(QStringLiteral("APPENDECTOMY"));
         script.onModal(QStringLiteral("frmSpecificProcedure"), [&](QDialog &) {
+            // The nurse types at once into the final description.
+            EXPECT_NE(procedure.txtRVS->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
             procedure.txtProcedure->setFocus();
             procedure.txtProcedure->end(false);
             QTest::keyClicks(procedure.txtProcedure, QStringLiteral(", open"));
