@@ -12,6 +12,7 @@
 #include "discharge/DiagnosisGrid.h"
 #include "discharge/frmHBPSCaseRate.h"
 #include "discharge/frmSpecificDiagnosis.h"
+#include "lookups/frmPHICRVS.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmCustomMessage.h"
@@ -311,6 +312,63 @@ TEST_F(DiagnosisGridTest, EnteringACode)
         });
         EXPECT_EQ(script.pending(), 0);
     }
+}
+
+TEST_F(DiagnosisGridTest, RVSCodesAreEnteredWithTheSettingAndZORVKeepsItsCaseRateColumns)
+{
+    setting(QStringLiteral("HBPSSearchRVS"), true);
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &grid = *order.mshflxICD;
+        // A code the RVS tables know.
+        enter(order, 1, Grid::kRVS, QStringLiteral("44950"));
+        EXPECT_EQ(grid.TextMatrix(1, Grid::kRVS), QStringLiteral("44950"));
+        EXPECT_EQ(grid.TextMatrix(1, Grid::kRUV), QStringLiteral("APPENDECTOMY"));
+        EXPECT_FALSE(order.txtDiagEntry->isVisible());
+        EXPECT_EQ(grid.Rows(), 10);
+
+        // The same code on another row is refused and emptied.
+        QString message;
+        expectMessage(message);
+        enter(order, 2, Grid::kRVS, QStringLiteral("44950"));
+        EXPECT_EQ(message, QStringLiteral("44950 already exists. Please double-check the code."));
+        EXPECT_TRUE(grid.TextMatrix(2, Grid::kRVS).isEmpty());
+        EXPECT_TRUE(grid.TextMatrix(2, Grid::kRUV).isEmpty());
+
+        // A text the tables do not know opens the insurer's search with it;
+        // closing it without a choice leaves the row empty.
+        QString key;
+        script.onModal(QStringLiteral("frmPHICRVS"), [&key](QDialog &form) {
+            auto &search = static_cast<frmPHICRVS &>(form);
+            key = search.txtKey->text();
+            search.cmdClose->click();
+        });
+        enter(order, 3, Grid::kRVS, QStringLiteral("cyst"));
+        EXPECT_EQ(key, QStringLiteral("cyst"));
+        EXPECT_TRUE(grid.TextMatrix(3, Grid::kRVS).isEmpty());
+        script.onModal(QStringLiteral("frmPHICRVS"), [](QDialog &form) {
+            auto &search = static_cast<frmPHICRVS &>(form);
+            search.mshflexEntry->setRow(1);
+            search.cmdSelect->click();
+        });
+        enter(order, 3, Grid::kRVS, QStringLiteral("cyst"));
+        EXPECT_EQ(grid.TextMatrix(3, Grid::kRVS), QStringLiteral("27345"));
+        EXPECT_FALSE(grid.TextMatrix(3, Grid::kRUV).isEmpty());
+    });
+
+    // At ZORV a code fills no case-rate column and the description of a
+    // row with an operation goes into column 3.
+    modStart::ClientName = QStringLiteral("ZORV");
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &grid = *order.mshflxICD;
+        enter(order, 1, Grid::kICD, QStringLiteral("E11.9"));
+        EXPECT_EQ(cells(grid, 1), (QStringList{"", "E11.9", "", "TYPE 2 DIABETES MELLITUS WITHOUT COMPLICATIONS", "",
+                                               "", "", ""}));
+        enter(order, 2, Grid::kRVS, QStringLiteral("44950"));
+        enter(order, 2, Grid::kICD, QStringLiteral("N20.1"));
+        EXPECT_EQ(cells(grid, 2), (QStringList{"", "N20.1", "44950", "CALCULUS OF URETER", "APPENDECTOMY", "", "", ""}));
+        EXPECT_TRUE(order.lblHF->text().isEmpty());
+    });
+    modStart::ClientName.clear();
 }
 
 TEST_F(DiagnosisGridTest, TypingOverACodeClearsTheRowAndItsTagAtOnce)
