@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 
 namespace {
@@ -17,6 +18,7 @@ constexpr ComponentMember kICDCodeSearchMembers[] = {
     {"ActiveConnection", InvokePropertyGet | InvokePropertySet},
     {"ValidateICDCode", InvokeMethod},
     {"ICDCode", InvokePropertyGet},
+    {"clsICD", InvokePropertyGet},
 };
 
 /// The component's dialog: the hospital's ICD-10 codes whose code or
@@ -25,7 +27,8 @@ constexpr ComponentMember kICDCodeSearchMembers[] = {
 class frmICDCodeSearch : public ui::Form
 {
 public:
-    frmICDCodeSearch(db::Connection &connection, const QString &kind) : m_connection(connection)
+    frmICDCodeSearch(db::Connection &connection, const QString &kind, const ICDSearchOptions &options)
+        : m_connection(connection), m_options(options)
     {
         setObjectName(QStringLiteral("frmICDCodeSearch"));
         setWindowTitle(kind.trimmed().isEmpty() ? QStringLiteral("ICD Code Search")
@@ -53,15 +56,43 @@ public:
             QStringLiteral("SELECT Code, Description FROM BUILD_FILE..tbICDDiagMain "
                            "WHERE Code LIKE ? + '%' OR Description LIKE ? + '%' ORDER BY Code"),
             {typed, typed});
-        for (int r = 0; r < rows.recordCount(); ++r) {
-            const QString code = rows.value(r, QStringLiteral("Code")).toString().trimmed();
-            auto *item = new QListWidgetItem(code + QStringLiteral("  ") +
-                                             rows.value(r, QStringLiteral("Description")).toString().trimmed());
-            item->setData(Qt::UserRole, code);
+        QMap<QString, QString> listed;
+        for (int r = 0; r < rows.recordCount(); ++r)
+            listed.insert(rows.value(r, 0).toString().trimmed(), rows.value(r, 1).toString().trimmed());
+        if (m_options.isphilhealth) {
+            // The insurer's own codes in force that the hospital's list lacks.
+            const db::Recordset insured = m_connection.query(
+                QStringLiteral("SELECT ICDCode, Description FROM Medicare..tbMed_MedicalCaseRates "
+                               "WHERE Status = '1' AND (ICDCode LIKE ? + '%' OR Description LIKE ? + '%')"),
+                {typed, typed});
+            for (int r = 0; r < insured.recordCount(); ++r) {
+                const QString code = insured.value(r, 0).toString().trimmed();
+                bool known = false;
+                for (auto it = listed.cbegin(); it != listed.cend() && !known; ++it)
+                    known = it.key().compare(code, Qt::CaseInsensitive) == 0;
+                if (!known)
+                    listed.insert(code, insured.value(r, 1).toString().trimmed().toUpper());
+            }
+        }
+        for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+            auto *item = new QListWidgetItem(it.key() + QStringLiteral("  ") + it.value());
+            item->setData(Qt::UserRole, it.key());
             lstCodes->addItem(item);
         }
         if (lstCodes->count() > 0)
             lstCodes->setCurrentRow(0);
+    }
+
+    /// The listed code the typed text names exactly, in any letter case.
+    QString exactCode() const
+    {
+        const QString typed = txtSearch->text().trimmed();
+        for (int i = 0; i < lstCodes->count() && !typed.isEmpty(); ++i) {
+            const QString code = lstCodes->item(i)->data(Qt::UserRole).toString();
+            if (code.compare(typed, Qt::CaseInsensitive) == 0)
+                return code;
+        }
+        return {};
     }
 
     void settle()
@@ -82,6 +113,7 @@ public:
 
 private:
     db::Connection &m_connection;
+    ICDSearchOptions m_options;
 };
 } // namespace
 
@@ -96,9 +128,12 @@ bool ICDCodeSearch::ValidateICDCode(const QString &text, const QString &kind)
     db::Connection *active = connection();
     if (!active)
         throw db::DbError(QStringLiteral("The ICD code search has no database connection."), QStringLiteral("ICDCodeSearch"));
-    frmICDCodeSearch dialog(*active, kind);
+    frmICDCodeSearch dialog(*active, kind, m_options);
     dialog.txtSearch->setText(text);
     dialog.search();
+    m_icdCode = dialog.exactCode();
+    if (!m_icdCode.isEmpty())
+        return true;
     if (ui::showModal(dialog) != QDialog::Accepted)
         return false;
     m_icdCode = dialog.code;

@@ -1,5 +1,7 @@
 #include "discharge/frmHBPSCaseRate.h"
 
+#include "discharge/DiagnosisGrid.h"
+
 #include "lookups/DoctorRoles.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -113,6 +115,7 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
     layOut();
     layOutFeeGrids();
     connectHandlers();
+    makeDiagnosisGrid();
 }
 
 void frmHBPSCaseRate::setPatient(const PatientInWork &patient)

@@ -11,9 +11,11 @@
 // and Revoke are open, and a notice billing has already taken over ("Y")
 // closes the form.
 //
-// The members live in two files: the form, its regions and the entry into
-// the fee lists (frmHBPSCaseRate.cpp), and the load, the notice, the timers,
-// the pickers, the options and the side buttons (frmHBPSCaseRateLoad.cpp).
+// The members live in three files: the form, its regions and the entry into
+// the fee lists (frmHBPSCaseRate.cpp); the load, the notice, the timers,
+// the pickers, the options and the side buttons (frmHBPSCaseRateLoad.cpp);
+// and the final diagnoses, their tags and totals, which the form hands to
+// its DiagnosisGrid (frmHBPSCaseRateDiagnoses.cpp).
 
 #include "discharge/DischargeOrderFrame.h"
 #include "platform/ui/Controls.h"
@@ -39,12 +41,17 @@ namespace ui {
 class FlexGrid;
 }
 
+namespace dischargeOrder {
+class DiagnosisGrid;
+}
+
 class frmHBPSCaseRate : public ui::Form
 {
     Q_OBJECT
 
 public:
     explicit frmHBPSCaseRate(QWidget *parent = nullptr);
+    ~frmHBPSCaseRate() override;
 
     /// The patient the order is for, as the workspace loaded it.
     void setPatient(const PatientInWork &patient);
@@ -226,6 +233,21 @@ public:
     /// doctor was listed already.
     void EnterChosenDoctor(const QString &doctorCode, const QString &role);
 
+    // ---- The final diagnoses (the grid's own work is its DiagnosisGrid's).
+    dischargeOrder::DiagnosisGrid &diagnoses() const { return *m_diagnoses; }
+    void LoadICDDiagnoses();
+    void AddPostedProcedures();
+    void ShowCaseRateTotals();
+    void mshflxICD_Click();
+    /// The search button beside the grid's visible row TopRow + Index.
+    void cmdICDSearch_Click(int Index);
+    void txtDiagEntry_KeyDown(int &KeyCode, int Shift);
+    void txtDiagEntry_KeyPress(int &KeyAscii);
+    void txtDiagEntry_KeyUp(int &KeyCode, int Shift);
+    void txtMedDiagnosis_KeyPress(int &KeyAscii);
+    void mshflxICD_MouseDown(int Button, int Shift, int x, int y);
+    void mshflxICD_Scroll();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -237,9 +259,6 @@ private:
     // The loaders of the regions that later work fills; the load calls them
     // in their places.
     void LoadProfessionalFees() {}
-    void LoadICDDiagnoses() {}
-    void AddPostedProcedures() {}
-    void ShowCaseRateTotals() {}
     void LoadBillingCheckList() {}
     void LoadPHICDxRoles() {}
 
@@ -253,6 +272,9 @@ private:
     /// Moves the shown search buttons beside their rows.
     void positionICDSearchButtons();
     void setOperationEnabled(bool on, qint64 background);
+    void makeDiagnosisGrid();
+    /// Wires a search button to its row.
+    void connectSearchButton(std::size_t index);
     /// The steps of the load that read the database, in their order.
     void loadOrder();
 
@@ -269,6 +291,7 @@ private:
     std::unique_ptr<dischargeOrder::DischargeOrderFrame> m_frame;
     QButtonGroup *m_operationGroup = nullptr;
     QButtonGroup *m_covidGroup = nullptr;
-    /// The diagnosis row beside which each shown search button stands.
-    std::vector<int> m_searchButtonRows;
+    /// How many search buttons stand beside rows (from the top row shown).
+    std::size_t m_shownSearchButtons = 0;
+    std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
 };

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <stdexcept>
@@ -380,27 +381,22 @@ QString frmHBPSCaseRate::GetClinicalOperations(const QString &HospNum)
 
 void frmHBPSCaseRate::PlaceICDSearchButtons()
 {
-    // Button k stands beside row k + 1; at most nine are shown, and the one
-    // made last waits hidden for the next row.
-    m_searchButtonRows.clear();
-    for (QPushButton *button : cmdICDSearch)
+    // Button k stands beside the k-th row shown from the top; at most nine
+    // stand, and the one made last waits hidden for the next row.
+    m_shownSearchButtons = std::size_t(qBound(0, mshflxICD->Rows() - 1, 9));
+    while (cmdICDSearch.size() <= m_shownSearchButtons) {
+        const std::size_t index = cmdICDSearch.size();
+        auto *button = ui::make<QPushButton>(fraICDDiagnosis, QStringLiteral("cmdICDSearch(%1)").arg(index));
+        button->setIcon(cmdICDSearch[0]->icon());
+        button->setAutoDefault(false);
         button->hide();
-    for (int i = 1; i < mshflxICD->Rows() && i <= 9; ++i) {
-        mshflxICD->setRow(i);
-        if (int(cmdICDSearch.size()) <= i) {
-            auto *button = ui::make<QPushButton>(fraICDDiagnosis, QStringLiteral("cmdICDSearch(%1)").arg(i));
-            button->setIcon(cmdICDSearch[0]->icon());
-            button->setAutoDefault(false);
-            button->hide();
-            cmdICDSearch.push_back(button);
-        }
-        QPushButton *beside = cmdICDSearch[std::size_t(i - 1)];
-        beside->show();
-        beside->raise();
-        beside->setEnabled(true);
-        m_searchButtonRows.push_back(i);
+        cmdICDSearch.push_back(button);
+        connectSearchButton(index);
     }
-    mshflxICD->setRow(1);
+    for (std::size_t k = 0; k < cmdICDSearch.size(); ++k) {
+        cmdICDSearch[k]->setEnabled(k < m_shownSearchButtons);
+        cmdICDSearch[k]->hide();
+    }
     positionICDSearchButtons();
 }
 
@@ -409,10 +405,14 @@ void frmHBPSCaseRate::positionICDSearchButtons()
     if (!mshflxICD)
         return;
     const QPoint gridTopRight = mshflxICD->mapTo(fraICDDiagnosis, QPoint(mshflxICD->width(), 0));
-    for (std::size_t k = 0; k < m_searchButtonRows.size() && k < cmdICDSearch.size(); ++k) {
-        const QRect cell = mshflxICD->cellRect(m_searchButtonRows[k], 1);
+    // Only rows the grid shows whole get a button beside them.
+    const QWidget *viewport = mshflxICD->view()->viewport();
+    const QRect shown(viewport->mapTo(mshflxICD, QPoint(0, 0)), viewport->size());
+    for (std::size_t k = 0; k < m_shownSearchButtons && k < cmdICDSearch.size(); ++k) {
+        const int row = mshflxICD->TopRow() + int(k);
+        const QRect cell = row < mshflxICD->Rows() ? mshflxICD->cellRect(row, 1) : QRect();
         QPushButton *button = cmdICDSearch[k];
-        if (cell.isEmpty()) {
+        if (cell.isEmpty() || cell.top() < shown.top() || cell.bottom() > shown.bottom()) {
             button->hide();
             continue;
         }

@@ -315,7 +315,8 @@ TEST_F(CaseRateOrderFormTest, TheSettingsChooseTheLayout)
              EXPECT_FALSE(order.lblWOperation->isVisible());
              EXPECT_FALSE(order.fraOldPF->isVisible());
              EXPECT_EQ(order.Label13[0]->text(), QStringLiteral("Other Doctors:"));
-             EXPECT_EQ(order.lblCase1->text(), QStringLiteral("Case Rate 1 Doctor:"));
+             // No first case rate is tagged on a new order.
+             EXPECT_EQ(order.lblCase1->text(), QStringLiteral("Attending Doctor:"));
              EXPECT_EQ(order.mshflxICD->TextMatrix(0, 3), QStringLiteral("Description/Diagnosis"));
              EXPECT_EQ(order.mshflxICD->ColWidth(5), 4000);
              EXPECT_EQ(order.flxRVS->TextMatrix(0, 6), QStringLiteral("Case Rate"));
@@ -323,11 +324,11 @@ TEST_F(CaseRateOrderFormTest, TheSettingsChooseTheLayout)
              EXPECT_FALSE(order.fraCovid->isVisible());
              EXPECT_FALSE(order.cmdSMSDoctor->isVisible());
              EXPECT_FALSE(order.btnDischargeMedication->isVisible());
-             // Search buttons beside the two empty rows, the third waiting.
-             ASSERT_EQ(order.cmdICDSearch.size(), 3u);
+             // Search buttons beside the nine empty rows, the tenth waiting.
+             ASSERT_EQ(order.cmdICDSearch.size(), 10u);
              EXPECT_TRUE(order.cmdICDSearch[0]->isVisible());
              EXPECT_TRUE(order.cmdICDSearch[1]->isVisible());
-             EXPECT_FALSE(order.cmdICDSearch[2]->isVisible());
+             EXPECT_FALSE(order.cmdICDSearch[9]->isVisible());
          }},
         {"plain layout",
          [this] { setting(QStringLiteral("HideCaseRateOptions"), true); },
@@ -372,7 +373,9 @@ TEST_F(CaseRateOrderFormTest, TheSettingsChooseTheLayout)
              EXPECT_TRUE(order.optCovid[1]->isChecked());
              EXPECT_TRUE(order.cmdSMSDoctor->isVisible());
              EXPECT_TRUE(order.btnDischargeMedication->isVisible());
-             EXPECT_EQ(order.lblCase1->text(), QStringLiteral("Case Rate 1 Doctors:"));
+             // The first list's caption follows the tags once the diagnoses load.
+             EXPECT_EQ(order.lblcase2->text(), QStringLiteral("Case Rate 2 Doctors:"));
+             EXPECT_EQ(order.lblCase1->text(), QStringLiteral("Attending Doctor:"));
              order.optCovid[0]->click();
              EXPECT_EQ(order.state.strCovidOnly, QStringLiteral("1"));
          }},

@@ -348,3 +348,12 @@ WHERE "HospNum" = '00405836';
 -- ---- The sections' verified results wait at the wards for batch printing
 -- (STATION.sql, the surgical ward's), so the stations are told of them.
 UPDATE "PATIENT_DATA.tbHospitalInfo" SET "AllowViewLabVerifiedResult" = 1;
+
+-- ---- The coded final diagnoses of the case-rate discharge orders: pneumonia and a
+-- ureteral stone (no case rate) on the saved order of 2610554; on 2610561 the
+-- appendicitis, whose appendectomy is posted, and diabetes.
+INSERT INTO "PATIENT_DATA.TBPATIENTDIAGNOSIS" ("IDNUM", "DIAGNOSISID", "ORDERNUMBER", "PRIMARYDIAGNOSIS") VALUES
+    ('2610554', 'J18.9', 1, 'Y'),
+    ('2610554', 'N20.1', 2, 'N'),
+    ('2610561', 'K35.80', 1, 'Y'),
+    ('2610561', 'E11.9', 2, 'N');

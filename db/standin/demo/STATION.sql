@@ -412,3 +412,8 @@ INSERT INTO "STATION.tbStationLogs" ("Idnum", "Transdate", "Remarks", "UserID", 
     ('2610486', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-55 minutes'), 'OLDDIET:DAT OLDREMARKS: NEWDIET:SOFT DIET NEWREMARKS:LOW SALT', '10231', 'WARD3-PC1', '3MW'),
     ('2610486', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-40 minutes'), 'UPDATE PRECAUTION: 2', '10231', 'WARD3-PC1', '3MW'),
     ('2610439', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-35 minutes'), 'OLDH:175 OLDW:82 NEWH:175 NEWW:80', '10457', 'WARD4-PC2', '4SW');
+-- ---- The saved case-rate order of 2610554: the specific description the nurse
+-- chose for its pneumonia, tagged second case rate with a cholecystectomy that is
+-- no longer posted (the order shows the pneumonia untagged).
+INSERT INTO "STATION.tbPxICDRVS" ("IDNUM", "ICD", "RVS", "ICDDescription", "RVSDescription", "CASETYPE") VALUES
+    ('2610554', 'J18.9', '47562', 'PNEUMONIA, HIGH RISK', 'LAPAROSCOPIC CHOLECYSTECTOMY', '2');

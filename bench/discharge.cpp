@@ -1,0 +1,129 @@
+// The case-rate discharge order's final diagnoses on the 2,000-admission
+// stand-in: the grid loaded for an admission with its stored diagnoses (10,
+// then 20, each with a case rate, half of them with the nurse's own
+// description and one tagged) and three posted operations added below, as at
+// every opening of the order. Reports the time and the statements the load
+// gives the database, which stay the same however many rows it holds.
+
+#include "BenchHospital.h"
+
+#include "discharge/DiagnosisGrid.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FlexGrid.h"
+#include "startup/modStart.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void prepareDiagnoses(db::Connection &connection, const QString &idNum, int diagnoses)
+{
+    db::Transaction fill(connection);
+    for (int i = 1; i <= diagnoses; ++i) {
+        const QString code = QStringLiteral("B%1.0").arg(i, 2, 10, QLatin1Char('0'));
+        const QString package = QStringLiteral("PKB%1").arg(i);
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO BUILD_FILE..tbICDDiagMain (Code, Description) VALUES (?, ?)"),
+                                   {code, QStringLiteral("BENCH DIAGNOSIS %1").arg(i)}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO MEDICARE..tbMed_MedicalCaseRates (ICDCode, PackageId, "
+                                                  "Description, Status) VALUES (?, ?, ?, '1')"),
+                                   {code, package, QStringLiteral("Bench case rate %1").arg(i)}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO MEDICARE..tbMedPackage (PackageID, Package, Amount, PF) "
+                                                  "VALUES (?, ?, ?, ?)"),
+                                   {package, QStringLiteral("BENCH PACKAGE %1").arg(i), 10000.0 + i * 100, 3000.0}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS (IDNUM, DIAGNOSISID, "
+                                                  "ORDERNUMBER, PRIMARYDIAGNOSIS) VALUES (?, ?, ?, ?)"),
+                                   {idNum, code, i, i == 1 ? QStringLiteral("Y") : QStringLiteral("N")}));
+        if (i % 2 == 0)
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbPxICDRVS (IDNUM, ICD, RVS, ICDDescription, "
+                                                      "RVSDescription, CASETYPE) VALUES (?, ?, '', ?, '', ?)"),
+                                       {idNum, code, QStringLiteral("SETTLED %1").arg(i),
+                                        i == 2 ? QStringLiteral("1") : QString()}));
+    }
+    for (int p = 1; p <= 3; ++p) {
+        const QString rvs = QStringLiteral("9900%1").arg(p);
+        const QString item = QStringLiteral("ORB0%1").arg(p);
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, "
+                                                  "SectionID, RVSCode) VALUES (?, ?, 'OR', ?)"),
+                                   {item, QStringLiteral("BENCH OPERATION %1").arg(p), rvs}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO MEDICARE..tbMed_Procedures (RVSCODE, DESCRIPTION, PACKAGEID, "
+                                                  "Status) VALUES (?, ?, ?, '1')"),
+                                   {rvs, QStringLiteral("BENCH OPERATION %1").arg(p), QStringLiteral("PKB1")}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO MEDICARE..tbMedRVS (NODE_KEY, UNIT) VALUES (?, 40)"), {rvs}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (RefNum, IDNum, RevenueID, ItemID, "
+                                                  "Quantity, Amount, TransDate, UserID) VALUES (?, ?, 'OR', ?, 1, 18000, "
+                                                  "'2026-12-09 08:00:00', '10457')"),
+                                   {QStringLiteral("ORB000%1").arg(p), idNum, item}));
+    }
+    fill.commit();
+}
+
+void BM_LoadDiagnoses(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission patient = hospital.stationPatients().front();
+    const int diagnoses = int(state.range(0));
+    prepareDiagnoses(connection, patient.idNum, diagnoses);
+
+    QWidget window;
+    auto *grid = new ui::FlexGrid(&window);
+    auto *posted = new ui::FlexGrid(&window);
+    auto *entry = new QLineEdit(&window);
+    auto *lblCase1 = new QLabel(&window);
+    auto *lblHF = new QLabel(&window);
+    auto *lblPF = new QLabel(&window);
+    posted->setFixedCols(0);
+    posted->setDataSource(
+        connection.callProcedure(QStringLiteral("STATION..sp_Get_Patient_CurrentPostedProcedure"), {patient.idNum}));
+    bool blnCanceled = false;
+    qint32 case1 = 0;
+    qint32 case2 = 0;
+    dischargeOrder::DiagnosisGrid::Parts parts;
+    parts.grid = grid;
+    parts.entry = entry;
+    parts.lblCase1 = lblCase1;
+    parts.postedProcedures = posted;
+    parts.lblHF = lblHF;
+    parts.lblPF = lblPF;
+    dischargeOrder::DiagnosisGrid diagnosisGrid(parts, {&blnCanceled, &case1, &case2});
+    diagnosisGrid.setIdNum(patient.idNum);
+
+    quint64 statements = 0;
+    bool loaded = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid->Clear();
+        grid->setCols(9);
+        grid->setRows(3);
+        grid->setRow(1);
+        grid->setCol(1);
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        diagnosisGrid.LoadICDDiagnoses();
+        diagnosisGrid.AddPostedProcedures();
+        diagnosisGrid.ShowCaseRateTotals();
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        loaded = loaded && grid->Rows() == qMax(10, diagnoses + 5) &&
+                 grid->TextMatrix(diagnoses + 3, 2) == QStringLiteral("99003") && case1 == 3000;
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (!loaded)
+        state.SkipWithError("the diagnoses were not loaded");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadDiagnoses)->ArgName("diagnoses")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runFormBenchmarks(argc, argv, "bench_discharge");
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+// The final-diagnosis grid of the case-rate order ("Final Diagnosis (ICD)"),
+// over a grid and an entry box the form gives it: the admission's stored
+// codes loaded with their descriptions, packages and fees, the posted
+// operations added below them, the entry of ICD and RVS codes through the
+// box laid over a cell, the right-click tags of the first and second case
+// rates, the edit of a row's descriptions, and the totals under the grid.
+// The order and the final-diagnosis editor both carry it.
+//
+// Columns, from 0: the ICD description kept apart (hidden), "ICD",
+// "RVS Code", "Description/Diagnosis", "RUV Pts.", "Case Rate/Subgroup",
+// "Hosp. Fee", "Prof. Fee", "Operation Date". Data rows from row 1; the tag
+// of a row is its background colour (CaseRateTag.h). At hospital ZORV the
+// case-rate columns are left alone.
+
+#include "discharge/frmSpecificDiagnosis.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QWidget;
+
+namespace modStart {
+class CaseRateAnswers;
+class CaseRateCatalogue;
+}
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace dischargeOrder {
+
+class DiagnosisGrid : public QObject, public DescriptionTarget
+{
+    Q_OBJECT
+
+public:
+    /// The controls around the grid. Only the grid and the entry box are
+    /// required; a form without one of the others leaves it null.
+    struct Parts
+    {
+        ui::FlexGrid *grid = nullptr;
+        QLineEdit *entry = nullptr;
+        /// The caption above the first case-rate doctors' list.
+        QLabel *lblCase1 = nullptr;
+        ui::FlexGrid *case1Doctors = nullptr;
+        ui::FlexGrid *case2Doctors = nullptr;
+        /// The admission's posted operations (column 0 the RVS code, 1 the
+        /// description, 4 and 5 the hospital and professional fees).
+        ui::FlexGrid *postedProcedures = nullptr;
+        QLabel *lblHF = nullptr;
+        QLabel *lblPF = nullptr;
+        /// Whose enabled state says whether the diagnoses may still change
+        /// (the order's Send button); none: always.
+        QWidget *editLock = nullptr;
+        /// Entry boxes of the fee lists, hidden when the tag menu closes.
+        std::vector<QLineEdit *> feeBoxes;
+    };
+
+    /// Form state the grid keeps up to date.
+    struct State
+    {
+        bool *blnCanceled = nullptr;
+        qint32 *lngCase1PF = nullptr;
+        qint32 *lngCase2PF = nullptr;
+    };
+
+    DiagnosisGrid(Parts parts, State state, QObject *parent = nullptr);
+    ~DiagnosisGrid() override;
+
+    void setIdNum(const QString &idNum) { m_idNum = idNum; }
+    QString IdNum() const { return m_idNum; }
+    ui::FlexGrid *grid() const { return m_parts.grid; }
+
+    static constexpr int kDescriptionKept = 0;
+    static constexpr int kICD = 1;
+    static constexpr int kRVS = 2;
+    static constexpr int kDescription = 3;
+    static constexpr int kRUV = 4;
+    static constexpr int kCaseRate = 5;
+    static constexpr int kHospitalFee = 6;
+    static constexpr int kProfessionalFee = 7;
+    static constexpr int kOperationDate = 8;
+
+    /// The texts of the case-rate column and the refusal of an edit.
+    static QString noCaseRateText() { return QStringLiteral("No case rate."); }
+    static QString lockedText() { return QStringLiteral("Sorry, you're no longer allowed to alter this information."); }
+
+    // ---- Loading. Each raises db::DbError when the database fails.
+    /// The admission's stored diagnoses, with their stored details; at
+    /// least nine data rows.
+    void LoadICDDiagnoses();
+    /// The posted operations not yet on a row, from the first row without
+    /// an ICD code, with their stored tags.
+    void AddPostedProcedures();
+    /// Statements the last load (diagnoses and operations) took.
+    int loadStatements() const { return m_loadStatements; }
+
+    // ---- Entry.
+    /// A click on the grid: the entry box over an editable cell.
+    void mshflxICD_Click();
+    void PositionDiagEntryBox(int col, int row);
+    /// The search button beside `row`.
+    void searchRow(int row);
+    void txtDiagEntry_KeyDown(int &KeyCode, int Shift);
+    void txtDiagEntry_KeyPress(int &KeyAscii);
+    void txtDiagEntry_KeyUp(int &KeyCode, int Shift);
+    void ClearDiagnosisRow();
+    bool HasSecondCaseRatePackage();
+    bool IsICDCodeListed(const QString &code, int row) const;
+    bool IsRVSCodeListed(const QString &code, int row) const;
+    void mshflxICD_Scroll();
+
+    // ---- Tags and totals.
+    void mshflxICD_MouseDown(int Button, int Shift, int x, int y);
+    /// Acts on a pick of the tag menu for a row: 0 first case rate, 1
+    /// second, 2 untag, 3 edit the ICD description, 4 the RVS description,
+    /// 5 nothing.
+    void applyMenuChoice(int choice, int row);
+    void ShowCaseRateTotals();
+
+    /// The tag menu, its items named mnuCase1, mnuCase2, mnuUntag, mnuEdit
+    /// and mnuEditRVS.
+    QMenu *mnuPop() const { return m_menu; }
+
+    // ---- The description dialogs write into the current row.
+    QString rowText(int col) const override;
+    void setRowText(int col, const QString &text) override;
+    void cancelEntry() override;
+
+    /// Whether the diagnoses may still change.
+    bool isEditable() const;
+
+signals:
+    /// A row's codes changed the rows or their tags (the form re-places
+    /// the search buttons).
+    void rowsChanged();
+
+private:
+    void enterICD(int row);
+    void enterRVS(int row);
+    /// Clears what the row's tag brought to the doctors' lists, as a
+    /// changed code does.
+    void dropTagOfRow(int row);
+    void tagFirst(int clicked);
+    void tagSecond(int clicked);
+    void untag(int row);
+    void editICDDescription(int row);
+    void editRVSDescription(int row);
+    QString packageOfRow(int row, modStart::CaseRateAnswers &answers) const;
+    void writeFees(int row, const QString &package, int caseType, modStart::CaseRateAnswers &answers);
+    void colorCaseRateText(int row);
+    void setCase1Caption(bool tagged);
+    void clearAmounts(ui::FlexGrid *doctors, bool firstRowOnly);
+    void setCase2Enabled(bool on);
+    void refuseLocked() const;
+    void applyStoredDetails(const QString &code, int row, modStart::CaseRateAnswers &answers);
+    void applyStoredTag(const QString &icd, const QString &rvs, int row, modStart::CaseRateAnswers &answers);
+    bool isPosted(const QString &rvs) const;
+    /// Whether a row other than `row` holds the code in the column, in any
+    /// letter case.
+    bool isListed(int col, const QString &code, int row) const;
+    bool zorv() const;
+
+    Parts m_parts;
+    State m_state;
+    QString m_idNum;
+    QMenu *m_menu = nullptr;
+    QAction *m_items[5] = {};
+    int m_loadStatements = 0;
+    /// The load's answers, kept from the diagnoses to the posted operations.
+    std::unique_ptr<modStart::CaseRateCatalogue> m_catalogue;
+};
+
+/// A fee as the grid shows it ("#,###"): thousands separated, no decimals,
+/// nothing for zero or an empty text.
+QString caseRateFeeText(const QString &amount);
+
+} // namespace dischargeOrder

@@ -1,0 +1,317 @@
+#include "lookups/CaseRateCatalogue.h"
+
+#include "lookups/CaseRateLookups.h"
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/InList.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartSettings.h"
+
+#include <QSet>
+
+namespace modStart {
+
+namespace CaseRateCatalogue_detail {
+
+/// A code as the server compares it: without regard to letter case, and
+/// with trailing blanks ignored.
+QString codeKey(const QString &code)
+{
+    qsizetype end = code.size();
+    while (end > 0 && code.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return code.left(end).toUpper();
+}
+
+/// A name or description as the order shows it.
+QString shownText(const QString &text)
+{
+    return Parameters().DisableAutoUCaseHBPS() ? text : text.toUpper();
+}
+
+/// The distinct keys of some codes, blanks left out, in their first order.
+QVariantList distinctKeys(const QStringList &codes)
+{
+    QVariantList keys;
+    QSet<QString> seen;
+    for (const QString &code : codes) {
+        const QString key = codeKey(code);
+        if (key.trimmed().isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        keys << key;
+    }
+    return keys;
+}
+
+int slicesOf(const QVariantList &values)
+{
+    return int((values.size() + db::kInListSlice - 1) / db::kInListSlice);
+}
+
+/// The lookups as they stand, one statement per answer.
+class LiveAnswers final : public CaseRateAnswers
+{
+public:
+    QString packageByICD(const QString &code) override { return GetCaseRatePackageByICD(code); }
+    QString packageByRVS(const QString &code) override { return GetCaseRatePackageByRVS(code); }
+    bool secondCaseRateAllowed(const QString &packageId) override { return IsSecondCaseRateAllowed(packageId); }
+    QString packageName(const QString &packageId) override { return GetPackageName(packageId); }
+    QString rvsPackageName(const QString &code) override { return GetRVSPackageName(code); }
+    QString caseRateICDDescription(const QString &code) override { return GetCaseRateICDDescription(code); }
+    QString icdDescription(const QString &code) override { return GetICDDescription(code); }
+    QString rvsDescription(const QString &code) override { return GetRVSDescription(code); }
+    QString rvsUnit(const QString &code) override { return GetRVSUnit(code); }
+    QString hospitalFee(const QString &packageId, int caseType) override
+    {
+        return GetCaseRateHospitalFee(packageId, caseType);
+    }
+    QString professionalFee(const QString &packageId, int caseType) override
+    {
+        return GetCaseRateProfessionalFee(packageId, caseType);
+    }
+    QString storedICDDescription(const QString &code, const QString &idNum) override
+    {
+        return GetStoredICDDescription(code, idNum);
+    }
+    QString storedRVSDescription(const QString &code, const QString &idNum) override
+    {
+        return GetStoredRVSDescription(code, idNum);
+    }
+    std::optional<StoredDiagnosisCodes> storedByICD(const QString &code, const QString &idNum) override
+    {
+        return firstStored(QStringLiteral("SELECT * FROM STATION..tbPxICDRVS WHERE IDNUM = ? AND ICD = ?"), idNum, code);
+    }
+    std::optional<StoredDiagnosisCodes> storedByRVS(const QString &code, const QString &idNum) override
+    {
+        return firstStored(QStringLiteral("SELECT * FROM STATION..tbPxICDRVS WHERE IDNUM = ? AND RVS = ?"), idNum, code);
+    }
+
+private:
+    static std::optional<StoredDiagnosisCodes> firstStored(const QString &statement, const QString &idNum,
+                                                           const QString &code)
+    {
+        const db::Recordset row = db::shared().query(statement, {idNum, code});
+        if (row.eof())
+            return std::nullopt;
+        return StoredDiagnosisCodes{row.text(QStringLiteral("ICD")), row.text(QStringLiteral("RVS")),
+                                    row.text(QStringLiteral("ICDDescription")),
+                                    row.text(QStringLiteral("RVSDescription")), row.text(QStringLiteral("CASETYPE"))};
+    }
+};
+
+} // namespace CaseRateCatalogue_detail
+
+using CaseRateCatalogue_detail::codeKey;
+using CaseRateCatalogue_detail::shownText;
+
+CaseRateAnswers &liveCaseRateAnswers()
+{
+    static CaseRateCatalogue_detail::LiveAnswers answers;
+    return answers;
+}
+
+CaseRateCatalogue::CaseRateCatalogue(const QString &idNum, const QStringList &icdCodes, const QStringList &rvsCodes)
+    : m_idNum(idNum)
+{
+    db::Connection &connection = db::shared();
+    const db::Recordset stored = connection.query(
+        QStringLiteral("SELECT ICD, RVS, ICDDescription, RVSDescription, CASETYPE FROM STATION..tbPxICDRVS WHERE IDNUM = ?"),
+        {idNum});
+    ++m_statements;
+    QStringList icds = icdCodes;
+    QStringList rvss = rvsCodes;
+    for (int r = 0; r < stored.recordCount(); ++r) {
+        const auto text = [&](int c) { return stored.value(r, c).toString(); };
+        m_stored.append(StoredDiagnosisCodes{text(0), text(1), text(2), text(3), text(4)});
+        icds << text(0);
+        rvss << text(1);
+    }
+
+    const QVariantList icdKeys = CaseRateCatalogue_detail::distinctKeys(icds);
+    const QVariantList rvsKeys = CaseRateCatalogue_detail::distinctKeys(rvss);
+    QStringList packageIds;
+
+    const db::Recordset caseRates = db::queryInSlices(
+        connection,
+        QStringLiteral("select ICDCode, PackageId, Description from Medicare..tbMed_MedicalCaseRates "
+                       "where Status = '1' and ICDCode IN ({in})"),
+        icdKeys);
+    const db::Recordset master = db::queryInSlices(
+        connection, QStringLiteral("select Code, Description from build_file..tbicddiagmain where code IN ({in})"), icdKeys);
+    m_statements += 2 * CaseRateCatalogue_detail::slicesOf(icdKeys);
+    for (int r = 0; r < caseRates.recordCount(); ++r) {
+        const QString key = codeKey(caseRates.value(r, 0).toString());
+        if (m_caseRates.contains(key))
+            continue;
+        m_caseRates.insert(key, CaseRate{caseRates.value(r, 1).toString(), caseRates.value(r, 2).toString()});
+        packageIds << caseRates.value(r, 1).toString();
+    }
+    for (int r = 0; r < master.recordCount(); ++r) {
+        const QString key = codeKey(master.value(r, 0).toString());
+        if (!m_master.contains(key))
+            m_master.insert(key, master.value(r, 1).toString());
+    }
+
+    const db::Recordset table = db::queryInSlices(
+        connection, QStringLiteral("select node_key, description, Unit from medicare..tbmedrvs where node_key IN ({in})"),
+        rvsKeys);
+    const db::Recordset procedures = db::queryInSlices(
+        connection,
+        QStringLiteral("select rvscode, PackageID, Description from Medicare..tbMed_Procedures "
+                       "where Status = '1' and rvscode IN ({in})"),
+        rvsKeys);
+    m_statements += 2 * CaseRateCatalogue_detail::slicesOf(rvsKeys);
+    for (int r = 0; r < table.recordCount(); ++r) {
+        Rvs &rvs = m_rvs[codeKey(table.value(r, 0).toString())];
+        if (rvs.inTable)
+            continue;
+        rvs.inTable = true;
+        rvs.tableDescription = table.value(r, 1).toString();
+        rvs.unit = table.value(r, 2).toString();
+    }
+    for (int r = 0; r < procedures.recordCount(); ++r) {
+        Rvs &rvs = m_rvs[codeKey(procedures.value(r, 0).toString())];
+        if (rvs.active)
+            continue;
+        rvs.active = true;
+        rvs.packageId = procedures.value(r, 1).toString();
+        rvs.activeDescription = procedures.value(r, 2);
+        packageIds << rvs.packageId;
+    }
+
+    const QVariantList packageKeys = CaseRateCatalogue_detail::distinctKeys(packageIds);
+    const db::Recordset packages = db::queryInSlices(
+        connection,
+        QStringLiteral("select packageID, Package, isnull(Amount,0) as Amount, isnull(PF,0) as PF, "
+                       "isnull(HCIPercentage,100) as HCIPercentage, isnull(PFPercentage,100) as PFPercentage, "
+                       "isnull(caseratepercentage,100) as CaseRatePercentage, isAllowSecondCR "
+                       "from Medicare..tbmedpackage where packageID IN ({in})"),
+        packageKeys);
+    m_statements += CaseRateCatalogue_detail::slicesOf(packageKeys);
+    for (int r = 0; r < packages.recordCount(); ++r) {
+        const QString key = codeKey(packages.value(r, 0).toString());
+        if (m_packages.contains(key))
+            continue;
+        Package package;
+        package.name = packages.value(r, 1).toString();
+        package.amount = lookups::toDouble(packages.value(r, 2));
+        package.pf = lookups::toDouble(packages.value(r, 3));
+        package.hciPercentage = lookups::toDouble(packages.value(r, 4));
+        package.pfPercentage = lookups::toDouble(packages.value(r, 5));
+        package.caseRatePercentage = lookups::numberText(lookups::toDouble(packages.value(r, 6)));
+        package.allowSecond = !packages.value(r, 7).isNull() && lookups::toDouble(packages.value(r, 7)) == 1;
+        m_packages.insert(key, package);
+    }
+}
+
+QString CaseRateCatalogue::packageByICD(const QString &icdCode)
+{
+    return m_caseRates.value(codeKey(icdCode)).packageId;
+}
+
+QString CaseRateCatalogue::packageByRVS(const QString &rvsCode)
+{
+    const auto it = m_rvs.constFind(codeKey(rvsCode));
+    return it != m_rvs.cend() && it->active ? it->packageId : QString();
+}
+
+bool CaseRateCatalogue::secondCaseRateAllowed(const QString &packageId)
+{
+    const auto it = m_packages.constFind(codeKey(packageId));
+    return it != m_packages.cend() && it->allowSecond;
+}
+
+QString CaseRateCatalogue::packageName(const QString &packageId)
+{
+    const auto it = m_packages.constFind(codeKey(packageId));
+    return it != m_packages.cend() ? shownText(it->name) : QString();
+}
+
+QString CaseRateCatalogue::rvsPackageName(const QString &rvsCode)
+{
+    return packageName(packageByRVS(rvsCode));
+}
+
+QString CaseRateCatalogue::caseRateICDDescription(const QString &icdCode)
+{
+    const auto it = m_caseRates.constFind(codeKey(icdCode));
+    return it != m_caseRates.cend() ? shownText(it->description) : QString();
+}
+
+QString CaseRateCatalogue::icdDescription(const QString &icdCode)
+{
+    return shownText(m_master.value(codeKey(icdCode)));
+}
+
+QString CaseRateCatalogue::rvsDescription(const QString &rvsCode)
+{
+    // The insurer's active procedure row is preferred to the RVS table's.
+    const auto it = m_rvs.constFind(codeKey(rvsCode));
+    if (it == m_rvs.cend())
+        return {};
+    if (it->active && !it->activeDescription.isNull())
+        return shownText(it->activeDescription.toString());
+    return shownText(it->tableDescription);
+}
+
+QString CaseRateCatalogue::rvsUnit(const QString &rvsCode)
+{
+    return m_rvs.value(codeKey(rvsCode)).unit;
+}
+
+QString CaseRateCatalogue::hospitalFee(const QString &packageId, int caseType)
+{
+    const auto it = m_packages.constFind(codeKey(packageId));
+    if (it == m_packages.cend())
+        return {};
+    const CaseRatePackage package{it->amount, it->pf, it->hciPercentage, it->pfPercentage, it->caseRatePercentage};
+    return lookups::numberText(CaseRateHospitalShare(package, caseType));
+}
+
+QString CaseRateCatalogue::professionalFee(const QString &packageId, int caseType)
+{
+    const auto it = m_packages.constFind(codeKey(packageId));
+    if (it == m_packages.cend())
+        return {};
+    const CaseRatePackage package{it->amount, it->pf, it->hciPercentage, it->pfPercentage, it->caseRatePercentage};
+    return lookups::numberText(CaseRateProfessionalShare(package, caseType));
+}
+
+QString CaseRateCatalogue::storedICDDescription(const QString &icdCode, const QString &idNum)
+{
+    const std::optional<StoredDiagnosisCodes> row = storedByICD(icdCode, idNum);
+    return row ? shownText(row->ICDDescription) : QString();
+}
+
+QString CaseRateCatalogue::storedRVSDescription(const QString &rvsCode, const QString &idNum)
+{
+    const std::optional<StoredDiagnosisCodes> row = storedByRVS(rvsCode, idNum);
+    return row ? shownText(row->RVSDescription) : QString();
+}
+
+std::optional<StoredDiagnosisCodes> CaseRateCatalogue::storedByICD(const QString &icdCode, const QString &idNum)
+{
+    if (codeKey(idNum) != codeKey(m_idNum))
+        return std::nullopt;
+    const QString key = codeKey(icdCode);
+    for (const StoredDiagnosisCodes &row : m_stored) {
+        if (codeKey(row.ICD) == key)
+            return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<StoredDiagnosisCodes> CaseRateCatalogue::storedByRVS(const QString &rvsCode, const QString &idNum)
+{
+    if (codeKey(idNum) != codeKey(m_idNum))
+        return std::nullopt;
+    const QString key = codeKey(rvsCode);
+    for (const StoredDiagnosisCodes &row : m_stored) {
+        if (codeKey(row.RVS) == key)
+            return row;
+    }
+    return std::nullopt;
+}
+
+} // namespace modStart
