@@ -21,7 +21,7 @@
 #include "results/frmAutoPrint.h"
 #include "station/frmClaimBillSLip.h"
 #include "station/frmConfirmedRequests.h"
-#include "station/frmDischargeComm.h"
+#include "discharge/frmDischargeComm.h"
 #include "station/frmDischargePaidPx.h"
 #include "results/frmForLabRelease.h"
 #include "station/frmNewPatients.h"
