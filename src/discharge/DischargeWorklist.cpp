@@ -150,10 +150,19 @@ void DischargeWorklist::buildControls(const QString &listCaption)
     const char *const dateCaptions[] = {"Admission Date", "Admission Time", "Discharge Date", "Discharge Time"};
     for (int i = 0; i < 4; ++i)
         lblDates[i] = ui::make<QLabel>(this, QStringLiteral("txtLastName(%1)").arg(10 + i), QLatin1String(dateCaptions[i]));
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
         dtpDCR[i] = ui::make<ui::DatePicker>(this, QStringLiteral("dtpDCR(%1)").arg(i));
-        dtpDCR[i]->setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss tt"));
-    }
+    dtpDCR[0]->setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss tt"));
+    // The picker under "Discharge Time" shows the time of the one that is
+    // read, and sets it.
+    dtpDCR[1]->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    connect(dtpDCR[0], &QDateTimeEdit::dateTimeChanged, dtpDCR[1], [this](const QDateTime &value) {
+        const QSignalBlocker quiet(dtpDCR[1]);
+        dtpDCR[1]->setDateTimeRange(dtpDCR[0]->minimumDateTime(), dtpDCR[0]->maximumDateTime());
+        dtpDCR[1]->setDateTime(value);
+    });
+    connect(dtpDCR[1], &QDateTimeEdit::dateTimeChanged, dtpDCR[0],
+            [this](const QDateTime &value) { dtpDCR[0]->setDateTime(value); });
 
     const QString redCaption = QStringLiteral("QGroupBox { color: %1; }").arg(dwl::kRedCaption.name());
     Frame4 = ui::make<QGroupBox>(this, "Frame4", QStringLiteral("Result"));
@@ -260,7 +269,8 @@ void DischargeWorklist::layOut(const Extras &extras)
         Row { lblInfo, Space { 24 }, imgPatient, lblPatient, st, imgLegend },
         grow(tabDcr),
     }.attachTo(this);
-    resize(ui::twipsToPixelsX(11000), ui::twipsToPixelsY(7600));
+    // A fixed single border: the reason panel opens inside the window as it is.
+    setFixedSize(ui::twipsToPixelsX(13200), ui::twipsToPixelsY(7800));
 }
 
 // ---- Reset and list.

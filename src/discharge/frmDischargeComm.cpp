@@ -79,6 +79,8 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
     cmdCloseHama = ui::make<QPushButton>(this, "cmdCloseHama", QStringLiteral("OK"));
     for (QPushButton *button : {cmdSearchHosp, cmdCloseHama})
         button->setAutoDefault(false);
+    frReason->setMinimumWidth(ui::twipsToPixelsX(4200));
+    txtTransferTo->setMinimumWidth(ui::twipsToPixelsX(2200));
     colourReasonCaption(false);
     frReason->hide();
 

@@ -8,6 +8,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
+#include "discharge/frmDischargeComm.h"
 #include "discharge/frmDischargeMenu.h"
 #include "patient_list/frmPatientList.h"
 #include "pharmacy/frmCSREntry.h"
@@ -35,6 +36,7 @@
 #include "workspace/ItemEntries.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -379,6 +381,45 @@ TEST_F(JeqDemoReach, APatientWhoseDischargeOrderBillingPrintedIsDischarged)
                                        {QLatin1String(kLindgren.idNum)});
     EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
     EXPECT_EQ(stay.text(QStringLiteral("DischargedBy")), QLatin1String(kSurgicalWardNurse.code));
+}
+
+/// Double-clicks the listed patient of a station's discharge list.
+void pickListed(DischargeWorklist &list, const QString &idNum)
+{
+    ui::FlexGrid &grid = *list.mshFlexDcrList;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, 1) == idNum) {
+            grid.setRow(r);
+            list.mshFlexDcrList_DblClick();
+            return;
+        }
+    }
+    ADD_FAILURE() << idNum.toStdString() << " is not listed";
+}
+
+TEST_F(JeqDemoReach, TheWardsDischargeWorklistDischargesAPatient)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdDischarge->isVisibleTo(&window));
+    script.onModal(QStringLiteral("frmDischargeComm"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmDischargeComm &>(dialog);
+        EXPECT_EQ(list.mshFlexDcrList->Rows(), 4);
+        pickListed(list, QStringLiteral("2610462"));
+        EXPECT_EQ(list.lblPatient->text(), QStringLiteral("GARRISON, CALEB JOHN"));
+        EXPECT_EQ(list.txtReason->toPlainText(), QStringLiteral("FOR CARDIAC CATHETERIZATION"));
+        list.optDisposition[0]->click();
+        list.txtFinalDiagnosis->setPlainText(QStringLiteral("DENGUE FEVER WITHOUT WARNING SIGNS"));
+        script.answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK);
+        list.lblExit[1]->click();
+        EXPECT_EQ(list.mshFlexDcrList->Rows(), 3);
+    });
+    window.cmdDischarge->click();
+    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    const db::Recordset stay = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610462'"));
+    EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
+    EXPECT_EQ(stay.text(QStringLiteral("DispositionID")), QStringLiteral("1"));
 }
 
 /// The standard demo stays a hospital that switches nothing; the client's

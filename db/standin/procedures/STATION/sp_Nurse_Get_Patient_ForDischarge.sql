@@ -5,13 +5,13 @@
 -- 6 admission date and time, 7 room, 8 attending doctor's code, 9 the
 -- billing date (empty while billing has not closed the account).
 SELECT p."IDNum", p."HospNum",
-       trim(coalesce(m."LastName", '') || ', ' || coalesce(m."FirstName", '') || ' ' || coalesce(m."MiddleName", '')) AS "PatientName",
-       coalesce(d."OrderedDate", d."NoticeDate") AS "DischargeOrdered",
-       d."NoticeDate",
+       trim(coalesce(m."LastName", '') || ', ' || coalesce(m."FirstName", '') || ' ' || coalesce(m."MiddleName", '')) AS "Patient Name",
+       coalesce(d."OrderedDate", d."NoticeDate") AS "Discharge Ordered",
+       d."NoticeDate" AS "Sent to Billing",
        p."AdmDate",
        p."RoomID",
        p."AttendingDr1",
-       p."BillingDate"
+       p."BillingDate" AS "Billing Date"
 FROM "STATION.tbNurseDischargeNotice" d
 JOIN "PATIENT_DATA.tbPatient" p ON p."IDNum" = d."IDNum"
 JOIN "BUILD_FILE.tbCoRoom" r ON r."RoomID" = p."RoomID"
