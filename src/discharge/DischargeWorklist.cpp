@@ -158,11 +158,14 @@ void DischargeWorklist::buildControls(const QString &listCaption)
     dtpDCR[1]->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
     connect(dtpDCR[0], &QDateTimeEdit::dateTimeChanged, dtpDCR[1], [this](const QDateTime &value) {
         const QSignalBlocker quiet(dtpDCR[1]);
-        dtpDCR[1]->setDateTimeRange(dtpDCR[0]->minimumDateTime(), dtpDCR[0]->maximumDateTime());
         dtpDCR[1]->setDateTime(value);
     });
-    connect(dtpDCR[1], &QDateTimeEdit::dateTimeChanged, dtpDCR[0],
-            [this](const QDateTime &value) { dtpDCR[0]->setDateTime(value); });
+    // A time outside the stay is refused by the first picker's limits.
+    connect(dtpDCR[1], &QDateTimeEdit::timeChanged, dtpDCR[0], [this](const QTime &time) {
+        dtpDCR[0]->setDateTime(QDateTime(dtpDCR[0]->date(), time));
+        const QSignalBlocker quiet(dtpDCR[1]);
+        dtpDCR[1]->setDateTime(dtpDCR[0]->dateTime());
+    });
 
     const QString redCaption = QStringLiteral("QGroupBox { color: %1; }").arg(dwl::kRedCaption.name());
     Frame4 = ui::make<QGroupBox>(this, "Frame4", QStringLiteral("Result"));
@@ -270,7 +273,7 @@ void DischargeWorklist::layOut(const Extras &extras)
         grow(tabDcr),
     }.attachTo(this);
     // A fixed single border: the reason panel opens inside the window as it is.
-    setFixedSize(ui::twipsToPixelsX(13200), ui::twipsToPixelsY(7800));
+    setFixedSize(ui::twipsToPixelsX(14400), ui::twipsToPixelsY(7800));
 }
 
 // ---- Reset and list.

@@ -79,8 +79,8 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
     cmdCloseHama = ui::make<QPushButton>(this, "cmdCloseHama", QStringLiteral("OK"));
     for (QPushButton *button : {cmdSearchHosp, cmdCloseHama})
         button->setAutoDefault(false);
-    frReason->setMinimumWidth(ui::twipsToPixelsX(4200));
-    txtTransferTo->setMinimumWidth(ui::twipsToPixelsX(2200));
+    frReason->setMinimumWidth(ui::twipsToPixelsX(5200));
+    txtTransferTo->setMinimumWidth(ui::twipsToPixelsX(3400));
     colourReasonCaption(false);
     frReason->hide();
 
@@ -169,6 +169,7 @@ void frmDischargeComm::dispositionChosen(int index)
         colourReasonCaption(settings.AskForReasonTransfer());
         txtReason->setPlainText(discharge::GetReasonReferredTo(idNum));
         txtTransferTo->setText(discharge::GetTransferredTo(idNum));
+        txtTransferTo->setCursorPosition(0);
         pctHama->hide();
         pctTransferred->show();
         frReason->setTitle(QStringLiteral("Reason for Transfer"));
@@ -248,8 +249,10 @@ void frmDischargeComm::cmdCloseHama_Click()
 void frmDischargeComm::cmdSearchHosp_Click()
 {
     clsSearcher searcher;
-    if (searcher.SearchHospital(txtTransferTo->text()))
+    if (searcher.SearchHospital(txtTransferTo->text())) {
         txtTransferTo->setText(searcher.Description);
+        txtTransferTo->setCursorPosition(0);
+    }
 }
 
 // ---- The 24-hour rule and its override.

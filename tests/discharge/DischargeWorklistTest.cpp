@@ -138,6 +138,10 @@ TEST_F(DischargeWorklistTest, TheListShowsTheStationsReadyPatientsAndAPickLoadsW
         EXPECT_EQ(list.dtpDCR[0]->dateTime(), QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         EXPECT_EQ(list.dtpDCR[0]->minimumDateTime(), QDateTime(QDate(2026, 12, 8), QTime(8, 30)));
         EXPECT_EQ(list.dtpDCR[0]->maximumDateTime(), QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        // The picker under "Discharge Time" shows and sets the time.
+        EXPECT_EQ(list.dtpDCR[1]->time(), QTime(10, 0));
+        list.dtpDCR[1]->setTime(QTime(9, 15, 20));
+        EXPECT_EQ(list.dtpDCR[0]->dateTime(), QDateTime(QDate(2026, 12, 12), QTime(9, 15, 20)));
         EXPECT_EQ(list.patient().IdNum, kIdNum);
         EXPECT_EQ(list.patient().RoomID, QStringLiteral("306"));
         EXPECT_EQ(list.txtFinalDiagnosis->toPlainText(), QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA"));
