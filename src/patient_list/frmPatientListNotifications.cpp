@@ -22,7 +22,7 @@
 #include "station/frmClaimBillSLip.h"
 #include "station/frmConfirmedRequests.h"
 #include "discharge/frmDischargeComm.h"
-#include "station/frmDischargePaidPx.h"
+#include "discharge/frmDischargePaidPx.h"
 #include "results/frmForLabRelease.h"
 #include "station/frmNewPatients.h"
 #include "results/frmPanicValues.h"

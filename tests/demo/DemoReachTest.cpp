@@ -10,6 +10,7 @@
 #include "components/frmCodeSearch.h"
 #include "discharge/frmDischargeComm.h"
 #include "discharge/frmDischargeMenu.h"
+#include "discharge/frmDischargePaidPx.h"
 #include "patient_list/frmPatientList.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmPHEntry.h"
@@ -420,6 +421,33 @@ TEST_F(JeqDemoReach, TheWardsDischargeWorklistDischargesAPatient)
     const db::Recordset stay = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610462'"));
     EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
     EXPECT_EQ(stay.text(QStringLiteral("DispositionID")), QStringLiteral("1"));
+}
+
+TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdOverStay->isVisibleTo(&window));
+    script.onModal(QStringLiteral("frmDischargePaidPx"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmDischargePaidPx &>(dialog);
+        pickListed(list, QStringLiteral("2610452"));
+        EXPECT_EQ(list.lblPatient->text(), QStringLiteral("IVERSON, GUNNAR ERIC"));
+        list.optResults[1]->click();
+        list.optDisposition[0]->click();
+        list.txtFinalDiagnosis->setPlainText(QStringLiteral("ACUTE CORONARY SYNDROME"));
+        script.answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK);
+        list.lblExit[1]->click();
+        EXPECT_FALSE(list.mshFlexDcrList->isEnabled());
+    });
+    window.cmdOverStay->click();
+    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    const db::Recordset history =
+        db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = '2610452'"));
+    EXPECT_EQ(history.text(QStringLiteral("FinalDiagnosis")), QStringLiteral("ACUTE CORONARY SYNDROME"));
+    EXPECT_FALSE(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610452'"))
+                     .field(QStringLiteral("DcrDate"))
+                     .isNull());
 }
 
 /// The standard demo stays a hospital that switches nothing; the client's

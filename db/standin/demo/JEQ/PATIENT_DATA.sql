@@ -20,3 +20,11 @@ UPDATE "PATIENT_DATA.tbPatient" SET "ResultID" = '2', "DispositionID" = '2', "Re
 WHERE "IDNum" = '2610462';
 UPDATE "STATION.tbNursing_Settings" SET "PHICOneDay" = 1;
 
+-- Paid patients waiting to go home, behind the patient list's "$" button:
+-- the cashier paid the bills of IVERSON (2610452, room 308, 3MW) and
+-- PRESCOTT (2610606, room 409, 4SW).
+INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") VALUES
+    ('NurseShowPaidPatients', '1', 'The patient list shows the paid patients awaiting discharge', '1');
+INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", "HospNum", "RefNum", "Description", "NoticeDate") VALUES
+    ('PP', '3MW', '2610452', '00194478', 'OR-0091544', 'BILL PAID', '2026-12-12 09:20:00'),
+    ('PP', '4SW', '2610606', '00447760', 'OR-0091561', 'BILL PAID', '2026-12-12 10:10:00');
