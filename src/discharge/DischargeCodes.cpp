@@ -15,6 +15,18 @@ QString firstText(const QString &sql, const QString &value)
     return row.eof() ? QString() : row.field(0).toString();
 }
 
+/// The code of a name; a name the table does not hold is refused with
+/// `refusal` (none when empty) and gives an empty code.
+QString codeOfName(const QString &sql, const QString &name, const QString &refusal)
+{
+    const db::Recordset row = db::shared().query(sql, {name});
+    if (!row.eof())
+        return row.field(0).toString();
+    if (!refusal.isEmpty())
+        ui::tell(refusal, ui::vbCritical);
+    return QString();
+}
+
 QStringList names(const QString &sql)
 {
     const db::Recordset rows = db::shared().query(sql);
@@ -66,24 +78,16 @@ QString GetDispositionName(const QString &code)
 
 QString GetResultIDByName(const QString &name, bool tellWhenUnknown)
 {
-    const db::Recordset row =
-        db::shared().query(QStringLiteral("SELECT ResultID FROM PATIENT_DATA..tbAdmResult WHERE Result = ?"), {name});
-    if (!row.eof())
-        return row.text(QStringLiteral("ResultID"));
-    if (tellWhenUnknown)
-        ui::tell(QStringLiteral("Invalid selection for RESULT."), ui::vbCritical);
-    return QString();
+    return DischargeCodes_detail::codeOfName(
+        QStringLiteral("SELECT ResultID FROM PATIENT_DATA..tbAdmResult WHERE Result = ?"), name,
+        tellWhenUnknown ? QStringLiteral("Invalid selection for RESULT.") : QString());
 }
 
 QString GetDispositionIDByName(const QString &name, bool tellWhenUnknown)
 {
-    const db::Recordset row = db::shared().query(
-        QStringLiteral("SELECT DispositionID FROM PATIENT_DATA..tbAdmDisposition WHERE Disposition = ?"), {name});
-    if (!row.eof())
-        return row.text(QStringLiteral("DispositionID"));
-    if (tellWhenUnknown)
-        ui::tell(QStringLiteral("Invalid selection for DISPOSITION."), ui::vbCritical);
-    return QString();
+    return DischargeCodes_detail::codeOfName(
+        QStringLiteral("SELECT DispositionID FROM PATIENT_DATA..tbAdmDisposition WHERE Disposition = ?"), name,
+        tellWhenUnknown ? QStringLiteral("Invalid selection for DISPOSITION.") : QString());
 }
 
 QStringList ActiveResults()

@@ -51,35 +51,6 @@ protected:
         ui::showModal(ui::form<frmDischargeComm>());
     }
 
-    /// The nurse double-clicks the test patient's row.
-    static void pick(frmDischargeComm &list)
-    {
-        ui::FlexGrid &grid = *list.mshFlexDcrList;
-        for (int r = 1; r < grid.Rows(); ++r) {
-            if (grid.TextMatrix(r, 1) == kIdNum) {
-                grid.setRow(r);
-                list.mshFlexDcrList_DblClick();
-                return;
-            }
-        }
-        ADD_FAILURE() << "the patient is not listed";
-    }
-
-    static void choose(frmDischargeComm &list, int result, int disposition)
-    {
-        if (result >= 0)
-            list.optResults[result]->click();
-        if (disposition >= 0)
-            list.optDisposition[disposition]->click();
-    }
-
-    void useLists(bool on)
-    {
-        db.exec(QStringLiteral("UPDATE STATION..TBNURSING_SETTINGS SET isAllowShowNewResult = ?"), {on ? 1 : 0});
-        if (db.rows(QStringLiteral("STATION..tbNursing_Settings")).eof())
-            db.insert(QStringLiteral("STATION..tbNursing_Settings"), QVariantMap{{"isAllowShowNewResult", on ? 1 : 0}});
-    }
-
     /// A member admitted eight hours before the server's clock.
     void insuredAndNew()
     {
@@ -130,7 +101,7 @@ TEST_F(DischargeWorklistTest, TheListShowsTheStationsReadyPatientsAndAPickLoadsW
         for (int c : {0, 1, 2, 6, 7, 8})
             EXPECT_EQ(grid.ColWidth(c), 0) << c;
 
-        pick(list);
+        pickListed(list);
         EXPECT_EQ(list.tabDcr->Tab(), 1);
         EXPECT_EQ(list.lblPatient->text(), QStringLiteral("REYES, ANA CRUZ"));
         EXPECT_EQ(list.txtADMDate->text(), QStringLiteral("12/08/2026"));
@@ -180,7 +151,7 @@ TEST_F(DischargeWorklistTest, TheListShowsTheStationsReadyPatientsAndAPickLoadsW
     // only; a station with nobody ready sees one blank, disabled row.
     modStart::IsAllowNurseToDischarge = false;
     withWorklist([&](frmDischargeComm &list) {
-        pick(list);
+        pickListed(list);
         EXPECT_EQ(list.tabDcr->Tab(), 0);
         EXPECT_FALSE(list.tabDcr->isTabEnabled(1));
     });
@@ -260,7 +231,7 @@ TEST_F(DischargeWorklistTest, TheChecksRefuseInTheirOrderAndWriteNothing)
             c.arrange();
         script.clearShown();
         withWorklist([&](frmDischargeComm &list) {
-            pick(list);
+            pickListed(list);
             c.enter(list);
             for (int i = 0; i < c.messages.size(); ++i)
                 script.answer(ui::vbOK);
@@ -309,7 +280,7 @@ TEST_F(DischargeWorklistTest, TheStayRuleSparesTheDeadTheTransferredTheAbsconded
         useLists(c.lists);
         script.clearShown();
         withWorklist([&](frmDischargeComm &list) {
-            pick(list);
+            pickListed(list);
             if (c.lists) {
                 list.cboResult->setEditText(QLatin1String(c.resultName));
                 list.cboDisposition->setEditText(QLatin1String(c.dispositionName));
@@ -356,7 +327,7 @@ TEST_F(DischargeWorklistTest, ADischargeWritesEveryRowInOneTransactionThenTellsA
         db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
         script.clearShown();
         withWorklist([&](frmDischargeComm &list) {
-            pick(list);
+            pickListed(list);
             choose(list, 1, c.disposition);
             list.txtReason->setPlainText(c.reason);
             list.txtTransferTo->setText(c.transferredTo);
@@ -389,7 +360,7 @@ TEST_F(DischargeWorklistTest, SaveOnlyRecordsTheInformationAndNeverDischarges)
         EXPECT_EQ(list.lblExit[1]->text(), QStringLiteral("Save"));
         EXPECT_EQ(list.tabDcr->TabCaption(1), QStringLiteral("Discharge Information"));
         EXPECT_EQ(list.fraDcrInfo->title(), QStringLiteral("Admission Information"));
-        pick(list);
+        pickListed(list);
         EXPECT_FALSE(list.dtpDCR[0]->isVisible());
         choose(list, -1, 3);
         list.txtFinalDiagnosis->setPlainText(QStringLiteral("SEPSIS"));
@@ -412,7 +383,7 @@ TEST_F(DischargeWorklistTest, ARefusedDischargeOrAFailurePartWayWritesNothingAnd
     const QStringList before = written();
     // Another station discharged the patient after the list was read.
     withWorklist([&](frmDischargeComm &list) {
-        pick(list);
+        pickListed(list);
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-12 09:00:00' WHERE IDNum = ?"), {kIdNum});
         choose(list, 1, 0);
         script.answer(ui::vbYes);
@@ -442,12 +413,10 @@ TEST_F(DischargeWorklistTest, ARefusedDischargeOrAFailurePartWayWritesNothingAnd
     };
     for (const auto &failure : failures) {
         SCOPED_TRACE(failure.statement);
-        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"fail\" BEFORE UPDATE ON \"%1\" WHEN %2 "
-                                                 "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")
-                                      .arg(QLatin1String(failure.table), QLatin1String(failure.when)));
+        const FailingUpdate failing(db.connection(), failure.table, failure.when);
         script.clearShown();
         withWorklist([&](frmDischargeComm &list) {
-            pick(list);
+            pickListed(list);
             choose(list, 1, 4);
             list.txtReason->setPlainText(QStringLiteral("WANTS TO GO HOME"));
             list.txtFinalDiagnosis->setPlainText(QStringLiteral("PNEUMONIA"));
@@ -461,7 +430,6 @@ TEST_F(DischargeWorklistTest, ARefusedDischargeOrAFailurePartWayWritesNothingAnd
         EXPECT_TRUE(script.messages().last().contains(QStringLiteral("the disk is full")));
         EXPECT_FALSE(db.connection().inTransaction());
         EXPECT_EQ(written(), before);
-        db.connection().runNative(QStringLiteral("DROP TRIGGER \"fail\""));
     }
 }
 
@@ -474,7 +442,7 @@ TEST_F(DischargeWorklistTest, F2LogsEachOverrideAndWaivesTheRuleForOneSave)
         list.Form_KeyDown(key, 0);
     };
     withWorklist([&](frmDischargeComm &list) {
-        pick(list);
+        pickListed(list);
         choose(list, 1, 0);
         // Denied: its log row only.
         abandons();

@@ -44,32 +44,6 @@ protected:
         ui::showModal(ui::form<frmDischargePaidPx>());
     }
 
-    static void open(frmDischargePaidPx &window)
-    {
-        ui::FlexGrid &grid = *window.mshFlexDcrList;
-        for (int r = 1; r < grid.Rows(); ++r) {
-            if (grid.TextMatrix(r, 1) == kIdNum) {
-                grid.setRow(r);
-                window.mshFlexDcrList_DblClick();
-                return;
-            }
-        }
-        ADD_FAILURE() << "the patient is not listed";
-    }
-
-    static void choose(frmDischargePaidPx &window, int result, int disposition)
-    {
-        if (result >= 0)
-            window.optResults[result]->click();
-        if (disposition >= 0)
-            window.optDisposition[disposition]->click();
-    }
-
-    void useLists(bool on)
-    {
-        db.exec(QStringLiteral("UPDATE STATION..TBNURSING_SETTINGS SET isAllowShowNewResult = ?"), {on ? 1 : 0});
-    }
-
     QStringList written()
     {
         const db::Recordset stay = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), "IDNum = ?", {kIdNum});
@@ -133,7 +107,7 @@ TEST_F(PaidPatientsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
             c.arrange();
         script.clearShown();
         withWindow([&](frmDischargePaidPx &window) {
-            open(window);
+            pickListed(window);
             c.enter(window);
             script.answer(ui::vbOK);
             window.lblExit[1]->click();
@@ -170,7 +144,7 @@ TEST_F(PaidPatientsTest, ResultAndDispositionAreKeptInStep)
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ResultID = ?, DispositionID = ? WHERE IDNum = ?"),
                 {c.storedResult, c.storedDisposition, kIdNum});
         withWindow([&](frmDischargePaidPx &window) {
-            open(window);
+            pickListed(window);
             for (const QString &step : c.steps) {
                 if (step.startsWith(u'd'))
                     window.optDisposition[step.mid(1).toInt()]->click();
@@ -203,7 +177,7 @@ TEST_F(PaidPatientsTest, ADischargeWritesTheHistoryAndTheBillingDateAndNothingEl
         script.clearShown();
         withWindow([&](frmDischargePaidPx &window) {
             EXPECT_EQ(window.lblExit[1]->text(), QStringLiteral("Discharge"));
-            open(window);
+            pickListed(window);
             EXPECT_EQ(window.txtADMDate->text(), QStringLiteral("12/08/2026"));
             EXPECT_EQ(window.txtFinalDiagnosis->toPlainText(), QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA"));
             choose(window, 0, 4);
@@ -227,7 +201,7 @@ TEST_F(PaidPatientsTest, ARefusedDischargeOrAFailurePartWayWritesNothingAndLeave
 {
     const QStringList before = written();
     withWindow([&](frmDischargePaidPx &window) {
-        open(window);
+        pickListed(window);
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-12 09:00:00' WHERE IDNum = ?"), {kIdNum});
         choose(window, 1, 0);
         script.answer(ui::vbYes);
@@ -253,12 +227,10 @@ TEST_F(PaidPatientsTest, ARefusedDischargeOrAFailurePartWayWritesNothingAndLeave
     };
     for (const auto &failure : failures) {
         SCOPED_TRACE(failure.statement);
-        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"fail\" BEFORE UPDATE ON \"%1\" WHEN %2 "
-                                                 "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")
-                                      .arg(QLatin1String(failure.table), QLatin1String(failure.when)));
+        const FailingUpdate failing(db.connection(), failure.table, failure.when);
         script.clearShown();
         withWindow([&](frmDischargePaidPx &window) {
-            open(window);
+            pickListed(window);
             choose(window, 1, 0);
             window.txtFinalDiagnosis->setPlainText(QStringLiteral("PNEUMONIA"));
             script.answer(ui::vbYes);
@@ -271,7 +243,6 @@ TEST_F(PaidPatientsTest, ARefusedDischargeOrAFailurePartWayWritesNothingAndLeave
         EXPECT_TRUE(script.messages().last().contains(QStringLiteral("the disk is full")));
         EXPECT_FALSE(db.connection().inTransaction());
         EXPECT_EQ(written(), before);
-        db.connection().runNative(QStringLiteral("DROP TRIGGER \"fail\""));
     }
 }
 
@@ -281,7 +252,7 @@ TEST_F(PaidPatientsTest, SaveOnlyWritesTheDiagnosisTheResultAndTheDisposition)
     useLists(true);
     withWindow([&](frmDischargePaidPx &window) {
         EXPECT_EQ(window.lblExit[1]->text(), QStringLiteral("Save"));
-        open(window);
+        pickListed(window);
         EXPECT_FALSE(window.dtpDCR[0]->isVisible());
         EXPECT_FALSE(window.optResults[0]->isVisible());
         window.cboResult->setEditText(QStringLiteral("RECOVERED"));
