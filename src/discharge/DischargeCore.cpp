@@ -4,6 +4,10 @@
 #include "lookups/modStartAccountChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStartDialogs.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -53,6 +57,26 @@ void saveTransferReferral(db::Connection &connection, const QString &idNum, cons
         {reason.trimmed(), hospitalName, hospitalId.trimmed(), idNum.trimmed()});
 }
 
+/// The reason records that fit the disposition, the others cleared; a
+/// failure here undoes the whole save. A code written "05" is DAMA/HAMA as
+/// "5" is.
+void saveReasons(db::Connection &connection, const QString &idNum, const QString &disposition,
+                 const DischargeChoice &choice)
+{
+    bool isNumber = false;
+    const int code = disposition.trimmed().toInt(&isNumber);
+    if (isNumber && code == kDamaHama.toInt()) {
+        saveTransferReferral(connection, idNum, QString(), QString());
+        saveHAMAReason(connection, idNum, choice.reason);
+    } else if (isNumber && code == kTransferred.toInt()) {
+        saveHAMAReason(connection, idNum, QString());
+        saveTransferReferral(connection, idNum, choice.reason, choice.transferredTo);
+    } else {
+        saveTransferReferral(connection, idNum, QString(), QString());
+        saveHAMAReason(connection, idNum, QString());
+    }
+}
+
 } // namespace
 
 bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice)
@@ -81,20 +105,24 @@ bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice
             QStringLiteral("Update PATIENT_DATA..tbPatient Set BillingDate = ? Where IDNum = ? And BillingDate Is Null;"),
             {modStart::ServerDate, idNum});
     }
-    // The reason records that fit the disposition, the others cleared; a
-    // failure here undoes the whole discharge.
-    if (disposition == kDamaHama) {
-        saveTransferReferral(connection, idNum, QString(), QString());
-        saveHAMAReason(connection, idNum, choice.reason);
-    } else if (disposition == kTransferred) {
-        saveHAMAReason(connection, idNum, QString());
-        saveTransferReferral(connection, idNum, choice.reason, choice.transferredTo);
-    } else {
-        saveTransferReferral(connection, idNum, QString(), QString());
-        saveHAMAReason(connection, idNum, QString());
-    }
+    if (choice.recordReasons)
+        saveReasons(connection, idNum, disposition, choice);
     transaction.commit();
     return true;
+}
+
+void recordDischargeInformation(const PatientInWork &patient, const DischargeChoice &choice)
+{
+    const QString idNum = patient.IdNum.trimmed();
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
+                       {choice.finalDiagnosis.trimmed(), idNum});
+    connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatient Set DispositionID = ?, ResultID = ? Where IDNum = ?;"),
+                       {choice.dispositionCode, choice.resultCode, idNum});
+    if (choice.recordReasons)
+        saveReasons(connection, idNum, choice.dispositionCode, choice);
+    transaction.commit();
 }
 
 QString GetHAMAReason(const QString &idNum)
@@ -153,6 +181,35 @@ bool LogOneDayStayOverride(const PatientInWork &patient, const QString &validate
              (granted ? QStringLiteral("ALLOWED") : QStringLiteral("DENIED")),
          validatedNurse, modStart::StationID});
     return granted;
+}
+
+bool AskOneDayStayOverride(const PatientInWork &patient)
+{
+    auto &validation = ui::form<frmTransaction_UserValidation>();
+    validation.PostOrCancel = 0;
+    ui::showModal(validation);
+    if (!LogOneDayStayOverride(patient, modStart::ValidatedUserID))
+        return false;
+    return ui::MsgBox(QStringLiteral("Using this feature will allow you to discharge PhilHealth or non-PhilHealth patients. \r\n"
+                                     "PhilHealth requires that patients be confined for at least 24 hours in order to avail "
+                                     "PhilHealth benefits.\r\n\r\n"
+                                     "Please verify first from the patient if he/she has PhilHealth benefits before discharging.\r\n\r\n"
+                                     "To proceed, click Yes. You will have to provide again your login information for verification."),
+                      ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Important Message")) == ui::vbYes;
+}
+
+bool ReasonGiven(const QString &reason, const QString &label)
+{
+    const QString given = reason.trimmed();
+    if (given.isEmpty()) {
+        ui::tell(QStringLiteral("Please provide ") + label + QLatin1Char('.'), ui::vbInformation);
+        return false;
+    }
+    if (given.size() < 8) {
+        ui::tell(QStringLiteral("Length of ") + label + QStringLiteral(" too short."), ui::vbInformation);
+        return false;
+    }
+    return true;
 }
 
 } // namespace discharge

@@ -34,6 +34,9 @@ struct DischargeChoice
     /// The hospital closes the account at discharge: the billing date is
     /// set to the server's time unless billing set one already.
     bool closeAccount = false;
+    /// The reason records follow the disposition; off, they stay as they
+    /// are (a window that asks for no reasons).
+    bool recordReasons = true;
 };
 
 /// Records the discharge of the patient's admission in one transaction: the
@@ -47,6 +50,13 @@ struct DischargeChoice
 /// one is validated first and becomes its current one. Raises db::DbError,
 /// having written nothing, when a statement fails.
 bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice);
+
+/// Records the discharge information of the admission without discharging
+/// the patient, in one transaction: the final diagnosis, the result and
+/// disposition codes and, where asked, the reason records as a discharge
+/// writes them. Raises db::DbError, having written nothing, when a
+/// statement fails.
+void recordDischargeInformation(const PatientInWork &patient, const DischargeChoice &choice);
 
 /// The reasons stored for the admission, offered again when the nurse
 /// chooses the disposition: its DAMA/HAMA reason, its reason for transfer
@@ -70,5 +80,16 @@ bool OneDayStayAllows(const PatientInWork &patient, const QString &resultCode, c
 /// nurse validated (`validatedNurse` not empty) or denied; answers whether
 /// it was granted.
 bool LogOneDayStayOverride(const PatientInWork &patient, const QString &validatedNurse);
+
+/// The override of the 24-hour rule that a nurse asks for with F2: a nurse
+/// validates, the attempt is logged granted or denied, and a granted one
+/// warns what the insurer requires. True when a nurse validated and chose
+/// to go on: the discharge then runs once without the rule.
+bool AskOneDayStayOverride(const PatientInWork &patient);
+
+/// A reason the hospital requires: given, and of eight letters at least
+/// (trimmed); otherwise the nurse is told "Please provide <label>." or
+/// "Length of <label> too short." and the answer is false.
+bool ReasonGiven(const QString &reason, const QString &label);
 
 } // namespace discharge

@@ -327,19 +327,9 @@ void frmDischargeMenu::Form_KeyDown(int &KeyCode, int Shift)
     if (KeyCode != Qt::Key_F2 || !modStart::PHICOneDay)
         return;
     KeyCode = 0;
-    showValidation();
-    OverrideOneDayRule = discharge::LogOneDayStayOverride(m_patient, modStart::ValidatedUserID);
+    OverrideOneDayRule = discharge::AskOneDayStayOverride(m_patient);
     if (!OverrideOneDayRule)
         return;
-    if (ui::MsgBox(QStringLiteral("Using this feature will allow you to discharge PhilHealth or non-PhilHealth patients. \r\n"
-                                  "PhilHealth requires that patients be confined for at least 24 hours in order to avail "
-                                  "PhilHealth benefits.\r\n\r\n"
-                                  "Please verify first from the patient if he/she has PhilHealth benefits before discharging.\r\n\r\n"
-                                  "To proceed, click Yes. You will have to provide again your login information for verification."),
-                   ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Important Message")) != ui::vbYes) {
-        OverrideOneDayRule = false;
-        return;
-    }
     cmdOptions_Click(0);
 }
 
@@ -471,18 +461,10 @@ bool frmDischargeMenu::IsValidDischargeDate(const QDateTime &date) const
 
 bool frmDischargeMenu::CheckReasonEntered(const QString &label)
 {
-    const QString reason = txtReason->toPlainText().trimmed();
-    if (reason.isEmpty()) {
-        tell(QStringLiteral("Please provide ") + label + QLatin1Char('.'), ui::vbInformation);
-        frReason->show();
-        return false;
-    }
-    if (reason.size() < 8) {
-        tell(QStringLiteral("Length of ") + label + QStringLiteral(" too short."), ui::vbInformation);
-        frReason->show();
-        return false;
-    }
-    return true;
+    if (discharge::ReasonGiven(txtReason->toPlainText(), label))
+        return true;
+    frReason->show();
+    return false;
 }
 
 const std::vector<frmDischargeMenu::Check> &frmDischargeMenu::dischargeChecks()

@@ -8,9 +8,11 @@
 
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
+#include "discharge/frmDischargeComm.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblemMultiple.h"
+#include "discharge/frmDischargePaidPx.h"
 #include "patient_list/frmPatientList.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmPHEntry.h"
@@ -43,6 +45,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -508,6 +511,72 @@ TEST_F(JeqDemoReach, APatientWhoseDischargeOrderBillingPrintedIsDischarged)
                                        {QLatin1String(kLindgren.idNum)});
     EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
     EXPECT_EQ(stay.text(QStringLiteral("DischargedBy")), QLatin1String(kSurgicalWardNurse.code));
+}
+
+/// Double-clicks the listed patient of a station's discharge list.
+void pickListed(DischargeWorklist &list, const QString &idNum)
+{
+    ui::FlexGrid &grid = *list.mshFlexDcrList;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, 1) == idNum) {
+            grid.setRow(r);
+            list.mshFlexDcrList_DblClick();
+            return;
+        }
+    }
+    ADD_FAILURE() << idNum.toStdString() << " is not listed";
+}
+
+TEST_F(JeqDemoReach, TheWardsDischargeWorklistDischargesAPatient)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdDischarge->isVisibleTo(&window));
+    script.onModal(QStringLiteral("frmDischargeComm"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmDischargeComm &>(dialog);
+        EXPECT_EQ(list.mshFlexDcrList->Rows(), 4);
+        pickListed(list, QStringLiteral("2610462"));
+        EXPECT_EQ(list.lblPatient->text(), QStringLiteral("GARRISON, CALEB JOHN"));
+        EXPECT_EQ(list.txtReason->toPlainText(), QStringLiteral("FOR CARDIAC CATHETERIZATION"));
+        list.optDisposition[0]->click();
+        list.txtFinalDiagnosis->setPlainText(QStringLiteral("DENGUE FEVER WITHOUT WARNING SIGNS"));
+        script.answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK);
+        list.lblExit[1]->click();
+        EXPECT_EQ(list.mshFlexDcrList->Rows(), 3);
+    });
+    window.cmdDischarge->click();
+    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    const db::Recordset stay = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610462'"));
+    EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
+    EXPECT_EQ(stay.text(QStringLiteral("DispositionID")), QStringLiteral("1"));
+}
+
+TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdOverStay->isVisibleTo(&window));
+    script.onModal(QStringLiteral("frmDischargePaidPx"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmDischargePaidPx &>(dialog);
+        pickListed(list, QStringLiteral("2610452"));
+        EXPECT_EQ(list.lblPatient->text(), QStringLiteral("IVERSON, GUNNAR ERIC"));
+        list.optResults[1]->click();
+        list.optDisposition[0]->click();
+        list.txtFinalDiagnosis->setPlainText(QStringLiteral("ACUTE CORONARY SYNDROME"));
+        script.answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK);
+        list.lblExit[1]->click();
+        EXPECT_FALSE(list.mshFlexDcrList->isEnabled());
+    });
+    window.cmdOverStay->click();
+    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    const db::Recordset history =
+        db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = '2610452'"));
+    EXPECT_EQ(history.text(QStringLiteral("FinalDiagnosis")), QStringLiteral("ACUTE CORONARY SYNDROME"));
+    EXPECT_FALSE(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610452'"))
+                     .field(QStringLiteral("DcrDate"))
+                     .isNull());
 }
 
 /// The standard demo stays a hospital that switches nothing; the client's

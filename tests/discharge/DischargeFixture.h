@@ -8,7 +8,10 @@
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
 #include "components/clscurrentuser.h"
+#include "discharge/DischargeWorklist.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
 #include "startup/frmTransaction_UserValidation.h"
@@ -20,6 +23,26 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+
+/// While it lives, the updates of a table that meet a condition fail as a
+/// full disk would fail them: a save's statement k failing in its turn.
+class FailingUpdate
+{
+public:
+    FailingUpdate(db::Connection &connection, const char *table, const char *when) : m_connection(connection)
+    {
+        m_connection.runNative(QStringLiteral("CREATE TRIGGER \"fail\" BEFORE UPDATE ON \"%1\" WHEN %2 "
+                                              "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")
+                                   .arg(QLatin1String(table), QLatin1String(when)));
+    }
+    ~FailingUpdate() { m_connection.runNative(QStringLiteral("DROP TRIGGER \"fail\"")); }
+    FailingUpdate(const FailingUpdate &) = delete;
+    FailingUpdate &operator=(const FailingUpdate &) = delete;
+
+private:
+    db::Connection &m_connection;
+};
 
 /// Installs the server's clock before the test's database opens.
 struct DischargeClockFirst
@@ -118,6 +141,36 @@ protected:
             validation.txtAccessCode->setText(QStringLiteral("482913"));
             validation.cmdOK->click();
         });
+    }
+
+    /// The nurse double-clicks the test patient's row of a discharge list.
+    static void pickListed(DischargeWorklist &list)
+    {
+        ui::FlexGrid &grid = *list.mshFlexDcrList;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            if (grid.TextMatrix(r, 1) == kIdNum) {
+                grid.setRow(r);
+                list.mshFlexDcrList_DblClick();
+                return;
+            }
+        }
+        ADD_FAILURE() << "the patient is not listed";
+    }
+
+    /// The nurse clicks a result and a disposition option (-1: none).
+    static void choose(DischargeWorklist &list, int result, int disposition)
+    {
+        if (result >= 0)
+            list.optResults[result]->click();
+        if (disposition >= 0)
+            list.optDisposition[disposition]->click();
+    }
+
+    /// The station offers the hospital's result and disposition tables as
+    /// lists, or the fixed options.
+    void useLists(bool on)
+    {
+        db.exec(QStringLiteral("UPDATE STATION..TBNURSING_SETTINGS SET isAllowShowNewResult = ?"), {on ? 1 : 0});
     }
 
     /// The next user validation is left without signing.

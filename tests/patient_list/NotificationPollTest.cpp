@@ -4,8 +4,10 @@
 
 #include "PatientListFixture.h"
 
+#include "discharge/DischargeWorklist.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "platform/sys/Sound.h"
+#include "platform/ui/FlexGrid.h"
 #include "startup/modStartDialogs.h"
 #include "station/frmConfirmedRequests.h"
 #include "station/frmNewPatients.h"
@@ -443,14 +445,15 @@ TEST_F(NotificationPollTest, TheDischargeButtonsNeedRightFour)
             script.answer(ui::vbOK);
         else
             script.onModal(c.list, [&](QDialog &form) {
-                rows = static_cast<StationNoticeList &>(form).lblCount->text();
+                const ui::FlexGrid &list = *static_cast<DischargeWorklist &>(form).mshFlexDcrList;
+                rows = QString::number(list.Rows() - 1) + u' ' + list.TextMatrix(1, 1);
             });
         (window.*(c.button))->click();
         if (c.list.isEmpty()) {
             EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, you have no user rights to discharge patients.")});
             EXPECT_FALSE(window.tmrChkDischarge->isActive()) << "the poll is neither started nor run";
         } else {
-            EXPECT_EQ(rows, QStringLiteral("Records: 1")) << c.list.toStdString();
+            EXPECT_EQ(rows, QStringLiteral("1 T0001")) << c.list.toStdString();
             EXPECT_TRUE(window.tmrChkDischarge->isActive()) << "started again when the list closes";
         }
         EXPECT_EQ(script.pending(), 0);

@@ -730,6 +730,9 @@ CREATE TABLE "STATION.tbNursePatientProblemCharge" (
 );
 -- The discharge order may not go to billing before the instruction sheet is complete.
 ALTER TABLE "STATION.tbNursing_Settings" ADD COLUMN "RequireDcrInstructionsBeforeClearance" INTEGER DEFAULT 0;
+-- The discharge lists offer the hospital's result and disposition tables as
+-- drop-down lists in place of the fixed options.
+ALTER TABLE "STATION.tbNursing_Settings" ADD COLUMN "isAllowShowNewResult" INTEGER DEFAULT 0;
 -- ---- Posting charges.
 -- The mark-up, in percent, on the cost of items charged to patients of an
 -- admission type (type 9 pays cost plus its mark-up where the hospital lists cost).

@@ -1,0 +1,113 @@
+// The station's discharge lists on the benchmark stand-in: the worklist of
+// the ward's patients ready for discharge read with 50, 100 or 200 patients
+// (twice the patients must cost at most 2.2 times as much), and one
+// discharge written through the discharge core (the admission, the room, the
+// final diagnosis, the billing date and the reason records, in one
+// transaction) on hospitals of 2,000 and 200,000 admissions. Reports the
+// time per step and the statements each gives the database.
+
+#include "BenchHospital.h"
+
+#include "components/clsPatientSearch.h"
+#include "discharge/DischargeCore.h"
+#include "discharge/frmDischargeComm.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "startup/modStart.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace dischargeWorklistBench {
+
+struct DischargeComponents
+{
+    explicit DischargeComponents(BenchHospital &hospital)
+    {
+        modStart::StationID = hospital.stationID();
+        modStart::LoadHospitalSettings();
+        modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+        modStart::PatientSearch->InitConnection(hospital.connection(), QString());
+    }
+    ~DischargeComponents()
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::PatientSearch.reset();
+    }
+};
+
+void BM_DischargeWorklist(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const int ready = int(state.range(0));
+    {
+        db::Transaction notices(connection);
+        for (int i = 0; i < ready; ++i)
+            connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RecordStatus, NoticeDate, "
+                                              "OrderedDate) VALUES (?, 'P', '2026-12-12 08:00:00', '2026-12-12 07:30:00')"),
+                               {hospital.stationPatients()[std::size_t(i)].idNum});
+        notices.commit();
+    }
+    DischargeComponents components(hospital);
+    auto &list = ui::form<frmDischargeComm>();
+    list.load();
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        list.Form_Load();
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (list.mshFlexDcrList->Rows() != ready + 1)
+        state.SkipWithError("the ready patients were not all listed");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DischargeWorklist)->ArgName("ready")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_RecordDischarge(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    db::Connection &connection = hospital.connection();
+    DischargeComponents components(hospital);
+    const BenchHospital::Admission &admitted = hospital.stationPatients().front();
+    PatientInWork patient;
+    patient.IdNum = admitted.idNum;
+    patient.HospNum = admitted.hospNum;
+    discharge::DischargeChoice choice;
+    choice.date = QDateTime(QDate(2026, 12, 12), QTime(9, 45, 30));
+    choice.resultCode = QStringLiteral("2");
+    choice.dispositionCode = QStringLiteral("5");
+    choice.finalDiagnosis = QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA, RESOLVED");
+    choice.reason = QStringLiteral("WANTS TO GO HOME");
+    choice.nurse = QStringLiteral("10457");
+    choice.closeAccount = true;
+    quint64 statements = 0;
+    bool discharged = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL, BillingDate = NULL WHERE IDNum = ?"),
+                           {admitted.idNum});
+        modStart::PatientSearch->ValidateAdmission(admitted.idNum);
+        patient.RoomID = modStart::PatientSearch->Admission().Room().RoomID;
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        discharged = discharge::recordDischarge(patient, choice) && discharged;
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (!discharged)
+        state.SkipWithError("the discharge was not recorded");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RecordDischarge)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace dischargeWorklistBench
