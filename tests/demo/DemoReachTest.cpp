@@ -407,10 +407,10 @@ protected:
         });
         window.cmdRoomTransferNotification->click();
         EXPECT_EQ(script.messages().value(script.messages().size() - 1),
-                  QStringLiteral("Patient successfully transfered to 309"));
+                  QStringLiteral("Patient successfully transfered to 312"));
         EXPECT_FALSE(window.cmdRoomTransferNotification->isVisibleTo(&window)) << "nothing else waits at 3MW";
         EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610548'")).text(QStringLiteral("RoomID")),
-                  zorv ? QStringLiteral("309") : QStringLiteral("404"));
+                  zorv ? QStringLiteral("312") : QStringLiteral("404"));
     }
 };
 
