@@ -32,7 +32,9 @@
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
+#include "station/frmListMSSReferrals.h"
 #include "station/frmProcessNotification.h"
+#include "station/frmRoomStatus.h"
 #include "workspace/ItemEntries.h"
 
 #include <QFileInfo>
@@ -428,6 +430,30 @@ protected:
 TEST_F(ZorvRoomTransferDemoReach, AConfirmedNotificationMovesThePatient)
 {
     confirmVance(true);
+}
+
+/// The ZORV demo's room status board shows the housekeeping status, and its
+/// referrals to the social service are listed with their statuses.
+TEST_F(ZorvRoomTransferDemoReach, TheRoomStatusAndTheSocialServiceReferralsAreShown)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.mnuListMSSReferrals->isVisible());
+    QStringList rooms;
+    script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
+        const ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
+        for (int row = 1; row < grid.Rows(); ++row)
+            rooms << grid.TextMatrix(row, 1) + u' ' + grid.TextMatrix(row, 2);
+    });
+    window.mnuRoomStatus->trigger();
+    EXPECT_TRUE(rooms.contains(QStringLiteral("309 Closed"))) << rooms.join(u',').toStdString();
+    QStringList statuses;
+    script.onModal(QStringLiteral("frmListMSSReferrals"), [&](QDialog &dialog) {
+        const ui::FlexGrid &grid = *static_cast<frmListMSSReferrals &>(dialog).mshReferrals;
+        for (int row = 1; row < grid.Rows(); ++row)
+            statuses << grid.TextMatrix(row, 6);
+    });
+    window.mnuListMSSReferrals->trigger();
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("PENDING"), QStringLiteral("DISAPPROVED"), QStringLiteral("CASH-BASIS")}));
 }
 
 /// The standard demo stays a hospital that switches nothing; the client's
