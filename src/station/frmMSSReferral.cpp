@@ -47,8 +47,9 @@ frmMSSReferral::frmMSSReferral(QWidget *parent) : ui::Form(parent)
     const char *const reasons[] = {"1.   Emotional/Adjustment Problem", "2.  After Care Treatment",
                                    "3. Dialysis and Transplant Orientation", "4. Financial Problem",
                                    "5. Others: Please Specify"};
-    for (int i = 0; i < int(chk.size()); ++i)
-        chk[i] = ui::make<QCheckBox>(fraPatInfo, QStringLiteral("chk%1").arg(i + 1), QString::fromLatin1(reasons[i]));
+    QCheckBox **boxes[] = {&chk1, &chk2, &chk3, &chk4, &chk5};
+    for (int i = 0; i < 5; ++i)
+        *boxes[i] = ui::make<QCheckBox>(fraPatInfo, QStringLiteral("chk%1").arg(i + 1), QString::fromLatin1(reasons[i]));
     txtOthers = ui::make<QLineEdit>(fraPatInfo, "txtOthers");
     txtOthers->setMinimumWidth(300);
     cmdSave = ui::make<QPushButton>(this, "cmdSave", "&Save");
@@ -60,15 +61,15 @@ frmMSSReferral::frmMSSReferral(QWidget *parent) : ui::Form(parent)
               Column { Grid { "Name", lblPatInfo[2], "Admission No.", lblPatInfo[9], br,
                               "Diagnosis", lblPatInfo[3], "Hospital No.", lblPatInfo[0] },
                        "Reason for Referral:",
-                       chk[0],
+                       chk1,
                        note(fraPatInfo, QStringLiteral("a. Inability to follow diet/restriction/medical advises")),
                        note(fraPatInfo, QStringLiteral("b. Aggresiveness/Stubborness/Demanding traits")),
-                       chk[1],
+                       chk2,
                        note(fraPatInfo, QStringLiteral("a. Irregular Check-up")),
-                       chk[2],
-                       chk[3],
+                       chk3,
+                       chk4,
                        note(fraPatInfo, QStringLiteral("a. Socio-Economic Evaluation for Assistance on Discount and the Like")),
-                       Row { chk[4], grow(txtOthers) } }),
+                       Row { chk5, grow(txtOthers) } }),
         Row { st, cmdSave, cmdClose },
     }.attachTo(this);
     setCancelButton(cmdClose);
@@ -84,7 +85,7 @@ void frmMSSReferral::Form_Load()
     lblPatInfo[3]->setText(Diagnosis);
     lblPatInfo[9]->setText(IDNo);
     lblPatInfo[0]->setText(HospNo);
-    for (QCheckBox *box : chk)
+    for (QCheckBox *box : reasonBoxes())
         box->setChecked(false);
     txtOthers->clear();
     // A stored referral is only read.
@@ -104,8 +105,9 @@ void frmMSSReferral::LoadReferral()
         if (referral.eof())
             return;
         txtOthers->setText(referral.text(QStringLiteral("Others")));
-        for (int i = 0; i < int(chk.size()); ++i)
-            chk[i]->setChecked(referral.text(QStringLiteral("Tick%1").arg(i + 1)) == QLatin1String("Y"));
+        const std::array<QCheckBox *, 5> boxes = reasonBoxes();
+        for (int i = 0; i < int(boxes.size()); ++i)
+            boxes[i]->setChecked(referral.text(QStringLiteral("Tick%1").arg(i + 1)) == QLatin1String("Y"));
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
     }
@@ -113,7 +115,7 @@ void frmMSSReferral::LoadReferral()
 
 void frmMSSReferral::cmdSave_Click()
 {
-    if (chk[4]->isChecked() && txtOthers->text().trimmed().isEmpty()) {
+    if (chk5->isChecked() && txtOthers->text().trimmed().isEmpty()) {
         ui::tell(QStringLiteral("Please specify other reasons."));
         return;
     }
@@ -121,7 +123,7 @@ void frmMSSReferral::cmdSave_Click()
     if (modStart::ValidatedUserID.trimmed().isEmpty())
         return;
     QVariantList values{lblPatInfo[9]->text(), lblPatInfo[0]->text(), lblPatInfo[3]->text()};
-    for (const QCheckBox *box : chk)
+    for (const QCheckBox *box : reasonBoxes())
         values << (box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     values << txtOthers->text() << modStart::ValidatedUserID << modStart::StationID;
     try {

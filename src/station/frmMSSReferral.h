@@ -36,7 +36,13 @@ public:
     /// other indexes are not used).
     std::array<QLabel *, 10> lblPatInfo{};
     /// The five reasons, in order; chk5 "Others" with txtOthers beside it.
-    std::array<QCheckBox *, 5> chk{};
+    QCheckBox *chk1 = nullptr;
+    QCheckBox *chk2 = nullptr;
+    QCheckBox *chk3 = nullptr;
+    QCheckBox *chk4 = nullptr;
+    QCheckBox *chk5 = nullptr;
+    /// chk1 to chk5, in order.
+    std::array<QCheckBox *, 5> reasonBoxes() const { return {chk1, chk2, chk3, chk4, chk5}; }
     QLineEdit *txtOthers = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdClose = nullptr;

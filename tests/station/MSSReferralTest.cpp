@@ -138,7 +138,7 @@ TEST_F(MSSReferralTest, SaveStoresTheTickedReasonsOrRefusesBlankOthers)
             EXPECT_TRUE(entry.cmdSave->isVisible());
             EXPECT_EQ(entry.lblPatInfo[3]->text(), QStringLiteral("CHILDREN'S PNEUMONIA"));
             for (const int reason : c.ticked)
-                entry.chk[reason - 1]->setChecked(true);
+                entry.reasonBoxes()[size_t(reason - 1)]->setChecked(true);
             QTest::keyClicks(entry.txtOthers, QString::fromLatin1(c.others));
             script.answer(ui::vbOK);
             entry.cmdSave->click();
@@ -214,7 +214,7 @@ TEST_F(MSSReferralTest, ADoubleClickShowsTheStoredReferralReadOnly)
             EXPECT_EQ(view.lblPatInfo[9]->text(), kIdNum);
             EXPECT_EQ(view.lblPatInfo[0]->text(), kHospNum);
             QString ticks;
-            for (const QCheckBox *box : view.chk)
+            for (const QCheckBox *box : view.reasonBoxes())
                 ticks += box->isChecked() ? u'Y' : u'N';
             EXPECT_EQ(ticks, QStringLiteral("NYNYN"));
             EXPECT_EQ(view.txtOthers->text(), QStringLiteral("NO WATCHER"));
