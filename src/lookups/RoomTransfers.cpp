@@ -28,13 +28,19 @@ db::Recordset UnsettledRoomTransfer(const QString &idNum)
                               {idNum.trimmed()});
 }
 
+void SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action)
+{
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                               {transfer.HospNum, transfer.IdNum, ValidatedUserID, transfer.OldRoomID.trimmed(),
+                                transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
+}
+
 void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
                         TransferAction action)
 {
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                               {hospNum, idNum, ValidatedUserID, transfer.text(QStringLiteral("OldRoomID")).trimmed(),
-                                transfer.text(QStringLiteral("NewRoomID")).trimmed(),
-                                bareNumber(transfer.field(QStringLiteral("TransNum"))), int(action)});
+    SettleRoomTransfer(RoomTransfer{hospNum, idNum, transfer.text(QStringLiteral("OldRoomID")),
+                                    transfer.text(QStringLiteral("NewRoomID")), transfer.field(QStringLiteral("TransNum"))},
+                       action);
 }
 
 } // namespace modStart

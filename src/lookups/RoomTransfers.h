@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace modStart {
 
@@ -16,6 +17,21 @@ namespace modStart {
 db::Recordset UnsettledRoomTransfer(const QString &idNum);
 
 enum class TransferAction { Confirm = 1, Revoke = 2 };
+
+/// A room transfer as the stations settle it: the admission, the room it
+/// leaves and the room it enters, and the transfer's number.
+struct RoomTransfer
+{
+    QString HospNum;
+    QString IdNum;
+    QString OldRoomID;
+    QString NewRoomID;
+    QVariant TransNum;
+};
+
+/// Confirms or revokes a transfer in the name of the validated nurse
+/// (ValidatedUserID).
+void SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action);
 
 /// Confirms or revokes the transfer read by UnsettledRoomTransfer in the
 /// name of the validated nurse (ValidatedUserID).

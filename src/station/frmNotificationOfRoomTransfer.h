@@ -1,19 +1,45 @@
 #pragma once
 
-// The notifications of room transfer that the station sent and that wait for
-// the receiving station, shown modally with nothing set.
+// The notifications of room transfer that the station entered and that still
+// wait for the receiving station, at hospital ZORV (where the room-transfer
+// menu records a notification instead of moving the patient). A chosen one
+// can be revoked. Shown modally with nothing set.
 
-#include "station/StationNoticeList.h"
-#include "startup/modStartUser.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Forms.h"
+#include "station/RoomTransferNotices.h"
 
-class frmNotificationOfRoomTransfer : public StationNoticeList
+#include <array>
+#include <optional>
+
+class QPushButton;
+namespace ui {
+class FlexGrid;
+}
+
+class frmNotificationOfRoomTransfer : public ui::Form
 {
+    Q_OBJECT
+
 public:
-    explicit frmNotificationOfRoomTransfer(QWidget *parent = nullptr)
-        : StationNoticeList(QStringLiteral("frmNotificationOfRoomTransfer"),
-                            QStringLiteral("List of Notification of Room Transfer"),
-                            QStringLiteral("STATION..sp_Nurse_Get_Pending_NotificationOfRoomTransfer"),
-                            [] { return QVariantList{modStart::StationID}; }, parent)
-    {
-    }
+    explicit frmNotificationOfRoomTransfer(QWidget *parent = nullptr);
+
+    /// Patient, hospital and admission numbers, request time, rooms left and
+    /// entered, rate and (hidden) whether the chart goes along.
+    ui::FlexGrid *mshflexnotification = nullptr;
+    /// 0 "Revoke Request", 1 "Exit".
+    std::array<QPushButton *, 2> cmdOption{};
+
+    void Form_Load();
+    /// Reads the list again; answers false (after telling) when it could not.
+    bool LoadList();
+    void mshflexnotification_Click();
+    void cmdOption_Click(int index);
+
+private:
+    void revoke();
+
+    /// The rows the grid shows, as loaded (grid row r is row r - 1).
+    db::Recordset m_rows;
+    std::optional<roomTransferNotices::Notice> m_chosen;
 };

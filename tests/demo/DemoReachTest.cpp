@@ -40,6 +40,9 @@
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
+#include "station/frmListMSSReferrals.h"
+#include "station/frmProcessNotification.h"
+#include "station/frmRoomStatus.h"
 #include "workspace/ItemEntries.h"
 
 #include <QCheckBox>
@@ -577,13 +580,83 @@ TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
     EXPECT_FALSE(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610452'"))
                      .field(QStringLiteral("DcrDate"))
                      .isNull());
+/// The medical ward confirms VANCE's move from the surgical ward from its
+/// blinking room-transfer button; at ZORV the confirmation moves her too.
+class RoomTransferDemoReach : public DemoReach
+{
+protected:
+    explicit RoomTransferDemoReach(const QString &demoHospital = {}) : DemoReach(demoHospital) {}
+
+    void confirmVance(bool zorv)
+    {
+        frmPatientList &window = logIn(kMedicalWardNurse);
+        ASSERT_TRUE(window.cmdRoomTransferNotification->isVisibleTo(&window));
+        script.onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &dialog) {
+            auto &list = static_cast<frmProcessNotification &>(dialog);
+            ui::FlexGrid &grid = *list.mshflexnotification;
+            ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("VANCE, ADELINE FAYE"));
+            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+            list.cmdConfirm->click();
+            signs(kMedicalWardNurse);
+            if (zorv)
+                script.answer(ui::vbOK);
+            script.answer(ui::vbYes).answer(ui::vbOK);
+            list.cmdSave[0]->click();
+        });
+        window.cmdRoomTransferNotification->click();
+        EXPECT_EQ(script.messages().value(script.messages().size() - 1),
+                  QStringLiteral("Patient successfully transfered to 312"));
+        EXPECT_FALSE(window.cmdRoomTransferNotification->isVisibleTo(&window)) << "nothing else waits at 3MW";
+        EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610548'")).text(QStringLiteral("RoomID")),
+                  zorv ? QStringLiteral("312") : QStringLiteral("404"));
+    }
+};
+
+TEST_F(RoomTransferDemoReach, TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard)
+{
+    confirmVance(false);
+}
+
+class ZorvRoomTransferDemoReach : public RoomTransferDemoReach
+{
+protected:
+    ZorvRoomTransferDemoReach() : RoomTransferDemoReach(QStringLiteral("ZORV")) {}
+};
+
+TEST_F(ZorvRoomTransferDemoReach, AConfirmedNotificationMovesThePatient)
+{
+    confirmVance(true);
+}
+
+/// The ZORV demo's room status board shows the housekeeping status, and its
+/// referrals to the social service are listed with their statuses.
+TEST_F(ZorvRoomTransferDemoReach, TheRoomStatusAndTheSocialServiceReferralsAreShown)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.mnuListMSSReferrals->isVisible());
+    QStringList rooms;
+    script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
+        const ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
+        for (int row = 1; row < grid.Rows(); ++row)
+            rooms << grid.TextMatrix(row, 1) + u' ' + grid.TextMatrix(row, 2);
+    });
+    window.mnuRoomStatus->trigger();
+    EXPECT_TRUE(rooms.contains(QStringLiteral("309 Closed"))) << rooms.join(u',').toStdString();
+    QStringList statuses;
+    script.onModal(QStringLiteral("frmListMSSReferrals"), [&](QDialog &dialog) {
+        const ui::FlexGrid &grid = *static_cast<frmListMSSReferrals &>(dialog).mshReferrals;
+        for (int row = 1; row < grid.Rows(); ++row)
+            statuses << grid.TextMatrix(row, 6);
+    });
+    window.mnuListMSSReferrals->trigger();
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("PENDING"), QStringLiteral("DISAPPROVED"), QStringLiteral("CASH-BASIS")}));
 }
 
 /// The standard demo stays a hospital that switches nothing; the client's
 /// demo is its own file, built on demand under its own name.
 TEST(DemoHospitals, EachClientsDemoHasItsOwnFileAndAnUnknownOneIsNamed)
 {
-    EXPECT_EQ(db::demoHospitals(), QStringList{QStringLiteral("JEQ")});
+    EXPECT_EQ(db::demoHospitals(), (QStringList{QStringLiteral("JEQ"), QStringLiteral("ZORV")}));
     QTemporaryDir dir;
     const QString store = dir.filePath(QStringLiteral("settings.ini"));
     sys::useSettingsFileForTests(store);

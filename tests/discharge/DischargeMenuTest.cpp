@@ -605,10 +605,10 @@ TEST_F(DischargeMenuTest, ASavedTransferLeavesTheStationInTheHospitalsWay)
                                     .field(c.roomingIn ? "RoomInRate" : "RoomRate").toDouble();
             EXPECT_EQ(stay.field("RoomRate").toDouble(), rate);
             EXPECT_EQ(stay.field("RoomingIn").toInt(), c.roomingIn ? 1 : 0);
-            const db::Recordset moved = db.rows(QStringLiteral("PATIENT_DATA..tbAdmRoomTransferSummary"),
+            const db::Recordset moved = db.rows(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"),
                                                 "IDNum = ? AND RoomID = ?", {kIdNum, c.room});
             ASSERT_EQ(moved.recordCount(), 1);
-            EXPECT_EQ(testsupport::storedText(moved.field("DateIn")), QStringLiteral("2026-12-12 09:30:00"));
+            EXPECT_EQ(testsupport::storedText(moved.field("TransferDate")), QStringLiteral("2026-12-12 09:30:00"));
         }
     }
 }

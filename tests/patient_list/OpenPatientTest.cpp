@@ -304,7 +304,8 @@ TEST_F(OpenPatientTest, NotificationButtonShowsWhileTransfersWaitAtTheStation)
     EXPECT_TRUE(blink.isActive());
 
     blink.stop();
-    modStart::StationID = QStringLiteral("3MW");
+    // Nothing comes to the pediatric ward (the medical ward has VANCE coming).
+    modStart::StationID = QStringLiteral("5PW");
     modOpenPatient::CheckRoomTransferNotices(&button, &blink);
     EXPECT_TRUE(button.isHidden());
     EXPECT_FALSE(blink.isActive());

@@ -357,3 +357,13 @@ INSERT INTO "PATIENT_DATA.TBPATIENTDIAGNOSIS" ("IDNUM", "DIAGNOSISID", "ORDERNUM
     ('2610554', 'N20.1', 2, 'N'),
     ('2610561', 'K35.80', 1, 'Y'),
     ('2610561', 'E11.9', 2, 'N');
+
+-- ---- Room transfers between the wards waiting to be settled: the admitting
+-- office moves VANCE (404 of the surgical ward) to 312 of the medical ward,
+-- which confirms or revokes it from the patient list's blinking button;
+-- KENDRICK's move from 311 to 411 waits at the surgical ward and is listed at
+-- the medical ward as sent ("Room Request" of the room-transfer menu).
+INSERT INTO "PATIENT_DATA.tbRoom_Transfer_Communication" ("IDNum", "HospNum", "OriginalRoomID", "DestinationRoomID", "TransDate", "RecordStatus", "UserID", "StationID", "DestinationStationID", "RoomRate") VALUES
+    ('2610548', '00313441', '404', '312', '2026-12-12 09:10:00', NULL, 'ADM0031', '4SW', '3MW', 1200.0);
+UPDATE "PATIENT_DATA.tbRoom_Transfer_Communication" SET "StationID" = '3MW', "DestinationStationID" = '4SW', "RoomRate" = 1200.0
+WHERE "IDNum" = '2610541' AND "RecordStatus" IS NULL;

@@ -374,3 +374,17 @@ CREATE TABLE "PATIENT_DATA.TBPATIENTDIAGNOSIS" (
     "PRIMARYDIAGNOSIS" TEXT COLLATE NOCASE
 );
 CREATE INDEX "PATIENT_DATA.TBPATIENTDIAGNOSIS_IDNUM" ON "PATIENT_DATA.TBPATIENTDIAGNOSIS" ("IDNUM");
+
+-- ---- The admitting office's record of an admission's room transfers, one row
+-- per move: when, from which room to which, at what rate and by whom. The
+-- latest TransferDate bounds the time of the next move.
+CREATE TABLE "PATIENT_DATA.tbAdmRoomTransfer" (
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "TransferDate" DATETIME COLLATE TSDATE,
+    "OldRoomID"    TEXT COLLATE NOCASE,
+    "RoomID"       TEXT COLLATE NOCASE,
+    "RoomRate"     REAL,
+    "RoomingIn"    INTEGER DEFAULT 0,
+    "UserID"       TEXT COLLATE NOCASE
+);
+CREATE INDEX "PATIENT_DATA.tbAdmRoomTransfer_IDNum" ON "PATIENT_DATA.tbAdmRoomTransfer" ("IDNum", "TransferDate");

@@ -1069,3 +1069,31 @@ CREATE TABLE "STATION.TBPHICSUBDESC" (
     "Order"   INTEGER DEFAULT 0
 );
 CREATE INDEX "STATION.TBPHICSUBDESC_CODE" ON "STATION.TBPHICSUBDESC" ("CODE");
+
+-- ---- Referrals of admitted patients to the medical social service: the five
+-- reasons ticked ('Y'/'N') with the others text, the nurse and station that
+-- referred, and the service's answer. STATUS 'P' pending, 'R' revoked,
+-- 'I' include to bill, 'C' cash-basis, 'D' disapproved.
+CREATE TABLE "STATION.tbNurseMSSReferral" (
+    "ReferralNo"   TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Idnum"        TEXT COLLATE NOCASE NOT NULL,
+    "HospNum"      TEXT COLLATE NOCASE,
+    "Diagnosis"    TEXT COLLATE NOCASE,
+    "Tick1"        TEXT COLLATE NOCASE,
+    "Tick2"        TEXT COLLATE NOCASE,
+    "Tick3"        TEXT COLLATE NOCASE,
+    "Tick4"        TEXT COLLATE NOCASE,
+    "Tick5"        TEXT COLLATE NOCASE,
+    "Others"       TEXT COLLATE NOCASE,
+    "UserID"       TEXT COLLATE NOCASE,
+    "StationID"    TEXT COLLATE NOCASE,
+    "ReferralDate" DATETIME COLLATE TSDATE,
+    "STATUS"       TEXT COLLATE NOCASE DEFAULT 'P',
+    "DateApproved" DATETIME COLLATE TSDATE,
+    "ScheduleDate" DATETIME COLLATE TSDATE,
+    "Re"           TEXT COLLATE NOCASE,
+    "Category"     TEXT COLLATE NOCASE,
+    "ApprovedBy"   TEXT COLLATE NOCASE,
+    "MSSRemarks"   TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseMSSReferral_Station" ON "STATION.tbNurseMSSReferral" ("StationID", "Idnum");

@@ -1,0 +1,96 @@
+#include "station/RoomTransferNotices.h"
+
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FlexGrid.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
+
+namespace roomTransferNotices {
+
+modStart::RoomTransfer Notice::transfer() const
+{
+    return modStart::RoomTransfer{HospNum, IdNum, FromRoom, ToRoom, TransNum};
+}
+
+Notice processedNotice(const db::Recordset &rows, int row)
+{
+    const auto text = [&](int field) { return rows.value(row, field).toString().trimmed(); };
+    Notice notice;
+    notice.Patient = text(0);
+    notice.HospNum = text(1);
+    notice.IdNum = text(2);
+    notice.FromRoom = text(4);
+    notice.ToRoom = text(5);
+    notice.FromStation = text(8);
+    notice.ToStation = text(9);
+    notice.TransNum = rows.value(row, 10);
+    return notice;
+}
+
+Notice pendingNotice(const db::Recordset &rows, int row)
+{
+    const auto text = [&](const QString &field) { return rows.value(row, field).toString().trimmed(); };
+    Notice notice;
+    notice.Patient = text(QStringLiteral("Patient"));
+    notice.HospNum = text(QStringLiteral("HospNum"));
+    notice.IdNum = text(QStringLiteral("IdNum"));
+    notice.FromRoom = text(QStringLiteral("From Room"));
+    notice.ToRoom = text(QStringLiteral("To Room"));
+    return notice;
+}
+
+void layOutGrid(ui::FlexGrid &grid, int columns)
+{
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(columns);
+    grid.setFormatString(QStringLiteral(" |<Patient Name               |<Hosp. No. |<Adm. No.  |<Request Date/Time  "
+                                        "|<From Room#|<To Room#|<Room Rate"));
+    const int widths[] = {1, 3000, 1000, 1000, 2000, 1000, 1000, 1000};
+    for (int col = 0; col < columns; ++col)
+        grid.setColWidth(col, col < 8 ? widths[col] : 1);
+}
+
+QDateTime LastRoomTransfer(const QString &idNum)
+{
+    const db::Recordset transfers = db::shared().query(
+        QStringLiteral("select TransferDate from PATIENT_DATA..tbAdmRoomTransfer where idnum =? order by idnum,transferdate desc "),
+        {idNum});
+    return transfers.eof() ? QDateTime() : lookups::toDateTime(transfers.field(QStringLiteral("TransferDate")));
+}
+
+bool atZorv()
+{
+    return modStart::ClientName == QLatin1String("ZORV");
+}
+
+void Confirm(const Notice &notice, const QDateTime &transferTime)
+{
+    if (!atZorv()) {
+        modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Confirm);
+        return;
+    }
+    db::Connection &connection = db::shared();
+    const QString user = modStart::ValidatedUserID;
+    db::Transaction transaction(connection);
+    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
+                             {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
+    // The admitting office's rate and flag are left to the transfer: the
+    // station sends none.
+    connection.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                             {notice.IdNum, notice.ToRoom, transferTime, user, 0, QStringLiteral("0")});
+    transaction.commit();
+}
+
+void Revoke(const Notice &notice, bool zorvProcedure)
+{
+    if (!zorvProcedure) {
+        modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Revoke);
+        return;
+    }
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_NotificationForRoomTransfer"),
+                               {notice.HospNum, notice.IdNum, modStart::ValidatedUserID, notice.FromRoom, notice.ToRoom});
+}
+
+} // namespace roomTransferNotices

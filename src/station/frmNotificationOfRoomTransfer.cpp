@@ -1,0 +1,111 @@
+#include "station/frmNotificationOfRoomTransfer.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+frmNotificationOfRoomTransfer::frmNotificationOfRoomTransfer(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmNotificationOfRoomTransfer"));
+    setWindowTitle(QStringLiteral("List of Requests Entered of Notifications for Room Transfer"));
+    mshflexnotification = ui::make<ui::FlexGrid>(this, "mshflexnotification");
+    mshflexnotification->setRowSelection(true);
+    cmdOption[0] = ui::make<QPushButton>(this, "cmdOption(0)", "Revoke Request");
+    cmdOption[1] = ui::make<QPushButton>(this, "cmdOption(1)", "Exit");
+
+    using namespace ui::layout;
+    Column { grow(mshflexnotification), Row { cmdOption[0], st, cmdOption[1] } }.attachTo(this);
+    setCancelButton(cmdOption[1]);
+    resize(std::max(ui::twipsToPixelsX(11000), ui::widthForTitle(windowTitle())), ui::twipsToPixelsY(5000));
+
+    ui::connect(this, &ui::Form::Load, this, &frmNotificationOfRoomTransfer::Form_Load);
+    ui::connect(mshflexnotification, &ui::FlexGrid::Click, this, &frmNotificationOfRoomTransfer::mshflexnotification_Click);
+    for (int i = 0; i < 2; ++i)
+        ui::connect(cmdOption[i], &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); },
+                    QStringLiteral("frmNotificationOfRoomTransfer.cmdOption_Click"));
+}
+
+void frmNotificationOfRoomTransfer::Form_Load()
+{
+    if (!LoadList())
+        QTimer::singleShot(0, this, [this] { close(); });
+}
+
+bool frmNotificationOfRoomTransfer::LoadList()
+{
+    cmdOption[0]->setEnabled(false);
+    m_chosen.reset();
+    m_rows = db::Recordset();
+    ui::FlexGrid &grid = *mshflexnotification;
+    roomTransferNotices::layOutGrid(grid, 9);
+    try {
+        m_rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Pending_NotificationOfRoomTransfer"),
+                                            {modStart::StationID});
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return false;
+    }
+    grid.setEnabled(!m_rows.eof());
+    if (m_rows.eof())
+        return true;
+    const QStringList &fields = roomTransferNotices::kPendingFields;
+    grid.setRows(m_rows.recordCount() + 1);
+    grid.setRedraw(false);
+    for (int r = 0; r < m_rows.recordCount(); ++r) {
+        for (int c = 0; c < int(fields.size()); ++c)
+            grid.setTextMatrix(r + 1, c + 1, m_rows.value(r, fields[c]).toString());
+    }
+    grid.setRedraw(true);
+    return true;
+}
+
+void frmNotificationOfRoomTransfer::mshflexnotification_Click()
+{
+    const int row = mshflexnotification->Row();
+    if (row < 1 || row > m_rows.recordCount())
+        return;
+    m_chosen = roomTransferNotices::pendingNotice(m_rows, row - 1);
+    cmdOption[0]->setEnabled(true);
+}
+
+void frmNotificationOfRoomTransfer::cmdOption_Click(int index)
+{
+    if (index == 0)
+        revoke();
+    else
+        close();
+}
+
+void frmNotificationOfRoomTransfer::revoke()
+{
+    if (!m_chosen)
+        return;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this notification?"), ui::vbQuestion | ui::vbYesNo,
+                   ui::kConfirmation) == ui::vbYes) {
+        modUserChecks::ShowUserValidation();
+        if (!modStart::ValidatedUserID.trimmed().isEmpty()) {
+            try {
+                roomTransferNotices::Revoke(*m_chosen, true);
+            } catch (const std::exception &error) {
+                modStart::ShowError(error, QString(), QString());
+                return;
+            }
+        }
+    }
+    // Whatever the answers, the list shows what waits now.
+    if (!LoadList())
+        close();
+}

@@ -1,0 +1,260 @@
+// Referrals to the medical social service: the entry window's save and its
+// refusal, a stored referral shown read-only, the list's buttons after a
+// click and after a reload, the revocation and the approval's printout.
+
+#include "support/AppFixture.h"
+#include "support/ReportFixture.h"
+#include "support/ServerClock.h"
+
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStart.h"
+#include "startup/modUserChecks.h"
+#include "station/frmListMSSReferrals.h"
+#include "station/frmMSSReferral.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+struct ReferralClock
+{
+    ReferralClock() { clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }
+    ServerClock clock;
+};
+
+/// The medical ward (3MW) of the demo hospital with four referrals of its
+/// service patient PEMBERTON (2610430, room 311), one per status, newest
+/// first: pending, cash-basis, disapproved, include to bill (each with
+/// BENNETT's approval values), and a validation that answers with `nurse`.
+class MSSReferralTest : protected ReferralClock, public testsupport::AppTest
+{
+protected:
+    MSSReferralTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        modStart::StationID = QStringLiteral("3MW");
+        modUserChecks::setUserValidation([this] {
+            ++validations;
+            modStart::ValidatedUserID = nurse;
+        });
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMSSReferral"));
+        const char *const statuses[][3] = {{"00000104", "P", "2026-12-11 09:00:00"},
+                                           {"00000103", "C", "2026-12-10 09:00:00"},
+                                           {"00000102", "D", "2026-12-09 09:00:00"},
+                                           {"00000101", "I", "2026-12-08 09:00:00"}};
+        for (const auto &s : statuses)
+            db.insert(QStringLiteral("STATION..tbNurseMSSReferral"),
+                      QVariantMap{{QStringLiteral("ReferralNo"), QString::fromLatin1(s[0])}, {QStringLiteral("Idnum"), kIdNum},
+                                  {QStringLiteral("HospNum"), kHospNum}, {QStringLiteral("Diagnosis"), QStringLiteral("PNEUMONIA")},
+                                  {QStringLiteral("Tick1"), QStringLiteral("N")}, {QStringLiteral("Tick2"), QStringLiteral("Y")},
+                                  {QStringLiteral("Tick3"), QStringLiteral("N")}, {QStringLiteral("Tick4"), QStringLiteral("Y")},
+                                  {QStringLiteral("Tick5"), QStringLiteral("N")}, {QStringLiteral("Others"), QStringLiteral("NO WATCHER")},
+                                  {QStringLiteral("UserID"), QStringLiteral("10231")}, {QStringLiteral("StationID"), QStringLiteral("3MW")},
+                                  {QStringLiteral("ReferralDate"), QString::fromLatin1(s[2])}, {QStringLiteral("STATUS"), QString::fromLatin1(s[1])},
+                                  {QStringLiteral("DateApproved"), QStringLiteral("2026-12-11 14:00:00")},
+                                  {QStringLiteral("ScheduleDate"), QStringLiteral("2026-12-14 08:00:00")},
+                                  {QStringLiteral("Re"), QStringLiteral("HOSPITAL BILL")}, {QStringLiteral("Category"), QStringLiteral("C2")},
+                                  {QStringLiteral("ApprovedBy"), QStringLiteral("10019")}});
+    }
+
+    ~MSSReferralTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modUserChecks::setUserValidation({});
+    }
+
+    void openEntry(const std::function<void(frmMSSReferral &)> &act)
+    {
+        script.onModal(QStringLiteral("frmMSSReferral"), [&](QDialog &form) { act(static_cast<frmMSSReferral &>(form)); });
+        frmMSSReferral &entry = ui::form<frmMSSReferral>();
+        entry.ViewMode = false;
+        entry.IDNo = kIdNum;
+        entry.HospNo = kHospNum;
+        entry.PName = QStringLiteral("O'HARA, JUNE");
+        entry.Diagnosis = QStringLiteral("CHILDREN'S PNEUMONIA");
+        ui::showModal(entry);
+    }
+
+    void openList(const std::function<void(frmListMSSReferrals &)> &act)
+    {
+        script.onModal(QStringLiteral("frmListMSSReferrals"), [&](QDialog &form) { act(static_cast<frmListMSSReferrals &>(form)); });
+        ui::showModal(ui::form<frmListMSSReferrals>());
+    }
+
+    static void click(ui::FlexGrid &grid, int row)
+    {
+        QTest::mouseClick(grid.inputWidget(row), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 3));
+    }
+
+    /// "&Print" and "&Revoke" enabled: "10", "01", "00".
+    static QString buttons(const frmListMSSReferrals &list)
+    {
+        return QStringLiteral("%1%2").arg(int(list.cmdPending[0]->isEnabled())).arg(int(list.cmdPending[1]->isEnabled()));
+    }
+
+    const QString kIdNum = QStringLiteral("2610430");
+    const QString kHospNum = QStringLiteral("00253645");
+    ui::DialogScript script;
+    QString nurse = QStringLiteral("10231");
+    int validations = 0;
+};
+
+// The reasons ticked are stored as Y/N with the others text as typed (also
+// unticked); "others" ticked without a text is refused before validation.
+TEST_F(MSSReferralTest, SaveStoresTheTickedReasonsOrRefusesBlankOthers)
+{
+    struct Case
+    {
+        const char *name;
+        QList<int> ticked; // 1..5
+        const char *others;
+        const char *ticks; // stored Tick1..5; "" refused
+    };
+    const Case cases[] = {
+        {"others blank", {1, 5}, "   ", ""},
+        {"none ticked", {}, "", "NNNNN"},
+        {"others typed, unticked", {1, 4}, "FAMILY'S HOUSE BURNED", "YNNYN"},
+        {"others", {5}, "NO WATCHER", "NNNNY"},
+    };
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMSSReferral"));
+    int saved = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        validations = 0;
+        const bool refused = *c.ticks == '\0';
+        openEntry([&](frmMSSReferral &entry) {
+            EXPECT_TRUE(entry.cmdSave->isVisible());
+            EXPECT_EQ(entry.lblPatInfo[3]->text(), QStringLiteral("CHILDREN'S PNEUMONIA"));
+            for (const int reason : c.ticked)
+                entry.reasonBoxes()[size_t(reason - 1)]->setChecked(true);
+            QTest::keyClicks(entry.txtOthers, QString::fromLatin1(c.others));
+            script.answer(ui::vbOK);
+            entry.cmdSave->click();
+            EXPECT_EQ(entry.isVisible(), refused);
+        });
+        EXPECT_EQ(script.messages(), QStringList{refused ? QStringLiteral("Please specify other reasons.")
+                                                         : QStringLiteral("You have successfully saved referral request to MSS.")});
+        EXPECT_EQ(validations, refused ? 0 : 1);
+        ui::Forms::unloadAll();
+        if (refused)
+            continue;
+        ++saved;
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseMSSReferral"), QStringLiteral("1 = 1 ORDER BY ReferralNo DESC"));
+        ASSERT_EQ(rows.recordCount(), saved) << "each save numbers a referral of its own";
+        QString ticks;
+        for (int i = 1; i <= 5; ++i)
+            ticks += rows.text(QStringLiteral("Tick%1").arg(i));
+        EXPECT_EQ(ticks, QString::fromLatin1(c.ticks));
+        EXPECT_EQ(rows.text(QStringLiteral("Others")), QString::fromLatin1(c.others));
+        EXPECT_EQ(rows.text(QStringLiteral("Diagnosis")), QStringLiteral("CHILDREN'S PNEUMONIA"));
+        EXPECT_EQ((QStringList{rows.text(QStringLiteral("Idnum")), rows.text(QStringLiteral("HospNum")), rows.text(QStringLiteral("UserID")),
+                               rows.text(QStringLiteral("StationID")), rows.text(QStringLiteral("STATUS"))}),
+                  (QStringList{kIdNum, kHospNum, QStringLiteral("10231"), QStringLiteral("3MW"), QStringLiteral("P")}));
+    }
+}
+
+// The list's buttons follow the status of the row clicked, and every reload
+// (a revocation, Refresh) leaves both disabled, so that a second Revoke
+// cannot reach the row that took the first one's place. A revoked referral
+// is logged with its number and comes back light orange.
+TEST_F(MSSReferralTest, ListButtonsFollowTheChosenRowAndEveryReloadDisablesThem)
+{
+    openList([&](frmListMSSReferrals &list) {
+        ui::FlexGrid &grid = *list.mshReferrals;
+        ASSERT_EQ(grid.Rows(), 5);
+        EXPECT_EQ(buttons(list), QStringLiteral("00")) << "opened";
+        const char *const expected[] = {"01", "10", "00", "10"}; // pending, cash-basis, disapproved, include to bill
+        for (int row = 1; row <= 4; ++row) {
+            click(grid, row);
+            EXPECT_EQ(buttons(list), QString::fromLatin1(expected[row - 1])) << "row " << row;
+        }
+        EXPECT_EQ(grid.CellBackColor(2, 3), QColor(192, 192, 255));
+        click(grid, 4);
+        list.cmdPending[3]->click();
+        EXPECT_EQ(buttons(list), QStringLiteral("00")) << "after Refresh";
+
+        click(grid, 1);
+        list.cmdPending[1]->click();
+        EXPECT_EQ(buttons(list), QStringLiteral("00")) << "after a revocation";
+        EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("REVOKED"));
+        EXPECT_EQ(grid.CellBackColor(1, 3), QColor(255, 192, 128));
+        list.cmdPending[1]->click();
+    });
+    EXPECT_EQ(validations, 1) << "the second Revoke had no referral to act on";
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMSSReferral"), QStringLiteral("STATUS = 'R'")), 1);
+    const db::Recordset log = db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'Revoke MSS Referral'"));
+    ASSERT_EQ(log.recordCount(), 1);
+    EXPECT_EQ(log.text(QStringLiteral("Idnum")), QStringLiteral("00000104"));
+    EXPECT_EQ(log.text(QStringLiteral("UserID")), QStringLiteral("10231"));
+}
+
+// A double-click shows the stored referral read-only, with its ticks and
+// others text and the diagnosis of the admission.
+TEST_F(MSSReferralTest, ADoubleClickShowsTheStoredReferralReadOnly)
+{
+    openList([&](frmListMSSReferrals &list) {
+        ui::FlexGrid &grid = *list.mshReferrals;
+        script.onModal(QStringLiteral("frmMSSReferral"), [&](QDialog &form) {
+            auto &view = static_cast<frmMSSReferral &>(form);
+            EXPECT_FALSE(view.cmdSave->isVisible());
+            EXPECT_FALSE(view.fraPatInfo->isEnabled());
+            EXPECT_EQ(view.ReferralNo, QStringLiteral("00000103"));
+            EXPECT_EQ(view.lblPatInfo[9]->text(), kIdNum);
+            EXPECT_EQ(view.lblPatInfo[0]->text(), kHospNum);
+            QString ticks;
+            for (const QCheckBox *box : view.reasonBoxes())
+                ticks += box->isChecked() ? u'Y' : u'N';
+            EXPECT_EQ(ticks, QStringLiteral("NYNYN"));
+            EXPECT_EQ(view.txtOthers->text(), QStringLiteral("NO WATCHER"));
+        });
+        click(grid, 2);
+        QTest::mouseDClick(grid.inputWidget(2), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(2, 3));
+    });
+    EXPECT_EQ(validations, 0);
+}
+
+// "&Print" opens the approval of the chosen referral: its seven values reach
+// the report, rendered here to a PDF and read back.
+TEST_F(MSSReferralTest, PrintRendersTheApprovalOfTheChosenReferral)
+{
+    QTemporaryDir dir;
+    QString printed;
+    openList([&](frmListMSSReferrals &list) {
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Referral to Medical Team"));
+            const QString pdf = dir.filePath(QStringLiteral("referral.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            printed = pdfText(pdf);
+        });
+        click(*list.mshReferrals, 2);
+        list.cmdPending[0]->click();
+    });
+    for (const char *expected :
+         {"12/11/2026", "HOSPITAL BILL", "C2", "PEMBERTON, LYDIA CLAIRE", "NO WATCHER", "12/14/2026", "BENNETT, CLAIRE"})
+        EXPECT_TRUE(printed.contains(QLatin1String(expected))) << expected << "\n" << printed.toStdString();
+}
+
+// An empty list: one empty, disabled row, nothing to print or revoke.
+TEST_F(MSSReferralTest, AnEmptyListIsDisabled)
+{
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMSSReferral"));
+    openList([&](frmListMSSReferrals &list) {
+        EXPECT_EQ(list.mshReferrals->Rows(), 2);
+        EXPECT_FALSE(list.mshReferrals->isEnabled());
+        EXPECT_EQ(buttons(list), QStringLiteral("00"));
+    });
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// The station's room status board and its update dialog, at an ordinary
+// hospital (status code table) and at ZORV (housekeeping status): what the
+// dialog offers for a room and what an update stores or refuses.
+
+#include "support/AppFixture.h"
+#include "support/StoredText.h"
+
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStart.h"
+#include "startup/modUserChecks.h"
+#include "station/frmRoomStatus.h"
+#include "station/frmUpdateRoom.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+/// A station "TST" of two rooms: T1 with two beds, both free (status 3, "FOR
+/// CLEANING"; housekeeping "Cleaned"), and T2 with one bed, taken (no status;
+/// housekeeping "Defective"). A validation that answers with `nurse`.
+class RoomStatusTest : public testsupport::AppTest
+{
+protected:
+    RoomStatusTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        modStart::StationID = QStringLiteral("TST");
+        modUserChecks::setUserValidation([this] {
+            ++validations;
+            modStart::ValidatedUserID = nurse;
+        });
+        db.insert(QStringLiteral("BUILD_FILE..tbCoStation"),
+                  QVariantMap{{QStringLiteral("StationID"), QStringLiteral("TST")}, {QStringLiteral("Station"), QStringLiteral("TEST WARD")}});
+        for (const auto &[room, capacity, status] : {std::tuple{"T1", 2, 3}, std::tuple{"T2", 1, 0}})
+            db.insert(QStringLiteral("BUILD_FILE..tbCoRoom"),
+                      QVariantMap{{QStringLiteral("RoomID"), QString::fromLatin1(room)}, {QStringLiteral("StationID"), QStringLiteral("TST")},
+                                  {QStringLiteral("Capacity"), capacity}, {QStringLiteral("RoomStatusID"), status},
+                                  {QStringLiteral("Accomodation"), QStringLiteral("WARD")}, {QStringLiteral("RoomRate"), 900.0}});
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatient"),
+                  QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("T0001")}, {QStringLiteral("HospNum"), QStringLiteral("H0001")},
+                              {QStringLiteral("RoomID"), QStringLiteral("T2")}});
+        db.insert(QStringLiteral("HOUSEKEEPING..tbHouseKeeping"),
+                  QList<QVariantMap>{{{QStringLiteral("RoomID"), QStringLiteral("T1")}, {QStringLiteral("Status"), QStringLiteral("1")}},
+                                     {{QStringLiteral("RoomID"), QStringLiteral("T2")}, {QStringLiteral("Status"), QStringLiteral("2")}}});
+    }
+
+    ~RoomStatusTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modUserChecks::setUserValidation({});
+    }
+
+    /// Opens the board and, on the row of `room`, the update dialog by a
+    /// double-click, handing the dialog to `act`.
+    void openRoom(int row, const std::function<void(frmUpdateRoom &)> &act,
+                  const std::function<void(frmRoomStatus &)> &afterwards = {}, int boxesOnOpening = 0)
+    {
+        script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &form) {
+            auto &board = static_cast<frmRoomStatus &>(form);
+            ui::FlexGrid &grid = *board.mshFlexRooms;
+            script.onModal(QStringLiteral("frmUpdateRoom"), [&](QDialog &dialog) { act(static_cast<frmUpdateRoom &>(dialog)); });
+            for (int i = 0; i < boxesOnOpening; ++i)
+                script.answer(ui::vbOK);
+            QWidget *target = grid.inputWidget(row);
+            const QPoint point = grid.cellPoint(row, 2);
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, point);
+            QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, point);
+            if (afterwards)
+                afterwards(board);
+        });
+        ui::showModal(ui::form<frmRoomStatus>());
+    }
+
+    /// The hospital code, as the settings and the database's room list read it.
+    void hospital(const QString &code)
+    {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = ?"), {code});
+        modStart::ClientName = code;
+    }
+
+    QString stored(const QString &room)
+    {
+        if (modStart::ClientName == QLatin1String("ZORV")) {
+            const db::Recordset row = db.rows(QStringLiteral("HOUSEKEEPING..tbHouseKeeping"), QStringLiteral("RoomID = ?"), {room});
+            return QStringLiteral("'%1' %2").arg(row.text(QStringLiteral("Status")), row.text(QStringLiteral("UpdateBy")));
+        }
+        return db.rows(QStringLiteral("BUILD_FILE..tbCoRoom"), QStringLiteral("RoomID = ?"), {room}).text(QStringLiteral("RoomStatusID"));
+    }
+
+    ui::DialogScript script;
+    QString nurse = QStringLiteral("10231");
+    int validations = 0;
+};
+
+// The dialog's state for a room and what its update does, at both kinds of
+// hospital: a room without free beds is locked but at ZORV; a blank or
+// unknown status is refused; otherwise the chosen status is stored.
+TEST_F(RoomStatusTest, UpdateDialogOffersAndStoresTheChosenStatus)
+{
+    struct Case
+    {
+        const char *name;
+        bool zorv;
+        int row;             // 1 = T1 (two free beds), 2 = T2 (none)
+        const char *shown;   // the status the dialog opens with
+        bool open;           // Update and the list enabled
+        const char *choose;  // typed into the status box; nullptr: leave as it is
+        const char *stored;  // after: the stored value ("" unchanged)
+        bool refused;
+    };
+    const Case cases[] = {
+        {"code chosen", false, 1, "FOR CLEANING", true, "UNDER REPAIR", "4", false},
+        {"code kept", false, 1, "FOR CLEANING", true, nullptr, "3", false},
+        {"code none", false, 1, "FOR CLEANING", true, "", "3", true},
+        {"code unknown", false, 1, "FOR CLEANING", true, "BROKEN", "3", true},
+        {"code full room", false, 2, "", false, nullptr, "0", false},
+        {"housekeeping full room", true, 2, "Defective", true, "Closed", "'0' 10231", false},
+        {"housekeeping for cleaning", true, 1, "Cleaned", true, "For Cleaning", "'' 10231", false},
+        {"housekeeping blank", true, 1, "Cleaned", true, "", "'1' ", true},
+        {"housekeeping unknown", true, 1, "Cleaned", true, "DIRTY", "'1' ", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hospital(c.zorv ? QStringLiteral("ZORV") : QStringLiteral("DEMO"));
+        script.clearShown();
+        bool updated = false;
+        openRoom(c.row, [&](frmUpdateRoom &dialog) {
+            EXPECT_EQ(dialog.lblDescription[0]->text(), c.row == 1 ? QStringLiteral("T1 ") : QStringLiteral("T2 "));
+            EXPECT_EQ(dialog.lblDescription[1]->text(), c.zorv ? QStringLiteral("TST ") : QStringLiteral("TEST WARD "));
+            EXPECT_EQ(dialog.lblDescription[3]->text(), c.row == 1 ? QStringLiteral("2 ") : QStringLiteral("0 "));
+            EXPECT_EQ(dialog.cboStatus->currentText(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(dialog.cmdOption->isEnabled(), c.open);
+            EXPECT_EQ(dialog.cboStatus->isEnabled(), c.open);
+            if (!c.open)
+                return;
+            if (c.choose)
+                dialog.cboStatus->setEditText(QString::fromLatin1(c.choose));
+            script.answer(ui::vbOK);
+            dialog.cmdOption->click();
+            updated = !dialog.isVisible();
+        });
+        if (c.open) {
+            EXPECT_EQ(script.messages(), QStringList{c.refused ? QStringLiteral("Please select room status.")
+                                                               : QStringLiteral("Room status successfully updated.")});
+            EXPECT_EQ(updated, !c.refused);
+        }
+        EXPECT_EQ(stored(c.row == 1 ? QStringLiteral("T1") : QStringLiteral("T2")), QString::fromLatin1(c.stored));
+        ui::Forms::unloadAll();
+        // Put the rooms back for the next case.
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = CASE RoomID WHEN 'T1' THEN 3 ELSE 0 END WHERE StationID = 'TST'"));
+        db.exec(QStringLiteral("UPDATE HOUSEKEEPING..tbHouseKeeping SET Status = CASE RoomID WHEN 'T1' THEN '1' ELSE '2' END, UpdateBy = NULL"));
+    }
+}
+
+// The board reloads after the dialog closes, also without an update, and
+// shows the stored status; a station without rooms keeps its layout's
+// headings with a disabled grid.
+TEST_F(RoomStatusTest, BoardReloadsAfterTheDialogAndKeepsItsLayoutEmpty)
+{
+    hospital(QStringLiteral("ZORV"));
+    QString statusAfter;
+    openRoom(1, [&](frmUpdateRoom &dialog) {
+        db.exec(QStringLiteral("UPDATE HOUSEKEEPING..tbHouseKeeping SET Status = '0' WHERE RoomID = 'T1'"));
+        dialog.cmdClose->click();
+    }, [&](frmRoomStatus &board) { statusAfter = board.mshFlexRooms->TextMatrix(1, 2); });
+    EXPECT_EQ(statusAfter, QStringLiteral("Closed")) << "another station's change shows after the dialog";
+
+    for (const bool zorv : {false, true}) {
+        hospital(zorv ? QStringLiteral("ZORV") : QStringLiteral("DEMO"));
+        modStart::StationID = QStringLiteral("NONE");
+        script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &form) {
+            auto &board = static_cast<frmRoomStatus &>(form);
+            EXPECT_FALSE(board.mshFlexRooms->isEnabled());
+            EXPECT_EQ(board.mshFlexRooms->Rows(), 2);
+            EXPECT_EQ(board.mshFlexRooms->Cols(), zorv ? 8 : 11);
+            EXPECT_EQ(board.mshFlexRooms->TextMatrix(0, zorv ? 1 : 2), QStringLiteral("Room #"));
+        });
+        ui::showModal(ui::form<frmRoomStatus>());
+        ui::Forms::unloadAll();
+    }
+}
+
+// Status n sits at list position n - 1; a number that skips ahead ends the
+// filling with an error report, keeping the statuses before it.
+TEST_F(RoomStatusTest, AStatusNumberThatSkipsAheadEndsTheList)
+{
+    hospital(QStringLiteral("DEMO"));
+    db.exec(QStringLiteral("DELETE FROM BUILD_FILE..tbcoRoomStatus WHERE StatusID = 2"));
+    openRoom(1, [&](frmUpdateRoom &dialog) {
+        EXPECT_EQ(dialog.cboStatus->count(), 1);
+        EXPECT_EQ(dialog.cboStatus->itemText(0), QStringLiteral("AVAILABLE"));
+    }, {}, 1);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages().first().contains(QLatin1String("not numbered 1, 2, 3"))) << script.messages().first().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,398 @@
+// The room-transfer notification lists: the receiving station confirms or
+// revokes what other stations sent (with the time of the move at hospital
+// ZORV), the sending station revokes its own; what the nurse sees at each
+// step and what lands in the notification and the admission.
+
+#include "support/AppFixture.h"
+#include "support/ServerClock.h"
+#include "support/StoredText.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStart.h"
+#include "startup/modUserChecks.h"
+#include "station/frmNotificationOfRoomTransfer.h"
+#include "station/frmProcessNotification.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kIncoming = QStringLiteral("2610548"); // VANCE, 404 of 4SW to 309 of 3MW
+const QString kOutgoing = QStringLiteral("2610541"); // KENDRICK, 311 of 3MW to 411 of 4SW
+const QString kAdmRoomTransfer = QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer");
+
+struct RoomTransferClock
+{
+    RoomTransferClock() { clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }
+    ServerClock clock;
+};
+
+/// The medical ward (3MW) of the demo hospital at 10:00 on 12/12/2026, with
+/// one notification coming from the surgical ward and one sent to it, a
+/// validation that answers with `nurse` (empty: abandoned) and a script for
+/// every box.
+class RoomTransferNoticesTest : protected RoomTransferClock, public testsupport::AppTest
+{
+protected:
+    RoomTransferNoticesTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    {
+        modStart::StationID = QStringLiteral("3MW");
+        modStart::LoadHospitalSettings();
+        modUserChecks::setUserValidation([this] {
+            ++validations;
+            modStart::ValidatedUserID = nurse;
+        });
+        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbRoom_Transfer_Communication"));
+        // An apostrophe in a name reaches the messages whole.
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'O''BRIEN' WHERE HospNum = '00174915'"));
+        notify(kIncoming, QStringLiteral("00313441"), QStringLiteral("404"), QStringLiteral("309"), QStringLiteral("4SW"),
+               QStringLiteral("3MW"));
+        notify(kOutgoing, QStringLiteral("00174915"), QStringLiteral("311"), QStringLiteral("411"), QStringLiteral("3MW"),
+               QStringLiteral("4SW"));
+    }
+
+    ~RoomTransferNoticesTest() override
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modUserChecks::setUserValidation({});
+        db::unregisterStandInProcedure(kAdmRoomTransfer);
+    }
+
+    void notify(const QString &idNum, const QString &hospNum, const QString &from, const QString &to,
+                const QString &fromStation, const QString &toStation)
+    {
+        db.insert(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
+                  QVariantMap{{QStringLiteral("IDNum"), idNum}, {QStringLiteral("HospNum"), hospNum},
+                              {QStringLiteral("OriginalRoomID"), from}, {QStringLiteral("DestinationRoomID"), to},
+                              {QStringLiteral("TransDate"), QStringLiteral("2026-12-12 09:10:00")},
+                              {QStringLiteral("UserID"), QStringLiteral("ADM0031")},
+                              {QStringLiteral("StationID"), fromStation},
+                              {QStringLiteral("DestinationStationID"), toStation}});
+    }
+
+    /// The notification's status and who settled it: "C 10231", "R 10231", " ".
+    QString settled(const QString &idNum)
+    {
+        const db::Recordset row =
+            db.rows(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"), QStringLiteral("IDNum = ?"), {idNum});
+        return row.text(QStringLiteral("RecordStatus")) + u' ' + row.text(QStringLiteral("ConfirmedBy"));
+    }
+
+    QString room(const QString &idNum)
+    {
+        return db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {idNum})
+            .text(QStringLiteral("RoomID"));
+    }
+
+    /// Shows the list modally with `showType` and lets `act` work on it.
+    void openList(qint16 showType, const std::function<void(frmProcessNotification &)> &act)
+    {
+        script.onModal(QStringLiteral("frmProcessNotification"),
+                       [&](QDialog &form) { act(static_cast<frmProcessNotification &>(form)); });
+        frmProcessNotification &list = ui::form<frmProcessNotification>();
+        list.setShowType(showType);
+        ui::showModal(list);
+    }
+
+    void openPending(const std::function<void(frmNotificationOfRoomTransfer &)> &act)
+    {
+        script.onModal(QStringLiteral("frmNotificationOfRoomTransfer"),
+                       [&](QDialog &form) { act(static_cast<frmNotificationOfRoomTransfer &>(form)); });
+        ui::showModal(ui::form<frmNotificationOfRoomTransfer>());
+    }
+
+    /// A real click of the nurse on a cell of the grid.
+    static void clickRow(ui::FlexGrid &grid, int row)
+    {
+        QTest::mouseClick(grid.inputWidget(row), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 1));
+    }
+
+    /// Revoke, Confirm, the panel and its boxes: "R1 C0 panel VANCE|00313441|...".
+    static QString state(const frmProcessNotification &list)
+    {
+        QStringList boxes;
+        for (const QLineEdit *box : list.txtInfo)
+            boxes << box->text();
+        return QStringLiteral("R%1 C%2 %3 %4")
+            .arg(int(list.cmdOption[0]->isEnabled()))
+            .arg(int(list.cmdConfirm->isEnabled()))
+            .arg(list.pctDetails->isVisible() ? QStringLiteral("panel") : QStringLiteral("-"))
+            .arg(boxes.join(u'|'));
+    }
+
+    /// Sets the time of the move on the panel's picker.
+    static void pickTime(frmProcessNotification &list, const QTime &time)
+    {
+        list.dtpTime->setValue(QDateTime(list.dtpTime->Value().date(), time));
+    }
+
+    ui::DialogScript script;
+    QString nurse = QStringLiteral("10231");
+    int validations = 0;
+};
+
+const QString kVanceBoxes = QStringLiteral("VANCE, ADELINE FAYE|00313441|2610548|404|4SW|309|3MW");
+const QString kEmptyBoxes = QStringLiteral("||||||");
+
+// The buttons and the panel at each step of the Part's table, in both modes.
+TEST_F(RoomTransferNoticesTest, ButtonsAndPanelFollowEachStep)
+{
+    openList(1, [&](frmProcessNotification &list) {
+        EXPECT_EQ(state(list), QStringLiteral("R0 C0 - ") + kEmptyBoxes) << "loaded";
+        EXPECT_EQ(list.mshflexnotification->TextMatrix(1, 3), kIncoming);
+        EXPECT_EQ(list.mshflexnotification->ColWidth(11), 1);
+        clickRow(*list.mshflexnotification, 1);
+        EXPECT_EQ(state(list), QStringLiteral("R1 C1 - ") + kVanceBoxes) << "row clicked";
+        list.cmdConfirm->click();
+        EXPECT_EQ(state(list), QStringLiteral("R0 C0 panel ") + kVanceBoxes) << "confirm pressed";
+        list.cmdSave[1]->click();
+        EXPECT_EQ(state(list), QStringLiteral("R0 C0 - ") + kEmptyBoxes) << "cancel pressed";
+        clickRow(*list.mshflexnotification, 1);
+        list.cmdConfirm->click();
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        list.cmdSave[0]->click();
+        EXPECT_FALSE(list.isVisible()) << "a confirmation closes the list";
+    });
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Are you sure you want to confirm this transfer?"),
+                                              QStringLiteral("Patient successfully transfered to 309")}));
+    EXPECT_EQ(settled(kIncoming), QStringLiteral("C 10231"));
+    EXPECT_EQ(room(kIncoming), QStringLiteral("404")) << "the admitting office moves the patient elsewhere";
+
+    openList(2, [&](frmProcessNotification &list) {
+        EXPECT_EQ(list.mshflexnotification->TextMatrix(1, 3), kOutgoing);
+        clickRow(*list.mshflexnotification, 1);
+        EXPECT_EQ(state(list), QStringLiteral("R1 C0 - ") + kEmptyBoxes) << "row clicked, mode 2";
+    });
+}
+
+// The mode decides the caption and what the station procedure is asked for;
+// ShowType left at 0 lists the transfers sent to other stations. A station
+// without notifications gets a disabled grid under the same caption.
+TEST_F(RoomTransferNoticesTest, ShowTypeChoosesCaptionAndRows)
+{
+    struct Case
+    {
+        qint16 showType;
+        const char *station;
+        const char *caption;
+        const char *firstAdmission; // "" when the list is empty
+    };
+    const Case cases[] = {
+        {1, "3MW", "List of Pending Request of Notifications for Room Transfer ( From Other Stations )", "2610548"},
+        {2, "3MW", "List of Notifications for Room Transfer to Other Stations", "2610541"},
+        {0, "3MW", "List of Notifications for Room Transfer to Other Stations", "2610541"},
+        {7, "4SW", "List of Notifications for Room Transfer to Other Stations", "2610548"},
+        {1, "5PW", "List of Pending Request of Notifications for Room Transfer ( From Other Stations )", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.showType) + c.station);
+        modStart::StationID = QString::fromLatin1(c.station);
+        openList(c.showType, [&](frmProcessNotification &list) {
+            EXPECT_EQ(list.windowTitle(), QString::fromLatin1(c.caption));
+            EXPECT_EQ(list.mshflexnotification->Rows(), 2);
+            EXPECT_EQ(list.mshflexnotification->TextMatrix(1, 3), QString::fromLatin1(c.firstAdmission));
+            EXPECT_EQ(list.mshflexnotification->isEnabled(), *c.firstAdmission != '\0');
+            EXPECT_EQ(list.mshflexnotification->TextMatrix(0, 1).trimmed(), QStringLiteral("Patient Name"));
+        });
+        ui::unload<frmProcessNotification>();
+    }
+}
+
+// At ZORV the nurse is told to check the time; a time not later than the
+// admission's last transfer is refused and nothing is written, the panel
+// staying open; otherwise the notification is confirmed and the admission
+// moved at the server's date and the picked time.
+TEST_F(RoomTransferNoticesTest, ZorvTransferTimeMustFollowTheLastTransfer)
+{
+    struct Case
+    {
+        const char *name;
+        const char *previous; // "" for none
+        bool refused;
+    };
+    const Case cases[] = {
+        {"earlier", "2026-12-12 09:29:59", false},
+        {"equal", "2026-12-12 09:30:00", true},
+        {"later", "2026-12-12 09:30:01", true},
+        {"none", "", false},
+    };
+    modStart::ClientName = QStringLiteral("ZORV");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, ConfirmedBy = NULL"));
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '404', RoomRate = 2200 WHERE IDNum = ?"), {kIncoming});
+        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbAdmRoomTransfer"));
+        if (*c.previous)
+            db.insert(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"),
+                      QVariantMap{{QStringLiteral("IDNum"), kIncoming}, {QStringLiteral("TransferDate"), QString::fromLatin1(c.previous)},
+                                  {QStringLiteral("RoomID"), QStringLiteral("404")}});
+        script.clearShown();
+        bool openAfter = false;
+        QString after;
+        openList(1, [&](frmProcessNotification &list) {
+            clickRow(*list.mshflexnotification, 1);
+            list.cmdConfirm->click();
+            pickTime(list, QTime(9, 30));
+            script.answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbOK);
+            list.cmdSave[0]->click();
+            openAfter = list.isVisible();
+            after = state(list);
+            EXPECT_TRUE(list.dtpTime->isEnabled());
+        });
+        EXPECT_EQ(script.messages().first(), QStringLiteral("Please verify that the transfer time entered is correct. "
+                                                            "This is required for accurate patient's billing."));
+        if (c.refused) {
+            EXPECT_TRUE(openAfter);
+            EXPECT_EQ(after, QStringLiteral("R0 C0 panel ") + kVanceBoxes);
+            EXPECT_EQ(script.messages().last(),
+                      QStringLiteral("Invalid transfer time. Records indicate that this patient has previous room transfer at ") +
+                          QLocale::c().toString(QDateTime::fromString(QString::fromLatin1(c.previous), QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                                QStringLiteral("MM/dd/yyyy hh:mm:ss AP")));
+            EXPECT_EQ(script.shown().last().icon, ui::vbCritical);
+            EXPECT_EQ(settled(kIncoming), QStringLiteral(" "));
+            EXPECT_EQ(room(kIncoming), QStringLiteral("404"));
+        } else {
+            EXPECT_FALSE(openAfter);
+            EXPECT_EQ(script.messages().last(), QStringLiteral("Patient successfully transfered to 309"));
+            EXPECT_EQ(settled(kIncoming), QStringLiteral("C 10231"));
+            EXPECT_EQ(room(kIncoming), QStringLiteral("309"));
+            const db::Recordset moved = db.rows(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"),
+                                                QStringLiteral("IDNum = ? AND RoomID = '309'"), {kIncoming});
+            ASSERT_EQ(moved.recordCount(), 1);
+            EXPECT_EQ(testsupport::storedText(moved.field(QStringLiteral("TransferDate"))), QStringLiteral("2026-12-12 09:30:00"));
+            EXPECT_EQ(moved.text(QStringLiteral("UserID")), QStringLiteral("10231"));
+            // No rate sent: the admission pays the new room's own.
+            EXPECT_TRUE(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {kIncoming})
+                            .field(QStringLiteral("RoomRate")).isNull());
+        }
+    }
+}
+
+// The ZORV confirmation and the admission's move are one: when the move
+// fails the notification stays pending, the patient in the old room, and the
+// panel open for another try.
+TEST_F(RoomTransferNoticesTest, AZorvConfirmationWhoseMoveFailsLeavesBothRowsUnchanged)
+{
+    modStart::ClientName = QStringLiteral("ZORV");
+    db::registerStandInProcedure(
+        kAdmRoomTransfer,
+        [](db::Connection &, const QVariantList &) -> db::Recordset {
+            throw db::DbError(QStringLiteral("Lock request time out period exceeded."), QStringLiteral("EXEC"));
+        },
+        7);
+    openList(1, [&](frmProcessNotification &list) {
+        clickRow(*list.mshflexnotification, 1);
+        list.cmdConfirm->click();
+        pickTime(list, QTime(9, 45));
+        script.answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbOK);
+        list.cmdSave[0]->click();
+        EXPECT_TRUE(list.isVisible());
+        EXPECT_TRUE(list.pctDetails->isVisible());
+    });
+    EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("Lock request time out period exceeded.")))
+        << script.messages().last().toStdString();
+    EXPECT_EQ(settled(kIncoming), QStringLiteral(" "));
+    EXPECT_EQ(room(kIncoming), QStringLiteral("404"));
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kIncoming}), 0);
+}
+
+// Revoking from either list: the validation and the question in each list's
+// order, the procedure of the hospital, the message, and the reload.
+TEST_F(RoomTransferNoticesTest, RevokeSettlesTheChosenRowAndReloads)
+{
+    struct Case
+    {
+        const char *name;
+        bool zorv;
+        bool pendingList; // frmNotificationOfRoomTransfer
+    };
+    const Case cases[] = {
+        {"other hospitals", false, false},
+        {"ZORV", true, false},
+        {"ZORV pending list", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, ConfirmedBy = NULL"));
+        modStart::ClientName = c.zorv ? QStringLiteral("ZORV") : QStringLiteral("DEMO");
+        script.clearShown();
+        validations = 0;
+        int rowsAfter = -1;
+        bool revokeAfter = true;
+        const auto act = [&](ui::FlexGrid &grid, QPushButton &revoke) {
+            EXPECT_EQ(grid.TextMatrix(1, 3), kOutgoing);
+            EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("O'BRIEN, SYLVIA NORA"));
+            clickRow(grid, 1);
+            script.answer(ui::vbYes);
+            if (!c.pendingList)
+                script.answer(ui::vbOK);
+            revoke.click();
+            rowsAfter = grid.isEnabled() ? grid.Rows() - 1 : 0;
+            revokeAfter = revoke.isEnabled();
+        };
+        if (c.pendingList)
+            openPending([&](frmNotificationOfRoomTransfer &list) { act(*list.mshflexnotification, *list.cmdOption[0]); });
+        else
+            openList(2, [&](frmProcessNotification &list) { act(*list.mshflexnotification, *list.cmdOption[0]); });
+        ui::Forms::unloadAll();
+        EXPECT_EQ(validations, 1);
+        EXPECT_EQ(settled(kOutgoing), QStringLiteral("R 10231"));
+        EXPECT_EQ(settled(kIncoming), QStringLiteral(" "));
+        EXPECT_EQ(rowsAfter, 0) << "reloaded without the revoked row";
+        EXPECT_FALSE(revokeAfter);
+        const QStringList told = c.pendingList ? QStringList{QStringLiteral("Are you sure you want to revoke this notification?")}
+                                               : QStringList{QStringLiteral("Are you sure you want to revoke this notification?"),
+                                                             QStringLiteral("Successfully revoked the room transfer of O'BRIEN, SYLVIA NORA")};
+        EXPECT_EQ(script.messages(), told);
+    }
+}
+
+// An abandoned validation writes nothing. The confirmation's panel stays
+// open; a revocation in frmProcessNotification leaves the list as it was
+// (no reload: Revoke stays enabled), while frmNotificationOfRoomTransfer
+// reloads after its question whatever the answers.
+TEST_F(RoomTransferNoticesTest, AbandonedValidationWritesNothing)
+{
+    nurse.clear();
+    modStart::ClientName = QStringLiteral("ZORV");
+    openList(1, [&](frmProcessNotification &list) {
+        clickRow(*list.mshflexnotification, 1);
+        list.cmdConfirm->click();
+        list.cmdSave[0]->click();
+        EXPECT_EQ(state(list), QStringLiteral("R0 C0 panel ") + kVanceBoxes);
+        list.cmdSave[1]->click();
+        clickRow(*list.mshflexnotification, 1);
+        list.cmdOption[0]->click();
+        EXPECT_EQ(state(list), QStringLiteral("R1 C1 - ") + kVanceBoxes) << "not reloaded";
+    });
+    EXPECT_EQ(validations, 2);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+
+    for (const int answer : {ui::vbYes, ui::vbNo}) {
+        openPending([&](frmNotificationOfRoomTransfer &list) {
+            clickRow(*list.mshflexnotification, 1);
+            EXPECT_TRUE(list.cmdOption[0]->isEnabled());
+            script.answer(answer);
+            list.cmdOption[0]->click();
+            EXPECT_FALSE(list.cmdOption[0]->isEnabled()) << "reloaded";
+            EXPECT_EQ(list.mshflexnotification->TextMatrix(1, 3), kOutgoing);
+        });
+    }
+    EXPECT_EQ(validations, 3) << "No asks for no validation";
+    EXPECT_EQ(settled(kIncoming), QStringLiteral(" "));
+    EXPECT_EQ(settled(kOutgoing), QStringLiteral(" "));
+}
+
+} // namespace
