@@ -580,6 +580,8 @@ TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
     EXPECT_FALSE(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610452'"))
                      .field(QStringLiteral("DcrDate"))
                      .isNull());
+}
+
 /// The medical ward confirms VANCE's move from the surgical ward from its
 /// blinking room-transfer button; at ZORV the confirmation moves her too.
 class RoomTransferDemoReach : public DemoReach
