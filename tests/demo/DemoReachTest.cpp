@@ -36,6 +36,8 @@
 #include "startup/clsParameters.h"
 #include "startup/frmAccessCode.h"
 #include "startup/frmNurseMenu.h"
+#include "startup/frmUser.h"
+#include "startup/NurseUserSearchForm.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -414,16 +416,31 @@ TEST_F(DemoReach, TheChargeNurseChangesAStationSwitchOnTheControlPanel)
     EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
 }
 
-TEST_F(DemoReach, TheChargeNursePrintsTheDietChangesOfTheDay)
+TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)
 {
     QString printed;
     workAsChargeNurse([&](frmPatientList &window) {
         script.onModal(QStringLiteral("frmUserLogs"), [&](QDialog &form) {
             auto &logs = static_cast<frmUserLogs &>(form);
-            logs.cboTransactions->setCurrentIndex(logs.cboTransactions->findText(QStringLiteral("Change Diet")));
-            // The demo's log is of the last hour, which began yesterday
-            // shortly after midnight.
-            logs.dtpStartDate->setValue(logs.dtpStartDate->Value().date().addDays(-1));
+            logs.Option1[1]->click();
+            script.onModal(QStringLiteral("frmUser"), [](QDialog &dialog) {
+                auto &users = static_cast<frmUser &>(dialog);
+                users.txtEmployeeID->setText(QStringLiteral("10019"));
+                QTest::keyClick(users.txtEmployeeID, Qt::Key_Return);
+                for (int r = 1; r < users.grdUsers->Rows(); ++r) {
+                    if (users.grdUsers->TextMatrix(r, 1).contains(QLatin1String("10019"))
+                        || users.grdUsers->TextMatrix(r, 2).contains(QLatin1String("BENNETT"))) {
+                        users.grdUsers->setRow(r);
+                        users.grdUsers_DblClick();
+                        return;
+                    }
+                }
+                ADD_FAILURE() << "the charge nurse is not listed";
+                dialog.close();
+            });
+            logs.cmdSearch->click();
+            // Her login may have been yesterday, shortly before midnight.
+            logs.dtpStartUser->setValue(logs.dtpStartUser->Value().date().addDays(-1));
             script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
                 const QString pdf = dir.filePath(QStringLiteral("logs.pdf"));
                 report::writePdf(*modStart::Report, pdf);
@@ -432,14 +449,13 @@ TEST_F(DemoReach, TheChargeNursePrintsTheDietChangesOfTheDay)
                 text.waitForFinished(30000);
                 printed = QString::fromUtf8(text.readAllStandardOutput());
             });
-            logs.lblSearch->click();
+            logs.lblViewUser->click();
             logs.lblClose->click();
         });
         window.mnuLogs->trigger();
     });
-    EXPECT_TRUE(printed.contains(QLatin1String("NEWDIET:SOFT DIET"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QLatin1String("ABERNATHY"))) << printed.toStdString();
-    EXPECT_FALSE(printed.contains(QLatin1String("UPDATE PRECAUTION"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLatin1String("Log In: Version:"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLatin1String("BENNETT"))) << printed.toStdString();
 }
 
 TEST_F(DemoReach, APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne)

@@ -404,14 +404,6 @@ INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", 
     ('LR', '3MW', '2610471', '00344079', 'LB26120040', 'SERUM AMYLASE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-30 minutes'), NULL, NULL),
     ('LR', '3MW', '2610430', '00253645', 'LB26120039', 'CREATININE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-50 minutes'), NULL, NULL),
     ('LR', '3MW', '2610452', '00194478', 'LB26120033', 'SERUM ELECTROLYTES', '2026-12-11 15:10:00', '10231', '2026-12-11 15:30:00');
-
--- The station log of the last hour: ABERNATHY's diet changed and a precaution
--- tagged by the medical ward's nurse, DRUMMOND's height and weight by the
--- surgical ward's (what "User Logs" prints by kind or by nurse).
-INSERT INTO "STATION.tbStationLogs" ("Idnum", "Transdate", "Remarks", "UserID", "Hostname", "StationID") VALUES
-    ('2610486', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-55 minutes'), 'OLDDIET:DAT OLDREMARKS: NEWDIET:SOFT DIET NEWREMARKS:LOW SALT', '10231', 'WARD3-PC1', '3MW'),
-    ('2610486', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-40 minutes'), 'UPDATE PRECAUTION: 2', '10231', 'WARD3-PC1', '3MW'),
-    ('2610439', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-35 minutes'), 'OLDH:175 OLDW:82 NEWH:175 NEWW:80', '10457', 'WARD4-PC2', '4SW');
 -- ---- The saved case-rate order of 2610554: the specific description the nurse
 -- chose for its pneumonia, tagged second case rate with a cholecystectomy that is
 -- no longer posted (the order shows the pneumonia untagged).
