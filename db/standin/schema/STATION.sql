@@ -642,6 +642,43 @@ CREATE TABLE "STATION.tbNurseShifts" (
     "Status" TEXT COLLATE NOCASE DEFAULT '1'
 );
 
+-- The nurse's pre-operative checklist and the pre-anesthetic evaluation, one
+-- row per admission each, written by STATION..Nurse_SavePreOp and
+-- STATION..Nurse_PreAnes. Repeated boxes and yes/no buttons are packed lists
+-- (":;" before every element).
+CREATE TABLE "STATION.tbNursePreOp" (
+    "IDNum"            TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Surgeon"          TEXT COLLATE NOCASE,
+    "Anesthesiologist" TEXT COLLATE NOCASE,
+    "TimeSched"        TEXT COLLATE NOCASE,
+    "DateSched"        TEXT COLLATE NOCASE,
+    "Operation"        TEXT COLLATE NOCASE,
+    "Spiritual"        TEXT COLLATE NOCASE,
+    "ByWhom"           TEXT COLLATE NOCASE,
+    "YesNo"            TEXT COLLATE NOCASE,
+    "Remarks"          TEXT COLLATE NOCASE,
+    "Medicine"         TEXT COLLATE NOCASE,
+    "Dose"             TEXT COLLATE NOCASE,
+    "Time"             TEXT COLLATE NOCASE,
+    "Signs"            TEXT COLLATE NOCASE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "Transdate"        DATETIME COLLATE TSDATE
+);
+CREATE TABLE "STATION.tbNursePreAnesthetic" (
+    "IDNum"            TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Surgeon"          TEXT COLLATE NOCASE,
+    "Anesthesiologist" TEXT COLLATE NOCASE,
+    "TimeSched"        TEXT COLLATE NOCASE,
+    "DateSched"        TEXT COLLATE NOCASE,
+    "Operation"        TEXT COLLATE NOCASE,
+    "PreOperative"     TEXT COLLATE NOCASE,
+    "YesNo"            TEXT COLLATE NOCASE,
+    "Remarks"          TEXT COLLATE NOCASE,
+    "OtherBoxes"       TEXT COLLATE NOCASE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "Transdate"        DATETIME COLLATE TSDATE
+);
+
 -- Fluid intake and output per admission, date and shift (1 to 3).
 CREATE TABLE "STATION.tbNurseFluid" (
     "IDNum"       TEXT COLLATE NOCASE NOT NULL,
