@@ -385,7 +385,7 @@ TEST_F(JeqDemoReach, APatientWhoseDischargeOrderBillingPrintedIsDischarged)
 /// demo is its own file, built on demand under its own name.
 TEST(DemoHospitals, EachClientsDemoHasItsOwnFileAndAnUnknownOneIsNamed)
 {
-    EXPECT_EQ(db::demoHospitals(), QStringList{QStringLiteral("JEQ")});
+    EXPECT_EQ(db::demoHospitals(), (QStringList{QStringLiteral("JEQ"), QStringLiteral("ZQ")}));
     QTemporaryDir dir;
     const QString store = dir.filePath(QStringLiteral("settings.ini"));
     sys::useSettingsFileForTests(store);
