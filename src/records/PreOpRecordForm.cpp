@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 PreOpRecordForm::PreOpRecordForm(const PreOpRecordKind &kind, const std::vector<PreOpLine> &lines, QWidget *parent)
     : ui::Form(parent), m_kind(kind), m_lines(lines)
 {
@@ -39,8 +41,10 @@ PreOpRecordForm::PreOpRecordForm(const PreOpRecordKind &kind, const std::vector<
     txtPx[2]->setMinimumWidth(240);
     txtOperation = ui::make<QLineEdit>(this, QStringLiteral("txtOperation"));
 
-    for (std::size_t line = 0; line < lines.size(); ++line)
+    for (std::size_t line = 0; line < lines.size(); ++line) {
         txtRemarks.push_back(ui::make<QLineEdit>(this, QStringLiteral("txtRemarks(%1)").arg(line)));
+        txtRemarks.back()->setMinimumWidth(200);
+    }
     optYesNo.resize(std::size_t(kind.buttons), nullptr);
     for (const PreOpLine &line : lines) {
         if (line.yes < 0)
@@ -125,7 +129,9 @@ QGridLayout *PreOpRecordForm::linesGrid(const QString &heading, int first, int l
         // A label shows "&" as itself, not as an access key.
         label->setTextFormat(Qt::PlainText);
         label->setText(QString::fromUtf8(entry.label));
+        // Short labels stay on one line; the long questions wrap.
         label->setWordWrap(true);
+        label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(label->text()) + 4, 330));
         grid->addWidget(label, row, 0);
         if (entry.yes >= 0) {
             grid->addWidget(optYesNo[std::size_t(entry.yes)], row, 1, Qt::AlignHCenter);

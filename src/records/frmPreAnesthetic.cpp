@@ -91,11 +91,13 @@ frmPreAnesthetic::frmPreAnesthetic(QWidget *parent)
     const auto under = [&](int line, std::initializer_list<ui::layout::Item> items) {
         right->addLayout(ui::layout::Row(items).build(), gridRow(line) + 1, 0, 1, 4);
     };
+    using ui::layout::Space;
     using ui::layout::st;
-    under(31, {"Current: years", txtSmall[1], "sticks/day", txtSmall[2], "Previous: years", txtSmall[3],
+    const Space gap{12};
+    under(31, {"Current: years", txtSmall[1], gap, "sticks/day", txtSmall[2], gap, "Previous: years", txtSmall[3], gap,
                "sticks/day", txtSmall[4], st});
-    under(32, {"Current: years", txtSmall[5], "Previous: years", txtSmall[6], st});
-    under(33, {"Ground level (m)", txtSmall[7], "Stairs (m)", txtSmall[8], st});
+    under(32, {"Current: years", txtSmall[5], gap, "Previous: years", txtSmall[6], st});
+    under(33, {"Ground level (m)", txtSmall[7], gap, "Stairs (m)", txtSmall[8], st});
 
     auto *lblFormNumber = ui::make<QLabel>(this, QStringLiteral("lblFormNumber"), QStringLiteral("ZQ-ANES-001 Rev. 1-11-05-12"));
     using namespace ui::layout;
