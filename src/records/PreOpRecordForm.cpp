@@ -1,20 +1,17 @@
 #include "records/PreOpRecordForm.h"
 
-#include "components/KeyPress.h"
-#include "components/clsCodeSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/KeyHook.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "records/PackedList.h"
-#include "startup/modStartComponents.h"
+#include "records/RecordBoxes.h"
+#include "records/RecordSave.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
-#include "startup/modStartUser.h"
-#include "startup/modUserChecks.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -71,8 +68,8 @@ PreOpRecordForm::PreOpRecordForm(const PreOpRecordKind &kind, const std::vector<
         button->setToolTip(QStringLiteral("Find the doctor by code or name"));
         button->setAutoDefault(false);
     }
-    upperCaseKeys({txtOperation});
-    upperCaseKeys(txtRemarks);
+    RecordBoxes::upperCaseKeys({txtOperation});
+    RecordBoxes::upperCaseKeys(txtRemarks);
     setCancelButton(Command1[0]);
 
     ui::connect(this, &ui::Form::Load, this, &PreOpRecordForm::Form_Load);
@@ -145,16 +142,6 @@ QGridLayout *PreOpRecordForm::linesGrid(const QString &heading, int first, int l
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(3, 2);
     return grid;
-}
-
-void PreOpRecordForm::upperCaseKeys(const std::vector<QLineEdit *> &boxes)
-{
-    for (QLineEdit *box : boxes) {
-        QObject::connect(ui::KeyHook::on(box), &ui::KeyHook::KeyPress, box, [](int &keyAscii) {
-            keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii)
-                                                : KeyPress().AllUppers(keyAscii);
-        });
-    }
 }
 
 void PreOpRecordForm::showElements(const std::vector<QLineEdit *> &boxes, const QStringList &elements)
@@ -253,14 +240,8 @@ bool PreOpRecordForm::saveRecord()
     QVariantList values{admission(), txtPx[1]->text(), txtPx[2]->text(), txtPx[4]->text(), txtPx[5]->text(),
                         txtOperation->text()};
     values += ownValues();
-    for (;;) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.trimmed().isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Entered data will not be saved. \r\n") + m_kind.saveQuestion,
-                       ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
-            return false;
-    }
+    if (!RecordSave::validateUntilSigned(QStringLiteral("Entered data will not be saved. \r\n") + m_kind.saveQuestion))
+        return false;
     values << modStart::ValidatedUserID;
     // One statement: the procedure replaces the stored record as a whole.
     db::shared().callProcedure(m_kind.procedure, values);
@@ -279,43 +260,22 @@ void PreOpRecordForm::printRecord()
 
 void PreOpRecordForm::deleteRecord()
 {
-    if (ui::MsgBox(m_kind.deleteQuestion, ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
+    const QString shown = QStringList{txtOperation->text(), txtPx[1]->text(), txtPx[2]->text(), txtPx[5]->text(),
+                                      txtPx[4]->text()}
+                              .join(u':');
+    if (!RecordSave::deleteLogged(m_kind.deleteQuestion, QStringLiteral("DELETE %1 WHERE IDNum = ?").arg(m_kind.table),
+                                  admission(), m_kind.logPrefix + shown))
         return;
-    // Every write of the station's records is preceded by the nurse's
-    // re-validation and leaves a line in the station log.
-    modUserChecks::ShowUserValidation();
-    const QString nurse = modStart::ValidatedUserID.trimmed();
-    if (nurse.isEmpty())
-        return;
-    db::shared().execute(QStringLiteral("DELETE %1 WHERE IDNum = ?").arg(m_kind.table), {admission()});
-    modStart::WriteStationLog(admission(),
-                              m_kind.logPrefix + QStringList{txtOperation->text(), txtPx[1]->text(), txtPx[2]->text(),
-                                                             txtPx[5]->text(), txtPx[4]->text()}
-                                                     .join(u':'),
-                              nurse, modStart::StationID);
     ui::tell(m_kind.deletedMessage);
     ui::Forms::Unload(this);
 }
 
 void PreOpRecordForm::cmdReqDoc_Click()
 {
-    lookupDoctor(txtPx[1]);
+    RecordBoxes::lookupDoctor(txtPx[1]);
 }
 
 void PreOpRecordForm::cmdRedAnes_Click()
 {
-    lookupDoctor(txtPx[2]);
-}
-
-void PreOpRecordForm::lookupDoctor(QLineEdit *box)
-{
-    try {
-        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "PreOpRecordForm");
-        if (!search.SearchListing(box->text().trimmed(), clsCodeSearch::ListDoctors))
-            return;
-        const clsDoctorRecord &doctor = search.DoctorRecord();
-        box->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    RecordBoxes::lookupDoctor(txtPx[2]);
 }

@@ -105,8 +105,6 @@ protected:
     /// The grid row of line `line` in the grid linesGrid made.
     int gridRow(int line) const { return m_gridRows.at(std::size_t(line)); }
 
-    /// The boxes whose typed letters arrive upper-case.
-    static void upperCaseKeys(const std::vector<QLineEdit *> &boxes);
     /// Each box gets the element of its index; missing elements leave it.
     static void showElements(const std::vector<QLineEdit *> &boxes, const QStringList &elements);
     static QStringList texts(const std::vector<QLineEdit *> &boxes);
@@ -125,7 +123,6 @@ private:
     bool saveRecord();
     void printRecord();
     void deleteRecord();
-    void lookupDoctor(QLineEdit *box);
 
     std::vector<QButtonGroup *> m_pairs;
     std::vector<int> m_gridRows;

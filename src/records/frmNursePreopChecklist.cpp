@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Layout.h"
 #include "records/PackedList.h"
+#include "records/RecordBoxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -75,10 +76,10 @@ frmNursePreopChecklist::frmNursePreopChecklist(QWidget *parent)
     txtTime = boxes(this, QStringLiteral("txtTime"), 4);
     txtSigns = boxes(this, QStringLiteral("txtSigns"), 5);
     // Every box of the checklist takes its letters upper-case.
-    upperCaseKeys({txtPx.begin(), txtPx.end()});
-    upperCaseKeys({txtSpiritual, txtByWhom});
+    RecordBoxes::upperCaseKeys({txtPx.begin(), txtPx.end()});
+    RecordBoxes::upperCaseKeys({txtSpiritual, txtByWhom});
     for (const auto *list : {&txtMeds, &txtDose, &txtTime, &txtSigns})
-        upperCaseKeys(*list);
+        RecordBoxes::upperCaseKeys(*list);
 
     QGridLayout *lines = linesGrid(QStringLiteral("PROCEDURES"), 0, int(txtRemarks.size()));
     lines->addWidget(txtByWhom, gridRow(1), 1, 1, 2);

@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Layout.h"
 #include "records/PackedList.h"
+#include "records/RecordBoxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ frmPreAnesthetic::frmPreAnesthetic(QWidget *parent)
 {
     using frmPreAnesthetic_detail::kFirstRightLine;
     txtPreOperative = ui::make<QLineEdit>(this, QStringLiteral("txtPreOperative"));
-    upperCaseKeys({txtPreOperative});
+    RecordBoxes::upperCaseKeys({txtPreOperative});
     for (int i = 1; i < int(txtSmall.size()); ++i) {
         txtSmall[std::size_t(i)] = ui::make<QLineEdit>(this, QStringLiteral("txtSmall(%1)").arg(i));
         txtSmall[std::size_t(i)]->setMaximumWidth(60);
