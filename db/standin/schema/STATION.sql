@@ -679,6 +679,42 @@ CREATE TABLE "STATION.tbNursePreAnesthetic" (
     "Transdate"        DATETIME COLLATE TSDATE
 );
 
+-- The record of a patient leaving against medical advice, one row per
+-- admission: the reason (ReasonHAMA), why the patient cannot sign (Reason),
+-- the relative, the relation, the witness, and the date ("mm/dd/yyyy") and
+-- time ("hh:mm:ss AM") as the nurse gave them.
+CREATE TABLE "STATION.tbNurseHAMA" (
+    "IDNum"      TEXT COLLATE NOCASE NOT NULL,
+    "Reason"     TEXT COLLATE NOCASE,
+    "Relative"   TEXT COLLATE NOCASE,
+    "Relation"   TEXT COLLATE NOCASE,
+    "Witness"    TEXT COLLATE NOCASE,
+    "Date"       TEXT COLLATE NOCASE,
+    "Time"       TEXT COLLATE NOCASE,
+    "Transdate"  DATETIME COLLATE TSDATE,
+    "UserID"     TEXT COLLATE NOCASE,
+    "Hostname"   TEXT COLLATE NOCASE,
+    "ReasonHAMA" TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseHAMA_IDNum" ON "STATION.tbNurseHAMA" ("IDNum");
+-- The patient's authorization for a surgical treatment, one row per
+-- admission; DateSigned is the date the consent was signed.
+CREATE TABLE "STATION.tbSurgicalAuthorization" (
+    "IDNum"          TEXT COLLATE NOCASE NOT NULL,
+    "Surgeon"        TEXT COLLATE NOCASE,
+    "Exception"      TEXT COLLATE NOCASE,
+    "Witness"        TEXT COLLATE NOCASE,
+    "DateSigned"     DATETIME COLLATE TSDATE,
+    "Reason"         TEXT COLLATE NOCASE,
+    "Representative" TEXT COLLATE NOCASE,
+    "Relation"       TEXT COLLATE NOCASE,
+    "Transdate"      DATETIME COLLATE TSDATE,
+    "HostName"       TEXT COLLATE NOCASE,
+    "UserID"         TEXT COLLATE NOCASE,
+    "Operation"      TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbSurgicalAuthorization_IDNum" ON "STATION.tbSurgicalAuthorization" ("IDNum");
+
 -- Fluid intake and output per admission, date and shift (1 to 3).
 CREATE TABLE "STATION.tbNurseFluid" (
     "IDNum"       TEXT COLLATE NOCASE NOT NULL,
