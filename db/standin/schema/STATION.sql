@@ -715,7 +715,8 @@ CREATE TABLE "STATION.tbSurgicalAuthorization" (
 );
 CREATE INDEX "STATION.tbSurgicalAuthorization_IDNum" ON "STATION.tbSurgicalAuthorization" ("IDNum");
 
--- Fluid intake and output per admission, date and shift (1 to 3).
+-- Fluid intake and output per admission, date and shift ("0" to "2" the
+-- day's three shifts, "3" the nurse's 24-hour total).
 CREATE TABLE "STATION.tbNurseFluid" (
     "IDNum"       TEXT COLLATE NOCASE NOT NULL,
     "DateEntered" TEXT COLLATE NOCASE,
