@@ -33,6 +33,8 @@ PreOpRecordForm::PreOpRecordForm(const PreOpRecordKind &kind, const std::vector<
     // The name and the room are the caller's; they are printed, not stored.
     txtPx[0]->setReadOnly(true);
     txtPx[3]->setReadOnly(true);
+    txtPx[0]->setFocusPolicy(Qt::ClickFocus);
+    txtPx[3]->setFocusPolicy(Qt::ClickFocus);
     txtPx[0]->setMinimumWidth(240);
     txtPx[1]->setMinimumWidth(240);
     txtPx[2]->setMinimumWidth(240);
@@ -180,14 +182,7 @@ void PreOpRecordForm::setChosen(int button, bool chosen)
 
 void PreOpRecordForm::Form_Load()
 {
-    try {
-        loadRecord();
-    } catch (const std::exception &error) {
-        // A record that cannot be read is not shown: saving the blank form
-        // would replace what is stored.
-        modStart::ShowError(error, QString(), QString());
-        QMetaObject::invokeMethod(this, [this] { ui::Forms::Unload(this); }, Qt::QueuedConnection);
-    }
+    RecordSave::loadOrUnload(this, [this] { loadRecord(); });
 }
 
 void PreOpRecordForm::loadRecord()
@@ -210,29 +205,14 @@ void PreOpRecordForm::loadRecord()
 
 void PreOpRecordForm::Command1_Click(int Index)
 {
-    try {
-        switch (Index) {
-        case 0:
-            ui::Forms::Unload(this);
-            break;
-        case 1:
-            if (!saveRecord())
-                return;
-            ui::MsgBox(m_kind.savedMessage, ui::vbInformation, QStringLiteral("Notificatioin"));
-            ui::Forms::Unload(this);
-            break;
-        case 2:
-            printRecord();
-            break;
-        case 3:
-            deleteRecord();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    RecordSave::command(Index, {[this] { ui::Forms::Unload(this); },
+                                [this] {
+                                    if (!saveRecord())
+                                        return;
+                                    ui::MsgBox(m_kind.savedMessage, ui::vbInformation, QStringLiteral("Notificatioin"));
+                                    ui::Forms::Unload(this);
+                                },
+                                [this] { printRecord(); }, [this] { deleteRecord(); }});
 }
 
 bool PreOpRecordForm::saveRecord()

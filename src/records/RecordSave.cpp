@@ -1,11 +1,14 @@
 #include "records/RecordSave.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
+
+#include <QMetaObject>
 
 namespace RecordSave {
 
@@ -43,6 +46,27 @@ bool deleteLogged(const QString &question, const QString &deleteSql, const QStri
     db::shared().execute(deleteSql, {idNum});
     modStart::WriteStationLog(idNum, logRemarks, nurse, modStart::StationID);
     return true;
+}
+
+void command(int index, const std::vector<std::function<void()>> &steps)
+{
+    if (index < 0 || index >= int(steps.size()))
+        return;
+    try {
+        steps[std::size_t(index)]();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void loadOrUnload(QWidget *form, const std::function<void()> &load)
+{
+    try {
+        load();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        QMetaObject::invokeMethod(form, [form] { ui::Forms::Unload(form); }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace RecordSave

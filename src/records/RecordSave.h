@@ -9,6 +9,11 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <vector>
+
+class QWidget;
+
 namespace RecordSave {
 
 /// Shows the re-validation of the acting nurse until one signs; while it is
@@ -26,5 +31,15 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
 /// `logRemarks` for the admission. False, with nothing written, when the
 /// nurse says No or abandons the validation.
 bool deleteLogged(const QString &question, const QString &deleteSql, const QString &idNum, const QString &logRemarks);
+
+/// A form's command buttons by index (Close, Save, Print, Delete, ...):
+/// runs the step of `index` under the form's one error trap, so a failure is
+/// reported and the form stays open; an index without a step does nothing.
+void command(int index, const std::vector<std::function<void()>> &steps);
+
+/// Reads a record into its form as the form loads; a record that cannot be
+/// read is reported and the form unloads, so it never shows a blank record
+/// that a save would store over the real one.
+void loadOrUnload(QWidget *form, const std::function<void()> &load);
 
 } // namespace RecordSave

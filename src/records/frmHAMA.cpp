@@ -79,7 +79,7 @@ QString frmHAMA::timeText() const
 
 void frmHAMA::Form_Load()
 {
-    try {
+    RecordSave::loadOrUnload(this, [this] {
         // A new record starts at the server's date and time.
         modStart::GetServerDate();
         dtpDate->setValue(modStart::ServerDate);
@@ -101,31 +101,12 @@ void frmHAMA::Form_Load()
         }
         if (frmHAMA_detail::atZQ())
             cmdButton[0]->setText(QStringLiteral("Save/Print"));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        QMetaObject::invokeMethod(this, [this] { ui::Forms::Unload(this); }, Qt::QueuedConnection);
-    }
+    });
 }
 
 void frmHAMA::cmdButton_Click(int Index)
 {
-    try {
-        switch (Index) {
-        case 0:
-            save();
-            break;
-        case 1:
-            ui::Forms::Unload(this);
-            break;
-        case 2:
-            deleteRecord();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    RecordSave::command(Index, {[this] { save(); }, [this] { ui::Forms::Unload(this); }, [this] { deleteRecord(); }});
 }
 
 void frmHAMA::save()

@@ -101,7 +101,7 @@ QString frmSurgicalTreatment::dateText() const
 
 void frmSurgicalTreatment::Form_Load()
 {
-    try {
+    RecordSave::loadOrUnload(this, [this] {
         modStart::GetServerDate();
         dtpDate->setValue(modStart::ServerDate);
         const db::Recordset row =
@@ -121,10 +121,7 @@ void frmSurgicalTreatment::Form_Load()
                 dtpDate->setValue(signedOn.date());
         }
         LoadPatientAge();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        QMetaObject::invokeMethod(this, [this] { ui::Forms::Unload(this); }, Qt::QueuedConnection);
-    }
+    });
 }
 
 void frmSurgicalTreatment::LoadPatientAge()
@@ -161,23 +158,7 @@ void frmSurgicalTreatment::LoadPatientAge()
 
 void frmSurgicalTreatment::cmdButton_Click(int Index)
 {
-    try {
-        switch (Index) {
-        case 0:
-            savePrint();
-            break;
-        case 1:
-            ui::Forms::Unload(this);
-            break;
-        case 2:
-            deleteRecord();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    RecordSave::command(Index, {[this] { savePrint(); }, [this] { ui::Forms::Unload(this); }, [this] { deleteRecord(); }});
 }
 
 void frmSurgicalTreatment::savePrint()
