@@ -55,6 +55,22 @@ void registerStandInFunctions()
                            "FROM \"PATIENT_DATA.tbPatient2\" p2 "
                            "LEFT JOIN \"PATIENT_DATA.tbMaster2\" m2 ON m2.\"HospNum\" = p2.\"HospNum\" "
                            "WHERE p2.\"IDNum\" = ?1 LIMIT 1), 'N')"));
+        // The laboratory's age of a patient from the birth date ("mm/dd/yyyy")
+        // at a reference date: whole days under a month ("12D"), whole months
+        // under a year ("3M"), else whole years ("48"); null without a date.
+        const QString months = QStringLiteral(
+            "((CAST(strftime('%Y', ts_datetime(?2)) AS INTEGER) - CAST(strftime('%Y', ts_datetime(?1)) AS INTEGER)) * 12 "
+            "+ CAST(strftime('%m', ts_datetime(?2)) AS INTEGER) - CAST(strftime('%m', ts_datetime(?1)) AS INTEGER) "
+            "- CASE WHEN CAST(strftime('%d', ts_datetime(?2)) AS INTEGER) < CAST(strftime('%d', ts_datetime(?1)) AS INTEGER) "
+            "THEN 1 ELSE 0 END)");
+        db::registerStandInSqlFunction(
+            QStringLiteral("STATION.dbo.fn_LabComputeAge"), 2,
+            QStringLiteral("CASE WHEN ?1 IS NULL OR ?2 IS NULL THEN NULL "
+                           "WHEN %1 < 1 THEN CAST(CAST(julianday(date(ts_datetime(?2))) - julianday(date(ts_datetime(?1))) "
+                           "AS INTEGER) AS TEXT) || 'D' "
+                           "WHEN %1 < 12 THEN CAST(%1 AS TEXT) || 'M' "
+                           "ELSE CAST(%1 / 12 AS TEXT) END")
+                .arg(months));
     });
 }
 

@@ -161,6 +161,7 @@ void frmPatientList::mnuAuthorization_Click()
     reporting([this] {
         const RowPatient patient = currentPatient(*mshPxList);
         auto &form = ui::form<frmSurgicalTreatment>();
+        form.IdNum = patient.idNum;
         form.txtPx->setText(patient.name);
         form.Sex = patient.sex;
         ui::showModal(form);
@@ -172,6 +173,7 @@ void frmPatientList::mnuFluid_Click()
     reporting([this] {
         const RowPatient patient = currentPatient(*mshPxList);
         auto &form = ui::form<frmFluid>();
+        form.IdNum = patient.idNum;
         form.lblID->setText(patient.idNum);
         form.lblPatient->setText(patient.name);
         ui::showModal(form);
@@ -189,7 +191,7 @@ void frmPatientList::mnuHAMA_Click()
     reporting([this] {
         const RowPatient patient = currentPatient(*mshPxList);
         auto &form = ui::form<frmHAMA>();
-        form.txtId->setText(patient.idNum);
+        form.IdNum = patient.idNum;
         form.txtPx->setText(patient.name);
         ui::showModal(form);
     });

@@ -2,11 +2,21 @@
 
 #include "platform/ui/Forms.h"
 
-class QLabel;
+#include <array>
 
-/// Fluid intake and output by date and shift: the caller sets lblID (the
-/// admission number) and lblPatient (the patient's name) and shows it
-/// modally. The entry comes with the nursing-forms work.
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace ui {
+class DatePicker;
+}
+
+/// "Fluid Intake and Output Entry": a patient's fluid balance of a chosen
+/// date, the intake (oral, parenteral, total) and the output (urine,
+/// drainage, others, total) of each of the day's three shifts and of the 24
+/// hours. Each column is saved on its own; the sheet prints for the date or
+/// for every date. The caller sets IdNum (the admission), lblID and
+/// lblPatient and shows it modally.
 class frmFluid : public ui::Form
 {
     Q_OBJECT
@@ -14,6 +24,39 @@ class frmFluid : public ui::Form
 public:
     explicit frmFluid(QWidget *parent = nullptr);
 
+    /// The admission whose balance is kept; set before the form loads.
+    QString IdNum;
+
     QLabel *lblID = nullptr;
     QLabel *lblPatient = nullptr;
+    ui::DatePicker *dtpDate = nullptr;
+    /// The hours of the three shifts, above their columns.
+    QLabel *Label29 = nullptr;
+
+    /// Index 0 to 2 the day's shifts, 3 the 24-hour total: the stored Shift.
+    using ShiftBoxes = std::array<QLineEdit *, 4>;
+    ShiftBoxes txtOral{};
+    ShiftBoxes txtParenteral{};
+    ShiftBoxes txtInputTotal{};
+    ShiftBoxes txtUrine{};
+    ShiftBoxes txtDrainage{};
+    ShiftBoxes txtOthers{};
+    ShiftBoxes txtOutputTotal{};
+    std::array<QPushButton *, 4> cmdSave{};
+    /// 0 "Close", 1 "Print", 2 "Print All".
+    std::array<QPushButton *, 3> Command1{};
+
+    void Form_Load();
+    void dtpDate_Change();
+    void cmdSave_Click(int Index);
+    void Command1_Click(int Index);
+    void LoadFluidEntries(const QString &dateText);
+    void ClearFluidEntries();
+
+    /// The chosen date as stored and sent to the report (mm/dd/yyyy).
+    QString dateText() const;
+
+private:
+    /// The seven boxes of a row of the table, in the stored column order.
+    std::array<ShiftBoxes *, 7> rows();
 };

@@ -132,9 +132,9 @@ void frmPendingReturnedItems::cmdRevoke_Click()
     ui::showModal(validation);
     if (ValidatedUserID.isEmpty())
         return;
-    const QString code = grdPending->TextMatrix(row, Code);
+    const QString code = grdPending->TextMatrix(row, PendingColumn::Code);
     const QString creditMemo = grdPending->TextMatrix(row, CreditMemo);
-    const QString description = grdPending->TextMatrix(row, Description);
+    const QString description = grdPending->TextMatrix(row, PendingColumn::Description);
     try {
         db::Connection &db = db::shared();
         db::Transaction transaction(db);

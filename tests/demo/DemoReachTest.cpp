@@ -674,7 +674,7 @@ TEST_F(ZorvRoomTransferDemoReach, TheRoomStatusAndTheSocialServiceReferralsAreSh
 /// demo is its own file, built on demand under its own name.
 TEST(DemoHospitals, EachClientsDemoHasItsOwnFileAndAnUnknownOneIsNamed)
 {
-    EXPECT_EQ(db::demoHospitals(), (QStringList{QStringLiteral("JEQ"), QStringLiteral("ZORV")}));
+    EXPECT_EQ(db::demoHospitals(), (QStringList{QStringLiteral("JEQ"), QStringLiteral("ZORV"), QStringLiteral("ZQ")}));
     QTemporaryDir dir;
     const QString store = dir.filePath(QStringLiteral("settings.ini"));
     sys::useSettingsFileForTests(store);

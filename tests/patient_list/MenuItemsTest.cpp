@@ -132,25 +132,25 @@ TEST_F(MenuItemsTest, PopupItemsHandTheCurrentRowsPatientToTheirForms)
         {window.mnuAuthorization, QStringLiteral("frmSurgicalTreatment"),
          [](QDialog &f) {
              auto &form = static_cast<frmSurgicalTreatment &>(f);
-             return QStringList{form.txtPx->text(), form.Sex};
+             return QStringList{form.IdNum, form.txtPx->text(), form.Sex};
          },
-         {name, QStringLiteral("F")}},
+         {QStringLiteral("T001"), name, QStringLiteral("F")}},
         {window.mnuFluid, QStringLiteral("frmFluid"),
          [](QDialog &f) {
              auto &form = static_cast<frmFluid &>(f);
-             return QStringList{form.lblID->text(), form.lblPatient->text()};
+             return QStringList{form.IdNum, form.lblID->text(), form.lblPatient->text()};
          },
-         {QStringLiteral("T001"), name}},
+         {QStringLiteral("T001"), QStringLiteral("T001"), name}},
         {window.mnuFluidIO, QStringLiteral("frmFluid"),
          [](QDialog &f) {
              auto &form = static_cast<frmFluid &>(f);
-             return QStringList{form.lblID->text(), form.lblPatient->text()};
+             return QStringList{form.IdNum, form.lblID->text(), form.lblPatient->text()};
          },
-         {QStringLiteral("T001"), name}},
+         {QStringLiteral("T001"), QStringLiteral("T001"), name}},
         {window.mnuHAMA, QStringLiteral("frmHAMA"),
          [](QDialog &f) {
              auto &form = static_cast<frmHAMA &>(f);
-             return QStringList{form.txtId->text(), form.txtPx->text()};
+             return QStringList{form.IdNum, form.txtPx->text()};
          },
          {QStringLiteral("T001"), name}},
         {window.mnuIV, QStringLiteral("frmIVTag"), [](QDialog &) { return QStringList(); }, {}},

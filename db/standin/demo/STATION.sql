@@ -291,9 +291,9 @@ INSERT INTO "STATION.tbNurseNotes" ("IDNum", "Transdate", "Dayshift", "Problem",
     ('2610424', '2026-12-11 18:00:00', '3-11', NULL, 'RECEIVED PATIENT AWAKE, ON DIABETIC DIET. IV LINE PATENT AT LEFT ARM. DRESSING DRY AND INTACT.', '10457'),
     ('2610424', '2026-12-12 02:00:00', '11-7', NULL, 'SLEPT WELL. NO FEVER THROUGHOUT THE SHIFT. SIDE RAILS UP.', '10457');
 INSERT INTO "STATION.tbNurseFluid" ("IDNum", "DateEntered", "Shift", "Oral", "Parenteral", "InputTotal", "Urine", "Drainage", "Others", "OutputTotal", "NurseID", "Transdate") VALUES
-    ('2610424', '12/11/2026', '1', '600', '500', '1100', '700', '20', '0', '720', '10231', '2026-12-11 15:00:00'),
-    ('2610424', '12/11/2026', '2', '450', '500', '950', '600', '10', '0', '610', '10457', '2026-12-11 23:00:00'),
-    ('2610424', '12/11/2026', '3', '200', '500', '700', '550', '0', '0', '550', '10457', '2026-12-12 07:00:00');
+    ('2610424', '12/11/2026', '0', '600', '500', '1100', '700', '20', '0', '720', '10231', '2026-12-11 15:00:00'),
+    ('2610424', '12/11/2026', '1', '450', '500', '950', '600', '10', '0', '610', '10457', '2026-12-11 23:00:00'),
+    ('2610424', '12/11/2026', '2', '200', '500', '700', '550', '0', '0', '550', '10457', '2026-12-12 07:00:00');
 INSERT INTO "STATION.tbNurseUnitDose" ("IDNum", "ItemID", "Quantity", "Frequency", "Route", "StartDate", "Status", "UpdatedBy", "UpdateDate") VALUES
     ('2610424', 'PH-CEFT2G', 1, 'ONCE A DAY', 'IV', '2026-11-21 16:00:00', ' ', NULL, NULL),
     ('2610424', 'PH-PARA5', 1, 'EVERY 4 HOURS AS NEEDED FOR FEVER', 'ORAL', '2026-11-21 16:00:00', ' ', NULL, NULL);

@@ -642,7 +642,81 @@ CREATE TABLE "STATION.tbNurseShifts" (
     "Status" TEXT COLLATE NOCASE DEFAULT '1'
 );
 
--- Fluid intake and output per admission, date and shift (1 to 3).
+-- The nurse's pre-operative checklist and the pre-anesthetic evaluation, one
+-- row per admission each, written by STATION..Nurse_SavePreOp and
+-- STATION..Nurse_PreAnes. Repeated boxes and yes/no buttons are packed lists
+-- (":;" before every element).
+CREATE TABLE "STATION.tbNursePreOp" (
+    "IDNum"            TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Surgeon"          TEXT COLLATE NOCASE,
+    "Anesthesiologist" TEXT COLLATE NOCASE,
+    "TimeSched"        TEXT COLLATE NOCASE,
+    "DateSched"        TEXT COLLATE NOCASE,
+    "Operation"        TEXT COLLATE NOCASE,
+    "Spiritual"        TEXT COLLATE NOCASE,
+    "ByWhom"           TEXT COLLATE NOCASE,
+    "YesNo"            TEXT COLLATE NOCASE,
+    "Remarks"          TEXT COLLATE NOCASE,
+    "Medicine"         TEXT COLLATE NOCASE,
+    "Dose"             TEXT COLLATE NOCASE,
+    "Time"             TEXT COLLATE NOCASE,
+    "Signs"            TEXT COLLATE NOCASE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "Transdate"        DATETIME COLLATE TSDATE
+);
+CREATE TABLE "STATION.tbNursePreAnesthetic" (
+    "IDNum"            TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Surgeon"          TEXT COLLATE NOCASE,
+    "Anesthesiologist" TEXT COLLATE NOCASE,
+    "TimeSched"        TEXT COLLATE NOCASE,
+    "DateSched"        TEXT COLLATE NOCASE,
+    "Operation"        TEXT COLLATE NOCASE,
+    "PreOperative"     TEXT COLLATE NOCASE,
+    "YesNo"            TEXT COLLATE NOCASE,
+    "Remarks"          TEXT COLLATE NOCASE,
+    "OtherBoxes"       TEXT COLLATE NOCASE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "Transdate"        DATETIME COLLATE TSDATE
+);
+
+-- The record of a patient leaving against medical advice, one row per
+-- admission: the reason (ReasonHAMA), why the patient cannot sign (Reason),
+-- the relative, the relation, the witness, and the date ("mm/dd/yyyy") and
+-- time ("hh:mm:ss AM") as the nurse gave them.
+CREATE TABLE "STATION.tbNurseHAMA" (
+    "IDNum"      TEXT COLLATE NOCASE NOT NULL,
+    "Reason"     TEXT COLLATE NOCASE,
+    "Relative"   TEXT COLLATE NOCASE,
+    "Relation"   TEXT COLLATE NOCASE,
+    "Witness"    TEXT COLLATE NOCASE,
+    "Date"       TEXT COLLATE NOCASE,
+    "Time"       TEXT COLLATE NOCASE,
+    "Transdate"  DATETIME COLLATE TSDATE,
+    "UserID"     TEXT COLLATE NOCASE,
+    "Hostname"   TEXT COLLATE NOCASE,
+    "ReasonHAMA" TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseHAMA_IDNum" ON "STATION.tbNurseHAMA" ("IDNum");
+-- The patient's authorization for a surgical treatment, one row per
+-- admission; DateSigned is the date the consent was signed.
+CREATE TABLE "STATION.tbSurgicalAuthorization" (
+    "IDNum"          TEXT COLLATE NOCASE NOT NULL,
+    "Surgeon"        TEXT COLLATE NOCASE,
+    "Exception"      TEXT COLLATE NOCASE,
+    "Witness"        TEXT COLLATE NOCASE,
+    "DateSigned"     DATETIME COLLATE TSDATE,
+    "Reason"         TEXT COLLATE NOCASE,
+    "Representative" TEXT COLLATE NOCASE,
+    "Relation"       TEXT COLLATE NOCASE,
+    "Transdate"      DATETIME COLLATE TSDATE,
+    "HostName"       TEXT COLLATE NOCASE,
+    "UserID"         TEXT COLLATE NOCASE,
+    "Operation"      TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbSurgicalAuthorization_IDNum" ON "STATION.tbSurgicalAuthorization" ("IDNum");
+
+-- Fluid intake and output per admission, date and shift ("0" to "2" the
+-- day's three shifts, "3" the nurse's 24-hour total).
 CREATE TABLE "STATION.tbNurseFluid" (
     "IDNum"       TEXT COLLATE NOCASE NOT NULL,
     "DateEntered" TEXT COLLATE NOCASE,

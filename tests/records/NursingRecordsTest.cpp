@@ -1,0 +1,309 @@
+#include "records/RecordsFixture.h"
+
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmFluid.h"
+#include "records/frmHAMA.h"
+#include "records/frmSurgicalTreatment.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+#include "support/ReportFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+/// The against-medical-advice record, the surgical consent and the fluid
+/// balance of DRUMMOND's admission, opened as the patient list opens them.
+class NursingRecordsTest : public RecordsTest
+{
+protected:
+    ~NursingRecordsTest() override { modStart::ClientName.clear(); }
+
+    template <class Form>
+    void open(const std::function<void(Form &)> &act, const std::function<void()> &expect = {})
+    {
+        Form &form = ui::form<Form>();
+        script.onModal(form.objectName(), [&](QDialog &shown) { act(static_cast<Form &>(shown)); });
+        if (expect)
+            expect();
+        form.IdNum = patient.IdNum;
+        if constexpr (std::is_same_v<Form, frmFluid>) {
+            form.lblID->setText(patient.IdNum);
+            form.lblPatient->setText(patient.DisplayName());
+        } else {
+            form.txtPx->setText(patient.DisplayName());
+        }
+        if constexpr (std::is_same_v<Form, frmSurgicalTreatment>)
+            form.Sex = patient.Sex;
+        ui::showModal(form);
+    }
+
+    db::Recordset stored(const QString &table) { return db.rows(table, QStringLiteral("IDNum = ?"), {patient.IdNum}); }
+
+    /// The report the viewer shows, as text.
+    std::function<void()> viewReport(const QString &caption, QString &text)
+    {
+        return [this, caption, &text] {
+            script.onModal(QStringLiteral("frmReportViewer"), [this, caption, &text](QDialog &viewer) {
+                EXPECT_EQ(viewer.windowTitle(), caption);
+                const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+                report::writePdf(*modStart::Report, pdf);
+                text = pdfText(pdf);
+            });
+        };
+    }
+
+    void birthDate(const QString &date)
+    {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET BirthDate = ? WHERE HospNum = ?"), {date, patient.HospNum});
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(NursingRecordsTest, HamaSavedReloadedAndDeletedWithItsLogLine)
+{
+    open<frmHAMA>([&](frmHAMA &form) {
+        EXPECT_EQ(form.cmdButton[0]->text(), QStringLiteral("Save"));
+        EXPECT_EQ(form.txtReasonHAMA->text(), QString());
+        form.txtReasonHAMA->setText(QStringLiteral("   "));
+        form.cmdButton[0]->click();
+        form.txtReasonHAMA->setText(QStringLiteral("FAMILY'S DECISION"));
+        form.txtReasonCantSign->setText(QStringLiteral("SEDATED"));
+        form.txtRelative->setText(QStringLiteral("DRUMMOND, FIONA"));
+        form.txtRelation->setText(QStringLiteral("WIFE"));
+        form.txtWitness->setText(QStringLiteral("HARPER, ELLEN"));
+        form.dtpDate->setValue(QDate(2026, 12, 11));
+        form.dtpTime->setValue(QDateTime(form.dtpTime->Value().date(), QTime(15, 5, 0)));
+        form.cmdButton[0]->click();
+    }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Please provide reason for HAMA."),
+                                              QStringLiteral("HAMA details successfully recorded.")}));
+    // Saved twice: still one row.
+    open<frmHAMA>([&](frmHAMA &form) {
+        EXPECT_EQ(form.txtReasonHAMA->text(), QStringLiteral("FAMILY'S DECISION"));
+        EXPECT_EQ(form.txtRelative->text(), QStringLiteral("DRUMMOND, FIONA"));
+        EXPECT_EQ(form.dtpDate->Value().date(), QDate(2026, 12, 11));
+        EXPECT_EQ(form.dtpTime->Value().time(), QTime(15, 5, 0));
+        form.cmdButton[0]->click();
+    }, [&] { script.answer(ui::vbOK); });
+    const db::Recordset row = stored(QStringLiteral("STATION..tbNurseHAMA"));
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text(QStringLiteral("Date")), QStringLiteral("12/11/2026"));
+    EXPECT_EQ(row.text(QStringLiteral("Time")), QStringLiteral("03:05:00 PM"));
+    EXPECT_EQ(row.text(QStringLiteral("Reason")), QStringLiteral("SEDATED"));
+    EXPECT_EQ(row.text(QStringLiteral("UserID")), validatingNurse);
+
+    // Delete abandoned at the validation keeps the row; then completed.
+    validatingNurse.clear();
+    open<frmHAMA>([&](frmHAMA &form) { form.cmdButton[2]->click(); }, [&] { script.answer(ui::vbYes); });
+    EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseHAMA")).recordCount(), 1);
+    EXPECT_TRUE(logLines().isEmpty());
+    validatingNurse = QStringLiteral("10457");
+    open<frmHAMA>([&](frmHAMA &form) { form.cmdButton[2]->click(); },
+                  [&] { script.answer(ui::vbYes).answer(ui::vbOK); });
+    EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseHAMA")).recordCount(), 0);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("DELETE HAMA: FAMILY'S DECISION:SEDATED:DRUMMOND, FIONA:WIFE:"
+                                                     "HARPER, ELLEN:12/11/2026:03:05:00 PM")});
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Leaving Hospital Against Medical Advice record deleted."));
+}
+
+TEST_F(NursingRecordsTest, HamaAtZQPrintsAndStaysOpen)
+{
+    modStart::ClientName = QStringLiteral("ZQ");
+    QString printed;
+    open<frmHAMA>([&](frmHAMA &form) {
+        EXPECT_EQ(form.cmdButton[0]->text(), QStringLiteral("Save/Print"));
+        form.txtReasonHAMA->setText(QStringLiteral("FINANCIAL"));
+        form.txtReasonCantSign->setText(QStringLiteral("UNCONSCIOUS"));
+        form.txtRelative->setText(QStringLiteral("DRUMMOND, FIONA"));
+        form.txtWitness->setText(QStringLiteral("HARPER, ELLEN"));
+        form.cmdButton[0]->click();
+        EXPECT_TRUE(ui::isLoaded<frmHAMA>());
+    }, viewReport(QStringLiteral("Leaving the Hospital Against Medical Advice"), printed));
+    for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "UNCONSCIOUS", "DRUMMOND, FIONA", "HARPER, ELLEN", "12/12/2026"})
+        EXPECT_TRUE(printed.contains(QLatin1String(expected))) << expected << "\n" << printed.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseHAMA")).recordCount(), 1);
+}
+
+// A save whose insert fails keeps the stored record: the delete before it
+// is undone (a typed apostrophe once was enough to make it fail).
+TEST_F(NursingRecordsTest, ASaveFailingAtTheInsertKeepsTheStoredRow)
+{
+    const auto seed = [&](const QString &table, const QVariantMap &row) {
+        QVariantMap values = row;
+        values.insert(QStringLiteral("IDNum"), patient.IdNum);
+        db.insert(table, values);
+    };
+    seed(QStringLiteral("STATION..tbNurseHAMA"), {{QStringLiteral("ReasonHAMA"), QStringLiteral("OLD")}});
+    seed(QStringLiteral("STATION..tbSurgicalAuthorization"), {{QStringLiteral("Surgeon"), QStringLiteral("OLD")}});
+    seed(QStringLiteral("STATION..tbNurseFluid"), {{QStringLiteral("DateEntered"), QStringLiteral("12/12/2026")},
+                                                  {QStringLiteral("Shift"), QStringLiteral("0")},
+                                                  {QStringLiteral("Oral"), QStringLiteral("OLD")}});
+    failInsertsInto(QStringLiteral("STATION..tbNurseHAMA"));
+    open<frmHAMA>([&](frmHAMA &form) {
+        form.txtReasonHAMA->setText(QStringLiteral("PATIENT'S OWN WISH"));
+        form.cmdButton[0]->click();
+    }, [&] { script.answer(ui::vbOK); });
+    db.connection().runNative(QStringLiteral("DROP TRIGGER fail_insert"));
+    failInsertsInto(QStringLiteral("STATION..tbSurgicalAuthorization"));
+    open<frmSurgicalTreatment>([&](frmSurgicalTreatment &form) {
+        form.txtSurgeon->setText(QStringLiteral("NEW"));
+        form.txtOperation->setText(QStringLiteral("APPENDECTOMY"));
+        form.cmdButton[0]->click();
+    }, [&] { script.answer(ui::vbOK); });
+    db.connection().runNative(QStringLiteral("DROP TRIGGER fail_insert"));
+    failInsertsInto(QStringLiteral("STATION..tbNurseFluid"));
+    open<frmFluid>([&](frmFluid &form) {
+        form.txtOral[0]->setText(QStringLiteral("NEW"));
+        form.cmdSave[0]->click();
+    }, [&] { script.answer(ui::vbOK); });
+    for (const QString &message : script.messages())
+        EXPECT_TRUE(message.contains(QLatin1String("the disk is full"))) << message.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseHAMA")).text(QStringLiteral("ReasonHAMA")), QStringLiteral("OLD"));
+    EXPECT_EQ(stored(QStringLiteral("STATION..tbSurgicalAuthorization")).text(QStringLiteral("Surgeon")), QStringLiteral("OLD"));
+    EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseFluid")).text(QStringLiteral("Oral")), QStringLiteral("OLD"));
+}
+
+TEST_F(NursingRecordsTest, ConsentShowsTheAgeOfAMinor)
+{
+    struct Case
+    {
+        const char *name;
+        const char *birth;
+        const char *signedOn; // a stored consent's date, or null
+        const char *age;
+        const char *minor;
+    };
+    // The server's date is 12/12/2026.
+    const Case cases[] = {
+        {"days", "2026-12-01", nullptr, "11D", "11 days"},
+        {"months", "2026-09-01", nullptr, "3M", "3 months"},
+        {"years", "2010-01-01", nullptr, "16", "16 years"},
+        {"17 years", "2009-12-12", nullptr, "17", "17 years"},
+        {"18 years", "2008-12-12", nullptr, "18", ""},
+        {"adult", "1978-05-01", nullptr, "48", ""},
+        {"at the signing date", "2008-12-12", "2020-06-01", "11", "11 years"},
+        {"no birth date", nullptr, nullptr, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbSurgicalAuthorization"));
+        birthDate(c.birth ? QString::fromLatin1(c.birth) : QString());
+        if (!c.birth)
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET BirthDate = NULL WHERE HospNum = ?"), {patient.HospNum});
+        if (c.signedOn)
+            db.insert(QStringLiteral("STATION..tbSurgicalAuthorization"),
+                      QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("Surgeon"), QStringLiteral("REYES")},
+                                  {QStringLiteral("DateSigned"), QString::fromLatin1(c.signedOn)}});
+        open<frmSurgicalTreatment>([&](frmSurgicalTreatment &form) {
+            EXPECT_EQ(form.ageText(), QLatin1String(c.age));
+            EXPECT_EQ(form.txtMinor->text(), QLatin1String(c.minor));
+            // The date box shows the stored signing date, else today's.
+            EXPECT_EQ(form.dtpDate->Value().date(),
+                      c.signedOn ? QDate::fromString(QLatin1String(c.signedOn), Qt::ISODate) : QDate(2026, 12, 12));
+        });
+    }
+}
+
+TEST_F(NursingRecordsTest, ConsentSavedWithOrWithoutAStoredOnePrintsAndDeletes)
+{
+    birthDate(QStringLiteral("2010-01-01"));
+    for (const bool storedBefore : {false, true}) {
+        SCOPED_TRACE(storedBefore ? "a stored consent" : "none stored");
+        db.exec(QStringLiteral("DELETE FROM STATION..tbSurgicalAuthorization"));
+        if (storedBefore)
+            db.insert(QStringLiteral("STATION..tbSurgicalAuthorization"),
+                      QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("Surgeon"), QStringLiteral("OLD")},
+                                  {QStringLiteral("Operation"), QStringLiteral("OLD")},
+                                  {QStringLiteral("DateSigned"), QStringLiteral("2026-12-01")}});
+        QString printed;
+        open<frmSurgicalTreatment>([&](frmSurgicalTreatment &form) {
+            form.txtSurgeon->clear();
+            form.cmdButton[0]->click();
+            form.txtSurgeon->setText(QStringLiteral("BRANDT, OLIVER"));
+            form.txtOperation->clear();
+            form.cmdButton[0]->click();
+            form.txtOperation->setText(QStringLiteral("APPENDECTOMY, PATIENT'S CONSENT"));
+            form.txtWitness->setText(QStringLiteral("HARPER, ELLEN"));
+            form.cmdButton[0]->click();
+            EXPECT_TRUE(ui::isLoaded<frmSurgicalTreatment>()) << "the form stays open after printing";
+        }, [&] {
+            script.answer(ui::vbOK).answer(ui::vbOK);
+            viewReport(QStringLiteral("Authorization for Surgical Treatment"), printed)();
+        });
+        EXPECT_EQ(script.messages().mid(script.messages().size() - 2),
+                  (QStringList{QStringLiteral("Please provide name of surgeon."), QStringLiteral("Please provide operation details.")}));
+        const db::Recordset row = stored(QStringLiteral("STATION..tbSurgicalAuthorization"));
+        ASSERT_EQ(row.recordCount(), 1);
+        EXPECT_EQ(row.text(QStringLiteral("Surgeon")), QStringLiteral("BRANDT, OLIVER"));
+        // A reprint keeps the day the consent was signed.
+        EXPECT_EQ(lookups::toDateTime(row.field(QStringLiteral("DateSigned"))).date(),
+                  storedBefore ? QDate(2026, 12, 1) : QDate(2026, 12, 12));
+        for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "BRANDT, OLIVER", "APPENDECTOMY, PATIENT'S CONSENT", "HARPER, ELLEN"})
+            EXPECT_TRUE(printed.contains(QLatin1String(expected))) << expected << "\n" << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QLatin1String("16 years"))) << printed.toStdString();
+    }
+
+    open<frmSurgicalTreatment>([&](frmSurgicalTreatment &form) { form.cmdButton[2]->click(); },
+                               [&] { script.answer(ui::vbYes).answer(ui::vbOK); });
+    EXPECT_EQ(stored(QStringLiteral("STATION..tbSurgicalAuthorization")).recordCount(), 0);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("DELETE CONSENT: BRANDT, OLIVER:APPENDECTOMY, PATIENT'S CONSENT:"
+                                                     "HARPER, ELLEN:12/01/2026")});
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Authorization for Surgical Treatment record deleted."));
+}
+
+TEST_F(NursingRecordsTest, FluidColumnSavedAloneAndPrinted)
+{
+    const auto seed = [&](const QString &date, const QString &shift, const QString &oral) {
+        db.insert(QStringLiteral("STATION..tbNurseFluid"),
+                  QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("DateEntered"), date},
+                              {QStringLiteral("Shift"), shift}, {QStringLiteral("Oral"), oral},
+                              {QStringLiteral("InputTotal"), oral}, {QStringLiteral("NurseID"), QStringLiteral("10231")}});
+    };
+    seed(QStringLiteral("12/12/2026"), QStringLiteral("0"), QStringLiteral("300"));
+    seed(QStringLiteral("12/12/2026"), QStringLiteral("3"), QStringLiteral("1500"));
+    seed(QStringLiteral("12/11/2026"), QStringLiteral("2"), QStringLiteral("450"));
+    QString day;
+    QString all;
+    open<frmFluid>([&](frmFluid &form) {
+        EXPECT_EQ(form.txtOral[0]->text(), QStringLiteral("300"));
+        EXPECT_EQ(form.txtInputTotal[3]->text(), QStringLiteral("1500"));
+        EXPECT_EQ(form.txtOral[2]->text(), QString());
+        form.txtOral[1]->setText(QStringLiteral("250"));
+        form.txtUrine[1]->setText(QStringLiteral("400 CLEAR"));
+        form.txtOral[0]->setText(QStringLiteral("TYPED, NOT SAVED"));
+        form.cmdSave[1]->click();
+        form.Command1[1]->click();
+        form.Command1[2]->click();
+        // Another date shows its own rows.
+        form.dtpDate->setValue(QDate(2026, 12, 11));
+        EXPECT_EQ(form.txtOral[2]->text(), QStringLiteral("450"));
+        EXPECT_EQ(form.txtOral[1]->text(), QString());
+    }, [&] {
+        script.answer(ui::vbOK);
+        viewReport(QStringLiteral("Fluid Intake and Output Sheet"), day)();
+        viewReport(QStringLiteral("Fluid Intake and Output Sheet"), all)();
+    });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Record updated.")});
+    QMap<QString, QString> rows;
+    const db::Recordset stored = db.rows(QStringLiteral("STATION..tbNurseFluid"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    for (int r = 0; r < stored.recordCount(); ++r)
+        rows.insert(stored.value(r, QStringLiteral("DateEntered")).toString() + u'/' + stored.value(r, QStringLiteral("Shift")).toString(),
+                    stored.value(r, QStringLiteral("Oral")).toString() + u'|' + stored.value(r, QStringLiteral("Urine")).toString());
+    EXPECT_EQ(rows, (QMap<QString, QString>{{QStringLiteral("12/12/2026/0"), QStringLiteral("300|")},
+                                             {QStringLiteral("12/12/2026/1"), QStringLiteral("250|400 CLEAR")},
+                                             {QStringLiteral("12/12/2026/3"), QStringLiteral("1500|")},
+                                             {QStringLiteral("12/11/2026/2"), QStringLiteral("450|")}}));
+    for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "400 CLEAR", "24 Hrs. TOTAL", "1500"})
+        EXPECT_TRUE(day.contains(QLatin1String(expected))) << expected << "\n" << day.toStdString();
+    EXPECT_FALSE(day.contains(QLatin1String("450"))) << "another date";
+    EXPECT_TRUE(all.contains(QLatin1String("450"))) << all.toStdString();
+}
+
+} // namespace
