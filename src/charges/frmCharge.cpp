@@ -344,7 +344,7 @@ void frmCharge::InitEntryGrid()
 
 bool frmCharge::IsPackageRow(int row) const
 {
-    return !mshflexEntry->TextMatrix(row, colPackage).isEmpty();
+    return m_lines->isPackageRow(row);
 }
 
 bool frmCharge::IsLockedColumn(int col) const

@@ -133,13 +133,7 @@ TEST_F(ChargeLineStepsTest, ALineIsKeyedThroughTheStepsUnderEitherColumnMap)
         {"an unknown item", {}, {}, QStringLiteral("PH"), QStringLiteral("12345"), {}, {}, false,
          {QStringLiteral("Item code does not exist.")}, {}},
         {"an item out of stock",
-         [this] {
-             db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
-                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C0000001N")},
-                                   {QStringLiteral("ItemID"), QStringLiteral("CS-FOLEY16")},
-                                   {QStringLiteral("LocationID"), QStringLiteral("L02")},
-                                   {QStringLiteral("Quantity"), -2}});
-         },
+         [this] { stockCardLine(QStringLiteral("CS-FOLEY16"), QStringLiteral("L02"), -2); },
          {}, QStringLiteral("CS"), QStringLiteral("FOLEY"), {}, QStringLiteral("CS-FOLEY16"), false,
          {QStringLiteral("There is no stock left for FOLEY CATHETER FR 16. The system can't process the specified item.")},
          {}},
@@ -197,7 +191,7 @@ TEST_F(ChargeLineStepsTest, ALineIsKeyedThroughTheStepsUnderEitherColumnMap)
     for (const ColumnMap &map : maps) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(map.name) + " columns, " + c.name);
-            db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE RefNum = 'C0000001N'"));
+            db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE RefNum = ?"), {kTestStockSlip});
             roomClass(QStringLiteral("B"));
             hospitalInfo(QStringLiteral("IsShowAmount"), 1);
             if (c.arrange)
