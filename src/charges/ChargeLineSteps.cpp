@@ -34,29 +34,24 @@
 
 namespace charges {
 
-namespace ChargeLineSteps_detail {
-
-/// The number at the start of a cell's text; 0 when there is none.
-double num(const QString &text)
+// The two readings of a cell that the charge forms make: the number at its
+// start (0 when there is none), and a cell that must hold a number (an
+// empty cell is an error).
+double ChargeLineSteps::num(const QString &text)
 {
     return lookups::leadingNumber(text);
 }
-/// A cell that must hold a number (an empty cell is an error).
-double strictnum(const QString &text)
+
+double ChargeLineSteps::strictnum(const QString &text)
 {
     return lookups::typedNumber(text);
 }
 
-bool isClient(const char *client)
+bool ChargeLineSteps::isClient(const char *client)
 {
     return modStart::ClientName == QLatin1String(client);
 }
 
-} // namespace ChargeLineSteps_detail
-
-using ChargeLineSteps_detail::isClient;
-using ChargeLineSteps_detail::num;
-using ChargeLineSteps_detail::strictnum;
 using lookups::numberText;
 using ui::tell;
 

@@ -189,6 +189,9 @@ public:
     bool isPackageRow(int row) const;
 
 private:
+    static double num(const QString &text);
+    static double strictnum(const QString &text);
+    static bool isClient(const char *client);
     ui::FlexGrid &grid() const;
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString &text);
