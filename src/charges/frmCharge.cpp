@@ -151,6 +151,9 @@ frmCharge::frmCharge(QWidget *parent)
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
     m_entry->connectHandlers(this, &frmCharge::mshflexEntry_EnterCell, &frmCharge::mshflexEntry_LeaveCell,
                              &frmCharge::txtEntry_KeyDown, &frmCharge::txtEntry_KeyPress);
+    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments, entryLineColumns(),
+                                                         entryLineRules());
+    m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     txtEntry->installEventFilter(this);
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &frmCharge::lvwDepartments_DblClick);
     ui::connect(cmdExpand, &QPushButton::clicked, this, &frmCharge::cmdExpand_Click);
@@ -174,9 +177,56 @@ frmCharge::frmCharge(QWidget *parent)
     ui::connect(this, &ui::Form::Activate, this, &frmCharge::ListPostedCharges);
 }
 
+charges::ChargeLineColumns frmCharge::entryLineColumns()
+{
+    charges::ChargeLineColumns columns;
+    columns.psiFlag = colApprover;
+    columns.package = colPackage;
+    columns.dosage = colDosage;
+    columns.fixedRate = colFixedRate;
+    columns.statAnswer = colStatAnswer;
+    return columns;
+}
+
+charges::ChargeLineRules frmCharge::entryLineRules()
+{
+    charges::ChargeLineRules rules;
+    rules.arStation = m_deptCode;
+    // One hospital chooses how items are searched by the inventory's switch
+    // 89, read at every opening of the form.
+    rules.itemSearchByAdmission = [this] {
+        return modStart::ClientName == QLatin1String("QEV") ? InventorySwitch89
+                                                            : modStart::Parameters().InventoryRoomClassRate();
+    };
+    // Tanks are opened from charges to an admitted patient only.
+    rules.hasOpenTank = [this](const QString &idNum) { return !m_receivableMode && HasOpenTank(idNum); };
+    return rules;
+}
+
+bool frmCharge::IsDepartmentListed(const QString &code) const
+{
+    return m_lines->IsDepartmentListed(code);
+}
+
+bool frmCharge::IsDuplicateItem(const QString &code) const
+{
+    return m_lines->IsDuplicateItem(code);
+}
+
+bool frmCharge::CheckCashBasisRestriction(const QString &itemID, const QString &revenueID)
+{
+    return m_lines->CheckCashBasisRestriction(itemID, revenueID);
+}
+
+std::optional<double> frmCharge::ServiceRate(const clsRates &rates, const QString &department, const QString &item)
+{
+    return m_lines->ServiceRate(rates, department, item);
+}
+
 void frmCharge::setPatient(const PatientInWork &patient)
 {
     m_patient = patient;
+    m_lines->setPatient(patient);
     txtId->setText(patient.IdNum);
     txtPno->setText(patient.HospNum);
     txtPatient->setText(patient.DisplayName());
@@ -294,7 +344,7 @@ void frmCharge::InitEntryGrid()
 
 bool frmCharge::IsPackageRow(int row) const
 {
-    return !mshflexEntry->TextMatrix(row, colPackage).isEmpty();
+    return m_lines->isPackageRow(row);
 }
 
 bool frmCharge::IsLockedColumn(int col) const
@@ -324,9 +374,7 @@ void frmCharge::enterCell()
         return;
     // Doctors' fees, services without a fixed rate, and hospitals that let
     // nurses edit amounts open the unit price.
-    const bool priceOpen = grid.TextMatrix(row, colDept) == QStringLiteral("MD")
-                           || grid.TextMatrix(row, colFixedRate) == QStringLiteral("N") || modStart::IsAllowEditAmount;
-    m_entry->setLocked(colUnitPrice, !priceOpen);
+    m_entry->setLocked(colUnitPrice, !m_lines->isUnitPriceOpen(row));
     // The box serves columns 1 to 6 only; the others are the save's.
     if (col < 0 || col > colLocation)
         return;

@@ -21,11 +21,12 @@
 //                         18 dosage ID; 19 fixed-rate flag
 //                         20 the row's answer to "Is it Stat/Holiday?"
 
+#include "charges/ChargeLineSteps.h"
 #include "charges/PatientHeaderForm.h"
-#include "lookups/EntryChecks.h"
 #include "startup/PatientInWork.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QGroupBox;
@@ -63,7 +64,11 @@ public:
     void setReceivableMode(bool receivable) { m_receivableMode = receivable; }
     bool receivableMode() const { return m_receivableMode; }
     /// The posting station's code, kept trimmed.
-    void setDeptCode(const QString &deptCode) { m_deptCode = deptCode.trimmed(); }
+    void setDeptCode(const QString &deptCode)
+    {
+        m_deptCode = deptCode.trimmed();
+        m_lines->rules().arStation = m_deptCode;
+    }
     QString deptCode() const { return m_deptCode; }
     /// The patient charged; the header's admission, hospital number, name,
     /// room and dates show it.
@@ -249,28 +254,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Where the charge-line steps find the line's cells, and Post Charges'
+    /// own rules for them.
+    static charges::ChargeLineColumns entryLineColumns();
+    charges::ChargeLineRules entryLineRules();
     void enterCell();
     /// The box's maximum length follows the column.
     void txtGotFocus(int col);
 
-    // The steps of the Enter key, by column; each answers whether the
-    // typed value was accepted, so that the cursor moves on.
-    bool departmentStep();
-    bool itemStep();
-    bool inventoryItemStep(const QString &department);
-    /// The services, heart-station exams and doctors' fees.
-    bool serviceItemStep(const QString &department);
-    /// A service of the department's own list or a heart-station exam
-    /// (code-search kind 21 or 17), checked and priced.
-    bool serviceStep(const QString &department, int kind);
-    /// A doctor's or anaesthesiologist's fee.
-    bool doctorFeeStep();
-    bool zeroPriceAccepted();
-    /// The quantity rule of a row, the same for the quantity step (the
-    /// typed text) and the save (the cell): above zero, whole where the
-    /// hospital wants it (oxygen and package rows need not be), and within
-    /// the stock where the stock is checked.
-    lookups::QuantityCheck rowQuantityCheck(int row, const QString &quantity);
     /// The item of a row is one of its department's: a stock item, a
     /// doctor, a heart-station exam or a service of the department.
     bool IsKnownItem(int row);
@@ -297,20 +288,15 @@ private:
     void revokeLine(const PostedLine &line);
     /// Writes one complete row of the save under the slip.
     void postRow(int row, const QString &slip, const QString &when, QStringList &tanksOpened);
-    bool quantityStep();
-    bool unitPriceStep();
     void acceptedPath(int col);
     void moveRow(int direction);
     /// The current cell moves to `col` of the current row, with the box.
     void cursorTo(int col);
-    /// Empties the current row from `firstCol` to its last column.
-    void emptyRow(int firstCol);
-    /// The amount of quantity times price, with the stat surcharge per unit
-    /// when the row was answered as stat.
-    QString statAmount(int row) const;
 
     bool m_receivableMode = false;
     QString m_deptCode;
     PatientInWork m_patient;
     ui::EntryGrid *m_entry = nullptr;
+    /// The steps of the Enter key, by column, over the entry grid's columns.
+    std::unique_ptr<charges::ChargeLineSteps> m_lines;
 };

@@ -201,7 +201,7 @@ QString frmCharge::entryRowRefusal(int row)
         if (!IsKnownItem(row))
             return QStringLiteral("Item code does not exist.");
     }
-    const lookups::QuantityCheck quantity = rowQuantityCheck(row, grid.TextMatrix(row, colQuantity));
+    const lookups::QuantityCheck quantity = m_lines->quantityCheck(row, grid.TextMatrix(row, colQuantity));
     if (!quantity.accepted())
         return quantity.message;
     // Prices are written by the item and price steps; thousands separators

@@ -109,13 +109,7 @@ TEST_F(ChargeEntryTest, ADepartmentAndAnItemAreCheckedInOrder)
         {"an inactive medicine", {}, {}, QStringLiteral("PH"), QStringLiteral("PH-RANI50"),
          {QStringLiteral("Record is inactive. Please check build of items.")}, 0, {}},
         {"no stock left",
-         [this] {
-             db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
-                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C0000001N")},
-                                   {QStringLiteral("ItemID"), QStringLiteral("CS-FOLEY16")},
-                                   {QStringLiteral("LocationID"), QStringLiteral("L02")},
-                                   {QStringLiteral("Quantity"), -2}});
-         },
+         [this] { stockCardLine(QStringLiteral("CS-FOLEY16"), QStringLiteral("L02"), -2); },
          {}, QStringLiteral("CS"), QStringLiteral("CS-FOLEY16"),
          {QStringLiteral("There is no stock left for FOLEY CATHETER FR 16. The system can't process the specified item.")},
          0, {}},

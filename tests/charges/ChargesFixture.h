@@ -86,6 +86,18 @@ protected:
         db.exec(QStringLiteral("UPDATE INVENTORY..tbInvSwitch SET KeyValue = ? WHERE IDKey = '89'"), {on ? 1 : 0});
     }
 
+    /// A stock-card line of `quantity` of the item at the location (issued
+    /// stock is negative), under one slip number the tests may remove.
+    void stockCardLine(const QString &item, const QString &location, double quantity)
+    {
+        db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                  QVariantMap{{QStringLiteral("RefNum"), kTestStockSlip},
+                              {QStringLiteral("ItemID"), item},
+                              {QStringLiteral("LocationID"), location},
+                              {QStringLiteral("Quantity"), quantity}});
+    }
+    static inline const QString kTestStockSlip = QStringLiteral("C0000001N");
+
     /// The admitted surgical-ward patient in a loaded charge form, as the
     /// workspace opens it (departments, station, patient).
     frmCharge &openCharges(const QString &idNum = kPatient)

@@ -1,0 +1,219 @@
+#pragma once
+
+// The steps that key one charge line into an entry grid: the department, the
+// item (a medicine or supply of the department's stock, a service, a
+// heart-station exam, a doctor's fee), the quantity (oxygen by PSI readings
+// included) and, where it is open, the unit price. Post Charges, the
+// assessments and the late charges of a discharged patient key the same kind
+// of line: each form gives its grid, which of its columns hold what, the
+// patient charged, its department list and the few rules where the forms
+// differ, and calls the step of the column Enter was pressed in. Nothing is
+// written to the database here; the line lives in the grid until the form's
+// save.
+
+#include "lookups/EntryChecks.h"
+#include "startup/PatientInWork.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct clsRates;
+
+namespace ui {
+class FlexGrid;
+class GridEntry;
+class ListView;
+}
+
+namespace charges {
+
+/// Which column of a form's entry grid holds what on a charge line; -1 for
+/// a cell the form does not keep (nothing is written to it, and a rule
+/// reading it finds it empty).
+struct ChargeLineColumns
+{
+    int number = 0;
+    int department = 1;
+    int item = 2;
+    int description = 3;
+    int quantity = 4;
+    int unitPrice = 5;
+    int amount = 6;
+    /// The stock location of a medicine or supply.
+    int location = 7;
+    /// The receivable (AR) code of the department.
+    int arCode = 8;
+    /// The price the item step found, the base of the unit-price checks.
+    int listPrice = 9;
+    /// Oxygen: "1" for a line charged by PSI readings, "0" otherwise; Post
+    /// Charges keeps the supervisor who approved a changed price there too.
+    int psiFlag = 11;
+    /// Oxygen charged by PSI: the first and last reading and the tank.
+    int firstReading = 12;
+    int lastReading = 13;
+    int tank = 14;
+    /// A row copied from an admission package holds the package's code.
+    int package = -1;
+    /// The dosage of a pharmacy item, where the hospital asks for one.
+    int dosage = -1;
+    /// "N": the item's price may be changed on the line.
+    int fixedRate = -1;
+    /// The line's own answer to "Is it Stat/Holiday?".
+    int statAnswer = -1;
+};
+
+/// The texts that the forms word apart for the same refusal; the defaults
+/// are Post Charges'.
+struct ChargeLineMessages
+{
+    QString itemUnknown = QStringLiteral("Item code does not exist.");
+    QString itemInactive = QStringLiteral("Record is inactive. Please check build of items.");
+    QString sameMedicine = QStringLiteral("Can't charge the same Medicine/Supply.");
+    QString sameService = QStringLiteral("Can't charge the same service.");
+    QString sameExam = QStringLiteral("Can't charge the same Service.");
+    QString zeroPrice = QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
+                                       "Please contact your IT department for further assistance.");
+    QString noDoctorFee = QStringLiteral("No record(s) found in the Doctor's Fee table. \r\n"
+                                         "Please contact your IT department for further assistance.");
+};
+
+/// Where the forms' lines differ. An empty rule is Post Charges' own.
+struct ChargeLineRules
+{
+    /// The form named when a component it cannot go on without is missing.
+    const char *form = "frmCharge";
+    /// The station and the kind the department's receivable code is looked
+    /// up with (the posting station and "1" on Post Charges).
+    QString arStation;
+    QString arKind = QStringLiteral("1");
+    /// The department's items are stock items. Post Charges: the revenue
+    /// code has a stock location (which also becomes the location the item
+    /// is taken from, modStart::RevenueLocationID).
+    std::function<bool(const QString &department)> stocked;
+    /// The item search passes the admission, so that the item is priced by
+    /// the patient's room class. Post Charges: the hospital's
+    /// InventoryRoomClassRate setting.
+    std::function<bool()> itemSearchByAdmission;
+    /// Items and services kept from cash-basis patients are refused (at the
+    /// hospital that keeps them).
+    bool cashBasisRestriction = true;
+    /// The patient already has an open oxygen tank: a new tank line is
+    /// refused. Empty where the form opens no tanks.
+    std::function<bool(const QString &idNum)> hasOpenTank;
+    ChargeLineMessages messages;
+
+    // ---- Seams for the forms whose rules differ from Post Charges'.
+    /// The quantity rule of a line (the assessments' cash and clinical
+    /// rules: the laboratory maximum, where the stock is checked).
+    std::function<lookups::QuantityCheck(int row, const QString &typed)> quantityRule;
+    /// The amount of a line answered Yes to "Is it Stat/Holiday?" (the
+    /// assessments' surcharge).
+    std::function<QString(int row)> statAmount;
+    /// The unit price of a service (the receivable form's prices by rate
+    /// letter); nothing when a lookup failed and the nurse has been told.
+    std::function<std::optional<double>(const clsRates &rates, const QString &department, const QString &item)>
+        servicePrice;
+};
+
+/// The steps of one charge line over a form's entry grid. Each step reads
+/// the typed text from the entry box and answers whether it accepted it; a
+/// refusal has told the nurse and left the line and the cursor as the rule
+/// says. The form moves the cursor on after an accepted step.
+class ChargeLineSteps
+{
+public:
+    /// `entry` lays the box over `entry.grid()`; `departments` lists the
+    /// codes the form charges. All three outlive the steps.
+    ChargeLineSteps(ui::GridEntry &entry, const ui::ListView &departments, ChargeLineColumns columns,
+                    ChargeLineRules rules = {});
+
+    /// The patient charged.
+    void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    const PatientInWork &patient() const { return m_patient; }
+    const ChargeLineColumns &columns() const { return m_columns; }
+    ChargeLineRules &rules() { return m_rules; }
+    /// How the form puts the box back on the current cell when a refusal
+    /// sends the cursor to the column it is in already (its own enter-cell
+    /// handler); without one the box is laid over the cell.
+    void setPlaceBox(std::function<void()> placeBox) { m_placeBox = std::move(placeBox); }
+
+    // ---- The steps of the Enter key, by column.
+    bool departmentStep();
+    /// Looks the typed text up by the kind of the line's department; an
+    /// unlisted department looks nothing up and is accepted.
+    bool itemStep();
+    bool inventoryItemStep(const QString &department);
+    /// The services, heart-station exams and doctors' fees.
+    bool serviceItemStep(const QString &department);
+    /// A service of the department's own list or a heart-station exam
+    /// (code-search kind 21 or 17), checked and priced.
+    bool serviceStep(const QString &department, int kind);
+    /// A doctor's or anaesthesiologist's fee.
+    bool doctorFeeStep();
+    /// The end of every item step: a zero price is refused where prices are
+    /// hidden from the nurse, and the line emptied.
+    bool zeroPriceAccepted();
+    bool quantityStep();
+    bool unitPriceStep();
+
+    // ---- The rules of a line.
+    /// The code is one of the listed departments, compared exactly.
+    bool IsDepartmentListed(const QString &code) const;
+    /// Another data row of the current row's department holds the item.
+    bool IsDuplicateItem(const QString &code) const;
+    /// True (after telling the nurse) when the item or service is kept from
+    /// patients on cash basis.
+    bool CheckCashBasisRestriction(const QString &itemID, const QString &revenueID);
+    /// The unit price of a service or heart-station exam for the patient
+    /// charged: the code table's rate of the patient's rate letter, the
+    /// HMO table price by room class, or the room class's table price for
+    /// a letter outside "A" to "I". Nothing when a lookup failed (the
+    /// nurse has been told).
+    std::optional<double> ServiceRate(const clsRates &rates, const QString &department, const QString &item);
+    /// The quantity rule of a row, the same for the quantity step (the
+    /// typed text) and the save (the cell): above zero, whole where the
+    /// hospital wants it (oxygen and package rows need not be), and within
+    /// the stock of the row's own item where the stock is checked.
+    lookups::QuantityCheck quantityCheck(int row, const QString &quantity);
+    /// The amount of quantity times price, with the stat surcharge per unit.
+    QString statAmount(int row) const;
+    /// The unit price takes typing on the row: doctors' fees, items without
+    /// a fixed rate, and every row where the hospital lets nurses edit
+    /// amounts.
+    bool isUnitPriceOpen(int row) const;
+    /// The row's last column to type in: the quantity, or the unit price
+    /// where prices are shown and the row's price is open.
+    int lastColumn(int row) const;
+    bool isPackageRow(int row) const;
+
+private:
+    static double num(const QString &text);
+    static double strictnum(const QString &text);
+    static bool isClient(const char *client);
+    ui::FlexGrid &grid() const;
+    QString cell(int row, int col) const;
+    void setCell(int row, int col, const QString &text);
+    QString typed() const;
+    void setTyped(const QString &text);
+    bool stocked(const QString &department) const;
+    bool cashBasisRefuses(const QString &code, const QString &department);
+    /// The current cell moves to `col` of the current row, with the box.
+    void cursorTo(int col);
+    /// Empties the current row from `firstCol` to its last column.
+    void emptyRow(int firstCol);
+    /// Refuses the line: emptied from `firstCol`, the box emptied, the
+    /// cursor to `col`.
+    bool refuseLine(int firstCol, int col);
+    void setAmountOfQuantity(int row);
+
+    ui::GridEntry &m_entry;
+    const ui::ListView &m_departments;
+    ChargeLineColumns m_columns;
+    ChargeLineRules m_rules;
+    PatientInWork m_patient;
+    std::function<void()> m_placeBox;
+};
+
+} // namespace charges
