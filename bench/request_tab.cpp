@@ -46,6 +46,8 @@ void BM_RequestTabReload(benchmark::State &state)
     modStart::RequestActivity = std::make_shared<clsRequest>();
     ActivityTab tab;
     tab.resize(1300, 560);
+    // The tab reads its lists only while the nurse can see it.
+    tab.show();
     PatientInWork patient;
     patient.IdNum = admission.idNum;
     patient.HospNum = admission.hospNum;
