@@ -171,6 +171,9 @@ void frmDCRInstructionMedicationSheetBase::buildControls()
     imgPatient->setPixmap(ImageList1.ListImage(1));
     lblPatient = ui::make<QLabel>(this, "lblPatient");
     lblPatient->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    // The banner shows once a patient is opened.
+    imgPatient->setVisible(false);
+    lblPatient->setVisible(false);
     imgLegend[1] = ui::make<QLabel>(this, "imgLegend(1)");
     imgLegend[1]->setPixmap(ImageList1.ListImage(2));
     imgLegend[1]->setToolTip(QStringLiteral("Exit"));
@@ -205,6 +208,7 @@ void frmDCRInstructionMedicationSheetBase::buildControls()
 
     fraHomeCare = ui::make<QGroupBox>(this, "fraHomeCare", QStringLiteral("Home Care Plan"));
     txtSearch = ui::make<QLineEdit>(this, "txtSearch");
+    txtSearch->setMinimumWidth(280);
     txtDescID = ui::make<QLineEdit>(this, "txtDescID");
     txtDescID->setVisible(false);
     fraPatientInfo2 = ui::make<QGroupBox>(this, "fraPatientInfo2", QStringLiteral("Patient Information"));
@@ -212,6 +216,11 @@ void frmDCRInstructionMedicationSheetBase::buildControls()
     txtPhysician = readOnlyBox(this, QStringLiteral("txtPhysician"));
     txtAge2 = readOnlyBox(this, QStringLiteral("txtAge2"));
     txtAdmNum = readOnlyBox(this, QStringLiteral("txtAdmNum"));
+    // The name and the doctors take the room; the age and the number are short.
+    txtName->setMinimumWidth(320);
+    txtPhysician->setMinimumWidth(320);
+    txtAge2->setMaximumWidth(120);
+    txtAdmNum->setMaximumWidth(120);
     dtpOrder = datePicker(this, QStringLiteral("dtpOrder"));
     dtpOrder->setEnabled(false);
     SSTab1 = ui::make<ui::TabControl>(this, "SSTab1");
@@ -303,8 +312,8 @@ void frmDCRInstructionMedicationSheetBase::layOut()
 
     auto *planPage = new QWidget;
     Column{Row{Group(fraHomeCare, Fields{"Search Home Care Plan", txtSearch}),
-               grow(Group(fraPatientInfo2, Grid{"Patient Name", span(3, txtName), "Age", txtAge2, br,
-                                                "Attending Physician(s)", span(3, txtPhysician), "Admission No.", txtAdmNum, br,
+               grow(Group(fraPatientInfo2, Grid{"Patient Name", txtName, "Age", txtAge2, br,
+                                                "Attending Physician(s)", txtPhysician, "Admission No.", txtAdmNum, br,
                                                 "Date", dtpOrder}))},
            grow(SSTab1),
            Row{st, imgOption[2], imgOption[5], imgOption[3]}}

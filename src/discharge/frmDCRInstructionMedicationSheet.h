@@ -207,8 +207,8 @@ private:
     void connectHandlers();
     /// Opens the admission on tab 1: its header, its stored sheet and plan.
     void openAdmission(const PatientInWork &admission);
-    /// Empties every box that shows the admission, so nothing of the last
-    /// patient stays for the next one.
+    /// Empties every box that shows the admission and what was loaded of
+    /// it, so nothing of the last patient stays for the next one.
     void clearPatientFields();
     void showPatient();
     void showPlan(const dischargeSheet::HomeCarePlan &plan, bool withDoctor);
@@ -222,6 +222,8 @@ private:
     /// The nurse signs for the save; `question` asks whether to sign again
     /// when she did not. False: she gave up.
     bool validateNurse(const QString &question);
+    /// The doctor the code search chose, in the follow-up doctor's box.
+    void showChosenDoctor();
     void spellCheck(ui::RichTextBox *box);
 
     dischargeSheet::SheetVersion m_version;

@@ -49,11 +49,6 @@ void frmDCRInstructionMedicationSheetBase::Form_Initialize()
         return;
     m_resetting = true;
     m_patient = PatientInWork();
-    LoadedInstructions.clear();
-    LoadedMedications.clear();
-    LoadedCheckUpTo.clear();
-    LoadedCheckUpInOn.clear();
-    LoadedTransNum = 0;
     clearPatientFields();
     if (FromDischargeOrder()) {
         setTabs(false, true, 1);
@@ -79,6 +74,11 @@ void frmDCRInstructionMedicationSheetBase::Form_Load()
 
 void frmDCRInstructionMedicationSheetBase::clearPatientFields()
 {
+    LoadedInstructions.clear();
+    LoadedMedications.clear();
+    LoadedCheckUpTo.clear();
+    LoadedCheckUpInOn.clear();
+    LoadedTransNum = 0;
     for (QLineEdit *box : {txtFinalDiagnosis, txtDoctors, txtCS, txtAge, txtSex, txtIDnum, txtADMDate, txtADMTime, txtDcrDate,
                            txtDcrTime, txtCheckUp, txtCheckInOn, txtSearch, txtDescID, txtName, txtPhysician, txtAge2, txtAdmNum,
                            txtDoc, txtReceivedBy, txtGuardian, txtDiscNurse})
@@ -213,11 +213,6 @@ void frmDCRInstructionMedicationSheetBase::mshFlexDcrList_DblClick()
 
 void frmDCRInstructionMedicationSheetBase::openAdmission(const PatientInWork &admission)
 {
-    LoadedInstructions.clear();
-    LoadedMedications.clear();
-    LoadedCheckUpTo.clear();
-    LoadedCheckUpInOn.clear();
-    LoadedTransNum = 0;
     clearPatientFields();
     m_patient = admission;
     showPatient();

@@ -130,12 +130,18 @@ void frmDCRInstructionMedicationSheetBase::txtDCRMedications_MouseDown(int butto
         modStart::SpellChecker->GetSuggestions(*txtDCRMedications);
 }
 
+void frmDCRInstructionMedicationSheetBase::showChosenDoctor()
+{
+    const clsDoctorRecord &doctor = modStart::CodeSearch->DoctorRecord();
+    txtDoc->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
+}
+
 void frmDCRInstructionMedicationSheetBase::cmdShowdoctor_Click()
 {
     clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDCRInstructionMedicationSheet");
     if (!search.SearchListing(QString(), clsCodeSearch::ListDoctors))
         return;
-    txtDoc->setText(search.DoctorRecord().LastName.trimmed() + QStringLiteral(", ") + search.DoctorRecord().FirstName.trimmed());
+    showChosenDoctor();
     focusNextChild();
 }
 
@@ -146,7 +152,7 @@ void frmDCRInstructionMedicationSheetBase::txtDoc_KeyPress(int &keyAscii)
     clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDCRInstructionMedicationSheet");
     if (!search.SearchListing(txtDoc->text().trimmed(), clsCodeSearch::ListDoctors))
         return;
-    txtDoc->setText(search.DoctorRecord().LastName.trimmed() + QStringLiteral(", ") + search.DoctorRecord().FirstName.trimmed());
+    showChosenDoctor();
     keyAscii = 0;
     focusNextChild();
 }

@@ -246,6 +246,7 @@ TEST_F(NotificationPollTest, APanicValueShowsPulsesAndSoundsUntilItIsSeenThenThe
     setNamedSetting(QStringLiteral("NurseAcknowledgeNewPx"), QStringLiteral("0"));
     setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("0"));
     setHospitalInfo(QStringLiteral("AllowViewLabVerifiedResult"), 0);
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ShowDischargeInstructions = 0"));
     modStart::LoadHospitalSettings();
     notice(QStringLiteral("PV"), QStringLiteral("POTASSIUM 6.9 MMOL/L"));
     frmPatientList &window = openWindow();
