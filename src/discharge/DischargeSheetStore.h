@@ -109,4 +109,19 @@ struct HomeCarePlan
 /// The admission's plan; none when no plan was saved for it.
 std::optional<HomeCarePlan> loadHomeCarePlan(const QString &idNum);
 
+/// What a plan records of its admission: the number, the name and age it
+/// was written for, and the plan's date.
+struct PlanHeader
+{
+    QString IdNum;
+    QString PatientName;
+    QString Age;
+    QDate PlanDate;
+};
+
+/// Stores the plan as the admission's last; raises db::DbError when it
+/// cannot. "What to observe" is stored without blanks at its ends, the other
+/// texts as typed.
+void saveHomeCarePlan(const PlanHeader &header, const HomeCarePlan &plan, const QString &userId);
+
 } // namespace dischargeSheet

@@ -409,23 +409,24 @@ void frmDCRInstructionMedicationSheetBase::tabDcr_MouseMove()
 }
 
 frmDCRInstructionMedicationSheet::frmDCRInstructionMedicationSheet(QWidget *parent)
-    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheet", true}, parent)
+    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheet", true, true}, parent)
 {
 }
 
 frmDCRInstructionMedicationSheetNew::frmDCRInstructionMedicationSheetNew(QWidget *parent)
-    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetNew", true}, parent)
+    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetNew", true, false}, parent)
 {
 }
 
 frmDCRInstructionMedicationSheetV3::frmDCRInstructionMedicationSheetV3(QWidget *parent)
-    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetV3", true}, parent)
+    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetV3", true, true}, parent)
 {
 }
 
-// The hospital PEL's sheet never reads AllowPrintHCPDraft: from a discharge
-// order it saves drafts only.
+// The New and PEL sheets take the plan's follow-up doctor from the stored
+// sheet; the hospital PEL's sheet never reads AllowPrintHCPDraft: from a
+// discharge order it saves drafts only.
 frmDCRInstructionMedicationSheetPEL::frmDCRInstructionMedicationSheetPEL(QWidget *parent)
-    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetPEL", false}, parent)
+    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetPEL", false, false}, parent)
 {
 }

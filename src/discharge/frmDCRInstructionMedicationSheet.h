@@ -11,6 +11,7 @@
 // holds one admission as a value: its boxes only show it.
 
 #include "discharge/DischargeSheetStore.h"
+#include "discharge/frmSearchHCP.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
@@ -73,12 +74,15 @@ struct SheetVersion
     /// Whether the setting AllowPrintHCPDraft gives a sheet opened from a
     /// discharge order the print buttons.
     bool honoursAllowPrintHCPDraft;
+    /// Where the plan's follow-up doctor comes from when a stored sheet is
+    /// opened: the stored plan, or the stored sheet's "check-up with".
+    bool doctorFromPlan;
 };
 
 } // namespace dischargeSheet
 
 /// The skeleton of the four sheets.
-class frmDCRInstructionMedicationSheetBase : public ui::Form
+class frmDCRInstructionMedicationSheetBase : public ui::Form, public HomeCarePlanTarget
 {
     Q_OBJECT
 
@@ -192,6 +196,13 @@ public:
     void cmdShowdoctor_Click();
     void txtDoc_KeyPress(int &keyAscii);
     void txtSearch_KeyPress(int &keyAscii);
+
+    /// Stores the plan of the sheet's admission; false when it could not
+    /// (the error has been shown).
+    bool SaveHomeCarePlan();
+    /// The plan as the nurse has it now.
+    dischargeSheet::HomeCarePlan typedPlan() const;
+    void TakeTemplate(const QString &code, const QString &title, const hcpTemplates::TemplateTexts &texts) override;
 
     /// The sheet's texts as the nurse has them now.
     dischargeSheet::SheetTexts typedTexts() const;

@@ -277,7 +277,9 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
             LoadedTransNum = stored->TransNum;
         }
         if (const auto plan = dischargeSheet::loadHomeCarePlan(m_patient.IdNum))
-            showPlan(*plan, true);
+            showPlan(*plan, m_version.doctorFromPlan);
+        if (!m_version.doctorFromPlan)
+            txtDoc->setText(LoadedCheckUpTo);
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }
@@ -301,6 +303,37 @@ void frmDCRInstructionMedicationSheetBase::showPlan(const dischargeSheet::HomeCa
     txtSearch->setText(plan.Description);
     if (withDoctor)
         txtDoc->setText(plan.DocName);
+}
+
+dischargeSheet::HomeCarePlan frmDCRInstructionMedicationSheetBase::typedPlan() const
+{
+    dischargeSheet::HomeCarePlan plan;
+    plan.ActivityLevel = txtActivityLevel->toPlainText();
+    plan.DietInstruction = txtDietInstructions->toPlainText();
+    plan.Consideration = txtConsideration->toPlainText();
+    plan.WhatToObserve = txtObserve->toPlainText();
+    plan.Treatment = txtTreatments->toPlainText();
+    plan.ReceivedBy = txtReceivedBy->text();
+    plan.GuardianName = txtGuardian->text();
+    plan.DischargeNurse = txtDiscNurse->text();
+    plan.DocDate = dtDocDate->Value().date();
+    plan.ReceivedDate = dtReceivedDate->Value().date();
+    plan.DescriptionId = txtDescID->text();
+    plan.Description = txtSearch->text();
+    plan.DocName = txtDoc->text();
+    return plan;
+}
+
+void frmDCRInstructionMedicationSheetBase::TakeTemplate(const QString &code, const QString &title,
+                                                        const hcpTemplates::TemplateTexts &texts)
+{
+    txtDescID->setText(code);
+    txtSearch->setText(title);
+    txtActivityLevel->setPlainText(texts.ActivityLevel);
+    txtDietInstructions->setPlainText(texts.DietInstruction);
+    txtTreatments->setPlainText(texts.Treatment);
+    txtObserve->setPlainText(texts.WhatToObserve);
+    txtConsideration->setPlainText(texts.Consideration);
 }
 
 dischargeSheet::SheetTexts frmDCRInstructionMedicationSheetBase::typedTexts() const

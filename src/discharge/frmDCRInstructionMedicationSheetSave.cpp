@@ -6,13 +6,13 @@
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPhoneme.h"
+#include "discharge/DischargeSheet.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/clsParameters.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
@@ -34,15 +34,7 @@ using namespace frmDCRSheetSave_detail;
 
 bool frmDCRInstructionMedicationSheetBase::validateNurse(const QString &question)
 {
-    for (;;) {
-        ui::showModal(ui::form<frmTransaction_UserValidation>());
-        if (!modStart::ValidatedUserID.isEmpty())
-            return true;
-        if (ui::MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + ui::kCrLf + question,
-                       ui::vbQuestion | ui::vbYesNo, ui::kConfirmation)
-            != ui::vbYes)
-            return false;
-    }
+    return discharge::NurseSigns(QStringLiteral("Selected transaction(s) will not be saved. ") + ui::kCrLf + question);
 }
 
 void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
@@ -82,8 +74,41 @@ void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
 
 void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
 {
-    if (index == 0)
+    if (index == 0) {
         close();
+        return;
+    }
+    if (!validateNurse(QStringLiteral("Are you sure you want to save Home Care Plan record?")))
+        return;
+    // A plan that was not stored says why and stays open as typed.
+    if (!SaveHomeCarePlan())
+        return;
+    ui::MsgBox(QStringLiteral("Home care plan successfully saved."), ui::vbInformation, ui::kNotification);
+    if (index == 1) {
+        try {
+            modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseHomeCarePlan.RPT"),
+                                 {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), m_patient.IdNum});
+            modStart::ShowReport(false, QStringLiteral("Home Care Plan"), false, false);
+        } catch (const std::exception &error) {
+            // The plan stands; the sheet stays open for another try.
+            modStart::ShowError(error);
+            return;
+        }
+    }
+    close();
+}
+
+bool frmDCRInstructionMedicationSheetBase::SaveHomeCarePlan()
+{
+    try {
+        dischargeSheet::saveHomeCarePlan({m_patient.IdNum, m_patient.DisplayName().trimmed(), m_patient.Age,
+                                          dtpOrder->Value().date()},
+                                         typedPlan(), modStart::ValidatedUserID);
+        return true;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
 }
 
 void frmDCRInstructionMedicationSheetBase::spellCheck(ui::RichTextBox *box)
@@ -161,4 +186,11 @@ void frmDCRInstructionMedicationSheetBase::txtSearch_KeyPress(int &keyAscii)
 {
     if (modStart::KeyPressHelper)
         keyAscii = modStart::KeyPressHelper->AllUppers(keyAscii);
+    if (keyAscii != ui::keyEnter)
+        return;
+    keyAscii = 0;
+    frmSearchHCP &search = ui::form<frmSearchHCP>();
+    search.setTarget(this);
+    search.txtSearchStr->setText(txtSearch->text());
+    ui::showModal(search);
 }

@@ -10,6 +10,7 @@
 #include "components/frmCodeSearch.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmDischargeMenu.h"
+#include "discharge/frmHCPTemplate.h"
 #include "patient_list/frmPatientList.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmPHEntry.h"
@@ -350,6 +351,23 @@ TEST_F(DemoReach, TheMedicalWardOpensBeaumontsDischargeInstructionSheet)
         dialog.close();
     });
     window.cmdDcrInstructions->click();
+}
+
+TEST_F(DemoReach, TheMedicalWardKeepsItsHomeCarePlanTemplates)
+{
+    // The charge nurse's menu item opens the form for the ward chosen; here
+    // the ward is the medical nurse's own.
+    logIn(kMedicalWardNurse);
+    script.onModal(QStringLiteral("frmHCPTemplate"), [](QDialog &dialog) {
+        auto &templates = static_cast<frmHCPTemplate &>(dialog);
+        QStringList listed;
+        for (int r = 1; r < templates.MSHFlexBuild->Rows(); ++r)
+            listed << templates.MSHFlexBuild->TextMatrix(r, 2) + u'=' + templates.MSHFlexBuild->TextMatrix(r, 3);
+        listed.sort();
+        EXPECT_EQ(listed, QStringList({"HYPERTENSION=ACTIVE", "PNEUMONIA - ADULT=ACTIVE", "POST-OPERATIVE CARE (OLD)=INACTIVE"}));
+        dialog.close();
+    });
+    ui::showModal(ui::form<frmHCPTemplate>());
 }
 
 TEST_F(DemoReach, TheSurgicalWardPrintsItsVerifiedResultsInOneBatch)

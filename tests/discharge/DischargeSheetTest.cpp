@@ -1,13 +1,17 @@
 // The discharge-instruction sheet: its tabs and buttons by the way it was
 // opened, the list of patients due, the changed flag its save sends, a save
 // read back, a second admission that shows nothing of the first, and the
-// printed sheet.
+// printed sheet; then the home care plan on it and the station's templates.
 
 #include "discharge/DischargeFixture.h"
 #include "support/ReportFixture.h"
 #include "support/StoredText.h"
 
+#include "components/KeyPress.h"
 #include "discharge/DischargeSheet.h"
+#include "discharge/HCPTemplates.h"
+#include "discharge/frmHCPTemplate.h"
+#include "discharge/frmSearchHCP.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Convert.h"
@@ -17,7 +21,10 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -353,6 +360,249 @@ TEST_F(DischargeSheetTest, SaveAndPrintShowsTheStoredSheetAndReturnsToTheReloade
     for (const char *expected : {"LAKESIDE GENERAL HOSPITAL", "1 LAKE ROAD", "DISCHARGE INSTRUCTIONS AND MEDICATIONS SHEET",
                                  "REYES, ANA CRUZ", "2619001", "Keep the wound dry.", "CEFUROXIME 500 MG TWICE A DAY",
                                  "DR. O'BRIEN", "COMMUNITY ACQUIRED PNEUMONIA"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+}
+
+// ---- The home care plan and its templates.
+
+class HomeCarePlanTest : public DischargeSheetTest
+{
+protected:
+    db::Recordset plan(const QString &idNum = kIdNum)
+    {
+        return db.rows(QStringLiteral("STATION..tbNurseHomeCarePlan"), "IDNum = ?", {idNum});
+    }
+    db::Recordset templates(const QString &where = QStringLiteral("StationID = '3MW'"))
+    {
+        return db.rows(QStringLiteral("STATION..tbHCPInterpretation"), where.toUtf8().constData(), {});
+    }
+
+    /// The template form's buttons and caption, as "New Edit Save caption";
+    /// a button off shows as "-".
+    static QString look(frmHCPTemplate &form)
+    {
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(form.btnAdd->isEnabled() ? "New" : "-", form.btnEdit->isEnabled() ? "Edit" : "-",
+                 form.btnSave->isEnabled() ? "Save" : "-", form.chkStatus->isEnabled() ? "Status" : "-", form.btnExit->text());
+    }
+    static int templateRow(frmHCPTemplate &form, const QString &title)
+    {
+        for (int r = 1; r < form.MSHFlexBuild->Rows(); ++r)
+            if (form.MSHFlexBuild->TextMatrix(r, 2) == title)
+                return r;
+        return -1;
+    }
+};
+
+TEST_F(HomeCarePlanTest, TheTemplateFormsButtonsFollowItsStateTable)
+{
+    script.onModal(QStringLiteral("frmHCPTemplate"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmHCPTemplate &>(dialog);
+        struct Step
+        {
+            const char *name;
+            std::function<void()> act;
+            QString look;
+            bool titleEnabled;
+            bool emptied;
+        };
+        const Step steps[] = {
+            {"opened", [] {}, "New - - - &Close", false, true},
+            {"row clicked",
+             [&] {
+                 form.MSHFlexBuild->setRow(templateRow(form, QStringLiteral("HYPERTENSION")));
+                 form.MSHFlexBuild_Click();
+             },
+             "New Edit - - &Close", false, false},
+            {"edit", [&] { form.btnEdit->click(); }, "- - Save Status Cancel", true, false},
+            {"row clicked while editing",
+             [&] {
+                 form.MSHFlexBuild->setRow(templateRow(form, QStringLiteral("PNEUMONIA - ADULT")));
+                 form.MSHFlexBuild_Click();
+             },
+             "New Edit - - Cancel", false, false},
+            {"new", [&] { form.btnAdd->click(); }, "- - Save Status Cancel", true, true},
+            {"cancel", [&] { form.btnExit->click(); }, "New - - - &Close", true, true},
+        };
+        for (const Step &step : steps) {
+            step.act();
+            EXPECT_EQ(look(form), step.look) << step.name;
+            EXPECT_EQ(form.txtHCPLine[0]->isEnabled(), step.titleEnabled) << step.name;
+            EXPECT_EQ(form.txtHCP(0).isEmpty(), step.emptied) << step.name;
+            EXPECT_FALSE(form.txtHCPLine[6]->isEnabled()) << step.name << ": the code is never typed";
+        }
+        EXPECT_TRUE(form.isVisible());
+        form.btnExit->click();
+        EXPECT_FALSE(form.isVisible()) << "&Close closes";
+    });
+    ui::showModal(ui::form<frmHCPTemplate>());
+}
+
+TEST_F(HomeCarePlanTest, ATemplateIsCreatedThenReplacedAndAnInactiveOneIsNeverOffered)
+{
+    modStart::KeyPressHelper = std::make_shared<KeyPress>();
+    script.onModal(QStringLiteral("frmHCPTemplate"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmHCPTemplate &>(dialog);
+        // An empty title is refused.
+        form.btnAdd->click();
+        script.answer(ui::vbOK);
+        form.btnSave->click();
+        EXPECT_EQ(script.shown().last().text, QStringLiteral("Please provide template title."));
+
+        QTest::keyClicks(form.txtHCPLine[0], QStringLiteral("diabetic's care"));
+        EXPECT_EQ(form.txtHCP(0), QStringLiteral("DIABETIC`S CARE"));
+        form.txtHCPText[1]->setPlainText(QStringLiteral("Walk after meals."));
+        form.txtHCPText[4]->setPlainText(QStringLiteral("Sugar below 70 or above 300."));
+        form.txtHCPText[3]->setPlainText(QStringLiteral("Don't skip meals."));
+        form.chkStatus->setChecked(true);
+        signs();
+        form.btnSave->click();
+        EXPECT_EQ(look(form), QStringLiteral("New - - - Cancel")) << "stored; the caption stays";
+        const int row = templateRow(form, QStringLiteral("DIABETIC`S CARE"));
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(form.MSHFlexBuild->TextMatrix(row, 3), QStringLiteral("ACTIVE"));
+
+        // Changed and made inactive: the same code, replaced.
+        form.MSHFlexBuild->setRow(row);
+        form.MSHFlexBuild_Click();
+        EXPECT_EQ(form.txtHCP(4), QStringLiteral("Sugar below 70 or above 300."));
+        EXPECT_EQ(form.txtHCP(3), QStringLiteral("Don't skip meals."));
+        form.btnEdit->click();
+        form.txtHCPText[5]->setPlainText(QStringLiteral("Insulin before breakfast."));
+        form.chkStatus->setChecked(false);
+        signs();
+        form.btnSave->click();
+        EXPECT_EQ(form.MSHFlexBuild->TextMatrix(templateRow(form, QStringLiteral("DIABETIC`S CARE")), 3),
+                  QStringLiteral("INACTIVE"));
+        form.btnExit->click();
+        form.btnExit->click();
+    });
+    ui::showModal(ui::form<frmHCPTemplate>());
+    const db::Recordset stored = templates(QStringLiteral("Description = 'DIABETIC`S CARE'"));
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.field("Status").toInt(), 0);
+    EXPECT_EQ(stored.text("Treatment"), QStringLiteral("Insulin before breakfast."));
+    EXPECT_EQ(stored.text("Consideration"), QStringLiteral("Don't skip meals."));
+    EXPECT_EQ(stored.text("StationID"), QStringLiteral("3MW"));
+
+    // Offered to a sheet: the active templates starting with the text only,
+    // and an apostrophe in the text is only a letter to match.
+    struct Search
+    {
+        QString text;
+        QStringList titles;
+    };
+    const Search searches[] = {
+        {"", {"PNEUMONIA - ADULT", "HYPERTENSION"}},
+        {"H", {"HYPERTENSION"}},
+        {"DIA", {}},
+        {"POST", {}},
+        {"_YPER", {"HYPERTENSION"}},
+        {"O'BRIEN", {}},
+    };
+    for (const Search &search : searches) {
+        const db::Recordset found = hcpTemplates::searchTemplates(QStringLiteral("3MW"), search.text);
+        QStringList titles;
+        for (int r = 0; r < found.recordCount(); ++r)
+            titles << found.value(r, 1).toString();
+        // The server answers in no set order.
+        titles.sort();
+        QStringList expected = search.titles;
+        expected.sort();
+        EXPECT_EQ(titles, expected) << search.text.toStdString();
+    }
+}
+
+TEST_F(HomeCarePlanTest, APlanStartedFromATemplateIsSavedTwiceAndReopensAsLastSaved)
+{
+    modStart::KeyPressHelper = std::make_shared<KeyPress>();
+    const auto pickTemplate = [this](const QString &title) {
+        script.onModal(QStringLiteral("frmSearchHCP"), [title](QDialog &dialog) {
+            auto &search = static_cast<frmSearchHCP &>(dialog);
+            for (int r = 1; r < search.grdDispWindow->Rows(); ++r)
+                if (search.grdDispWindow->TextMatrix(r, 2) == title)
+                    search.grdDispWindow->setRow(r);
+            search.grdDispWindow_DblClick();
+        });
+    };
+    for (const QString &guardian : {QStringLiteral("PEDRO O'NEIL"), QStringLiteral("MARIA REYES")}) {
+        withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+            sheet.tabDcr->setTab(2);
+            pickTemplate(QStringLiteral("HYPERTENSION"));
+            sheet.txtSearch->clear();
+            QTest::keyClicks(sheet.txtSearch, QStringLiteral("hy"));
+            QTest::keyClick(sheet.txtSearch, Qt::Key_Return);
+            EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("HYPERTENSION"));
+            EXPECT_EQ(sheet.txtDietInstructions->toPlainText(), QStringLiteral("Low salt, low fat diet."));
+            sheet.txtObserve->setPlainText(QStringLiteral("  Headache.  "));
+            sheet.txtGuardian->setText(guardian);
+            sheet.dtDocDate->setValue(QDate(2026, 12, 19));
+            signs();
+            script.answer(ui::vbOK);
+            sheet.lblHomeCare[2]->Click();
+            EXPECT_FALSE(sheet.isVisible()) << "a plan button closes the sheet";
+        });
+    }
+    const db::Recordset stored = plan();
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.text("GuardianName"), QStringLiteral("MARIA REYES"));
+    EXPECT_EQ(stored.text("WhatToObserve"), QStringLiteral("Headache."));
+    EXPECT_EQ(stored.text("PatientName"), QStringLiteral("REYES, ANA CRUZ"));
+    EXPECT_EQ(stored.text("UserID"), kNurse);
+    EXPECT_EQ(testsupport::storedText(stored.field("DocDate")), QStringLiteral("2026-12-19 00:00:00"));
+
+    orderSent();
+    withSheet(std::nullopt, [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        open(sheet, kIdNum);
+        EXPECT_EQ(sheet.txtGuardian->text(), QStringLiteral("MARIA REYES"));
+        EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("HYPERTENSION"));
+        EXPECT_EQ(sheet.txtDescID->text(), QStringLiteral("2"));
+        EXPECT_EQ(sheet.txtObserve->toPlainText(), QStringLiteral("Headache."));
+        EXPECT_EQ(sheet.dtDocDate->Value().date(), QDate(2026, 12, 19));
+    });
+}
+
+TEST_F(HomeCarePlanTest, AFailedPlanSaveSaysSoAndLeavesTheSheetOpen)
+{
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"fail_plan\" BEFORE INSERT ON \"STATION.tbNurseHomeCarePlan\" "
+                                             "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        sheet.txtGuardian->setText(QStringLiteral("PEDRO"));
+        signs();
+        script.answer(ui::vbOK);
+        sheet.lblHomeCare[1]->Click();
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.txtGuardian->text(), QStringLiteral("PEDRO"));
+    });
+    QStringList texts;
+    for (const ui::ShownDialog &shown : script.shown())
+        texts << shown.text;
+    EXPECT_TRUE(texts.filter(QStringLiteral("the disk is full")).size() == 1) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Home care plan successfully saved.")));
+    EXPECT_EQ(plan().recordCount(), 0);
+}
+
+TEST_F(HomeCarePlanTest, SaveAndPrintShowsThePlanAsStored)
+{
+    modStart::CompanyName = QStringLiteral("LAKESIDE GENERAL HOSPITAL");
+    QString printed;
+    setting(QStringLiteral("AllowPrintHCPDraft"), true);
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        sheet.txtActivityLevel->setPlainText(QStringLiteral("Walk twice a day."));
+        sheet.txtDoc->setText(QStringLiteral("CRUZ, JUAN"));
+        sheet.txtDiscNurse->setText(QStringLiteral("HARPER"));
+        signs();
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            printed = pdfText(pdf);
+        });
+        sheet.lblHomeCare[1]->Click();
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    for (const char *expected : {"LAKESIDE GENERAL HOSPITAL", "HOME CARE PLAN", "REYES, ANA CRUZ", "2619001",
+                                 "Walk twice a day.", "CRUZ, JUAN", "HARPER"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
 }
 
