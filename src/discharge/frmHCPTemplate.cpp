@@ -87,13 +87,15 @@ frmHCPTemplate::frmHCPTemplate(QWidget *parent) : ui::Form(parent)
     const auto frame = [this](const char *name, const QString &caption, int index) {
         return Group(ui::make<QGroupBox>(this, QString::fromLatin1(name), caption), Column{txtHCPText[std::size_t(index)]});
     };
-    Column{grow(MSHFlexBuild),
+    // The list takes a third of the height, the template's texts the rest.
+    Column{grow(MSHFlexBuild, 1),
            grow(Group(fraDetails, Column{Grid{"Title", grow(txtHCPLine[0]), "Code", txtHCPLine[6], "Status", chkStatus},
                                          grow(Grid{frame("fraActivityLevel", QStringLiteral("Activity Level"), 1),
                                                    frame("fraDietInstructions", QStringLiteral("Diet Instructions"), 2),
                                                    frame("fraTreatments", QStringLiteral("Treatments"), 5), br,
                                                    frame("fraObserve", QStringLiteral("What To Observe"), 4),
-                                                   frame("fraConsideration", QStringLiteral("Other Considerations"), 3)})})),
+                                                   frame("fraConsideration", QStringLiteral("Other Considerations"), 3)})}),
+                2),
            Row{st, btnAdd, btnEdit, btnSave, btnExit}}
         .attachTo(this);
     resize(980, 640);
