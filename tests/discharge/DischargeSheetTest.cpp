@@ -8,6 +8,7 @@
 #include "support/StoredText.h"
 
 #include "components/KeyPress.h"
+#include "components/clsPhoneme.h"
 #include "discharge/DischargeSheet.h"
 #include "discharge/HCPTemplates.h"
 #include "discharge/frmHCPTemplate.h"
@@ -22,6 +23,8 @@
 #include "startup/modStartSettings.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QTextCursor>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -361,6 +364,35 @@ TEST_F(DischargeSheetTest, SaveAndPrintShowsTheStoredSheetAndReturnsToTheReloade
                                  "REYES, ANA CRUZ", "2619001", "Keep the wound dry.", "CEFUROXIME 500 MG TWICE A DAY",
                                  "DR. O'BRIEN", "COMMUNITY ACQUIRED PNEUMONIA"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+}
+
+TEST_F(DischargeSheetTest, TheSpellCheckerMarksUnknownWordsAndOffersTheNearestKnownOnes)
+{
+    storedSheet();
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = 'Restt at home.' WHERE IDNum = ?"),
+            {kIdNum});
+    setting(QStringLiteral("EnableSpellChecker"), true);
+    modStart::SpellChecker = std::make_shared<clsPhoneme>();
+    EXPECT_EQ(clsPhoneme::Suggestions(QStringLiteral("HOM")).value(0), QStringLiteral("HOME"));
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        const auto colourAt = [](ui::RichTextBox *box, int position) {
+            QTextCursor cursor(box->document());
+            cursor.setPosition(position + 1);
+            return cursor.charFormat().foreground().color();
+        };
+        EXPECT_EQ(colourAt(sheet.txtDCRInstructions, 0), QColor(Qt::red)) << "Restt";
+        EXPECT_EQ(colourAt(sheet.txtDCRInstructions, 6), QColor(Qt::black)) << "at";
+        EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("Restt at home.")) << "the text stays";
+
+        // The right button on a marked medicine word offers the nearest
+        // known words; the one chosen takes its place.
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("Tablett daily"));
+        QCursor::setPos(sheet.txtDCRMedications->viewport()->mapToGlobal(QPoint(6, 8)));
+        script.chooseMenu(QStringLiteral("tablet"));
+        sheet.txtDCRMedications_MouseDown(2);
+        EXPECT_EQ(sheet.txtDCRMedications->toPlainText(), QStringLiteral("tablet daily"));
+    });
+    modStart::SpellChecker.reset();
 }
 
 // ---- The home care plan and its templates.
