@@ -8,6 +8,8 @@
 #include "support/StoredText.h"
 
 #include "components/KeyPress.h"
+#include "components/clsCodeSearch.h"
+#include "components/frmCodeSearch.h"
 #include "components/clsPhoneme.h"
 #include "discharge/DischargeSheet.h"
 #include "discharge/HCPTemplates.h"
@@ -393,6 +395,33 @@ TEST_F(DischargeSheetTest, TheSpellCheckerMarksUnknownWordsAndOffersTheNearestKn
         EXPECT_EQ(sheet.txtDCRMedications->toPlainText(), QStringLiteral("tablet daily"));
     });
     modStart::SpellChecker.reset();
+}
+
+TEST_F(DischargeSheetTest, TheFollowUpDoctorIsChosenFromTheDoctorsListing)
+{
+    modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+    modStart::CodeSearch->setConnection(&db.connection());
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        sheet.tabDcr->setTab(2);
+        sheet.SSTab1->setTab(1);
+        sheet.txtDoc->setText(QStringLiteral("KEPT"));
+        script.onModal(QStringLiteral("frmCodeSearch"),
+                       [](QDialog &list) { static_cast<frmCodeSearch &>(list).cmdCancel->click(); });
+        sheet.cmdShowdoctor->click();
+        EXPECT_EQ(sheet.txtDoc->text(), QStringLiteral("KEPT")) << "a cancelled listing changes nothing";
+
+        // A key in the box looks the doctor up by what the box held.
+        sheet.txtDoc->setText(QStringLiteral("ASHC"));
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            ASSERT_GE(search.grdList->Rows(), 2);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        QTest::keyClick(sheet.txtDoc, Qt::Key_R);
+        EXPECT_EQ(sheet.txtDoc->text(), QStringLiteral("ASHCROFT, MIRIAM"));
+    });
+    modStart::CodeSearch.reset();
 }
 
 // ---- The home care plan and its templates.
