@@ -3,7 +3,6 @@
 #include "components/clsPatientSearch.h"
 #include "components/QuorbisClasses.h"
 #include "components/clscurrentuser.h"
-#include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmPatientProblemMultiple.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
@@ -209,19 +208,6 @@ bool DischargeOrderFrame::closeIfForwarded(const QString &keptStatus, QTimer *ti
     ui::MsgBox(message, ui::vbInformation, QStringLiteral("Notification"));
     form->close();
     return true;
-}
-
-void ShowDischargeInstructionSheet(bool withPelnoSheet)
-{
-    const clsParameters &settings = modStart::Parameters();
-    if (withPelnoSheet && modStart::ClientName.toUpper() == QLatin1String("PELNO"))
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheetPEL>());
-    else if (settings.NewDischargeMedication())
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheetNew>());
-    else if (settings.NewDischargeMedicationV3())
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheetV3>());
-    else
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheet>());
 }
 
 } // namespace dischargeOrder

@@ -150,13 +150,6 @@ private:
     bool m_clockFailing = false;
 };
 
-/// The discharge-instruction sheet the hospital's settings choose, shown
-/// modally: the New sheet with NewDischargeMedication, else version 3 with
-/// NewDischargeMedicationV3, else the plain sheet. `withPelnoSheet`: the
-/// hospital PELNO has its own, which the plain order offers before the
-/// settings (the case-rate order never does).
-void ShowDischargeInstructionSheet(bool withPelnoSheet);
-
 /// The patient problems of the admission: the suite's own screens where the
 /// hospital uses them (UseDllforPP), else the problem list, modal.
 void ShowPatientProblems(const QString &idNum, const QString &hospNum, const QString &patientName);

@@ -1,56 +1,278 @@
 #pragma once
 
 // The discharge instructions and take-home medication sheet, in the four
-// versions the hospitals use. Opened from the patient list's button (with
-// DcrFromDischargeOrder false), each starts from its list of the station's
-// patients due for instructions.
+// versions the hospitals use, on one skeleton: the list of the station's
+// patients for discharge or discharged today (tab 0), the sheet of one
+// admission (tab 1) and its home care plan (tab 2).
+//
+// Opened from the patient list, a sheet starts from its list and the row the
+// nurse opens becomes its patient; opened from a discharge order, it is handed
+// that order's patient and works on it alone, its list unavailable. The sheet
+// holds one admission as a value: its boxes only show it.
 
-#include "station/StationNoticeList.h"
-#include "startup/modStartUser.h"
+#include "discharge/DischargeSheetStore.h"
+#include "discharge/frmSearchHCP.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
-class frmDCRInstructionMedicationSheetBase : public StationNoticeList
+#include <QLabel>
+
+#include <array>
+#include <optional>
+
+
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+class RichTextBox;
+} // namespace ui
+
+namespace dischargeSheet {
+
+/// A label button of the sheets: a caption lying on a picture, shown and
+/// hidden with it. The mouse clicks it; once Tab has reached it, Enter or
+/// Space press it. The form swaps the picture when the pointer is over it.
+class LabelButton : public QLabel
 {
+    Q_OBJECT
+
 public:
-    frmDCRInstructionMedicationSheetBase(const QString &formName, QWidget *parent)
-        : StationNoticeList(formName, QStringLiteral("Discharge Instructions and Medication Sheet"),
-                            QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"),
-                            [] { return QVariantList{modStart::StationID}; }, parent)
-    {
-    }
+    LabelButton(const QString &caption, QLabel *picture);
+
+    QLabel *picture() const { return m_picture; }
+    /// Shows or hides the caption with its picture.
+    void setShown(bool shown);
+    bool isShown() const { return !m_picture->isHidden(); }
+
+signals:
+    void Click();
+    /// The pointer came over the button, or left it.
+    void MouseMove();
+    void MouseLeave();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QLabel *m_picture;
+};
+
+/// What one version of the sheet does its own way.
+struct SheetVersion
+{
+    const char *formName;
+    /// Whether the setting AllowPrintHCPDraft gives a sheet opened from a
+    /// discharge order the print buttons.
+    bool honoursAllowPrintHCPDraft;
+    /// Where the plan's follow-up doctor comes from when a stored sheet is
+    /// opened: the stored plan, or the stored sheet's "check-up with".
+    bool doctorFromPlan;
+};
+
+} // namespace dischargeSheet
+
+/// The skeleton of the four sheets.
+class frmDCRInstructionMedicationSheetBase : public ui::Form, public HomeCarePlanTarget
+{
+    Q_OBJECT
+
+public:
+    /// The two rows of label buttons show either "Save && Print" or the
+    /// draft buttons, beside "Close".
+    enum class ButtonMode { Print, Draft };
+
+    frmDCRInstructionMedicationSheetBase(const dischargeSheet::SheetVersion &version, QWidget *parent);
+
+    /// The discharge order's patient, before the sheet is shown: the sheet
+    /// then works on that admission only. None: the sheet starts from its list.
+    void setOrderPatient(const std::optional<PatientInWork> &patient) { m_orderPatient = patient; }
+    bool FromDischargeOrder() const { return m_orderPatient.has_value(); }
+    /// The admission open on the sheet; empty while none is.
+    const PatientInWork &patient() const { return m_patient; }
+    ButtonMode buttonMode() const { return m_buttonMode; }
+
+    QLabel *lblInfo = nullptr;
+    QLabel *imgPatient = nullptr;
+    QLabel *lblPatient = nullptr;
+    /// The exit picture is index 1, as the sheets have always named it.
+    std::array<QLabel *, 2> imgLegend{};
+    ui::TabControl *tabDcr = nullptr;
+
+    // Tab 0: the list.
+    ui::FlexGrid *mshFlexDcrList = nullptr;
+    QPushButton *cmdRefreshList = nullptr;
+
+    // Tab 1: the sheet.
+    QGroupBox *fraPatientInfo = nullptr;
+    QLineEdit *txtFinalDiagnosis = nullptr;
+    QLineEdit *txtDoctors = nullptr;
+    QLineEdit *txtCS = nullptr;
+    QLineEdit *txtAge = nullptr;
+    QLineEdit *txtSex = nullptr;
+    QLineEdit *txtIDnum = nullptr;
+    QLineEdit *txtADMDate = nullptr;
+    QLineEdit *txtADMTime = nullptr;
+    QLineEdit *txtDcrDate = nullptr;
+    QLineEdit *txtDcrTime = nullptr;
+    QGroupBox *fraInstructions = nullptr;
+    ui::RichTextBox *txtDCRInstructions = nullptr;
+    QGroupBox *fraMedications = nullptr;
+    ui::RichTextBox *txtDCRMedications = nullptr;
+    QLineEdit *txtCheckUp = nullptr;
+    QLineEdit *txtCheckInOn = nullptr;
+    /// "Close", "Save && Print", "Save as Draft".
+    std::array<dischargeSheet::LabelButton *, 3> lblExit{};
+
+    // Tab 2: the home care plan.
+    QGroupBox *fraHomeCare = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    QLineEdit *txtDescID = nullptr;
+    QGroupBox *fraPatientInfo2 = nullptr;
+    QLineEdit *txtName = nullptr;
+    QLineEdit *txtPhysician = nullptr;
+    QLineEdit *txtAge2 = nullptr;
+    QLineEdit *txtAdmNum = nullptr;
+    ui::DatePicker *dtpOrder = nullptr;
+    ui::TabControl *SSTab1 = nullptr;
+    QPlainTextEdit *txtActivityLevel = nullptr;
+    QPlainTextEdit *txtDietInstructions = nullptr;
+    QPlainTextEdit *txtObserve = nullptr;
+    QPlainTextEdit *txtConsideration = nullptr;
+    QPlainTextEdit *txtTreatments = nullptr;
+    QGroupBox *fraFollowUp = nullptr;
+    QLineEdit *txtDoc = nullptr;
+    QPushButton *cmdShowdoctor = nullptr;
+    ui::DatePicker *dtDocDate = nullptr;
+    QLineEdit *txtReceivedBy = nullptr;
+    ui::DatePicker *dtReceivedDate = nullptr;
+    QLineEdit *txtGuardian = nullptr;
+    QLineEdit *txtDiscNurse = nullptr;
+    /// "Close", "Save && Print", "Save As Draft".
+    std::array<dischargeSheet::LabelButton *, 3> lblHomeCare{};
+
+    /// The label buttons' pictures: "Close", "Save && Print" of tab 1; "Save
+    /// && Print", "Close" of tab 2; "Save as Draft" of tab 1, of tab 2.
+    std::array<QLabel *, 6> imgOption{};
+    /// Pictures 4 (a label button) and 5 (the one under the pointer).
+    ui::ImageList ImageList1;
+
+    // What the sheet loaded of the admission's stored sheet.
+    QString LoadedInstructions;
+    QString LoadedMedications;
+    QString LoadedCheckUpTo;
+    QString LoadedCheckUpInOn;
+    qint64 LoadedTransNum = 0;
+
+    void Form_Initialize();
+    void Form_Load();
+    void LoadDischargeList();
+    void LoadDischargeInstructions();
+    void ShowPrintButtons();
+    void mshFlexDcrList_DblClick();
+    void mshFlexDcrList_EnterCell();
+    void cmdRefreshList_Click();
+    void tabDcr_Click(int previousTab);
+    void tabDcr_MouseMove();
+    void imgLegend_Click(int index);
+    void lblExit_Click(int index);
+    void lblExit_MouseMove(int index);
+    void lblHomeCare_Click(int index);
+    void lblHomeCare_MouseMove(int index);
+    void txtDCRInstructions_Click();
+    void txtDCRInstructions_KeyPress(int &keyAscii);
+    void txtDCRMedications_Click();
+    void txtDCRMedications_KeyPress(int &keyAscii);
+    void txtDCRMedications_MouseDown(int button);
+    void cmdShowdoctor_Click();
+    void txtDoc_KeyPress(int &keyAscii);
+    void txtSearch_KeyPress(int &keyAscii);
+
+    /// Stores the plan of the sheet's admission; false when it could not
+    /// (the error has been shown).
+    bool SaveHomeCarePlan();
+    /// The plan as the nurse has it now.
+    dischargeSheet::HomeCarePlan typedPlan() const;
+    void TakeTemplate(const QString &code, const QString &title, const hcpTemplates::TemplateTexts &texts) override;
+
+    /// The sheet's texts as the nurse has them now.
+    dischargeSheet::SheetTexts typedTexts() const;
+    /// The texts as the stored sheet had them when it was loaded.
+    dischargeSheet::SheetTexts loadedTexts() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void layOut();
+    void connectHandlers();
+    /// Opens the admission on tab 1: its header, its stored sheet and plan.
+    void openAdmission(const PatientInWork &admission);
+    /// Empties every box that shows the admission and what was loaded of
+    /// it, so nothing of the last patient stays for the next one.
+    void clearPatientFields();
+    void showPatient();
+    void showPlan(const dischargeSheet::HomeCarePlan &plan, bool withDoctor);
+    void showListColours();
+    /// Tabs available and the one selected.
+    void setTabs(bool list, bool sheet, int selected);
+    void setButtonMode(ButtonMode mode);
+    /// The button mode of the way the sheet was opened and the settings.
+    void applyButtonMode();
+    void setServerDates();
+    /// The nurse signs for the save; `question` asks whether to sign again
+    /// when she did not. False: she gave up.
+    bool validateNurse(const QString &question);
+    /// The doctor the code search chose, in the follow-up doctor's box.
+    void showChosenDoctor();
+    void spellCheck(ui::RichTextBox *box);
+
+    dischargeSheet::SheetVersion m_version;
+    std::optional<PatientInWork> m_orderPatient;
+    PatientInWork m_patient;
+    std::vector<dischargeSheet::ListRow> m_list;
+    ButtonMode m_buttonMode = ButtonMode::Print;
+    bool m_resetting = false;
 };
 
 class frmDCRInstructionMedicationSheet : public frmDCRInstructionMedicationSheetBase
 {
+    Q_OBJECT
+
 public:
-    explicit frmDCRInstructionMedicationSheet(QWidget *parent = nullptr)
-        : frmDCRInstructionMedicationSheetBase(QStringLiteral("frmDCRInstructionMedicationSheet"), parent)
-    {
-    }
+    explicit frmDCRInstructionMedicationSheet(QWidget *parent = nullptr);
 };
 
 class frmDCRInstructionMedicationSheetNew : public frmDCRInstructionMedicationSheetBase
 {
+    Q_OBJECT
+
 public:
-    explicit frmDCRInstructionMedicationSheetNew(QWidget *parent = nullptr)
-        : frmDCRInstructionMedicationSheetBase(QStringLiteral("frmDCRInstructionMedicationSheetNew"), parent)
-    {
-    }
+    explicit frmDCRInstructionMedicationSheetNew(QWidget *parent = nullptr);
 };
 
 class frmDCRInstructionMedicationSheetV3 : public frmDCRInstructionMedicationSheetBase
 {
+    Q_OBJECT
+
 public:
-    explicit frmDCRInstructionMedicationSheetV3(QWidget *parent = nullptr)
-        : frmDCRInstructionMedicationSheetBase(QStringLiteral("frmDCRInstructionMedicationSheetV3"), parent)
-    {
-    }
+    explicit frmDCRInstructionMedicationSheetV3(QWidget *parent = nullptr);
 };
 
 class frmDCRInstructionMedicationSheetPEL : public frmDCRInstructionMedicationSheetBase
 {
+    Q_OBJECT
+
 public:
-    explicit frmDCRInstructionMedicationSheetPEL(QWidget *parent = nullptr)
-        : frmDCRInstructionMedicationSheetBase(QStringLiteral("frmDCRInstructionMedicationSheetPEL"), parent)
-    {
-    }
+    explicit frmDCRInstructionMedicationSheetPEL(QWidget *parent = nullptr);
 };

@@ -7,6 +7,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
+#include "discharge/DischargeSheet.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartDischargeChecks.h"
@@ -468,7 +469,7 @@ void frmHBPSCaseRate::optCovid_Click(int index)
 
 void frmHBPSCaseRate::btnDischargeMedication_Click()
 {
-    dischargeOrder::ShowDischargeInstructionSheet(false);
+    discharge::ShowDischargeSheet(m_patient, false);
 }
 
 void frmHBPSCaseRate::cmdAddPP_Click()

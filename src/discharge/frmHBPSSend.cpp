@@ -9,6 +9,7 @@
 #include "components/QuorbisClasses.h"
 #include "components/clscurrentuser.h"
 #include "discharge/DischargeQueries.h"
+#include "discharge/DischargeSheet.h"
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblem.h"
 #include "discharge/frmPatientProblemMultiple.h"
@@ -415,7 +416,7 @@ void frmHBPS::waiveMedicalFees()
 
 void frmHBPS::btnDischargeMedication_Click()
 {
-    dischargeOrder::ShowDischargeInstructionSheet(true);
+    discharge::ShowDischargeSheet(m_patient, true);
 }
 
 void frmHBPS::cmdAddPP_Click()

@@ -2,12 +2,59 @@
 
 #include "platform/ui/Forms.h"
 
-/// Maintenance of the home-care-plan templates; shown modally with nothing
-/// set. The templates come with the discharge-instruction work.
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+}
+
+/// "Home Care Plan - Template Entry": the station's home-care-plan templates,
+/// listed active and inactive, added and changed by a nurse holding the
+/// right to them. Shown modally with nothing set.
 class frmHCPTemplate : public ui::Form
 {
     Q_OBJECT
 
 public:
+    /// What happened last; each leaves the buttons and boxes as the state
+    /// table in the .cpp says.
+    enum class Step { Opened, RowShown, New, Edit, Stored, Cancelled };
+
     explicit frmHCPTemplate(QWidget *parent = nullptr);
+
+    ui::FlexGrid *MSHFlexBuild = nullptr;
+    QGroupBox *fraDetails = nullptr;
+    /// 0 the title, 1 activity level, 2 diet instructions, 3 other
+    /// considerations, 4 what to observe, 5 treatments, 6 the code.
+    std::array<QLineEdit *, 7> txtHCPLine{};
+    std::array<QPlainTextEdit *, 7> txtHCPText{};
+    QCheckBox *chkStatus = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnExit = nullptr;
+
+    /// The text of box `index` of the txtHCP array, whichever kind it is.
+    QString txtHCP(int index) const;
+    void setTxtHCP(int index, const QString &text);
+
+    void Form_Load();
+    void LoadTemplates();
+    void MSHFlexBuild_Click();
+    void btnAdd_Click();
+    void btnEdit_Click();
+    void btnSave_Click();
+    void btnExit_Click();
+    void txtHCP_KeyPress(int index, int &keyAscii);
+
+private:
+    /// Lays the form into the state that `step` leaves.
+    void enter(Step step);
+    QWidget *box(int index) const;
 };

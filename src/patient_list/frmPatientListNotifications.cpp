@@ -4,7 +4,7 @@
 
 #include "patient_list/frmPatientList.h"
 
-#include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/DischargeSheet.h"
 #include "patient_list/modOpenPatient.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Sound.h"
@@ -667,15 +667,7 @@ void frmPatientList::cmdDcrInstructions_Click()
     // The sheet starts from its own list of the station's patients due for
     // instructions.
     modStart::DcrFromDischargeOrder = false;
-    const clsParameters &settings = modStart::Parameters();
-    if (modStart::ClientName == QLatin1String("PELNO"))
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheetPEL>());
-    else if (settings.NewDischargeMedication())
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheetNew>());
-    else if (settings.NewDischargeMedicationV3())
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheetV3>());
-    else
-        ui::showModal(ui::form<frmDCRInstructionMedicationSheet>());
+    discharge::ShowDischargeSheet(std::nullopt, true);
     tmrDCRInstructions_Timer();
 }
 

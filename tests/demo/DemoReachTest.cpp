@@ -8,11 +8,13 @@
 
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
+#include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmDischargeComm.h"
 #include "discharge/frmDischargeMenu.h"
+#include "discharge/frmDischargePaidPx.h"
+#include "discharge/frmHCPTemplate.h"
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblemMultiple.h"
-#include "discharge/frmDischargePaidPx.h"
 #include "patient_list/frmPatientList.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmPHEntry.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/RichTextBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmAdministeredMeds.h"
@@ -364,6 +367,45 @@ TEST_F(DemoReach, TheMedicalWardIsToldOfAPanicValueAndOfResultsToAcknowledge)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"),
                        QStringLiteral("NoticeType = 'LR' AND IDNum = '2610471' AND AcknowledgedBy = '10231'")),
               1);
+}
+
+TEST_F(DemoReach, TheMedicalWardOpensBeaumontsDischargeInstructionSheet)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    ASSERT_TRUE(window.cmdDcrInstructions->isVisibleTo(&window));
+    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [](QDialog &dialog) {
+        auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(dialog);
+        int row = -1;
+        for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
+            if (sheet.mshFlexDcrList->TextMatrix(r, 1) == QStringLiteral("2610602"))
+                row = r;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(sheet.mshFlexDcrList->TextMatrix(row, 3), QStringLiteral("BEAUMONT, FELIX ARTHUR"));
+        sheet.mshFlexDcrList->setRow(row);
+        sheet.mshFlexDcrList_DblClick();
+        EXPECT_EQ(sheet.tabDcr->Tab(), 1);
+        EXPECT_TRUE(sheet.txtDCRInstructions->toPlainText().startsWith(QStringLiteral("Rest at home")));
+        EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("HYPERTENSION"));
+        dialog.close();
+    });
+    window.cmdDcrInstructions->click();
+}
+
+TEST_F(DemoReach, TheMedicalWardKeepsItsHomeCarePlanTemplates)
+{
+    // The charge nurse's menu item opens the form for the ward chosen; here
+    // the ward is the medical nurse's own.
+    logIn(kMedicalWardNurse);
+    script.onModal(QStringLiteral("frmHCPTemplate"), [](QDialog &dialog) {
+        auto &templates = static_cast<frmHCPTemplate &>(dialog);
+        QStringList listed;
+        for (int r = 1; r < templates.MSHFlexBuild->Rows(); ++r)
+            listed << templates.MSHFlexBuild->TextMatrix(r, 2) + u'=' + templates.MSHFlexBuild->TextMatrix(r, 3);
+        listed.sort();
+        EXPECT_EQ(listed, QStringList({"HYPERTENSION=ACTIVE", "PNEUMONIA - ADULT=ACTIVE", "POST-OPERATIVE CARE (OLD)=INACTIVE"}));
+        dialog.close();
+    });
+    ui::showModal(ui::form<frmHCPTemplate>());
 }
 
 TEST_F(DemoReach, TheSurgicalWardPrintsItsVerifiedResultsInOneBatch)

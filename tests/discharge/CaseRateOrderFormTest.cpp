@@ -308,7 +308,7 @@ TEST_F(CaseRateOrderFormTest, TheSettingsChooseTheLayout)
     };
     const Case cases[] = {
         {"case-rate layout",
-         [] {},
+         [] { modStart::ShowDischargeInstructions = false; },
          [](frmHBPSCaseRate &order) {
              EXPECT_TRUE(order.flxCaseRate1Dr->isVisible());
              EXPECT_TRUE(order.lblNote->isVisible());

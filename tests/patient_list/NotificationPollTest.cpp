@@ -188,7 +188,12 @@ TEST_F(NotificationPollTest, EachPollShowsItsButtonWhileItsProcedureAnswersARow)
     const std::vector<Case> cases{
         {"results to print", &frmPatientList::cmdCommunication, &frmPatientList::tmrComm_Timer, kind("AP")},
         {"claim slips", &frmPatientList::cmdClaimSlip, &frmPatientList::tmrChkClaimSlip_Timer, kind("CS")},
-        {"discharge instructions", &frmPatientList::cmdDcrInstructions, &frmPatientList::tmrDCRInstructions_Timer, kind("DI")},
+        {"discharge instructions", &frmPatientList::cmdDcrInstructions, &frmPatientList::tmrDCRInstructions_Timer,
+         [this] {
+             // The discharge order has gone to billing: the sheet is due.
+             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                       QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("T0001")}, {QStringLiteral("RecordStatus"), QStringLiteral("F")}});
+         }},
         {"revoked requests", &frmPatientList::cmdRevokedRequests, &frmPatientList::tmrRevokedRequests_Timer, kind("RR")},
         {"panic values", &frmPatientList::cmdPanicLab, &frmPatientList::tmrLBAbnormal_Timer, kind("PV")},
         {"cath lab", &frmPatientList::cmdCLNotification, &frmPatientList::tmrConfirmedCLRequest_Timer, kind("CL")},
@@ -199,6 +204,7 @@ TEST_F(NotificationPollTest, EachPollShowsItsButtonWhileItsProcedureAnswersARow)
         {"paid patients", &frmPatientList::cmdOverStay, &frmPatientList::tmrChkDischarge_Timer, kind("PP")},
         {"ready to go home", &frmPatientList::cmdDischarge, &frmPatientList::tmrChkDischarge_Timer,
          [this] {
+             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = 'T0001'"));
              db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
                        QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("T0001")}, {QStringLiteral("RecordStatus"), QStringLiteral("P")}});
          }},
@@ -242,6 +248,7 @@ TEST_F(NotificationPollTest, APanicValueShowsPulsesAndSoundsUntilItIsSeenThenThe
     setNamedSetting(QStringLiteral("NurseAcknowledgeNewPx"), QStringLiteral("0"));
     setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("0"));
     setHospitalInfo(QStringLiteral("AllowViewLabVerifiedResult"), 0);
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ShowDischargeInstructions = 0"));
     modStart::LoadHospitalSettings();
     notice(QStringLiteral("PV"), QStringLiteral("POTASSIUM 6.9 MMOL/L"));
     frmPatientList &window = openWindow();

@@ -409,3 +409,18 @@ INSERT INTO "STATION.tbNurseStationNotice" ("NoticeType", "StationID", "IDNum", 
 -- no longer posted (the order shows the pneumonia untagged).
 INSERT INTO "STATION.tbPxICDRVS" ("IDNUM", "ICD", "RVS", "ICDDescription", "RVSDescription", "CASETYPE") VALUES
     ('2610554', 'J18.9', '47562', 'PNEUMONIA, HIGH RISK', 'LAPAROSCOPIC CHOLECYSTECTOMY', '2');
+
+-- ---- The discharge-instruction sheets: the ward writes them (its patient list
+-- shows the button while a patient is due), and BEAUMONT (2610602), whose order
+-- went to billing, has a sheet and a home care plan begun.
+UPDATE "STATION.tbNursing_Settings" SET "ShowDischargeInstructions" = 1;
+INSERT INTO "STATION.tbNurseDischargeInstructions" ("IDNum", "Instructions", "Medications", "UserID", "TransDate", "CheckUpTo", "CheckUpInOn", "UpdatedBy", "UpdatedDate") VALUES
+    ('2610602', 'Rest at home for one week. Avoid heavy lifting and coffee. Return to the emergency room for palpitations, chest pain or shortness of breath.',
+     'Metoprolol 50 mg tablet, 1 tablet twice a day. Warfarin 5 mg tablet, 1 tablet every night.', '10231', '2026-12-12 10:30:00',
+     'DR. SANTOS', '1 week', '10231', '2026-12-12 10:30:00');
+INSERT INTO "STATION.tbHCPInterpretation" ("Code", "Description", "ActivityLevel", "DietInstruction", "Treatment", "WhatToObserve", "Consideration", "Status", "StationID", "UserID", "TransDate") VALUES
+    (1, 'PNEUMONIA - ADULT', 'Walk short distances; rest often.', 'Soft diet; drink 8 glasses of water a day.', 'Take the antibiotics until finished.', 'Fever, cough with blood, difficulty of breathing.', 'Avoid smoke and crowded places.', 1, '3MW', '10231', '2026-11-02 09:00:00'),
+    (2, 'HYPERTENSION', 'Light activity; no heavy lifting.', 'Low salt, low fat diet.', 'Take the blood pressure medicine every morning.', 'Headache, dizziness, blurred vision.', 'Check the blood pressure daily.', 1, '3MW', '10231', '2026-11-02 09:10:00'),
+    (3, 'POST-OPERATIVE CARE (OLD)', 'Bed rest.', 'Clear liquids.', 'Wound care daily.', 'Bleeding at the wound.', 'Superseded by the surgical ward''s own.', 0, '3MW', '10231', '2026-01-15 14:00:00');
+INSERT INTO "STATION.tbNurseHomeCarePlan" ("IDNum", "PatientName", "Age", "PlanDate", "ActivityLevel", "DietInstruction", "Treatment", "WhatToObserve", "Consideration", "DescriptionID", "DocName", "DocDate", "ReceivedBy", "ReceivedDate", "GuardianName", "DischargeNurse", "UserID", "TransDate") VALUES
+    ('2610602', NULL, NULL, '2026-12-12 00:00:00', 'Light activity; no heavy lifting.', 'Low salt, low fat diet; no coffee.', 'Take the heart medicines every day as prescribed.', 'Palpitations, dizziness, bleeding gums.', 'Check the pulse every morning.', '2', 'SANTOS, MARIA', '2026-12-19 00:00:00', NULL, NULL, NULL, 'HARPER', '10231', '2026-12-12 10:40:00');

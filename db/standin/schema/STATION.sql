@@ -779,15 +779,57 @@ CREATE TABLE "STATION.tbNurse_BillingCheckList" (
 );
 CREATE INDEX "STATION.tbNurse_BillingCheckList_IDNum" ON "STATION.tbNurse_BillingCheckList" ("IDNum");
 -- The discharge instructions and take-home medications written on the instruction
--- sheets, one row per admission.
+-- sheets, one row per admission, keyed by the sheet's number TransNum. UserID
+-- wrote the sheet, UpdatedBy last changed its texts.
 CREATE TABLE "STATION.tbNurseDischargeInstructions" (
-    "IDNum"        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "TransNum"     INTEGER PRIMARY KEY,
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL UNIQUE,
     "Instructions" TEXT COLLATE NOCASE,
     "Medications"  TEXT COLLATE NOCASE,
     "HomeCarePlan" TEXT COLLATE NOCASE,
     "UserID"       TEXT COLLATE NOCASE,
-    "TransDate"    DATETIME COLLATE TSDATE
+    "TransDate"    DATETIME COLLATE TSDATE,
+    "CheckUpTo"    TEXT COLLATE NOCASE,
+    "CheckUpInOn"  TEXT COLLATE NOCASE,
+    "UpdatedBy"    TEXT COLLATE NOCASE,
+    "UpdatedDate"  DATETIME COLLATE TSDATE
 );
+-- The home care plan of an admission as last saved (one per admission), and the
+-- station's templates a plan may start from (Status 1 active).
+CREATE TABLE "STATION.tbNurseHomeCarePlan" (
+    "IDNum"           TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "PatientName"     TEXT COLLATE NOCASE,
+    "Age"             TEXT COLLATE NOCASE,
+    "PlanDate"        DATETIME COLLATE TSDATE,
+    "ActivityLevel"   TEXT COLLATE NOCASE,
+    "DietInstruction" TEXT COLLATE NOCASE,
+    "Treatment"       TEXT COLLATE NOCASE,
+    "WhatToObserve"   TEXT COLLATE NOCASE,
+    "Consideration"   TEXT COLLATE NOCASE,
+    "DescriptionID"   TEXT COLLATE NOCASE,
+    "DocName"         TEXT COLLATE NOCASE,
+    "DocDate"         DATETIME COLLATE TSDATE,
+    "ReceivedBy"      TEXT COLLATE NOCASE,
+    "ReceivedDate"    DATETIME COLLATE TSDATE,
+    "GuardianName"    TEXT COLLATE NOCASE,
+    "DischargeNurse"  TEXT COLLATE NOCASE,
+    "UserID"          TEXT COLLATE NOCASE,
+    "TransDate"       DATETIME COLLATE TSDATE
+);
+CREATE TABLE "STATION.tbHCPInterpretation" (
+    "Code"            INTEGER PRIMARY KEY,
+    "Description"     TEXT COLLATE NOCASE,
+    "ActivityLevel"   TEXT COLLATE NOCASE,
+    "DietInstruction" TEXT COLLATE NOCASE,
+    "Treatment"       TEXT COLLATE NOCASE,
+    "WhatToObserve"   TEXT COLLATE NOCASE,
+    "Consideration"   TEXT COLLATE NOCASE,
+    "Status"          INTEGER DEFAULT 1,
+    "StationID"       TEXT COLLATE NOCASE,
+    "UserID"          TEXT COLLATE NOCASE,
+    "TransDate"       DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbHCPInterpretation_StationID" ON "STATION.tbHCPInterpretation" ("StationID", "Description");
 -- '1' marks a problem of the admission whose charges are claimed separately.
 ALTER TABLE "STATION.tbPatientProblem" ADD COLUMN "AllowSeparateClaim" TEXT COLLATE NOCASE DEFAULT '0';
 -- The posted charges a nurse assigned to a separately claimable patient problem:

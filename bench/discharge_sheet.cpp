@@ -1,0 +1,98 @@
+// The discharge-instruction sheet of the bench ward: its list of the patients
+// due (50, then twice as many, of the ward's patients with their discharge
+// order at billing), and the save of a sheet and its home care plan on a
+// hospital of 2,000 and of 200,000 admissions whose discharged patients all
+// left with a sheet and a plan. The counter "statements" is what one list or
+// one save sends to the database.
+
+#include "BenchHospital.h"
+
+#include "discharge/DischargeSheetStore.h"
+#include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_DischargeSheetList(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const int due = int(state.range(0));
+    {
+        db::Transaction transaction(connection);
+        for (int i = 0; i < due; ++i) {
+            const QString idNum = hospital.stationPatients()[std::size_t(i)].idNum;
+            connection.execute(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {idNum});
+            connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RecordStatus, NoticeDate) "
+                                              "VALUES (?, 'F', '2026-12-12 08:00:00')"),
+                               {idNum});
+        }
+        transaction.commit();
+    }
+    modStart::StationID = hospital.stationID();
+    BenchHospital::ensureApplication();
+    ui::DialogScript script;
+    auto sheet = std::make_unique<frmDCRInstructionMedicationSheet>();
+    quint64 statements = 0;
+    bool listed = true;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        sheet->LoadDischargeList();
+        statements += connection.statementCount() - before;
+        listed = listed && sheet->mshFlexDcrList->Rows() == due + 1;
+    }
+    if (!listed)
+        state.SkipWithError("the list did not hold the patients due");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    sheet.reset();
+    ui::Forms::unloadAll();
+}
+BENCHMARK(BM_DischargeSheetList)->ArgName("due")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_DischargeSheetSave(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    db::Connection &connection = hospital.connection();
+    connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeInstructions (IDNum, Instructions, Medications) "
+                                      "SELECT IDNum, 'REST', 'PARACETAMOL' FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NOT NULL"));
+    connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseHomeCarePlan (IDNum, ActivityLevel) "
+                                      "SELECT IDNum, 'WALK DAILY' FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NOT NULL"));
+    const BenchHospital::Admission &patient = hospital.stationPatients().front();
+    dischargeSheet::SheetTexts texts{QStringLiteral("Rest at home."), QStringLiteral("Paracetamol 500 mg as needed."),
+                                     QStringLiteral("DR. SANTOS"), QStringLiteral("1 week")};
+    dischargeSheet::HomeCarePlan plan;
+    plan.ActivityLevel = QStringLiteral("Walk daily.");
+    plan.GuardianName = QStringLiteral("PEDRO");
+    plan.DocDate = QDate(2026, 12, 19);
+    quint64 statements = 0;
+    int round = 0;
+    for (auto _ : state) {
+        texts.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
+        const quint64 before = connection.statementCount();
+        const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
+        dischargeSheet::saveSheet(patient.idNum, texts, QStringLiteral("10457"), true, stored ? stored->TransNum : 0);
+        dischargeSheet::saveHomeCarePlan({patient.idNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("40"),
+                                          QDate(2026, 12, 12)},
+                                         plan, QStringLiteral("10457"));
+        statements += connection.statementCount() - before;
+    }
+    const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
+    if (!stored || stored->texts.Instructions != texts.Instructions)
+        state.SkipWithError("the sheet was not saved");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DischargeSheetSave)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runFormBenchmarks(argc, argv, "bench_discharge_sheet");
+}

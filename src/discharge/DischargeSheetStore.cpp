@@ -1,0 +1,133 @@
+#include "discharge/DischargeSheetStore.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqliteFunctions.h"
+
+#include <QLocale>
+
+namespace dischargeSheet {
+
+namespace sheetStore_detail {
+
+// A date column arrives as a date from the server's driver; a text that
+// names none (an empty cell) is no date.
+QDateTime dateTimeOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.metaType().id() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    return db::parseSqlDateTime(text).value_or(QDateTime());
+}
+
+// The list shows its dates and times as the nurses read them everywhere.
+QString listDateText(const QDateTime &value)
+{
+    return value.isValid() ? QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : QString();
+}
+
+} // namespace sheetStore_detail
+
+using namespace sheetStore_detail;
+
+std::vector<ListRow> loadDischargeList(const QString &stationId)
+{
+    const db::Recordset list = db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"), {stationId});
+    std::vector<ListRow> rows;
+    rows.reserve(std::size_t(list.recordCount()));
+    for (int r = 0; r < list.recordCount(); ++r) {
+        ListRow row;
+        row.IdNum = list.value(r, QString::fromLatin1(kListIdNum)).toString().trimmed();
+        row.PatientName = list.value(r, QString::fromLatin1(kListPatientName)).toString().trimmed();
+        row.DischargedOn = dateTimeOf(list.value(r, QString::fromLatin1(kListDischarged)));
+        row.AdmissionDate = dateTimeOf(list.value(r, QString::fromLatin1(kListAdmitted)));
+        for (const ListColumn &column : kListColumns) {
+            const QVariant value = list.value(r, QString::fromLatin1(column.name));
+            row.cells.push_back(column.dateTime ? listDateText(dateTimeOf(value)) : value.toString());
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool SheetTexts::differsFrom(const SheetTexts &loaded) const
+{
+    return Instructions.trimmed() != loaded.Instructions.trimmed() || Medications.trimmed() != loaded.Medications.trimmed()
+           || CheckUpTo.trimmed() != loaded.CheckUpTo.trimmed() || CheckUpInOn.trimmed() != loaded.CheckUpInOn.trimmed();
+}
+
+std::optional<StoredSheet> loadStoredSheet(const QString &idNum)
+{
+    const db::Recordset row = db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Get_DischargeInstructions_MedicationsSheet"), {idNum.trimmed()});
+    if (row.eof())
+        return std::nullopt;
+    // A missing value (an admission without a birth date has no age) reads
+    // as an empty box, as every other field does.
+    StoredSheet sheet;
+    sheet.CivilStatus = row.text(QStringLiteral("CivilStatus"));
+    sheet.Sex = row.text(QStringLiteral("Sex"));
+    sheet.Age = row.text(QStringLiteral("Age"));
+    sheet.Physician = row.text(QStringLiteral("Physician"));
+    sheet.FinalDiagnosis = row.text(QStringLiteral("FinalDiagnosis"));
+    sheet.texts.Instructions = row.text(QStringLiteral("Instructions"));
+    sheet.texts.Medications = row.text(QStringLiteral("Medications"));
+    sheet.texts.CheckUpTo = row.text(QStringLiteral("CheckUpTo"));
+    sheet.texts.CheckUpInOn = row.text(QStringLiteral("CheckUpInOn"));
+    sheet.TransNum = row.field(QStringLiteral("TransNum")).toLongLong();
+    return sheet;
+}
+
+void saveSheet(const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed, qint64 transNum)
+{
+    // The saving nurse goes twice: as the one who wrote the sheet when it
+    // is new, and as the one who last changed it.
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+                               {idNum.trimmed(), typed.Instructions.trimmed(), typed.Medications.trimmed(),
+                                userId.trimmed(), userId.trimmed(), typed.CheckUpTo.trimmed(),
+                                typed.CheckUpInOn.trimmed(), changed, transNum});
+}
+
+std::optional<HomeCarePlan> loadHomeCarePlan(const QString &idNum)
+{
+    const db::Recordset row =
+        db::shared().callProcedure(QStringLiteral("STATION..NurseHomeCarePlan_Retrieve"), {idNum.trimmed()});
+    if (row.eof())
+        return std::nullopt;
+    HomeCarePlan plan;
+    plan.ActivityLevel = row.text(QStringLiteral("Activitylevel"));
+    plan.DietInstruction = row.text(QStringLiteral("dietinstruction"));
+    plan.Consideration = row.text(QStringLiteral("consideration"));
+    plan.WhatToObserve = row.text(QStringLiteral("whattoobserve"));
+    plan.Treatment = row.text(QStringLiteral("treatment"));
+    plan.ReceivedBy = row.text(QStringLiteral("receivedby"));
+    plan.GuardianName = row.text(QStringLiteral("guardianname"));
+    plan.DischargeNurse = row.text(QStringLiteral("dischargenurse"));
+    plan.DocDate = dateTimeOf(row.field(QStringLiteral("docdate"))).date();
+    plan.ReceivedDate = dateTimeOf(row.field(QStringLiteral("receiveddate"))).date();
+    plan.DescriptionId = row.text(QStringLiteral("descriptionid"));
+    plan.Description = row.text(QStringLiteral("Description"));
+    plan.DocName = row.text(QStringLiteral("DocName"));
+    return plan;
+}
+
+void saveHomeCarePlan(const PlanHeader &header, const HomeCarePlan &plan, const QString &userId)
+{
+    // The dates go as dates, so no workstation's date format decides what
+    // the server reads.
+    const auto day = [](const QDate &date) { return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(); };
+    db::shared().callProcedure(QStringLiteral("STATION..Save_Nurse_HomeCarePlan"),
+                               {header.IdNum, header.PatientName, header.Age, day(header.PlanDate), plan.ActivityLevel,
+                                plan.DietInstruction, plan.Treatment, plan.WhatToObserve.trimmed(), plan.Consideration,
+                                plan.DescriptionId, plan.DocName, day(plan.DocDate), plan.ReceivedBy, day(plan.ReceivedDate),
+                                plan.GuardianName, plan.DischargeNurse, userId.trimmed()});
+}
+
+} // namespace dischargeSheet

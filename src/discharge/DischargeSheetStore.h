@@ -1,0 +1,127 @@
+#pragma once
+
+// What the discharge-instruction sheets read and write, with no window: the
+// station's list of patients for discharge or discharged today, the stored
+// sheet of an admission and its home care plan, and the save of the sheet.
+// Every version of the sheet reads the list's columns by their names here,
+// so a version never depends on where a column stands.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace dischargeSheet {
+
+/// One column of the patient list as the grid shows it: the procedure's
+/// column name (also the grid's caption), its width in twips (0 hidden)
+/// and whether it is a date and time.
+struct ListColumn
+{
+    const char *name;
+    int width;
+    bool dateTime;
+};
+
+/// The list's nine columns in the order the procedure answers them; the
+/// grid's header shows their names.
+inline constexpr ListColumn kListColumns[] = {
+    {"HospNum", 0, false},         {"Adm. No.", 1000, false},  {"Room", 1000, false},
+    {"Patient Name", 3000, false}, {"Discharged", 2150, true}, {"Order Sent", 2150, true},
+    {"DcrDate", 0, true},          {"AdmDate", 0, true},       {"Status", 0, false},
+};
+inline constexpr const char *kListIdNum = "Adm. No.";
+inline constexpr const char *kListPatientName = "Patient Name";
+inline constexpr const char *kListDischarged = "Discharged";
+inline constexpr const char *kListAdmitted = "AdmDate";
+
+/// One patient of the list.
+struct ListRow
+{
+    QString IdNum;
+    QString PatientName;
+    /// Null while the patient is still for discharge.
+    QDateTime DischargedOn;
+    QDateTime AdmissionDate;
+    /// The texts of the nine columns as the grid shows them.
+    std::vector<QString> cells;
+
+    bool IsDischarged() const { return DischargedOn.isValid(); }
+};
+
+/// The station's patients whose discharge order has gone to billing and who
+/// are not yet discharged, and those discharged today.
+std::vector<ListRow> loadDischargeList(const QString &stationId);
+
+/// The four texts the nurse writes on the sheet.
+struct SheetTexts
+{
+    QString Instructions;
+    QString Medications;
+    QString CheckUpTo;
+    QString CheckUpInOn;
+
+    /// Whether the nurse changed anything against `loaded`: blanks at either
+    /// end do not count, case does.
+    bool differsFrom(const SheetTexts &loaded) const;
+};
+
+/// The stored sheet of an admission with the patient's details it shows.
+struct StoredSheet
+{
+    QString CivilStatus;
+    QString Sex;
+    QString Age;
+    QString Physician;
+    QString FinalDiagnosis;
+    SheetTexts texts;
+    qint64 TransNum = 0;
+};
+
+/// The stored sheet of the admission; none when it has no sheet yet.
+std::optional<StoredSheet> loadStoredSheet(const QString &idNum);
+
+/// Stores the sheet of the admission: a new one when `transNum` is 0, else
+/// the one loaded. The texts are stored trimmed, as typed otherwise.
+void saveSheet(const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed, qint64 transNum);
+
+/// The home care plan of an admission as last saved.
+struct HomeCarePlan
+{
+    QString ActivityLevel;
+    QString DietInstruction;
+    QString Consideration;
+    QString WhatToObserve;
+    QString Treatment;
+    QString ReceivedBy;
+    QString GuardianName;
+    QString DischargeNurse;
+    QDate DocDate;
+    QDate ReceivedDate;
+    /// The template the plan started from: its code and title.
+    QString DescriptionId;
+    QString Description;
+    QString DocName;
+};
+
+/// The admission's plan; none when no plan was saved for it.
+std::optional<HomeCarePlan> loadHomeCarePlan(const QString &idNum);
+
+/// What a plan records of its admission: the number, the name and age it
+/// was written for, and the plan's date.
+struct PlanHeader
+{
+    QString IdNum;
+    QString PatientName;
+    QString Age;
+    QDate PlanDate;
+};
+
+/// Stores the plan as the admission's last; raises db::DbError when it
+/// cannot. "What to observe" is stored without blanks at its ends, the other
+/// texts as typed.
+void saveHomeCarePlan(const PlanHeader &header, const HomeCarePlan &plan, const QString &userId);
+
+} // namespace dischargeSheet

@@ -1,0 +1,196 @@
+// The discharge-instruction sheet: saving and printing, the spell check of
+// the two texts and the follow-up doctor's search.
+
+#include "discharge/frmDCRInstructionMedicationSheet.h"
+
+#include "components/KeyPress.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsPhoneme.h"
+#include "discharge/DischargeSheet.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/RichTextBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QLineEdit>
+#include <QTextCursor>
+
+namespace frmDCRSheetSave_detail {
+
+constexpr int kBackspace = 8;
+constexpr int kSpace = 32;
+
+} // namespace frmDCRSheetSave_detail
+
+using namespace frmDCRSheetSave_detail;
+
+bool frmDCRInstructionMedicationSheetBase::validateNurse(const QString &question)
+{
+    return discharge::NurseSigns(QStringLiteral("Selected transaction(s) will not be saved. ") + ui::kCrLf + question);
+}
+
+void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
+{
+    if (index == 0) {
+        close();
+        return;
+    }
+    const dischargeSheet::SheetTexts typed = typedTexts();
+    if (typed.Instructions.trimmed().isEmpty() || typed.Medications.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please enter discharge instructions and discharge medications."), ui::vbInformation,
+                   ui::kNotification);
+        return;
+    }
+    const bool changed = typed.differsFrom(loadedTexts());
+    if (!validateNurse(QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?")))
+        return;
+    try {
+        dischargeSheet::saveSheet(m_patient.IdNum, typed, modStart::ValidatedUserID, changed, LoadedTransNum);
+        ui::MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), ui::vbInformation,
+                   ui::kNotification);
+        if (index == 2) {
+            close();
+            return;
+        }
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
+                             {m_patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress, txtName->text()});
+        modStart::ShowReport(false, QString(), false, false);
+    } catch (const std::exception &error) {
+        // A failed save says so and keeps the sheet as typed; a report that
+        // cannot be shown leaves the sheet saved and open.
+        modStart::ShowError(error);
+        return;
+    }
+    Form_Load();
+}
+
+void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
+{
+    if (index == 0) {
+        close();
+        return;
+    }
+    if (!validateNurse(QStringLiteral("Are you sure you want to save Home Care Plan record?")))
+        return;
+    // A plan that was not stored says why and stays open as typed.
+    if (!SaveHomeCarePlan())
+        return;
+    ui::MsgBox(QStringLiteral("Home care plan successfully saved."), ui::vbInformation, ui::kNotification);
+    if (index == 1) {
+        try {
+            modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseHomeCarePlan.RPT"),
+                                 {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), m_patient.IdNum});
+            modStart::ShowReport(false, QStringLiteral("Home Care Plan"), false, false);
+        } catch (const std::exception &error) {
+            // The plan stands; the sheet stays open for another try.
+            modStart::ShowError(error);
+            return;
+        }
+    }
+    close();
+}
+
+bool frmDCRInstructionMedicationSheetBase::SaveHomeCarePlan()
+{
+    try {
+        dischargeSheet::saveHomeCarePlan({m_patient.IdNum, m_patient.DisplayName().trimmed(), m_patient.Age,
+                                          dtpOrder->Value().date()},
+                                         typedPlan(), modStart::ValidatedUserID);
+        return true;
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+void frmDCRInstructionMedicationSheetBase::spellCheck(ui::RichTextBox *box)
+{
+    if (modStart::Parameters().EnableSpellChecker() && modStart::SpellChecker)
+        modStart::SpellChecker->SpellCheck(*box);
+}
+
+void frmDCRInstructionMedicationSheetBase::txtDCRInstructions_Click()
+{
+    if (txtDCRInstructions->textCursor().hasSelection())
+        return;
+    spellCheck(txtDCRInstructions);
+}
+
+void frmDCRInstructionMedicationSheetBase::txtDCRInstructions_KeyPress(int &keyAscii)
+{
+    if (!modStart::Parameters().EnableSpellChecker())
+        return;
+    if (keyAscii == kBackspace)
+        txtDCRInstructions->setSelColor(qint64(0));
+    else if (keyAscii == ui::keyEnter || keyAscii == kSpace)
+        spellCheck(txtDCRInstructions);
+}
+
+void frmDCRInstructionMedicationSheetBase::txtDCRMedications_Click()
+{
+    spellCheck(txtDCRMedications);
+}
+
+void frmDCRInstructionMedicationSheetBase::txtDCRMedications_KeyPress(int &keyAscii)
+{
+    if (!modStart::Parameters().EnableSpellChecker())
+        return;
+    if (keyAscii == kBackspace)
+        txtDCRMedications->setSelColor(qint64(0));
+    else if (keyAscii == ui::keyEnter || keyAscii == kSpace)
+        spellCheck(txtDCRMedications);
+}
+
+void frmDCRInstructionMedicationSheetBase::txtDCRMedications_MouseDown(int button)
+{
+    if (button == 2 && modStart::Parameters().EnableSpellChecker() && modStart::SpellChecker)
+        modStart::SpellChecker->GetSuggestions(*txtDCRMedications);
+}
+
+void frmDCRInstructionMedicationSheetBase::showChosenDoctor()
+{
+    const clsDoctorRecord &doctor = modStart::CodeSearch->DoctorRecord();
+    txtDoc->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
+}
+
+void frmDCRInstructionMedicationSheetBase::cmdShowdoctor_Click()
+{
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDCRInstructionMedicationSheet");
+    if (!search.SearchListing(QString(), clsCodeSearch::ListDoctors))
+        return;
+    showChosenDoctor();
+    focusNextChild();
+}
+
+void frmDCRInstructionMedicationSheetBase::txtDoc_KeyPress(int &keyAscii)
+{
+    // Every key looks the doctor up by what the box held before it; a
+    // doctor chosen takes the box, and the key is spent.
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDCRInstructionMedicationSheet");
+    if (!search.SearchListing(txtDoc->text().trimmed(), clsCodeSearch::ListDoctors))
+        return;
+    showChosenDoctor();
+    keyAscii = 0;
+    focusNextChild();
+}
+
+void frmDCRInstructionMedicationSheetBase::txtSearch_KeyPress(int &keyAscii)
+{
+    if (modStart::KeyPressHelper)
+        keyAscii = modStart::KeyPressHelper->AllUppers(keyAscii);
+    if (keyAscii != ui::keyEnter)
+        return;
+    keyAscii = 0;
+    frmSearchHCP &search = ui::form<frmSearchHCP>();
+    search.setTarget(this);
+    search.txtSearchStr->setText(txtSearch->text());
+    ui::showModal(search);
+}

@@ -1,0 +1,670 @@
+// The discharge-instruction sheet: its tabs and buttons by the way it was
+// opened, the list of patients due, the changed flag its save sends, a save
+// read back, a second admission that shows nothing of the first, and the
+// printed sheet; then the home care plan on it and the station's templates.
+
+#include "discharge/DischargeFixture.h"
+#include "support/ReportFixture.h"
+#include "support/StoredText.h"
+
+#include "components/KeyPress.h"
+#include "components/clsCodeSearch.h"
+#include "components/frmCodeSearch.h"
+#include "components/clsPhoneme.h"
+#include "discharge/DischargeSheet.h"
+#include "discharge/HCPTemplates.h"
+#include "discharge/frmHCPTemplate.h"
+#include "discharge/frmSearchHCP.h"
+#include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/RichTextBox.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QTextCursor>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kSecondIdNum = QStringLiteral("2619002");
+
+class DischargeSheetTest : public DischargeTest
+{
+protected:
+    /// Opens the sheet as the patient list does (no patient) or as a
+    /// discharge order does; `inside` works it while it is shown.
+    void withSheet(const std::optional<PatientInWork> &patient,
+                   const std::function<void(frmDCRInstructionMedicationSheetBase &)> &inside, bool pel = false)
+    {
+        if (pel)
+            modStart::ClientName = QStringLiteral("PELNO");
+        const QString name = pel ? QStringLiteral("frmDCRInstructionMedicationSheetPEL")
+                                 : QStringLiteral("frmDCRInstructionMedicationSheet");
+        script.onModal(name, [&](QDialog &form) { inside(static_cast<frmDCRInstructionMedicationSheetBase &>(form)); });
+        discharge::ShowDischargeSheet(patient, true);
+        modStart::ClientName.clear();
+    }
+
+    /// The discharge order of the test patient has gone to billing.
+    void orderSent(const QString &idNum = kIdNum)
+    {
+        db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                  QVariantMap{{"IDNum", idNum}, {"RecordStatus", "F"}, {"NoticeDate", "2026-12-12 08:00:00"}});
+    }
+
+    /// A second patient of the ward, in room 307.
+    void secondPatient(const QVariant &dischargeDate = {})
+    {
+        db.insert(QStringLiteral("PATIENT_DATA..tbMaster"),
+                  QVariantMap{{"HospNum", "00999002"}, {"LastName", "SANTOS"}, {"FirstName", "LUIS"}, {"Sex", "M"}});
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatient"),
+                  QVariantMap{{"IDNum", kSecondIdNum}, {"HospNum", "00999002"}, {"AdmDate", "2026-12-09 14:00:00"},
+                              {"DcrDate", dischargeDate}, {"RoomID", "307"}});
+    }
+
+    /// The row of an admission in the sheet's list, or -1.
+    static int listRow(frmDCRInstructionMedicationSheetBase &sheet, const QString &idNum)
+    {
+        for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
+            if (sheet.mshFlexDcrList->TextMatrix(r, 1) == idNum)
+                return r;
+        return -1;
+    }
+
+    static void open(frmDCRInstructionMedicationSheetBase &sheet, const QString &idNum)
+    {
+        const int r = listRow(sheet, idNum);
+        ASSERT_GT(r, 0) << idNum.toStdString() << " is not listed";
+        sheet.mshFlexDcrList->setRow(r);
+        sheet.mshFlexDcrList_DblClick();
+    }
+
+    /// A stored sheet of the test patient, last changed by 10457.
+    void storedSheet()
+    {
+        db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+                  QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"Medications", "AMOXICILLIN 500 MG"},
+                              {"CheckUpTo", "DR. CRUZ"}, {"CheckUpInOn", "1 WEEK"}, {"UserID", "10457"},
+                              {"UpdatedBy", "10457"}});
+    }
+
+    db::Recordset stored(const QString &idNum = kIdNum)
+    {
+        return db.rows(QStringLiteral("STATION..tbNurseDischargeInstructions"), "IDNum = ?", {idNum});
+    }
+
+    static bool tabs(frmDCRInstructionMedicationSheetBase &sheet, bool t0, bool t1, bool t2, int selected)
+    {
+        return sheet.tabDcr->isTabEnabled(0) == t0 && sheet.tabDcr->isTabEnabled(1) == t1
+               && sheet.tabDcr->isTabEnabled(2) == t2 && sheet.tabDcr->Tab() == selected;
+    }
+
+    /// Which label buttons show: "P" print buttons, "D" draft buttons on
+    /// both tabs; "?" a mix.
+    static QString buttons(frmDCRInstructionMedicationSheetBase &sheet)
+    {
+        const bool print = sheet.lblExit[1]->isShown() && sheet.lblHomeCare[1]->isShown();
+        const bool draft = sheet.lblExit[2]->isShown() && sheet.lblHomeCare[2]->isShown();
+        if (!sheet.lblExit[0]->isShown() || !sheet.lblHomeCare[0]->isShown() || print == draft)
+            return QStringLiteral("?");
+        return print ? QStringLiteral("P") : QStringLiteral("D");
+    }
+};
+
+TEST_F(DischargeSheetTest, TabsAndButtonsFollowHowTheSheetWasOpenedAndTheSetting)
+{
+    orderSent();
+    struct Case
+    {
+        const char *name;
+        bool fromOrder;
+        bool allowPrintDraft;
+        bool pel;
+        QString buttons;
+    };
+    const Case cases[] = {
+        {"patient list", false, false, false, "P"},
+        {"patient list, print drafts allowed", false, true, false, "P"},
+        {"discharge order", true, false, false, "D"},
+        {"discharge order, print drafts allowed", true, true, false, "P"},
+        {"PEL sheet from an order never reads the setting", true, true, true, "D"},
+    };
+    for (const Case &c : cases) {
+        setting(QStringLiteral("AllowPrintHCPDraft"), c.allowPrintDraft);
+        withSheet(
+            c.fromOrder ? std::optional(patient()) : std::nullopt,
+            [&](frmDCRInstructionMedicationSheetBase &sheet) {
+                if (c.fromOrder) {
+                    EXPECT_TRUE(tabs(sheet, false, true, true, 1)) << c.name;
+                    EXPECT_EQ(sheet.txtIDnum->text(), kIdNum) << c.name;
+                    EXPECT_TRUE(sheet.lblPatient->isHidden()) << c.name;
+                    // Back to the sheet's start: still the order's patient only.
+                    sheet.cmdRefreshList_Click();
+                    EXPECT_TRUE(tabs(sheet, false, true, true, 1)) << c.name;
+                } else {
+                    EXPECT_TRUE(tabs(sheet, true, false, false, 0)) << c.name << ": the list first";
+                    EXPECT_EQ(buttons(sheet), c.buttons) << c.name;
+                    open(sheet, kIdNum);
+                    EXPECT_TRUE(tabs(sheet, true, true, true, 1)) << c.name << ": a row opened";
+                    EXPECT_EQ(sheet.lblPatient->text(), QStringLiteral("REYES, ANA CRUZ")) << c.name;
+                    sheet.tabDcr->setTab(0);
+                    EXPECT_TRUE(tabs(sheet, true, false, false, 0)) << c.name << ": back on the list";
+                    EXPECT_TRUE(sheet.txtIDnum->text().isEmpty()) << c.name;
+                }
+                EXPECT_EQ(buttons(sheet), c.buttons) << c.name;
+            },
+            c.pel);
+    }
+}
+
+TEST_F(DischargeSheetTest, TheListShowsPatientsForDischargeGreenAndThoseDischargedTodayInTheirColour)
+{
+    orderSent();
+    secondPatient(QStringLiteral("2026-12-12 07:30:00"));
+    // Discharged yesterday: no longer due.
+    db.insert(QStringLiteral("PATIENT_DATA..tbPatient"),
+              QVariantMap{{"IDNum", "2619003"}, {"HospNum", "00999002"}, {"AdmDate", "2026-12-01 08:00:00"},
+                          {"DcrDate", "2026-12-11 16:00:00"}, {"RoomID", "308"}});
+    withSheet(std::nullopt, [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        ui::FlexGrid &grid = *sheet.mshFlexDcrList;
+        const int due = listRow(sheet, kIdNum);
+        const int gone = listRow(sheet, kSecondIdNum);
+        ASSERT_GT(due, 0);
+        ASSERT_GT(gone, 0);
+        EXPECT_EQ(listRow(sheet, QStringLiteral("2619003")), -1);
+        EXPECT_EQ(grid.TextMatrix(due, 3), QStringLiteral("REYES, ANA CRUZ"));
+        EXPECT_TRUE(grid.TextMatrix(due, 4).isEmpty());
+        EXPECT_EQ(grid.TextMatrix(gone, 4), QStringLiteral("12/12/2026 07:30:00 AM"));
+        EXPECT_EQ(ui::colorToNumber(grid.CellForeColor(due, 3)), 0x8000);
+        EXPECT_EQ(ui::colorToNumber(grid.CellForeColor(gone, 3)), 0x40C0);
+        for (int r = 1; r < grid.Rows(); ++r)
+            EXPECT_EQ(ui::colorToNumber(grid.CellBackColor(r, 2)), r % 2 == 1 ? 0xFFFFFF : 0xFEE2C5) << r;
+
+        // The discharged patient's dates come from the admission.
+        open(sheet, kSecondIdNum);
+        EXPECT_EQ(sheet.txtADMDate->text(), QStringLiteral("12/09/2026"));
+        EXPECT_EQ(sheet.txtADMTime->text(), QStringLiteral("02:00:00 PM"));
+        EXPECT_EQ(sheet.txtDcrDate->text(), QStringLiteral("12/12/2026"));
+        EXPECT_EQ(sheet.txtDcrTime->text(), QStringLiteral("07:30:00 AM"));
+        EXPECT_EQ(sheet.txtName->text(), QStringLiteral("SANTOS, LUIS"));
+    });
+}
+
+TEST_F(DischargeSheetTest, AStationWithNobodyDueShowsADisabledEmptyList)
+{
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL"));
+    withSheet(std::nullopt, [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        EXPECT_EQ(sheet.mshFlexDcrList->Rows(), 2);
+        EXPECT_FALSE(sheet.mshFlexDcrList->isEnabled());
+        sheet.mshFlexDcrList->setRow(1);
+        sheet.mshFlexDcrList_DblClick();
+        EXPECT_TRUE(tabs(sheet, true, false, false, 0));
+    });
+}
+
+TEST_F(DischargeSheetTest, TheChangedFlagCountsEachBoxButNotBlanksAtItsEnds)
+{
+    storedSheet();
+    struct Edit
+    {
+        const char *name;
+        std::function<void(frmDCRInstructionMedicationSheetBase &)> edit;
+        bool changed;
+    };
+    const Edit edits[] = {
+        {"nothing", [](auto &) {}, false},
+        {"blanks at the ends of every box",
+         [](frmDCRInstructionMedicationSheetBase &s) {
+             s.txtDCRInstructions->setPlainText(QStringLiteral("  REST AT HOME \n"));
+             s.txtDCRMedications->setPlainText(QStringLiteral(" AMOXICILLIN 500 MG"));
+             s.txtCheckUp->setText(QStringLiteral("DR. CRUZ  "));
+             s.txtCheckInOn->setText(QStringLiteral(" 1 WEEK"));
+         },
+         false},
+        {"instructions", [](auto &s) { s.txtDCRInstructions->setPlainText(QStringLiteral("REST AT HOME FOR A WEEK")); }, true},
+        {"medications, case only", [](auto &s) { s.txtDCRMedications->setPlainText(QStringLiteral("Amoxicillin 500 mg")); }, true},
+        {"check-up with", [](auto &s) { s.txtCheckUp->setText(QStringLiteral("DR. REYES")); }, true},
+        {"on/in", [](auto &s) { s.txtCheckInOn->setText(QStringLiteral("2 WEEKS")); }, true},
+    };
+    for (const Edit &e : edits) {
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = 'REST AT HOME', "
+                               "Medications = 'AMOXICILLIN 500 MG', CheckUpTo = 'DR. CRUZ', CheckUpInOn = '1 WEEK', "
+                               "UpdatedBy = '10457' WHERE IDNum = ?"),
+                {kIdNum});
+        withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+            EXPECT_EQ(sheet.LoadedTransNum, stored().field("TransNum").toLongLong()) << e.name;
+            e.edit(sheet);
+            EXPECT_EQ(sheet.typedTexts().differsFrom(sheet.loadedTexts()), e.changed) << e.name;
+            signs();
+            script.answer(ui::vbOK);
+            sheet.lblExit[2]->Click();
+            EXPECT_FALSE(sheet.isVisible()) << e.name << ": a draft closes the sheet";
+        });
+        // The store records who changed the texts only when they changed.
+        EXPECT_EQ(stored().text("UpdatedBy"), e.changed ? kNurse : QStringLiteral("10457")) << e.name;
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "IDNum = ?", {kIdNum}), 1) << e.name;
+    }
+}
+
+TEST_F(DischargeSheetTest, RefusalsAndAnAbandonedValidationWriteNothing)
+{
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST"));
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("   \n "));
+        script.answer(ui::vbOK);
+        sheet.lblExit[2]->Click();
+        EXPECT_EQ(script.shown().last().text, QStringLiteral("Please enter discharge instructions and discharge medications."));
+
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL"));
+        abandons();
+        script.answer(ui::vbYes);
+        abandons();
+        script.answer(ui::vbNo);
+        sheet.lblExit[2]->Click();
+        EXPECT_EQ(script.shown().last().text,
+                  QStringLiteral("Selected transaction(s) will not be saved. \r\nAre you sure you want to save Discharge "
+                                 "Instructions and Medications?"));
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.txtDCRMedications->toPlainText(), QStringLiteral("PARACETAMOL"));
+    });
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "IDNum = ?", {kIdNum}), 0);
+}
+
+TEST_F(DischargeSheetTest, ASavedSheetReopensAsStoredAndTheNextAdmissionShowsNothingOfIt)
+{
+    orderSent();
+    secondPatient();
+    orderSent(kSecondIdNum);
+    db.insert(QStringLiteral("STATION..tbNurseHomeCarePlan"),
+              QVariantMap{{"IDNum", kIdNum}, {"ActivityLevel", "WALK DAILY"}, {"GuardianName", "PEDRO REYES"},
+                          {"DocName", "CRUZ, JUAN"}, {"DocDate", "2026-12-19 00:00:00"}});
+    // The admission has no birth date: its age is missing, and the rest of
+    // the stored sheet still loads.
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        EXPECT_EQ(sheet.LoadedTransNum, 0);
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("Don't lift heavy things.\nRest."));
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("  PARACETAMOL 500 MG  "));
+        sheet.txtCheckUp->setText(QStringLiteral("DR. O'BRIEN"));
+        sheet.txtCheckInOn->setText(QStringLiteral("1 WEEK"));
+        signs();
+        script.answer(ui::vbOK);
+        sheet.lblExit[2]->Click();
+    });
+    const db::Recordset row = stored();
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text("Instructions"), QStringLiteral("Don't lift heavy things.\nRest."));
+    EXPECT_EQ(row.text("Medications"), QStringLiteral("PARACETAMOL 500 MG"));
+    EXPECT_EQ(row.text("CheckUpTo"), QStringLiteral("DR. O'BRIEN"));
+    EXPECT_EQ(row.text("UserID"), kNurse);
+    EXPECT_GT(row.field("TransNum").toLongLong(), 0);
+
+    withSheet(std::nullopt, [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        open(sheet, kIdNum);
+        EXPECT_EQ(sheet.LoadedTransNum, row.field("TransNum").toLongLong());
+        EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("Don't lift heavy things.\nRest."));
+        EXPECT_EQ(sheet.txtCheckUp->text(), QStringLiteral("DR. O'BRIEN"));
+        EXPECT_EQ(sheet.txtFinalDiagnosis->text(), QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA"));
+        EXPECT_TRUE(sheet.txtAge->text().isEmpty());
+        EXPECT_EQ(sheet.txtActivityLevel->toPlainText(), QStringLiteral("WALK DAILY"));
+        EXPECT_EQ(sheet.txtGuardian->text(), QStringLiteral("PEDRO REYES"));
+        EXPECT_EQ(sheet.txtDoc->text(), QStringLiteral("CRUZ, JUAN"));
+        EXPECT_EQ(sheet.dtDocDate->Value().date(), QDate(2026, 12, 19));
+
+        // Straight to the next patient, who has neither sheet nor plan.
+        sheet.tabDcr->setTab(0);
+        open(sheet, kSecondIdNum);
+        EXPECT_EQ(sheet.txtIDnum->text(), kSecondIdNum);
+        EXPECT_EQ(sheet.txtAdmNum->text(), kSecondIdNum);
+        EXPECT_EQ(sheet.txtName->text(), QStringLiteral("SANTOS, LUIS"));
+        EXPECT_EQ(sheet.LoadedTransNum, 0);
+        for (const QString &text : {sheet.txtDCRInstructions->toPlainText(), sheet.txtCheckUp->text(), sheet.txtCheckInOn->text(),
+                                    sheet.txtFinalDiagnosis->text(), sheet.txtDoctors->text(), sheet.txtPhysician->text(),
+                                    sheet.txtActivityLevel->toPlainText(), sheet.txtGuardian->text(), sheet.txtDoc->text(),
+                                    sheet.txtSearch->text()})
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+        EXPECT_EQ(sheet.dtDocDate->Value().date(), QDate(2026, 12, 12));
+    });
+}
+
+TEST_F(DischargeSheetTest, SaveAndPrintShowsTheStoredSheetAndReturnsToTheReloadedList)
+{
+    orderSent();
+    modStart::CompanyName = QStringLiteral("LAKESIDE GENERAL HOSPITAL");
+    modStart::CompanyAddress = QStringLiteral("1 LAKE ROAD");
+    QString printed;
+    withSheet(std::nullopt, [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        open(sheet, kIdNum);
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry."));
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("CEFUROXIME 500 MG TWICE A DAY"));
+        sheet.txtCheckUp->setText(QStringLiteral("DR. O'BRIEN"));
+        signs();
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            printed = pdfText(pdf);
+        });
+        sheet.lblExit[1]->Click();
+        EXPECT_TRUE(tabs(sheet, true, false, false, 0)) << "back on the reloaded list";
+        EXPECT_GT(listRow(sheet, kIdNum), 0);
+    });
+    QStringList texts;
+    for (const ui::ShownDialog &shown : script.shown())
+        texts << shown.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Discharge Instructions and Medications successfully saved.")));
+    for (const char *expected : {"LAKESIDE GENERAL HOSPITAL", "1 LAKE ROAD", "DISCHARGE INSTRUCTIONS AND MEDICATIONS SHEET",
+                                 "REYES, ANA CRUZ", "2619001", "Keep the wound dry.", "CEFUROXIME 500 MG TWICE A DAY",
+                                 "DR. O'BRIEN", "COMMUNITY ACQUIRED PNEUMONIA"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+}
+
+TEST_F(DischargeSheetTest, TheSpellCheckerMarksUnknownWordsAndOffersTheNearestKnownOnes)
+{
+    storedSheet();
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = 'Restt at home.' WHERE IDNum = ?"),
+            {kIdNum});
+    setting(QStringLiteral("EnableSpellChecker"), true);
+    modStart::SpellChecker = std::make_shared<clsPhoneme>();
+    EXPECT_EQ(clsPhoneme::Suggestions(QStringLiteral("HOM")).value(0), QStringLiteral("HOME"));
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        const auto colourAt = [](ui::RichTextBox *box, int position) {
+            QTextCursor cursor(box->document());
+            cursor.setPosition(position + 1);
+            return cursor.charFormat().foreground().color();
+        };
+        EXPECT_EQ(colourAt(sheet.txtDCRInstructions, 0), QColor(Qt::red)) << "Restt";
+        EXPECT_EQ(colourAt(sheet.txtDCRInstructions, 6), QColor(Qt::black)) << "at";
+        EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("Restt at home.")) << "the text stays";
+
+        // The right button on a marked medicine word offers the nearest
+        // known words; the one chosen takes its place.
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("Tablett daily"));
+        QCursor::setPos(sheet.txtDCRMedications->viewport()->mapToGlobal(QPoint(6, 8)));
+        script.chooseMenu(QStringLiteral("tablet"));
+        sheet.txtDCRMedications_MouseDown(2);
+        EXPECT_EQ(sheet.txtDCRMedications->toPlainText(), QStringLiteral("tablet daily"));
+    });
+    modStart::SpellChecker.reset();
+}
+
+TEST_F(DischargeSheetTest, TheFollowUpDoctorIsChosenFromTheDoctorsListing)
+{
+    modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+    modStart::CodeSearch->setConnection(&db.connection());
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        sheet.tabDcr->setTab(2);
+        sheet.SSTab1->setTab(1);
+        sheet.txtDoc->setText(QStringLiteral("KEPT"));
+        script.onModal(QStringLiteral("frmCodeSearch"),
+                       [](QDialog &list) { static_cast<frmCodeSearch &>(list).cmdCancel->click(); });
+        sheet.cmdShowdoctor->click();
+        EXPECT_EQ(sheet.txtDoc->text(), QStringLiteral("KEPT")) << "a cancelled listing changes nothing";
+
+        // A key in the box looks the doctor up by what the box held.
+        sheet.txtDoc->setText(QStringLiteral("ASHC"));
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            ASSERT_GE(search.grdList->Rows(), 2);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        QTest::keyClick(sheet.txtDoc, Qt::Key_R);
+        EXPECT_EQ(sheet.txtDoc->text(), QStringLiteral("ASHCROFT, MIRIAM"));
+    });
+    modStart::CodeSearch.reset();
+}
+
+// ---- The home care plan and its templates.
+
+class HomeCarePlanTest : public DischargeSheetTest
+{
+protected:
+    db::Recordset plan(const QString &idNum = kIdNum)
+    {
+        return db.rows(QStringLiteral("STATION..tbNurseHomeCarePlan"), "IDNum = ?", {idNum});
+    }
+    db::Recordset templates(const QString &where = QStringLiteral("StationID = '3MW'"))
+    {
+        return db.rows(QStringLiteral("STATION..tbHCPInterpretation"), where.toUtf8().constData(), {});
+    }
+
+    /// The template form's buttons and caption, as "New Edit Save caption";
+    /// a button off shows as "-".
+    static QString look(frmHCPTemplate &form)
+    {
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(form.btnAdd->isEnabled() ? "New" : "-", form.btnEdit->isEnabled() ? "Edit" : "-",
+                 form.btnSave->isEnabled() ? "Save" : "-", form.chkStatus->isEnabled() ? "Status" : "-", form.btnExit->text());
+    }
+    static int templateRow(frmHCPTemplate &form, const QString &title)
+    {
+        for (int r = 1; r < form.MSHFlexBuild->Rows(); ++r)
+            if (form.MSHFlexBuild->TextMatrix(r, 2) == title)
+                return r;
+        return -1;
+    }
+};
+
+TEST_F(HomeCarePlanTest, TheTemplateFormsButtonsFollowItsStateTable)
+{
+    script.onModal(QStringLiteral("frmHCPTemplate"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmHCPTemplate &>(dialog);
+        struct Step
+        {
+            const char *name;
+            std::function<void()> act;
+            QString look;
+            bool titleEnabled;
+            bool emptied;
+        };
+        const Step steps[] = {
+            {"opened", [] {}, "New - - - &Close", false, true},
+            {"row clicked",
+             [&] {
+                 form.MSHFlexBuild->setRow(templateRow(form, QStringLiteral("HYPERTENSION")));
+                 form.MSHFlexBuild_Click();
+             },
+             "New Edit - - &Close", false, false},
+            {"edit", [&] { form.btnEdit->click(); }, "- - Save Status Cancel", true, false},
+            {"row clicked while editing",
+             [&] {
+                 form.MSHFlexBuild->setRow(templateRow(form, QStringLiteral("PNEUMONIA - ADULT")));
+                 form.MSHFlexBuild_Click();
+             },
+             "New Edit - - Cancel", false, false},
+            {"new", [&] { form.btnAdd->click(); }, "- - Save Status Cancel", true, true},
+            {"cancel", [&] { form.btnExit->click(); }, "New - - - &Close", true, true},
+        };
+        for (const Step &step : steps) {
+            step.act();
+            EXPECT_EQ(look(form), step.look) << step.name;
+            EXPECT_EQ(form.txtHCPLine[0]->isEnabled(), step.titleEnabled) << step.name;
+            EXPECT_EQ(form.txtHCP(0).isEmpty(), step.emptied) << step.name;
+            EXPECT_FALSE(form.txtHCPLine[6]->isEnabled()) << step.name << ": the code is never typed";
+        }
+        EXPECT_TRUE(form.isVisible());
+        form.btnExit->click();
+        EXPECT_FALSE(form.isVisible()) << "&Close closes";
+    });
+    ui::showModal(ui::form<frmHCPTemplate>());
+}
+
+TEST_F(HomeCarePlanTest, ATemplateIsCreatedThenReplacedAndAnInactiveOneIsNeverOffered)
+{
+    modStart::KeyPressHelper = std::make_shared<KeyPress>();
+    script.onModal(QStringLiteral("frmHCPTemplate"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmHCPTemplate &>(dialog);
+        // An empty title is refused.
+        form.btnAdd->click();
+        script.answer(ui::vbOK);
+        form.btnSave->click();
+        EXPECT_EQ(script.shown().last().text, QStringLiteral("Please provide template title."));
+
+        QTest::keyClicks(form.txtHCPLine[0], QStringLiteral("diabetic's care"));
+        EXPECT_EQ(form.txtHCP(0), QStringLiteral("DIABETIC`S CARE"));
+        form.txtHCPText[1]->setPlainText(QStringLiteral("Walk after meals."));
+        form.txtHCPText[4]->setPlainText(QStringLiteral("Sugar below 70 or above 300."));
+        form.txtHCPText[3]->setPlainText(QStringLiteral("Don't skip meals."));
+        form.chkStatus->setChecked(true);
+        signs();
+        form.btnSave->click();
+        EXPECT_EQ(look(form), QStringLiteral("New - - - Cancel")) << "stored; the caption stays";
+        const int row = templateRow(form, QStringLiteral("DIABETIC`S CARE"));
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(form.MSHFlexBuild->TextMatrix(row, 3), QStringLiteral("ACTIVE"));
+
+        // Changed and made inactive: the same code, replaced.
+        form.MSHFlexBuild->setRow(row);
+        form.MSHFlexBuild_Click();
+        EXPECT_EQ(form.txtHCP(4), QStringLiteral("Sugar below 70 or above 300."));
+        EXPECT_EQ(form.txtHCP(3), QStringLiteral("Don't skip meals."));
+        form.btnEdit->click();
+        form.txtHCPText[5]->setPlainText(QStringLiteral("Insulin before breakfast."));
+        form.chkStatus->setChecked(false);
+        signs();
+        form.btnSave->click();
+        EXPECT_EQ(form.MSHFlexBuild->TextMatrix(templateRow(form, QStringLiteral("DIABETIC`S CARE")), 3),
+                  QStringLiteral("INACTIVE"));
+        form.btnExit->click();
+        form.btnExit->click();
+    });
+    ui::showModal(ui::form<frmHCPTemplate>());
+    const db::Recordset stored = templates(QStringLiteral("Description = 'DIABETIC`S CARE'"));
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.field("Status").toInt(), 0);
+    EXPECT_EQ(stored.text("Treatment"), QStringLiteral("Insulin before breakfast."));
+    EXPECT_EQ(stored.text("Consideration"), QStringLiteral("Don't skip meals."));
+    EXPECT_EQ(stored.text("StationID"), QStringLiteral("3MW"));
+
+    // Offered to a sheet: the active templates starting with the text only,
+    // and an apostrophe in the text is only a letter to match.
+    struct Search
+    {
+        QString text;
+        QStringList titles;
+    };
+    const Search searches[] = {
+        {"", {"PNEUMONIA - ADULT", "HYPERTENSION"}},
+        {"H", {"HYPERTENSION"}},
+        {"DIA", {}},
+        {"POST", {}},
+        {"_YPER", {"HYPERTENSION"}},
+        {"O'BRIEN", {}},
+    };
+    for (const Search &search : searches) {
+        const db::Recordset found = hcpTemplates::searchTemplates(QStringLiteral("3MW"), search.text);
+        QStringList titles;
+        for (int r = 0; r < found.recordCount(); ++r)
+            titles << found.value(r, 1).toString();
+        // The server answers in no set order.
+        titles.sort();
+        QStringList expected = search.titles;
+        expected.sort();
+        EXPECT_EQ(titles, expected) << search.text.toStdString();
+    }
+}
+
+TEST_F(HomeCarePlanTest, APlanStartedFromATemplateIsSavedTwiceAndReopensAsLastSaved)
+{
+    modStart::KeyPressHelper = std::make_shared<KeyPress>();
+    const auto pickTemplate = [this](const QString &title) {
+        script.onModal(QStringLiteral("frmSearchHCP"), [title](QDialog &dialog) {
+            auto &search = static_cast<frmSearchHCP &>(dialog);
+            for (int r = 1; r < search.grdDispWindow->Rows(); ++r)
+                if (search.grdDispWindow->TextMatrix(r, 2) == title)
+                    search.grdDispWindow->setRow(r);
+            search.grdDispWindow_DblClick();
+        });
+    };
+    for (const QString &guardian : {QStringLiteral("PEDRO O'NEIL"), QStringLiteral("MARIA REYES")}) {
+        withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+            sheet.tabDcr->setTab(2);
+            pickTemplate(QStringLiteral("HYPERTENSION"));
+            sheet.txtSearch->clear();
+            QTest::keyClicks(sheet.txtSearch, QStringLiteral("hy"));
+            QTest::keyClick(sheet.txtSearch, Qt::Key_Return);
+            EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("HYPERTENSION"));
+            EXPECT_EQ(sheet.txtDietInstructions->toPlainText(), QStringLiteral("Low salt, low fat diet."));
+            sheet.txtObserve->setPlainText(QStringLiteral("  Headache.  "));
+            sheet.txtGuardian->setText(guardian);
+            sheet.dtDocDate->setValue(QDate(2026, 12, 19));
+            signs();
+            script.answer(ui::vbOK);
+            sheet.lblHomeCare[2]->Click();
+            EXPECT_FALSE(sheet.isVisible()) << "a plan button closes the sheet";
+        });
+    }
+    const db::Recordset stored = plan();
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.text("GuardianName"), QStringLiteral("MARIA REYES"));
+    EXPECT_EQ(stored.text("WhatToObserve"), QStringLiteral("Headache."));
+    EXPECT_EQ(stored.text("PatientName"), QStringLiteral("REYES, ANA CRUZ"));
+    EXPECT_EQ(stored.text("UserID"), kNurse);
+    EXPECT_EQ(testsupport::storedText(stored.field("DocDate")), QStringLiteral("2026-12-19 00:00:00"));
+
+    orderSent();
+    withSheet(std::nullopt, [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        open(sheet, kIdNum);
+        EXPECT_EQ(sheet.txtGuardian->text(), QStringLiteral("MARIA REYES"));
+        EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("HYPERTENSION"));
+        EXPECT_EQ(sheet.txtDescID->text(), QStringLiteral("2"));
+        EXPECT_EQ(sheet.txtObserve->toPlainText(), QStringLiteral("Headache."));
+        EXPECT_EQ(sheet.dtDocDate->Value().date(), QDate(2026, 12, 19));
+    });
+}
+
+TEST_F(HomeCarePlanTest, AFailedPlanSaveSaysSoAndLeavesTheSheetOpen)
+{
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"fail_plan\" BEFORE INSERT ON \"STATION.tbNurseHomeCarePlan\" "
+                                             "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        sheet.txtGuardian->setText(QStringLiteral("PEDRO"));
+        signs();
+        script.answer(ui::vbOK);
+        sheet.lblHomeCare[1]->Click();
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.txtGuardian->text(), QStringLiteral("PEDRO"));
+    });
+    QStringList texts;
+    for (const ui::ShownDialog &shown : script.shown())
+        texts << shown.text;
+    EXPECT_TRUE(texts.filter(QStringLiteral("the disk is full")).size() == 1) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Home care plan successfully saved.")));
+    EXPECT_EQ(plan().recordCount(), 0);
+}
+
+TEST_F(HomeCarePlanTest, SaveAndPrintShowsThePlanAsStored)
+{
+    modStart::CompanyName = QStringLiteral("LAKESIDE GENERAL HOSPITAL");
+    QString printed;
+    setting(QStringLiteral("AllowPrintHCPDraft"), true);
+    withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        sheet.txtActivityLevel->setPlainText(QStringLiteral("Walk twice a day."));
+        sheet.txtDoc->setText(QStringLiteral("CRUZ, JUAN"));
+        sheet.txtDiscNurse->setText(QStringLiteral("HARPER"));
+        signs();
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            printed = pdfText(pdf);
+        });
+        sheet.lblHomeCare[1]->Click();
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    for (const char *expected : {"LAKESIDE GENERAL HOSPITAL", "HOME CARE PLAN", "REYES, ANA CRUZ", "2619001",
+                                 "Walk twice a day.", "CRUZ, JUAN", "HARPER"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+}
+
+} // namespace
