@@ -397,6 +397,7 @@ void frmCharge::DeleteEntryRow()
     m_entry->deleteRow(row, colDept);
     txtEntry->hide();
     m_entry->renumber();
+    m_entry->returnKeyboard();
 }
 
 // ---- The other controls.

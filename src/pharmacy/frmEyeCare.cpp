@@ -266,4 +266,5 @@ void frmEyeCare::DeleteEntryRow()
         m_entry->setLineCounter(m_entry->lineCounter() - 1);
     m_entry->deleteRow(row, colDept);
     m_entry->renumber();
+    m_entry->returnKeyboard();
 }

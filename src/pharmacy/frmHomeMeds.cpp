@@ -95,7 +95,7 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmHomeMeds::mshflexEntry_EnterCell, &frmHomeMeds::mshflexEntry_LeaveCell,
                              &frmHomeMeds::txtEntry_KeyDown, &frmHomeMeds::txtEntry_KeyPress);
-    m_entry->promptOnTyping(lblMessage, QStringLiteral("frmHomeMeds.txtEntry_Change"));
+    m_entry->showPromptsIn(lblMessage, QStringLiteral("frmHomeMeds.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmHomeMeds.cmdMedOption_Click"));

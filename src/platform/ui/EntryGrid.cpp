@@ -68,16 +68,23 @@ void EntryGrid::previewKeys(QWidget *form, const QString &where, std::function<v
     });
 }
 
-void EntryGrid::promptOnTyping(QWidget *label, const QString &where)
+void EntryGrid::showPromptsIn(QWidget *label, const QString &where)
 {
-    auto *message = qobject_cast<QLabel *>(label);
-    if (!message)
+    m_promptLabel = qobject_cast<QLabel *>(label);
+    if (!m_promptLabel)
         return;
-    ui::connect(m_box.data(), &QLineEdit::textChanged, message, [this, message] {
-        const QString text = prompt(m_grid->Col());
-        if (!text.isEmpty())
-            message->setText(text);
-    }, where);
+    ui::connect(m_box.data(), &QLineEdit::textChanged, m_promptLabel.data(), [this] { showPrompt(m_grid->Col()); },
+                where);
+}
+
+void EntryGrid::showPrompt(int col)
+{
+    if (!m_promptLabel)
+        return;
+    m_promptCol = col;
+    const QString text = prompt(col);
+    if (!text.isEmpty())
+        m_promptLabel->setText(text);
 }
 
 // ---- The column table
@@ -114,6 +121,8 @@ void EntryGrid::layOut(int firstCol)
     grid.setRow(1);
     grid.setCol(firstCol);
     m_lineCounter = 1;
+    // The form shows its own prompt for the first column at load.
+    m_promptCol = firstCol;
 }
 
 // ---- Locks
@@ -155,7 +164,13 @@ void EntryGrid::setCanPlace(std::function<bool(int, int)> rule)
 
 bool EntryGrid::place(int row, int col)
 {
-    return m_entry->place(row, col);
+    if (!m_entry->place(row, col))
+        return false;
+    // The box is emptied when it leaves a cell, so an empty cell reached
+    // next changes no text: the prompt follows the box itself.
+    if (col != m_promptCol)
+        showPrompt(col);
+    return true;
 }
 
 void EntryGrid::enterCell()
@@ -418,7 +433,16 @@ bool EntryGrid::deleteAsked(int row, const QString &what, int firstCol)
     deleteRow(row, firstCol);
     renumber();
     --m_lineCounter;
+    returnKeyboard();
     return true;
+}
+
+void EntryGrid::returnKeyboard()
+{
+    if (m_box->isVisible())
+        m_box->setFocus(Qt::OtherFocusReason);
+    else
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void EntryGrid::discardRow(int codeCol)
