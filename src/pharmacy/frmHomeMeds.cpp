@@ -289,9 +289,11 @@ bool frmHomeMeds::codeStep()
     QString code = txtEntry->text();
     const bool typed = lookups::leadingNumber(code) > 0;
     if (!typed) {
-        QString location;
+        // The pharmacy's medicines, where the code is looked up below; the
+        // list of a location would be that of no location, and empty.
+        QString medicines = QStringLiteral("20");
         code = modStart::requiredComponent(modStart::DrugList, "drug list", "frmHomeMeds")
-                   .ShowList(txtEntry->text(), false, location);
+                   .ShowList(txtEntry->text(), false, medicines);
         txtEntry->setText(code);
         if (code.trimmed().isEmpty())
             return false;
