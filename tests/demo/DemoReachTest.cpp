@@ -130,6 +130,12 @@ protected:
     /// The requesting doctor, then the nurse signs.
     void doctorAndNurse(const Login &nurse)
     {
+        namesDoctor();
+        signs(nurse);
+    }
+
+    void namesDoctor()
+    {
         script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
             auto &doctor = static_cast<frmRequestingDoctor &>(form);
             QLineEdit &box = *doctor.txtRequestingDoctor[1];
@@ -138,7 +144,6 @@ protected:
             QTest::keyClick(&box, Qt::Key_Return);
             doctor.cmdOK->click();
         });
-        signs(nurse);
     }
 
     void signs(const Login &nurse)
@@ -263,14 +268,7 @@ TEST_F(DemoReach, ATakeHomeMedicineIsRequestedByItsFiveDigitCode)
         type(form.txtEntry, QStringLiteral("N"));
         // The nurse signs first, then names the requesting doctor.
         signs(kMedicalWardNurse);
-        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
-            auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
-            QLineEdit &box = *doctor.txtRequestingDoctor[1];
-            box.setFocus();
-            QTest::keyClicks(&box, QStringLiteral("D0101"));
-            QTest::keyClick(&box, Qt::Key_Return);
-            doctor.cmdOK->click();
-        });
+        namesDoctor();
         form.cmdMedOption[0]->click();
         form.cmdMedOption[1]->click();
     });
