@@ -47,6 +47,7 @@ EntryGrid::EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObje
         m_entry->setNumeric(column.index, column.numeric != EntryNumber::None);
     }
     m_entry->setCanPlace([this](int row, int col) { return !isLocked(col) && (!m_canPlace || m_canPlace(row, col)); });
+    connect(grid, &FlexGrid::KeyPress, this, &EntryGrid::typedOnGrid);
 }
 
 QWidget *EntryGrid::boxWidget() const
@@ -166,6 +167,7 @@ bool EntryGrid::place(int row, int col)
 {
     if (!m_entry->place(row, col))
         return false;
+    m_gridHoldsKeys = false;
     // The box is emptied when it leaves a cell, so an empty cell reached
     // next changes no text: the prompt follows the box itself.
     if (col != m_promptCol)
@@ -439,10 +441,25 @@ bool EntryGrid::deleteAsked(int row, const QString &what, int firstCol)
 
 void EntryGrid::returnKeyboard()
 {
-    if (m_box->isVisible())
-        m_box->setFocus(Qt::OtherFocusReason);
-    else
+    m_gridHoldsKeys = !m_box->isVisible();
+    if (m_gridHoldsKeys)
         m_grid->setFocus(Qt::OtherFocusReason);
+    else
+        m_box->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryGrid::typedOnGrid(int &keyAscii)
+{
+    if (!m_gridHoldsKeys || m_box->isVisible() || (keyAscii < ' ' && keyAscii != '\r'))
+        return;
+    const int typed = keyAscii;
+    keyAscii = 0;
+    if (!place(m_grid->Row(), m_grid->Col()) || typed == '\r')
+        return;
+    int kept = typed;
+    filterKeyPress(kept);
+    if (kept != 0 && kept != 8)
+        m_box->insert(QString(QChar(kept)));
 }
 
 void EntryGrid::discardRow(int codeCol)

@@ -233,9 +233,10 @@ public:
     bool deleteAsked(int row, const QString &what, int firstCol);
     /// Gives the keyboard back to the entry after a step that took it away
     /// (the delete question, a button): to the box when it shows, else to
-    /// the grid, whose arrows and Home walk to a cell and bring the box
-    /// back. Without it the nurse's keys went to the button or a header
-    /// box until she clicked a cell.
+    /// the grid, whose arrows walk to a cell and bring the box back, and
+    /// where Enter or a typed character brings the box back over the
+    /// current cell (the character typed into it). Without it the nurse's
+    /// keys went to the button or a header box until she clicked a cell.
     void returnKeyboard();
     /// A row a step refused: the box empties, the row goes (blanked from
     /// `codeCol` when it is the last), and the cursor goes to the code of
@@ -247,6 +248,8 @@ public:
 private:
     /// Shows the column's prompt on the message line, if it has one.
     void showPrompt(int col);
+    /// A key typed on the grid while it holds the keyboard for the box.
+    void typedOnGrid(int &keyAscii);
     QWidget *boxWidget() const;
 
     QPointer<FlexGrid> m_grid;
@@ -264,6 +267,8 @@ private:
     std::function<bool(int, int)> m_canPlace;
     std::function<bool(int)> m_rowComplete;
     int m_lineCounter = 1;
+    /// The grid holds the keyboard for the hidden box (returnKeyboard()).
+    bool m_gridHoldsKeys = false;
     Numbering m_numbering = Numbering::ByCounter;
 };
 

@@ -517,6 +517,22 @@ TEST(EntryGrid, AfterADeletionTheKeyboardStaysWithTheEntry)
     EXPECT_EQ(form.grid->Row(), 2);
     EXPECT_TRUE(form.box->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), form.box);
+
+    // Where no arrow leads anywhere (the only row), what the nurse types
+    // brings the box back over the current cell, and goes into it.
+    form.grid->setCol(colCode);
+    form.entry->hide();
+    form.entry->returnKeyboard();
+    QTest::keyClick(form.grid->view(), Qt::Key_X);
+    EXPECT_TRUE(form.box->isVisible());
+    EXPECT_EQ(form.box->text(), QStringLiteral("X"));
+    EXPECT_EQ(QApplication::focusWidget(), form.box);
+    // Enter brings it back with the cell's text.
+    form.entry->hide();
+    form.entry->returnKeyboard();
+    QTest::keyClick(form.grid->view(), Qt::Key_Return);
+    EXPECT_TRUE(form.box->isVisible());
+    EXPECT_EQ(form.box->text(), form.grid->TextMatrix(form.grid->Row(), colCode));
 }
 
 TEST(EntryGrid, TypingFollowsTheColumnsRulesAndTheBoxRestoresARow)
