@@ -454,7 +454,11 @@ void EntryGrid::typedOnGrid(int &keyAscii)
         return;
     const int typed = keyAscii;
     keyAscii = 0;
-    if (!place(m_grid->Row(), m_grid->Col()) || typed == '\r')
+    // The cell entered anew, by the form's own step: its rules say whether
+    // the cell takes typing (a row without an item takes none beyond its
+    // code).
+    emit m_grid->EnterCell();
+    if (!m_box->isVisible() || typed == '\r')
         return;
     int kept = typed;
     filterKeyPress(kept);

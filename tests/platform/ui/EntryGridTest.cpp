@@ -533,6 +533,17 @@ TEST(EntryGrid, AfterADeletionTheKeyboardStaysWithTheEntry)
     QTest::keyClick(form.grid->view(), Qt::Key_Return);
     EXPECT_TRUE(form.box->isVisible());
     EXPECT_EQ(form.box->text(), form.grid->TextMatrix(form.grid->Row(), colCode));
+    // The form's rule for the cell still holds: a row without an item
+    // takes typing in its code only.
+    form.entry->setCanPlace([&form](int row, int col) {
+        return col <= colCode || !form.grid->TextMatrix(row, colName).isEmpty();
+    });
+    ASSERT_TRUE(form.grid->TextMatrix(form.grid->Row(), colName).isEmpty());
+    form.grid->setCol(colRemarks);
+    form.entry->returnKeyboard();
+    QTest::keyClick(form.grid->view(), Qt::Key_X);
+    EXPECT_FALSE(form.box->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form.grid->view());
 }
 
 TEST(EntryGrid, TypingFollowsTheColumnsRulesAndTheBoxRestoresARow)
