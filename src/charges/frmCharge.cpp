@@ -84,7 +84,8 @@ frmCharge::frmCharge(QWidget *parent)
     fraEntry = ui::make<QGroupBox>(this, "fraEntry");
     auto *fraDepartments = ui::make<QGroupBox>(fraEntry, "fraDepartments", QStringLiteral("Department Codes"));
     lvwDepartments = ui::make<ui::ListView>(fraDepartments, "lvwDepartments");
-    lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {700, 2400});
+    // The codes are up to five characters (a ward's own stock, "EM3MW").
+    lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {1000, 2400});
     mshflexEntry = ui::make<ui::FlexGrid>(fraEntry, "mshflexEntry");
     // The grid's shape from the start: the credit-line check adds up its
     // amounts whether or not the form has been shown.
@@ -445,6 +446,7 @@ void frmCharge::DeleteEntryRow()
     m_entry->deleteRow(row, colDept);
     txtEntry->hide();
     m_entry->renumber();
+    m_entry->returnKeyboard();
 }
 
 // ---- The other controls.

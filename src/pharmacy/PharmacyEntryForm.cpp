@@ -131,7 +131,7 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     });
     m_entry->connectHandlers(this, &PharmacyEntryForm::mshflexEntry_EnterCell, &PharmacyEntryForm::mshflexEntry_LeaveCell,
                              &PharmacyEntryForm::txtEntry_KeyDown, &PharmacyEntryForm::txtEntry_KeyPress);
-    m_entry->promptOnTyping(lblMessage, QStringLiteral("PharmacyEntryForm.txtEntry_Change"));
+    m_entry->showPromptsIn(lblMessage, QStringLiteral("PharmacyEntryForm.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("PharmacyEntryForm.cmdMedOption_Click"));
@@ -540,8 +540,10 @@ void PharmacyEntryForm::cmdMedOption_Click(int index)
 void PharmacyEntryForm::DeleteEntryRow()
 {
     const int row = mshflexEntry->Row();
-    if (m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, Columns.description), Columns.code))
+    if (m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, Columns.description), Columns.code)) {
         m_entry->hide();
+        m_entry->returnKeyboard();
+    }
 }
 
 bool PharmacyEntryForm::refusedBeforeSave()

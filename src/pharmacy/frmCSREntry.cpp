@@ -128,7 +128,7 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
     });
     m_entry->connectHandlers(this, &frmCSREntry::mshflexEntry_EnterCell, &frmCSREntry::mshflexEntry_LeaveCell,
                              &frmCSREntry::txtEntry_KeyDown, &frmCSREntry::txtEntry_KeyPress);
-    m_entry->promptOnTyping(lblMessage, QStringLiteral("frmCSREntry.txtEntry_Change"));
+    m_entry->showPromptsIn(lblMessage, QStringLiteral("frmCSREntry.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmCSREntry.cmdMedOption_Click"));
@@ -429,8 +429,10 @@ void frmCSREntry::cmdMedOption_Click(int index)
 void frmCSREntry::DeleteEntryRow()
 {
     const int row = mshflexEntry->Row();
-    if (m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, colDescription), colCode))
+    if (m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, colDescription), colCode)) {
         m_entry->hide();
+        m_entry->returnKeyboard();
+    }
 }
 
 void frmCSREntry::SaveRequests()

@@ -65,6 +65,9 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
     setObjectName(QStringLiteral("frmEyeCare"));
     setWindowTitle(QStringLiteral("Ear Care and Eye Care Request Entry"));
     lblMessage = ui::make<QLabel>(this, "lblMessage");
+    // The department's prompt takes two lines: the grid below stays where it
+    // is whichever prompt shows.
+    lblMessage->setMinimumHeight(2 * lblMessage->fontMetrics().lineSpacing());
     mshflexEntry = ui::make<ui::FlexGrid>(this, "mshflexEntry");
     txtEntry = ui::make<QLineEdit>(mshflexEntry, "txtEntry");
     txtEntry->hide();
@@ -266,4 +269,5 @@ void frmEyeCare::DeleteEntryRow()
         m_entry->setLineCounter(m_entry->lineCounter() - 1);
     m_entry->deleteRow(row, colDept);
     m_entry->renumber();
+    m_entry->returnKeyboard();
 }

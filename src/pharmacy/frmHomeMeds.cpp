@@ -95,7 +95,7 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmHomeMeds::mshflexEntry_EnterCell, &frmHomeMeds::mshflexEntry_LeaveCell,
                              &frmHomeMeds::txtEntry_KeyDown, &frmHomeMeds::txtEntry_KeyPress);
-    m_entry->promptOnTyping(lblMessage, QStringLiteral("frmHomeMeds.txtEntry_Change"));
+    m_entry->showPromptsIn(lblMessage, QStringLiteral("frmHomeMeds.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmHomeMeds.cmdMedOption_Click"));
@@ -289,9 +289,11 @@ bool frmHomeMeds::codeStep()
     QString code = txtEntry->text();
     const bool typed = lookups::leadingNumber(code) > 0;
     if (!typed) {
-        QString location;
+        // The pharmacy's medicines, where the code is looked up below; the
+        // list of a location would be that of no location, and empty.
+        QString medicines = QStringLiteral("20");
         code = modStart::requiredComponent(modStart::DrugList, "drug list", "frmHomeMeds")
-                   .ShowList(txtEntry->text(), false, location);
+                   .ShowList(txtEntry->text(), false, medicines);
         txtEntry->setText(code);
         if (code.trimmed().isEmpty())
             return false;

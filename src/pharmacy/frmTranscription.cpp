@@ -111,7 +111,7 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
                              &frmTranscription::txtEntry_KeyDown, &frmTranscription::txtEntry_KeyPress);
-    m_entry->promptOnTyping(lblMessage, QStringLiteral("frmTranscription.txtEntry_Change"));
+    m_entry->showPromptsIn(lblMessage, QStringLiteral("frmTranscription.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmTranscription.cmdMedOption_Click"));

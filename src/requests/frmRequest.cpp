@@ -825,6 +825,7 @@ void frmRequest::cmdOption_Click(int Index)
         }
         txtEntry->hide();
         m_entry->renumber();
+        m_entry->returnKeyboard();
         return;
     }
     if (Index == 0) {

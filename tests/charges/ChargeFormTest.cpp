@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -427,6 +428,20 @@ TEST_F(ChargeFormTest, TheFundButtonShowsTheBillAndTheFundBalance)
     reopen();
     db.exec(QStringLiteral("UPDATE BILLING..tbParsCDFTransaction SET PaidAmount = CDFAmount WHERE HospNum = ?"), {kHospNum});
     EXPECT_FALSE(openCharges().cmdCDF->isVisible());
+}
+
+TEST_F(ChargeFormTest, AWardsOwnStockCodeReadsWholeInTheDepartmentList)
+{
+    frmCharge &form = openCharges();
+    // A ward's own stock has a code of five characters ("EM3MW").
+    form.lvwDepartments->addItem(QStringLiteral("EM3MW"), {QStringLiteral("MEDICAL WARD MEDICINES")});
+    QCoreApplication::processEvents();
+    const ui::ListView &list = *form.lvwDepartments;
+    const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    for (int index = 0; index < list.itemCount(); ++index) {
+        SCOPED_TRACE(list.itemText(index).toStdString());
+        EXPECT_LE(list.fontMetrics().horizontalAdvance(list.itemText(index)) + margins, list.columnWidth(0));
+    }
 }
 
 } // namespace

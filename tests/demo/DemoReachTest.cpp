@@ -17,7 +17,9 @@
 #include "discharge/frmPatientProblemMultiple.h"
 #include "patient_list/frmPatientList.h"
 #include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmHomeMeds.h"
 #include "pharmacy/frmPHEntry.h"
+#include "pharmacy/frmPharmacyRequest.h"
 #include "platform/db/StandIn.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
@@ -148,6 +150,12 @@ protected:
     /// The requesting doctor, then the nurse signs.
     void doctorAndNurse(const Login &nurse)
     {
+        namesDoctor();
+        signs(nurse);
+    }
+
+    void namesDoctor()
+    {
         script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
             auto &doctor = static_cast<frmRequestingDoctor &>(form);
             QLineEdit &box = *doctor.txtRequestingDoctor[1];
@@ -156,7 +164,6 @@ protected:
             QTest::keyClick(&box, Qt::Key_Return);
             doctor.cmdOK->click();
         });
-        signs(nurse);
     }
 
     void signs(const Login &nurse)
@@ -273,6 +280,49 @@ TEST_F(DemoReach, AMedicineTheWardLacksIsRequestedByItsCode)
     itemEntries::PharmacyRequest(kAbernathy.inWork(), [&] { entered = true; });
     EXPECT_TRUE(entered);
     expectOneRequest(kAbernathy, QStringLiteral("PH"), QStringLiteral("200301"), 2, 36);
+}
+
+TEST_F(DemoReach, ATakeHomeMedicineIsRequestedByItsFiveDigitCode)
+{
+    logIn(kMedicalWardNurse);
+    openPatient(kAbernathy);
+    // The pharmacy menu's "Take Home Medicines".
+    script.onModal(QStringLiteral("frmPharmacyRequest"), [](QDialog &dialog) {
+        auto &menu = static_cast<frmPharmacyRequest &>(dialog);
+        ASSERT_TRUE(menu.cmdRequest[4]->isEnabled());
+        menu.cmdRequest[4]->click();
+    });
+    script.onModal(QStringLiteral("frmHomeMeds"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmHomeMeds &>(dialog);
+        type(form.txtEntry, QStringLiteral("20041"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmHomeMeds::colDescription), QStringLiteral("CETIRIZINE 10 MG TABLET"));
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        type(form.txtEntry, QStringLiteral("OD"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmHomeMeds::colFrequency), QStringLiteral("OD"));
+        type(form.txtEntry, QStringLiteral("7"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmHomeMeds::colAmount), QStringLiteral("31.5"));
+        type(form.txtEntry, QString());
+        type(form.txtEntry, QStringLiteral("N"));
+        // The nurse signs first, then names the requesting doctor.
+        signs(kMedicalWardNurse);
+        namesDoctor();
+        form.cmdMedOption[0]->click();
+        form.cmdMedOption[1]->click();
+    });
+    frmPharmacyRequest &menu = ui::form<frmPharmacyRequest>();
+    menu.Patient = kAbernathy.inWork();
+    menu.SetRevenue(QStringLiteral("PH"));
+    ui::showModal(menu);
+    const db::Recordset saved = db.rows(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("IDNum = ?"),
+                                        {QLatin1String(kAbernathy.idNum)});
+    ASSERT_EQ(saved.recordCount(), 1);
+    EXPECT_EQ(saved.text(QStringLiteral("ItemID")), QStringLiteral("20041"));
+    EXPECT_EQ(saved.text(QStringLiteral("Quantity")), QStringLiteral("7"));
+    EXPECT_EQ(saved.text(QStringLiteral("DosageID")), QStringLiteral("OD"));
 }
 
 TEST_F(DemoReach, ADoseOfAnIssuedMedicineIsRecorded)

@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -67,6 +68,22 @@ protected:
 
     int logged() { return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ?"), {kIdNum}); }
 };
+
+TEST_F(EyeCareTest, TheGridStaysWhereItIsWhateverThePromptAbove)
+{
+    entry([&](frmEyeCare &form) {
+        form.resize(860, 460);
+        QCoreApplication::processEvents();
+        // The department's prompt takes two lines, the item's one.
+        ASSERT_TRUE(form.lblMessage->text().contains(QLatin1Char('\n')));
+        const QRect twoLines = form.mshflexEntry->geometry();
+        form.mshflexEntry->setTextMatrix(1, frmEyeCare::colDept, QStringLiteral("EC"));
+        form.mshflexEntry->setCol(frmEyeCare::colCode);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.lblMessage->text(), QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."));
+        EXPECT_EQ(form.mshflexEntry->geometry(), twoLines);
+    });
+}
 
 TEST_F(EyeCareTest, DepartmentAndCodeAreRefusedInOrder)
 {

@@ -198,6 +198,25 @@ TEST_F(HomeMedsTest, TheCodeStepDiffersFromThePharmacyRequest)
     }
 }
 
+TEST_F(HomeMedsTest, ANameIsLookedUpAmongThePharmacysMedicines)
+{
+    entry([&](frmHomeMeds &form) {
+        QStringList listed;
+        script.onModal(QStringLiteral("frmCodeSearch"), [&listed](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            for (int row = 1; row < list.grdList->Rows(); ++row)
+                listed << list.grdList->TextMatrix(row, 2);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+        type(form, QStringLiteral("CAPT"));
+        EXPECT_EQ(listed, QStringList{QStringLiteral("3002")});
+        EXPECT_EQ(cell(form, frmHomeMeds::colCode), QStringLiteral("3002"));
+        EXPECT_EQ(cell(form, frmHomeMeds::colDescription), QStringLiteral("CAPTOPRIL 25 MG TAB"));
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmHomeMeds::colFrequency));
+    });
+}
+
 TEST_F(HomeMedsTest, ByGenericADrugCodeGetsDefaultsAndZeroZeroLooksNothingUp)
 {
     modStart::Bygeneric = true;

@@ -190,15 +190,20 @@ WHERE coalesce("Amount", 0) = 0 AND "IDNum" IS NOT NULL AND "Quantity" < 0;
 -- items have numeric codes, which a nurse types as the entry forms ask.
 INSERT INTO "INVENTORY.tbForGeneric" ("GenericID", "GenericName") VALUES
     ('G009', 'FUROSEMIDE'),
-    ('G010', 'LACTATED RINGER''S SOLUTION');
+    ('G010', 'LACTATED RINGER''S SOLUTION'),
+    ('G011', 'CETIRIZINE');
 INSERT INTO "INVENTORY.tbInvMaster" ("ItemID", "Description", "GenericID", "ItemClassificationID", "PNF", "IsAntibiotic", "Status", "ItemClassCode", "Unrestricted") VALUES
     ('200301', 'FUROSEMIDE 20 MG/2 ML AMPULE', 'G009', 'DIUR', 1, 0, 'A', '20', 1),
     ('200302', 'LACTATED RINGER''S SOLUTION 1 L', 'G010', 'IVF', 1, 0, 'A', '20', 1),
+    -- The older catalogue's five-digit code: what a take-home medicine,
+    -- whose code takes five characters, is typed by.
+    ('20041', 'CETIRIZINE 10 MG TABLET', 'G011', 'ANTH', 1, 0, 'A', '20', 1),
     ('210301', 'IV CANNULA GAUGE 20', NULL, NULL, NULL, 0, 'A', '21', 1),
     ('210302', 'URINE COLLECTION BAG 2 L', NULL, NULL, NULL, 0, 'A', '21', 1);
 INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "Quantity", "TransDate", "UserID") VALUES
     ('RR-260330', '200301', 'L01', NULL, 100, '2026-12-01 08:00:00', 'PHA0004'),
     ('RR-260330', '200302', 'L01', NULL, 80, '2026-12-01 08:00:00', 'PHA0004'),
+    ('RR-260330', '20041', 'L01', NULL, 200, '2026-12-01 08:00:00', 'PHA0004'),
     ('RC-260331', '210301', 'L02', NULL, 150, '2026-12-01 08:00:00', 'CSR0002'),
     ('RC-260331', '210302', 'L02', NULL, 60, '2026-12-01 08:00:00', 'CSR0002'),
     ('WS0000110', 'PH-PARA5', 'L11', NULL, 30, '2026-12-02 08:00:00', 'PHA0004'),
@@ -210,6 +215,7 @@ INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum
 INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "AverageCost") VALUES
     ('L01', '200301', 18.0, 11.0),
     ('L01', '200302', 95.0, 60.0),
+    ('L01', '20041', 4.5, 2.0),
     ('L02', '210301', 65.0, 38.0),
     ('L02', '210302', 40.0, 22.0),
     ('L11', 'PH-PARA5', 5.5, 2.1),

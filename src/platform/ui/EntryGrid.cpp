@@ -47,6 +47,7 @@ EntryGrid::EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObje
         m_entry->setNumeric(column.index, column.numeric != EntryNumber::None);
     }
     m_entry->setCanPlace([this](int row, int col) { return !isLocked(col) && (!m_canPlace || m_canPlace(row, col)); });
+    connect(grid, &FlexGrid::KeyPress, this, &EntryGrid::typedOnGrid);
 }
 
 QWidget *EntryGrid::boxWidget() const
@@ -68,16 +69,23 @@ void EntryGrid::previewKeys(QWidget *form, const QString &where, std::function<v
     });
 }
 
-void EntryGrid::promptOnTyping(QWidget *label, const QString &where)
+void EntryGrid::showPromptsIn(QWidget *label, const QString &where)
 {
-    auto *message = qobject_cast<QLabel *>(label);
-    if (!message)
+    m_promptLabel = qobject_cast<QLabel *>(label);
+    if (!m_promptLabel)
         return;
-    ui::connect(m_box.data(), &QLineEdit::textChanged, message, [this, message] {
-        const QString text = prompt(m_grid->Col());
-        if (!text.isEmpty())
-            message->setText(text);
-    }, where);
+    ui::connect(m_box.data(), &QLineEdit::textChanged, m_promptLabel.data(), [this] { showPrompt(m_grid->Col()); },
+                where);
+}
+
+void EntryGrid::showPrompt(int col)
+{
+    if (!m_promptLabel)
+        return;
+    m_promptCol = col;
+    const QString text = prompt(col);
+    if (!text.isEmpty())
+        m_promptLabel->setText(text);
 }
 
 // ---- The column table
@@ -114,6 +122,8 @@ void EntryGrid::layOut(int firstCol)
     grid.setRow(1);
     grid.setCol(firstCol);
     m_lineCounter = 1;
+    // The form shows its own prompt for the first column at load.
+    m_promptCol = firstCol;
 }
 
 // ---- Locks
@@ -155,7 +165,14 @@ void EntryGrid::setCanPlace(std::function<bool(int, int)> rule)
 
 bool EntryGrid::place(int row, int col)
 {
-    return m_entry->place(row, col);
+    if (!m_entry->place(row, col))
+        return false;
+    m_gridHoldsKeys = false;
+    // The box is emptied when it leaves a cell, so an empty cell reached
+    // next changes no text: the prompt follows the box itself.
+    if (col != m_promptCol)
+        showPrompt(col);
+    return true;
 }
 
 void EntryGrid::enterCell()
@@ -418,7 +435,35 @@ bool EntryGrid::deleteAsked(int row, const QString &what, int firstCol)
     deleteRow(row, firstCol);
     renumber();
     --m_lineCounter;
+    returnKeyboard();
     return true;
+}
+
+void EntryGrid::returnKeyboard()
+{
+    m_gridHoldsKeys = !m_box->isVisible();
+    if (m_gridHoldsKeys)
+        m_grid->setFocus(Qt::OtherFocusReason);
+    else
+        m_box->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryGrid::typedOnGrid(int &keyAscii)
+{
+    if (!m_gridHoldsKeys || m_box->isVisible() || (keyAscii < ' ' && keyAscii != '\r'))
+        return;
+    const int typed = keyAscii;
+    keyAscii = 0;
+    // The cell entered anew, by the form's own step: its rules say whether
+    // the cell takes typing (a row without an item takes none beyond its
+    // code).
+    emit m_grid->EnterCell();
+    if (!m_box->isVisible() || typed == '\r')
+        return;
+    int kept = typed;
+    filterKeyPress(kept);
+    if (kept != 0 && kept != 8)
+        m_box->insert(QString(QChar(kept)));
 }
 
 void EntryGrid::discardRow(int codeCol)

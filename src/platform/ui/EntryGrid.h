@@ -15,6 +15,7 @@
 #include <functional>
 #include <type_traits>
 
+class QLabel;
 class QWidget;
 
 namespace ui {
@@ -109,9 +110,12 @@ public:
     /// for the error boundary) wherever the focus is. Without `deleteRow`
     /// only the apostrophe rule holds.
     static void previewKeys(QWidget *form, const QString &where = {}, std::function<void()> deleteRow = {});
-    /// The column's prompt goes to `label` whenever the box's text changes
-    /// (a column without a prompt leaves the label as it was).
-    void promptOnTyping(QWidget *label, const QString &where);
+    /// The message line `label` tells what to type in the current column:
+    /// the column's prompt goes to it when the box comes to another column
+    /// and whenever the box's text changes (a column without a prompt
+    /// leaves the label as it was). The prompt the form shows at load
+    /// stays until the box leaves the first column.
+    void showPromptsIn(QWidget *label, const QString &where);
 
     // ---- The column table.
     const EntryColumns &columns() const { return m_columns; }
@@ -224,9 +228,16 @@ public:
     /// one; the box takes the new current cell's text (or empties).
     void deleteRow(int row, int firstCol);
     /// The Delete button whole: the question, the row deleted, the rows
-    /// renumbered and the line counter one down. False when nothing was
-    /// deleted.
+    /// renumbered and the line counter one down, the keyboard back with the
+    /// entry (returnKeyboard()). False when nothing was deleted.
     bool deleteAsked(int row, const QString &what, int firstCol);
+    /// Gives the keyboard back to the entry after a step that took it away
+    /// (the delete question, a button): to the box when it shows, else to
+    /// the grid, whose arrows walk to a cell and bring the box back, and
+    /// where Enter or a typed character brings the box back over the
+    /// current cell (the character typed into it). Without it the nurse's
+    /// keys went to the button or a header box until she clicked a cell.
+    void returnKeyboard();
     /// A row a step refused: the box empties, the row goes (blanked from
     /// `codeCol` when it is the last), and the cursor goes to the code of
     /// the last row, the blank one (the form then lays its box there).
@@ -235,6 +246,10 @@ public:
     static bool confirmIgnoreAll();
 
 private:
+    /// Shows the column's prompt on the message line, if it has one.
+    void showPrompt(int col);
+    /// A key typed on the grid while it holds the keyboard for the box.
+    void typedOnGrid(int &keyAscii);
     QWidget *boxWidget() const;
 
     QPointer<FlexGrid> m_grid;
@@ -243,11 +258,17 @@ private:
     EntryColumns m_columns;
     /// The table's rows by column index (-1: not in the table).
     QVector<int> m_byIndex;
+    /// The message line of showPromptsIn(), and the column whose prompt
+    /// it shows (-1: none yet).
+    QPointer<QLabel> m_promptLabel;
+    int m_promptCol = -1;
     int m_unlockCol = -1;
     QString m_unlockCode;
     std::function<bool(int, int)> m_canPlace;
     std::function<bool(int)> m_rowComplete;
     int m_lineCounter = 1;
+    /// The grid holds the keyboard for the hidden box (returnKeyboard()).
+    bool m_gridHoldsKeys = false;
     Numbering m_numbering = Numbering::ByCounter;
 };
 

@@ -12,7 +12,10 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -433,6 +436,114 @@ TEST(EntryGrid, TheKeysWalkFromEachKindOfColumn)
     EXPECT_EQ(form.entry->nextOpenColumn(colCode, colKey), colQty);
     EXPECT_EQ(form.entry->nextOpenColumn(colRemarks, colKey), -1);
     EXPECT_EQ(form.entry->nextOpenColumn(colRemarks, colCode, -1), colQty);
+}
+
+/// The form's handlers of the grid as the entry forms connect them: the
+/// box off on leave-cell, on over the cell entered.
+void followCells(EntryForm &form)
+{
+    QObject::connect(form.grid, &FlexGrid::LeaveCell, form.entry, [&form] { form.entry->hide(); });
+    QObject::connect(form.grid, &FlexGrid::EnterCell, form.entry, [&form] { form.entry->enterCell(); });
+}
+
+TEST(EntryGrid, TheMessageLineTellsWhatTheColumnUnderTheBoxTakes)
+{
+    EntryColumns table = requestLines();
+    table[colRemarks].prompt = QStringLiteral("Type the remarks.");
+    EntryForm form(table);
+    auto *message = make<QLabel>(&form, "lblMessage");
+    form.entry->showPromptsIn(message, QStringLiteral("EntryForm.txtEntry_Change"));
+    followCells(form);
+    form.show();
+    // The form's own text at load stays while the box waits on the code.
+    message->setText(QStringLiteral("Type a code or the first letters of a name."));
+    form.entry->place(1, colCode);
+    EXPECT_EQ(message->text(), QStringLiteral("Type a code or the first letters of a name."));
+    form.fill(1, QStringLiteral("C1"));
+    form.grid->setTextMatrix(1, colQty, QString());
+    const struct
+    {
+        int col;
+        const char *shown;
+    } walk[] = {
+        // The box left the code: the empty quantity cell changes no text.
+        {colQty, "Type the quantity."},
+        {colRemarks, "Type the remarks."},
+        // A locked column takes no box and leaves the line as it was.
+        {colPrice, "Type the remarks."},
+        {colCode, "Type the code."},
+        {colRemarks, "Type the remarks."},
+    };
+    for (const auto &step : walk) {
+        SCOPED_TRACE(testing::Message() << "to column " << step.col);
+        form.box->setText(QStringLiteral("typed"));
+        form.grid->setCol(step.col);
+        EXPECT_EQ(message->text(), QString::fromLatin1(step.shown));
+    }
+    form.grid->setCol(colQty);
+    QTest::keyClicks(form.box, QStringLiteral("2"));
+    EXPECT_EQ(message->text(), QStringLiteral("Type the quantity."));
+}
+
+TEST(EntryGrid, AfterADeletionTheKeyboardStaysWithTheEntry)
+{
+    EntryForm form;
+    auto *deleteButton = make<QPushButton>(&form, "cmdDelete", "&Delete");
+    followCells(form);
+    form.show();
+    form.grid->setRows(4);
+    for (int row = 1; row <= 2; ++row)
+        form.fill(row, QStringLiteral("C") + QString::number(row));
+    form.grid->setRow(1);
+    form.grid->setCol(colQty);
+    form.entry->enterCell();
+
+    // Deleted with the button: the box, still over the current cell, takes
+    // the keys again.
+    deleteButton->setFocus();
+    DialogScript script;
+    script.answer(vbYes);
+    ASSERT_TRUE(form.entry->deleteAsked(1, form.grid->TextMatrix(1, colName), colCode));
+    EXPECT_TRUE(form.box->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form.box);
+
+    // A form that hides the box after the deletion: the grid takes the
+    // keys, and Down brings the box back on the row below.
+    form.entry->hide();
+    deleteButton->setFocus();
+    form.entry->returnKeyboard();
+    ASSERT_EQ(QApplication::focusWidget(), form.grid->view());
+    QTest::keyClick(form.grid->view(), Qt::Key_Down);
+    EXPECT_EQ(form.grid->Row(), 2);
+    EXPECT_TRUE(form.box->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form.box);
+
+    // Where no arrow leads anywhere (the only row), what the nurse types
+    // brings the box back over the current cell, and goes into it.
+    form.grid->setCol(colCode);
+    form.entry->hide();
+    form.entry->returnKeyboard();
+    QTest::keyClick(form.grid->view(), Qt::Key_X);
+    EXPECT_TRUE(form.box->isVisible());
+    EXPECT_EQ(form.box->text(), QStringLiteral("X"));
+    EXPECT_EQ(QApplication::focusWidget(), form.box);
+    // Enter brings it back with the cell's text.
+    form.entry->hide();
+    form.entry->returnKeyboard();
+    QTest::keyClick(form.grid->view(), Qt::Key_Return);
+    EXPECT_TRUE(form.box->isVisible());
+    EXPECT_EQ(form.box->text(), form.grid->TextMatrix(form.grid->Row(), colCode));
+    // The form's rule for the cell still holds: a row without an item
+    // takes typing in its code only.
+    form.entry->setCanPlace([&form](int row, int col) {
+        return col <= colCode || !form.grid->TextMatrix(row, colName).isEmpty();
+    });
+    ASSERT_TRUE(form.grid->TextMatrix(form.grid->Row(), colName).isEmpty());
+    form.grid->setCol(colRemarks);
+    form.entry->returnKeyboard();
+    QTest::keyClick(form.grid->view(), Qt::Key_X);
+    EXPECT_FALSE(form.box->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form.grid->view());
 }
 
 TEST(EntryGrid, TypingFollowsTheColumnsRulesAndTheBoxRestoresARow)
