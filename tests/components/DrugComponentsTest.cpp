@@ -171,11 +171,13 @@ TEST_F(DrugComponentsTest, TheDrugListsListAClassOrWhatALocationStocks)
     choose(QStringLiteral("PH-AMOX500"));
     EXPECT_EQ(medicines.ShowList(QString(), false, pharmacyItems), QStringLiteral("PH-AMOX500"));
     EXPECT_EQ(caption, QStringLiteral("Medicines"));
-    EXPECT_EQ(listed.size(), 10);
+    EXPECT_EQ(listed.size(), 11);
     EXPECT_FALSE(listed.contains(QStringLiteral("PH-RANI50")));
-    // The pharmacy's items: the older catalogue's and the newer numbered ones.
-    EXPECT_TRUE(std::all_of(listed.begin(), listed.end(),
-                            [](const QString &c) { return c.startsWith(u"PH-") || c.startsWith(u"2003"); }));
+    // The pharmacy's items: the older catalogue's and the newer numbered ones
+    // (the five-digit one is the take-home medicine).
+    EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), [](const QString &c) {
+        return c.startsWith(u"PH-") || c.startsWith(u"2003") || c == u"20041";
+    }));
     QString supplyItems = QStringLiteral("21");
     choose(QString());
     EXPECT_EQ(supplies.ShowList(QStringLiteral("FOLEY"), false, supplyItems), QString());
