@@ -417,3 +417,43 @@ INSERT INTO "STATION.tbStationLogs" ("Idnum", "Transdate", "Remarks", "UserID", 
 -- no longer posted (the order shows the pneumonia untagged).
 INSERT INTO "STATION.tbPxICDRVS" ("IDNUM", "ICD", "RVS", "ICDDescription", "RVSDescription", "CASETYPE") VALUES
     ('2610554', 'J18.9', '47562', 'PNEUMONIA, HIGH RISK', 'LAPAROSCOPIC CHOLECYSTECTOMY', '2');
+
+-- ---- The charge-slip sequences, one row each (the debugger's "Sequence
+-- Numbers" finds no problem on the demo).
+INSERT INTO "STATION.tbCCUChargeSlip" ("ChargeSlip") VALUES (1001);
+INSERT INTO "STATION.tbCLChargeSlip" ("ChargeSlip") VALUES (2001);
+INSERT INTO "STATION.tbCVUChargeSlip" ("ChargeSlip") VALUES (3001);
+INSERT INTO "STATION.tbDietChargeSlip" ("ChargeSlip") VALUES (4001);
+INSERT INTO "STATION.tbDRChargeSlip" ("ChargeSlip") VALUES (5001);
+INSERT INTO "STATION.tbERChargeSlip" ("ChargeSlip") VALUES (6001);
+INSERT INTO "STATION.tbHEMAChargeSlip" ("ChargeSlip") VALUES (7001);
+INSERT INTO "STATION.tbHemoChargeSlip" ("ChargeSlip") VALUES (8001);
+INSERT INTO "STATION.tbICUChargeSlip" ("ChargeSlip") VALUES (9001);
+INSERT INTO "STATION.tbKidneySlip" ("ChargeSlip") VALUES (10001);
+INSERT INTO "STATION.tbNucSlip" ("ChargeSlip") VALUES (11001);
+INSERT INTO "STATION.tbNURChargeSlip" ("ChargeSlip") VALUES (12001);
+INSERT INTO "STATION.tbNurseAUSlip" ("ChargeSlip") VALUES (13001);
+INSERT INTO "STATION.tbNurseCSSlip" ("ChargeSlip") VALUES (14001);
+INSERT INTO "STATION.tbNurseCTSlip" ("ChargeSlip") VALUES (15001);
+INSERT INTO "STATION.tbNurseECSlip" ("ChargeSlip") VALUES (16001);
+INSERT INTO "STATION.tbNurseEGSlip" ("ChargeSlip") VALUES (17001);
+INSERT INTO "STATION.tbNurseHCSlip" ("ChargeSlip") VALUES (18001);
+INSERT INTO "STATION.tbNurseHSSlip" ("ChargeSlip") VALUES (19001);
+INSERT INTO "STATION.tbNurseLBSlip" ("ChargeSlip") VALUES (20001);
+INSERT INTO "STATION.tbNurseMGSlip" ("ChargeSlip") VALUES (21001);
+INSERT INTO "STATION.tbNurseMISlip" ("ChargeSlip") VALUES (22001);
+INSERT INTO "STATION.tbNurseMMSlip" ("ChargeSlip") VALUES (23001);
+INSERT INTO "STATION.tbNurseNESlip" ("ChargeSlip") VALUES (24001);
+INSERT INTO "STATION.tbNurseNUSlip" ("ChargeSlip") VALUES (25001);
+INSERT INTO "STATION.tbNurseONSlip" ("ChargeSlip") VALUES (26001);
+INSERT INTO "STATION.tbNursePASlip" ("ChargeSlip") VALUES (27001);
+INSERT INTO "STATION.tbNursePHSlip" ("ChargeSlip") VALUES (28001);
+INSERT INTO "STATION.tbNursePTSlip" ("ChargeSlip") VALUES (29001);
+INSERT INTO "STATION.tbNurseULSlip" ("ChargeSlip") VALUES (30001);
+INSERT INTO "STATION.tbNurseWCSlip" ("ChargeSlip") VALUES (31001);
+INSERT INTO "STATION.tbNurseXRSlip" ("ChargeSlip") VALUES (32001);
+INSERT INTO "STATION.tbORChargeSlip" ("ChargeSlip") VALUES (33001);
+INSERT INTO "STATION.tbPICUChargeSlip" ("ChargeSlip") VALUES (34001);
+INSERT INTO "STATION.tbRRChargeSlip" ("ChargeSlip") VALUES (35001);
+INSERT INTO "STATION.tbSCNChargeSlip" ("ChargeSlip") VALUES (36001);
+INSERT INTO "STATION.tbNurseOtherSlip" ("SlipType", "ChargeSlip") VALUES ('OX', 101), ('RT', 201);
