@@ -457,3 +457,10 @@ INSERT INTO "STATION.tbPICUChargeSlip" ("ChargeSlip") VALUES (34001);
 INSERT INTO "STATION.tbRRChargeSlip" ("ChargeSlip") VALUES (35001);
 INSERT INTO "STATION.tbSCNChargeSlip" ("ChargeSlip") VALUES (36001);
 INSERT INTO "STATION.tbNurseOtherSlip" ("SlipType", "ChargeSlip") VALUES ('OX', 101), ('RT', 201);
+
+-- ---- Patients of the medical ward under a monitoring protocol, their last
+-- sets taken a little before the demo was built.
+INSERT INTO "STATION.tbNurseMonitorMarker" ("IDNum", "BP", "Temperature", "PulseRate", "RespRate", "UserID", "Protocol", "ProcItemID", "Status", "LastDone") VALUES
+    ('2610486', '130/80', '38.1', '96', '22', '10231', 'Every 4 hours', '4', 'DONE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours')),
+    ('2610452', '150/90', '36.8', '84', '18', '10231', 'Every Hour', '2', 'DONE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-20 minutes')),
+    ('2610514', '120/70', '36.6', '78', '16', '10231', 'Once Every Shift', '1', 'DONE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'));
