@@ -138,7 +138,8 @@ frmDebug::frmDebug(QWidget *parent) : ui::Form(parent)
     txtResult->setReadOnly(true);
     txtResult->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtResult->setMinimumSize(ui::twipsToPixelsX(7000), ui::twipsToPixelsY(5000));
+    // The findings hold full paths of report files: room for them whole.
+    txtResult->setMinimumSize(ui::twipsToPixelsX(10500), ui::twipsToPixelsY(5000));
 
     using namespace ui::layout;
     Row {
