@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -98,7 +99,33 @@ TEST_F(DebuggerTest, ListsTheProceduresAndTablesTheChosenDatabaseLacksInFileOrde
     withDebugger([&](frmDebug &debug) {
         EXPECT_EQ(debug.lblMessage->text(), QStringLiteral("Message"));
         debug.cboDatabase->setCurrentIndex(debug.cboDatabase->findText(QStringLiteral("STATION")));
+        // What other events find while the list is read: the checks off, the
+        // title counting, and the program's own database.
+        struct Moment
+        {
+            QString title;
+            bool checksOff;
+            bool processing;
+            QString database;
+        };
+        QList<Moment> moments;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            moments.append({debug.lblMessage->text(),
+                             !debug.cmdSlip->isEnabled() && !debug.cmdMissingReports->isEnabled() && !debug.cmdClose->isEnabled(),
+                             debug.lblProgress->isVisibleTo(&debug), db.connection().currentDatabase()});
+        });
+        watch.start(0);
         debug.cmdMissingSP->click();
+        watch.stop();
+        ASSERT_GE(moments.size(), 3);
+        for (const Moment &moment : std::as_const(moments)) {
+            EXPECT_TRUE(moment.checksOff && moment.processing) << moment.title.toStdString();
+            EXPECT_EQ(moment.database, QStringLiteral("PATIENT_DATA"));
+        }
+        EXPECT_EQ(moments.first().title, QStringLiteral("MISSING STORED PROCEDURES"));
+        // The last item, a line of blanks, is read after the four are counted.
+        EXPECT_EQ(moments.last().title, QStringLiteral("MISSING STORED PROCEDURES (4 Items)"));
         // A PATIENT_DATA procedure is not one of STATION's; a quote is a
         // character of the name like any other.
         EXPECT_EQ(lines(debug), (QStringList{QStringLiteral("sp_NoSuchProcedure"), QStringLiteral("sp_Quoted, Missing"),
