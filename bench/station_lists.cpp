@@ -1,7 +1,8 @@
 // The station's own lists on the 2,000-admission stand-in: the room-transfer
 // notifications coming to the station (50, 100 or 200), the social-service
 // referrals of its patients (100, 200 or 400) and its room status board (100,
-// 200 or 400 rooms), each read as when the list opens or reloads. Twice the
+// 200 or 400 rooms) and its patients under a monitoring protocol (100, 200 or
+// 400), each read as when the list opens or reloads. Twice the
 // rows must cost at most 2.2 times as much. Reports the time and the
 // statements each gives the database.
 
@@ -11,6 +12,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStart.h"
 #include "station/frmListMSSReferrals.h"
+#include "station/frmNurseMonitorProtocol.h"
 #include "station/frmProcessNotification.h"
 #include "station/frmRoomStatus.h"
 
@@ -115,6 +117,31 @@ void BM_LoadRoomStatus(benchmark::State &state)
     timeList(state, connection, [&board] { board.LoadRooms(); }, *board.mshFlexRooms, rooms);
 }
 BENCHMARK(BM_LoadRoomStatus)->ArgName("rooms")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_LoadProtocolPatients(benchmark::State &state)
+{
+    const int patients = int(state.range(0));
+    BenchHospital hospital(2000, patients);
+    db::Connection &connection = hospital.connection();
+    {
+        // Every patient of the station under a protocol, the last sets
+        // taken over the morning.
+        db::Transaction fill(connection);
+        int n = 0;
+        for (const BenchHospital::Admission &admission : hospital.stationPatients()) {
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseMonitorMarker (IDNum, UserID, Protocol, "
+                                                      "ProcItemID, Status, LastDone) VALUES (?, '10231', 'Every 4 hours', "
+                                                      "'4', 'DONE', ?)"),
+                                       {admission.idNum, QDateTime(QDate(2026, 12, 12), QTime(6, 0)).addSecs(60 * n++)}));
+        }
+        fill.commit();
+    }
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    frmNurseMonitorProtocol list;
+    timeList(state, connection, [&list] { list.LoadProtocolPatients(); }, *list.mshflexList, patients);
+}
+BENCHMARK(BM_LoadProtocolPatients)->ArgName("patients")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -424,3 +424,50 @@ INSERT INTO "STATION.tbHCPInterpretation" ("Code", "Description", "ActivityLevel
     (3, 'POST-OPERATIVE CARE (OLD)', 'Bed rest.', 'Clear liquids.', 'Wound care daily.', 'Bleeding at the wound.', 'Superseded by the surgical ward''s own.', 0, '3MW', '10231', '2026-01-15 14:00:00');
 INSERT INTO "STATION.tbNurseHomeCarePlan" ("IDNum", "PatientName", "Age", "PlanDate", "ActivityLevel", "DietInstruction", "Treatment", "WhatToObserve", "Consideration", "DescriptionID", "DocName", "DocDate", "ReceivedBy", "ReceivedDate", "GuardianName", "DischargeNurse", "UserID", "TransDate") VALUES
     ('2610602', NULL, NULL, '2026-12-12 00:00:00', 'Light activity; no heavy lifting.', 'Low salt, low fat diet; no coffee.', 'Take the heart medicines every day as prescribed.', 'Palpitations, dizziness, bleeding gums.', 'Check the pulse every morning.', '2', 'SANTOS, MARIA', '2026-12-19 00:00:00', NULL, NULL, NULL, 'HARPER', '10231', '2026-12-12 10:40:00');
+
+-- ---- The charge-slip sequences, one row each (the debugger's "Sequence
+-- Numbers" finds no problem on the demo).
+INSERT INTO "STATION.tbCCUChargeSlip" ("ChargeSlip") VALUES (1001);
+INSERT INTO "STATION.tbCLChargeSlip" ("ChargeSlip") VALUES (2001);
+INSERT INTO "STATION.tbCVUChargeSlip" ("ChargeSlip") VALUES (3001);
+INSERT INTO "STATION.tbDietChargeSlip" ("ChargeSlip") VALUES (4001);
+INSERT INTO "STATION.tbDRChargeSlip" ("ChargeSlip") VALUES (5001);
+INSERT INTO "STATION.tbERChargeSlip" ("ChargeSlip") VALUES (6001);
+INSERT INTO "STATION.tbHEMAChargeSlip" ("ChargeSlip") VALUES (7001);
+INSERT INTO "STATION.tbHemoChargeSlip" ("ChargeSlip") VALUES (8001);
+INSERT INTO "STATION.tbICUChargeSlip" ("ChargeSlip") VALUES (9001);
+INSERT INTO "STATION.tbKidneySlip" ("ChargeSlip") VALUES (10001);
+INSERT INTO "STATION.tbNucSlip" ("ChargeSlip") VALUES (11001);
+INSERT INTO "STATION.tbNURChargeSlip" ("ChargeSlip") VALUES (12001);
+INSERT INTO "STATION.tbNurseAUSlip" ("ChargeSlip") VALUES (13001);
+INSERT INTO "STATION.tbNurseCSSlip" ("ChargeSlip") VALUES (14001);
+INSERT INTO "STATION.tbNurseCTSlip" ("ChargeSlip") VALUES (15001);
+INSERT INTO "STATION.tbNurseECSlip" ("ChargeSlip") VALUES (16001);
+INSERT INTO "STATION.tbNurseEGSlip" ("ChargeSlip") VALUES (17001);
+INSERT INTO "STATION.tbNurseHCSlip" ("ChargeSlip") VALUES (18001);
+INSERT INTO "STATION.tbNurseHSSlip" ("ChargeSlip") VALUES (19001);
+INSERT INTO "STATION.tbNurseLBSlip" ("ChargeSlip") VALUES (20001);
+INSERT INTO "STATION.tbNurseMGSlip" ("ChargeSlip") VALUES (21001);
+INSERT INTO "STATION.tbNurseMISlip" ("ChargeSlip") VALUES (22001);
+INSERT INTO "STATION.tbNurseMMSlip" ("ChargeSlip") VALUES (23001);
+INSERT INTO "STATION.tbNurseNESlip" ("ChargeSlip") VALUES (24001);
+INSERT INTO "STATION.tbNurseNUSlip" ("ChargeSlip") VALUES (25001);
+INSERT INTO "STATION.tbNurseONSlip" ("ChargeSlip") VALUES (26001);
+INSERT INTO "STATION.tbNursePASlip" ("ChargeSlip") VALUES (27001);
+INSERT INTO "STATION.tbNursePHSlip" ("ChargeSlip") VALUES (28001);
+INSERT INTO "STATION.tbNursePTSlip" ("ChargeSlip") VALUES (29001);
+INSERT INTO "STATION.tbNurseULSlip" ("ChargeSlip") VALUES (30001);
+INSERT INTO "STATION.tbNurseWCSlip" ("ChargeSlip") VALUES (31001);
+INSERT INTO "STATION.tbNurseXRSlip" ("ChargeSlip") VALUES (32001);
+INSERT INTO "STATION.tbORChargeSlip" ("ChargeSlip") VALUES (33001);
+INSERT INTO "STATION.tbPICUChargeSlip" ("ChargeSlip") VALUES (34001);
+INSERT INTO "STATION.tbRRChargeSlip" ("ChargeSlip") VALUES (35001);
+INSERT INTO "STATION.tbSCNChargeSlip" ("ChargeSlip") VALUES (36001);
+INSERT INTO "STATION.tbNurseOtherSlip" ("SlipType", "ChargeSlip") VALUES ('OX', 101), ('RT', 201);
+
+-- ---- Patients of the medical ward under a monitoring protocol, their last
+-- sets taken a little before the demo was built.
+INSERT INTO "STATION.tbNurseMonitorMarker" ("IDNum", "BP", "Temperature", "PulseRate", "RespRate", "UserID", "Protocol", "ProcItemID", "Status", "LastDone") VALUES
+    ('2610486', '130/80', '38.1', '96', '22', '10231', 'Every 4 hours', '4', 'DONE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours')),
+    ('2610452', '150/90', '36.8', '84', '18', '10231', 'Every Hour', '2', 'DONE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-20 minutes')),
+    ('2610514', '120/70', '36.6', '78', '16', '10231', 'Once Every Shift', '1', 'DONE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'));

@@ -68,7 +68,11 @@ public:
     virtual Recordset run(const Sql &sql, int *rowsAffected) = 0;
     /// Calls a stored procedure by its full name with positional arguments.
     virtual Recordset callProcedure(const QString &fullName, const QVariantList &args) = 0;
-    virtual QString currentDatabase() const { return {}; }
+    /// The database that names without one go to: the server's DB_NAME();
+    /// on the stand-in the last USE, "" before any.
+    virtual QString currentDatabase() { return {}; }
+    /// Makes `name`, as currentDatabase() answered it, current again.
+    virtual void restoreCurrentDatabase(const QString &name) { Q_UNUSED(name); }
 
     virtual void begin() = 0;
     virtual void commit() = 0;

@@ -163,6 +163,32 @@ QString Connection::currentDatabase() const
     return m_backend ? m_backend->currentDatabase() : QString();
 }
 
+void Connection::restoreCurrentDatabase(const QString &name)
+{
+    checkUsable(QStringLiteral("USE"));
+    m_backend->restoreCurrentDatabase(name);
+}
+
+KeepCurrentDatabase::KeepCurrentDatabase(Connection &connection)
+    : m_connection(connection), m_name(connection.currentDatabase())
+{
+}
+
+KeepCurrentDatabase::KeepCurrentDatabase(Connection &connection, QString name)
+    : m_connection(connection), m_name(std::move(name))
+{
+}
+
+KeepCurrentDatabase::~KeepCurrentDatabase()
+{
+    try {
+        m_connection.restoreCurrentDatabase(m_name);
+    } catch (...) {
+        // A connection that cannot take the statement has lost its session;
+        // the next statement reports that.
+    }
+}
+
 void Connection::traceStatement(const QString &text, const QElapsedTimer &timer) const
 {
     // Only the text: the bound values hold patient data.

@@ -197,8 +197,11 @@ public:
 
     /// The Qt connection underneath, for the platform's own use.
     QSqlDatabase database() const;
-    /// The database a "USE db" statement chose last on the stand-in ("" before any).
+    /// The database that names without one go to: the server's DB_NAME(); on
+    /// the stand-in the one a "USE db" chose last ("" before any).
     QString currentDatabase() const;
+    /// Makes a database that currentDatabase() answered current again.
+    void restoreCurrentDatabase(const QString &name);
 
     /// Runs one statement exactly as given, in the engine's own SQL, with
     /// positional "?" values (the stand-in's own files use it). Answers its
@@ -254,6 +257,25 @@ public:
 private:
     Connection &m_connection;
     bool m_done = false;
+};
+
+/// Sets the connection's current database back to what it was when this was
+/// made, failure included: a check that runs "USE db" must not send the
+/// program's later statements without a database to another one.
+class KeepCurrentDatabase
+{
+public:
+    explicit KeepCurrentDatabase(Connection &connection);
+    /// Keeps `name`, as currentDatabase() answered it earlier (one question
+    /// for a whole run of checks).
+    KeepCurrentDatabase(Connection &connection, QString name);
+    ~KeepCurrentDatabase();
+    KeepCurrentDatabase(const KeepCurrentDatabase &) = delete;
+    KeepCurrentDatabase &operator=(const KeepCurrentDatabase &) = delete;
+
+private:
+    Connection &m_connection;
+    QString m_name;
 };
 
 /// The program's one shared connection, owned by the current-user component.

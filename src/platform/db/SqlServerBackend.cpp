@@ -32,6 +32,22 @@ Recordset SqlServerBackend::callProcedure(const QString &fullName, const QVarian
     return m_connection.runNative(QStringLiteral("EXEC %1 %2").arg(fullName, marks.join(QStringLiteral(", "))).trimmed(), args);
 }
 
+QString SqlServerBackend::currentDatabase()
+{
+    const Recordset rows = m_connection.runNative(QStringLiteral("SELECT DB_NAME()"));
+    return rows.eof() ? QString() : rows.value(0, 0).toString();
+}
+
+void SqlServerBackend::restoreCurrentDatabase(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    // The name is the one DB_NAME() gave; bracketed, it can only name a database.
+    QString quoted = name;
+    quoted.replace(u']', QStringLiteral("]]"));
+    m_connection.runNative(QStringLiteral("USE [%1]").arg(quoted));
+}
+
 void SqlServerBackend::begin()
 {
     if (!database().transaction())

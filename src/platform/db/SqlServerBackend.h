@@ -16,6 +16,8 @@ public:
 
     Recordset run(const Sql &sql, int *rowsAffected) override;
     Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
+    QString currentDatabase() override;
+    void restoreCurrentDatabase(const QString &name) override;
 
     void begin() override;
     void commit() override;

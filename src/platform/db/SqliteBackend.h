@@ -40,7 +40,8 @@ public:
 
     Recordset run(const Sql &sql, int *rowsAffected) override;
     Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
-    QString currentDatabase() const override { return m_currentDatabase; }
+    QString currentDatabase() override { return m_currentDatabase; }
+    void restoreCurrentDatabase(const QString &name) override { m_currentDatabase = name.toUpper(); }
 
     void begin() override;
     void commit() override;

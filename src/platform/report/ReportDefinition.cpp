@@ -46,8 +46,23 @@ const BodyDef *ReportDefinition::subreport(const QString &name) const
     return nullptr;
 }
 
+namespace {
+QStringList &definitionFoldersForTests()
+{
+    static QStringList folders;
+    return folders;
+}
+} // namespace
+
+void useDefinitionFoldersForTests(const QStringList &folders)
+{
+    definitionFoldersForTests() = folders;
+}
+
 QStringList definitionFolders()
 {
+    if (!definitionFoldersForTests().isEmpty())
+        return definitionFoldersForTests();
     QStringList folders;
     const QString program = sys::programFolder();
     folders << QDir(program).filePath(QStringLiteral("reports"));

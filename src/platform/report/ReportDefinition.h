@@ -104,6 +104,8 @@ struct ReportDefinition : BodyDef
 /// Where report definitions are looked for, in order: "reports" beside the
 /// program, then the source tree's "reports" folder.
 QStringList definitionFolders();
+/// Tests look in these folders only (an empty list gives the usual ones back).
+void useDefinitionFoldersForTests(const QStringList &folders);
 
 /// Finds the definition for the path the program asks for ("...\Reports\KARDEX.rpt",
 /// "\REPORTS\ResultECG.rpt"): only the file name counts, compared without

@@ -199,8 +199,23 @@ void useSettingsFileForTests(const QString &iniPath)
     testIniPath() = iniPath;
 }
 
+namespace {
+QString &programFolderForTests()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void useProgramFolderForTests(const QString &folder)
+{
+    programFolderForTests() = folder;
+}
+
 QString programFolder()
 {
+    if (!programFolderForTests().isEmpty())
+        return programFolderForTests();
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();

@@ -64,6 +64,8 @@ void useSettingsFileForTests(const QString &iniPath);
 /// Where Reports, sounds and the debugger lists are looked for: the folder
 /// of the running program.
 QString programFolder();
+/// Tests put the program's folder elsewhere ("" gives it back).
+void useProgramFolderForTests(const QString &folder);
 /// This computer's name, as the logs and the print log record it.
 QString hostName();
 

@@ -141,6 +141,26 @@ TEST_P(ConnectionTest, ErrorsCarryTheServersTextAndTheStatement)
     }
 }
 
+TEST_P(ConnectionTest, TheDatabaseAUseChoseIsSetBackFailureIncluded)
+{
+    EXPECT_EQ(m_connection.currentDatabase(), QString());
+    {
+        db::KeepCurrentDatabase keep(m_connection);
+        m_connection.execute(QStringLiteral("USE STATION"));
+        EXPECT_EQ(m_connection.currentDatabase(), QStringLiteral("STATION"));
+    }
+    EXPECT_EQ(m_connection.currentDatabase(), QString());
+    m_connection.execute(QStringLiteral("USE PATIENT_DATA"));
+    EXPECT_THROW(
+        {
+            db::KeepCurrentDatabase keep(m_connection);
+            m_connection.execute(QStringLiteral("USE STATION"));
+            m_connection.query(QStringLiteral("SELECT Nothing FROM STATION..tbNoSuchTable"));
+        },
+        db::DbError);
+    EXPECT_EQ(m_connection.currentDatabase(), QStringLiteral("PATIENT_DATA"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ConnectionTest, ::testing::Values(Road::Sqlite, Road::Odbc),
                          [](const auto &info) { return info.param == Road::Sqlite ? "QSQLITE" : "QODBC"; });
 
