@@ -417,3 +417,16 @@ INSERT INTO "STATION.tbStationLogs" ("Idnum", "Transdate", "Remarks", "UserID", 
 -- no longer posted (the order shows the pneumonia untagged).
 INSERT INTO "STATION.tbPxICDRVS" ("IDNUM", "ICD", "RVS", "ICDDescription", "RVSDescription", "CASETYPE") VALUES
     ('2610554', 'J18.9', '47562', 'PNEUMONIA, HIGH RISK', 'LAPAROSCOPIC CHOLECYSTECTOMY', '2');
+-- ---- Professional fees of the case-rate orders: the consultants called in for
+-- 2610481 and 2610554, and the fee lists the saved order of 2610554 stored
+-- (its attending doctor as case rate 1 doctor, a surgeon and an
+-- anesthesiologist among the others, one of them without a fee yet).
+INSERT INTO "STATION.tbPatientAdditionalDoctors" ("IDNum", "DoctorID", "AddedBy", "AddedOn") VALUES
+    ('2610481', 'D0109', '10231', '2026-12-02 09:00:00'),
+    ('2610481', 'D0107', '10231', '2026-12-03 14:30:00'),
+    ('2610554', 'D0105', '10231', '2026-12-08 10:15:00');
+INSERT INTO "STATION.tbNurseProfFees" ("IDNum", "DoctorID", "DoctorName", "PF", "OrderNumber", "CaseType", "RoleID") VALUES
+    ('2610554', 'D0103', 'CASTELLANO, RUTH ELENA', 15000, 1, '1', '1'),
+    ('2610554', 'D0101', 'ASHCROFT, MIRIAM LOUISE', 3500, 1, '', '1'),
+    ('2610554', 'D0102', 'BRANDT, OLIVER KEITH', 0, 2, '', '2'),
+    ('2610554', 'D0105', 'EASTWOOD, JUNE MARGARET', NULL, 3, '', '3');
