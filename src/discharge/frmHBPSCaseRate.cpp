@@ -126,7 +126,7 @@ void frmHBPSCaseRate::buildControls()
     // ---- Billing checklist.
     fraCheckList = ui::make<QGroupBox>(this, "fraCheckList", QStringLiteral("Billing Checklist"));
     mshFlexCheckList = ui::make<ui::FlexGrid>(this, "mshFlexCheckList");
-    mshFlexCheckList->setMinimumSize(260, 120);
+    mshFlexCheckList->setMinimumSize(280, 120);
     mshFlexCheckList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     imgLegend[0] = ui::make<QLabel>(this, "imgLegend(0)");
     imgLegend[0]->setPixmap(dischargeOrder::BillingCheckList::picture(2));

@@ -244,6 +244,7 @@ void frmHBPSCaseRate::loadStoredFeeLists()
         const int widths[] = {1000, 4000, 1000, 0};
         for (int c = 0; c < grid->Cols() && c < 4; ++c)
             grid->setColWidth(c, widths[c]);
+        grid->setColAlignment(kAmountCol, ui::flexAlignRightCenter);
         for (int r = 1; r < grid->Rows(); ++r) {
             if (roleColors)
                 colorRow(grid, r, GetRoleColor(grid->TextMatrix(r, kRoleCol)));
@@ -407,7 +408,9 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
             mshflxPF->setTextMatrix(0, c, QLatin1String(headers[c]));
         }
         PositionEntryBox(kDoctorCol, 1, mshflxPF, txtEntry);
-        txtEntry->hide();
+        // No box stays over a cell whose list is built anew.
+        for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr})
+            box->hide();
     };
     db::Connection &connection = db::shared();
     // The stored lists go only when the list could be built again.
