@@ -244,6 +244,7 @@ void frmHBPSCaseRate::loadStoredFeeLists()
         const int widths[] = {1000, 4000, 1000, 0};
         for (int c = 0; c < grid->Cols() && c < 4; ++c)
             grid->setColWidth(c, widths[c]);
+        grid->setColAlignment(kDoctorCol, ui::flexAlignLeftCenter);
         grid->setColAlignment(kAmountCol, ui::flexAlignRightCenter);
         for (int r = 1; r < grid->Rows(); ++r) {
             if (roleColors)

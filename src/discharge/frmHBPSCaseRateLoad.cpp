@@ -112,6 +112,7 @@ void frmHBPSCaseRate::layOutFeeGrids()
     // A stored list fills the fee lists from their first column.
     for (ui::FlexGrid *grid : {mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
         grid->setFixedCols(0);
+        grid->setColAlignment(0, ui::flexAlignLeftCenter);
         grid->setColAlignment(2, ui::flexAlignRightCenter);
     }
     for (ui::FlexGrid *grid : {flxRVS, mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {

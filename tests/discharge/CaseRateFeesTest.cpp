@@ -9,6 +9,8 @@
 #include "support/StandInDatabase.h"
 
 #include "discharge/BillingCheckList.h"
+#include "components/clsCodeSearch.h"
+#include "components/frmCodeSearch.h"
 #include "discharge/frmHBPSCaseRate.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -65,6 +67,23 @@ protected:
     void addAdditionalDoctor(const QString &doctor)
     {
         db.insert(QStringLiteral("STATION..tbPatientAdditionalDoctors"), QVariantMap{{"IDNum", kIdNum}, {"DoctorID", doctor}});
+    }
+
+    /// The next code-search list picks the row whose code (second column) is
+    /// `code`, or closes unchosen for an empty code.
+    void pickInCodeSearch(const QString &code)
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [code](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            for (int r = 0; r < list.Rows().recordCount(); ++r) {
+                if (list.Rows().value(r, 1).toString() == code) {
+                    list.grdList->setRow(r + 1);
+                    list.cmdSelect->click();
+                    return;
+                }
+            }
+            list.cmdCancel->click();
+        });
     }
 
     /// The admission's doctors, column by column.
@@ -478,6 +497,46 @@ TEST_F(CaseRateFeesTest, ChecklistClicksMarkItemsAndCarryItemsOneToFiveIntoTheRe
                   QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."));
         EXPECT_EQ(list.TextMatrix(1, 4), QStringLiteral("0"));
     });
+}
+
+TEST_F(CaseRateFeesTest, NamesFindDoctorsThroughTheCodeSearchAndTheFreeTextBoxesTypeCapitals)
+{
+    modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+    modStart::CodeSearch->setConnection(&db.connection());
+    openOrder([&](frmHBPSCaseRate &order) {
+        // A name instead of a code: the nurse picks the doctor in the list.
+        pickInCodeSearch(QStringLiteral("D0106"));
+        type(order, order.mshflxPF, 1, 0, QStringLiteral("fon"));
+        EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", ""}));
+        // Closing the list unchosen is an invalid code.
+        pickInCodeSearch(QString());
+        script.answer(ui::vbOK);
+        type(order, order.mshflxPF, 2, 0, QStringLiteral("zz"));
+        EXPECT_EQ(script.messages().back(), QStringLiteral("You have entered an invalid doctor code."));
+
+        order.txtRemarks->setFocus();
+        QTest::keyClicks(order.txtRemarks, QStringLiteral("for meds"));
+        EXPECT_EQ(order.txtRemarks->toPlainText(), QStringLiteral("FOR MEDS"));
+
+        // The operation box: Enter takes an operating-room procedure into
+        // the current posted-operation row, any other key empties the row.
+        ui::FlexGrid &operations = *order.flxRVS;
+        operations.setRow(1);
+        order.txtOREntry->setText(QStringLiteral("APP"));
+        pickInCodeSearch(QStringLiteral("OR001"));
+        int key = Qt::Key_Return;
+        order.txtOREntry_KeyDown(key, 0);
+        EXPECT_EQ(operations.TextMatrix(1, 0), QStringLiteral("OR001"));
+        EXPECT_EQ(operations.TextMatrix(1, 1), QStringLiteral("APPENDECTOMY"));
+        EXPECT_EQ(operations.Rows(), 3);
+        operations.setTextMatrix(1, 6, QStringLiteral("1"));
+        key = Qt::Key_A;
+        order.txtOREntry_KeyDown(key, 0);
+        EXPECT_EQ(operations.TextMatrix(1, 0), QString());
+        EXPECT_EQ(operations.TextMatrix(1, 1), QString());
+        EXPECT_EQ(operations.TextMatrix(1, 6), QStringLiteral("1"));
+    });
+    modStart::CodeSearch.reset();
 }
 
 } // namespace
