@@ -255,6 +255,10 @@ public:
     /// professional-fee list, and the row coloured for the role unless the
     /// doctor was listed already.
     void EnterChosenDoctor(const QString &doctorCode, const QString &role);
+    /// Fills the fee lists: the stored lists as stored, or else the
+    /// admission's doctors and consultants without amounts. A failed read is
+    /// reported; the lists keep what they reached.
+    void LoadProfessionalFees();
     /// The sum of a list's amounts (commas ignored, a text that is no number
     /// counting 0), rounded to a whole number.
     static qint32 ComputeTotalPF(const ui::FlexGrid *grid);
@@ -313,7 +317,6 @@ private:
 
     // The loaders of the fee lists, the checklist and the roles; the load
     // calls them in their places.
-    void LoadProfessionalFees();
     /// The fee lists from the stored rows or from the admission; errors
     /// pass to the caller.
     void loadFeeLists();
