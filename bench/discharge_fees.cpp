@@ -85,14 +85,10 @@ void storeFeeLists(db::Connection &connection, const QString &idNum, int doctors
     fill.commit();
 }
 
-void BM_ShowStoredFeeLists(benchmark::State &state)
+/// Times the fee lists filled again and again from empty lists; answers the
+/// statements they gave the database.
+quint64 timeFeeLists(benchmark::State &state, FeeOrder &fees, db::Connection &connection)
 {
-    BenchHospital hospital;
-    db::Connection &connection = hospital.connection();
-    const int doctors = int(state.range(0));
-    addDoctors(connection, doctors);
-    FeeOrder fees(hospital);
-    storeFeeLists(connection, fees.admitted.idNum, doctors);
     quint64 statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -107,6 +103,18 @@ void BM_ShowStoredFeeLists(benchmark::State &state)
         settleEvents();
         state.ResumeTiming();
     }
+    return statements;
+}
+
+void BM_ShowStoredFeeLists(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const int doctors = int(state.range(0));
+    addDoctors(connection, doctors);
+    FeeOrder fees(hospital);
+    storeFeeLists(connection, fees.admitted.idNum, doctors);
+    const quint64 statements = timeFeeLists(state, fees, connection);
     if (fees.order->mshflxPF->Rows() != doctors || fees.order->mshflxPF->TextMatrix(1, 2) != QStringLiteral("2,000"))
         state.SkipWithError("the stored lists were not shown");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
@@ -127,20 +135,7 @@ void BM_ListAdmissionDoctors(benchmark::State &state)
                                {fees.admitted.idNum, doctorCode(i)});
         fill.commit();
     }
-    quint64 statements = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fees.emptyLists();
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        fees.order->LoadProfessionalFees();
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    const quint64 statements = timeFeeLists(state, fees, connection);
     if (fees.order->mshflxPF->TextMatrix(fees.order->mshflxPF->Rows() - 1, 0) != doctorCode(consultants))
         state.SkipWithError("the consultants were not listed");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
