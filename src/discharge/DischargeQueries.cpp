@@ -1,6 +1,8 @@
 #include "discharge/DischargeQueries.h"
 
 #include "platform/db/Connection.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartSettings.h"
 
 namespace discharge {
 
@@ -21,6 +23,16 @@ QString OpenOxygenTankMessage()
 bool HasPendingRequests(const QString &idNum)
 {
     return !db::shared().callProcedure(QStringLiteral("STATION..List_PendingRequest"), {idNum.trimmed()}).eof();
+}
+
+QStringList attendingDoctorColumns()
+{
+    const clsParameters &settings = modStart::Parameters();
+    const int count = settings.HBPSMoreThan5Dr() ? 15 : 5;
+    QStringList columns{QStringLiteral("AttendingDr1"), QStringLiteral("AttendingDr2")};
+    for (int n = settings.Has3rd4thDxFields() ? 3 : 5; columns.size() < count; ++n)
+        columns << QStringLiteral("AttendingDr%1").arg(n);
+    return columns;
 }
 
 } // namespace discharge

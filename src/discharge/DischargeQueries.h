@@ -4,6 +4,7 @@
 // before a patient leaves a room.
 
 #include <QString>
+#include <QStringList>
 
 namespace discharge {
 
@@ -17,5 +18,12 @@ QString OpenOxygenTankMessage();
 /// departments' own logbook, not a grid that may be stale). Raises
 /// db::DbError when it cannot be read.
 bool HasPendingRequests(const QString &idNum);
+
+/// The admission's attending-doctor columns of PATIENT_DATA..tbPatient that
+/// the discharge orders list, in order: the first two, then three more
+/// (fifteen with HBPSMoreThan5Dr); where the hospital keeps no third and
+/// fourth attending doctor (Has3rd4thDxFields off) those two columns hold
+/// other doctors of the stay and are passed over.
+QStringList attendingDoctorColumns();
 
 } // namespace discharge

@@ -1,6 +1,7 @@
 #include "discharge/frmHBPS.h"
 
 #include "discharge/DischargeOrderFrame.h"
+#include "discharge/DischargeQueries.h"
 
 #include "components/KeyPress.h"
 #include "components/clsPatientSearch.h"
@@ -24,7 +25,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,27 +56,6 @@ QDateTime dateOf(const QVariant &value)
 using dischargeOrder::makeTextBox;
 using dischargeOrder::makeDatePicker;
 
-/// The checklist's pictures, 20 by 18 pixels, a black square outline on
-/// white: empty, with a green check, with a red cross.
-QPixmap checkListPicture(int picture)
-{
-    QPixmap pixmap(20, 18);
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(3, 2, 13, 13);
-    if (picture == 2) {
-        painter.setPen(QPen(QColor(0, 160, 0), 2.5));
-        painter.drawPolyline(QPolygonF{QPointF(5.5, 8.5), QPointF(8.5, 12), QPointF(14.5, 4.5)});
-    } else if (picture == 3) {
-        painter.setPen(QPen(QColor(220, 0, 0), 2.2));
-        painter.drawLine(QPointF(6, 5), QPointF(13, 12));
-        painter.drawLine(QPointF(13, 5), QPointF(6, 12));
-    }
-    return pixmap;
-}
-
 } // namespace
 
 void frmHBPS::setBackground(QWidget *box, qint64 number)
@@ -97,6 +76,8 @@ frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
     buildControls();
     m_frame = std::make_unique<dischargeOrder::DischargeOrderFrame>(
         dischargeOrder::DischargeOrderFrame::Buttons{Command1[0], Command1[1], cmdRevoke}, statusTable());
+    m_checkList = std::make_unique<dischargeOrder::BillingCheckList>(
+        dischargeOrder::BillingCheckList::Controls{fraCheckList, mshFlexCheckList, txtRemarks});
     layOut();
     connectHandlers();
 }
@@ -157,7 +138,7 @@ void frmHBPS::buildControls()
     mshFlexCheckList = ui::make<ui::FlexGrid>(this, "mshFlexCheckList");
     mshFlexCheckList->setMinimumSize(260, 150);
     for (int picture = 1; picture <= 3; ++picture)
-        ImageList1.add(checkListPicture(picture));
+        ImageList1.add(dischargeOrder::BillingCheckList::picture(picture));
     imgLegend[0] = ui::make<QLabel>(this, "imgLegend(0)");
     imgLegend[0]->setPixmap(ImageList1.ListImage(2));
     imgLegend[1] = ui::make<QLabel>(this, "imgLegend(1)");
@@ -498,22 +479,10 @@ QString frmHBPS::GetHBPSOperationDate(const QString &idNum)
 
 QString frmHBPS::GetAttendingDoctorNames()
 {
-    const clsParameters &settings = modStart::Parameters();
-    const bool fifteen = settings.HBPSMoreThan5Dr();
-    // Where the hospital keeps no third and fourth attending doctor, those
-    // two columns hold other doctors of the stay and are passed over.
-    QList<int> columns;
-    if (settings.Has3rd4thDxFields()) {
-        for (int n = 1; n <= (fifteen ? 15 : 5); ++n)
-            columns << n;
-    } else {
-        columns << 1 << 2;
-        for (int n = 5; n <= (fifteen ? 17 : 7); ++n)
-            columns << n;
-    }
+    const QStringList columns = discharge::attendingDoctorColumns();
     QStringList items;
     for (int i = 0; i < columns.size(); ++i)
-        items << QStringLiteral("Build_File.dbo.fn_GetDoctorsName (P.AttendingDr%1) AS AtDr%2Name").arg(columns[i]).arg(i + 1);
+        items << QStringLiteral("Build_File.dbo.fn_GetDoctorsName (P.%1) AS AtDr%2Name").arg(columns[i]).arg(i + 1);
     const QString statement = QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
                               QStringLiteral(" FROM  Patient_Data..tbpatient P WHERE P.IDNum = ?");
     QString names;

@@ -14,6 +14,7 @@
 // billing checklist (frmHBPSCheckList.cpp) and the save, send and revoke
 // (frmHBPSSend.cpp).
 
+#include "discharge/BillingCheckList.h"
 #include "discharge/DischargeOrderFrame.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -209,6 +210,7 @@ private:
 
     PatientInWork m_patient;
     std::unique_ptr<dischargeOrder::DischargeOrderFrame> m_frame;
+    std::unique_ptr<dischargeOrder::BillingCheckList> m_checkList;
     QString m_name;
     QButtonGroup *m_operationGroup = nullptr;
     QButtonGroup *m_covidGroup = nullptr;

@@ -17,44 +17,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
-#include <cmath>
 
 namespace {
-
-// Colours of a doctor's row: the admission's attending doctor in blue.
-constexpr qint64 attendingDoctorColor = 0xFF0000;
-constexpr qint64 otherDoctorColor = 0;
-
-constexpr int doctorColumn = 0;
-constexpr int nameColumn = 1;
-constexpr int amountColumn = 2;
-constexpr int roleColumn = 3;
-
-/// An amount as the fee lists show it: a whole number with thousands
-/// separated by commas ("#,###"); "0" stays "0" and a text that is no number
-/// (a typed name) stays as it is.
-QString feeText(const QString &text)
-{
-    if (text == QLatin1String("0"))
-        return text;
-    QString digits = text;
-    digits.remove(u',');
-    bool ok = false;
-    const double amount = digits.trimmed().toDouble(&ok);
-    if (!ok)
-        return text;
-    const double whole = std::nearbyint(amount);
-    if (whole == 0)
-        return {};
-    QLocale grouping(QLocale::English, QLocale::UnitedStates);
-    return grouping.toString(whole, 'f', 0);
-}
 
 // The case-rate tags' colours and the operation box's backgrounds, as the
 // form's colour numbers (blue-green-red).
@@ -80,29 +49,6 @@ QPushButton *makeSearchButton(QWidget *parent, int index)
     return button;
 }
 
-struct Doctor
-{
-    QString code;
-    QString name;
-};
-
-/// The doctor of a code, named last name first ("ASHCROFT, MIRIAM LOUISE";
-/// a doctor without middle name keeps the trailing blank). False when no
-/// doctor has the code.
-bool findDoctor(const QString &code, Doctor &doctor)
-{
-    const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT DoctorID, LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"),
-        {code});
-    if (rows.eof())
-        return false;
-    doctor.code = rows.text(QStringLiteral("DoctorID"));
-    doctor.name = rows.text(QStringLiteral("LastName")).trimmed() + QStringLiteral(", ") +
-                  rows.text(QStringLiteral("FirstName")).trimmed() + QLatin1Char(' ') +
-                  rows.text(QStringLiteral("MiddleName")).trimmed();
-    return true;
-}
-
 } // namespace
 
 frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
@@ -114,6 +60,8 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
         dischargeOrder::DischargeOrderFrame::Buttons{Command1[0], Command1[1], cmdRevoke}, statusTable());
     layOut();
     layOutFeeGrids();
+    m_checkList = std::make_unique<dischargeOrder::BillingCheckList>(
+        dischargeOrder::BillingCheckList::Controls{fraCheckList, mshFlexCheckList, txtRemarks}, Command1[1]);
     connectHandlers();
     makeDiagnosisGrid();
 }
@@ -178,12 +126,12 @@ void frmHBPSCaseRate::buildControls()
     // ---- Billing checklist.
     fraCheckList = ui::make<QGroupBox>(this, "fraCheckList", QStringLiteral("Billing Checklist"));
     mshFlexCheckList = ui::make<ui::FlexGrid>(this, "mshFlexCheckList");
-    mshFlexCheckList->setMinimumSize(260, 120);
+    mshFlexCheckList->setMinimumSize(280, 120);
     mshFlexCheckList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     imgLegend[0] = ui::make<QLabel>(this, "imgLegend(0)");
-    imgLegend[0]->setPixmap(ui::standardPicture(QStyle::SP_DialogApplyButton, 16));
+    imgLegend[0]->setPixmap(dischargeOrder::BillingCheckList::picture(2));
     imgLegend[1] = ui::make<QLabel>(this, "imgLegend(1)");
-    imgLegend[1]->setPixmap(ui::standardPicture(QStyle::SP_DialogCancelButton, 16));
+    imgLegend[1]->setPixmap(dischargeOrder::BillingCheckList::picture(3));
     lblMessage[0] = ui::make<QLabel>(this, "lblMessage(0)", QStringLiteral("Guideline: Click on the item to Select/Unselect"));
     lblMessage[0]->setWordWrap(true);
     lblMessage[1] = ui::make<QLabel>(this, "lblMessage(1)", QStringLiteral("Checked/Done"));
@@ -353,7 +301,7 @@ void frmHBPSCaseRate::connectHandlers()
     ui::connect(Command1[2], &QPushButton::clicked, this, [this] { close(); },
                 QStringLiteral("frmHBPSCaseRate.Command1_Click"));
     ui::connect(mshflxICD, &ui::FlexGrid::Scroll, this, &frmHBPSCaseRate::positionICDSearchButtons);
-    ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, &frmHBPSCaseRate::txtEntry_KeyDown);
+    connectFeeHandlers();
 
     // Typed text ends up between quotes in the hospital's statements: the
     // apostrophe never reaches a box.
@@ -364,126 +312,6 @@ void frmHBPSCaseRate::resizeEvent(QResizeEvent *event)
 {
     ui::Form::resizeEvent(event);
     positionICDSearchButtons();
-}
-
-void frmHBPSCaseRate::txtEntry_KeyDown(int &KeyCode, int Shift)
-{
-    Q_UNUSED(Shift);
-    EnterDoctorCode(KeyCode, mshflxPF, txtEntry);
-}
-
-void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdit *box)
-{
-    if (KeyCode != Qt::Key_Return)
-        return;
-    const int r = grid->Row();
-    const int c = grid->Col();
-
-    if (c == doctorColumn && box->text() != QLatin1String("0")) {
-        Doctor doctor;
-        if (!findDoctor(box->text().trimmed(), doctor)) {
-            grid->blankRow(r, doctorColumn, amountColumn);
-            ui::MsgBox(QStringLiteral("You have entered an invalid doctor code."), ui::vbInformation,
-                       QStringLiteral("Notification"));
-            if (grid->isEnabled())
-                grid->setFocus();
-            return;
-        }
-        if (IsDoctorListed(doctor.code, r)) {
-            ui::MsgBox(QStringLiteral("Name of doctor already exists. Please double-check the list."),
-                       ui::vbInformation, QStringLiteral("Notification"));
-            modStart::DuplicateDoctor = true;
-            return;
-        }
-        colorRow(grid, r,
-                 doctor.code == modStart::AttendingDoctorCode ? attendingDoctorColor : otherDoctorColor);
-        grid->setTextMatrix(r, doctorColumn, doctor.code);
-        grid->setTextMatrix(r, nameColumn, doctor.name);
-        PositionEntryBox(amountColumn, r, grid, box);
-        grid->setCol(amountColumn);
-        if (box->isEnabled())
-            box->setFocus();
-        return;
-    }
-
-    if (c == doctorColumn) {
-        // A doctor without code: the nurse types the name.
-        grid->setTextMatrix(r, doctorColumn, QStringLiteral("0"));
-        PositionEntryBox(nameColumn, r, grid, box);
-        grid->setCol(nameColumn);
-        return;
-    }
-
-    grid->setTextMatrix(r, c, c == amountColumn ? feeText(box->text()) : box->text());
-    if (c != amountColumn) {
-        PositionEntryBox(c + 1, r, grid, box);
-        grid->setCol(c + 1);
-        return;
-    }
-    // The amount ends the row: the entry goes on with the next doctor.
-    const bool added = r + 1 > grid->Rows() - 1;
-    if (added)
-        grid->setRows(grid->Rows() + 1);
-    PositionEntryBox(doctorColumn, r + 1, grid, box);
-    if (box->isEnabled())
-        box->setFocus();
-    if (added)
-        box->clear();
-    grid->setRow(r + 1);
-    grid->setCol(doctorColumn);
-}
-
-bool frmHBPSCaseRate::IsDoctorListed(const QString &code, int row) const
-{
-    const auto holds = [&code](const ui::FlexGrid *grid, int skippedRow) {
-        for (int i = 0; i < grid->Rows(); ++i) {
-            if (i == skippedRow)
-                continue;
-            const QString listed = grid->TextMatrix(i, doctorColumn);
-            if (!listed.isEmpty() && listed != QLatin1String("0") && listed.toUpper() == code.toUpper())
-                return true;
-        }
-        return false;
-    };
-    return holds(mshflxPF, row) || holds(flxCaseRate1Dr, -1) || holds(flxCaseRate2Dr, -1);
-}
-
-void frmHBPSCaseRate::PositionEntryBox(int col, int row, ui::FlexGrid *grid, QLineEdit *box)
-{
-    const QRect cell = grid->cellRect(row, col);
-    if (!cell.isEmpty())
-        box->setGeometry(QRect(grid->mapTo(box->parentWidget(), cell.topLeft()), cell.size()));
-    box->show();
-    box->raise();
-    box->setText(grid->TextMatrix(row, col));
-}
-
-void frmHBPSCaseRate::colorRow(ui::FlexGrid *grid, int row, qint64 color)
-{
-    grid->setFillStyle(ui::flexFillRepeat);
-    grid->setRow(row);
-    grid->setCol(0);
-    grid->setColSel(grid->Cols() - 1);
-    grid->setCellForeColor(color);
-    grid->setCol(0);
-}
-
-void frmHBPSCaseRate::ColorizeDx(const QString &strRole)
-{
-    const int col = mshflxPF->Col();
-    colorRow(mshflxPF, mshflxPF->Row(), lookups::roleColor(strRole));
-    mshflxPF->setTextMatrix(mshflxPF->Row(), roleColumn, strRole.toUpper());
-    mshflxPF->setCol(col);
-}
-
-void frmHBPSCaseRate::EnterChosenDoctor(const QString &doctorCode, const QString &role)
-{
-    txtEntry->setText(doctorCode);
-    int keyCode = Qt::Key_Return;
-    int shift = 0;
-    txtEntry_KeyDown(keyCode, shift);
-    if (!modStart::DuplicateDoctor)
-        ColorizeDx(role);
 }
 
 void frmHBPSCaseRate::cmdSMSDoctor_Click()

@@ -11,12 +11,15 @@
 // and Revoke are open, and a notice billing has already taken over ("Y")
 // closes the form.
 //
-// The members live in three files: the form, its regions and the entry into
-// the fee lists (frmHBPSCaseRate.cpp); the load, the notice, the timers,
-// the pickers, the options and the side buttons (frmHBPSCaseRateLoad.cpp);
-// and the final diagnoses, their tags and totals, which the form hands to
-// its DiagnosisGrid (frmHBPSCaseRateDiagnoses.cpp).
+// The members live in four files: the form and its regions
+// (frmHBPSCaseRate.cpp); the load, the notice, the timers, the pickers, the
+// options and the side buttons (frmHBPSCaseRateLoad.cpp); the final
+// diagnoses, their tags and totals, which the form hands to its
+// DiagnosisGrid (frmHBPSCaseRateDiagnoses.cpp); and the doctors' fee lists,
+// their roles, the billing checklist and the keys of the free-text boxes
+// (frmHBPSCaseRateFees.cpp).
 
+#include "discharge/BillingCheckList.h"
 #include "discharge/DischargeOrderFrame.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -32,6 +35,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -39,6 +43,7 @@ class QTimer;
 
 namespace ui {
 class FlexGrid;
+class MenuArray;
 }
 
 namespace dischargeOrder {
@@ -153,6 +158,10 @@ public:
     /// "Cardiologist", "Referral".
     std::array<QLabel *, 5> lblRoles{};
     QLabel *Label5 = nullptr;
+    /// The Doctor Role menu, opened by a right-click on the other doctors'
+    /// list once the roles were read; one item per active role.
+    QMenu *mnuDocClass = nullptr;
+    ui::MenuArray *mnuRoles = nullptr;
 
     // ---- The admission's posted operations: a working list the nurse
     // does not see; the diagnosis grid takes its procedures from it.
@@ -216,14 +225,28 @@ public:
     void cmdSMSDoctor_Click();
     void cmdCommon_Click();
 
-    // ---- The fee lists.
-    /// Enter (Qt::Key_Return) enters what txtEntry holds into the current
-    /// cell of the other doctors' list: in the doctor column the code is
-    /// looked up (an unknown code or a doctor already listed is refused with
-    /// a message; the second sets DuplicateDoctor) and the entry moves on to
-    /// the amount; in another column the text is entered as it stands, an
-    /// amount with thousands separated. Other keys do nothing here.
+    // ---- The fee lists (frmHBPSCaseRateFees.cpp). Grid kinds: 1 the other
+    // doctors (mshflxPF, txtEntry), 2 the case rate 1 doctors
+    // (flxCaseRate1Dr, txtCase1Dr), 3 the case rate 2 doctors
+    // (flxCaseRate2Dr, txtCase2Dr).
+    /// Enter in an entry box enters what it holds into the current cell of
+    /// its list: in the doctor column a code is looked up (an unknown code
+    /// or a doctor already listed is refused with a message; the second sets
+    /// DuplicateDoctor) and the entry moves on to the amount, "0" opens the
+    /// name for typing; an amount is entered with thousands separated, a
+    /// case-rate doctors' total under its minimum refused. Other keys do
+    /// nothing here.
     void txtEntry_KeyDown(int &KeyCode, int Shift);
+    void txtCase1Dr_KeyDown(int &KeyCode, int Shift);
+    void txtCase2Dr_KeyDown(int &KeyCode, int Shift);
+    /// A click on a list lays its entry box over the clicked cell where the
+    /// cell may be edited: the doctor column always, the name only of a
+    /// doctor without code ("0"), the amount once the row has a name. No
+    /// list takes a click once the order was sent.
+    void flxDx_Click(ui::FlexGrid *grid, QLineEdit *box);
+    void mshflxPF_Click();
+    void flxCaseRate1Dr_Click();
+    void flxCaseRate2Dr_Click();
     /// Gives the whole current row of the other doctors' list the role's
     /// colour as text colour and writes the role in capitals into its role
     /// column; the current column stays.
@@ -232,6 +255,42 @@ public:
     /// professional-fee list, and the row coloured for the role unless the
     /// doctor was listed already.
     void EnterChosenDoctor(const QString &doctorCode, const QString &role);
+    /// Fills the fee lists: the stored lists as stored, or else the
+    /// admission's doctors and consultants without amounts. A failed read is
+    /// reported; the lists keep what they reached.
+    void LoadProfessionalFees();
+    /// The sum of a list's amounts (commas ignored, a text that is no number
+    /// counting 0), rounded to a whole number.
+    static qint32 ComputeTotalPF(const ui::FlexGrid *grid);
+    /// A doctor of the other doctors' list without an amount: says so and
+    /// answers true.
+    bool HasDoctorWithoutFee();
+    /// "Reset": after its question, deletes the admission's stored fee lists
+    /// and lists the other doctors anew from the admission. Refused once the
+    /// order was sent.
+    void cmdResetDoctors_Click();
+    /// The Doctor Role menu's item: the current other doctor takes its role.
+    void mnuRoles_Click(int Index);
+    void mshflxPF_MouseDown(int Button, int Shift, int x, int y);
+    /// The role lookups; a failed read is reported and gives "" or 0.
+    QString GetRoleID(const QString &role);
+    qint32 GetRoleColor(const QString &role);
+    QString GetDoctorPHICRole(const QString &code);
+    QString GetRoleName(const QString &id);
+    /// Enter looks the typed operation up among the operating room's
+    /// procedures for the current posted-operation row; any other key
+    /// empties that row.
+    void txtOREntry_KeyDown(int &KeyCode, int Shift);
+    /// The remarks take no key once the order was sent, and letters in
+    /// capitals; so do the older fee and operation boxes.
+    void txtRemarks_KeyDown(int &KeyCode, int Shift);
+    void txtRemarks_KeyPress(int &KeyAscii);
+    void txtMedicalFees_KeyPress(int &KeyAscii);
+    void txtOperation_KeyPress(int &KeyAscii);
+
+    // ---- The billing checklist (its own BillingCheckList does the work).
+    void mshFlexCheckList_Click();
+    dischargeOrder::BillingCheckList &checkList() const { return *m_checkList; }
 
     // ---- The final diagnoses (the grid's own work is its DiagnosisGrid's).
     dischargeOrder::DiagnosisGrid &diagnoses() const { return *m_diagnoses; }
@@ -256,11 +315,22 @@ private:
     void layOut();
     void connectHandlers();
 
-    // The loaders of the regions that later work fills; the load calls them
-    // in their places.
-    void LoadProfessionalFees() {}
-    void LoadBillingCheckList() {}
-    void LoadPHICDxRoles() {}
+    // The loaders of the fee lists, the checklist and the roles; the load
+    // calls them in their places.
+    /// The fee lists from the stored rows or from the admission; errors
+    /// pass to the caller.
+    void loadFeeLists();
+    void loadStoredFeeLists();
+    void loadAdmissionDoctors();
+    void AddDoctorToFeeGrid(const QString &code, const QString &name, ui::FlexGrid *grid, int kind);
+    void LoadAdditionalDoctors();
+    void AppendAdditionalDoctor(const QString &code, const QString &name);
+    void LoadBillingCheckList();
+    void LoadPHICDxRoles();
+    void connectFeeHandlers();
+    /// The order may still be changed: its Send button is enabled.
+    bool orderEditable() const;
+    QLineEdit *entryBoxOf(const ui::FlexGrid *grid) const;
 
     /// Clears the fee lists and the posted operations and gives them their
     /// columns; the diagnosis grid too, with the description layout where
@@ -278,14 +348,17 @@ private:
     /// The steps of the load that read the database, in their order.
     void loadOrder();
 
-    void EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdit *box);
-    /// Whether a doctor code stands in a fee list already: anywhere in the
-    /// case-rate lists, in any row but `row` of the other doctors' list.
-    bool IsDoctorListed(const QString &code, int row) const;
+    void EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdit *box, int kind);
+    /// Whether a doctor code stands in a fee list already, row `row` of the
+    /// list of `kind` excepted: a doctor of the other doctors' list may stand
+    /// in no other list, while the same doctor may be case rate 1 and case
+    /// rate 2 doctor at once.
+    bool IsDoctorListed(const QString &code, int row, int kind) const;
+    int FilterEntryKey(int KeyAscii, const ui::FlexGrid *grid) const;
+    void CopyEntryToCell(ui::FlexGrid *grid, QLineEdit *box);
+    void ClearOperationRow();
     /// Lays the entry box over a cell, showing the cell's text.
     void PositionEntryBox(int col, int row, ui::FlexGrid *grid, QLineEdit *box);
-    /// Colours every cell of a row's text (the current row becomes `row`).
-    void colorRow(ui::FlexGrid *grid, int row, qint64 color);
 
     PatientInWork m_patient;
     std::unique_ptr<dischargeOrder::DischargeOrderFrame> m_frame;
@@ -294,4 +367,7 @@ private:
     /// How many search buttons stand beside rows (from the top row shown).
     std::size_t m_shownSearchButtons = 0;
     std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
+    std::unique_ptr<dischargeOrder::BillingCheckList> m_checkList;
+    /// The Doctor Role menu holds the roles read at the load.
+    bool m_rolesLoaded = false;
 };

@@ -110,6 +110,12 @@ void frmHBPSCaseRate::layOutFeeGrids()
     layOutGrid(mshflxPF, {4, {1000, 4000, 1000, 0}, {"Doctor's ID", "Doctor's Name", "Amount", ""}});
     for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr})
         layOutGrid(grid, {3, {1000, 4000, 1000}, {"Doctor's ID", "Doctor's Name", "Amount"}});
+    // A stored list fills the fee lists from their first column.
+    for (ui::FlexGrid *grid : {mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
+        grid->setFixedCols(0);
+        grid->setColAlignment(0, ui::flexAlignLeftCenter);
+        grid->setColAlignment(2, ui::flexAlignRightCenter);
+    }
     for (ui::FlexGrid *grid : {flxRVS, mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
         grid->setRow(1);
         grid->setCol(0);

@@ -3,8 +3,10 @@
 // The doctors' roles on the insurer's claims (STATION..tbPHICDxRole: physician,
 // surgeon, anesthesiologist, ...), each with the colour that marks a doctor of
 // that role in the discharge order's fee list and in the doctor search.
+// Every read raises db::DbError when the tables cannot be read.
 
 #include <QString>
+#include <QStringList>
 
 namespace lookups {
 
@@ -14,5 +16,15 @@ namespace lookups {
 /// cannot be read, for a null RoleColor ("Invalid use of Null") and for a
 /// number beyond 32 bits ("Overflow").
 qint32 roleColor(const QString &role);
+
+/// The active roles (Status "Y"), by name.
+QStringList activeRoles();
+/// The RoleID of a role name; empty when no role has the name.
+QString roleID(const QString &role);
+/// The name of a RoleID; empty when no role has the ID.
+QString roleName(const QString &roleID);
+/// A doctor's own role on the claims (PHICRole of the doctor table, a
+/// RoleID); empty for none or an unknown doctor.
+QString doctorRole(const QString &doctorCode);
 
 } // namespace lookups

@@ -13,6 +13,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
 #include "startup/PatientInWork.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
@@ -20,6 +21,7 @@
 #include "support/ServerClock.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,6 +111,22 @@ protected:
         p.StationID = QStringLiteral("3MW");
         p.AdmissionDate = QDateTime(QDate(2026, 12, 8), QTime(8, 30));
         return p;
+    }
+
+    /// Opens an order form (frmHBPS, frmHBPSCaseRate) modally for the
+    /// fixture's patient; `inside` looks at it while it is shown.
+    template <class Order>
+    void openForPatient(const std::function<void(Order &)> &inside)
+    {
+        Order &order = ui::form<Order>();
+        order.setPatient(patient());
+        bool shown = false;
+        script.onModal(order.objectName(), [&](QDialog &form) {
+            shown = true;
+            inside(static_cast<Order &>(form));
+        });
+        ui::showModal(order);
+        EXPECT_TRUE(shown);
     }
 
     /// Turns a named setting on or off.

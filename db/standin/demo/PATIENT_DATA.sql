@@ -367,3 +367,8 @@ INSERT INTO "PATIENT_DATA.tbRoom_Transfer_Communication" ("IDNum", "HospNum", "O
     ('2610548', '00313441', '404', '312', '2026-12-12 09:10:00', NULL, 'ADM0031', '4SW', '3MW', 1200.0);
 UPDATE "PATIENT_DATA.tbRoom_Transfer_Communication" SET "StationID" = '3MW', "DestinationStationID" = '4SW', "RoomRate" = 1200.0
 WHERE "IDNum" = '2610541' AND "RecordStatus" IS NULL;
+-- ---- The doctors of the case-rate orders' admissions: 2610481 was also seen
+-- by a fifth attending doctor (kept in AttendingDr5 where the hospital has no
+-- third and fourth columns) and by a referring doctor.
+UPDATE "PATIENT_DATA.tbPatient" SET "AttendingDr5" = 'D0108', "ReferringDr" = 'D0111'
+WHERE "IDNum" = '2610481';

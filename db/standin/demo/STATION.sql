@@ -471,3 +471,17 @@ INSERT INTO "STATION.tbNurseMonitorMarker" ("IDNum", "BP", "Temperature", "Pulse
     ('2610486', '130/80', '38.1', '96', '22', '10231', 'Every 4 hours', '4', 'DONE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours')),
     ('2610452', '150/90', '36.8', '84', '18', '10231', 'Every Hour', '2', 'DONE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-20 minutes')),
     ('2610514', '120/70', '36.6', '78', '16', '10231', 'Once Every Shift', '1', 'DONE', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'));
+
+-- ---- Professional fees of the case-rate orders: the consultants called in for
+-- 2610481 and 2610554, and the fee lists the saved order of 2610554 stored
+-- (its attending doctor as case rate 1 doctor, a surgeon and an
+-- anesthesiologist among the others, one of them without a fee yet).
+INSERT INTO "STATION.tbPatientAdditionalDoctors" ("IDNum", "DoctorID", "AddedBy", "AddedOn") VALUES
+    ('2610481', 'D0109', '10231', '2026-12-02 09:00:00'),
+    ('2610481', 'D0107', '10231', '2026-12-03 14:30:00'),
+    ('2610554', 'D0105', '10231', '2026-12-08 10:15:00');
+INSERT INTO "STATION.tbNurseProfFees" ("IDNum", "DoctorID", "DoctorName", "PF", "OrderNumber", "CaseType", "RoleID") VALUES
+    ('2610554', 'D0103', 'CASTELLANO, RUTH ELENA', 15000, 1, '1', '1'),
+    ('2610554', 'D0101', 'ASHCROFT, MIRIAM LOUISE', 3500, 1, '', '1'),
+    ('2610554', 'D0102', 'BRANDT, OLIVER KEITH', 0, 2, '', '2'),
+    ('2610554', 'D0105', 'EASTWOOD, JUNE MARGARET', NULL, 3, '', '3');

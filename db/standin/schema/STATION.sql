@@ -244,6 +244,32 @@ CREATE TABLE "STATION.tbPHICDxRole" (
     "Status"    TEXT COLLATE NOCASE DEFAULT 'Y'
 );
 
+-- The professional-fee lists the case-rate discharge order stored for an
+-- admission, one row per listed doctor: CaseType '' or NULL the other
+-- doctors, '1' and '2' the case rate 1 and 2 doctors; OrderNumber the
+-- doctor's place in its list; RoleID a role of tbPHICDxRole.
+CREATE TABLE "STATION.tbNurseProfFees" (
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "DoctorID"    TEXT COLLATE NOCASE,
+    "DoctorName"  TEXT COLLATE NOCASE,
+    "PF"          REAL,
+    "OrderNumber" INTEGER,
+    "CaseType"    TEXT COLLATE NOCASE,
+    "RoleID"      TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseProfFees_IDNum" ON "STATION.tbNurseProfFees" ("IDNum");
+
+-- Doctors of an admission beyond the ones its patient row names (the
+-- consultants called in), in the order they were added.
+CREATE TABLE "STATION.tbPatientAdditionalDoctors" (
+    "EntryID"  INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"    TEXT COLLATE NOCASE NOT NULL,
+    "DoctorID" TEXT COLLATE NOCASE,
+    "AddedBy"  TEXT COLLATE NOCASE,
+    "AddedOn"  DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbPatientAdditionalDoctors_IDNum" ON "STATION.tbPatientAdditionalDoctors" ("IDNum");
+
 -- Remarks offered when a credit memo is made or a charge or request is
 -- cancelled, by the program that offers them (RemarkType 7: the nursing
 -- stations). Status 'A' = offered.

@@ -1,0 +1,71 @@
+#pragma once
+
+// The billing checklist of a discharge order: what billing wants settled
+// before it closes the account, each item not marked (empty box), pending
+// (red cross) or checked/done (green check). The grid holds the only working
+// copy until the order is sent; items 1 to 5 carry their description into
+// the order's remarks while they are pending.
+//
+// Both discharge orders own one, given their checklist frame, grid and
+// remarks box. The case-rate order also gives it its Send button: while that
+// button is disabled the order was sent, and a click on an item is refused.
+
+#include "platform/ui/Controls.h"
+
+#include <QPixmap>
+#include <QString>
+
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace dischargeOrder {
+
+class BillingCheckList
+{
+public:
+    struct Controls
+    {
+        QGroupBox *frame = nullptr;
+        ui::FlexGrid *grid = nullptr;
+        QPlainTextEdit *remarks = nullptr;
+    };
+
+    /// `editLock`, when given, is the order's Send button: disabled, the
+    /// order can no longer be changed.
+    explicit BillingCheckList(Controls controls, const QPushButton *editLock = nullptr);
+
+    /// The three status pictures, 20 by 18 pixels: 1 the empty box ("0"),
+    /// 2 the green check ("2" and any unknown status), 3 the red cross ("1").
+    static QPixmap picture(int number);
+    const ui::ImageList &pictures() const { return m_pictures; }
+
+    /// Reads the admission's items where the hospital lets nurses keep the
+    /// checklist (otherwise the grid stays disabled and empty). A pending
+    /// item 4 or 5 gives empty remarks its description. A failed read is
+    /// reported; the grid keeps what it reached.
+    void load(const QString &idNum);
+    /// The nurse's click on the grid's current row: pending becomes checked,
+    /// anything else pending; items 1 to 5 take their description out of the
+    /// remarks or add it. Refused with a message once the order was sent.
+    void click();
+    /// Replaces the admission's stored checked/done items with the grid's,
+    /// inside the caller's transaction; errors pass to the caller.
+    void save(const QString &idNum, const QString &userId) const;
+
+    void setPicture(int row, int picture);
+
+private:
+    Controls m_controls;
+    const QPushButton *m_editLock = nullptr;
+    ui::ImageList m_pictures;
+};
+
+/// Tells the nurse that the order was sent and can no longer change.
+void refuseSentOrder();
+
+} // namespace dischargeOrder

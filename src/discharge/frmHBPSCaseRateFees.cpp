@@ -1,0 +1,852 @@
+// The case-rate discharge order's professional fees: the three lists of
+// doctors (case rate 1, case rate 2 and the other doctors) as stored or as
+// the admission names them, the entry of codes, names and amounts in the box
+// laid over a cell, the case-rate doctors' minimum fees, the doctors' roles
+// and their colours, "Reset", the billing checklist and the keys of the
+// order's free-text boxes.
+
+#include "discharge/frmHBPSCaseRate.h"
+
+#include "discharge/DischargeQueries.h"
+
+#include "components/KeyPress.h"
+#include "components/clsCodeSearch.h"
+#include "components/clscurrentuser.h"
+#include "lookups/CaseRateLookups.h"
+#include "lookups/DoctorRoles.h"
+#include "lookups/StandInFunctions.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace frmHBPSCaseRateFees_detail {
+
+// The grids' columns; the role only in the other doctors' list.
+constexpr int kDoctorCol = 0;
+constexpr int kNameCol = 1;
+constexpr int kAmountCol = 2;
+constexpr int kRoleCol = 3;
+
+constexpr int kOtherDoctors = 1;
+constexpr int kCaseRate1 = 2;
+constexpr int kCaseRate2 = 3;
+
+/// The admission's attending doctor shows blue; other doctors black.
+constexpr qint64 kAttendingColor = 0xFF0000;
+constexpr qint64 kDoctorColor = 0;
+
+bool zorv()
+{
+    return modStart::ClientName == QLatin1String("ZORV");
+}
+
+/// An amount as the fee lists show it: a whole number with thousands
+/// separated by commas ("#,###"); "0" stays "0" (the pattern alone would
+/// show nothing) and a text that is no number (a typed name) stays as it is.
+QString feeText(const QString &text)
+{
+    if (text == QLatin1String("0"))
+        return text;
+    QString digits = text;
+    digits.remove(u',');
+    bool ok = false;
+    const double amount = digits.trimmed().toDouble(&ok);
+    if (!ok)
+        return text;
+    return ui::formatNumber(amount, QStringLiteral("#,###"));
+}
+
+/// A stored amount: a zero shows as "0", as the nurse would have typed it.
+QString storedFeeText(const QString &text)
+{
+    bool ok = false;
+    const double amount = text.trimmed().toDouble(&ok);
+    if (ok && amount == 0)
+        return QStringLiteral("0");
+    return feeText(text);
+}
+
+/// A doctor named last name first: "LAST, FIRST MIDDLE" (a doctor without
+/// middle name keeps the blank after the first name).
+QString doctorName(const QString &last, const QString &first, const QString &middle)
+{
+    return last.trimmed() + QStringLiteral(", ") + first.trimmed() + QLatin1Char(' ') + middle.trimmed();
+}
+
+struct FoundDoctor
+{
+    QString code;
+    QString name;
+};
+
+/// The doctor of a typed code: the doctor whose code it is, else the one the
+/// nurse picks in the code search from what the text begins. False when
+/// there is none (or she picks none).
+bool lookUpDoctor(const QString &text, FoundDoctor &doctor)
+{
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("SELECT DoctorID, LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"),
+        {text});
+    if (!rows.eof()) {
+        doctor.code = rows.text(QStringLiteral("DoctorID"));
+        doctor.name = doctorName(rows.text(QStringLiteral("LastName")), rows.text(QStringLiteral("FirstName")),
+                                 rows.text(QStringLiteral("MiddleName")));
+        return true;
+    }
+    if (!modStart::CodeSearch || text.isEmpty())
+        return false;
+    clsCodeSearch &search = *modStart::CodeSearch;
+    if (!search.SearchListing(text, clsCodeSearch::ListDoctors))
+        return false;
+    const clsDoctorRecord &record = search.DoctorRecord();
+    doctor.code = record.ResultCode;
+    doctor.name = doctorName(record.LastName, record.FirstName, record.MiddleName);
+    return true;
+}
+
+void colorRow(ui::FlexGrid *grid, int row, qint64 color)
+{
+    grid->setFillStyle(ui::flexFillRepeat);
+    grid->setRow(row);
+    grid->setCol(0);
+    grid->setColSel(grid->Cols() - 1);
+    grid->setCellForeColor(color);
+    grid->setCol(0);
+}
+
+void caretToEnd(QLineEdit *box)
+{
+    box->setCursorPosition(int(box->text().size()));
+}
+
+int upperKey(int keyAscii)
+{
+    return modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
+}
+
+} // namespace frmHBPSCaseRateFees_detail
+
+using namespace frmHBPSCaseRateFees_detail;
+
+// ---- Wiring -------------------------------------------------------------------
+
+void frmHBPSCaseRate::connectFeeHandlers()
+{
+    mnuDocClass = new QMenu(this);
+    mnuDocClass->setObjectName(QStringLiteral("mnuDocClass"));
+    mnuDocClass->setTitle(QStringLiteral("DoctorClass"));
+    mnuRoles = new ui::MenuArray(mnuDocClass, QStringLiteral("mnuRoles"));
+    mnuRoles->load(0, QStringLiteral("Doctor Role"));
+    ui::connect(mnuRoles, &ui::MenuArray::Click, this, &frmHBPSCaseRate::mnuRoles_Click);
+
+    const std::tuple<ui::FlexGrid *, QLineEdit *, void (frmHBPSCaseRate::*)(int &, int),
+                     void (frmHBPSCaseRate::*)()>
+        lists[] = {
+            {mshflxPF, txtEntry, &frmHBPSCaseRate::txtEntry_KeyDown, &frmHBPSCaseRate::mshflxPF_Click},
+            {flxCaseRate1Dr, txtCase1Dr, &frmHBPSCaseRate::txtCase1Dr_KeyDown, &frmHBPSCaseRate::flxCaseRate1Dr_Click},
+            {flxCaseRate2Dr, txtCase2Dr, &frmHBPSCaseRate::txtCase2Dr_KeyDown, &frmHBPSCaseRate::flxCaseRate2Dr_Click},
+        };
+    for (const auto &[grid, box, keyDown, click] : lists) {
+        ui::KeyHook *keys = ui::KeyHook::on(box);
+        ui::connect(keys, &ui::KeyHook::KeyDown, this, keyDown);
+        ui::connect(keys, &ui::KeyHook::KeyPress, this, [this, grid = grid](int &KeyAscii) {
+            KeyAscii = FilterEntryKey(KeyAscii, grid);
+        }, QStringLiteral("frmHBPSCaseRate.FilterEntryKey"));
+        // Enter did its work on the way down; its release must not put back
+        // an amount the minimum check has just taken out.
+        ui::connect(keys, &ui::KeyHook::KeyUp, this, [this, grid = grid, box = box](int &KeyCode, int) {
+            if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter)
+                CopyEntryToCell(grid, box);
+        }, QStringLiteral("frmHBPSCaseRate.CopyEntryToCell"));
+        ui::connect(grid, &ui::FlexGrid::Click, this, click);
+        ui::connect(grid, &ui::FlexGrid::Scroll, this, [box = box] { box->hide(); },
+                    QStringLiteral("frmHBPSCaseRate.Scroll"));
+    }
+    ui::connect(mshflxPF, &ui::FlexGrid::MouseDown, this, &frmHBPSCaseRate::mshflxPF_MouseDown);
+    ui::connect(cmdResetDoctors, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdResetDoctors_Click);
+    ui::connect(ui::KeyHook::on(txtOREntry), &ui::KeyHook::KeyDown, this, &frmHBPSCaseRate::txtOREntry_KeyDown);
+    ui::KeyHook *remarks = ui::KeyHook::on(txtRemarks);
+    ui::connect(remarks, &ui::KeyHook::KeyDown, this, &frmHBPSCaseRate::txtRemarks_KeyDown);
+    ui::connect(remarks, &ui::KeyHook::KeyPress, this, &frmHBPSCaseRate::txtRemarks_KeyPress);
+    ui::connect(ui::KeyHook::on(txtMedicalFees), &ui::KeyHook::KeyPress, this, &frmHBPSCaseRate::txtMedicalFees_KeyPress);
+    ui::connect(ui::KeyHook::on(txtOperation), &ui::KeyHook::KeyPress, this, &frmHBPSCaseRate::txtOperation_KeyPress);
+    ui::connect(mshFlexCheckList, &ui::FlexGrid::Click, this, &frmHBPSCaseRate::mshFlexCheckList_Click);
+}
+
+bool frmHBPSCaseRate::orderEditable() const
+{
+    return Command1[1]->isEnabled();
+}
+
+QLineEdit *frmHBPSCaseRate::entryBoxOf(const ui::FlexGrid *grid) const
+{
+    if (grid == flxCaseRate1Dr)
+        return txtCase1Dr;
+    if (grid == flxCaseRate2Dr)
+        return txtCase2Dr;
+    return txtEntry;
+}
+
+// ---- The lists as stored or as the admission names them -----------------------
+
+void frmHBPSCaseRate::LoadProfessionalFees()
+{
+    try {
+        loadFeeLists();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void frmHBPSCaseRate::loadFeeLists()
+{
+    const db::Recordset stored = db::shared().query(
+        QStringLiteral("SELECT 1 FROM STATION..tbNurseProfFees WHERE Idnum = ?"), {IdNum()});
+    if (stored.eof())
+        loadAdmissionDoctors();
+    else
+        loadStoredFeeLists();
+}
+
+void frmHBPSCaseRate::loadStoredFeeLists()
+{
+    const bool singleGrid = modStart::Parameters().HideCaseRateOptions();
+    const bool roleColors = singleGrid && modStart::Parameters().ShowDoctorRoles();
+    const auto show = [&](ui::FlexGrid *grid, const db::Recordset &rows) {
+        if (rows.eof())
+            return;
+        grid->setDataSource(rows);
+        // The other doctors' list keeps its hidden role column whatever the
+        // statement brought, for the roles given it later.
+        if (grid == mshflxPF && grid->Cols() < 4)
+            grid->setCols(4);
+        const int widths[] = {1000, 4000, 1000, 0};
+        for (int c = 0; c < grid->Cols() && c < 4; ++c)
+            grid->setColWidth(c, widths[c]);
+        grid->setColAlignment(kDoctorCol, ui::flexAlignLeftCenter);
+        grid->setColAlignment(kAmountCol, ui::flexAlignRightCenter);
+        for (int r = 1; r < grid->Rows(); ++r) {
+            if (roleColors)
+                colorRow(grid, r, GetRoleColor(grid->TextMatrix(r, kRoleCol)));
+            else if (grid->TextMatrix(r, kDoctorCol) == modStart::AttendingDoctorCode)
+                colorRow(grid, r, kAttendingColor);
+            grid->setTextMatrix(r, kAmountCol, storedFeeText(grid->TextMatrix(r, kAmountCol)));
+        }
+    };
+    db::Connection &connection = db::shared();
+    if (!singleGrid) {
+        const std::pair<ui::FlexGrid *, const char *> lists[] = {
+            {mshflxPF, ""}, {flxCaseRate1Dr, "1"}, {flxCaseRate2Dr, "2"}};
+        for (const auto &[grid, caseType] : lists) {
+            show(grid, connection.query(
+                           QStringLiteral("SELECT DoctorID as [Doctor's ID], DoctorName as [Doctor's Name], PF as Amount "
+                                          "FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? and isnull(casetype,'') = ? "
+                                          "ORDER BY ORDERNUMBER ASC"),
+                           {IdNum(), QLatin1String(caseType)}));
+        }
+        return;
+    }
+    // One list for every doctor: the stored rows of every case type, in
+    // their order; hospital ZORV also shows each doctor's stored role.
+    const QString statement =
+        zorv() ? QStringLiteral("SELECT PF.DoctorID as [Doctor's ID], PF.DoctorName as [Doctor's Name], PF.PF as Amount,"
+                                "isnull(R.Role,'') as Role FROM STATION..tbNurseProfFees PF "
+                                "LEFT OUTER JOIN STATION..tbPHICDxRole R ON R.RoleID = PF.RoleID "
+                                "WHERE PF.IDNum = ? ORDER BY PF.OrderNumber ASC")
+               : QStringLiteral("SELECT DoctorID as [Doctor's ID], DoctorName as [Doctor's Name], PF as Amount "
+                                "FROM STATION..tbNurseProfFees WHERE IDNum = ? ORDER BY OrderNumber ASC");
+    show(mshflxPF, connection.query(statement, {IdNum()}));
+}
+
+void frmHBPSCaseRate::loadAdmissionDoctors()
+{
+    const clsParameters &settings = modStart::Parameters();
+    const bool referrals = settings.HBPSMoreThan5Dr() && modStart::ClientName == QLatin1String("TARVOD");
+    // The doctors in their listing order, each with its list.
+    QStringList columns = discharge::attendingDoctorColumns();
+    if (referrals) {
+        columns << QStringLiteral("ReferringDr");
+        for (int n = 2; n <= 5; ++n)
+            columns << QStringLiteral("ReferringDr%1").arg(n);
+    }
+    columns << QStringLiteral("AdmittingDr");
+    if (!referrals)
+        columns << QStringLiteral("ReferringDr");
+
+    // One read of the admission's row, every name from the database.
+    QStringList items;
+    for (const QString &column : columns)
+        items << QStringLiteral("P.%1 AS %1, Build_File.dbo.fn_GetDoctorsName (P.%1) AS %1Name").arg(column);
+    lookups::registerStandInFunctions();
+    const db::Recordset row = db::shared().query(QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
+                                                     QStringLiteral(" FROM Patient_Data..tbpatient P WHERE P.IDNum = ?"),
+                                                 {IdNum()});
+    if (!row.eof()) {
+        const bool singleGrid = settings.HideCaseRateOptions();
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString code = row.text(columns[i]);
+            if (code.isEmpty())
+                continue;
+            const QString name = row.text(columns[i] + QStringLiteral("Name"));
+            // The first attending doctor is the case rate 1 doctor where the
+            // order keeps case rates.
+            if (i == 0 && !singleGrid)
+                AddDoctorToFeeGrid(code, name, flxCaseRate1Dr, kCaseRate1);
+            else
+                AddDoctorToFeeGrid(code, name, mshflxPF, kOtherDoctors);
+        }
+    }
+    if (!zorv())
+        LoadAdditionalDoctors();
+}
+
+void frmHBPSCaseRate::AddDoctorToFeeGrid(const QString &code, const QString &name, ui::FlexGrid *grid, int kind)
+{
+    // The first free row among the first thirty, the list growing to reach it.
+    int target = 1;
+    for (int r = 1; r <= 30; ++r) {
+        if (grid->TextMatrix(r, kDoctorCol).isEmpty())
+            break;
+        ++target;
+        if (target > grid->Rows() - 1)
+            grid->setRows(grid->Rows() + 1);
+    }
+    if (IsDoctorListed(code, target, kind)) {
+        if (grid->Rows() > 2)
+            grid->RemoveItem(target);
+        return;
+    }
+    if (code == modStart::AttendingDoctorCode) {
+        colorRow(grid, target, kAttendingColor);
+        if (kind == kOtherDoctors)
+            grid->setTextMatrix(target, kRoleCol, QStringLiteral("PHYSICIAN"));
+    }
+    grid->setTextMatrix(target, kDoctorCol, code);
+    grid->setTextMatrix(target, kNameCol, name);
+    grid->setTextMatrix(target, kAmountCol, QString());
+    grid->setCol(kDoctorCol);
+}
+
+void frmHBPSCaseRate::LoadAdditionalDoctors()
+{
+    try {
+        for (db::Recordset rows = db::shared().callProcedure(
+                 QStringLiteral("STATION..sp_Get_Patient_AdditionalDoctors"), {IdNum()});
+             !rows.eof(); rows.moveNext())
+            AppendAdditionalDoctor(rows.text(QStringLiteral("ID")), rows.text(QStringLiteral("Name")));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void frmHBPSCaseRate::AppendAdditionalDoctor(const QString &code, const QString &name)
+{
+    mshflxPF->setRows(mshflxPF->Rows() + 1);
+    const int target = mshflxPF->Rows() - 1;
+    if (IsDoctorListed(code, target, kOtherDoctors)) {
+        if (mshflxPF->Rows() >= 3)
+            mshflxPF->RemoveItem(target);
+        return;
+    }
+    mshflxPF->setTextMatrix(target, kDoctorCol, code);
+    mshflxPF->setTextMatrix(target, kNameCol, name);
+}
+
+bool frmHBPSCaseRate::HasDoctorWithoutFee()
+{
+    for (int r = 1; r < mshflxPF->Rows(); ++r) {
+        if (!mshflxPF->TextMatrix(r, kDoctorCol).trimmed().isEmpty() &&
+            mshflxPF->TextMatrix(r, kAmountCol).trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please provide professional fees for all doctors."), ui::vbInformation,
+                       QStringLiteral("Notification"));
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmHBPSCaseRate::cmdResetDoctors_Click()
+{
+    if (!modStart::DOrderCaseRate)
+        return;
+    // An order sent to billing keeps the fees it was sent with.
+    if (!orderEditable()) {
+        dischargeOrder::refuseSentOrder();
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Previous changes on list of professional fees will be deleted."),
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
+        return;
+    const auto emptyOtherDoctors = [this] {
+        mshflxPF->Clear();
+        mshflxPF->setCols(4);
+        mshflxPF->setRows(2);
+        const int widths[] = {1000, 4000, 1000, 0};
+        const char *const headers[] = {"Doctor's ID", "Doctor's Name", "Amount", ""};
+        for (int c = 0; c < 4; ++c) {
+            mshflxPF->setColWidth(c, widths[c]);
+            mshflxPF->setTextMatrix(0, c, QLatin1String(headers[c]));
+        }
+        PositionEntryBox(kDoctorCol, 1, mshflxPF, txtEntry);
+        // No box stays over a cell whose list is built anew.
+        for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr})
+            box->hide();
+    };
+    db::Connection &connection = db::shared();
+    // The stored lists go only when the list could be built again.
+    try {
+        db::Transaction transaction(connection);
+        connection.execute(QStringLiteral("DELETE Station..tbNurseProfFees WHERE IDNum = ?"), {IdNum()});
+        modStart::WriteStationLog(IdNum(), QStringLiteral("Reset doctors"),
+                                  modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
+                                  modStart::StationID);
+        emptyOtherDoctors();
+        loadFeeLists();
+        transaction.commit();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        // The lists as they are stored again.
+        emptyOtherDoctors();
+        LoadProfessionalFees();
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Successfully reset list of professional fees."), ui::vbInformation,
+               QStringLiteral("Notification"));
+}
+
+// ---- Entry in the lists ---------------------------------------------------------
+
+void frmHBPSCaseRate::txtEntry_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    EnterDoctorCode(KeyCode, mshflxPF, txtEntry, kOtherDoctors);
+}
+
+void frmHBPSCaseRate::txtCase1Dr_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    EnterDoctorCode(KeyCode, flxCaseRate1Dr, txtCase1Dr, kCaseRate1);
+}
+
+void frmHBPSCaseRate::txtCase2Dr_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    EnterDoctorCode(KeyCode, flxCaseRate2Dr, txtCase2Dr, kCaseRate2);
+}
+
+void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdit *box, int kind)
+{
+    if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter)
+        return;
+    const int r = grid->Row();
+    const int c = grid->Col();
+
+    if (c == kDoctorCol && box->text() != QLatin1String("0")) {
+        FoundDoctor doctor;
+        if (!lookUpDoctor(box->text().trimmed(), doctor)) {
+            grid->blankRow(r, kDoctorCol, kAmountCol);
+            ui::MsgBox(QStringLiteral("You have entered an invalid doctor code."), ui::vbInformation,
+                       QStringLiteral("Notification"));
+            if (grid->isEnabled())
+                grid->setFocus();
+            return;
+        }
+        if (IsDoctorListed(doctor.code, r, kind)) {
+            ui::MsgBox(QStringLiteral("Name of doctor already exists. Please double-check the list."),
+                       ui::vbInformation, QStringLiteral("Notification"));
+            modStart::DuplicateDoctor = true;
+            return;
+        }
+        const bool attending = doctor.code == modStart::AttendingDoctorCode;
+        if (zorv() && kind == kOtherDoctors) {
+            // Hospital ZORV: a doctor brings his own role and its colour.
+            if (attending) {
+                colorRow(grid, r, kAttendingColor);
+                grid->setTextMatrix(r, kRoleCol, QStringLiteral("PHYSICIAN"));
+            } else {
+                grid->setRow(r);
+                const QString role = GetRoleName(GetDoctorPHICRole(doctor.code));
+                ColorizeDx(role);
+                grid->setTextMatrix(r, kRoleCol, role);
+            }
+        } else {
+            colorRow(grid, r, attending ? kAttendingColor : kDoctorColor);
+        }
+        grid->setTextMatrix(r, kDoctorCol, doctor.code);
+        grid->setTextMatrix(r, kNameCol, doctor.name);
+        PositionEntryBox(kAmountCol, r, grid, box);
+        grid->setCol(kAmountCol);
+        if (box->isEnabled())
+            box->setFocus();
+        return;
+    }
+
+    if (c == kDoctorCol) {
+        // A doctor without code: the nurse types the name.
+        grid->setTextMatrix(r, kDoctorCol, QStringLiteral("0"));
+        PositionEntryBox(kNameCol, r, grid, box);
+        grid->setCol(kNameCol);
+        return;
+    }
+
+    const bool several = modStart::MultipleDxNurseCaseRate;
+    if (c == kAmountCol && !several && kind != kOtherDoctors) {
+        // The case-rate doctors together get at least the case rate's
+        // professional fee.
+        const qint32 minimum = kind == kCaseRate1 ? state.lngCase1PF : state.lngCase2PF;
+        if (ComputeTotalPF(grid) < minimum) {
+            ui::MsgBox(QStringLiteral("The total amount for 'Case Rate %1 Doctor' must not be less than %2.")
+                           .arg(kind == kCaseRate1 ? 1 : 2)
+                           .arg(ui::formatNumber(minimum, QStringLiteral("#,###"))),
+                       ui::vbInformation, QStringLiteral("Notification"));
+            grid->setTextMatrix(r, kAmountCol, QString());
+            return;
+        }
+    }
+    grid->setTextMatrix(r, c, c == kAmountCol ? feeText(box->text()) : box->text());
+    if (kind != kOtherDoctors && !several) {
+        box->hide();
+        return;
+    }
+    if (c != kAmountCol) {
+        PositionEntryBox(c + 1, r, grid, box);
+        grid->setCol(c + 1);
+        return;
+    }
+    // The amount ends the row: the entry goes on with the next doctor.
+    const bool added = r + 1 > grid->Rows() - 1;
+    if (added)
+        grid->setRows(grid->Rows() + 1);
+    if (r - grid->TopRow() == 1)
+        grid->setTopRow(grid->Rows() - 2);
+    PositionEntryBox(kDoctorCol, r + 1, grid, box);
+    if (box->isEnabled())
+        box->setFocus();
+    if (added)
+        box->clear();
+    grid->setRow(r + 1);
+    grid->setCol(kDoctorCol);
+}
+
+bool frmHBPSCaseRate::IsDoctorListed(const QString &code, int row, int kind) const
+{
+    const QString wanted = code.toUpper();
+    const auto holds = [&wanted](const ui::FlexGrid *grid, int skippedRow) {
+        for (int i = 0; i < grid->Rows(); ++i) {
+            if (i == skippedRow)
+                continue;
+            const QString listed = grid->TextMatrix(i, kDoctorCol);
+            if (!listed.isEmpty() && listed != QLatin1String("0") && listed.toUpper() == wanted)
+                return true;
+        }
+        return false;
+    };
+    if (holds(mshflxPF, kind == kOtherDoctors ? row : -1))
+        return true;
+    if ((kind == kOtherDoctors || kind == kCaseRate1) && holds(flxCaseRate1Dr, kind == kCaseRate1 ? row : -1))
+        return true;
+    return (kind == kOtherDoctors || kind == kCaseRate2) && holds(flxCaseRate2Dr, kind == kCaseRate2 ? row : -1);
+}
+
+int frmHBPSCaseRate::FilterEntryKey(int KeyAscii, const ui::FlexGrid *grid) const
+{
+    if (grid->Col() == kAmountCol)
+        modStart::FilterDigitKey(KeyAscii);
+    return KeyAscii == 0 ? 0 : upperKey(KeyAscii);
+}
+
+void frmHBPSCaseRate::CopyEntryToCell(ui::FlexGrid *grid, QLineEdit *box)
+{
+    if (!box->isVisible())
+        return;
+    const int r = grid->Row();
+    const int c = grid->Col();
+    if (c > 0) {
+        grid->setTextMatrix(r, c, box->text());
+        if (box->text() != QLatin1String("0")) {
+            const QString shown = feeText(box->text());
+            if (shown != box->text())
+                box->setText(shown);
+            grid->setTextMatrix(r, c, shown);
+        }
+        caretToEnd(box);
+        return;
+    }
+    caretToEnd(box);
+    // A changed code empties the row at once; Enter fills it again.
+    if (grid->TextMatrix(r, kDoctorCol) != box->text())
+        grid->blankRow(r, kDoctorCol, kAmountCol);
+}
+
+void frmHBPSCaseRate::PositionEntryBox(int col, int row, ui::FlexGrid *grid, QLineEdit *box)
+{
+    const QRect cell = grid->cellRect(row, col);
+    if (!cell.isEmpty())
+        box->setGeometry(QRect(grid->mapTo(box->parentWidget(), cell.topLeft()), cell.size()));
+    box->show();
+    box->raise();
+    box->setText(grid->TextMatrix(row, col));
+}
+
+void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
+{
+    const int r = grid->Row();
+    if (r == 0)
+        return;
+    const int c = grid->Col();
+    if (c == kNameCol && grid->TextMatrix(r, kDoctorCol) != QLatin1String("0")) {
+        box->hide();
+    } else if (!grid->TextMatrix(r, kNameCol).trimmed().isEmpty() || c != kAmountCol) {
+        PositionEntryBox(c, r, grid, box);
+        box->setFocus();
+        caretToEnd(box);
+    } else {
+        box->hide();
+    }
+}
+
+void frmHBPSCaseRate::mshflxPF_Click()
+{
+    if (!orderEditable())
+        return;
+    flxDx_Click(mshflxPF, txtEntry);
+    txtCase1Dr->hide();
+    txtCase2Dr->hide();
+}
+
+// The case-rate doctors' lists are locked like the other doctors' list: an
+// order sent to billing keeps the doctors it was sent with.
+void frmHBPSCaseRate::flxCaseRate1Dr_Click()
+{
+    if (!orderEditable())
+        return;
+    flxDx_Click(flxCaseRate1Dr, txtCase1Dr);
+    txtEntry->hide();
+    txtCase2Dr->hide();
+}
+
+void frmHBPSCaseRate::flxCaseRate2Dr_Click()
+{
+    if (!orderEditable())
+        return;
+    flxDx_Click(flxCaseRate2Dr, txtCase2Dr);
+    txtEntry->hide();
+    txtCase1Dr->hide();
+}
+
+qint32 frmHBPSCaseRate::ComputeTotalPF(const ui::FlexGrid *grid)
+{
+    qint64 total = 0;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        QString amount = grid->TextMatrix(r, kAmountCol);
+        amount.remove(u',');
+        bool ok = false;
+        const double value = amount.trimmed().toDouble(&ok);
+        if (ok)
+            total = std::llround(double(total) + value);
+    }
+    return qint32(std::clamp<qint64>(total, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+// ---- Roles ------------------------------------------------------------------------
+
+void frmHBPSCaseRate::ColorizeDx(const QString &strRole)
+{
+    const int col = mshflxPF->Col();
+    colorRow(mshflxPF, mshflxPF->Row(), GetRoleColor(strRole));
+    mshflxPF->setTextMatrix(mshflxPF->Row(), kRoleCol, strRole.toUpper());
+    mshflxPF->setCol(col);
+}
+
+void frmHBPSCaseRate::EnterChosenDoctor(const QString &doctorCode, const QString &role)
+{
+    txtEntry->setText(doctorCode);
+    int keyCode = Qt::Key_Return;
+    txtEntry_KeyDown(keyCode, 0);
+    if (!modStart::DuplicateDoctor)
+        ColorizeDx(role);
+}
+
+void frmHBPSCaseRate::LoadPHICDxRoles()
+{
+    try {
+        const QStringList roles = lookups::activeRoles();
+        for (int i = 0; i < roles.size(); ++i) {
+            mnuRoles->load(i, roles[i]);
+            if (i < int(lblRoles.size())) {
+                lblRoles[i]->setText(roles[i]);
+                lblRoles[i]->setStyleSheet(
+                    QStringLiteral("color: %1;").arg(dischargeOrder::orderColor(GetRoleColor(roles[i])).name()));
+                lblRoles[i]->show();
+            }
+        }
+        m_rolesLoaded = !roles.isEmpty();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+QString frmHBPSCaseRate::GetRoleID(const QString &role)
+{
+    try {
+        return lookups::roleID(role);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return {};
+    }
+}
+
+qint32 frmHBPSCaseRate::GetRoleColor(const QString &role)
+{
+    try {
+        return lookups::roleColor(role);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return 0;
+    }
+}
+
+QString frmHBPSCaseRate::GetDoctorPHICRole(const QString &code)
+{
+    try {
+        return lookups::doctorRole(code);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return {};
+    }
+}
+
+QString frmHBPSCaseRate::GetRoleName(const QString &id)
+{
+    try {
+        return lookups::roleName(id);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return {};
+    }
+}
+
+void frmHBPSCaseRate::mshflxPF_MouseDown(int Button, int Shift, int x, int y)
+{
+    Q_UNUSED(Shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    if (Button != ui::vbRightButton || !m_rolesLoaded)
+        return;
+    const int row = mshflxPF->MouseRow();
+    if (row < 1 || mshflxPF->TextMatrix(row, kDoctorCol).isEmpty())
+        return;
+    mshflxPF->setRow(row);
+    if (!orderEditable()) {
+        dischargeOrder::refuseSentOrder();
+        return;
+    }
+    if (QAction *picked = ui::PopupMenu(*mnuDocClass))
+        mnuRoles_Click(picked->data().toInt());
+}
+
+void frmHBPSCaseRate::mnuRoles_Click(int Index)
+{
+    if (!orderEditable()) {
+        dischargeOrder::refuseSentOrder();
+        return;
+    }
+    const QAction *item = mnuRoles->item(Index);
+    if (!item)
+        return;
+    const QString role = item->text();
+    colorRow(mshflxPF, mshflxPF->Row(), GetRoleColor(role));
+    mshflxPF->setTextMatrix(mshflxPF->Row(), kRoleCol, role.toUpper());
+}
+
+// ---- The operation box and the free-text boxes ------------------------------------
+
+void frmHBPSCaseRate::txtOREntry_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter) {
+        ClearOperationRow();
+        return;
+    }
+    try {
+        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmHBPSCaseRate");
+        search.setOtherSectionID(QStringLiteral("OR"));
+        search.setSearchMode(true);
+        if (!search.SearchListing(txtOREntry->text(), clsCodeSearch::ListOtherRevenue)) {
+            ClearOperationRow();
+            return;
+        }
+        const int row = flxRVS->Row();
+        flxRVS->setTextMatrix(row, 0, search.OtherRevenueRecord().ResultCode);
+        flxRVS->setTextMatrix(row, 1, search.OtherRevenueRecord().OtherRevenue);
+        txtOREntry->hide();
+        if (flxRVS->Rows() == row + 1)
+            flxRVS->setRows(flxRVS->Rows() + 1);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+void frmHBPSCaseRate::ClearOperationRow()
+{
+    for (int c = 0; c <= 5; ++c)
+        flxRVS->setTextMatrix(flxRVS->Row(), c, QString());
+}
+
+void frmHBPSCaseRate::txtRemarks_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (!orderEditable())
+        KeyCode = 0;
+}
+
+void frmHBPSCaseRate::txtRemarks_KeyPress(int &KeyAscii)
+{
+    if (!orderEditable())
+        KeyAscii = 0;
+    if (KeyAscii != 0)
+        KeyAscii = upperKey(KeyAscii);
+}
+
+void frmHBPSCaseRate::txtMedicalFees_KeyPress(int &KeyAscii)
+{
+    KeyAscii = upperKey(KeyAscii);
+}
+
+void frmHBPSCaseRate::txtOperation_KeyPress(int &KeyAscii)
+{
+    KeyAscii = upperKey(KeyAscii);
+}
+
+// ---- The billing checklist ------------------------------------------------------
+
+void frmHBPSCaseRate::LoadBillingCheckList()
+{
+    m_checkList->load(IdNum());
+}
+
+void frmHBPSCaseRate::mshFlexCheckList_Click()
+{
+    m_checkList->click();
+}

@@ -1,0 +1,542 @@
+// The case-rate order's professional fees as the nurse sees them: the three
+// lists built from the admission's doctors under each setting or shown as
+// stored, codes, names and amounts typed into the boxes over the cells
+// (unknown codes, duplicates, doctors without code, the case-rate minimum),
+// the roles, "Reset" and the billing checklist, and what a sent order
+// refuses.
+
+#include "discharge/DischargeFixture.h"
+#include "support/StandInDatabase.h"
+
+#include "discharge/BillingCheckList.h"
+#include "components/clsCodeSearch.h"
+#include "components/frmCodeSearch.h"
+#include "discharge/frmHBPSCaseRate.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartSettings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QColor kAttendingBlue = ui::colorFromNumber(0xFF0000);
+const QColor kPlainBlack = ui::colorFromNumber(0);
+const QColor kSurgeonRed = ui::colorFromNumber(255);
+
+class CaseRateFeesTest : public DischargeTest
+{
+protected:
+    CaseRateFeesTest()
+    {
+        modStart::DOrderCaseRate = true;
+        modStart::UseICDNurseDischarge = false;
+        modStart::EnableSaveButtonDischargeOrder = true;
+        modStart::MultipleDxNurseCaseRate = false;
+        modStart::ClientName.clear();
+        modStart::AttendingDoctorCode = QStringLiteral("D0101");
+    }
+
+    void openOrder(const std::function<void(frmHBPSCaseRate &)> &inside) { openForPatient(inside); }
+
+    void storeNotice(const QString &status)
+    {
+        db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                  QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", status}, {"NoticeDate", "2026-12-11 16:20:00"},
+                              {"OrderedDate", "2026-12-10 14:05:00"}, {"BillUpTo", "2026-12-13 00:00:00"},
+                              {"Remarks", ""}});
+    }
+
+    void storeFee(const QString &doctor, const QString &name, const QVariant &fee, int order, const QString &caseType,
+                  const QString &roleId = {})
+    {
+        db.insert(QStringLiteral("STATION..tbNurseProfFees"),
+                  QVariantMap{{"IDNum", kIdNum}, {"DoctorID", doctor}, {"DoctorName", name}, {"PF", fee},
+                              {"OrderNumber", order}, {"CaseType", caseType}, {"RoleID", roleId}});
+    }
+
+    void addAdditionalDoctor(const QString &doctor)
+    {
+        db.insert(QStringLiteral("STATION..tbPatientAdditionalDoctors"), QVariantMap{{"IDNum", kIdNum}, {"DoctorID", doctor}});
+    }
+
+    /// The next code-search list picks the row whose code (second column) is
+    /// `code`, or closes unchosen for an empty code.
+    void pickInCodeSearch(const QString &code)
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [code](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            for (int r = 0; r < list.Rows().recordCount(); ++r) {
+                if (list.Rows().value(r, 1).toString() == code) {
+                    list.grdList->setRow(r + 1);
+                    list.cmdSelect->click();
+                    return;
+                }
+            }
+            list.cmdCancel->click();
+        });
+    }
+
+    /// The admission's doctors, column by column.
+    void admissionDoctors(const QVariantMap &doctors)
+    {
+        for (auto it = doctors.begin(); it != doctors.end(); ++it)
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET %1 = ? WHERE IDNum = ?").arg(it.key()),
+                    {it.value(), kIdNum});
+    }
+
+    static QStringList codes(const ui::FlexGrid &grid)
+    {
+        QStringList listed;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            if (!grid.TextMatrix(r, 0).isEmpty())
+                listed << grid.TextMatrix(r, 0);
+        }
+        return listed;
+    }
+
+    static QStringList row(const ui::FlexGrid &grid, int r)
+    {
+        return {grid.TextMatrix(r, 0), grid.TextMatrix(r, 1), grid.TextMatrix(r, 2)};
+    }
+
+    /// The nurse clicks a cell of a list and types into its box, ending with
+    /// Enter: every key goes through the box's own key handling.
+    static void type(frmHBPSCaseRate &order, ui::FlexGrid *grid, int r, int c, const QString &text)
+    {
+        grid->setRow(r);
+        grid->setCol(c);
+        if (grid == order.mshflxPF)
+            order.mshflxPF_Click();
+        else if (grid == order.flxCaseRate1Dr)
+            order.flxCaseRate1Dr_Click();
+        else
+            order.flxCaseRate2Dr_Click();
+        QLineEdit *box = grid == order.mshflxPF         ? order.txtEntry
+                         : grid == order.flxCaseRate1Dr ? order.txtCase1Dr
+                                                        : order.txtCase2Dr;
+        ASSERT_TRUE(box->isVisible()) << grid->objectName().toStdString();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+};
+
+TEST_F(CaseRateFeesTest, DoctorEntryAcrossTheThreeLists)
+{
+    struct Step
+    {
+        const char *list; // "other", "cr1", "cr2"
+        int row;
+        int col;
+        const char *typed;
+        QStringList cells; // the row afterwards
+        const char *message;
+    };
+    const QString refused = QStringLiteral("Name of doctor already exists. Please double-check the list.");
+    const Step steps[] = {
+        // The admission's attending doctor stands as case rate 1 doctor.
+        {"other", 1, 0, "d0102", {"D0102", "BRANDT, OLIVER KEITH", ""}, ""},
+        {"other", 1, 2, "15000", {"D0102", "BRANDT, OLIVER KEITH", "15,000"}, ""},
+        {"other", 2, 0, "D9999", {"", "", ""}, "You have entered an invalid doctor code."},
+        {"other", 2, 0, "D0101", {"", "", ""}, "Name of doctor already exists. Please double-check the list."},
+        {"cr2", 1, 0, "D0102", {"", "", ""}, "Name of doctor already exists. Please double-check the list."},
+        // The same doctor may be both case-rate doctors.
+        {"cr2", 1, 0, "D0101", {"D0101", "ASHCROFT, MIRIAM LOUISE", ""}, ""},
+        // A doctor without code: "0" opens the name for typing.
+        {"other", 2, 0, "0", {"0", "", ""}, ""},
+        {"other", 2, 1, "dr. o'hara", {"0", "DR. OHARA", ""}, ""},
+        {"other", 2, 2, "0", {"0", "DR. OHARA", "0"}, ""},
+        // "0" never counts as a listed doctor.
+        {"other", 3, 0, "0", {"0", "", ""}, ""},
+    };
+    openOrder([&](frmHBPSCaseRate &order) {
+        EXPECT_EQ(row(*order.flxCaseRate1Dr, 1), (QStringList{"D0101", "ASHCROFT, MIRIAM LOUISE", ""}));
+        for (const Step &step : steps) {
+            const std::string label = std::string(step.list) + " " + std::to_string(step.row) + " " + step.typed;
+            ui::FlexGrid *grid = QLatin1String(step.list) == QLatin1String("cr1")   ? order.flxCaseRate1Dr
+                                 : QLatin1String(step.list) == QLatin1String("cr2") ? order.flxCaseRate2Dr
+                                                                                      : order.mshflxPF;
+            const qsizetype before = script.shown().size();
+            if (*step.message)
+                script.answer(ui::vbOK);
+            modStart::DuplicateDoctor = false;
+            type(order, grid, step.row, step.col, QLatin1String(step.typed));
+            EXPECT_EQ(row(*grid, step.row), step.cells) << label;
+            if (*step.message) {
+                ASSERT_EQ(script.shown().size(), before + 1) << label;
+                EXPECT_EQ(script.shown().back().text, QLatin1String(step.message)) << label;
+                EXPECT_EQ(modStart::DuplicateDoctor, QLatin1String(step.message) == refused) << label;
+            } else {
+                EXPECT_EQ(script.shown().size(), before) << label;
+            }
+        }
+        // Looked-up doctors: the attending doctor blue, the others black;
+        // an amount ends the row and the entry goes on below.
+        EXPECT_EQ(order.flxCaseRate2Dr->CellForeColor(1, 1), kAttendingBlue);
+        EXPECT_EQ(order.mshflxPF->CellForeColor(1, 1), kPlainBlack);
+        EXPECT_EQ(order.mshflxPF->Rows(), 4);
+        EXPECT_EQ(order.mshflxPF->Row(), 3);
+        // The name of a looked-up doctor takes no click; a row without a
+        // name takes none on its amount.
+        order.mshflxPF->setRow(1);
+        order.mshflxPF->setCol(1);
+        order.mshflxPF_Click();
+        EXPECT_FALSE(order.txtEntry->isVisible());
+        order.mshflxPF->setRow(3);
+        order.mshflxPF->setCol(2);
+        order.mshflxPF_Click();
+        EXPECT_FALSE(order.txtEntry->isVisible());
+    });
+}
+
+TEST_F(CaseRateFeesTest, AmountsTakeDigitsOnlyAndShowThousandsWhileTyped)
+{
+    openOrder([&](frmHBPSCaseRate &order) {
+        type(order, order.mshflxPF, 1, 0, QStringLiteral("D0102"));
+        QTest::keyClicks(order.txtEntry, QStringLiteral("12a.3-4567"));
+        EXPECT_EQ(order.txtEntry->text(), QStringLiteral("1,234,567"));
+        EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("1,234,567"));
+        // A changed code empties the row with its first character.
+        order.mshflxPF->setCol(0);
+        order.mshflxPF_Click();
+        QTest::keyClick(order.txtEntry, Qt::Key_Right);
+        EXPECT_EQ(order.mshflxPF->TextMatrix(1, 0), QStringLiteral("D0102"));
+        QTest::keyClick(order.txtEntry, Qt::Key_Backspace);
+        EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"", "", ""}));
+    });
+}
+
+TEST_F(CaseRateFeesTest, CaseRateDoctorsTotalMustReachTheCaseRateFeeUnlessSeveralDoctorsAreAllowed)
+{
+    struct Case
+    {
+        bool several;
+        int kind; // 1 or 2
+        qint32 minimum;
+        const char *amount;
+        bool refused;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {false, 1, 5000, "4000", true, ""},       {false, 1, 5000, "5000", false, "5,000"},
+        {false, 1, 5000, "6500", false, "6,500"}, {false, 2, 3000, "2999", true, ""},
+        {false, 1, 0, "0", false, "0"},           {true, 1, 5000, "4000", false, "4,000"},
+        {true, 2, 3000, "100", false, "100"},
+    };
+    for (const Case &c : cases) {
+        const std::string label = std::to_string(c.kind) + " " + c.amount + (c.several ? " several" : "");
+        modStart::MultipleDxNurseCaseRate = c.several;
+        openOrder([&](frmHBPSCaseRate &order) {
+            ui::FlexGrid *grid = c.kind == 1 ? order.flxCaseRate1Dr : order.flxCaseRate2Dr;
+            QLineEdit *box = c.kind == 1 ? order.txtCase1Dr : order.txtCase2Dr;
+            (c.kind == 1 ? order.state.lngCase1PF : order.state.lngCase2PF) = c.minimum;
+            if (c.kind == 2)
+                type(order, grid, 1, 0, QStringLiteral("D0103"));
+            if (c.refused)
+                script.answer(ui::vbOK);
+            type(order, grid, 1, 2, QLatin1String(c.amount));
+            if (c.refused) {
+                ASSERT_FALSE(script.shown().isEmpty()) << label;
+                EXPECT_EQ(script.shown().back().text,
+                          QStringLiteral("The total amount for 'Case Rate %1 Doctor' must not be less than %2.")
+                              .arg(c.kind)
+                              .arg(c.kind == 1 ? QStringLiteral("5,000") : QStringLiteral("3,000")))
+                    << label;
+                EXPECT_EQ(grid->TextMatrix(1, 2), QString()) << label;
+                EXPECT_TRUE(box->isVisible()) << label;
+                return;
+            }
+            EXPECT_EQ(grid->TextMatrix(1, 2), QLatin1String(c.shown)) << label;
+            // One doctor per case rate: the box goes; several: the next row.
+            EXPECT_EQ(box->isVisible(), c.several) << label;
+            EXPECT_EQ(grid->Rows(), c.several ? 3 : 2) << label;
+        });
+        ui::Forms::unloadAll();
+    }
+}
+
+TEST_F(CaseRateFeesTest, TheListsAreBuiltFromTheAdmissionsDoctorsAsTheSettingsSay)
+{
+    admissionDoctors({{"AttendingDr2", "D0102"}, {"AttendingDr3", "D0103"}, {"AttendingDr4", "D0104"},
+                      {"AttendingDr5", "D0105"}, {"AttendingDr6", "D0106"}, {"AttendingDr8", "D0107"},
+                      {"AdmittingDr", "d0101"}, {"ReferringDr", "D0108"}, {"ReferringDr2", "D0109"}});
+    addAdditionalDoctor(QStringLiteral("D0110"));
+    addAdditionalDoctor(QStringLiteral("D0102"));
+    struct Case
+    {
+        const char *label;
+        bool has3rd4th, moreThan5, singleGrid;
+        const char *hospital;
+        QStringList caseRate1;
+        QStringList others;
+    };
+    const Case cases[] = {
+        {"five", false, false, false, "", {"D0101"}, {"D0102", "D0105", "D0106", "D0108", "D0110"}},
+        {"third and fourth", true, false, false, "", {"D0101"}, {"D0102", "D0103", "D0104", "D0105", "D0108", "D0110"}},
+        {"fifteen", false, true, false, "", {"D0101"}, {"D0102", "D0105", "D0106", "D0107", "D0108", "D0110"}},
+        {"fifteen TARVOD", false, true, false, "TARVOD", {"D0101"},
+         {"D0102", "D0105", "D0106", "D0107", "D0108", "D0109", "D0110"}},
+        {"one list", false, false, true, "", {}, {"D0101", "D0102", "D0105", "D0106", "D0108", "D0110"}},
+        {"ZORV", false, false, false, "ZORV", {"D0101"}, {"D0102", "D0105", "D0106", "D0108"}},
+    };
+    for (const Case &c : cases) {
+        setting(QStringLiteral("NurseHas3rd4thDxFields"), c.has3rd4th);
+        setting(QStringLiteral("NurseHBPSMoreThan5Dr"), c.moreThan5);
+        setting(QStringLiteral("HideCaseRateOptions"), c.singleGrid);
+        modStart::ClientName = QLatin1String(c.hospital);
+        openOrder([&](frmHBPSCaseRate &order) {
+            EXPECT_EQ(codes(*order.flxCaseRate1Dr), c.caseRate1) << c.label;
+            EXPECT_EQ(codes(*order.flxCaseRate2Dr), QStringList()) << c.label;
+            EXPECT_EQ(codes(*order.mshflxPF), c.others) << c.label;
+            // The attending doctor is blue wherever he stands; among the
+            // other doctors he is the physician.
+            const ui::FlexGrid &attending = c.singleGrid ? *order.mshflxPF : *order.flxCaseRate1Dr;
+            EXPECT_EQ(attending.CellForeColor(1, 2), kAttendingBlue) << c.label;
+            EXPECT_EQ(order.mshflxPF->TextMatrix(1, 3), c.singleGrid ? QStringLiteral("PHYSICIAN") : QString()) << c.label;
+            EXPECT_EQ(order.mshflxPF->TextMatrix(1, 1), c.singleGrid ? QStringLiteral("ASHCROFT, MIRIAM LOUISE")
+                                                                    : QStringLiteral("BRANDT, OLIVER KEITH"))
+                << c.label;
+            EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QString()) << c.label;
+        });
+        ui::Forms::unloadAll();
+    }
+}
+
+TEST_F(CaseRateFeesTest, StoredListsAreShownAsStoredWithoutTheAdmissionsDoctors)
+{
+    admissionDoctors({{"AttendingDr2", "D0102"}});
+    addAdditionalDoctor(QStringLiteral("D0110"));
+    storeFee(QStringLiteral("D0104"), QStringLiteral("DELACROIX, SIMON PAUL"), 1500.0, 2, QString(), QStringLiteral("2"));
+    storeFee(QStringLiteral("D0101"), QStringLiteral("ASHCROFT, MIRIAM LOUISE"), 0.0, 1, QString(), QStringLiteral("1"));
+    storeFee(QStringLiteral("D0103"), QStringLiteral("CASTELLANO, RUTH ELENA"), 12500.75, 1, QStringLiteral("1"));
+    openOrder([&](frmHBPSCaseRate &order) {
+        EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0101", "ASHCROFT, MIRIAM LOUISE", "0"}));
+        EXPECT_EQ(row(*order.mshflxPF, 2), (QStringList{"D0104", "DELACROIX, SIMON PAUL", "1,500"}));
+        EXPECT_EQ(order.mshflxPF->Rows(), 3);
+        EXPECT_EQ(order.mshflxPF->TextMatrix(0, 0), QStringLiteral("Doctor's ID"));
+        EXPECT_EQ(order.mshflxPF->TextMatrix(0, 1), QStringLiteral("Doctor's Name"));
+        EXPECT_EQ(order.mshflxPF->CellForeColor(1, 1), kAttendingBlue);
+        EXPECT_NE(order.mshflxPF->CellForeColor(2, 1), kAttendingBlue);
+        EXPECT_EQ(row(*order.flxCaseRate1Dr, 1), (QStringList{"D0103", "CASTELLANO, RUTH ELENA", "12,501"}));
+        EXPECT_EQ(codes(*order.flxCaseRate2Dr), QStringList());
+    });
+    ui::Forms::unloadAll();
+
+    // One list for all: every case type in its stored order; the roles
+    // colour the rows where the hospital shows them.
+    setting(QStringLiteral("HideCaseRateOptions"), true);
+    setting(QStringLiteral("NurseShowDoctorRoles"), true);
+    modStart::ClientName = QStringLiteral("ZORV");
+    openOrder([&](frmHBPSCaseRate &order) {
+        EXPECT_EQ(codes(*order.mshflxPF), (QStringList{"D0101", "D0103", "D0104"}));
+        EXPECT_EQ(order.mshflxPF->TextMatrix(3, 3), QStringLiteral("SURGEON"));
+        EXPECT_EQ(order.mshflxPF->CellForeColor(3, 0), kSurgeonRed);
+        EXPECT_EQ(order.mshflxPF->CellForeColor(2, 0), kPlainBlack);
+        // The role menu carries the active roles, the legend the first five.
+        EXPECT_EQ(order.mnuRoles->item(0)->text(), QStringLiteral("ANESTHESIOLOGIST"));
+        EXPECT_EQ(order.mnuRoles->count(), 5);
+        EXPECT_EQ(order.lblRoles[4]->text(), QStringLiteral("SURGEON"));
+        order.mshflxPF->setRow(2);
+        order.mnuRoles_Click(4);
+        EXPECT_EQ(order.mshflxPF->TextMatrix(2, 3), QStringLiteral("SURGEON"));
+        EXPECT_EQ(order.mshflxPF->CellForeColor(2, 1), kSurgeonRed);
+        // At ZORV a doctor brings his own role.
+        order.mshflxPF->setRows(5);
+        type(order, order.mshflxPF, 4, 0, QStringLiteral("D0109"));
+        EXPECT_EQ(order.mshflxPF->TextMatrix(4, 3), QStringLiteral("ANESTHESIOLOGIST"));
+        EXPECT_EQ(order.mshflxPF->CellForeColor(4, 1), ui::colorFromNumber(32768));
+    });
+}
+
+TEST_F(CaseRateFeesTest, ResetRebuildsTheListsAfterItsQuestionAndNeverOnASentOrder)
+{
+    storeFee(QStringLiteral("D0104"), QStringLiteral("DELACROIX, SIMON PAUL"), 1500.0, 1, QString());
+    storeFee(QStringLiteral("D0101"), QStringLiteral("ASHCROFT, MIRIAM LOUISE"), 2000.0, 1, QStringLiteral("1"));
+    admissionDoctors({{"AttendingDr2", "D0102"}});
+    const auto storedRows = [this] { return db.count(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ?", {kIdNum}); };
+    const auto resetLogs = [this] {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), "Idnum = ? AND Remarks = 'Reset doctors'", {kIdNum});
+    };
+    openOrder([&](frmHBPSCaseRate &order) {
+        script.answer(ui::vbNo);
+        order.cmdResetDoctors_Click();
+        EXPECT_EQ(storedRows(), 2);
+        EXPECT_EQ(codes(*order.mshflxPF), QStringList{"D0104"});
+
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        order.cmdResetDoctors_Click();
+        EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Previous changes on list of professional fees will be deleted."),
+                                                  QStringLiteral("Previous changes on list of professional fees will be deleted."),
+                                                  QStringLiteral("Successfully reset list of professional fees.")}));
+        EXPECT_EQ(storedRows(), 0);
+        EXPECT_EQ(resetLogs(), 1);
+        EXPECT_EQ(codes(*order.mshflxPF), QStringList{"D0102"});
+        EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QString());
+        // The case-rate list stays as it was.
+        EXPECT_EQ(row(*order.flxCaseRate1Dr, 1), (QStringList{"D0101", "ASHCROFT, MIRIAM LOUISE", "2,000"}));
+        EXPECT_FALSE(order.txtEntry->isVisible());
+    });
+    ui::Forms::unloadAll();
+
+    // A sent order keeps its fees: no reset, no entry in any list.
+    storeFee(QStringLiteral("D0104"), QStringLiteral("DELACROIX, SIMON PAUL"), 1500.0, 1, QString());
+    storeNotice(QStringLiteral("F"));
+    openOrder([&](frmHBPSCaseRate &order) {
+        ASSERT_FALSE(order.Command1[1]->isEnabled());
+        const qsizetype before = script.shown().size();
+        script.answer(ui::vbOK);
+        order.cmdResetDoctors_Click();
+        ASSERT_EQ(script.shown().size(), before + 1);
+        EXPECT_EQ(script.shown().back().text,
+                  QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."));
+        EXPECT_EQ(script.shown().back().icon, ui::vbCritical);
+        EXPECT_EQ(storedRows(), 1);
+        EXPECT_EQ(resetLogs(), 1);
+        for (ui::FlexGrid *grid : {order.mshflxPF, order.flxCaseRate1Dr, order.flxCaseRate2Dr}) {
+            grid->setRow(1);
+            grid->setCol(0);
+        }
+        order.mshflxPF_Click();
+        order.flxCaseRate1Dr_Click();
+        order.flxCaseRate2Dr_Click();
+        for (QLineEdit *box : {order.txtEntry, order.txtCase1Dr, order.txtCase2Dr})
+            EXPECT_FALSE(box->isVisible()) << box->objectName().toStdString();
+        // Nor do the remarks take a key.
+        order.txtRemarks->setFocus();
+        QTest::keyClicks(order.txtRemarks, QStringLiteral("abc"));
+        EXPECT_EQ(order.txtRemarks->toPlainText(), QString());
+    });
+}
+
+TEST_F(CaseRateFeesTest, TotalsAndDoctorsWithoutAFee)
+{
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &fees = *order.mshflxPF;
+        EXPECT_FALSE(order.HasDoctorWithoutFee());
+        fees.setRows(5);
+        const char *const amounts[] = {"1,500", "", "0", "2,000"};
+        for (int r = 1; r <= 4; ++r)
+            fees.setTextMatrix(r, 2, QLatin1String(amounts[r - 1]));
+        EXPECT_EQ(frmHBPSCaseRate::ComputeTotalPF(&fees), 3500);
+        fees.setTextMatrix(1, 0, QStringLiteral("D0102"));
+        fees.setTextMatrix(3, 0, QStringLiteral("0"));
+        EXPECT_FALSE(order.HasDoctorWithoutFee());
+        fees.setTextMatrix(2, 0, QStringLiteral("D0104"));
+        fees.setTextMatrix(2, 2, QStringLiteral("  "));
+        script.answer(ui::vbOK);
+        EXPECT_TRUE(order.HasDoctorWithoutFee());
+        EXPECT_EQ(script.shown().back().text, QStringLiteral("Please provide professional fees for all doctors."));
+    });
+}
+
+TEST_F(CaseRateFeesTest, ChecklistClicksMarkItemsAndCarryItemsOneToFiveIntoTheRemarks)
+{
+    modStart::IsAllowBillingCheckListEntry = true;
+    const char *const items[][3] = {
+        {"2", "PHILHEALTH FORMS", "0"},
+        {"4", "PENDING LAB", "1"},
+        {"5", "DIET COUNSELING", "1"},
+        {"7", "ID BAND REMOVED", "0"},
+    };
+    for (const auto &item : items)
+        db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
+                  QVariantMap{{"ItemNo", QString::fromLatin1(item[0]).toInt()}, {"Description", item[1]},
+                              {"Pending", item[2]}, {"Status", "A"}});
+    struct Click
+    {
+        int row;
+        const char *status;
+        const char *remarks;
+    };
+    const Click clicks[] = {
+        {1, "1", "PENDING LAB PHILHEALTH FORMS"},
+        {2, "2", "PHILHEALTH FORMS"},
+        {4, "1", "PHILHEALTH FORMS"},
+        {1, "2", ""},
+        {2, "1", "PENDING LAB"},
+        {4, "2", "PENDING LAB"},
+    };
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &list = *order.mshFlexCheckList;
+        ASSERT_TRUE(list.isEnabled());
+        // The first pending item 4 or 5 fills empty remarks.
+        EXPECT_EQ(order.txtRemarks->toPlainText(), QStringLiteral("PENDING LAB"));
+        const dischargeOrder::BillingCheckList &checkList = order.checkList();
+        EXPECT_EQ(list.CellPicture(1, 1).toImage(), checkList.pictures().ListImage(1).toImage());
+        EXPECT_EQ(list.CellPicture(2, 1).toImage(), checkList.pictures().ListImage(3).toImage());
+        for (const Click &click : clicks) {
+            list.setRow(click.row);
+            order.mshFlexCheckList_Click();
+            EXPECT_EQ(list.TextMatrix(click.row, 4), QLatin1String(click.status)) << click.row;
+            EXPECT_EQ(order.txtRemarks->toPlainText(), QLatin1String(click.remarks)) << click.row;
+            EXPECT_EQ(list.CellPicture(click.row, 1).toImage(),
+                      checkList.pictures().ListImage(QLatin1String(click.status) == QLatin1String("1") ? 3 : 2).toImage());
+        }
+    });
+    ui::Forms::unloadAll();
+
+    // A sent order's checklist takes no click.
+    storeNotice(QStringLiteral("F"));
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &list = *order.mshFlexCheckList;
+        list.setRow(1);
+        script.answer(ui::vbOK);
+        order.mshFlexCheckList_Click();
+        EXPECT_EQ(script.shown().back().text,
+                  QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."));
+        EXPECT_EQ(list.TextMatrix(1, 4), QStringLiteral("0"));
+    });
+}
+
+TEST_F(CaseRateFeesTest, NamesFindDoctorsThroughTheCodeSearchAndTheFreeTextBoxesTypeCapitals)
+{
+    modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+    modStart::CodeSearch->setConnection(&db.connection());
+    openOrder([&](frmHBPSCaseRate &order) {
+        // A name instead of a code: the nurse picks the doctor in the list.
+        pickInCodeSearch(QStringLiteral("D0106"));
+        type(order, order.mshflxPF, 1, 0, QStringLiteral("fon"));
+        EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", ""}));
+        // Closing the list unchosen is an invalid code.
+        pickInCodeSearch(QString());
+        script.answer(ui::vbOK);
+        type(order, order.mshflxPF, 2, 0, QStringLiteral("zz"));
+        EXPECT_EQ(script.messages().back(), QStringLiteral("You have entered an invalid doctor code."));
+
+        order.txtRemarks->setFocus();
+        QTest::keyClicks(order.txtRemarks, QStringLiteral("for meds"));
+        EXPECT_EQ(order.txtRemarks->toPlainText(), QStringLiteral("FOR MEDS"));
+
+        // The operation box: Enter takes an operating-room procedure into
+        // the current posted-operation row, any other key empties the row.
+        ui::FlexGrid &operations = *order.flxRVS;
+        operations.setRow(1);
+        order.txtOREntry->setText(QStringLiteral("APP"));
+        pickInCodeSearch(QStringLiteral("OR001"));
+        int key = Qt::Key_Return;
+        order.txtOREntry_KeyDown(key, 0);
+        EXPECT_EQ(operations.TextMatrix(1, 0), QStringLiteral("OR001"));
+        EXPECT_EQ(operations.TextMatrix(1, 1), QStringLiteral("APPENDECTOMY"));
+        EXPECT_EQ(operations.Rows(), 3);
+        operations.setTextMatrix(1, 6, QStringLiteral("1"));
+        key = Qt::Key_A;
+        order.txtOREntry_KeyDown(key, 0);
+        EXPECT_EQ(operations.TextMatrix(1, 0), QString());
+        EXPECT_EQ(operations.TextMatrix(1, 1), QString());
+        EXPECT_EQ(operations.TextMatrix(1, 6), QStringLiteral("1"));
+    });
+    modStart::CodeSearch.reset();
+}
+
+} // namespace
