@@ -8,6 +8,9 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QColor>
+#include <QList>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -34,9 +37,28 @@ public:
     QPushButton *cmdClose = nullptr;
 
     /// Re-reads the rows; answers how many there are.
-    int LoadList();
+    virtual int LoadList();
 
 protected:
+    /// For a list that lays out its own window around the grid and Close
+    /// (no count label): the list's own constructor attaches the layout.
+    struct OwnLayout
+    {
+    };
+    StationNoticeList(const QString &formName, const QString &caption, OwnLayout, QWidget *parent);
+
+    /// Clears the grid and lays it out: `rows` rows (the header and empty
+    /// ones), `cols` columns (0 keeps the count), the captions given from
+    /// column 0, all left-aligned, and the widths given (twips) from column 0.
+    void layOutGrid(int rows, int cols, const QStringList &captions, const QList<int> &widths);
+    /// Paints every cell of grid row `row` with `colour`.
+    void paintRow(int row, const QColor &colour);
+    /// A label that shows a row colour of the list beside the grid.
+    QLabel *legendLabel(const char *name, const QString &text, const QColor &colour);
+    /// Asks the acting nurse to validate (posting); false when the nurse
+    /// abandoned or failed.
+    static bool nurseValidated();
+
     void setProcedure(const QString &procedure, std::function<QVariantList()> arguments);
     /// The list closes itself, after telling the nurse, when it finds
     /// nothing left to do.

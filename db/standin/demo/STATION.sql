@@ -35,7 +35,7 @@ INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") V
     ('NurseAntimicrobialNotice', '1', 'Poll for sixth-day antibiotics', '1'),
     ('NurseEnableDocOrders', '0', 'Poll for doctors'' orders', '1'),
     ('EnableLabResultRelease', '1', 'Poll for released laboratory results', '1'),
-    ('NurseShowConfirmedRequestORCL', '0', 'Poll for confirmed OR and cath-lab schedules', '1'),
+    ('NurseShowConfirmedRequestORCL', '1', 'Poll for confirmed OR and cath-lab schedules', '1'),
     ('NurseShowCF4', '0', 'Claim form 4 entry', '1'),
     ('UseDLLForPP', '0', 'Patient problems through the companion component', '1'),
     ('ShowMSSReferral', '0', 'Social-service referrals', '1'),
@@ -417,3 +417,14 @@ INSERT INTO "STATION.tbStationLogs" ("Idnum", "Transdate", "Remarks", "UserID", 
 -- no longer posted (the order shows the pneumonia untagged).
 INSERT INTO "STATION.tbPxICDRVS" ("IDNUM", "ICD", "RVS", "ICDDescription", "RVSDescription", "CASETYPE") VALUES
     ('2610554', 'J18.9', '47562', 'PNEUMONIA, HIGH RISK', 'LAPAROSCOPIC CHOLECYSTECTOMY', '2');
+
+-- Requests of the medical ward that the laboratory revoked in the last hours:
+-- IVERSON's electrolytes (two lines sent to the laboratory) wait for the
+-- ward's acknowledgement; PEMBERTON's blood sugar was acknowledged.
+INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "RevokeBy", "RevokeDate", "RevokeReason") VALUES
+    ('LB26120050', '2610452', '00194478', 'LB', 'L008', 'SERUM ELECTROLYTES', 1, 1200.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-4 hours'), '3MW', '10231', 'R', 'LAB0007', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'), 'SPECIMEN HEMOLYZED, PLEASE REQUEST AGAIN'),
+    ('LB26120051', '2610430', '00253645', 'LB', 'L004', 'FASTING BLOOD SUGAR', 1, 180.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours'), '3MW', '10231', 'R', 'LAB0007', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-3 hours'), 'PATIENT NOT FASTING');
+INSERT INTO "STATION.tbNurseCommunicationFile" ("RequestNum", "IDNum", "RevenueID", "ItemID", "Remarks", "Stat", "SpecimenID", "RequestDate", "ToInclude", "RevAcknow_Date", "RevAcknow_UserID") VALUES
+    ('LB26120050', '2610452', 'LB', 'L008', NULL, 'N', 'S01', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-4 hours'), 0, NULL, NULL),
+    ('LB26120050', '2610452', 'LB', 'L008', 'SECOND TUBE', 'N', 'S02', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-4 hours'), 0, NULL, NULL),
+    ('LB26120051', '2610430', 'LB', 'L004', NULL, 'N', 'S01', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours'), 0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-1 hours'), '10231');

@@ -1097,3 +1097,8 @@ CREATE TABLE "STATION.tbNurseMSSReferral" (
     "MSSRemarks"   TEXT COLLATE NOCASE
 );
 CREATE INDEX "STATION.tbNurseMSSReferral_Station" ON "STATION.tbNurseMSSReferral" ("StationID", "Idnum");
+
+-- ---- A station's acknowledgement of a revoked request: when, and the nurse
+-- who acknowledged it, on every line of the request.
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "RevAcknow_Date" DATETIME COLLATE TSDATE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "RevAcknow_UserID" TEXT COLLATE NOCASE;

@@ -1,0 +1,143 @@
+#include "station/frmRevokedRequests.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <exception>
+
+namespace frmRevokedRequests_detail {
+
+constexpr int kColumns = 15;
+constexpr int ColRequestNum = 1;
+constexpr int ColMark = 13;
+const QColor kAcknowledged(128, 255, 128);
+
+} // namespace frmRevokedRequests_detail
+
+frmRevokedRequests::frmRevokedRequests(QWidget *parent)
+    : StationNoticeList(QStringLiteral("frmRevokedRequests"), QStringLiteral("Revoked Requests Monitoring"), OwnLayout{},
+                        parent)
+{
+    using namespace frmRevokedRequests_detail;
+    fraList = ui::make<QGroupBox>(this, "fraList", "List of Revoked Requests");
+    grdRevoked = grdList;
+    grdRevoked->setParent(fraList);
+    grdRevoked->setObjectName(QStringLiteral("grdRevoked"));
+    grdRevoked->setMinimumSize(ui::twipsToPixelsX(14000), ui::twipsToPixelsY(4000));
+    lblNote = ui::make<QLabel>(this, "lblNote",
+                               "Note: This is a list of revoked requests for the last few hours. Acknowledge item to "
+                               "stop notification.");
+    lblNote->setWordWrap(true);
+    Label3 = legendLabel("Label3", QStringLiteral("Acknowledged"), kAcknowledged);
+    cmdRefresh = ui::make<QPushButton>(this, "cmdRefresh", "&Refresh");
+    cmdAcknowledge = ui::make<QPushButton>(this, "cmdAcknowledge", "&Acknowledge");
+
+    using namespace ui::layout;
+    Column {
+        Group(fraList, Column { grow(grdRevoked) }),
+        Row { "Legend:", Label3, st },
+        Row { grow(lblNote), cmdAcknowledge, cmdRefresh, cmdClose },
+    }.attachTo(this);
+
+    ui::connect(this, &ui::Form::Load, this, &frmRevokedRequests::Form_Load);
+    ui::connect(cmdRefresh, &QPushButton::clicked, this, &frmRevokedRequests::cmdRefresh_Click);
+    ui::connect(cmdAcknowledge, &QPushButton::clicked, this, &frmRevokedRequests::cmdAcknowledge_Click);
+}
+
+void frmRevokedRequests::Form_Load()
+{
+    // The list itself was read when the window loaded; the note is the
+    // hospital's own, and none when the hospital sets none.
+    lblNote->setText(modStart::Parameters().NurseNotifyRevokedNote());
+}
+
+void frmRevokedRequests::FormatGrid()
+{
+    // Captions stand over the columns they name: the request number
+    // (column 1) and the acknowledgement mark (column 13) are hidden.
+    layOutGrid(2, frmRevokedRequests_detail::kColumns,
+               {QString(), QString(), QStringLiteral("Last Name"), QStringLiteral("First Name"),
+                QStringLiteral("Middle Name"), QStringLiteral("Exam Name (Code)"), QStringLiteral("Date/Time Revoked"),
+                QStringLiteral("Revoked By"), QStringLiteral("Remarks"), QStringLiteral("Adm. No."),
+                QStringLiteral("Date/Time Acknowledged"), QStringLiteral("Acknowledged By")},
+               {0, 0, 2000, 1500, 1500, 1000, 3000, 1800, 2500, 2500, 1000, 2500, 2000, 0, 2000});
+}
+
+int frmRevokedRequests::LoadList()
+{
+    FormatGrid();
+    m_rows = db::Recordset();
+    try {
+        m_rows = db::shared().callProcedure(QStringLiteral("STATION..LoadRevokedRequests"), {modStart::StationID, 0});
+        if (!m_rows.eof())
+            grdRevoked->setDataSource(m_rows);
+    } catch (const std::exception &error) {
+        m_rows = db::Recordset();
+        modStart::ShowError(error, QString(), QString());
+    }
+    ColorRows();
+    return m_rows.recordCount();
+}
+
+void frmRevokedRequests::ColorRows()
+{
+    for (int row = 1; row < grdRevoked->Rows(); ++row) {
+        const std::optional<Revoked> revoked = revokedAt(row);
+        if (revoked && revoked->Acknowledged)
+            paintRow(row, frmRevokedRequests_detail::kAcknowledged);
+    }
+}
+
+std::optional<frmRevokedRequests::Revoked> frmRevokedRequests::revokedAt(int gridRow) const
+{
+    using namespace frmRevokedRequests_detail;
+    const int row = gridRow - 1;
+    if (row < 0 || row >= m_rows.recordCount())
+        return std::nullopt;
+    return Revoked{m_rows.value(row, ColRequestNum - 1).toString().trimmed(),
+                   m_rows.value(row, ColMark - 1).toString() == QLatin1String("A")};
+}
+
+void frmRevokedRequests::cmdRefresh_Click()
+{
+    LoadList();
+}
+
+void frmRevokedRequests::cmdAcknowledge_Click()
+{
+    const std::optional<Revoked> chosen = revokedAt(grdRevoked->Row());
+    if (!chosen || chosen->RequestNum.isEmpty()) {
+        ui::tell(QStringLiteral("Please select revoked request to acknowledge."));
+        return;
+    }
+    if (chosen->Acknowledged) {
+        ui::tell(QStringLiteral("This revoked request was previously acknowledged."));
+        return;
+    }
+    if (!nurseValidated())
+        return;
+    try {
+        db::shared().execute(QStringLiteral("UPDATE Station..tbNurseCommunicationfile "
+                                            "SET RevAcknow_Date = getdate(), RevAcknow_UserID = ? "
+                                            "WHERE Requestnum = ?"),
+                             {modStart::ValidatedUserID, chosen->RequestNum});
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    ui::tell(QStringLiteral("You have successfully acknowledged the revoked request."));
+    LoadList();
+}
