@@ -87,7 +87,13 @@ int StationNoticeList::LoadList()
 
 void StationNoticeList::Form_Load()
 {
-    if (LoadList() > 0 || m_emptyMessage.isEmpty())
+    if (LoadList() == 0)
+        closeWhenEmpty();
+}
+
+void StationNoticeList::closeWhenEmpty()
+{
+    if (m_emptyMessage.isEmpty())
         return;
     ui::MsgBox(m_emptyMessage, ui::vbInformation, QStringLiteral("Notification"));
     // Closed once the showing has begun, so the caller's modal show returns.

@@ -63,6 +63,8 @@ protected:
     /// The list closes itself, after telling the nurse, when it finds
     /// nothing left to do.
     void setClosesWhenEmpty(const QString &message) { m_emptyMessage = message; }
+    /// Tells the nurse and closes, when the list closes itself once empty.
+    void closeWhenEmpty();
     /// A list whose title is longer than it is wide widens to show it whole.
     void changeEvent(QEvent *event) override;
 

@@ -68,6 +68,7 @@ int frmConfirmedRequests::LoadList()
     } catch (const std::exception &error) {
         m_rows = db::Recordset();
         modStart::ShowError(error, QString(), QString());
+        return -1;
     }
     return m_rows.recordCount();
 }

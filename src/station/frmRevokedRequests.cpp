@@ -87,6 +87,7 @@ int frmRevokedRequests::LoadList()
     } catch (const std::exception &error) {
         m_rows = db::Recordset();
         modStart::ShowError(error, QString(), QString());
+        return -1;
     }
     ColorRows();
     return m_rows.recordCount();

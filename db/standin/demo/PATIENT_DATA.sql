@@ -367,3 +367,8 @@ INSERT INTO "PATIENT_DATA.tbRoom_Transfer_Communication" ("IDNum", "HospNum", "O
     ('2610548', '00313441', '404', '312', '2026-12-12 09:10:00', NULL, 'ADM0031', '4SW', '3MW', 1200.0);
 UPDATE "PATIENT_DATA.tbRoom_Transfer_Communication" SET "StationID" = '3MW', "DestinationStationID" = '4SW', "RoomRate" = 1200.0
 WHERE "IDNum" = '2610541' AND "RecordStatus" IS NULL;
+
+-- WREN came up from the emergency room: the ward acknowledges her with the
+-- emergency-room visit's bill.
+INSERT INTO "PATIENT_DATA.tbER_Admitting_Communication" ("IDNum", "OPDIDNum", "HospNum", "TransDate", "RecordStatus", "UserID") VALUES
+    ('2610601', '2601204B', '00431207', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-3 hours'), 'S', 'ER0012');

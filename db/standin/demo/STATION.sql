@@ -428,3 +428,8 @@ INSERT INTO "STATION.tbNurseCommunicationFile" ("RequestNum", "IDNum", "RevenueI
     ('LB26120050', '2610452', 'LB', 'L008', NULL, 'N', 'S01', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-4 hours'), 0, NULL, NULL),
     ('LB26120050', '2610452', 'LB', 'L008', 'SECOND TUBE', 'N', 'S02', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-4 hours'), 0, NULL, NULL),
     ('LB26120051', '2610430', 'LB', 'L004', NULL, 'N', 'S01', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours'), 0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-1 hours'), '10231');
+
+-- GARRISON's amoxicillin began five days before the demo was made: on the
+-- ward's list of antimicrobial orders on their sixth day that day.
+INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
+    ('PH26120090', '2610462', '00405836', 'PH', 'PH-AMOX500', 'AMOXICILLIN 500 MG CAPSULE', 21, 420.0, strftime('%Y-%m-%d 09:15:00', 'now', 'localtime', '-5 days'), '3MW', '10231', 'X', 'PHA0004', strftime('%Y-%m-%d 10:00:00', 'now', 'localtime', '-5 days'));

@@ -1,0 +1,152 @@
+#include "station/frmAntibiotics.h"
+
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartUser.h"
+#include "station/StewardshipForm.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <exception>
+
+namespace frmAntibiotics_detail {
+
+const QColor kPrinted(255, 192, 128);
+
+} // namespace frmAntibiotics_detail
+
+frmAntibiotics::frmAntibiotics(QWidget *parent)
+    : StationNoticeList(QStringLiteral("frmAntibiotics"), QStringLiteral("Antimicrobial Orders on their 6th Day"),
+                        OwnLayout{}, parent)
+{
+    fraList = ui::make<QGroupBox>(this, "fraList", "List of Patients");
+    grdAntibiotics = grdList;
+    grdAntibiotics->setParent(fraList);
+    grdAntibiotics->setObjectName(QStringLiteral("grdAntibiotics"));
+    grdAntibiotics->setMinimumSize(ui::twipsToPixelsX(14500), ui::twipsToPixelsY(3500));
+    lblNote = ui::make<QLabel>(this, "lblNote",
+                               "Note: This is a list of patients with antimicrobial orders on their 6th day. List will "
+                               "be refreshed tomorrow at 12 AM.");
+    lblNote->setWordWrap(true);
+    Label3 = legendLabel("Label3", QStringLiteral("Printed"), frmAntibiotics_detail::kPrinted);
+    cmdRefresh = ui::make<QPushButton>(this, "cmdRefresh", "&Refresh");
+    cmdAcknowledge = ui::make<QPushButton>(this, "cmdAcknowledge", "&Print");
+
+    using namespace ui::layout;
+    Column {
+        Group(fraList, Column { grow(grdAntibiotics) }),
+        Row { "Legend:", Label3, st },
+        Row { grow(lblNote), cmdAcknowledge, cmdRefresh, cmdClose },
+    }.attachTo(this);
+
+    ui::connect(cmdRefresh, &QPushButton::clicked, this, &frmAntibiotics::cmdRefresh_Click);
+    ui::connect(cmdAcknowledge, &QPushButton::clicked, this, &frmAntibiotics::cmdAcknowledge_Click);
+}
+
+void frmAntibiotics::FormatGrid()
+{
+    layOutGrid(2, 9,
+               {QString(), QString(), QStringLiteral("Last Name"), QStringLiteral("First Name"),
+                QStringLiteral("Middle Name"), QStringLiteral("Exam Name (Code)"), QStringLiteral("Adm. No."),
+                QStringLiteral("Date/Time Printed"), QStringLiteral("Printed By")},
+               {0, 0, 1500, 1500, 1500, 3500, 1000, 2000, 2000});
+}
+
+int frmAntibiotics::LoadList()
+{
+    FormatGrid();
+    m_rows = db::Recordset();
+    try {
+        m_rows = db::shared().callProcedure(QStringLiteral("STATION..CheckOn6thDay"),
+                                            {QStringLiteral("1"), QString(), QString(), QString(), modStart::StationID});
+        if (!m_rows.eof())
+            grdAntibiotics->setDataSource(m_rows);
+    } catch (const std::exception &error) {
+        m_rows = db::Recordset();
+        modStart::ShowError(error, QString(), QString());
+        return -1;
+    }
+    ColorRows();
+    return m_rows.recordCount();
+}
+
+void frmAntibiotics::ColorRows()
+{
+    for (int row = 1; row < grdAntibiotics->Rows(); ++row) {
+        const std::optional<Order> order = orderAt(row);
+        if (order && !order->OrderKey.isEmpty() && !order->PrintedOn.isEmpty())
+            paintRow(row, frmAntibiotics_detail::kPrinted);
+    }
+}
+
+std::optional<frmAntibiotics::Order> frmAntibiotics::orderAt(int gridRow) const
+{
+    const int row = gridRow - 1;
+    if (row < 0 || row >= m_rows.recordCount())
+        return std::nullopt;
+    const auto text = [&](int column) { return m_rows.value(row, column - 1).toString(); };
+    return Order{text(1).trimmed(), text(2).trimmed(), text(3).trimmed(), text(5),
+                 text(6).trimmed(), text(7).trimmed(), m_rows.value(row, 8)};
+}
+
+void frmAntibiotics::cmdRefresh_Click()
+{
+    LoadList();
+}
+
+void frmAntibiotics::cmdAcknowledge_Click()
+{
+    const std::optional<Order> chosen = orderAt(grdAntibiotics->Row());
+    if (!chosen || chosen->LastName.isEmpty()) {
+        ui::tell(QStringLiteral("Please select item to print."));
+        return;
+    }
+    if (!nurseValidated())
+        return;
+    PrintStewardshipForm(*chosen);
+    LoadList();
+}
+
+void frmAntibiotics::PrintStewardshipForm(const Order &order)
+{
+    QDateTime firstDay;
+    try {
+        // The first day as the list gave it: a date, or the text of one
+        // (its first 19 characters).
+        const QVariant &day = order.FirstDay;
+        firstDay = day.metaType().id() == QMetaType::QDateTime
+                       ? day.toDateTime()
+                       : lookups::dateValue(QVariant(day.toString().left(19)));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    const std::optional<QDateTime> expiry =
+        stewardship::Print(order.LastName + QStringLiteral(", ") + order.FirstName, order.Antimicrobial, firstDay,
+                           order.OrderKey, modStart::ValidatedUserID);
+    // The log says the form was put before the nurse, printed or not.
+    if (expiry)
+        WriteSixthDayPrintLog(order.IDNum, *expiry, order.OrderKey, modStart::ValidatedUserID);
+}
+
+void frmAntibiotics::WriteSixthDayPrintLog(const QString &IDNum, const QDateTime &ExpirationDate,
+                                           const QString &GenericID, const QString &PrintedBy)
+{
+    try {
+        db::shared().execute(
+            QStringLiteral("INSERT INTO STATION..tb6thDayABPrintLog (IDNum, ExpirationDate, GenericID, DateTimePrinted, "
+                           "PrintedBy, HostName) VALUES (?, ?, ?, getdate(), ?, host_name())"),
+            {IDNum, ExpirationDate, GenericID, PrintedBy});
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}

@@ -1,0 +1,141 @@
+#include "station/frmNewPatients.h"
+
+#include "lookups/LookupValues.h"
+#include "lookups/modStartPatientLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <exception>
+
+frmNewPatients::frmNewPatients(QWidget *parent)
+    : StationNoticeList(QStringLiteral("frmNewPatients"), QStringLiteral("Acknowledge New Patients"), OwnLayout{}, parent)
+{
+    setClosesWhenEmpty(QStringLiteral("There are no new patients as of this moment. ") + ui::kCrLf + ui::kCrLf +
+                       QStringLiteral("This window will be closed."));
+    fraList = ui::make<QGroupBox>(this, "fraList", "List of New Patients");
+    grdNewPx = grdList;
+    grdNewPx->setParent(fraList);
+    grdNewPx->setObjectName(QStringLiteral("grdNewPx"));
+    grdNewPx->setMinimumSize(ui::twipsToPixelsX(9500), ui::twipsToPixelsY(3500));
+    lblNote = ui::make<QLabel>(this, "lblNote", "Note: Acknowledged patients will appear on the patient list.");
+    cmdRefresh = ui::make<QPushButton>(this, "cmdRefresh", "&Refresh");
+    cmdAcknowledge = ui::make<QPushButton>(this, "cmdAcknowledge", "&Acknowledge");
+
+    using namespace ui::layout;
+    Column {
+        Group(fraList, Column { grow(grdNewPx) }),
+        Row { grow(lblNote), cmdAcknowledge, cmdRefresh, cmdClose },
+    }.attachTo(this);
+
+    ui::connect(cmdRefresh, &QPushButton::clicked, this, &frmNewPatients::cmdRefresh_Click);
+    ui::connect(cmdAcknowledge, &QPushButton::clicked, this, &frmNewPatients::cmdAcknowledge_Click);
+}
+
+void frmNewPatients::FormatGrid()
+{
+    layOutGrid(2, 6,
+               {QString(), QStringLiteral("Hosp. No."), QStringLiteral("Adm. No."), QStringLiteral("Patient Name"),
+                QStringLiteral("Date/Time Admitted"), QStringLiteral("Room No.")},
+               {0, 1500, 1500, 3000, 2000, 1300});
+}
+
+int frmNewPatients::LoadList()
+{
+    FormatGrid();
+    m_rows = db::Recordset();
+    try {
+        m_rows = db::shared().callProcedure(QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID});
+        if (!m_rows.eof())
+            grdNewPx->setDataSource(m_rows);
+    } catch (const std::exception &error) {
+        m_rows = db::Recordset();
+        modStart::ShowError(error, QString(), QString());
+        return -1;
+    }
+    return m_rows.recordCount();
+}
+
+std::optional<frmNewPatients::NewPatient> frmNewPatients::patientAt(int gridRow) const
+{
+    const int row = gridRow - 1;
+    if (row < 0 || row >= m_rows.recordCount())
+        return std::nullopt;
+    return NewPatient{m_rows.value(row, 0).toString().trimmed(), m_rows.value(row, 1).toString().trimmed(),
+                      m_rows.value(row, 2).toString()};
+}
+
+void frmNewPatients::cmdRefresh_Click()
+{
+    // Refresh is also how the list ends: with none left it tells the nurse
+    // and closes.
+    if (LoadList() == 0)
+        closeWhenEmpty();
+}
+
+void frmNewPatients::cmdAcknowledge_Click()
+{
+    const std::optional<NewPatient> chosen = patientAt(grdNewPx->Row());
+    if (!chosen || chosen->IDNum.isEmpty()) {
+        ui::tell(QStringLiteral("Please select patient to acknowledge."));
+        return;
+    }
+    if (!nurseValidated())
+        return;
+    const QString opdNo = modStart::GetERAdmittingOPDNo(chosen->IDNum).trimmed();
+    try {
+        Acknowledge(*chosen, opdNo, modStart::ValidatedUserID, modStart::Parameters().ERFeeOnDischarge());
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    ui::tell(QStringLiteral("You have successfully acknowledged patient ") + chosen->Patient +
+             QStringLiteral(" to the station."));
+    cmdRefresh_Click();
+}
+
+void frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee)
+{
+    // One transaction: a failing step leaves the patient listed with
+    // nothing charged, so acknowledging again never charges the fee twice.
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    if (erFee && !opdNo.isEmpty())
+        connection.callProcedure(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
+    connection.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
+    if (!opdNo.isEmpty())
+        ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum);
+    modStart::WriteStationLog(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
+    transaction.commit();
+}
+
+void frmNewPatients::ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,
+                                       const QString &UserID, const QString &HospNum)
+{
+    ui::Hourglass hourglass;
+    const db::Recordset bill =
+        connection.callProcedure(QStringLiteral("Billing..sp_PARS_LoadConfinementBill_OutPatient"), {OPDNo});
+    // A total with nothing behind it is nothing owed or paid: the bill is
+    // consolidated all the same.
+    const double hospitalBill = bill.eof() ? 0.0 : bill.field(QStringLiteral("HospitalBill")).toDouble();
+    const double totalPayment = bill.eof() ? 0.0 : bill.field(QStringLiteral("TotalPayment")).toDouble();
+    // The balance travels as the plain text of the number: no grouping,
+    // decimals only where there is a fraction, "0" when nothing is owed.
+    const double balance = hospitalBill - totalPayment;
+    const QString balanceText = lookups::numberText(balance);
+    connection.callProcedure(QStringLiteral("Billing..sp_BILLING_Consolidate"),
+                             {IDNum, OPDNo, HospNum, balanceText, UserID});
+}
