@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 StationNoticeList::StationNoticeList(const QString &formName, const QString &caption, const QString &procedure,
@@ -72,17 +73,30 @@ int StationNoticeList::LoadList()
 {
     grdList->Clear();
     grdList->setRows(2);
-    int rows = 0;
-    try {
-        const db::Recordset records = db::shared().callProcedure(m_procedure, m_arguments ? m_arguments() : QVariantList{});
-        rows = records.recordCount();
-        grdList->setDataSource(records);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, objectName(), QString());
-    }
+    const int rows = std::max(0, readRows(m_procedure, m_arguments ? m_arguments() : QVariantList{}));
     if (lblCount)
         lblCount->setText(QStringLiteral("Records: %1").arg(rows));
     return rows;
+}
+
+int StationNoticeList::readRows(const QString &procedure, const QVariantList &arguments)
+{
+    m_rows = db::Recordset();
+    try {
+        m_rows = db::shared().callProcedure(procedure, arguments);
+    } catch (const std::exception &error) {
+        m_rows = db::Recordset();
+        modStart::ShowError(error, objectName(), QString());
+        return -1;
+    }
+    grdList->setDataSource(m_rows);
+    return m_rows.recordCount();
+}
+
+int StationNoticeList::loadedRow(int gridRow) const
+{
+    const int row = gridRow - 1;
+    return row >= 0 && row < m_rows.recordCount() ? row : -1;
 }
 
 void StationNoticeList::Form_Load()

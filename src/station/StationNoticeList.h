@@ -6,6 +6,7 @@
 // procedure and caption; the work done from a list (acknowledging,
 // printing, discharging) belongs to that list.
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 
 #include <QColor>
@@ -51,6 +52,15 @@ protected:
     /// ones), `cols` columns (0 keeps the count), the captions given from
     /// column 0, all left-aligned, and the widths given (twips) from column 0.
     void layOutGrid(int rows, int cols, const QStringList &captions, const QList<int> &widths);
+    /// Reads the rows `procedure` answers and shows them in the grid as laid
+    /// out, keeping them as loaded. Answers how many there are, or -1 (after
+    /// telling the nurse) when they could not be read.
+    int readRows(const QString &procedure, const QVariantList &arguments);
+    /// The loaded row shown on grid row `gridRow`; -1 for the header or a
+    /// row beyond those loaded.
+    int loadedRow(int gridRow) const;
+    /// Grid column `column` of loaded row `row`, as the database gave it.
+    QVariant loadedValue(int row, int column) const { return m_rows.value(row, column - 1); }
     /// Paints every cell of grid row `row` with `colour`.
     void paintRow(int row, const QColor &colour);
     /// A label that shows a row colour of the list beside the grid.
@@ -74,4 +84,6 @@ private:
     QString m_procedure;
     std::function<QVariantList()> m_arguments;
     QString m_emptyMessage;
+    /// The rows the grid shows, as loaded (grid row r is row r - 1).
+    db::Recordset m_rows;
 };

@@ -64,19 +64,10 @@ void frmAntibiotics::FormatGrid()
 int frmAntibiotics::LoadList()
 {
     FormatGrid();
-    m_rows = db::Recordset();
-    try {
-        m_rows = db::shared().callProcedure(QStringLiteral("STATION..CheckOn6thDay"),
-                                            {QStringLiteral("1"), QString(), QString(), QString(), modStart::StationID});
-        if (!m_rows.eof())
-            grdAntibiotics->setDataSource(m_rows);
-    } catch (const std::exception &error) {
-        m_rows = db::Recordset();
-        modStart::ShowError(error, QString(), QString());
-        return -1;
-    }
+    const int rows = readRows(QStringLiteral("STATION..CheckOn6thDay"),
+                              {QStringLiteral("1"), QString(), QString(), QString(), modStart::StationID});
     ColorRows();
-    return m_rows.recordCount();
+    return rows;
 }
 
 void frmAntibiotics::ColorRows()
@@ -90,12 +81,12 @@ void frmAntibiotics::ColorRows()
 
 std::optional<frmAntibiotics::Order> frmAntibiotics::orderAt(int gridRow) const
 {
-    const int row = gridRow - 1;
-    if (row < 0 || row >= m_rows.recordCount())
+    const int row = loadedRow(gridRow);
+    if (row < 0)
         return std::nullopt;
-    const auto text = [&](int column) { return m_rows.value(row, column - 1).toString(); };
+    const auto text = [&](int column) { return loadedValue(row, column).toString(); };
     return Order{text(1).trimmed(), text(2).trimmed(), text(3).trimmed(), text(5),
-                 text(6).trimmed(), text(7).trimmed(), m_rows.value(row, 8)};
+                 text(6).trimmed(), text(7).trimmed(), loadedValue(row, 9)};
 }
 
 void frmAntibiotics::cmdRefresh_Click()

@@ -4,7 +4,6 @@
 // order's stewardship form; every form put before the nurse is logged, and
 // printed orders are painted.
 
-#include "platform/db/Recordset.h"
 #include "station/StationNoticeList.h"
 
 #include <QDateTime>
@@ -54,6 +53,4 @@ private:
     static void WriteSixthDayPrintLog(const QString &IDNum, const QDateTime &ExpirationDate, const QString &GenericID,
                                       const QString &PrintedBy);
 
-    /// The rows the grid shows, as loaded (grid row r is row r - 1).
-    db::Recordset m_rows;
 };

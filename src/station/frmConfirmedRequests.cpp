@@ -58,19 +58,9 @@ int frmConfirmedRequests::LoadList()
 {
     SetModeCaption();
     FormatGrid();
-    m_rows = db::Recordset();
-    try {
-        m_rows = db::shared().callProcedure(cathLab() ? QStringLiteral("STATION..Nurse_CheckConfirmedCLRequests")
-                                                      : QStringLiteral("STATION..Nurse_CheckConfirmedORRequests"),
-                                            {modStart::StationID});
-        if (!m_rows.eof())
-            mshConfirmedList->setDataSource(m_rows);
-    } catch (const std::exception &error) {
-        m_rows = db::Recordset();
-        modStart::ShowError(error, QString(), QString());
-        return -1;
-    }
-    return m_rows.recordCount();
+    return readRows(cathLab() ? QStringLiteral("STATION..Nurse_CheckConfirmedCLRequests")
+                              : QStringLiteral("STATION..Nurse_CheckConfirmedORRequests"),
+                    {modStart::StationID});
 }
 
 void frmConfirmedRequests::cmdAcknowledge_Click(int index)
@@ -85,9 +75,8 @@ void frmConfirmedRequests::acknowledge()
 {
     // Only a listed schedule is acknowledged: an empty list has nothing to
     // mark, and saying otherwise would mislead the nurse.
-    const int row = mshConfirmedList->Row() - 1;
-    const QString idNum =
-        row >= 0 && row < m_rows.recordCount() ? m_rows.value(row, 0).toString().trimmed() : QString();
+    const int row = loadedRow(mshConfirmedList->Row());
+    const QString idNum = row >= 0 ? loadedValue(row, 1).toString().trimmed() : QString();
     if (idNum.isEmpty()) {
         ui::tell(QStringLiteral("Please select confirmed request to acknowledge."));
         return;

@@ -5,7 +5,6 @@
 // modal show; acknowledging one marks the admission's confirmed schedules
 // acknowledged in the name of the validated nurse.
 
-#include "platform/db/Recordset.h"
 #include "station/StationNoticeList.h"
 
 #include <array>
@@ -40,6 +39,4 @@ private:
     void acknowledge();
 
     QString m_mode = QStringLiteral("OR");
-    /// The rows the grid shows, as loaded (grid row r is row r - 1).
-    db::Recordset m_rows;
 };

@@ -56,26 +56,16 @@ void frmNewPatients::FormatGrid()
 int frmNewPatients::LoadList()
 {
     FormatGrid();
-    m_rows = db::Recordset();
-    try {
-        m_rows = db::shared().callProcedure(QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID});
-        if (!m_rows.eof())
-            grdNewPx->setDataSource(m_rows);
-    } catch (const std::exception &error) {
-        m_rows = db::Recordset();
-        modStart::ShowError(error, QString(), QString());
-        return -1;
-    }
-    return m_rows.recordCount();
+    return readRows(QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID});
 }
 
 std::optional<frmNewPatients::NewPatient> frmNewPatients::patientAt(int gridRow) const
 {
-    const int row = gridRow - 1;
-    if (row < 0 || row >= m_rows.recordCount())
+    const int row = loadedRow(gridRow);
+    if (row < 0)
         return std::nullopt;
-    return NewPatient{m_rows.value(row, 0).toString().trimmed(), m_rows.value(row, 1).toString().trimmed(),
-                      m_rows.value(row, 2).toString()};
+    return NewPatient{loadedValue(row, 1).toString().trimmed(), loadedValue(row, 2).toString().trimmed(),
+                      loadedValue(row, 3).toString()};
 }
 
 void frmNewPatients::cmdRefresh_Click()

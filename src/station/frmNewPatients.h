@@ -7,7 +7,6 @@
 // emergency-room bill into the admission. The list closes itself, after
 // telling the nurse, when none is left.
 
-#include "platform/db/Recordset.h"
 #include "station/StationNoticeList.h"
 
 #include <optional>
@@ -58,6 +57,4 @@ private:
     void FormatGrid();
     std::optional<NewPatient> patientAt(int gridRow) const;
 
-    /// The rows the grid shows, as loaded (grid row r is row r - 1).
-    db::Recordset m_rows;
 };

@@ -79,18 +79,9 @@ void frmRevokedRequests::FormatGrid()
 int frmRevokedRequests::LoadList()
 {
     FormatGrid();
-    m_rows = db::Recordset();
-    try {
-        m_rows = db::shared().callProcedure(QStringLiteral("STATION..LoadRevokedRequests"), {modStart::StationID, 0});
-        if (!m_rows.eof())
-            grdRevoked->setDataSource(m_rows);
-    } catch (const std::exception &error) {
-        m_rows = db::Recordset();
-        modStart::ShowError(error, QString(), QString());
-        return -1;
-    }
+    const int rows = readRows(QStringLiteral("STATION..LoadRevokedRequests"), {modStart::StationID, 0});
     ColorRows();
-    return m_rows.recordCount();
+    return rows;
 }
 
 void frmRevokedRequests::ColorRows()
@@ -105,11 +96,10 @@ void frmRevokedRequests::ColorRows()
 std::optional<frmRevokedRequests::Revoked> frmRevokedRequests::revokedAt(int gridRow) const
 {
     using namespace frmRevokedRequests_detail;
-    const int row = gridRow - 1;
-    if (row < 0 || row >= m_rows.recordCount())
+    const int row = loadedRow(gridRow);
+    if (row < 0)
         return std::nullopt;
-    return Revoked{m_rows.value(row, ColRequestNum - 1).toString().trimmed(),
-                   m_rows.value(row, ColMark - 1).toString() == QLatin1String("A")};
+    return Revoked{loadedValue(row, ColRequestNum).toString().trimmed(), loadedValue(row, ColMark).toString() == QLatin1String("A")};
 }
 
 void frmRevokedRequests::cmdRefresh_Click()

@@ -4,7 +4,6 @@
 // the last hours, acknowledged ones painted. Acknowledging one, in the name
 // of the validated nurse, stops its notification on the patient list.
 
-#include "platform/db/Recordset.h"
 #include "station/StationNoticeList.h"
 
 #include <optional>
@@ -46,6 +45,4 @@ private:
     /// beyond those loaded.
     std::optional<Revoked> revokedAt(int gridRow) const;
 
-    /// The rows the grid shows, as loaded (grid row r is row r - 1).
-    db::Recordset m_rows;
 };
