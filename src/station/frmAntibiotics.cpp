@@ -3,53 +3,28 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Convert.h"
-#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
 #include "station/StewardshipForm.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include <exception>
 
-namespace frmAntibiotics_detail {
-
-const QColor kPrinted(255, 192, 128);
-
-} // namespace frmAntibiotics_detail
-
 frmAntibiotics::frmAntibiotics(QWidget *parent)
-    : StationNoticeList(QStringLiteral("frmAntibiotics"), QStringLiteral("Antimicrobial Orders on their 6th Day"),
-                        OwnLayout{}, parent)
+    : AcknowledgementList(QStringLiteral("frmAntibiotics"), QStringLiteral("Antimicrobial Orders on their 6th Day"),
+                          QStringLiteral("grdAntibiotics"),
+                          {QStringLiteral("List of Patients"),
+                           QStringLiteral("Note: This is a list of patients with antimicrobial orders on their 6th day. "
+                                          "List will be refreshed tomorrow at 12 AM."),
+                           QStringLiteral("&Print"), QStringLiteral("Printed"), QColor(255, 192, 128), 14500},
+                          parent)
 {
-    fraList = ui::make<QGroupBox>(this, "fraList", "List of Patients");
     grdAntibiotics = grdList;
-    grdAntibiotics->setParent(fraList);
-    grdAntibiotics->setObjectName(QStringLiteral("grdAntibiotics"));
-    grdAntibiotics->setMinimumSize(ui::twipsToPixelsX(14500), ui::twipsToPixelsY(3500));
-    lblNote = ui::make<QLabel>(this, "lblNote",
-                               "Note: This is a list of patients with antimicrobial orders on their 6th day. List will "
-                               "be refreshed tomorrow at 12 AM.");
-    lblNote->setWordWrap(true);
-    Label3 = legendLabel("Label3", QStringLiteral("Printed"), frmAntibiotics_detail::kPrinted);
-    cmdRefresh = ui::make<QPushButton>(this, "cmdRefresh", "&Refresh");
-    cmdAcknowledge = ui::make<QPushButton>(this, "cmdAcknowledge", "&Print");
-
-    using namespace ui::layout;
-    Column {
-        Group(fraList, Column { grow(grdAntibiotics) }),
-        Row { "Legend:", Label3, st },
-        Row { grow(lblNote), cmdAcknowledge, cmdRefresh, cmdClose },
-    }.attachTo(this);
-
-    ui::connect(cmdRefresh, &QPushButton::clicked, this, &frmAntibiotics::cmdRefresh_Click);
-    ui::connect(cmdAcknowledge, &QPushButton::clicked, this, &frmAntibiotics::cmdAcknowledge_Click);
 }
 
 void frmAntibiotics::FormatGrid()
@@ -75,7 +50,7 @@ void frmAntibiotics::ColorRows()
     for (int row = 1; row < grdAntibiotics->Rows(); ++row) {
         const std::optional<Order> order = orderAt(row);
         if (order && !order->OrderKey.isEmpty() && !order->PrintedOn.isEmpty())
-            paintRow(row, frmAntibiotics_detail::kPrinted);
+            paintRow(row, legendColour());
     }
 }
 
@@ -87,11 +62,6 @@ std::optional<frmAntibiotics::Order> frmAntibiotics::orderAt(int gridRow) const
     const auto text = [&](int column) { return loadedValue(row, column).toString(); };
     return Order{text(1).trimmed(), text(2).trimmed(), text(3).trimmed(), text(5),
                  text(6).trimmed(), text(7).trimmed(), loadedValue(row, 9)};
-}
-
-void frmAntibiotics::cmdRefresh_Click()
-{
-    LoadList();
 }
 
 void frmAntibiotics::cmdAcknowledge_Click()

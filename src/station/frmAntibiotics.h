@@ -4,15 +4,13 @@
 // order's stewardship form; every form put before the nurse is logged, and
 // printed orders are painted.
 
-#include "station/StationNoticeList.h"
+#include "station/AcknowledgementList.h"
 
 #include <QDateTime>
 
 #include <optional>
 
-class QGroupBox;
-
-class frmAntibiotics : public StationNoticeList
+class frmAntibiotics : public AcknowledgementList
 {
     Q_OBJECT
 
@@ -31,19 +29,13 @@ public:
         QVariant FirstDay;
     };
 
-    QGroupBox *fraList = nullptr;
     /// Columns: order key (hidden), names, antimicrobial, admission, last
     /// print and by whom, first day.
     ui::FlexGrid *grdAntibiotics = nullptr;
-    QLabel *lblNote = nullptr;
-    QLabel *Label3 = nullptr;
-    QPushButton *cmdRefresh = nullptr;
-    /// "&Print".
-    QPushButton *cmdAcknowledge = nullptr;
 
     int LoadList() override;
-    void cmdRefresh_Click();
-    void cmdAcknowledge_Click();
+    /// "&Print".
+    void cmdAcknowledge_Click() override;
 
 private:
     void FormatGrid();

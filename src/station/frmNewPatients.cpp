@@ -4,10 +4,8 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Convert.h"
-#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartDialogs.h"
@@ -15,34 +13,22 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include <exception>
 
 frmNewPatients::frmNewPatients(QWidget *parent)
-    : StationNoticeList(QStringLiteral("frmNewPatients"), QStringLiteral("Acknowledge New Patients"), OwnLayout{}, parent)
+    : AcknowledgementList(QStringLiteral("frmNewPatients"), QStringLiteral("Acknowledge New Patients"),
+                          QStringLiteral("grdNewPx"),
+                          {QStringLiteral("List of New Patients"),
+                           QStringLiteral("Note: Acknowledged patients will appear on the patient list."),
+                           QStringLiteral("&Acknowledge"), QString(), QColor(), 9500},
+                          parent)
 {
+    grdNewPx = grdList;
     setClosesWhenEmpty(QStringLiteral("There are no new patients as of this moment. ") + ui::kCrLf + ui::kCrLf +
                        QStringLiteral("This window will be closed."));
-    fraList = ui::make<QGroupBox>(this, "fraList", "List of New Patients");
-    grdNewPx = grdList;
-    grdNewPx->setParent(fraList);
-    grdNewPx->setObjectName(QStringLiteral("grdNewPx"));
-    grdNewPx->setMinimumSize(ui::twipsToPixelsX(9500), ui::twipsToPixelsY(3500));
-    lblNote = ui::make<QLabel>(this, "lblNote", "Note: Acknowledged patients will appear on the patient list.");
-    cmdRefresh = ui::make<QPushButton>(this, "cmdRefresh", "&Refresh");
-    cmdAcknowledge = ui::make<QPushButton>(this, "cmdAcknowledge", "&Acknowledge");
-
-    using namespace ui::layout;
-    Column {
-        Group(fraList, Column { grow(grdNewPx) }),
-        Row { grow(lblNote), cmdAcknowledge, cmdRefresh, cmdClose },
-    }.attachTo(this);
-
-    ui::connect(cmdRefresh, &QPushButton::clicked, this, &frmNewPatients::cmdRefresh_Click);
-    ui::connect(cmdAcknowledge, &QPushButton::clicked, this, &frmNewPatients::cmdAcknowledge_Click);
 }
 
 void frmNewPatients::FormatGrid()

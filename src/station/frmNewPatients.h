@@ -7,17 +7,15 @@
 // emergency-room bill into the admission. The list closes itself, after
 // telling the nurse, when none is left.
 
-#include "station/StationNoticeList.h"
+#include "station/AcknowledgementList.h"
 
 #include <optional>
-
-class QGroupBox;
 
 namespace db {
 class Connection;
 }
 
-class frmNewPatients : public StationNoticeList
+class frmNewPatients : public AcknowledgementList
 {
     Q_OBJECT
 
@@ -32,16 +30,12 @@ public:
         QString Patient;
     };
 
-    QGroupBox *fraList = nullptr;
     /// Columns: hospital number, admission number, patient, admitted, room.
     ui::FlexGrid *grdNewPx = nullptr;
-    QLabel *lblNote = nullptr;
-    QPushButton *cmdRefresh = nullptr;
-    QPushButton *cmdAcknowledge = nullptr;
 
     int LoadList() override;
-    void cmdRefresh_Click();
-    void cmdAcknowledge_Click();
+    void cmdRefresh_Click() override;
+    void cmdAcknowledge_Click() override;
 
     /// The acknowledgement's writes, in one transaction on the shared
     /// connection: the fee (when `erFee` and there is an emergency-room

@@ -4,7 +4,6 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartDialogs.h"
@@ -12,7 +11,6 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,38 +21,20 @@ namespace frmRevokedRequests_detail {
 constexpr int kColumns = 15;
 constexpr int ColRequestNum = 1;
 constexpr int ColMark = 13;
-const QColor kAcknowledged(128, 255, 128);
 
 } // namespace frmRevokedRequests_detail
 
 frmRevokedRequests::frmRevokedRequests(QWidget *parent)
-    : StationNoticeList(QStringLiteral("frmRevokedRequests"), QStringLiteral("Revoked Requests Monitoring"), OwnLayout{},
-                        parent)
+    : AcknowledgementList(QStringLiteral("frmRevokedRequests"), QStringLiteral("Revoked Requests Monitoring"),
+                          QStringLiteral("grdRevoked"),
+                          {QStringLiteral("List of Revoked Requests"),
+                           QStringLiteral("Note: This is a list of revoked requests for the last few hours. Acknowledge "
+                                          "item to stop notification."),
+                           QStringLiteral("&Acknowledge"), QStringLiteral("Acknowledged"), QColor(128, 255, 128), 14000},
+                          parent)
 {
-    using namespace frmRevokedRequests_detail;
-    fraList = ui::make<QGroupBox>(this, "fraList", "List of Revoked Requests");
     grdRevoked = grdList;
-    grdRevoked->setParent(fraList);
-    grdRevoked->setObjectName(QStringLiteral("grdRevoked"));
-    grdRevoked->setMinimumSize(ui::twipsToPixelsX(14000), ui::twipsToPixelsY(4000));
-    lblNote = ui::make<QLabel>(this, "lblNote",
-                               "Note: This is a list of revoked requests for the last few hours. Acknowledge item to "
-                               "stop notification.");
-    lblNote->setWordWrap(true);
-    Label3 = legendLabel("Label3", QStringLiteral("Acknowledged"), kAcknowledged);
-    cmdRefresh = ui::make<QPushButton>(this, "cmdRefresh", "&Refresh");
-    cmdAcknowledge = ui::make<QPushButton>(this, "cmdAcknowledge", "&Acknowledge");
-
-    using namespace ui::layout;
-    Column {
-        Group(fraList, Column { grow(grdRevoked) }),
-        Row { "Legend:", Label3, st },
-        Row { grow(lblNote), cmdAcknowledge, cmdRefresh, cmdClose },
-    }.attachTo(this);
-
     ui::connect(this, &ui::Form::Load, this, &frmRevokedRequests::Form_Load);
-    ui::connect(cmdRefresh, &QPushButton::clicked, this, &frmRevokedRequests::cmdRefresh_Click);
-    ui::connect(cmdAcknowledge, &QPushButton::clicked, this, &frmRevokedRequests::cmdAcknowledge_Click);
 }
 
 void frmRevokedRequests::Form_Load()
@@ -89,7 +69,7 @@ void frmRevokedRequests::ColorRows()
     for (int row = 1; row < grdRevoked->Rows(); ++row) {
         const std::optional<Revoked> revoked = revokedAt(row);
         if (revoked && revoked->Acknowledged)
-            paintRow(row, frmRevokedRequests_detail::kAcknowledged);
+            paintRow(row, legendColour());
     }
 }
 
@@ -100,11 +80,6 @@ std::optional<frmRevokedRequests::Revoked> frmRevokedRequests::revokedAt(int gri
     if (row < 0)
         return std::nullopt;
     return Revoked{loadedValue(row, ColRequestNum).toString().trimmed(), loadedValue(row, ColMark).toString() == QLatin1String("A")};
-}
-
-void frmRevokedRequests::cmdRefresh_Click()
-{
-    LoadList();
 }
 
 void frmRevokedRequests::cmdAcknowledge_Click()

@@ -4,13 +4,11 @@
 // the last hours, acknowledged ones painted. Acknowledging one, in the name
 // of the validated nurse, stops its notification on the patient list.
 
-#include "station/StationNoticeList.h"
+#include "station/AcknowledgementList.h"
 
 #include <optional>
 
-class QGroupBox;
-
-class frmRevokedRequests : public StationNoticeList
+class frmRevokedRequests : public AcknowledgementList
 {
     Q_OBJECT
 
@@ -24,18 +22,12 @@ public:
         bool Acknowledged = false;
     };
 
-    QGroupBox *fraList = nullptr;
     /// Columns: request number (hidden), names, exam, revocation, remarks,
     /// admission, acknowledgement, department, mark "A" (hidden), room.
     ui::FlexGrid *grdRevoked = nullptr;
-    QLabel *lblNote = nullptr;
-    QLabel *Label3 = nullptr;
-    QPushButton *cmdRefresh = nullptr;
-    QPushButton *cmdAcknowledge = nullptr;
 
     int LoadList() override;
-    void cmdRefresh_Click();
-    void cmdAcknowledge_Click();
+    void cmdAcknowledge_Click() override;
 
 private:
     void Form_Load();

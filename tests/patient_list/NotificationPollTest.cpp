@@ -263,6 +263,7 @@ TEST_F(NotificationPollTest, APanicValueShowsPulsesAndSoundsUntilItIsSeenThenThe
     setNamedSetting(QStringLiteral("NurseNotifyRevokedRequests"), QStringLiteral("0"));
     setNamedSetting(QStringLiteral("NurseAntimicrobialNotice"), QStringLiteral("0"));
     setNamedSetting(QStringLiteral("NurseAcknowledgeNewPx"), QStringLiteral("0"));
+    setNamedSetting(QStringLiteral("NurseShowConfirmedRequestORCL"), QStringLiteral("0"));
     setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("0"));
     setHospitalInfo(QStringLiteral("AllowViewLabVerifiedResult"), 0);
     modStart::LoadHospitalSettings();
