@@ -6,7 +6,6 @@
 #include "components/clsDrug.h"
 #include "lookups/modStartPriceLookups.h"
 #include "platform/db/DbError.h"
-#include "platform/report/ReportOutput.h"
 #include "startup/frmMessage.h"
 #include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
@@ -26,13 +25,13 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
-#include "startup/StationWindows.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartReports.h"
 #include "startup/modUserChecks.h"
+#include "station/StewardshipForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -677,45 +676,21 @@ void PharmacyEntryForm::PrintRequestForm()
 
 void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum)
 {
+    QString antimicrobial;
     try {
-        modStart::GetServerDate();
-        const QString generic = modStart::GetGenericName(modStart::GetItemGenericID(itemID));
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\AntimicrobialStewardship.RPT"),
-                             {modStart::ServerDate, Patient.DisplayName(), modStart::ServerDate.addDays(1),
-                              generic + QStringLiteral(" (") + modStart::AntibioticGenericName + QLatin1Char(')'),
-                              modStart::AntibioticDay1});
+        antimicrobial = modStart::GetGenericName(modStart::GetItemGenericID(itemID)) + QStringLiteral(" (") +
+                        modStart::AntibioticGenericName + QLatin1Char(')');
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
         return;
     }
-    ShowAntimicrobialReport(false, QStringLiteral("Antimicrobial Stewardship"), false, false, requestNum);
+    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, modStart::AntibioticDay1, requestNum,
+                            modStart::ValidatedUserID))
+        return;
     // The log says the form was put before the nurse, printed or not; the
     // logbook's print stamp is the viewer's, on print only.
     modStart::WriteStationLog(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, modStart::ValidatedUserID,
                               modStart::StationID);
-}
-
-void PharmacyEntryForm::ShowAntimicrobialReport(bool showGroupTree, const QString &caption, bool directPrint,
-                                                bool disablePrintExport, const QString &requestNum)
-{
-    try {
-        if (!modStart::Report)
-            throw db::DbError(QStringLiteral("There is no report to show."));
-        if (directPrint) {
-            auto printing = std::move(modStart::Report);
-            modStart::Report.reset();
-            report::printOnDefaultPrinter(*printing);
-            return;
-        }
-        // The rows are read before the viewer opens, so that a failing query
-        // is told here and not as an empty viewer.
-        modStart::Report->content();
-        if (stationWindows().ShowStampedReportViewer)
-            stationWindows().ShowStampedReportViewer(caption, showGroupTree, disablePrintExport, requestNum,
-                                                     modStart::ValidatedUserID);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
 }
 
 namespace pharmacyEntry {

@@ -156,11 +156,8 @@ protected:
                       QWidget *parent);
 
     void PrintRequestForm();
+    /// The request's stewardship form, logged as put before the nurse.
     void PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum);
-    /// Shows the open report as the request's stewardship form: the viewer
-    /// stamps the request's logbook rows when the nurse prints it.
-    void ShowAntimicrobialReport(bool showGroupTree, const QString &caption, bool directPrint, bool disablePrintExport,
-                                 const QString &requestNum);
 
 private:
     /// Enter in the Code column: the look-up, the checks and the row's fill;

@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "results/modImagingPrint.h"
@@ -26,17 +27,6 @@
 namespace {
 
 using ui::kNotification;
-
-/// The hourglass while a print runs; the normal pointer again however it
-/// ends.
-class Hourglass
-{
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
 
 /// The list's date as the nurses read it: "mm/dd/yyyy hh:mm:ss AM/PM",
 /// from the first 19 characters the database gave, or from the grid's own
@@ -376,7 +366,7 @@ void frmAutoPrint::printSelection(int tab)
 {
     m_noDetails.clear();
     {
-        Hourglass hourglass;
+        ui::Hourglass hourglass;
         switch (tab) {
         case TabLab:
             m_printAll = false;
@@ -424,7 +414,7 @@ void frmAutoPrint::printAll(int tab)
     const QString status = tab == TabLab ? QStringLiteral("  Printing : ") : QStringLiteral("Printing : ");
     m_noDetails.clear();
     {
-        Hourglass hourglass;
+        ui::Hourglass hourglass;
         label->show();
         bar->show();
         const int rows = grid->Rows() - 1;

@@ -8,6 +8,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartErrors.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modUserChecks.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 StationNoticeList::StationNoticeList(const QString &formName, const QString &caption, const QString &procedure,
@@ -33,6 +36,19 @@ StationNoticeList::StationNoticeList(const QString &formName, const QString &cap
     using namespace ui::layout;
     Column { grow(grdList), Row { lblCount, st, cmdClose } }.attachTo(this);
 
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { close(); }, objectName() + QStringLiteral(".cmdClose"));
+    ui::connect(this, &ui::Form::Load, this, &StationNoticeList::Form_Load);
+}
+
+StationNoticeList::StationNoticeList(const QString &formName, const QString &caption, OwnLayout, QWidget *parent)
+    : ui::Form(parent)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    grdList = ui::make<ui::FlexGrid>(this, "grdList");
+    grdList->setRowSelection(true);
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
+    setCancelButton(cmdClose);
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { close(); }, objectName() + QStringLiteral(".cmdClose"));
     ui::connect(this, &ui::Form::Load, this, &StationNoticeList::Form_Load);
 }
@@ -57,23 +73,81 @@ int StationNoticeList::LoadList()
 {
     grdList->Clear();
     grdList->setRows(2);
-    int rows = 0;
-    try {
-        const db::Recordset records = db::shared().callProcedure(m_procedure, m_arguments ? m_arguments() : QVariantList{});
-        rows = records.recordCount();
-        grdList->setDataSource(records);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, objectName(), QString());
-    }
-    lblCount->setText(QStringLiteral("Records: %1").arg(rows));
+    const int rows = std::max(0, readRows(m_procedure, m_arguments ? m_arguments() : QVariantList{}));
+    if (lblCount)
+        lblCount->setText(QStringLiteral("Records: %1").arg(rows));
     return rows;
+}
+
+int StationNoticeList::readRows(const QString &procedure, const QVariantList &arguments)
+{
+    m_rows = db::Recordset();
+    try {
+        m_rows = db::shared().callProcedure(procedure, arguments);
+    } catch (const std::exception &error) {
+        m_rows = db::Recordset();
+        modStart::ShowError(error, objectName(), QString());
+        return -1;
+    }
+    grdList->setDataSource(m_rows);
+    return m_rows.recordCount();
+}
+
+int StationNoticeList::loadedRow(int gridRow) const
+{
+    const int row = gridRow - 1;
+    return row >= 0 && row < m_rows.recordCount() ? row : -1;
 }
 
 void StationNoticeList::Form_Load()
 {
-    if (LoadList() > 0 || m_emptyMessage.isEmpty())
+    if (LoadList() == 0)
+        closeWhenEmpty();
+}
+
+void StationNoticeList::closeWhenEmpty()
+{
+    if (m_emptyMessage.isEmpty())
         return;
     ui::MsgBox(m_emptyMessage, ui::vbInformation, QStringLiteral("Notification"));
     // Closed once the showing has begun, so the caller's modal show returns.
     QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void StationNoticeList::layOutGrid(int rows, int cols, const QStringList &captions, const QList<int> &widths)
+{
+    grdList->Clear();
+    grdList->setRows(rows);
+    if (cols > 0)
+        grdList->setCols(cols);
+    for (int col = 0; col < grdList->Cols(); ++col) {
+        if (col < captions.size())
+            grdList->setTextMatrix(0, col, captions[col]);
+        if (col < widths.size())
+            grdList->setColWidth(col, widths[col]);
+        grdList->setColAlignment(col, ui::flexAlignLeftCenter);
+    }
+}
+
+void StationNoticeList::paintRow(int row, const QColor &colour)
+{
+    for (int col = grdList->FixedCols(); col < grdList->Cols(); ++col)
+        grdList->setCellBackColor(row, col, colour);
+}
+
+QLabel *StationNoticeList::legendLabel(const char *name, const QString &text, const QColor &colour)
+{
+    QLabel *label = ui::make<QLabel>(this, name, text);
+    label->setAutoFillBackground(true);
+    label->setMargin(3);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+bool StationNoticeList::nurseValidated()
+{
+    modUserChecks::ShowUserValidation();
+    return !modStart::ValidatedUserID.trimmed().isEmpty();
 }

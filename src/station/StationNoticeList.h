@@ -6,8 +6,12 @@
 // procedure and caption; the work done from a list (acknowledging,
 // printing, discharging) belongs to that list.
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 
+#include <QColor>
+#include <QList>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -34,13 +38,43 @@ public:
     QPushButton *cmdClose = nullptr;
 
     /// Re-reads the rows; answers how many there are.
-    int LoadList();
+    virtual int LoadList();
 
 protected:
+    /// For a list that lays out its own window around the grid and Close
+    /// (no count label): the list's own constructor attaches the layout.
+    struct OwnLayout
+    {
+    };
+    StationNoticeList(const QString &formName, const QString &caption, OwnLayout, QWidget *parent);
+
+    /// Clears the grid and lays it out: `rows` rows (the header and empty
+    /// ones), `cols` columns (0 keeps the count), the captions given from
+    /// column 0, all left-aligned, and the widths given (twips) from column 0.
+    void layOutGrid(int rows, int cols, const QStringList &captions, const QList<int> &widths);
+    /// Reads the rows `procedure` answers and shows them in the grid as laid
+    /// out, keeping them as loaded. Answers how many there are, or -1 (after
+    /// telling the nurse) when they could not be read.
+    int readRows(const QString &procedure, const QVariantList &arguments);
+    /// The loaded row shown on grid row `gridRow`; -1 for the header or a
+    /// row beyond those loaded.
+    int loadedRow(int gridRow) const;
+    /// Grid column `column` of loaded row `row`, as the database gave it.
+    QVariant loadedValue(int row, int column) const { return m_rows.value(row, column - 1); }
+    /// Paints every cell of grid row `row` with `colour`.
+    void paintRow(int row, const QColor &colour);
+    /// A label that shows a row colour of the list beside the grid.
+    QLabel *legendLabel(const char *name, const QString &text, const QColor &colour);
+    /// Asks the acting nurse to validate (posting); false when the nurse
+    /// abandoned or failed.
+    static bool nurseValidated();
+
     void setProcedure(const QString &procedure, std::function<QVariantList()> arguments);
     /// The list closes itself, after telling the nurse, when it finds
     /// nothing left to do.
     void setClosesWhenEmpty(const QString &message) { m_emptyMessage = message; }
+    /// Tells the nurse and closes, when the list closes itself once empty.
+    void closeWhenEmpty();
     /// A list whose title is longer than it is wide widens to show it whole.
     void changeEvent(QEvent *event) override;
 
@@ -50,4 +84,6 @@ private:
     QString m_procedure;
     std::function<QVariantList()> m_arguments;
     QString m_emptyMessage;
+    /// The rows the grid shows, as loaded (grid row r is row r - 1).
+    db::Recordset m_rows;
 };

@@ -1,16 +1,48 @@
 #pragma once
 
-// The station's patients with antimicrobial orders on their sixth day.
+// The station's antimicrobial orders on their sixth day. The nurse prints an
+// order's stewardship form; every form put before the nurse is logged, and
+// printed orders are painted.
 
-#include "station/StationNoticeList.h"
-#include "startup/modStartUser.h"
+#include "station/AcknowledgementList.h"
 
-class frmAntibiotics : public StationNoticeList
+#include <QDateTime>
+
+#include <optional>
+
+class frmAntibiotics : public AcknowledgementList
 {
+    Q_OBJECT
+
 public:
-    explicit frmAntibiotics(QWidget *parent = nullptr)
-        : StationNoticeList(QStringLiteral("frmAntibiotics"), QStringLiteral("Antimicrobial Orders on their 6th Day"), QStringLiteral("STATION..CheckOn6thDay"),
-                            [] { return QVariantList{QStringLiteral("1"), QString(), QString(), QString(), modStart::StationID}; }, parent)
+    explicit frmAntibiotics(QWidget *parent = nullptr);
+
+    /// One listed order, as loaded.
+    struct Order
     {
-    }
+        QString OrderKey;
+        QString LastName;
+        QString FirstName;
+        QString Antimicrobial;
+        QString IDNum;
+        QString PrintedOn;
+        QVariant FirstDay;
+    };
+
+    /// Columns: order key (hidden), names, antimicrobial, admission, last
+    /// print and by whom, first day.
+    ui::FlexGrid *grdAntibiotics = nullptr;
+
+    int LoadList() override;
+    /// "&Print".
+    void cmdAcknowledge_Click() override;
+
+private:
+    void FormatGrid();
+    void ColorRows();
+    std::optional<Order> orderAt(int gridRow) const;
+    void PrintStewardshipForm(const Order &order);
+    static void WriteSixthDayPrintLog(const QString &IDNum, const QDateTime &ExpirationDate, const QString &GenericID,
+                                      const QString &PrintedBy);
+
 };

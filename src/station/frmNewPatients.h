@@ -1,18 +1,54 @@
 #pragma once
 
-// The station's new patients waiting to be acknowledged; the list closes itself
-// when none is left.
+// The patients newly admitted to the station. Acknowledging one, in the name
+// of the validated nurse, lets the patient appear on the patient list; for a
+// patient admitted through the emergency room it also charges the additional
+// emergency-room fee (where the hospital sets it) and consolidates the
+// emergency-room bill into the admission. The list closes itself, after
+// telling the nurse, when none is left.
 
-#include "station/StationNoticeList.h"
-#include "startup/modStartUser.h"
+#include "station/AcknowledgementList.h"
 
-class frmNewPatients : public StationNoticeList
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+class frmNewPatients : public AcknowledgementList
 {
+    Q_OBJECT
+
 public:
-    explicit frmNewPatients(QWidget *parent = nullptr)
-        : StationNoticeList(QStringLiteral("frmNewPatients"), QStringLiteral("New Patients"), QStringLiteral("STATION..LoadNewPatients"),
-                            [] { return QVariantList{modStart::StationID}; }, parent)
+    explicit frmNewPatients(QWidget *parent = nullptr);
+
+    /// One listed patient, as loaded.
+    struct NewPatient
     {
-        setClosesWhenEmpty(QStringLiteral("There are no new patients as of this moment. This window will be closed."));
-    }
+        QString HospNum;
+        QString IDNum;
+        QString Patient;
+    };
+
+    /// Columns: hospital number, admission number, patient, admitted, room.
+    ui::FlexGrid *grdNewPx = nullptr;
+
+    int LoadList() override;
+    void cmdRefresh_Click() override;
+    void cmdAcknowledge_Click() override;
+
+    /// The acknowledgement's writes, in one transaction on the shared
+    /// connection: the fee (when `erFee` and there is an emergency-room
+    /// record `opdNo`), the acknowledgement, the consolidation and the
+    /// station log. Raises the database's error, having written nothing.
+    static void Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee);
+    /// Moves the unpaid balance of the emergency-room account `OPDNo` into
+    /// the admission. Raises the database's error.
+    static void ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,
+                                  const QString &UserID, const QString &HospNum);
+
+private:
+    void FormatGrid();
+    std::optional<NewPatient> patientAt(int gridRow) const;
+
 };

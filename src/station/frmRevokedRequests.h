@@ -1,16 +1,40 @@
 #pragma once
 
-// The station's revoked requests to acknowledge.
+// The requests of the station's patients that a department revoked during
+// the last hours, acknowledged ones painted. Acknowledging one, in the name
+// of the validated nurse, stops its notification on the patient list.
 
-#include "station/StationNoticeList.h"
-#include "startup/modStartUser.h"
+#include "station/AcknowledgementList.h"
 
-class frmRevokedRequests : public StationNoticeList
+#include <optional>
+
+class frmRevokedRequests : public AcknowledgementList
 {
+    Q_OBJECT
+
 public:
-    explicit frmRevokedRequests(QWidget *parent = nullptr)
-        : StationNoticeList(QStringLiteral("frmRevokedRequests"), QStringLiteral("Revoked Requests"), QStringLiteral("STATION..LoadRevokedRequests"),
-                            [] { return QVariantList{modStart::StationID, 0}; }, parent)
+    explicit frmRevokedRequests(QWidget *parent = nullptr);
+
+    /// One listed request, as loaded.
+    struct Revoked
     {
-    }
+        QString RequestNum;
+        bool Acknowledged = false;
+    };
+
+    /// Columns: request number (hidden), names, exam, revocation, remarks,
+    /// admission, acknowledgement, department, mark "A" (hidden), room.
+    ui::FlexGrid *grdRevoked = nullptr;
+
+    int LoadList() override;
+    void cmdAcknowledge_Click() override;
+
+private:
+    void Form_Load();
+    void FormatGrid();
+    void ColorRows();
+    /// The request on grid row `gridRow`; none for the header or a row
+    /// beyond those loaded.
+    std::optional<Revoked> revokedAt(int gridRow) const;
+
 };

@@ -35,7 +35,11 @@
 #include "results/frmAutoPrint.h"
 #include "results/frmForLabRelease.h"
 #include "results/frmPanicValues.h"
+#include "station/frmAntibiotics.h"
+#include "station/frmConfirmedRequests.h"
 #include "station/frmControlPanel.h"
+#include "station/frmNewPatients.h"
+#include "station/frmRevokedRequests.h"
 #include "station/frmUserLogs.h"
 #include "startup/PatientInWork.h"
 #include "startup/clsParameters.h"
@@ -802,6 +806,60 @@ TEST(DemoHospitals, EachClientsDemoHasItsOwnFileAndAnUnknownOneIsNamed)
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("other.sqlite"))));
     sys::useSettingsFileForTests({});
+}
+
+// The medical ward's acknowledgement lists, as the README walks them.
+TEST_F(DemoReach, TheMedicalWardAcknowledgesItsListsAndPrintsASixthDayForm)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    const QList<QPushButton *> buttons{window.cmdRevokedRequests, window.cmdNewPatients, window.cmdCLNotification,
+                                       window.CmdORNotification, window.cmdAntibiotic};
+    for (QPushButton *button : buttons)
+        EXPECT_TRUE(button->isVisibleTo(&window)) << button->objectName().toStdString();
+
+    script.onModal(QStringLiteral("frmRevokedRequests"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmRevokedRequests &>(dialog);
+        ASSERT_EQ(list.grdRevoked->Rows(), 3);
+        EXPECT_EQ(list.grdRevoked->TextMatrix(1, 2), QStringLiteral("IVERSON"));
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK);
+        list.cmdAcknowledge->click();
+        EXPECT_EQ(list.grdRevoked->TextMatrix(1, 11), QStringLiteral("10231"));
+    });
+    window.cmdRevokedRequests->click();
+
+    script.onModal(QStringLiteral("frmNewPatients"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmNewPatients &>(dialog);
+        EXPECT_EQ(list.grdNewPx->TextMatrix(1, 3), QStringLiteral("WREN, CLARA JANE"));
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK).answer(ui::vbOK);
+        list.cmdAcknowledge->click();
+        QCoreApplication::processEvents();
+    });
+    window.cmdNewPatients->click();
+    EXPECT_EQ(db.rows(QStringLiteral("BILLING..tbBillConsolidation")).text(QStringLiteral("Balance")), QStringLiteral("850"));
+
+    script.onModal(QStringLiteral("frmConfirmedRequests"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmConfirmedRequests &>(dialog);
+        EXPECT_EQ(list.Label1->text(), QStringLiteral("CATHLAB CONFIRMED REQUEST"));
+        EXPECT_EQ(list.mshConfirmedList->TextMatrix(1, 1), QStringLiteral("2610462"));
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK);
+        list.cmdAcknowledge[0]->click();
+    });
+    window.cmdCLNotification->click();
+    EXPECT_FALSE(window.cmdCLNotification->isVisibleTo(&window));
+
+    script.onModal(QStringLiteral("frmAntibiotics"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmAntibiotics &>(dialog);
+        EXPECT_EQ(list.grdAntibiotics->TextMatrix(1, 2), QStringLiteral("GARRISON"));
+        signs(kMedicalWardNurse);
+        script.onModal(QStringLiteral("frmReportViewer"));
+        list.cmdAcknowledge->click();
+        EXPECT_FALSE(list.grdAntibiotics->TextMatrix(1, 7).isEmpty()) << "logged as put before the nurse";
+    });
+    window.cmdAntibiotic->click();
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tb6thDayABPrintLog"), QStringLiteral("IDNum = '2610462'")), 1);
 }
 
 } // namespace

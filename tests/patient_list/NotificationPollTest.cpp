@@ -79,9 +79,25 @@ protected:
         addPatient({.idNum = QStringLiteral("T0001"), .lastName = QStringLiteral("ABELLA")});
     }
 
-    /// Leaves a notice of `type` for the test ward.
+    /// Leaves a notice of `type` for the test ward. Revoked requests and
+    /// confirmed schedules are read from the requests and the schedules.
     void notice(const QString &type, const QString &description = QStringLiteral("FOR THE WARD"))
     {
+        if (type == QLatin1String("RR")) {
+            db.exec(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (RequestNum, IDNum, RevenueID, RecordStatus, "
+                                   "RevokeDate) VALUES ('LB-RR-1', 'T0001', 'LB', 'R', getdate())"));
+            db.insert(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                      QVariantMap{{QStringLiteral("RequestNum"), QStringLiteral("LB-RR-1")},
+                                  {QStringLiteral("IDNum"), QStringLiteral("T0001")}});
+            return;
+        }
+        if (type == QLatin1String("CL") || type == QLatin1String("OR")) {
+            db.insert(type == QLatin1String("CL") ? QStringLiteral("SCHEDULE..tbCLSchedule")
+                                                  : QStringLiteral("SCHEDULE..tbORScheduleDetails"),
+                      QVariantMap{{QStringLiteral("idNum"), QStringLiteral("T0001")},
+                                  {QStringLiteral("RecordStatus"), QStringLiteral("C")}});
+            return;
+        }
         db.insert(QStringLiteral("STATION..tbNurseStationNotice"),
                   QVariantMap{{QStringLiteral("NoticeType"), type},
                               {QStringLiteral("StationID"), QStringLiteral("TST")},
@@ -93,6 +109,13 @@ protected:
     void acknowledgeAll()
     {
         db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = getdate()"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RevAcknow_Date = getdate()"));
+        acknowledgeSchedules();
+    }
+    void acknowledgeSchedules()
+    {
+        db.exec(QStringLiteral("UPDATE SCHEDULE..tbCLSchedule SET isAcknowledge = 1"));
+        db.exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleDetails SET isAcknowledge = 1"));
     }
 
     /// Every poll switched on by its setting.
@@ -246,6 +269,7 @@ TEST_F(NotificationPollTest, APanicValueShowsPulsesAndSoundsUntilItIsSeenThenThe
     setNamedSetting(QStringLiteral("NurseNotifyRevokedRequests"), QStringLiteral("0"));
     setNamedSetting(QStringLiteral("NurseAntimicrobialNotice"), QStringLiteral("0"));
     setNamedSetting(QStringLiteral("NurseAcknowledgeNewPx"), QStringLiteral("0"));
+    setNamedSetting(QStringLiteral("NurseShowConfirmedRequestORCL"), QStringLiteral("0"));
     setNamedSetting(QStringLiteral("EnableLabResultRelease"), QStringLiteral("0"));
     setHospitalInfo(QStringLiteral("AllowViewLabVerifiedResult"), 0);
     db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ShowDischargeInstructions = 0"));
@@ -411,7 +435,7 @@ TEST_F(NotificationPollTest, AFailingPollIsReportedAndLeavesItsButtonAsItWas)
     notice(QStringLiteral("RR"));
     frmPatientList &window = openWindow();
     ASSERT_FALSE(window.cmdRevokedRequests->isHidden());
-    db.exec(QStringLiteral("DROP TABLE STATION..tbNurseStationNotice"));
+    db.exec(QStringLiteral("DROP TABLE STATION..tbNurseCommunicationFile"));
     ui::DialogScript script;
     script.answer(ui::vbOK);
     window.tmrRevokedRequests_Timer();
@@ -480,8 +504,7 @@ TEST_F(NotificationPollTest, ButtonsOpenTheirListsAndPollAgainWhenTheyClose)
         QString caption;
         script.onModal(QStringLiteral("frmConfirmedRequests"), [&](QDialog &form) {
             caption = form.windowTitle();
-            db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = getdate() "
-                                   "WHERE NoticeType IN ('CL', 'OR')"));
+            acknowledgeSchedules();
         });
         window.cmdCLNotification->click();
         EXPECT_EQ(caption, QStringLiteral("CATHLAB CONFIRMED REQUEST"));
@@ -505,7 +528,7 @@ TEST_F(NotificationPollTest, ButtonsOpenTheirListsAndPollAgainWhenTheyClose)
         window.cmdNewPatients->click();
         ASSERT_EQ(script.shown().size(), 2);
         EXPECT_EQ(script.shown().last().text,
-                  QStringLiteral("There are no new patients as of this moment. This window will be closed."));
+                  QStringLiteral("There are no new patients as of this moment. \r\n\r\nThis window will be closed."));
         EXPECT_TRUE(window.cmdNewPatients->isHidden());
         EXPECT_TRUE(window.tmrNewPatients->isActive());
     }

@@ -44,3 +44,12 @@ INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID",
     ('OR0000201', '2610561', 'OR', 'OR001', 1, 18000.0, '2026-12-08 09:30:00', 'BIL0002'),
     ('OR0000202', '2610561', 'OR', 'OR002', 1, 18000.0, '2026-12-08 09:40:00', 'BIL0002'),
     ('CM0000203', '2610561', 'OR', 'OR002', -1, -18000.0, '2026-12-08 11:00:00', 'BIL0002');
+
+-- The additional emergency-room fee, and WREN's emergency-room visit
+-- (2601204B): what it was charged and the deposit paid at the cashier.
+INSERT INTO "BILLING.tbERFee" ("Amount") VALUES (500.0);
+INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "UserID") VALUES
+    ('ER0000311', '2601204B', 'ER', 'ER-CONSULT', 1, 1500.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours'), 'ER0012'),
+    ('LB0000312', '2601204B', 'LB', 'L001', 1, 350.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours'), 'ER0012');
+INSERT INTO "BILLING.tbBillPayment" ("ORNumber", "IDNum", "Amount", "PaymentDate", "UserID") VALUES
+    ('OR-774120', '2601204B', 1000.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-4 hours'), 'CSH0002');

@@ -372,3 +372,9 @@ WHERE "IDNum" = '2610541' AND "RecordStatus" IS NULL;
 -- third and fourth columns) and by a referring doctor.
 UPDATE "PATIENT_DATA.tbPatient" SET "AttendingDr5" = 'D0108', "ReferringDr" = 'D0111'
 WHERE "IDNum" = '2610481';
+
+
+-- WREN came up from the emergency room: the ward acknowledges her with the
+-- emergency-room visit's bill.
+INSERT INTO "PATIENT_DATA.tbER_Admitting_Communication" ("IDNum", "OPDIDNum", "HospNum", "TransDate", "RecordStatus", "UserID") VALUES
+    ('2610601', '2601204B', '00431207', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-3 hours'), 'S', 'ER0012');

@@ -28,3 +28,10 @@ INSERT INTO "SCHEDULE.tbORSchedule" ("RoomID", "StartTime", "Length", "Descripti
     ('OR1', strftime('%Y-%m-%d 09:00:00', 'now', 'localtime', '+2 days'), 120, 'HERNIORRHAPHY, INGUINAL - DR. BRANDT', 'EL', NULL, ''),
     ('OR2', strftime('%Y-%m-%d 08:30:00', 'now', 'localtime', '+3 days'), 120, 'ARTHROSCOPY, KNEE - DR. FONTAINE', 'EL', NULL, ''),
     ('OR1', strftime('%Y-%m-%d 10:00:00', 'now', 'localtime', '+4 days'), 90, 'THYROIDECTOMY - DR. BRANDT', 'EL', NULL, '');
+
+-- Schedules the cath lab and the operating room confirmed for patients of the
+-- medical ward, for the ward to acknowledge.
+INSERT INTO "SCHEDULE.tbCLSchedule" ("idNum", "ScheduleDate", "ProcedureName", "DoctorName", "Remarks", "RecordStatus", "isAcknowledge", "acknowledgedBy") VALUES
+    ('2610462', strftime('%Y-%m-%d 09:00:00', 'now', 'localtime', '+1 days'), 'CORONARY ANGIOGRAPHY', 'DR. HALVORSEN', 'NPO AFTER MIDNIGHT', 'C', 0, NULL);
+INSERT INTO "SCHEDULE.tbORScheduleDetails" ("idNum", "ScheduleDate", "ProcedureName", "DoctorName", "Remarks", "RecordStatus", "isAcknowledge", "acknowledgedBy") VALUES
+    ('2610430', strftime('%Y-%m-%d 13:00:00', 'now', 'localtime', '+1 days'), 'CHOLECYSTECTOMY, LAPAROSCOPIC', 'DR. BRANDT', 'CONSENT SIGNED', 'C', 0, NULL);

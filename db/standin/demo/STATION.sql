@@ -35,7 +35,7 @@ INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") V
     ('NurseAntimicrobialNotice', '1', 'Poll for sixth-day antibiotics', '1'),
     ('NurseEnableDocOrders', '0', 'Poll for doctors'' orders', '1'),
     ('EnableLabResultRelease', '1', 'Poll for released laboratory results', '1'),
-    ('NurseShowConfirmedRequestORCL', '0', 'Poll for confirmed OR and cath-lab schedules', '1'),
+    ('NurseShowConfirmedRequestORCL', '1', 'Poll for confirmed OR and cath-lab schedules', '1'),
     ('NurseShowCF4', '0', 'Claim form 4 entry', '1'),
     ('UseDLLForPP', '0', 'Patient problems through the companion component', '1'),
     ('ShowMSSReferral', '0', 'Social-service referrals', '1'),
@@ -485,3 +485,19 @@ INSERT INTO "STATION.tbNurseProfFees" ("IDNum", "DoctorID", "DoctorName", "PF", 
     ('2610554', 'D0101', 'ASHCROFT, MIRIAM LOUISE', 3500, 1, '', '1'),
     ('2610554', 'D0102', 'BRANDT, OLIVER KEITH', 0, 2, '', '2'),
     ('2610554', 'D0105', 'EASTWOOD, JUNE MARGARET', NULL, 3, '', '3');
+
+-- Requests of the medical ward that the laboratory revoked in the last hours:
+-- IVERSON's electrolytes (two lines sent to the laboratory) wait for the
+-- ward's acknowledgement; PEMBERTON's blood sugar was acknowledged.
+INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "RevokeBy", "RevokeDate", "RevokeReason") VALUES
+    ('LB26120050', '2610452', '00194478', 'LB', 'L008', 'SERUM ELECTROLYTES', 1, 1200.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-4 hours'), '3MW', '10231', 'R', 'LAB0007', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'), 'SPECIMEN HEMOLYZED, PLEASE REQUEST AGAIN'),
+    ('LB26120051', '2610430', '00253645', 'LB', 'L004', 'FASTING BLOOD SUGAR', 1, 180.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours'), '3MW', '10231', 'R', 'LAB0007', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-3 hours'), 'PATIENT NOT FASTING');
+INSERT INTO "STATION.tbNurseCommunicationFile" ("RequestNum", "IDNum", "RevenueID", "ItemID", "Remarks", "Stat", "SpecimenID", "RequestDate", "ToInclude", "RevAcknow_Date", "RevAcknow_UserID") VALUES
+    ('LB26120050', '2610452', 'LB', 'L008', NULL, 'N', 'S01', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-4 hours'), 0, NULL, NULL),
+    ('LB26120050', '2610452', 'LB', 'L008', 'SECOND TUBE', 'N', 'S02', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-4 hours'), 0, NULL, NULL),
+    ('LB26120051', '2610430', 'LB', 'L004', NULL, 'N', 'S01', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-5 hours'), 0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-1 hours'), '10231');
+
+-- GARRISON's amoxicillin began five days before the demo was made: on the
+-- ward's list of antimicrobial orders on their sixth day that day.
+INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
+    ('PH26120090', '2610462', '00405836', 'PH', 'PH-AMOX500', 'AMOXICILLIN 500 MG CAPSULE', 21, 420.0, strftime('%Y-%m-%d 09:15:00', 'now', 'localtime', '-5 days'), '3MW', '10231', 'X', 'PHA0004', strftime('%Y-%m-%d 10:00:00', 'now', 'localtime', '-5 days'));

@@ -64,3 +64,31 @@ SELECT a."IDNum" AS "IDNum", a."RevenueID" AS "RevenueID", a."ItemID" AS "ItemID
        a."SupervisorID" AS "SupervisorID", a."Quantity" AS "Quantity", a."RequestNum" AS "Refnum",
        a."Reason" AS "Remarks", a."TransDate" AS "TransDate"
 FROM "STATION.tbBillAdjustInfo" a;
+
+-- ---- What was paid on an account (outpatient or admission), one row per
+-- official receipt.
+CREATE TABLE "BILLING.tbBillPayment" (
+    "ORNumber"    TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "Amount"      REAL,
+    "PaymentDate" DATETIME COLLATE TSDATE,
+    "UserID"      TEXT COLLATE NOCASE
+);
+CREATE INDEX "BILLING.tbBillPayment_IDNum" ON "BILLING.tbBillPayment" ("IDNum");
+
+-- The additional emergency-room fee charged when an emergency-room patient is
+-- admitted (one row: its price).
+CREATE TABLE "BILLING.tbERFee" (
+    "Amount" REAL
+);
+
+-- Emergency-room outpatient bills consolidated into an admission: the unpaid
+-- balance moved (as the text the station sent) and who moved it.
+CREATE TABLE "BILLING.tbBillConsolidation" (
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
+    "OPDNo"     TEXT COLLATE NOCASE NOT NULL,
+    "HospNum"   TEXT COLLATE NOCASE,
+    "Balance"   TEXT COLLATE NOCASE,
+    "UserID"    TEXT COLLATE NOCASE,
+    "TransDate" DATETIME COLLATE TSDATE
+);

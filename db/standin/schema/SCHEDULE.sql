@@ -75,3 +75,32 @@ CREATE INDEX "SCHEDULE.tbORScheduleRequest_IDNum" ON "SCHEDULE.tbORScheduleReque
 -- ---- Revoking a schedule request: who revoked it (the validated nurse) and when.
 ALTER TABLE "SCHEDULE.tbORScheduleRequest" ADD COLUMN "RevokedBy" TEXT COLLATE NOCASE;
 ALTER TABLE "SCHEDULE.tbORScheduleRequest" ADD COLUMN "RevokedDate" DATETIME COLLATE TSDATE;
+
+-- ---- The cath lab's schedule and the operating room's scheduled cases, as
+-- the stations acknowledge them. RecordStatus 'C' once the department
+-- confirmed the schedule; isAcknowledge 1 once a nurse of the patient's
+-- station acknowledged it (acknowledgedBy).
+CREATE TABLE "SCHEDULE.tbCLSchedule" (
+    "ScheduleID"     INTEGER PRIMARY KEY AUTOINCREMENT,
+    "idNum"          TEXT COLLATE NOCASE NOT NULL,
+    "ScheduleDate"   DATETIME COLLATE TSDATE,
+    "ProcedureName"  TEXT COLLATE NOCASE,
+    "DoctorName"     TEXT COLLATE NOCASE,
+    "Remarks"        TEXT COLLATE NOCASE,
+    "RecordStatus"   TEXT COLLATE NOCASE DEFAULT '',
+    "isAcknowledge"  INTEGER DEFAULT 0,
+    "acknowledgedBy" TEXT COLLATE NOCASE
+);
+CREATE INDEX "SCHEDULE.tbCLSchedule_idNum" ON "SCHEDULE.tbCLSchedule" ("idNum");
+CREATE TABLE "SCHEDULE.tbORScheduleDetails" (
+    "ScheduleID"     INTEGER PRIMARY KEY AUTOINCREMENT,
+    "idNum"          TEXT COLLATE NOCASE NOT NULL,
+    "ScheduleDate"   DATETIME COLLATE TSDATE,
+    "ProcedureName"  TEXT COLLATE NOCASE,
+    "DoctorName"     TEXT COLLATE NOCASE,
+    "Remarks"        TEXT COLLATE NOCASE,
+    "RecordStatus"   TEXT COLLATE NOCASE DEFAULT '',
+    "isAcknowledge"  INTEGER DEFAULT 0,
+    "acknowledgedBy" TEXT COLLATE NOCASE
+);
+CREATE INDEX "SCHEDULE.tbORScheduleDetails_idNum" ON "SCHEDULE.tbORScheduleDetails" ("idNum");

@@ -1282,3 +1282,22 @@ CREATE TABLE "STATION.tbNurseOtherSlip" (
     "SlipType"   TEXT COLLATE NOCASE,
     "ChargeSlip" INTEGER DEFAULT 1
 );
+
+-- ---- A station's acknowledgement of a revoked request: when, and the nurse
+-- who acknowledged it, on every line of the request.
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "RevAcknow_Date" DATETIME COLLATE TSDATE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "RevAcknow_UserID" TEXT COLLATE NOCASE;
+
+-- Stewardship forms of sixth-day antimicrobial orders put before a nurse, one
+-- row per print: the admission, the order (GenericID holds the order's key,
+-- its first request number), until when the form holds, when, by whom and
+-- from which workstation.
+CREATE TABLE "STATION.tb6thDayABPrintLog" (
+    "IDNum"           TEXT COLLATE NOCASE NOT NULL,
+    "ExpirationDate"  DATETIME COLLATE TSDATE,
+    "GenericID"       TEXT COLLATE NOCASE,
+    "DateTimePrinted" DATETIME COLLATE TSDATE,
+    "PrintedBy"       TEXT COLLATE NOCASE,
+    "HostName"        TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tb6thDayABPrintLog_GenericID" ON "STATION.tb6thDayABPrintLog" ("GenericID");

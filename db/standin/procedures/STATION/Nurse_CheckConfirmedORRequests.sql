@@ -1,12 +1,16 @@
--- The operating-room schedule requests of the station ?1 that the operating room
--- confirmed.
--- Columns: admission number, hospital number, patient, room, what it is about,
--- reference number, when it was left for the station.
-SELECT n."IDNum", n."HospNum",
-       trim(coalesce(m."LastName", '') || ', ' || coalesce(m."FirstName", '') || ' ' || coalesce(m."MiddleName", '')) AS "PatientName",
-       p."RoomID", n."Description", n."RefNum", n."NoticeDate"
-FROM "STATION.tbNurseStationNotice" n
-LEFT JOIN "PATIENT_DATA.tbPatient" p ON p."IDNum" = n."IDNum"
-LEFT JOIN "PATIENT_DATA.tbMaster" m ON m."HospNum" = n."HospNum"
-WHERE n."StationID" = ?1 AND n."NoticeType" = 'OR' AND n."AcknowledgedDate" IS NULL
-ORDER BY n."NoticeDate";
+-- The operating room's confirmed schedules of the patients admitted to the station ?1
+-- that the station has not acknowledged.
+-- Columns: admission number, room, hospital number, patient, schedule,
+-- procedure, physician, remarks.
+SELECT s."idNum" AS "Adm. No.", p."RoomID" AS "Room", p."HospNum" AS "Hosp. No.",
+       trim(coalesce(m."LastName", '') || ', ' || coalesce(m."FirstName", '') || ' ' || coalesce(m."MiddleName", '')) AS "Patient Name",
+       s."ScheduleDate" AS "Schedule", s."ProcedureName" AS "Procedure", s."DoctorName" AS "Physician",
+       s."Remarks"
+FROM "SCHEDULE.tbORScheduleDetails" s
+JOIN "PATIENT_DATA.tbPatient" p ON p."IDNum" = s."idNum" AND p."DcrDate" IS NULL
+JOIN "BUILD_FILE.tbCoRoom" r ON r."RoomID" = p."RoomID"
+LEFT JOIN "PATIENT_DATA.tbMaster" m ON m."HospNum" = p."HospNum"
+WHERE r."StationID" = ?1
+  AND s."RecordStatus" = 'C'
+  AND coalesce(s."isAcknowledge", 0) = 0
+ORDER BY s."ScheduleDate", s."ScheduleID";

@@ -1,0 +1,42 @@
+#include "station/StewardshipForm.h"
+
+#include "platform/db/DbError.h"
+#include "platform/sys/Settings.h"
+#include "startup/StationWindows.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartUser.h"
+
+#include <exception>
+
+namespace stewardship {
+
+std::optional<QDateTime> Print(const QString &patient, const QString &antimicrobial, const QVariant &firstDay,
+                               const QString &requestNum, const QString &userID)
+{
+    QDateTime expiry;
+    try {
+        modStart::GetServerDate();
+        expiry = modStart::ServerDate.addDays(1);
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\AntimicrobialStewardship.RPT"),
+                             {modStart::ServerDate, patient, expiry, antimicrobial, firstDay});
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return std::nullopt;
+    }
+    try {
+        if (!modStart::Report)
+            throw db::DbError(QStringLiteral("There is no report to show."));
+        // The rows are read before the viewer opens, so that a failing query
+        // is told here and not as an empty viewer.
+        modStart::Report->content();
+        if (stationWindows().ShowStampedReportViewer)
+            stationWindows().ShowStampedReportViewer(QStringLiteral("Antimicrobial Stewardship"), false, false,
+                                                     requestNum, userID);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+    return expiry;
+}
+
+} // namespace stewardship

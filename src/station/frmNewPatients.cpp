@@ -1,0 +1,117 @@
+#include "station/frmNewPatients.h"
+
+#include "lookups/LookupValues.h"
+#include "lookups/modStartPatientLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <exception>
+
+frmNewPatients::frmNewPatients(QWidget *parent)
+    : AcknowledgementList(QStringLiteral("frmNewPatients"), QStringLiteral("Acknowledge New Patients"),
+                          QStringLiteral("grdNewPx"),
+                          {QStringLiteral("List of New Patients"),
+                           QStringLiteral("Note: Acknowledged patients will appear on the patient list."),
+                           QStringLiteral("&Acknowledge"), QString(), QColor(), 9500},
+                          parent)
+{
+    grdNewPx = grdList;
+    setClosesWhenEmpty(QStringLiteral("There are no new patients as of this moment. ") + ui::kCrLf + ui::kCrLf +
+                       QStringLiteral("This window will be closed."));
+}
+
+void frmNewPatients::FormatGrid()
+{
+    layOutGrid(2, 6,
+               {QString(), QStringLiteral("Hosp. No."), QStringLiteral("Adm. No."), QStringLiteral("Patient Name"),
+                QStringLiteral("Date/Time Admitted"), QStringLiteral("Room No.")},
+               {0, 1500, 1500, 3000, 2000, 1300});
+}
+
+int frmNewPatients::LoadList()
+{
+    FormatGrid();
+    return readRows(QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID});
+}
+
+std::optional<frmNewPatients::NewPatient> frmNewPatients::patientAt(int gridRow) const
+{
+    const int row = loadedRow(gridRow);
+    if (row < 0)
+        return std::nullopt;
+    return NewPatient{loadedValue(row, 1).toString().trimmed(), loadedValue(row, 2).toString().trimmed(),
+                      loadedValue(row, 3).toString()};
+}
+
+void frmNewPatients::cmdRefresh_Click()
+{
+    // Refresh is also how the list ends: with none left it tells the nurse
+    // and closes.
+    if (LoadList() == 0)
+        closeWhenEmpty();
+}
+
+void frmNewPatients::cmdAcknowledge_Click()
+{
+    const std::optional<NewPatient> chosen = patientAt(grdNewPx->Row());
+    if (!chosen || chosen->IDNum.isEmpty()) {
+        ui::tell(QStringLiteral("Please select patient to acknowledge."));
+        return;
+    }
+    if (!nurseValidated())
+        return;
+    const QString opdNo = modStart::GetERAdmittingOPDNo(chosen->IDNum).trimmed();
+    try {
+        Acknowledge(*chosen, opdNo, modStart::ValidatedUserID, modStart::Parameters().ERFeeOnDischarge());
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    ui::tell(QStringLiteral("You have successfully acknowledged patient ") + chosen->Patient +
+             QStringLiteral(" to the station."));
+    cmdRefresh_Click();
+}
+
+void frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee)
+{
+    // One transaction: a failing step leaves the patient listed with
+    // nothing charged, so acknowledging again never charges the fee twice.
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    if (erFee && !opdNo.isEmpty())
+        connection.callProcedure(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
+    connection.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
+    if (!opdNo.isEmpty())
+        ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum);
+    modStart::WriteStationLog(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
+    transaction.commit();
+}
+
+void frmNewPatients::ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,
+                                       const QString &UserID, const QString &HospNum)
+{
+    ui::Hourglass hourglass;
+    const db::Recordset bill =
+        connection.callProcedure(QStringLiteral("Billing..sp_PARS_LoadConfinementBill_OutPatient"), {OPDNo});
+    // A total with nothing behind it is nothing owed or paid: the bill is
+    // consolidated all the same.
+    const double hospitalBill = bill.eof() ? 0.0 : bill.field(QStringLiteral("HospitalBill")).toDouble();
+    const double totalPayment = bill.eof() ? 0.0 : bill.field(QStringLiteral("TotalPayment")).toDouble();
+    // The balance travels as the plain text of the number: no grouping,
+    // decimals only where there is a fraction, "0" when nothing is owed.
+    const double balance = hospitalBill - totalPayment;
+    const QString balanceText = lookups::numberText(balance);
+    connection.callProcedure(QStringLiteral("Billing..sp_BILLING_Consolidate"),
+                             {IDNum, OPDNo, HospNum, balanceText, UserID});
+}
