@@ -64,6 +64,11 @@ public:
     QPushButton *cmdEdit = nullptr;
     QLabel *lblWithOperation = nullptr;
 
+    /// Stores the grid as it stands, after the save's checks and questions:
+    /// the coded diagnoses, the ICD/RVS pairs with their tags and the
+    /// final-diagnosis text, in one transaction. Raises db::DbError.
+    void writeDiagnoses();
+
     // ---- Handlers.
     void Form_Load();
     void Command1_Click(int Index);
@@ -85,8 +90,6 @@ private:
     /// The search buttons beside the first nine data rows, placed once.
     void PositionSearchButtons();
     void saveDiagnoses();
-    /// The save's statements, in one transaction. Raises db::DbError.
-    void writeDiagnoses();
     /// Whether the nurse confirmed the save and signed it.
     bool confirmAndValidate();
     /// The text of the coded rows' descriptions, in grid order.
