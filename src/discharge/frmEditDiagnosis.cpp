@@ -18,6 +18,7 @@
 #include "startup/modStartSettings.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -350,14 +351,31 @@ void frmEditDiagnosis::writeDiagnoses()
                                           "(IDNUM,DIAGNOSISID,ORDERNUMBER,PRIMARYDIAGNOSIS) VALUES (?, ?, ?, ?)"),
                            {idNum, code, order, order == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
     }
+    // The descriptions the nurse settled on the case-rate order stay with
+    // their codes: the pairs are written anew, the descriptions are not the
+    // editor's to drop.
+    QHash<QString, QVariant> icdDescriptions;
+    QHash<QString, QVariant> rvsDescriptions;
+    const db::Recordset settled = connection.query(
+        QStringLiteral("SELECT ICD, RVS, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+    for (int i = 0; i < settled.recordCount(); ++i) {
+        const QString icd = settled.value(i, 0).toString().trimmed().toUpper();
+        const QString rvs = settled.value(i, 1).toString().trimmed().toUpper();
+        if (!icd.isEmpty() && !icdDescriptions.contains(icd))
+            icdDescriptions.insert(icd, settled.value(i, 2));
+        if (!rvs.isEmpty() && !rvsDescriptions.contains(rvs))
+            rvsDescriptions.insert(rvs, settled.value(i, 3));
+    }
     connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
     for (int r = 1; r < mshflxICD->Rows(); ++r) {
         const QString icd = mshflxICD->TextMatrix(r, Dx::kICD);
         const QString rvs = mshflxICD->TextMatrix(r, Dx::kRVS);
         if (icd.isEmpty() && rvs.isEmpty())
             continue;
-        connection.execute(QStringLiteral("INSERT INTO STATION..tbPxICDRVS (IDNUM,CASETYPE,RVS,ICD) VALUES (?, ?, ?, ?)"),
-                           {idNum, caseRateTag::caseTypeOf(caseRateTag::tagOf(*mshflxICD, r)), rvs, icd});
+        connection.execute(QStringLiteral("INSERT INTO STATION..tbPxICDRVS (IDNUM,CASETYPE,RVS,ICD,ICDDescription,RVSDescription) "
+                                          "VALUES (?, ?, ?, ?, ?, ?)"),
+                           {idNum, caseRateTag::caseTypeOf(caseRateTag::tagOf(*mshflxICD, r)), rvs, icd,
+                            icdDescriptions.value(icd.trimmed().toUpper()), rvsDescriptions.value(rvs.trimmed().toUpper())});
     }
     connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
                        {finalDiagnosis, idNum});

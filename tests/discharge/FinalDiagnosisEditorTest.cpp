@@ -421,6 +421,8 @@ TEST_F(FinalDiagnosisEditorTest, SavingStoresTheCodesThePairsWithTheirTagsAndThe
     db.insert(QStringLiteral("BUILD_FILE..tbICDDiagMain"),
               QVariantMap{{"Code", "W54.0"}, {"Description", "BITTEN BY DOG, OWNER'S HOME"}});
     storeTaggedAdmission();
+    // The description the nurse settled on the order stays with its code.
+    db.exec(QStringLiteral("UPDATE STATION..tbPxICDRVS SET ICDDescription = 'PNEUMONIA, HIGH RISK' WHERE ICD = 'J18.9'"));
     const bool closed = openEditor([&](frmEditDiagnosis &editor) {
         enter(editor, 4, QStringLiteral("W54.0"));
         script.answer(ui::vbYes);
@@ -432,7 +434,9 @@ TEST_F(FinalDiagnosisEditorTest, SavingStoresTheCodesThePairsWithTheirTagsAndThe
     EXPECT_TRUE(closed);
     EXPECT_EQ(storedDiagnoses(), (QStringList{"J18.9|1|Y", "K35.80|2|N", "E11.9|3|N", "W54.0|4|N"}));
     EXPECT_EQ(storedPairs(), (QStringList{"J18.9||1", "K35.80|44950|2", "E11.9||", "W54.0||", "|47562|"}));
-    const QString text = QStringLiteral("PNEUMONIA, MODERATE RISK; UNSPECIFIED ACUTE APPENDICITIS; "
+    EXPECT_EQ(rows(QStringLiteral("SELECT ICD, ICDDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ? AND ICD = 'J18.9'")),
+              QStringList{"J18.9|PNEUMONIA, HIGH RISK"});
+    const QString text = QStringLiteral("PNEUMONIA, HIGH RISK; UNSPECIFIED ACUTE APPENDICITIS; "
                                         "TYPE 2 DIABETES MELLITUS WITHOUT COMPLICATIONS; BITTEN BY DOG, OWNER'S HOME");
     EXPECT_EQ(finalDiagnoses(), QStringList{text + QLatin1Char('|') + text});
 }
