@@ -463,6 +463,22 @@ TEST_F(FinalDiagnosisEditorTest, ASaveThatIsRefusedOrFailsWritesNothing)
     });
     unchanged();
 
+    // No code left while the hospital requires a final diagnosis.
+    modStart::isClearFinalDiag = true;
+    openEditor([&](frmEditDiagnosis &editor) {
+        for (int r = 1; r <= 4; ++r)
+            editor.mshflxICD->setTextMatrix(r, Grid::kICD, QString());
+        script.clearShown();
+        script.answer(ui::vbOK);
+        editor.Command1[0]->click();
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown().front().text,
+                  QStringLiteral("Patient's final diagnosis must be entered before discharging patient."));
+        EXPECT_EQ(script.shown().front().icon, ui::vbCritical);
+    });
+    modStart::isClearFinalDiag = false;
+    unchanged();
+
     // The validation abandoned, answered Yes: the question again; then No.
     openEditor([&](frmEditDiagnosis &editor) {
         script.clearShown();
