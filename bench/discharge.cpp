@@ -3,14 +3,18 @@
 // then 20, each with a case rate, half of them with the nurse's own
 // description and one tagged) and three posted operations added below, as at
 // every opening of the order. Reports the time and the statements the load
-// gives the database, which stay the same however many rows it holds.
+// gives the database, which stay the same however many rows it holds. And
+// the final-diagnosis editor's save of twenty coded diagnoses with three
+// operations, on hospitals of 2,000 and 200,000 admissions.
 
 #include "BenchHospital.h"
 
 #include "discharge/DiagnosisGrid.h"
+#include "discharge/frmEditDiagnosis.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStart.h"
+#include "startup/modStartSettings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -120,6 +124,43 @@ void BM_LoadDiagnoses(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadDiagnoses)->ArgName("diagnoses")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_SaveFinalDiagnosis(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission admitted = hospital.stationPatients().front();
+    const int diagnoses = 20;
+    prepareDiagnoses(connection, admitted.idNum, diagnoses);
+    modStart::UseICDNurseDischarge = true;
+    modStart::DOrderCaseRate = true;
+    PatientInWork patient;
+    patient.IdNum = admitted.idNum;
+    patient.HospNum = admitted.hospNum;
+    frmEditDiagnosis editor;
+    editor.setPatient(patient);
+    editor.Form_Load();
+
+    quint64 statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        editor.writeDiagnoses();
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        settleEvents();
+        state.ResumeTiming();
+    }
+    const db::Recordset stored = connection.query(
+        QStringLiteral("SELECT count(*) FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {admitted.idNum});
+    if (stored.value(0, 0).toInt() != diagnoses)
+        state.SkipWithError("the diagnoses were not stored");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SaveFinalDiagnosis)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -1,11 +1,11 @@
 #pragma once
 
-// The case-rate tag of a final-diagnosis row. The tag has no field of its
-// own: it is the row's background colour, light green for the first case
-// rate and light cyan for the second; white, or a row never coloured, is
-// untagged. The order's load, its right-click menu, its save and the
-// final-diagnosis editor all read and write it here, so that the colour
-// numbers are compared in one way only.
+// The case-rate tag of a final-diagnosis row. The tag is kept with every
+// cell of the row as the cell's data; the row's background colour is its
+// view: light green for the first case rate, light cyan for the second,
+// white untagged (a row never tagged is untagged). The order's load, its
+// right-click menu, its save and the final-diagnosis editor all read and
+// write it here, so that a tag is read in one way only.
 
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
@@ -30,19 +30,18 @@ inline qint64 colorOf(const ui::FlexGrid &grid, int row, int col)
 /// caller says otherwise).
 inline Tag tagOf(const ui::FlexGrid &grid, int row, int col = 3)
 {
-    const qint64 color = colorOf(grid, row, col);
-    if (color == kFirstColor)
+    const int tag = grid.CellData(row, col).toInt();
+    if (tag == int(Tag::First))
         return Tag::First;
-    if (color == kSecondColor)
+    if (tag == int(Tag::Second))
         return Tag::Second;
     return Tag::None;
 }
 
-/// Whether the row reads white: untagged. The grid answers a cell never
-/// coloured with the window's colour, white on the wards' screens.
+/// Whether the row is untagged (it shows white).
 inline bool isWhite(const ui::FlexGrid &grid, int row, int col = 3)
 {
-    return colorOf(grid, row, col) == kUntaggedColor;
+    return tagOf(grid, row, col) == Tag::None;
 }
 
 inline qint64 colorFor(Tag tag)
@@ -58,13 +57,15 @@ inline qint64 colorFor(Tag tag)
     return kUntaggedColor;
 }
 
-/// Colours every cell of a row (the tag covers the whole row); the current
-/// cell stays.
+/// Tags every cell of a row and colours it (the tag covers the whole
+/// row); the current cell stays.
 inline void setTag(ui::FlexGrid &grid, int row, Tag tag)
 {
     const qint64 color = colorFor(tag);
-    for (int c = 0; c < grid.Cols(); ++c)
+    for (int c = 0; c < grid.Cols(); ++c) {
+        grid.setCellData(row, c, int(tag));
         grid.setCellBackColor(row, c, color);
+    }
 }
 
 /// The case type stored for a tag: "1", "2" or empty.

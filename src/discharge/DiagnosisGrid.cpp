@@ -87,7 +87,37 @@ DiagnosisGrid::~DiagnosisGrid() = default;
 
 bool DiagnosisGrid::zorv() const
 {
-    return modStart::ClientName == QLatin1String("ZORV");
+    return !editor() && modStart::ClientName == QLatin1String("ZORV");
+}
+
+bool DiagnosisGrid::searchesRVS() const
+{
+    return !editor() && modStart::Parameters().HBPSSearchRVS();
+}
+
+void DiagnosisGrid::notify(const QString &text, int icon) const
+{
+    if (editor())
+        ui::MsgBox(text, icon, QStringLiteral("Notification"));
+    else
+        modStart::ShowCustomMessage(text);
+}
+
+void DiagnosisGrid::layOutColumns()
+{
+    ui::FlexGrid &grid = *m_parts.grid;
+    grid.Clear();
+    grid.setCols(9);
+    grid.setRows(3);
+    const int widths[] = {0, 1000, 1000, 4300, 1000, 4000, 1000, 1000, 2000};
+    const char *const headers[] = {"", "ICD", "RVS Code", "Description/Diagnosis", "RUV Pts.", "Case Rate/Subgroup",
+                                   "Hosp. Fee", "Prof. Fee", "Operation Date"};
+    for (int c = 0; c < 9; ++c) {
+        grid.setColWidth(c, widths[c]);
+        grid.setTextMatrix(0, c, QLatin1String(headers[c]));
+    }
+    grid.setRow(1);
+    grid.setCol(kICD);
 }
 
 bool DiagnosisGrid::isEditable() const
@@ -301,7 +331,12 @@ void DiagnosisGrid::AddPostedProcedures()
         if (n == grid.Rows() - 1)
             grid.setRows(grid.Rows() + 1);
         grid.setTextMatrix(n, kRVS, code);
-        grid.setTextMatrix(n, kRUV, posted->TextMatrix(j, 1));
+        if (editor()) {
+            grid.setTextMatrix(n, kDescription, posted->TextMatrix(j, 1));
+            grid.setTextMatrix(n, kRUV, posted->TextMatrix(j, 2));
+        } else {
+            grid.setTextMatrix(n, kRUV, posted->TextMatrix(j, 1));
+        }
         grid.setTextMatrix(n, kCaseRate, answers->rvsPackageName(code));
         colorCaseRateText(n);
         // The amounts posted, not the package's.
@@ -348,7 +383,7 @@ void DiagnosisGrid::mshflxICD_Click()
     ui::FlexGrid &grid = *m_parts.grid;
     const int row = grid.Row();
     const int col = grid.Col();
-    if (row >= 1 && (col == kICD || (col == kRVS && modStart::Parameters().HBPSSearchRVS()))) {
+    if (row >= 1 && (col == kICD || (col == kRVS && searchesRVS()))) {
         PositionDiagEntryBox(col, row);
         m_parts.entry->setFocus();
         m_parts.entry->end(false);
@@ -415,14 +450,16 @@ void DiagnosisGrid::txtDiagEntry_KeyDown(int &KeyCode, int Shift)
     try {
         const QString text = m_parts.entry->text();
         if (!text.isEmpty() && text.size() < 3) {
-            modStart::ShowCustomMessage(QStringLiteral("Please enter at least three characters for the search keyword."));
+            notify(editor() ? QStringLiteral("Please enter at least three characters for the keyword.")
+                            : QStringLiteral("Please enter at least three characters for the search keyword."),
+                   ui::vbInformation);
             return;
         }
         const int row = m_parts.grid->Row();
         const int col = m_parts.grid->Col();
         if (col == kICD)
             enterICD(row);
-        else if (col == kRVS && modStart::Parameters().HBPSSearchRVS())
+        else if (col == kRVS && searchesRVS())
             enterRVS(row);
     } catch (const std::exception &error) {
         modStart::ShowError(error);
@@ -440,7 +477,12 @@ void DiagnosisGrid::enterICD(int r)
         return;
     const QString code = search.ICDCode().trimmed();
     if (IsICDCodeListed(code, r)) {
-        modStart::ShowCustomMessage(code.toUpper() + QStringLiteral(" is already selected. Please double-check the code."));
+        if (editor())
+            notify(modStart::liveCaseRateAnswers().icdDescription(code).toUpper() +
+                       QStringLiteral(" diagnosis is already selected. Please double-check the code."),
+                   ui::vbInformation);
+        else
+            modStart::ShowCustomMessage(code.toUpper() + QStringLiteral(" is already selected. Please double-check the code."));
         return;
     }
     if (m_state.blnCanceled)
@@ -453,7 +495,11 @@ void DiagnosisGrid::enterICD(int r)
     // A row that holds an operation keeps the operation's description in
     // view; the diagnosis's own goes into the hidden column.
     const int descriptionCol = !grid.TextMatrix(r, kRVS).isEmpty() && !zorv() ? kDescriptionKept : kDescription;
-    if (!package.isEmpty()) {
+    if (editor()) {
+        // The editor keeps no description of its own on an operation row.
+        if (descriptionCol == kDescription)
+            grid.setTextMatrix(r, kDescription, package.isEmpty() ? answers.icdDescription(code).trimmed() : description);
+    } else if (!package.isEmpty()) {
         frmSpecificDiagnosis dialog(*this, grid.window());
         if (modStart::LoadSubDescriptions(description, code, modStart::kProbeSubDescriptions, *dialog.flxDiagnoses)) {
             dialog.txtICD->setText(code);
@@ -589,7 +635,7 @@ void DiagnosisGrid::ClearDiagnosisRow()
                     setCase2Enabled(false);
                     clearAmounts(m_parts.case2Doctors, true);
                 }
-                if (!HasSecondCaseRatePackage() && m_parts.case2Doctors) {
+                if (m_parts.case2Doctors && !HasSecondCaseRatePackage()) {
                     m_parts.case2Doctors->setTextMatrix(1, 0, QString());
                     m_parts.case2Doctors->setTextMatrix(1, 1, QString());
                 }
@@ -644,6 +690,19 @@ void DiagnosisGrid::mshflxICD_MouseDown(int Button, int Shift, int x, int y)
         return;
     const bool described = !grid.TextMatrix(row, kDescription).isEmpty() ||
                            (zorv() && !grid.TextMatrix(row, kRUV).isEmpty());
+    const QString packageName = grid.TextMatrix(row, kCaseRate);
+    const bool hasPackage = !packageName.isEmpty() && packageName.compare(QStringLiteral("No Case Rate."), Qt::CaseInsensitive) != 0;
+    if (editor()) {
+        if (!described) {
+            notify(QStringLiteral("Invalid selection. Please select final diagnosis."), ui::vbInformation);
+            return;
+        }
+        if (!hasPackage) {
+            notify(QStringLiteral("Selected final diagnosis has no corresponding case rate."), ui::vbInformation);
+            return;
+        }
+        grid.setCol(kDescription);
+    }
     if (!described)
         return;
     // A sent order stays as it was sent: its tags and descriptions too.
@@ -652,13 +711,12 @@ void DiagnosisGrid::mshflxICD_MouseDown(int Button, int Shift, int x, int y)
         return;
     }
 
-    const bool caseRates = !modStart::Parameters().HideCaseRateOptions();
-    const QString packageName = grid.TextMatrix(row, kCaseRate);
-    const bool hasPackage = !packageName.isEmpty() && packageName.compare(QStringLiteral("No Case Rate."), Qt::CaseInsensitive) != 0;
+    const bool caseRates = editor() || !modStart::Parameters().HideCaseRateOptions();
     m_items[0]->setVisible(caseRates && hasPackage);
     m_items[1]->setVisible(caseRates && hasPackage);
-    m_items[3]->setVisible(!grid.TextMatrix(row, kICD).isEmpty());
-    m_items[4]->setVisible(!grid.TextMatrix(row, kRVS).isEmpty());
+    // The editor opens no description dialog.
+    m_items[3]->setVisible(!editor() && !grid.TextMatrix(row, kICD).isEmpty());
+    m_items[4]->setVisible(!editor() && !grid.TextMatrix(row, kRVS).isEmpty());
     m_items[2]->setVisible(!caseRateTag::isWhite(grid, row, kDescription));
 
     int choice = 5;
@@ -732,16 +790,21 @@ void DiagnosisGrid::tagSecond(int clicked)
     ui::FlexGrid &grid = *m_parts.grid;
     modStart::CaseRateAnswers &answers = modStart::liveCaseRateAnswers();
     const QString clickedPackage = packageOfRow(clicked, answers);
-    const bool allowed = !clickedPackage.isEmpty() && answers.secondCaseRateAllowed(clickedPackage);
+    // A refused row changes no row: the tags and fees stay as they were.
+    if (clickedPackage.isEmpty() || !answers.secondCaseRateAllowed(clickedPackage)) {
+        const QString name = grid.TextMatrix(clicked, kCaseRate).toUpper();
+        if (editor())
+            notify(QStringLiteral("Case rate ") + name + QStringLiteral(" is not allowed for PHIC Case 2.") + ui::kCrLf +
+                       QStringLiteral("This won't be included in PHIC computation."),
+                   ui::vbCritical);
+        else
+            notify(QStringLiteral("Case rate ") + name + QStringLiteral(" is not allowed for PHIC Second Case Rate."),
+                   ui::vbInformation);
+        return;
+    }
     for (int r = 1; r < grid.Rows(); ++r) {
         const Tag tag = caseRateTag::tagOf(grid, r);
         if (r == clicked) {
-            if (!allowed) {
-                modStart::ShowCustomMessage(QStringLiteral("Case rate") + QLatin1Char(' ') +
-                                            grid.TextMatrix(r, kCaseRate).toUpper() +
-                                            QStringLiteral(" is not allowed for PHIC Second Case Rate."));
-                break;
-            }
             if (tag != Tag::Second) {
                 setCase2Enabled(true);
                 clearAmounts(m_parts.case2Doctors, false);
@@ -753,7 +816,7 @@ void DiagnosisGrid::tagSecond(int clicked)
             caseRateTag::setTag(grid, r, Tag::Second);
             writeFees(r, clickedPackage, modStart::kSecondCaseRate, answers);
         } else {
-            if (tag == Tag::First || (tag == Tag::Second && !allowed))
+            if (tag == Tag::First)
                 continue;
             caseRateTag::setTag(grid, r, Tag::None);
             writeFees(r, packageOfRow(r, answers), modStart::kFirstCaseRate, answers);

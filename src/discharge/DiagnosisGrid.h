@@ -13,6 +13,12 @@
 // "Hosp. Fee", "Prof. Fee", "Operation Date". Data rows from row 1; the tag
 // of a row is its background colour (CaseRateTag.h). At hospital ZORV the
 // case-rate columns are left alone.
+//
+// The final-diagnosis editor carries the same grid without the order's
+// extras: only ICD codes are entered, no description dialog opens, a
+// right-click offers only the tags (and tells why a row takes none), its
+// messages are its own, posted operations show their description and unit
+// value, and the hospital's ZORV layout does not apply.
 
 #include "discharge/frmSpecificDiagnosis.h"
 
@@ -45,6 +51,9 @@ class DiagnosisGrid : public QObject, public DescriptionTarget
     Q_OBJECT
 
 public:
+    /// Which form carries the grid.
+    enum class Use { CaseRateOrder, FinalDiagnosisEditor };
+
     /// The controls around the grid. Only the grid and the entry box are
     /// required; a form without one of the others leaves it null.
     struct Parts
@@ -65,6 +74,7 @@ public:
         QWidget *editLock = nullptr;
         /// Entry boxes of the fee lists, hidden when the tag menu closes.
         std::vector<QLineEdit *> feeBoxes;
+        Use use = Use::CaseRateOrder;
     };
 
     /// Form state the grid keeps up to date.
@@ -95,6 +105,10 @@ public:
     /// The texts of the case-rate column and the refusal of an edit.
     static QString noCaseRateText() { return QStringLiteral("No case rate."); }
     static QString lockedText() { return QStringLiteral("Sorry, you're no longer allowed to alter this information."); }
+
+    /// Lays the grid out afresh: nine columns, the header row and two
+    /// empty rows, row 1 column 1 current.
+    void layOutColumns();
 
     // ---- Loading. Each raises db::DbError when the database fails.
     /// The admission's stored diagnoses, with their stored details; at
@@ -171,6 +185,13 @@ private:
     /// letter case.
     bool isListed(int col, const QString &code, int row) const;
     bool zorv() const;
+    bool editor() const { return m_parts.use == Use::FinalDiagnosisEditor; }
+    /// Whether RVS codes are entered in column 2 too (the order, when the
+    /// setting asks for it).
+    bool searchesRVS() const;
+    /// A message of the grid: the editor's in a message box titled
+    /// "Notification", the order's in its longer message window.
+    void notify(const QString &text, int icon) const;
 
     Parts m_parts;
     State m_state;

@@ -344,7 +344,7 @@ void frmDischargeMenu::cmdOptions_Click(int index)
         break;
     default: {
         frmEditDiagnosis &editor = ui::form<frmEditDiagnosis>();
-        editor.setIdNum(m_patient.IdNum);
+        editor.setPatient(m_patient);
         editor.setWindowTitle(QStringLiteral("Edit Final Diagnosis - ") + m_patient.DisplayName());
         ui::showModal(editor);
         break;

@@ -1,25 +1,100 @@
 #pragma once
 
+// "Edit Final Diagnosis": the nurse corrects an admission's coded final
+// diagnosis after the discharge order. The ICD codes are entered in the
+// case-rate order's diagnosis grid (DiagnosisGrid, in its editor's use),
+// the admission's posted operations are listed and added as rows, the
+// insurer's first and second case rates are tagged with their fee totals,
+// and "&Save" stores the coded diagnoses, the ICD/RVS pairs with their
+// tags and the final-diagnosis text in one transaction.
+
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
-/// The final diagnosis of an admission, to be edited and coded: the caller
-/// sets IdNum and the caption ("Edit Final Diagnosis - " and the patient's
-/// name) and shows it modally. The editing and coding come with the
-/// case-rate order's work.
+namespace ui {
+class FlexGrid;
+}
+
+namespace dischargeOrder {
+class DiagnosisGrid;
+}
+
 class frmEditDiagnosis : public ui::Form
 {
     Q_OBJECT
 
 public:
     explicit frmEditDiagnosis(QWidget *parent = nullptr);
+    ~frmEditDiagnosis() override;
 
-    void setIdNum(const QString &value);
-    QString IdNum() const { return m_idNum; }
+    /// The admission whose final diagnosis is edited; the loaders and the
+    /// save all work on it.
+    void setPatient(const PatientInWork &patient);
+    QString IdNum() const { return m_patient.IdNum; }
 
-    QLineEdit *txtIdNum = nullptr;
+    dischargeOrder::DiagnosisGrid &diagnoses() const { return *m_diagnoses; }
+
+    // ---- Final Diagnosis (ICD).
+    QGroupBox *fraICD = nullptr;
+    ui::FlexGrid *mshflxICD = nullptr;
+    QLineEdit *txtDiagEntry = nullptr;
+    std::vector<QPushButton *> cmdICDSearch;
+    QLabel *lblNote = nullptr;
+    std::array<QLabel *, 3> lblLegend{};
+    QLabel *lblTotal = nullptr;
+    QLabel *lblHF = nullptr;
+    QLabel *lblPF = nullptr;
+    std::array<QPushButton *, 2> Command1{};
+
+    // ---- Operation Information.
+    QGroupBox *frmNewOR = nullptr;
+    ui::FlexGrid *flxRVS = nullptr;
+    QLineEdit *txtOREntry = nullptr;
+    QPushButton *cmdEdit = nullptr;
+    QLabel *lblWithOperation = nullptr;
+
+    /// Stores the grid as it stands, after the save's checks and questions:
+    /// the coded diagnoses, the ICD/RVS pairs with their tags and the
+    /// final-diagnosis text, in one transaction. Raises db::DbError.
+    void writeDiagnoses();
+
+    // ---- Handlers.
+    void Form_Load();
+    void Command1_Click(int Index);
+    void cmdICDSearch_Click(int Index);
+    void mshflxICD_Click();
+    void mshflxICD_MouseDown(int Button, int Shift, int x, int y);
+    void mshflxICD_Scroll();
+    void txtDiagEntry_KeyDown(int &KeyCode, int Shift);
+    void txtDiagEntry_KeyPress(int &KeyAscii);
+    void txtDiagEntry_KeyUp(int &KeyCode, int Shift);
 
 private:
-    QString m_idNum;
+    using Dx = dischargeOrder::DiagnosisGrid;
+
+    void buildControls();
+    void layOut();
+    void connectHandlers();
+    void LoadPostedProcedures();
+    /// The search buttons beside the first nine data rows, placed once.
+    void PositionSearchButtons();
+    void saveDiagnoses();
+    /// Whether the nurse confirmed the save and signed it.
+    bool confirmAndValidate();
+    /// The text of the coded rows' descriptions, in grid order.
+    QString finalDiagnosisText() const;
+
+    PatientInWork m_patient;
+    std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
 };

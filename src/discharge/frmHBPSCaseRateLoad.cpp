@@ -4,6 +4,7 @@
 // buttons.
 
 #include "discharge/frmHBPSCaseRate.h"
+#include "discharge/DiagnosisGrid.h"
 
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
@@ -124,16 +125,7 @@ void frmHBPSCaseRate::layOutFeeGrids()
 
 void frmHBPSCaseRate::layOutDiagnosisGrid(bool descriptionLayout)
 {
-    mshflxICD->Clear();
-    mshflxICD->setCols(9);
-    mshflxICD->setRows(3);
-    const int widths[] = {0, 1000, 1000, 4300, 1000, 4000, 1000, 1000, 2000};
-    const char *const headers[] = {"", "ICD", "RVS Code", "Description/Diagnosis", "RUV Pts.", "Case Rate/Subgroup",
-                                   "Hosp. Fee", "Prof. Fee", "Operation Date"};
-    for (int c = 0; c < 9; ++c) {
-        mshflxICD->setColWidth(c, widths[c]);
-        mshflxICD->setTextMatrix(0, c, QLatin1String(headers[c]));
-    }
+    m_diagnoses->layOutColumns();
     if (descriptionLayout) {
         if (modStart::Parameters().HBPSSearchRVS()) {
             mshflxICD->setTextMatrix(0, 3, QStringLiteral("ICD Description"));

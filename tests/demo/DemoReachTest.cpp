@@ -12,6 +12,7 @@
 #include "discharge/frmDischargeComm.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmDischargePaidPx.h"
+#include "discharge/frmEditDiagnosis.h"
 #include "discharge/frmHCPTemplate.h"
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblemMultiple.h"
@@ -94,6 +95,8 @@ struct DemoPatient
 
 const DemoPatient kAbernathy{"2610486", "00316427", "ABERNATHY", "LEONARD", "CHASE", "301", "3MW",
                              QDateTime(QDate(2026, 12, 1), QTime(20, 35))};
+const DemoPatient kCarver{"2610554", "00260654", "CARVER", "THEODORE", "JAMES", "303", "3MW",
+                          QDateTime(QDate(2026, 12, 6), QTime(23, 6))};
 const DemoPatient kLindgren{"2610605", "00445531", "LINDGREN", "ASTRID", "KAY", "410", "4SW",
                             QDateTime(QDate(2026, 12, 8), QTime(14, 15))};
 
@@ -626,6 +629,47 @@ TEST_F(JeqDemoReach, APatientWhoseDischargeOrderBillingPrintedIsDischarged)
                                        {QLatin1String(kLindgren.idNum)});
     EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
     EXPECT_EQ(stay.text(QStringLiteral("DischargedBy")), QLatin1String(kSurgicalWardNurse.code));
+}
+
+TEST_F(JeqDemoReach, TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu)
+{
+    // The case-rate order switched on, as the README says.
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET DOrderCaseRate = 1"));
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET UseICDNurseDischarge = 1"));
+    logIn(kMedicalWardNurse);
+    openPatient(kCarver);
+    frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
+    menu.setPatient(kCarver.inWork());
+    script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
+        script.onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
+            auto &editor = static_cast<frmEditDiagnosis &>(form);
+            EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Final Diagnosis - CARVER, THEODORE JAMES"));
+            ui::FlexGrid &grid = *editor.mshflxICD;
+            EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("J18.9"));
+            EXPECT_EQ(grid.TextMatrix(2, 5), QStringLiteral("No case rate."));
+            grid.setRow(3);
+            grid.setCol(1);
+            editor.mshflxICD_Click();
+            type(editor.txtDiagEntry, QStringLiteral("N40.0"));
+            EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("N40.0"));
+            script.chooseMenu(QStringLiteral("mnuCase1"));
+            const QPoint at = grid.cellPoint(1, 3);
+            QTest::mousePress(grid.inputWidget(1), Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(grid.inputWidget(1), Qt::RightButton, Qt::NoModifier, at);
+            EXPECT_EQ(editor.lblHF->text(), QStringLiteral("10,500"));
+            script.answer(ui::vbYes);
+            signs(kMedicalWardNurse);
+            editor.Command1[0]->click();
+        });
+        static_cast<frmDischargeMenu &>(dialog).cmdOptions[2]->click();
+    });
+    ui::showModal(menu);
+    const db::Recordset pairs = db.rows(QStringLiteral("STATION..tbPxICDRVS"), QStringLiteral("IDNUM = ? AND ICD = 'J18.9'"),
+                                        {QLatin1String(kCarver.idNum)});
+    EXPECT_EQ(pairs.text(QStringLiteral("CASETYPE")), QStringLiteral("1"));
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..TBPATIENTDIAGNOSIS"), QStringLiteral("IDNUM = ?"),
+                       {QLatin1String(kCarver.idNum)}),
+              3);
 }
 
 /// Double-clicks the listed patient of a station's discharge list.

@@ -66,30 +66,12 @@ public:
         EXPECT_TRUE(shown);
     }
 
-    /// The admission's coded diagnoses, in order.
-    void storeDiagnoses(const QStringList &codes)
-    {
-        for (int i = 0; i < codes.size(); ++i)
-            db.insert(QStringLiteral("PATIENT_DATA..TBPATIENTDIAGNOSIS"),
-                      QVariantMap{{"IDNUM", kIdNum}, {"DIAGNOSISID", codes[i]}, {"ORDERNUMBER", i + 1},
-                                  {"PRIMARYDIAGNOSIS", i == 0 ? "Y" : "N"}});
-    }
-
     void storeCodes(const QString &icd, const QString &rvs, const QString &icdDescription, const QString &rvsDescription,
                     const QString &caseType)
     {
         db.insert(QStringLiteral("STATION..tbPxICDRVS"),
                   QVariantMap{{"IDNUM", kIdNum}, {"ICD", icd}, {"RVS", rvs}, {"ICDDescription", icdDescription},
                               {"RVSDescription", rvsDescription}, {"CASETYPE", caseType}});
-    }
-
-    /// An operation posted by the operating room (OR001 appendectomy 44950,
-    /// OR002 laparoscopic cholecystectomy 47562).
-    void postOperation(const QString &refNum, const QString &item, const QString &when)
-    {
-        db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
-                  QVariantMap{{"RefNum", refNum}, {"IDNum", kIdNum}, {"RevenueID", "OR"}, {"ItemID", item},
-                              {"Quantity", 1}, {"Amount", 18000.0}, {"TransDate", when}});
     }
 
     /// The next longer message window: its text lands in `text`.

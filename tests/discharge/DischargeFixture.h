@@ -191,6 +191,24 @@ protected:
         db.exec(QStringLiteral("UPDATE STATION..TBNURSING_SETTINGS SET isAllowShowNewResult = ?"), {on ? 1 : 0});
     }
 
+    /// The admission's coded diagnoses, in order.
+    void storeDiagnoses(const QStringList &codes)
+    {
+        for (int i = 0; i < codes.size(); ++i)
+            db.insert(QStringLiteral("PATIENT_DATA..TBPATIENTDIAGNOSIS"),
+                      QVariantMap{{"IDNUM", kIdNum}, {"DIAGNOSISID", codes[i]}, {"ORDERNUMBER", i + 1},
+                                  {"PRIMARYDIAGNOSIS", i == 0 ? "Y" : "N"}});
+    }
+
+    /// An operation posted by the operating room (OR001 appendectomy 44950,
+    /// OR002 laparoscopic cholecystectomy 47562).
+    void postOperation(const QString &refNum, const QString &item, const QString &when)
+    {
+        db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                  QVariantMap{{"RefNum", refNum}, {"IDNum", kIdNum}, {"RevenueID", "OR"}, {"ItemID", item},
+                              {"Quantity", 1}, {"Amount", 18000.0}, {"TransDate", when}});
+    }
+
     /// The next user validation is left without signing.
     void abandons() { script.onModal(QStringLiteral("frmTransaction_UserValidation")); }
 

@@ -67,6 +67,7 @@ struct CellFormat : QSharedData
     int align = -1;
     QPixmap picture;
     QString toolTip;
+    QVariant data;
 
     bool hasFont() const { return !fontName.isEmpty() || fontSize > 0 || bold >= 0; }
 };
@@ -1007,6 +1008,17 @@ QColor FlexGrid::CellBackColor(int row, int col) const
         return {};
     const QVariant v = m_model->cellData(row, col, Qt::BackgroundRole);
     return v.isValid() ? v.value<QColor>() : m_view->palette().color(QPalette::Base);
+}
+
+QVariant FlexGrid::CellData(int row, int col) const
+{
+    return validCell(row, col) ? m_model->cell(row, col).format().data : QVariant();
+}
+
+void FlexGrid::setCellData(int row, int col, const QVariant &value)
+{
+    if (validCell(row, col))
+        m_model->cell(row, col).ownFormat().data = value;
 }
 
 void FlexGrid::setCellBackColor(const QColor &color)

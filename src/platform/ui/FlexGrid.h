@@ -168,6 +168,11 @@ public:
     void setCellBackColor(qint64 colorNumber);
     void setCellBackColor(int row, int col, const QColor &color);
     void setCellBackColor(int row, int col, qint64 colorNumber);
+    /// A value the form keeps with a cell, never shown (a row's state whose
+    /// colour is only its view). It travels with the cell when rows move
+    /// and is gone when the cell's format is cleared.
+    QVariant CellData(int row, int col) const;
+    void setCellData(int row, int col, const QVariant &value);
     QColor CellForeColor() const { return CellForeColor(m_row, m_col); }
     QColor CellForeColor(int row, int col) const;
     void setCellForeColor(const QColor &color);
