@@ -549,7 +549,12 @@ void DiagnosisGrid::enterICD(int r)
 
 void DiagnosisGrid::dropTagOfRow(int row)
 {
-    const Tag tag = caseRateTag::tagOf(*m_parts.grid, row, kICD);
+    releaseTag(caseRateTag::tagOf(*m_parts.grid, row, kICD));
+    caseRateTag::setTag(*m_parts.grid, row, Tag::None);
+}
+
+void DiagnosisGrid::releaseTag(Tag tag)
+{
     if (tag == Tag::First) {
         setCase1Caption(false);
         clearAmounts(m_parts.case1Doctors, true);
@@ -557,7 +562,6 @@ void DiagnosisGrid::dropTagOfRow(int row)
         setCase2Enabled(false);
         clearAmounts(m_parts.case2Doctors, true);
     }
-    caseRateTag::setTag(*m_parts.grid, row, Tag::None);
 }
 
 void DiagnosisGrid::enterRVS(int r)
@@ -627,14 +631,7 @@ void DiagnosisGrid::ClearDiagnosisRow()
             if (!zorv()) {
                 for (int c = kRUV; c <= kOperationDate; ++c)
                     grid.setTextMatrix(r, c, QString());
-                const Tag tag = caseRateTag::tagOf(grid, r, kICD);
-                if (tag == Tag::First) {
-                    setCase1Caption(false);
-                    clearAmounts(m_parts.case1Doctors, true);
-                } else if (tag == Tag::Second) {
-                    setCase2Enabled(false);
-                    clearAmounts(m_parts.case2Doctors, true);
-                }
+                releaseTag(caseRateTag::tagOf(grid, r, kICD));
                 if (m_parts.case2Doctors && !HasSecondCaseRatePackage()) {
                     m_parts.case2Doctors->setTextMatrix(1, 0, QString());
                     m_parts.case2Doctors->setTextMatrix(1, 1, QString());
@@ -828,14 +825,7 @@ void DiagnosisGrid::untag(int row)
 {
     ui::FlexGrid &grid = *m_parts.grid;
     modStart::CaseRateAnswers &answers = modStart::liveCaseRateAnswers();
-    const Tag tag = caseRateTag::tagOf(grid, row);
-    if (tag == Tag::First) {
-        setCase1Caption(false);
-        clearAmounts(m_parts.case1Doctors, true);
-    } else if (tag == Tag::Second) {
-        setCase2Enabled(false);
-        clearAmounts(m_parts.case2Doctors, true);
-    }
+    releaseTag(caseRateTag::tagOf(grid, row));
     caseRateTag::setTag(grid, row, Tag::None);
     writeFees(row, packageOfRow(row, answers), modStart::kFirstCaseRate, answers);
 }

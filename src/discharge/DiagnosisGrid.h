@@ -20,6 +20,7 @@
 // messages are its own, posted operations show their description and unit
 // value, and the hospital's ZORV layout does not apply.
 
+#include "discharge/CaseRateTag.h"
 #include "discharge/frmSpecificDiagnosis.h"
 
 #include <QObject>
@@ -166,6 +167,8 @@ private:
     /// Clears what the row's tag brought to the doctors' lists, as a
     /// changed code does.
     void dropTagOfRow(int row);
+    /// Clears what a tag brought to the doctors' lists (the row keeps it).
+    void releaseTag(caseRateTag::Tag tag);
     void tagFirst(int clicked);
     void tagSecond(int clicked);
     void untag(int row);
