@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/ColumnFit.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FrozenColumns.h"
 #include "platform/ui/RichTextBox.h"
@@ -1584,6 +1585,13 @@ bool FlexGrid::handleKey(QEvent *event)
     if (event->type() == QEvent::KeyRelease) {
         emit KeyUp(key, shift);
         return true;
+    }
+    // Escape belongs to the form's cancel button where it names one, as it
+    // does wherever the focus is: the list closes from its grid as from its
+    // buttons. The grid sees the key only on a form without one.
+    if (key == Qt::Key_Escape && shift == 0) {
+        if (auto *form = qobject_cast<Form *>(window()); form && form->pressCancelButton())
+            return true;
     }
     emit KeyDown(key, shift);
     if (key == 0)

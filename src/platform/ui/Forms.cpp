@@ -282,9 +282,7 @@ void Form::keyPressEvent(QKeyEvent *event)
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         switch (event->key()) {
         case Qt::Key_Escape:
-            if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
-                m_cancelButton->click();
-            else if (!m_cancelButton && m_escapeCloses)
+            if (!pressCancelButton() && !m_cancelButton && m_escapeCloses)
                 close();
             event->accept();
             return;
@@ -299,6 +297,14 @@ void Form::keyPressEvent(QKeyEvent *event)
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+bool Form::pressCancelButton()
+{
+    if (!m_cancelButton || !m_cancelButton->isEnabled() || !m_cancelButton->isVisible())
+        return false;
+    m_cancelButton->click();
+    return true;
 }
 
 QHBoxLayout *Form::answerButtonRow(QPushButton *accept, QPushButton *cancel)

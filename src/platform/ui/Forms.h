@@ -152,6 +152,10 @@ public:
     /// The button that Enter presses when the focus is not on a button.
     void setDefaultButton(QAbstractButton *button);
     void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
+    /// Presses the cancel button the form names, as Escape does, when it is
+    /// there to press. False: the form names none, or it is hidden or
+    /// disabled now.
+    bool pressCancelButton();
     /// Escape closes a form that names no cancel button as its close button
     /// would (the default: the nurse leaves every dialog and list with
     /// Escape). A form whose Escape must do nothing turns it off.

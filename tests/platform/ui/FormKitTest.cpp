@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -196,6 +197,31 @@ TEST(FormKeyboard, EscapeLeavesAFormWithoutCancelButtonUnlessItSaysOtherwise)
         showActive(form);
         QTest::keyClick(txtNote, Qt::Key_Escape);
         EXPECT_EQ(form.isVisible(), escapeCloses == 0);
+    }
+}
+
+TEST(FormKeyboard, EscapeInAGridPressesTheFormsCancelButtonElseReachesTheGrid)
+{
+    for (const bool withCancel : {true, false}) {
+        SCOPED_TRACE(withCancel);
+        Form form;
+        auto *grid = make<FlexGrid>(&form, "grdList");
+        auto *cmdClose = make<QPushButton>(&form, "cmdClose");
+        layout::Column { grid, cmdClose }.attachTo(&form);
+        grid->setRows(3);
+        grid->setCols(2);
+        int closes = 0;
+        QObject::connect(cmdClose, &QPushButton::clicked, [&] { ++closes; });
+        if (withCancel)
+            form.setCancelButton(cmdClose);
+        QList<int> gridKeys;
+        QObject::connect(grid, &FlexGrid::KeyDown, [&](int key, int) { gridKeys << key; });
+        showActive(form);
+        grid->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(closes, withCancel ? 1 : 0);
+        EXPECT_EQ(gridKeys, withCancel ? QList<int>{} : QList<int>{Qt::Key_Escape})
+            << "the grid hears Escape only where no cancel button takes it";
     }
 }
 
