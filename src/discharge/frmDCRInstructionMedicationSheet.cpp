@@ -422,11 +422,3 @@ frmDCRInstructionMedicationSheetV3::frmDCRInstructionMedicationSheetV3(QWidget *
     : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetV3", true, true}, parent)
 {
 }
-
-// The New and PEL sheets take the plan's follow-up doctor from the stored
-// sheet; the hospital PEL's sheet never reads AllowPrintHCPDraft: from a
-// discharge order it saves drafts only.
-frmDCRInstructionMedicationSheetPEL::frmDCRInstructionMedicationSheetPEL(QWidget *parent)
-    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetPEL", false, false}, parent)
-{
-}

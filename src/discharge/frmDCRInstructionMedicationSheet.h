@@ -77,6 +77,9 @@ struct SheetVersion
     /// Where the plan's follow-up doctor comes from when a stored sheet is
     /// opened: the stored plan, or the stored sheet's "check-up with".
     bool doctorFromPlan;
+    /// Whether the two texts are rich-text boxes that the spell checker
+    /// marks when the hospital switches it on.
+    bool spellChecks = true;
 };
 
 } // namespace dischargeSheet
@@ -184,7 +187,7 @@ public:
     void tabDcr_Click(int previousTab);
     void tabDcr_MouseMove();
     void imgLegend_Click(int index);
-    void lblExit_Click(int index);
+    virtual void lblExit_Click(int index);
     void lblExit_MouseMove(int index);
     void lblHomeCare_Click(int index);
     void lblHomeCare_MouseMove(int index);
@@ -193,7 +196,7 @@ public:
     void txtDCRMedications_Click();
     void txtDCRMedications_KeyPress(int &keyAscii);
     void txtDCRMedications_MouseDown(int button);
-    void cmdShowdoctor_Click();
+    virtual void cmdShowdoctor_Click();
     void txtDoc_KeyPress(int &keyAscii);
     void txtSearch_KeyPress(int &keyAscii);
 
@@ -211,6 +214,18 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    /// What follows a save of the sheet's texts: the sheet closes, or the
+    /// stored sheet is printed and the sheet loaded afresh.
+    enum class AfterSave { Close, PrintAndReload };
+    /// Saves the sheet's texts as the nurse has them, once she has signed
+    /// (`question` asks whether to sign again when she did not), and tells
+    /// her with `saved`. A failed save or print is shown and leaves the
+    /// sheet open; a print that fails leaves the save standing.
+    void saveTypedSheet(const QString &question, const QString &saved, AfterSave after);
+    /// The code search's doctors narrowed by `filter` (all with none); the
+    /// one chosen takes the follow-up doctor's box. False: none was chosen.
+    bool chooseDoctor(const QString &filter);
 
 private:
     void buildControls();
@@ -233,8 +248,8 @@ private:
     /// The nurse signs for the save; `question` asks whether to sign again
     /// when she did not. False: she gave up.
     bool validateNurse(const QString &question);
-    /// The doctor the code search chose, in the follow-up doctor's box.
-    void showChosenDoctor();
+    /// Whether this sheet spell-checks its texts now.
+    bool spellChecking() const;
     void spellCheck(ui::RichTextBox *box);
 
     dischargeSheet::SheetVersion m_version;
@@ -267,12 +282,4 @@ class frmDCRInstructionMedicationSheetV3 : public frmDCRInstructionMedicationShe
 
 public:
     explicit frmDCRInstructionMedicationSheetV3(QWidget *parent = nullptr);
-};
-
-class frmDCRInstructionMedicationSheetPEL : public frmDCRInstructionMedicationSheetBase
-{
-    Q_OBJECT
-
-public:
-    explicit frmDCRInstructionMedicationSheetPEL(QWidget *parent = nullptr);
 };

@@ -96,8 +96,9 @@ void frmDCRInstructionMedicationSheetBase::setTabs(bool list, bool sheet, int se
     tabDcr->setTabEnabled(selected, true);
     tabDcr->setTab(selected);
     tabDcr->setTabEnabled(0, list);
-    tabDcr->setTabEnabled(1, sheet);
-    tabDcr->setTabEnabled(2, sheet);
+    // Every tab after the list shows the open admission.
+    for (int tab = 1; tab < tabDcr->Tabs(); ++tab)
+        tabDcr->setTabEnabled(tab, sheet);
 }
 
 void frmDCRInstructionMedicationSheetBase::setButtonMode(ButtonMode mode)

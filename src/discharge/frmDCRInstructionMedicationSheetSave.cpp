@@ -49,14 +49,21 @@ void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
                    ui::kNotification);
         return;
     }
+    saveTypedSheet(QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?"),
+                   QStringLiteral("Discharge Instructions and Medications successfully saved."),
+                   index == 2 ? AfterSave::Close : AfterSave::PrintAndReload);
+}
+
+void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &question, const QString &saved, AfterSave after)
+{
+    const dischargeSheet::SheetTexts typed = typedTexts();
     const bool changed = typed.differsFrom(loadedTexts());
-    if (!validateNurse(QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?")))
+    if (!validateNurse(question))
         return;
     try {
         dischargeSheet::saveSheet(m_patient.IdNum, typed, modStart::ValidatedUserID, changed, LoadedTransNum);
-        ui::MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), ui::vbInformation,
-                   ui::kNotification);
-        if (index == 2) {
+        ui::MsgBox(saved, ui::vbInformation, ui::kNotification);
+        if (after == AfterSave::Close) {
             close();
             return;
         }
@@ -111,9 +118,14 @@ bool frmDCRInstructionMedicationSheetBase::SaveHomeCarePlan()
     }
 }
 
+bool frmDCRInstructionMedicationSheetBase::spellChecking() const
+{
+    return m_version.spellChecks && modStart::Parameters().EnableSpellChecker();
+}
+
 void frmDCRInstructionMedicationSheetBase::spellCheck(ui::RichTextBox *box)
 {
-    if (modStart::Parameters().EnableSpellChecker() && modStart::SpellChecker)
+    if (spellChecking() && modStart::SpellChecker)
         modStart::SpellChecker->SpellCheck(*box);
 }
 
@@ -126,7 +138,7 @@ void frmDCRInstructionMedicationSheetBase::txtDCRInstructions_Click()
 
 void frmDCRInstructionMedicationSheetBase::txtDCRInstructions_KeyPress(int &keyAscii)
 {
-    if (!modStart::Parameters().EnableSpellChecker())
+    if (!spellChecking())
         return;
     if (keyAscii == kBackspace)
         txtDCRInstructions->setSelColor(qint64(0));
@@ -141,7 +153,7 @@ void frmDCRInstructionMedicationSheetBase::txtDCRMedications_Click()
 
 void frmDCRInstructionMedicationSheetBase::txtDCRMedications_KeyPress(int &keyAscii)
 {
-    if (!modStart::Parameters().EnableSpellChecker())
+    if (!spellChecking())
         return;
     if (keyAscii == kBackspace)
         txtDCRMedications->setSelColor(qint64(0));
@@ -151,33 +163,32 @@ void frmDCRInstructionMedicationSheetBase::txtDCRMedications_KeyPress(int &keyAs
 
 void frmDCRInstructionMedicationSheetBase::txtDCRMedications_MouseDown(int button)
 {
-    if (button == 2 && modStart::Parameters().EnableSpellChecker() && modStart::SpellChecker)
+    if (button == 2 && spellChecking() && modStart::SpellChecker)
         modStart::SpellChecker->GetSuggestions(*txtDCRMedications);
 }
 
-void frmDCRInstructionMedicationSheetBase::showChosenDoctor()
+bool frmDCRInstructionMedicationSheetBase::chooseDoctor(const QString &filter)
 {
-    const clsDoctorRecord &doctor = modStart::CodeSearch->DoctorRecord();
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDCRInstructionMedicationSheet");
+    if (!search.SearchListing(filter, clsCodeSearch::ListDoctors))
+        return false;
+    const clsDoctorRecord &doctor = search.DoctorRecord();
     txtDoc->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
+    return true;
 }
 
 void frmDCRInstructionMedicationSheetBase::cmdShowdoctor_Click()
 {
-    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDCRInstructionMedicationSheet");
-    if (!search.SearchListing(QString(), clsCodeSearch::ListDoctors))
-        return;
-    showChosenDoctor();
-    focusNextChild();
+    if (chooseDoctor(QString()))
+        focusNextChild();
 }
 
 void frmDCRInstructionMedicationSheetBase::txtDoc_KeyPress(int &keyAscii)
 {
     // Every key looks the doctor up by what the box held before it; a
     // doctor chosen takes the box, and the key is spent.
-    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDCRInstructionMedicationSheet");
-    if (!search.SearchListing(txtDoc->text().trimmed(), clsCodeSearch::ListDoctors))
+    if (!chooseDoctor(txtDoc->text().trimmed()))
         return;
-    showChosenDoctor();
     keyAscii = 0;
     focusNextChild();
 }

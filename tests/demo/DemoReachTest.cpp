@@ -9,6 +9,7 @@
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/frmDCRInstructionMedicationSheetPEL.h"
 #include "discharge/frmDischargeComm.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmDischargePaidPx.h"
@@ -446,6 +447,39 @@ TEST_F(DemoReach, TheMedicalWardOpensBeaumontsDischargeInstructionSheet)
         dialog.close();
     });
     window.cmdDcrInstructions->click();
+}
+
+TEST_F(DemoReach, ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab)
+{
+    // The demo hospital made the client PELNO, as the README says.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = 'PELNO'"));
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetPEL"), [this](QDialog &dialog) {
+        auto &sheet = static_cast<frmDCRInstructionMedicationSheetPEL &>(dialog);
+        int row = -1;
+        for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
+            if (sheet.mshFlexDcrList->TextMatrix(r, 1) == QStringLiteral("2610603"))
+                row = r;
+        ASSERT_GT(row, 0);
+        sheet.mshFlexDcrList->setRow(row);
+        sheet.mshFlexDcrList_DblClick();
+        sheet.tabDcr->setTab(3);
+        EXPECT_EQ(sheet.tabDcr->TabCaption(3), QStringLiteral("Medications Sheet Entry"));
+        script.answer(ui::vbOK);
+        sheet.cmdSaveMedication->click();
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Please enter medications."));
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("CEFUROXIME 500 MG TAB, TWICE A DAY FOR 7 DAYS"));
+        signs(kMedicalWardNurse);
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"));
+        sheet.cmdSaveMedication->click();
+        EXPECT_EQ(sheet.tabDcr->Tab(), 0) << "printed, and back on the list";
+        dialog.close();
+    });
+    window.cmdDcrInstructions->click();
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeInstructions"), QStringLiteral("IDNum = '2610603'"), {})
+                  .text(QStringLiteral("Medications")),
+              QStringLiteral("CEFUROXIME 500 MG TAB, TWICE A DAY FOR 7 DAYS"));
 }
 
 TEST_F(DemoReach, TheMedicalWardKeepsItsHomeCarePlanTemplates)

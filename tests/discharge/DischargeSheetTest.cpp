@@ -16,6 +16,7 @@
 #include "discharge/frmHCPTemplate.h"
 #include "discharge/frmSearchHCP.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/frmDCRInstructionMedicationSheetPEL.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
@@ -419,6 +420,225 @@ TEST_F(DischargeSheetTest, TheFollowUpDoctorIsChosenFromTheDoctorsListing)
             search.cmdSelect->click();
         });
         QTest::keyClick(sheet.txtDoc, Qt::Key_R);
+        EXPECT_EQ(sheet.txtDoc->text(), QStringLiteral("ASHCROFT, MIRIAM"));
+    });
+    modStart::CodeSearch.reset();
+}
+
+// ---- The hospital PEL's sheet: the medications on a tab of their own.
+
+class PelSheetTest : public DischargeSheetTest
+{
+protected:
+    void withPel(const std::optional<PatientInWork> &patient,
+                 const std::function<void(frmDCRInstructionMedicationSheetPEL &)> &inside)
+    {
+        withSheet(
+            patient,
+            [&](frmDCRInstructionMedicationSheetBase &sheet) { inside(static_cast<frmDCRInstructionMedicationSheetPEL &>(sheet)); },
+            true);
+    }
+
+    static bool pelTabs(frmDCRInstructionMedicationSheetPEL &sheet, bool list, bool open, int selected)
+    {
+        return tabs(sheet, list, open, open, selected) && sheet.tabDcr->isTabEnabled(3) == open;
+    }
+};
+
+TEST_F(PelSheetTest, EachSaveAsksForItsOwnTextAndEndsAsTheWayTheSheetWasOpenedWants)
+{
+    orderSent();
+    enum class Button { Draft, Print, Medications };
+    struct Case
+    {
+        const char *name;
+        Button button;
+        bool fromOrder;
+        QString instructions;
+        QString medications;
+        QString message;
+        bool saved;
+        /// "closed", "printed" (then back on the reloaded list) or "open".
+        QString end;
+    };
+    const Case cases[] = {
+        {"draft without medications", Button::Draft, true, "Rest at home.", "", "Discharge Instructions successfully saved.",
+         true, "closed"},
+        {"save and print without medications", Button::Print, false, "Rest at home.", "",
+         "Discharge Instructions successfully saved.", true, "printed"},
+        {"draft without instructions", Button::Draft, true, "  \n", "PARACETAMOL 500 MG", "Please enter discharge instructions.",
+         false, "open"},
+        {"medications from a discharge order", Button::Medications, true, "", "PARACETAMOL 500 MG",
+         "Medication sheet successfully saved.", true, "closed"},
+        {"medications from the patient list", Button::Medications, false, "", "PARACETAMOL 500 MG",
+         "Medication sheet successfully saved.", true, "printed"},
+        {"medications missing", Button::Medications, false, "Rest at home.", " \n ", "Please enter medications.", false, "open"},
+    };
+    for (const Case &c : cases) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeInstructions"));
+        script.clearShown();
+        bool printed = false;
+        withPel(c.fromOrder ? std::optional(patient()) : std::nullopt, [&](frmDCRInstructionMedicationSheetPEL &sheet) {
+            if (!c.fromOrder)
+                open(sheet, kIdNum);
+            EXPECT_EQ(buttons(sheet), QString::fromLatin1(c.fromOrder ? "D" : "P")) << c.name;
+            sheet.txtDCRInstructions->setPlainText(c.instructions);
+            sheet.txtDCRMedications->setPlainText(c.medications);
+            sheet.txtCheckUp->setText(QStringLiteral("DR. O'BRIEN"));
+            if (c.saved)
+                signs();
+            script.answer(ui::vbOK);
+            if (c.end == QLatin1String("printed"))
+                script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) { printed = true; });
+            switch (c.button) {
+            case Button::Draft:
+                sheet.lblExit[2]->Click();
+                break;
+            case Button::Print:
+                sheet.lblExit[1]->Click();
+                break;
+            case Button::Medications:
+                sheet.tabDcr->setTab(3);
+                sheet.cmdSaveMedication->click();
+                break;
+            }
+            if (c.end == QLatin1String("closed")) {
+                EXPECT_FALSE(sheet.isVisible()) << c.name;
+            } else if (c.end == QLatin1String("printed")) {
+                EXPECT_TRUE(printed) << c.name;
+                EXPECT_TRUE(pelTabs(sheet, true, false, 0)) << c.name << ": back on the reloaded list";
+            } else {
+                EXPECT_TRUE(sheet.isVisible()) << c.name;
+                EXPECT_EQ(sheet.txtDCRMedications->toPlainText(), c.medications) << c.name;
+            }
+        });
+        EXPECT_TRUE(script.messages().contains(c.message)) << c.name << ": " << script.messages().join(u'|').toStdString();
+        const db::Recordset row = stored();
+        ASSERT_EQ(row.recordCount(), c.saved ? 1 : 0) << c.name;
+        if (c.saved) {
+            // Either save writes the whole sheet as it stands.
+            EXPECT_EQ(row.text("Instructions"), c.instructions.trimmed()) << c.name;
+            EXPECT_EQ(row.text("Medications"), c.medications.trimmed()) << c.name;
+            EXPECT_EQ(row.text("CheckUpTo"), QStringLiteral("DR. O'BRIEN")) << c.name;
+        }
+    }
+}
+
+TEST_F(PelSheetTest, TheMedicationsSaveFlagsAChangeOfTheInstructionsAlone)
+{
+    storedSheet();
+    withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
+        EXPECT_EQ(sheet.txtDCRMedications->toPlainText(), QStringLiteral("AMOXICILLIN 500 MG"));
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST AT HOME FOR A WEEK"));
+        signs();
+        script.answer(ui::vbOK);
+        sheet.cmdSaveMedication->click();
+    });
+    const db::Recordset row = stored();
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text("Instructions"), QStringLiteral("REST AT HOME FOR A WEEK"));
+    EXPECT_EQ(row.text("Medications"), QStringLiteral("AMOXICILLIN 500 MG"));
+    EXPECT_EQ(row.text("UpdatedBy"), kNurse) << "the texts changed";
+}
+
+TEST_F(PelSheetTest, ExitClosesAtOnceAndCloseOnTheMedicationsTabAsksFirst)
+{
+    withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
+        EXPECT_EQ(sheet.lblExit[0]->text(), QStringLiteral("Exit"));
+        sheet.tabDcr->setTab(3);
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL"));
+        // A validation given up, then the question answered Yes and No.
+        abandons();
+        script.answer(ui::vbYes);
+        abandons();
+        script.answer(ui::vbNo);
+        sheet.cmdSaveMedication->click();
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Selected transaction(s) will not be saved. \r\nAre you sure you want "
+                                                           "to save medication sheet?"));
+        EXPECT_TRUE(sheet.isVisible());
+
+        script.answer(ui::vbNo);
+        sheet.cmdClose->click();
+        EXPECT_EQ(script.shown().last().text, QStringLiteral("Are you sure to close the window? Unsaved data will be lost."));
+        EXPECT_EQ(script.shown().last().title, QStringLiteral("Confirmation"));
+        EXPECT_TRUE(sheet.isVisible()) << "No keeps the sheet";
+        script.answer(ui::vbYes);
+        sheet.cmdClose->click();
+        EXPECT_FALSE(sheet.isVisible()) << "Yes closes it";
+    });
+    const int asked = int(script.messages().size());
+    withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST"));
+        sheet.lblExit[0]->Click();
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_EQ(int(script.messages().size()), asked) << "Exit asks nothing";
+    EXPECT_EQ(stored().recordCount(), 0);
+}
+
+TEST_F(PelSheetTest, TheMedicationsTabFollowsTheSheetAndShowsTheOpenPatientOnly)
+{
+    orderSent();
+    secondPatient(QStringLiteral("2026-12-12 07:30:00"));
+    storedSheet();
+    // The spell checker switched on marks nothing on this sheet.
+    setting(QStringLiteral("EnableSpellChecker"), true);
+    modStart::SpellChecker = std::make_shared<clsPhoneme>();
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = 'Restt at home.' WHERE IDNum = ?"),
+            {kIdNum});
+    withPel(std::nullopt, [&](frmDCRInstructionMedicationSheetPEL &sheet) {
+        EXPECT_TRUE(pelTabs(sheet, true, false, 0));
+        EXPECT_EQ(sheet.tabDcr->TabCaption(1), QStringLiteral("Discharge Instructions"));
+        EXPECT_EQ(sheet.tabDcr->TabCaption(3), QStringLiteral("Medications Sheet Entry"));
+        EXPECT_TRUE(sheet.tabDcr->widget(3)->isAncestorOf(sheet.txtDCRMedications)) << "the medications have their own tab";
+        EXPECT_FALSE(sheet.tabDcr->widget(1)->isAncestorOf(sheet.txtDCRMedications));
+
+        open(sheet, kIdNum);
+        EXPECT_TRUE(pelTabs(sheet, true, true, 1));
+        EXPECT_EQ(sheet.txtDoc->text(), QStringLiteral("DR. CRUZ")) << "the follow-up doctor is the stored check-up";
+        EXPECT_EQ(sheet.txtIDnum3->text(), kIdNum);
+        EXPECT_EQ(sheet.txtADMDate3->text(), QStringLiteral("12/08/2026"));
+        EXPECT_EQ(sheet.txtADMTime3->text(), QStringLiteral("08:30:00 AM"));
+        EXPECT_TRUE(sheet.txtDcrDate3->text().isEmpty()) << "not yet discharged";
+        EXPECT_EQ(sheet.txtDoctors3->text(), sheet.txtDoctors->text());
+        QTextCursor cursor(sheet.txtDCRInstructions->document());
+        cursor.setPosition(1);
+        EXPECT_NE(cursor.charFormat().foreground().color(), QColor(Qt::red)) << "no word is marked";
+
+        sheet.tabDcr->setTab(0);
+        EXPECT_TRUE(pelTabs(sheet, true, false, 0));
+        open(sheet, kSecondIdNum);
+        for (const QString &text : {sheet.txtDoc->text(), sheet.txtDCRMedications->toPlainText(), sheet.txtFinalDiagnosis3->text(),
+                                    sheet.txtDoctors3->text()})
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+        EXPECT_EQ(sheet.txtIDnum3->text(), kSecondIdNum);
+        EXPECT_EQ(sheet.txtDcrDate3->text(), QStringLiteral("12/12/2026"));
+        EXPECT_EQ(sheet.txtDcrTime3->text(), QStringLiteral("07:30:00 AM"));
+    });
+    modStart::SpellChecker.reset();
+    withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
+        EXPECT_TRUE(pelTabs(sheet, false, true, 1)) << "from a discharge order";
+    });
+}
+
+TEST_F(PelSheetTest, ShowAllDoctorsSearchesByTheDoctorInTheBox)
+{
+    modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+    modStart::CodeSearch->setConnection(&db.connection());
+    withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
+        sheet.tabDcr->setTab(2);
+        sheet.SSTab1->setTab(1);
+        sheet.txtDoc->setText(QStringLiteral(" ASHC "));
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            ASSERT_GE(search.grdList->Rows(), 2);
+            for (int r = 1; r < search.grdList->Rows(); ++r)
+                EXPECT_TRUE(search.grdList->TextMatrix(r, 1).startsWith(QStringLiteral("ASHC")))
+                    << search.grdList->TextMatrix(r, 1).toStdString();
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        sheet.cmdShowdoctor->click();
         EXPECT_EQ(sheet.txtDoc->text(), QStringLiteral("ASHCROFT, MIRIAM"));
     });
     modStart::CodeSearch.reset();
