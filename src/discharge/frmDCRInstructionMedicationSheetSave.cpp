@@ -43,17 +43,14 @@ void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
         close();
         return;
     }
-    const dischargeSheet::SheetTexts typed = typedTexts();
-    if (typed.Instructions.trimmed().isEmpty() || typed.Medications.trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please enter discharge instructions and discharge medications."), ui::vbInformation,
-                   ui::kNotification);
+    if (!sheetReadyToSave())
         return;
-    }
+    const dischargeSheet::SheetTexts typed = typedTexts();
     const bool changed = typed.differsFrom(loadedTexts());
     if (!validateNurse(QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?")))
         return;
     try {
-        dischargeSheet::saveSheet(m_patient.IdNum, typed, modStart::ValidatedUserID, changed, LoadedTransNum);
+        storeSheet(typed, changed);
         ui::MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), ui::vbInformation,
                    ui::kNotification);
         if (index == 2) {
@@ -70,6 +67,21 @@ void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
         return;
     }
     Form_Load();
+}
+
+bool frmDCRInstructionMedicationSheetBase::sheetReadyToSave()
+{
+    const dischargeSheet::SheetTexts typed = typedTexts();
+    if (!typed.Instructions.trimmed().isEmpty() && !typed.Medications.trimmed().isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("Please enter discharge instructions and discharge medications."), ui::vbInformation,
+               ui::kNotification);
+    return false;
+}
+
+void frmDCRInstructionMedicationSheetBase::storeSheet(const dischargeSheet::SheetTexts &typed, bool changed)
+{
+    dischargeSheet::saveSheet(m_patient.IdNum, typed, modStart::ValidatedUserID, changed, LoadedTransNum);
 }
 
 void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
