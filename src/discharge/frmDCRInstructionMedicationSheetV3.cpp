@@ -64,7 +64,7 @@ void frmDCRInstructionMedicationSheetV3::layOutVersion3()
     int index = -1;
     QWidget *sheetPage = fraMedications->parentWidget();
     if (QBoxLayout *row = boxHolding(sheetPage->layout(), fraMedications, index))
-        row->setStretch(index, 2);
+        row->setStretch(index, 3);
     // The two texts of this version go on a row of their own under the
     // clinic's address.
     auto *page = qobject_cast<QBoxLayout *>(sheetPage->layout());
@@ -77,6 +77,8 @@ void frmDCRInstructionMedicationSheetV3::layOutVersion3()
             break;
         }
     }
+    // The eight columns of the grid want most of a ward screen's width.
+    resize(1340, 700);
 }
 
 void frmDCRInstructionMedicationSheetV3::clearPatientFields()

@@ -272,6 +272,26 @@ TEST_F(DischargeSheetV3Test, ASaveStoresTheSheetBothTextsOnItsRowAndEveryGridRow
     EXPECT_EQ(storedSheet().recordCount(), 1);
 }
 
+TEST_F(DischargeSheetV3Test, OnlyTheFourTextsOfTheSheetCountAsAChangeOfIt)
+{
+    db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+              QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST"}, {"UpdatedBy", "10457"}});
+    withSheet(patient(), [&](Sheet &sheet) {
+        sheet.txtClinicContactNumber->setText(QStringLiteral("222"));
+        sheet.txtFFLab->setText(QStringLiteral("CBC"));
+        clickCell(sheet, 1, 0);
+        enterRow(sheet, {"PARACETAMOL", "", "", "", "", "", "1", ""});
+        EXPECT_FALSE(sheet.typedTexts().differsFrom(sheet.loadedTexts()));
+        signs();
+        script.answer(ui::vbOK);
+        sheet.lblExit[2]->Click();
+    });
+    const db::Recordset row = storedSheet();
+    EXPECT_EQ(row.text("UpdatedBy"), QStringLiteral("10457"));
+    EXPECT_EQ(row.text("ClinicContact"), QStringLiteral("222"));
+    EXPECT_EQ(medicineRows(), (QStringList{"PARACETAMOL||||||1|", "|||||||"}));
+}
+
 TEST_F(DischargeSheetV3Test, ASaveFailingAtAnyStatementWritesNothingAndReportsNoSuccess)
 {
     db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
