@@ -43,9 +43,10 @@ void UpdateDischargeInstructionField(const QString &transNum, SheetField field, 
 void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRow> &rows, const QString &userId)
 {
     db::Connection &connection = db::shared();
-    connection.execute(QStringLiteral("DELETE STATION..tbNurseDischargeMedications WHERE IdNum = ?"), {idNum});
+    const QString admission = idNum.trimmed();
+    connection.execute(QStringLiteral("DELETE STATION..tbNurseDischargeMedications WHERE IdNum = ?"), {admission});
     for (const MedicineRow &row : rows) {
-        QVariantList values{idNum};
+        QVariantList values{admission};
         for (const QString &cell : row)
             values << cell;
         values << userId.trimmed();
