@@ -78,6 +78,9 @@ struct StoredSheet
     QString FinalDiagnosis;
     SheetTexts texts;
     qint64 TransNum = 0;
+    /// Version 3's follow-up texts, kept on the sheet's row.
+    QString ClinicContact;
+    QString FollowUpLab;
 };
 
 /// The stored sheet of the admission; none when it has no sheet yet.

@@ -205,6 +205,8 @@ void frmDCRInstructionMedicationSheetBase::buildControls()
     txtDCRMedications->setTabChangesFocus(true);
     txtCheckUp = ui::make<QLineEdit>(this, "txtCheckUp");
     txtCheckInOn = ui::make<QLineEdit>(this, "txtCheckInOn");
+    lblCheckUp = ui::make<QLabel>(this, "lblCheckUp", QStringLiteral("Follow-up/Check-up With"));
+    lblCheckInOn = ui::make<QLabel>(this, "lblCheckInOn", QStringLiteral("On/In"));
 
     fraHomeCare = ui::make<QGroupBox>(this, "fraHomeCare", QStringLiteral("Home Care Plan"));
     txtSearch = ui::make<QLineEdit>(this, "txtSearch");
@@ -281,7 +283,7 @@ void frmDCRInstructionMedicationSheetBase::layOut()
                                       st, st, "Discharge Date", txtDcrDate, "Discharge Time", txtDcrTime}),
            grow(Row{grow(Group(fraInstructions, Column{txtDCRInstructions})),
                     grow(Group(fraMedications, Column{txtDCRMedications}))}),
-           Row{"Follow-up/Check-up With", grow(txtCheckUp, 3), "On/In", grow(txtCheckInOn, 2)},
+           Row{lblCheckUp, grow(txtCheckUp, 3), lblCheckInOn, grow(txtCheckInOn, 2)},
            Row{st, imgOption[1], imgOption[4], imgOption[0]}}
         .attachTo(sheetPage);
 
@@ -415,10 +417,5 @@ frmDCRInstructionMedicationSheet::frmDCRInstructionMedicationSheet(QWidget *pare
 
 frmDCRInstructionMedicationSheetNew::frmDCRInstructionMedicationSheetNew(QWidget *parent)
     : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetNew", true, false}, parent)
-{
-}
-
-frmDCRInstructionMedicationSheetV3::frmDCRInstructionMedicationSheetV3(QWidget *parent)
-    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetV3", true, true}, parent)
 {
 }

@@ -133,6 +133,8 @@ public:
     ui::RichTextBox *txtDCRMedications = nullptr;
     QLineEdit *txtCheckUp = nullptr;
     QLineEdit *txtCheckInOn = nullptr;
+    QLabel *lblCheckUp = nullptr;
+    QLabel *lblCheckInOn = nullptr;
     /// "Close", "Save && Print", "Save as Draft".
     std::array<dischargeSheet::LabelButton *, 3> lblExit{};
 
@@ -227,15 +229,26 @@ protected:
     /// one chosen takes the follow-up doctor's box. False: none was chosen.
     bool chooseDoctor(const QString &filter);
 
+    // What a version of the sheet does its own way.
+    /// Empties every box that shows the admission and what was loaded of
+    /// it, so nothing of the last patient stays for the next one.
+    virtual void clearPatientFields();
+    /// Loads the stored sheet and plan of the open admission into the
+    /// boxes; raises when it cannot (the caller reports it).
+    virtual void loadStored();
+    virtual void showStoredSheet(const dischargeSheet::StoredSheet &stored);
+    /// Whether the sheet as typed may be saved; says why not.
+    virtual bool sheetReadyToSave();
+    /// Stores the sheet the nurse has signed for; raises when it cannot,
+    /// having written nothing.
+    virtual void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed);
+
 private:
     void buildControls();
     void layOut();
     void connectHandlers();
     /// Opens the admission on tab 1: its header, its stored sheet and plan.
     void openAdmission(const PatientInWork &admission);
-    /// Empties every box that shows the admission and what was loaded of
-    /// it, so nothing of the last patient stays for the next one.
-    void clearPatientFields();
     void showPatient();
     void showPlan(const dischargeSheet::HomeCarePlan &plan, bool withDoctor);
     void showListColours();
@@ -276,10 +289,5 @@ public:
     explicit frmDCRInstructionMedicationSheetNew(QWidget *parent = nullptr);
 };
 
-class frmDCRInstructionMedicationSheetV3 : public frmDCRInstructionMedicationSheetBase
-{
-    Q_OBJECT
-
-public:
-    explicit frmDCRInstructionMedicationSheetV3(QWidget *parent = nullptr);
-};
+// Version 3, with its medicine grid: frmDCRInstructionMedicationSheetV3.h.
+// The hospital PEL's sheet: frmDCRInstructionMedicationSheetPEL.h.

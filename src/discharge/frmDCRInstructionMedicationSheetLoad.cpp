@@ -259,31 +259,40 @@ void frmDCRInstructionMedicationSheetBase::showPatient()
 void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
 {
     try {
-        if (const auto stored = dischargeSheet::loadStoredSheet(m_patient.IdNum)) {
-            txtCS->setText(stored->CivilStatus);
-            txtSex->setText(stored->Sex);
-            txtAge->setText(stored->Age);
-            txtAge2->setText(stored->Age);
-            txtDoctors->setText(stored->Physician);
-            txtPhysician->setText(stored->Physician);
-            txtFinalDiagnosis->setText(stored->FinalDiagnosis);
-            txtDCRInstructions->setPlainText(stored->texts.Instructions);
-            txtDCRMedications->setPlainText(stored->texts.Medications);
-            txtCheckUp->setText(stored->texts.CheckUpTo);
-            txtCheckInOn->setText(stored->texts.CheckUpInOn);
-            LoadedInstructions = stored->texts.Instructions;
-            LoadedMedications = stored->texts.Medications;
-            LoadedCheckUpTo = stored->texts.CheckUpTo;
-            LoadedCheckUpInOn = stored->texts.CheckUpInOn;
-            LoadedTransNum = stored->TransNum;
-        }
-        if (const auto plan = dischargeSheet::loadHomeCarePlan(m_patient.IdNum))
-            showPlan(*plan, m_version.doctorFromPlan);
-        if (!m_version.doctorFromPlan)
-            txtDoc->setText(LoadedCheckUpTo);
+        loadStored();
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }
+}
+
+void frmDCRInstructionMedicationSheetBase::loadStored()
+{
+    if (const auto stored = dischargeSheet::loadStoredSheet(m_patient.IdNum))
+        showStoredSheet(*stored);
+    if (const auto plan = dischargeSheet::loadHomeCarePlan(m_patient.IdNum))
+        showPlan(*plan, m_version.doctorFromPlan);
+    if (!m_version.doctorFromPlan)
+        txtDoc->setText(LoadedCheckUpTo);
+}
+
+void frmDCRInstructionMedicationSheetBase::showStoredSheet(const dischargeSheet::StoredSheet &stored)
+{
+    txtCS->setText(stored.CivilStatus);
+    txtSex->setText(stored.Sex);
+    txtAge->setText(stored.Age);
+    txtAge2->setText(stored.Age);
+    txtDoctors->setText(stored.Physician);
+    txtPhysician->setText(stored.Physician);
+    txtFinalDiagnosis->setText(stored.FinalDiagnosis);
+    txtDCRInstructions->setPlainText(stored.texts.Instructions);
+    txtDCRMedications->setPlainText(stored.texts.Medications);
+    txtCheckUp->setText(stored.texts.CheckUpTo);
+    txtCheckInOn->setText(stored.texts.CheckUpInOn);
+    LoadedInstructions = stored.texts.Instructions;
+    LoadedMedications = stored.texts.Medications;
+    LoadedCheckUpTo = stored.texts.CheckUpTo;
+    LoadedCheckUpInOn = stored.texts.CheckUpInOn;
+    LoadedTransNum = stored.TransNum;
 }
 
 void frmDCRInstructionMedicationSheetBase::showPlan(const dischargeSheet::HomeCarePlan &plan, bool withDoctor)

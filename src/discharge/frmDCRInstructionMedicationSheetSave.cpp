@@ -43,12 +43,8 @@ void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
         close();
         return;
     }
-    const dischargeSheet::SheetTexts typed = typedTexts();
-    if (typed.Instructions.trimmed().isEmpty() || typed.Medications.trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please enter discharge instructions and discharge medications."), ui::vbInformation,
-                   ui::kNotification);
+    if (!sheetReadyToSave())
         return;
-    }
     saveTypedSheet(QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?"),
                    QStringLiteral("Discharge Instructions and Medications successfully saved."),
                    index == 2 ? AfterSave::Close : AfterSave::PrintAndReload);
@@ -61,7 +57,7 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
     if (!validateNurse(question))
         return;
     try {
-        dischargeSheet::saveSheet(m_patient.IdNum, typed, modStart::ValidatedUserID, changed, LoadedTransNum);
+        storeSheet(typed, changed);
         ui::MsgBox(saved, ui::vbInformation, ui::kNotification);
         if (after == AfterSave::Close) {
             close();
@@ -77,6 +73,21 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
         return;
     }
     Form_Load();
+}
+
+bool frmDCRInstructionMedicationSheetBase::sheetReadyToSave()
+{
+    const dischargeSheet::SheetTexts typed = typedTexts();
+    if (!typed.Instructions.trimmed().isEmpty() && !typed.Medications.trimmed().isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("Please enter discharge instructions and discharge medications."), ui::vbInformation,
+               ui::kNotification);
+    return false;
+}
+
+void frmDCRInstructionMedicationSheetBase::storeSheet(const dischargeSheet::SheetTexts &typed, bool changed)
+{
+    dischargeSheet::saveSheet(m_patient.IdNum, typed, modStart::ValidatedUserID, changed, LoadedTransNum);
 }
 
 void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)

@@ -10,6 +10,7 @@
 #include "components/frmCodeSearch.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheetPEL.h"
+#include "discharge/frmDCRInstructionMedicationSheetV3.h"
 #include "discharge/frmDischargeComm.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmDischargePaidPx.h"
@@ -480,6 +481,28 @@ TEST_F(DemoReach, ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab)
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeInstructions"), QStringLiteral("IDNum = '2610603'"), {})
                   .text(QStringLiteral("Medications")),
               QStringLiteral("CEFUROXIME 500 MG TAB, TWICE A DAY FOR 7 DAYS"));
+}
+
+TEST_F(DemoReach, TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid)
+{
+    // Version 3 switched on, as the README says.
+    db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES ('NewDischargeMedicationV3', '1', '1')"));
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [](QDialog &dialog) {
+        auto &sheet = static_cast<frmDCRInstructionMedicationSheetV3 &>(dialog);
+        for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
+            if (sheet.mshFlexDcrList->TextMatrix(r, 1) == QStringLiteral("2610602"))
+                sheet.mshFlexDcrList->setRow(r);
+        sheet.mshFlexDcrList_DblClick();
+        EXPECT_EQ(sheet.txtIDnum->text(), QStringLiteral("2610602"));
+        EXPECT_EQ(sheet.txtClinicContactNumber->text(), QStringLiteral("(02) 8555 0142"));
+        EXPECT_EQ(sheet.txtFFLab->text(), QStringLiteral("Prothrombin time (INR) after 5 days"));
+        ASSERT_EQ(sheet.MSHFlexDCRMEDS->Rows(), 4);
+        EXPECT_TRUE(sheet.MSHFlexDCRMEDS->TextMatrix(2, 0).startsWith(QStringLiteral("#7 Warfarin")));
+        EXPECT_EQ(sheet.MSHFlexDCRMEDS->TextMatrix(3, 6), QStringLiteral("For fever"));
+        dialog.close();
+    });
+    window.cmdDcrInstructions->click();
 }
 
 TEST_F(DemoReach, TheMedicalWardKeepsItsHomeCarePlanTemplates)

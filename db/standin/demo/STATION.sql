@@ -418,6 +418,15 @@ INSERT INTO "STATION.tbNurseDischargeInstructions" ("IDNum", "Instructions", "Me
     ('2610602', 'Rest at home for one week. Avoid heavy lifting and coffee. Return to the emergency room for palpitations, chest pain or shortness of breath.',
      'Metoprolol 50 mg tablet, 1 tablet twice a day. Warfarin 5 mg tablet, 1 tablet every night.', '10231', '2026-12-12 10:30:00',
      'DR. SANTOS', '1 week', '10231', '2026-12-12 10:30:00');
+-- Where the hospital writes version 3 of the sheet (NewDischargeMedicationV3),
+-- BEAUMONT's sheet names his clinic's number and his laboratory follow-up, and
+-- his take-home medicines stand in its grid.
+UPDATE "STATION.tbNurseDischargeInstructions" SET "ClinicContact" = '(02) 8555 0142', "FollowUpLab" = 'Prothrombin time (INR) after 5 days'
+WHERE "IDNum" = '2610602';
+INSERT INTO "STATION.tbNurseDischargeMedications" ("IDNum", "Drug", "Route", "TimeA", "TimeB", "TimeC", "Time", "Frequency", "Remarks", "UserID", "Transdate") VALUES
+    ('2610602', '#14 Metoprolol (Lopressor) 50 mg tablet, 1 tab twice a day', 'Oral', '8 AM', '', '8 PM', '', '', 'Skip if pulse below 60', '10231', '2026-12-12 10:30:00'),
+    ('2610602', '#7 Warfarin (Coumadin) 5 mg tablet, 1 tab at night', 'Oral', '', '', '', '9 PM', '', 'Same time every night', '10231', '2026-12-12 10:30:00'),
+    ('2610602', '#10 Paracetamol (Biogesic) 500 mg tablet, 1 tab every 4 hours', 'Oral', '', '', '', '', 'For fever', '', '10231', '2026-12-12 10:30:00');
 INSERT INTO "STATION.tbHCPInterpretation" ("Code", "Description", "ActivityLevel", "DietInstruction", "Treatment", "WhatToObserve", "Consideration", "Status", "StationID", "UserID", "TransDate") VALUES
     (1, 'PNEUMONIA - ADULT', 'Walk short distances; rest often.', 'Soft diet; drink 8 glasses of water a day.', 'Take the antibiotics until finished.', 'Fever, cough with blood, difficulty of breathing.', 'Avoid smoke and crowded places.', 1, '3MW', '10231', '2026-11-02 09:00:00'),
     (2, 'HYPERTENSION', 'Light activity; no heavy lifting.', 'Low salt, low fat diet.', 'Take the blood pressure medicine every morning.', 'Headache, dizziness, blurred vision.', 'Check the blood pressure daily.', 1, '3MW', '10231', '2026-11-02 09:10:00'),

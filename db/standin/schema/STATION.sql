@@ -818,8 +818,31 @@ CREATE TABLE "STATION.tbNurseDischargeInstructions" (
     "CheckUpTo"    TEXT COLLATE NOCASE,
     "CheckUpInOn"  TEXT COLLATE NOCASE,
     "UpdatedBy"    TEXT COLLATE NOCASE,
-    "UpdatedDate"  DATETIME COLLATE TSDATE
+    "UpdatedDate"  DATETIME COLLATE TSDATE,
+    "ClinicContact" TEXT COLLATE NOCASE,
+    "FollowUpLab"  TEXT COLLATE NOCASE
 );
+-- The take-home medicines of an admission, one row per line of a sheet's
+-- medicine grid, replaced as a whole on every save. Every version of the sheet
+-- writes these fields; version 3 keeps "hours of sleep" in Time and "as
+-- needed" in Frequency.
+CREATE TABLE "STATION.tbNurseDischargeMedications" (
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
+    "Drug"      TEXT COLLATE NOCASE,
+    "Dose"      TEXT COLLATE NOCASE,
+    "Frequency" TEXT COLLATE NOCASE,
+    "Duration"  TEXT COLLATE NOCASE,
+    "TimeA"     TEXT COLLATE NOCASE,
+    "TimeB"     TEXT COLLATE NOCASE,
+    "TimeC"     TEXT COLLATE NOCASE,
+    "Transdate" DATETIME COLLATE TSDATE,
+    "UserID"    TEXT COLLATE NOCASE,
+    "Time"      TEXT COLLATE NOCASE,
+    "Quantity"  TEXT COLLATE NOCASE,
+    "Route"     TEXT COLLATE NOCASE,
+    "Remarks"   TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseDischargeMedications_IDNum" ON "STATION.tbNurseDischargeMedications" ("IDNum");
 -- The home care plan of an admission as last saved (one per admission), and the
 -- station's templates a plan may start from (Status 1 active).
 CREATE TABLE "STATION.tbNurseHomeCarePlan" (

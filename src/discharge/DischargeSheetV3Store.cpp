@@ -1,0 +1,70 @@
+#include "discharge/DischargeSheetV3Store.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace dischargeSheetV3 {
+
+std::vector<MedicineRow> loadMedicines(const QString &idNum)
+{
+    const db::Recordset list =
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Discharge_Medications_List"), {idNum.trimmed()});
+    std::vector<MedicineRow> rows;
+    rows.reserve(std::size_t(list.recordCount()));
+    for (const QVector<QVariant> &record : list.rows()) {
+        MedicineRow row;
+        for (int c = 0; c < kMedicineColumns; ++c)
+            row[std::size_t(c)] = record.value(c).toString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QString GetDischargeTransNum(const QString &idNum, qint64 loadedTransNum)
+{
+    if (loadedTransNum > 0)
+        return QString::number(loadedTransNum);
+    const db::Recordset row = db::shared().query(
+        QStringLiteral("SELECT TOP 1 TransNum FROM Station..tbNurseDischargeInstructions WHERE IDNUM = ? ORDER BY TransNum DESC"),
+        {idNum.trimmed()});
+    return row.eof() ? QString() : row.text(QStringLiteral("TransNum"));
+}
+
+void UpdateDischargeInstructionField(const QString &transNum, SheetField field, const QString &value)
+{
+    if (transNum.isEmpty())
+        return;
+    // The column comes from this fixed pair, never from the caller's text.
+    const QString column = field == SheetField::ClinicContact ? QStringLiteral("ClinicContact") : QStringLiteral("FollowUpLab");
+    db::shared().execute(QStringLiteral("UPDATE Station..tbNurseDischargeInstructions SET %1 = ? WHERE Transnum = ?").arg(column),
+                         {QString(value).replace(u'\'', u'`'), transNum});
+}
+
+void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRow> &rows, const QString &userId)
+{
+    db::Connection &connection = db::shared();
+    const QString admission = idNum.trimmed();
+    connection.execute(QStringLiteral("DELETE STATION..tbNurseDischargeMedications WHERE IdNum = ?"), {admission});
+    for (const MedicineRow &row : rows) {
+        QVariantList values{admission};
+        for (const QString &cell : row)
+            values << cell;
+        values << userId.trimmed();
+        connection.callProcedure(QStringLiteral("STATION..Nurse_SaveDischargeMedications"), values);
+    }
+}
+
+void saveSheet(const SheetSave &sheet)
+{
+    db::Transaction transaction(db::shared());
+    dischargeSheet::saveSheet(sheet.IdNum, sheet.texts, sheet.userId, sheet.changed, sheet.loadedTransNum);
+    // Within the transaction the admission's newest row is the one just
+    // stored, so both texts land on the sheet saved, not on an older one.
+    const QString transNum = GetDischargeTransNum(sheet.IdNum, sheet.loadedTransNum);
+    UpdateDischargeInstructionField(transNum, SheetField::ClinicContact, sheet.ClinicContact);
+    UpdateDischargeInstructionField(transNum, SheetField::FollowUpLab, sheet.FollowUpLab);
+    SaveDischargeMedications(sheet.IdNum, sheet.medicines, sheet.userId);
+    transaction.commit();
+}
+
+} // namespace dischargeSheetV3
