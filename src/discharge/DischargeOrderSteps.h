@@ -13,7 +13,30 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 namespace dischargeOrder {
+
+/// One check of an order's save or send, in its place in the order: true
+/// lets the click go on; a refusal has told the nurse why.
+template <class Form>
+struct OrderCheck
+{
+    const char *name;
+    bool (Form::*passes)();
+};
+
+/// Runs an order's checks on its form, first to last; false at the first
+/// refusal.
+template <class Form>
+bool passesChecks(Form &form, const std::vector<OrderCheck<Form>> &checks)
+{
+    for (const OrderCheck<Form> &check : checks) {
+        if (!(form.*check.passes)())
+            return false;
+    }
+    return true;
+}
 
 /// A yes/no question as a message box shows it.
 struct Question

@@ -23,6 +23,7 @@
 #include "discharge/BillingCheckList.h"
 #include "discharge/CaseRateOrderStore.h"
 #include "discharge/DischargeOrderFrame.h"
+#include "discharge/DischargeOrderSteps.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
@@ -328,13 +329,8 @@ public:
     /// The order as the form holds it now, to be saved or sent.
     dischargeOrder::CaseRateOrder gatherOrder(dischargeOrder::CaseRateOrder::Kind kind) const;
 
-    /// One check of a save or a send, in its place in the order: true lets
-    /// the click go on; a refusal has told the nurse why.
-    struct OrderCheck
-    {
-        const char *name;
-        bool (frmHBPSCaseRate::*passes)();
-    };
+    /// One check of a save or a send, in its place in the order.
+    using OrderCheck = dischargeOrder::OrderCheck<frmHBPSCaseRate>;
     /// The save's checks, first to last (the validation among them).
     static const std::vector<OrderCheck> &saveChecks();
     /// The send's checks, first to last; the patient problems and the

@@ -141,10 +141,8 @@ const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::saveChecks()
 
 void frmHBPSCaseRate::saveOrder()
 {
-    for (const OrderCheck &check : saveChecks()) {
-        if (!(this->*check.passes)())
-            return;
-    }
+    if (!dischargeOrder::passesChecks(*this, saveChecks()))
+        return;
     dischargeOrder::writeCaseRateOrder(gatherOrder(dischargeOrder::CaseRateOrder::Kind::Save));
     if (state.blnDoctorUser) {
         ui::MsgBox(QStringLiteral("ICD/RVS succesfully updated."), ui::vbInformation, ui::kNotification);
@@ -243,10 +241,8 @@ const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::sendChecks()
 void frmHBPSCaseRate::sendOrder()
 {
     LoadRequireDcrInstructions();
-    for (const OrderCheck &check : sendChecks()) {
-        if (!(this->*check.passes)())
-            return;
-    }
+    if (!dischargeOrder::passesChecks(*this, sendChecks()))
+        return;
     if (modStart::Parameters().ShowPatientProblemMenu() && state.strCovidOnly != QLatin1String("1"))
         dischargeOrder::askPatientProblems(m_patient, PName(),
                                            QStringLiteral("No patient problem tagged for this patient. Do you wish to continue?"));

@@ -143,10 +143,8 @@ const std::vector<frmHBPS::SendCheck> &frmHBPS::sendChecks()
 
 void frmHBPS::sendOrder()
 {
-    for (const SendCheck &check : sendChecks()) {
-        if (!(this->*check.passes)())
-            return;
-    }
+    if (!dischargeOrder::passesChecks(*this, sendChecks()))
+        return;
     if (!validateUntilSigned(QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n") +
                                  kSendQuestion,
                              ui::vbDefaultButton1))

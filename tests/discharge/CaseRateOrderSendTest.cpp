@@ -589,6 +589,47 @@ TEST_F(CaseRateOrderSendTest, ASaveOverASentOrderStoresItAsSavedWithTheWrittenDi
     EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
 }
 
+TEST_F(CaseRateOrderSendTest, ADoctorChangesASentOrderOnlyWhenADoctorSigns)
+{
+    setting(QStringLiteral("HBPSDoctorAccess"), true);
+    db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+              QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "F"}, {"NoticeDate", "2099-12-11 16:20:00"}});
+    // The validation is signed by the user given (its own reads aside).
+    const auto signsAs = [this](const QString &user) {
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog &validation) {
+            validation.close();
+            modStart::ValidatedUserID = user;
+        });
+    };
+    const struct
+    {
+        const char *name;
+        QString signer;
+        QString message;
+        QString status;
+    } cases[] = {
+        {"a nurse signs", kNurse, QStringLiteral("Sorry, only doctors have access to saving ICD/RVS entries."), "F"},
+        {"the doctor signs", "20011", QStringLiteral("ICD/RVS succesfully updated."), "S"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The doctor opened the order.
+        modStart::ValidatedUserID = QStringLiteral("20011");
+        script.clearShown();
+        withOrder([&](frmHBPSCaseRate &order) {
+            ASSERT_TRUE(order.state.blnDoctorCanEdit);
+            diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA"), Tag::First);
+            signsAs(c.signer);
+            script.answer(ui::vbOK);
+            order.Command1[0]->click();
+        });
+        EXPECT_EQ(shown(), (QStringList{QStringLiteral("form frmTransaction_UserValidation"), c.message}));
+        EXPECT_EQ(notice().text("RecordStatus"), c.status);
+    }
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ? AND ICD = 'J18.9'", {kIdNum}), 1);
+    modStart::ValidatedUserID.clear();
+}
+
 TEST_F(CaseRateOrderSendTest, AWriteFailingAtAnyStatementLeavesTheStoredOrderAsItWas)
 {
     modStart::IsAllowBillingCheckListEntry = true;
