@@ -157,7 +157,9 @@ CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order)
 {
     namespace detail = caseRateOrderStore_detail;
     CaseRateNoticeTexts texts;
-    if (detail::writesFees(order)) {
+    // Where the hospital keeps no fee lists the nurse types the fees into
+    // the free-text box, on a save as on a send: a save keeps what was typed.
+    if (modStart::DOrderCaseRate) {
         QStringList lines;
         for (const detail::FeeList &list : detail::feeLists(order)) {
             for (const CaseRateFeeRow &fee : *list.rows)

@@ -589,6 +589,22 @@ TEST_F(CaseRateOrderSendTest, ASaveOverASentOrderStoresItAsSavedWithTheWrittenDi
     EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
 }
 
+TEST_F(CaseRateOrderSendTest, WithoutFeeListsASaveKeepsTheTypedMedicalFees)
+{
+    modStart::DOrderCaseRate = false;
+    withOrder([&](frmHBPSCaseRate &order) {
+        order.txtMedicalFees->setPlainText(QStringLiteral("DR. O'BRIEN 5,000"));
+        signs();
+        closesLongMessage();
+        order.Command1[0]->click();
+    });
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
+    EXPECT_EQ(notice().text("MedicalFees"), QStringLiteral("DR. O'BRIEN 5,000"));
+    withOrder([](frmHBPSCaseRate &order) {
+        EXPECT_EQ(order.txtMedicalFees->toPlainText(), QStringLiteral("DR. O'BRIEN 5,000"));
+    });
+}
+
 TEST_F(CaseRateOrderSendTest, ADoctorChangesASentOrderOnlyWhenADoctorSigns)
 {
     setting(QStringLiteral("HBPSDoctorAccess"), true);
