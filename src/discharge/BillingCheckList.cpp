@@ -164,16 +164,28 @@ void BillingCheckList::click()
 
 void BillingCheckList::save(const QString &idNum, const QString &userId) const
 {
+    saveBillingCheckList(idNum, checkedItems(), userId);
+}
+
+std::vector<int> BillingCheckList::checkedItems() const
+{
     const ui::FlexGrid *grid = m_controls.grid;
+    std::vector<int> items;
+    for (int row = 1; row < grid->Rows(); ++row) {
+        if (grid->TextMatrix(row, kStatusCol).trimmed().toDouble() == 2)
+            items.push_back(grid->TextMatrix(row, kNumberCol).trimmed().toInt());
+    }
+    return items;
+}
+
+void saveBillingCheckList(const QString &idNum, const std::vector<int> &items, const QString &userId)
+{
     const QString admission = idNum.trimmed();
     db::Connection &connection = db::shared();
     connection.execute(QStringLiteral("DELETE STATION..tbNurse_BillingCheckList Where IDNum = ?;"), {admission});
-    for (int row = 1; row < grid->Rows(); ++row) {
-        if (grid->TextMatrix(row, kStatusCol).trimmed().toDouble() != 2)
-            continue;
+    for (const int item : items)
         connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"),
-                                 {admission, grid->TextMatrix(row, kNumberCol).trimmed().toInt(), userId.trimmed()});
-    }
+                                 {admission, item, userId.trimmed()});
 }
 
 } // namespace dischargeOrder

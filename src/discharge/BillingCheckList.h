@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <vector>
+
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -56,6 +58,8 @@ public:
     /// Replaces the admission's stored checked/done items with the grid's,
     /// inside the caller's transaction; errors pass to the caller.
     void save(const QString &idNum, const QString &userId) const;
+    /// The item codes the grid shows checked/done, in its order.
+    std::vector<int> checkedItems() const;
 
     void setPicture(int row, int picture);
 
@@ -64,6 +68,10 @@ private:
     const QPushButton *m_editLock = nullptr;
     ui::ImageList m_pictures;
 };
+
+/// Replaces the admission's stored checklist with the items given, signed by
+/// `userId`, inside the caller's transaction; errors pass to the caller.
+void saveBillingCheckList(const QString &idNum, const std::vector<int> &items, const QString &userId);
 
 /// Tells the nurse that the order was sent and can no longer change.
 void refuseSentOrder();

@@ -1,6 +1,7 @@
 #include "discharge/frmHBPS.h"
 
 #include "discharge/DischargeOrderFrame.h"
+#include "discharge/DischargeOrderSteps.h"
 #include "discharge/DischargeQueries.h"
 
 #include "components/KeyPress.h"
@@ -504,13 +505,7 @@ QString frmHBPS::GetAttendingDoctorNames()
 
 void frmHBPS::PrintDischargeOrderSlip()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeOrderSlip.RPT"),
-                             {m_patient.IdNum, modStart::ValidatedUserID});
-        modStart::ShowReport(false, QStringLiteral("DISCHARGE ORDER SLIP"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    dischargeOrder::PrintDischargeOrderSlip(m_patient, modStart::ValidatedUserID);
 }
 
 void frmHBPS::Timer1_Timer()

@@ -16,6 +16,7 @@
 
 #include "discharge/BillingCheckList.h"
 #include "discharge/DischargeOrderFrame.h"
+#include "discharge/DischargeOrderSteps.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
@@ -159,13 +160,8 @@ public:
     bool HasDischargeInstructions(const QString &idNum);
     bool AreDischargeInstructionsComplete(const QString &idNum);
 
-    /// One check of the send, in its place in the order: true lets the
-    /// send go on; a refusal has told the nurse why.
-    struct SendCheck
-    {
-        const char *name;
-        bool (frmHBPS::*passes)();
-    };
+    /// One check of the send, in its place in the order.
+    using SendCheck = dischargeOrder::OrderCheck<frmHBPS>;
     /// The send's checks, first to last.
     static const std::vector<SendCheck> &sendChecks();
 

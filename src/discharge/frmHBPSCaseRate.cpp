@@ -297,11 +297,9 @@ void frmHBPSCaseRate::connectHandlers()
     ui::connect(cmdAddPP, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdAddPP_Click);
     ui::connect(cmdSMSDoctor, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdSMSDoctor_Click);
     ui::connect(cmdCommon, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdCommon_Click);
-    // Saving, sending and revoking come with their own work; Close closes.
-    ui::connect(Command1[2], &QPushButton::clicked, this, [this] { close(); },
-                QStringLiteral("frmHBPSCaseRate.Command1_Click"));
     ui::connect(mshflxICD, &ui::FlexGrid::Scroll, this, &frmHBPSCaseRate::positionICDSearchButtons);
     connectFeeHandlers();
+    connectOrderHandlers();
 
     // Typed text ends up between quotes in the hospital's statements: the
     // apostrophe never reaches a box.

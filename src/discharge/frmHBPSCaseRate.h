@@ -11,16 +11,19 @@
 // and Revoke are open, and a notice billing has already taken over ("Y")
 // closes the form.
 //
-// The members live in four files: the form and its regions
+// The members live in five files: the form and its regions
 // (frmHBPSCaseRate.cpp); the load, the notice, the timers, the pickers, the
 // options and the side buttons (frmHBPSCaseRateLoad.cpp); the final
 // diagnoses, their tags and totals, which the form hands to its
-// DiagnosisGrid (frmHBPSCaseRateDiagnoses.cpp); and the doctors' fee lists,
+// DiagnosisGrid (frmHBPSCaseRateDiagnoses.cpp); the doctors' fee lists,
 // their roles, the billing checklist and the keys of the free-text boxes
-// (frmHBPSCaseRateFees.cpp).
+// (frmHBPSCaseRateFees.cpp); and the save, the send and the revoke, whose
+// writes are the CaseRateOrderStore's (frmHBPSCaseRateSend.cpp).
 
 #include "discharge/BillingCheckList.h"
+#include "discharge/CaseRateOrderStore.h"
 #include "discharge/DischargeOrderFrame.h"
+#include "discharge/DischargeOrderSteps.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
@@ -307,6 +310,52 @@ public:
     void mshflxICD_MouseDown(int Button, int Shift, int x, int y);
     void mshflxICD_Scroll();
 
+    // ---- Save, send and revoke (frmHBPSCaseRateSend.cpp).
+    /// 0 "&Save", 1 "Send Final Discharge Order to Billing", 2 "Close".
+    void Command1_Click(int Index);
+    /// Reads whether the station wants the discharge instructions complete
+    /// before a send (false where it cannot be read).
+    void LoadRequireDcrInstructions();
+    bool HasDischargeInstructions(const QString &IDNum);
+    bool AreDischargeInstructionsComplete(const QString &IDNum);
+    /// An oxygen tank of the admission is still open; errors pass to the
+    /// caller.
+    bool IsOxygenTankOpen(const QString &IDNum);
+    /// "DISCHARGE ORDER SLIP" of the patient, signed by the validated user.
+    void PrintDischargeOrderSlip();
+    /// Asks, validates with a reason, and has billing take the order back.
+    void cmdRevoke_Click();
+
+    /// The order as the form holds it now, to be saved or sent.
+    dischargeOrder::CaseRateOrder gatherOrder(dischargeOrder::CaseRateOrder::Kind kind) const;
+
+    /// One check of a save or a send, in its place in the order.
+    using OrderCheck = dischargeOrder::OrderCheck<frmHBPSCaseRate>;
+    /// The save's checks, first to last (the validation among them).
+    static const std::vector<OrderCheck> &saveChecks();
+    /// The send's checks, first to last; the patient problems and the
+    /// validation follow them.
+    static const std::vector<OrderCheck> &sendChecks();
+
+    bool CheckBenefitsNotComputed();
+    bool CheckNoticeNotProcessed();
+    bool CheckICDCodesOnSave();
+    bool CheckSignedToSave();
+    bool CheckDoctorSigned();
+    bool CheckPendingRequests();
+    bool CheckOxygenTank();
+    bool CheckDischargeInstructions();
+    bool CheckICDCodesOnSend();
+    bool CheckDiagnosisEntered();
+    bool CheckFirstCaseRateTagged();
+    bool CheckDiagnosisText();
+    bool CheckProfessionalFeesEntered();
+    bool CheckCaseRate1Fees();
+    bool CheckCaseRate2Fees();
+    bool CheckFeesOfAllDoctors();
+    bool CheckMedicalFeesText();
+    bool CheckClaimForm();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -328,6 +377,19 @@ private:
     void LoadBillingCheckList();
     void LoadPHICDxRoles();
     void connectFeeHandlers();
+    void connectOrderHandlers();
+    void saveOrder();
+    void sendOrder();
+    /// The first ICD code of the diagnoses the hospital's lists do not
+    /// know; "" when every one is known.
+    QString firstUnknownICDCode() const;
+    /// The order needs its final diagnosis, its professional fees: the
+    /// hospital's rule, unless the admission's package is exempt.
+    bool diagnosisRequired() const;
+    bool feesRequired() const;
+    bool exemptPackage() const;
+    /// A case-rate doctors' list total under its minimum: says so.
+    bool refuseCaseRateFees(const ui::FlexGrid *grid, qint32 minimum, int caseRate) const;
     /// The order may still be changed: its Send button is enabled.
     bool orderEditable() const;
     QLineEdit *entryBoxOf(const ui::FlexGrid *grid) const;

@@ -8,21 +8,17 @@
 
 #include "components/QuorbisClasses.h"
 #include "components/clscurrentuser.h"
+#include "discharge/DischargeOrderSteps.h"
 #include "discharge/DischargeQueries.h"
 #include "discharge/DischargeSheet.h"
-#include "discharge/frmListOfCharges.h"
-#include "discharge/frmPatientProblem.h"
-#include "discharge/frmPatientProblemMultiple.h"
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
-#include "requests/ActivityTab.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartSettings.h"
 
@@ -47,13 +43,6 @@ constexpr qint64 kDarkBlue = 0xC00000;
 constexpr qint64 kFeeLocked = 0xE0E0E0;
 
 using ui::tell;
-
-void showValidation(qint16 postOrCancel)
-{
-    auto &validation = ui::form<frmTransaction_UserValidation>();
-    validation.PostOrCancel = postOrCancel;
-    ui::showModal(validation);
-}
 
 /// The suite's class container of the logged-in nurse.
 QuorbisClassContainer &classes()
@@ -106,34 +95,18 @@ void frmHBPS::sendNotice(const QString &status)
         procedures = txtOperation->toPlainText();
     else if (!saving)
         procedures = QStringLiteral("NONE");
-    db::shared().callProcedure(QStringLiteral("STATION..Nurse_SendDcrNotice"),
-                               {m_patient.IdNum,
-                                modStart::ValidatedUserID,
-                                modStart::ServerDate,
-                                orderedDateTime(),
-                                dtpBill->Value(),
-                                operationDateTime(),
-                                txtMedDiagnosis->toPlainText(),
-                                procedures,
-                                txtMedicalFees->toPlainText(),
-                                txtRemarks->toPlainText(),
-                                status,
-                                m_name.trimmed(),
-                                QStringLiteral("I"),
-                                QVariant(),
-                                modStart::IsAutoSavingOfDischargeOrderDateTime ? 1 : 0});
+    dischargeOrder::writeNotice({m_patient.IdNum, modStart::ValidatedUserID, modStart::ServerDate, orderedDateTime(),
+                                 dtpBill->Value(), operationDateTime(), txtMedDiagnosis->toPlainText(), procedures,
+                                 txtMedicalFees->toPlainText(), txtRemarks->toPlainText(), status, m_name.trimmed(),
+                                 modStart::IsAutoSavingOfDischargeOrderDateTime});
 }
 
 void frmHBPS::saveOrder()
 {
-    for (;;) {
-        showValidation(0);
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("You have entered invalid user information.\r\nAre you sure you want to save Discharge Order?"),
-                       ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
-            return;
-    }
+    if (!dischargeOrder::signUntilValid(
+            0, {QStringLiteral("You have entered invalid user information.\r\nAre you sure you want to save Discharge Order?"),
+                ui::vbYesNo | ui::vbQuestion, kConfirmation}))
+        return;
     {
         db::Transaction transaction(db::shared());
         modStart::GetServerDate();
@@ -148,15 +121,8 @@ void frmHBPS::saveOrder()
 
 bool frmHBPS::validateUntilSigned(const QString &retryQuestion, int retryDefault)
 {
-    for (;;) {
-        if (ui::MsgBox(kSendQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kConfirmation) != ui::vbYes)
-            return false;
-        showValidation(0);
-        if (!modStart::ValidatedUserID.isEmpty())
-            return true;
-        if (ui::MsgBox(retryQuestion, ui::vbYesNo | ui::vbQuestion | retryDefault, kConfirmation) != ui::vbYes)
-            return false;
-    }
+    return dischargeOrder::confirmAndSign({kSendQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kConfirmation},
+                                          {retryQuestion, ui::vbYesNo | ui::vbQuestion | retryDefault, kConfirmation});
 }
 
 const std::vector<frmHBPS::SendCheck> &frmHBPS::sendChecks()
@@ -177,10 +143,8 @@ const std::vector<frmHBPS::SendCheck> &frmHBPS::sendChecks()
 
 void frmHBPS::sendOrder()
 {
-    for (const SendCheck &check : sendChecks()) {
-        if (!(this->*check.passes)())
-            return;
-    }
+    if (!dischargeOrder::passesChecks(*this, sendChecks()))
+        return;
     if (!validateUntilSigned(QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n") +
                                  kSendQuestion,
                              ui::vbDefaultButton1))
@@ -214,13 +178,7 @@ bool frmHBPS::CheckOxygenTanks()
 
 bool frmHBPS::CheckPendingRequests()
 {
-    if (!::HasPendingRequests(m_patient))
-        return true;
-    tell(QStringLiteral("You can't send discharge order at this time. There are still pending requests.\r\n"
-                        "Please cancel pending requests first or notify concerned cost centers to process requests "
-                        "for this patient."),
-         ui::vbInformation);
-    return false;
+    return dischargeOrder::refusePendingRequests(m_patient);
 }
 
 bool frmHBPS::CheckUnpaidAssessments()
@@ -278,14 +236,7 @@ bool frmHBPS::CheckAdministeredMedicines()
 
 bool frmHBPS::CheckClaimForm4()
 {
-    const clsParameters &settings = modStart::Parameters();
-    if (!settings.DcrOrderValidateCF4() || !settings.ShowCF4())
-        return true;
-    const std::shared_ptr<clsCF4> form = classes().clsCF4();
-    form->IdNum = m_patient.IdNum;
-    form->EmployeeCode = modStart::CurrentUser->EmployeeCode();
-    // The claim form tells the nurse itself what is missing.
-    return classes().clsCF4()->ValidateRequirements();
+    return dischargeOrder::ClaimFormRequirementsMet(m_patient);
 }
 
 bool frmHBPS::CheckPatientProblems()
@@ -300,69 +251,27 @@ bool frmHBPS::CheckPatientProblems()
         suite.Drugs();
         return true;
     }
-    for (;;) {
-        if (modStart::HasSeparateClaimProblem(m_patient.IdNum)) {
-            frmListOfCharges &charges = ui::form<frmListOfCharges>();
-            charges.setPatient(m_patient);
-            charges.txtPP->setText(modStart::GetLatestPatientProblem(m_patient.IdNum));
-            ui::showModal(charges);
-            return true;
-        }
-        if (ui::MsgBox(QStringLiteral("No patient problem for separate claims tagged for this patient. Do you wish to continue?"),
-                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kConfirmation) == ui::vbYes)
-            return true;
-        if (settings.ShowMultiplePPmenu()) {
-            frmPatientProblemMultiple &problems = ui::form<frmPatientProblemMultiple>();
-            problems.setPatient(m_patient.IdNum, m_patient.HospNum, m_name);
-            ui::showModal(problems);
-        } else {
-            frmPatientProblem &problem = ui::form<frmPatientProblem>();
-            problem.setPatient(m_patient.IdNum, m_patient.HospNum, m_name);
-            problem.presetProblem(modStart::GetLatestPatientProblem(m_patient.IdNum));
-            ui::showModal(problem);
-        }
-    }
+    dischargeOrder::askPatientProblems(
+        m_patient, m_name,
+        QStringLiteral("No patient problem for separate claims tagged for this patient. Do you wish to continue?"));
+    return true;
 }
 
 // ---- The discharge instructions.
 
 void frmHBPS::ReadRequireDcrInstructionsSetting()
 {
-    RequireDcrInstructions = false;
-    try {
-        const db::Recordset row =
-            db::shared().query(QStringLiteral("Select RequireDcrInstructionsBeforeClearance from STATION..tbnursing_settings"));
-        if (!row.eof())
-            RequireDcrInstructions = row.field(0).toInt() != 0;
-    } catch (const std::exception &) {
-        // A hospital without the setting does not require the instructions.
-    }
+    RequireDcrInstructions = dischargeOrder::RequireDcrInstructions();
 }
 
 bool frmHBPS::HasDischargeInstructions(const QString &idNum)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("SELECT TOP 1 1 FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), {idNum})
-                    .eof();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-        return false;
-    }
+    return dischargeOrder::HasDischargeInstructions(idNum);
 }
 
 bool frmHBPS::AreDischargeInstructionsComplete(const QString &idNum)
 {
-    try {
-        const db::Recordset row = db::shared().query(
-            QStringLiteral("SELECT Instructions, Medications FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), {idNum});
-        if (row.eof())
-            return false;
-        return !row.text(QStringLiteral("Instructions")).isEmpty() && !row.text(QStringLiteral("Medications")).isEmpty();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-        return false;
-    }
+    return dischargeOrder::AreDischargeInstructionsComplete(idNum);
 }
 
 // ---- Revoke and the small commands.
@@ -373,11 +282,9 @@ void frmHBPS::cmdRevoke_Click()
         if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke discharge order?"), ui::vbYesNo | ui::vbQuestion,
                        kConfirmation) != ui::vbYes)
             return;
-        showValidation(1);
-        if (modStart::ValidatedUserID.trimmed().isEmpty())
+        if (!dischargeOrder::signOnce(1))
             return;
-        db::shared().callProcedure(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"),
-                                   {m_patient.IdNum.trimmed(), modStart::ValidatedUserID, modStart::TransactionReason});
+        dischargeOrder::revokeThroughBilling(m_patient.IdNum, modStart::ValidatedUserID, modStart::TransactionReason);
         ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbExclamation, kNotification);
         close();
     } catch (const std::exception &error) {

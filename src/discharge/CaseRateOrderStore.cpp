@@ -1,0 +1,243 @@
+#include "discharge/CaseRateOrderStore.h"
+
+#include "discharge/BillingCheckList.h"
+#include "discharge/DischargeOrderSteps.h"
+#include "lookups/DoctorRoles.h"
+#include "platform/db/Connection.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartSettings.h"
+
+#include <QStringList>
+
+namespace dischargeOrder {
+
+namespace caseRateOrderStore_detail {
+
+bool atZorv()
+{
+    return modStart::ClientName == QLatin1String("ZORV");
+}
+
+bool sending(const CaseRateOrder &order)
+{
+    return order.kind == CaseRateOrder::Kind::Send;
+}
+
+/// Fees are written on every save, and on a send where the hospital keeps
+/// the doctors' fee lists.
+bool writesFees(const CaseRateOrder &order)
+{
+    return !sending(order) || modStart::DOrderCaseRate;
+}
+
+/// A fee as the hospital stores it: the shown amount without its thousands
+/// separators; an empty amount is 0, as the server reads an empty text.
+QVariant storedFee(const QString &shown)
+{
+    QString digits = shown;
+    digits.remove(u',');
+    digits = digits.trimmed();
+    if (digits.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double amount = digits.toDouble(&ok);
+    // Anything else goes to the server as typed, for it to refuse.
+    return ok ? QVariant(amount) : QVariant(digits);
+}
+
+/// The line of a fee in the notice's medical fees.
+QString feeLine(const CaseRateFeeRow &fee, bool withRole)
+{
+    if (withRole)
+        return fee.doctorName + QStringLiteral("   ") + fee.amount + QStringLiteral("   (") + fee.role + QStringLiteral(")");
+    return fee.doctorName + QString(15, u' ') + fee.amount;
+}
+
+struct FeeList
+{
+    const std::vector<CaseRateFeeRow> *rows;
+    QString caseType;
+    bool withRole;
+};
+
+/// The fee lists the order writes, in their order: the case-rate doctors
+/// unless the hospital works without case rates, then the other doctors.
+std::vector<FeeList> feeLists(const CaseRateOrder &order)
+{
+    std::vector<FeeList> lists;
+    if (!modStart::Parameters().HideCaseRateOptions()) {
+        lists.push_back({&order.caseRate1Doctors, QStringLiteral("1"), false});
+        lists.push_back({&order.caseRate2Doctors, QStringLiteral("2"), false});
+    }
+    lists.push_back({&order.otherDoctors, QString(), atZorv()});
+    return lists;
+}
+
+/// The description the diagnosis row gives the final diagnosis and its
+/// ICD/RVS row: the kept one on a row whose description is the procedure's.
+QString icdDescription(const CaseRateDiagnosisRow &row)
+{
+    if (atZorv())
+        return row.description;
+    return row.rvs.isEmpty() ? row.description : row.keptDescription;
+}
+
+QString rvsDescription(const CaseRateDiagnosisRow &row)
+{
+    if (atZorv())
+        return row.rvsDescription;
+    return row.rvs.isEmpty() ? QString() : row.description;
+}
+
+/// The operation the notice names. At hospital ZORV the operation box
+/// (or "NONE"); elsewhere the procedures coded in the final diagnoses,
+/// "DESCRIPTION (RVS)" each, and the box only when none is coded.
+QString procedures(const CaseRateOrder &order)
+{
+    const QString box = order.withOperation ? order.operationText : QStringLiteral("NONE");
+    if (atZorv() || (sending(order) && !modStart::DOrderCaseRate))
+        return box;
+    QStringList coded;
+    for (const CaseRateDiagnosisRow &row : order.diagnoses) {
+        if (!row.rvs.isEmpty())
+            coded << row.description + QStringLiteral("(") + row.rvs + QStringLiteral(")");
+    }
+    return coded.isEmpty() ? box : coded.join(QStringLiteral("; "));
+}
+
+void writeFees(db::Connection &connection, const QString &idNum, const FeeList &list)
+{
+    connection.execute(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ? and ISNULL(CASETYPE,'') = ?"),
+                       {idNum, list.caseType});
+    for (const CaseRateFeeRow &fee : *list.rows) {
+        if (list.withRole) {
+            connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
+                                              "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE, RoleID) "
+                                              "VALUES(?,?,?,?,?,?,?)"),
+                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee.amount), fee.orderNumber, list.caseType,
+                                lookups::roleID(fee.role)});
+        } else {
+            connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
+                                              "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE) VALUES(?,?,?,?,?,?)"),
+                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee.amount), fee.orderNumber, list.caseType});
+        }
+    }
+}
+
+void writeDiagnoses(db::Connection &connection, const CaseRateOrder &order)
+{
+    const QString &idNum = order.patient.IdNum;
+    connection.execute(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
+    // Order numbers run over the coded diagnoses only: the first is the
+    // primary one.
+    int orderNumber = 1;
+    for (const CaseRateDiagnosisRow &row : order.diagnoses) {
+        if (row.icd.isEmpty())
+            continue;
+        connection.execute(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS "
+                                          "(IDNUM,DIAGNOSISID,ORDERNUMBER,PRIMARYDIAGNOSIS) VALUES (?,?,?,?)"),
+                           {idNum, row.icd, orderNumber, orderNumber == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
+        ++orderNumber;
+    }
+    connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+    for (const CaseRateDiagnosisRow &row : order.diagnoses) {
+        if (row.icd.isEmpty() && row.rvs.isEmpty())
+            continue;
+        connection.execute(QStringLiteral("INSERT INTO STATION..tbPxICDRVS "
+                                          "(IDNUM,CASETYPE,RVS,ICD, ICDDEScRIPTION, RVSDESCRIPTION) VALUES (?,?,?,?,?,?)"),
+                           {idNum, caseRateTag::caseTypeOf(row.tag), row.rvs, row.icd, icdDescription(row),
+                            rvsDescription(row)});
+    }
+}
+
+} // namespace caseRateOrderStore_detail
+
+CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order)
+{
+    namespace detail = caseRateOrderStore_detail;
+    CaseRateNoticeTexts texts;
+    // Where the hospital keeps no fee lists the nurse types the fees into
+    // the free-text box, on a save as on a send: a save keeps what was typed.
+    if (modStart::DOrderCaseRate) {
+        QStringList lines;
+        for (const detail::FeeList &list : detail::feeLists(order)) {
+            for (const CaseRateFeeRow &fee : *list.rows)
+                lines << detail::feeLine(fee, list.withRole);
+        }
+        texts.medicalFees = lines.join(QStringLiteral("\r\n"));
+    } else {
+        texts.medicalFees = order.medicalFeesBox;
+    }
+    texts.procedures = detail::procedures(order);
+
+    if (modStart::UseICDNurseDischarge) {
+        QStringList described;
+        for (const CaseRateDiagnosisRow &row : order.diagnoses) {
+            if (!row.icd.isEmpty())
+                described << detail::icdDescription(row);
+        }
+        texts.finalDiagnosis = described.join(QStringLiteral("; "));
+    } else {
+        texts.finalDiagnosis = order.diagnosisBox;
+    }
+    // The final diagnosis the admission already carries stands as written.
+    if (!order.diagnosisBox.isEmpty())
+        texts.finalDiagnosis = order.diagnosisBox;
+    return texts;
+}
+
+void writeCaseRateOrder(const CaseRateOrder &order)
+{
+    namespace detail = caseRateOrderStore_detail;
+    const CaseRateNoticeTexts texts = caseRateNoticeTexts(order);
+    const QString &idNum = order.patient.IdNum;
+    const bool send = detail::sending(order);
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+
+    // A save writes the fees first; a send the diagnoses first, as billing
+    // reads them in that order.
+    const auto fees = [&] {
+        if (!detail::writesFees(order))
+            return;
+        for (const detail::FeeList &list : detail::feeLists(order))
+            detail::writeFees(connection, idNum, list);
+    };
+    if (!send)
+        fees();
+    if (modStart::UseICDNurseDischarge)
+        detail::writeDiagnoses(connection, order);
+    if (send)
+        fees();
+
+    modStart::GetServerDate();
+    if (send && modStart::Parameters().ShowPatientProblemMenu() && order.covidOnly == QLatin1String("1"))
+        connection.execute(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"),
+                           {idNum});
+    writeNotice({idNum, order.userId, modStart::ServerDate, order.ordered, order.billUpTo, order.operation,
+                 texts.finalDiagnosis, texts.procedures, texts.medicalFees, order.remarks,
+                 send ? QStringLiteral("F") : QStringLiteral("S"), order.patient.DisplayName().trimmed(),
+                 modStart::IsAutoSavingOfDischargeOrderDateTime});
+    if (send && order.checkList)
+        saveBillingCheckList(idNum, *order.checkList, order.userId);
+    transaction.commit();
+}
+
+void revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason)
+{
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    if (!modStart::Parameters().RetainDataRevokeDischarge()) {
+        if (modStart::DOrderCaseRate)
+            connection.execute(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ?"), {idNum});
+        if (modStart::UseICDNurseDischarge) {
+            connection.execute(QStringLiteral("DELETE PATIENT_DATA..tbPatientDiagnosis WHERE IDNUM = ?"), {idNum});
+            connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+        }
+    }
+    revokeThroughBilling(idNum, userId, reason);
+    transaction.commit();
+}
+
+} // namespace dischargeOrder

@@ -1,0 +1,190 @@
+#include "discharge/DischargeOrderSteps.h"
+
+#include "components/QuorbisClasses.h"
+#include "components/clscurrentuser.h"
+#include "discharge/frmListOfCharges.h"
+#include "discharge/frmPatientProblem.h"
+#include "discharge/frmPatientProblemMultiple.h"
+#include "lookups/modStartPatientProblems.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/ActivityTab.h"
+#include "startup/clsParameters.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStart.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+
+#include <QLineEdit>
+
+#include <stdexcept>
+
+namespace dischargeOrder {
+
+namespace orderSteps_detail {
+
+bool answeredYes(const Question &question)
+{
+    return ui::MsgBox(question.text, question.buttons, question.title) == ui::vbYes;
+}
+
+} // namespace orderSteps_detail
+
+bool signOnce(qint16 postOrCancel)
+{
+    auto &validation = ui::form<frmTransaction_UserValidation>();
+    validation.PostOrCancel = postOrCancel;
+    ui::showModal(validation);
+    return !modStart::ValidatedUserID.trimmed().isEmpty();
+}
+
+bool signUntilValid(qint16 postOrCancel, const Question &retry)
+{
+    for (;;) {
+        if (signOnce(postOrCancel))
+            return true;
+        if (!orderSteps_detail::answeredYes(retry))
+            return false;
+    }
+}
+
+bool confirmAndSign(const Question &question, const Question &retry)
+{
+    for (;;) {
+        if (!orderSteps_detail::answeredYes(question))
+            return false;
+        if (signOnce(0))
+            return true;
+        if (!orderSteps_detail::answeredYes(retry))
+            return false;
+    }
+}
+
+void writeNotice(const NoticeValues &notice)
+{
+    db::shared().callProcedure(QStringLiteral("STATION..Nurse_SendDcrNotice"),
+                               {notice.idNum,
+                                notice.userId,
+                                notice.serverDate,
+                                notice.ordered,
+                                notice.billUpTo,
+                                notice.operation,
+                                notice.finalDiagnosis,
+                                notice.procedures,
+                                notice.medicalFees,
+                                notice.remarks,
+                                notice.status,
+                                notice.patientName,
+                                QStringLiteral("I"),
+                                QVariant(),
+                                notice.serverDated ? 1 : 0});
+}
+
+bool refusePendingRequests(const PatientInWork &patient)
+{
+    if (!::HasPendingRequests(patient))
+        return true;
+    ui::tell(QStringLiteral("You can't send discharge order at this time. There are still pending requests.\r\n"
+                            "Please cancel pending requests first or notify concerned cost centers to process requests "
+                            "for this patient."),
+             ui::vbInformation);
+    return false;
+}
+
+bool RequireDcrInstructions()
+{
+    try {
+        const db::Recordset row =
+            db::shared().query(QStringLiteral("Select RequireDcrInstructionsBeforeClearance from STATION..tbnursing_settings"));
+        return !row.eof() && row.field(0).toInt() != 0;
+    } catch (const std::exception &) {
+        // A hospital without the setting does not require the instructions.
+        return false;
+    }
+}
+
+bool HasDischargeInstructions(const QString &idNum)
+{
+    try {
+        return !db::shared()
+                    .query(QStringLiteral("SELECT TOP 1 1 FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), {idNum})
+                    .eof();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+bool AreDischargeInstructionsComplete(const QString &idNum)
+{
+    try {
+        const db::Recordset row = db::shared().query(
+            QStringLiteral("SELECT Instructions, Medications FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), {idNum});
+        if (row.eof())
+            return false;
+        return !row.text(QStringLiteral("Instructions")).isEmpty() && !row.text(QStringLiteral("Medications")).isEmpty();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+bool ClaimFormRequirementsMet(const PatientInWork &patient)
+{
+    const clsParameters &settings = modStart::Parameters();
+    if (!settings.DcrOrderValidateCF4() || !settings.ShowCF4())
+        return true;
+    if (!modStart::CurrentUser)
+        throw std::runtime_error("No nurse is logged in.");
+    QuorbisClassContainer &suite = modStart::CurrentUser->QuorbisClasses();
+    const std::shared_ptr<clsCF4> form = suite.clsCF4();
+    form->IdNum = patient.IdNum;
+    form->EmployeeCode = modStart::CurrentUser->EmployeeCode();
+    return suite.clsCF4()->ValidateRequirements();
+}
+
+void askPatientProblems(const PatientInWork &patient, const QString &patientName, const QString &noProblem)
+{
+    const clsParameters &settings = modStart::Parameters();
+    for (;;) {
+        if (modStart::HasSeparateClaimProblem(patient.IdNum)) {
+            frmListOfCharges &charges = ui::form<frmListOfCharges>();
+            charges.setPatient(patient);
+            charges.txtPP->setText(modStart::GetLatestPatientProblem(patient.IdNum));
+            ui::showModal(charges);
+            return;
+        }
+        if (ui::MsgBox(noProblem, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kConfirmation) == ui::vbYes)
+            return;
+        if (settings.ShowMultiplePPmenu()) {
+            frmPatientProblemMultiple &problems = ui::form<frmPatientProblemMultiple>();
+            problems.setPatient(patient.IdNum, patient.HospNum, patientName);
+            ui::showModal(problems);
+        } else {
+            frmPatientProblem &problem = ui::form<frmPatientProblem>();
+            problem.setPatient(patient.IdNum, patient.HospNum, patientName);
+            problem.presetProblem(modStart::GetLatestPatientProblem(patient.IdNum));
+            ui::showModal(problem);
+        }
+    }
+}
+
+void revokeThroughBilling(const QString &idNum, const QString &userId, const QString &reason)
+{
+    db::shared().callProcedure(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum.trimmed(), userId, reason});
+}
+
+void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId)
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeOrderSlip.RPT"),
+                             {patient.IdNum, userId});
+        modStart::ShowReport(false, QStringLiteral("DISCHARGE ORDER SLIP"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}
+
+} // namespace dischargeOrder

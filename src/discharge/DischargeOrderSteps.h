@@ -1,0 +1,123 @@
+#pragma once
+
+// The steps both discharge orders (the plain one and the one with case rates)
+// take on the way to billing, as functions of the patient in work: the
+// nurse's re-validation with its retry question, the checks both orders word
+// alike, the patient-problem loop, the write of the notice, billing's
+// revocation and the discharge order slip. Each order keeps its own texts
+// and decides which of these it takes and in what order.
+
+#include "startup/PatientInWork.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace dischargeOrder {
+
+/// One check of an order's save or send, in its place in the order: true
+/// lets the click go on; a refusal has told the nurse why.
+template <class Form>
+struct OrderCheck
+{
+    const char *name;
+    bool (Form::*passes)();
+};
+
+/// Runs an order's checks on its form, first to last; false at the first
+/// refusal.
+template <class Form>
+bool passesChecks(Form &form, const std::vector<OrderCheck<Form>> &checks)
+{
+    for (const OrderCheck<Form> &check : checks) {
+        if (!(form.*check.passes)())
+            return false;
+    }
+    return true;
+}
+
+/// A yes/no question as a message box shows it.
+struct Question
+{
+    QString text;
+    int buttons = 0;
+    QString title;
+};
+
+/// Shows the user validation once (0 posting, 1 cancellation with a
+/// reason); true when a user signed.
+bool signOnce(qint16 postOrCancel);
+
+/// Shows the user validation (0 posting, 1 cancellation with a reason) until
+/// a user signs; after each failure asks `retry`, whose Yes shows the
+/// validation again. True once ValidatedUserID holds the signing user.
+bool signUntilValid(qint16 postOrCancel, const Question &retry);
+
+/// Asks `question`; a Yes shows the user validation. A failed validation asks
+/// `retry`, whose Yes goes back to the first question. True once a user
+/// signed.
+bool confirmAndSign(const Question &question, const Question &retry);
+
+/// The values of the admission's one discharge notice, in the order the
+/// notice procedure takes them. The moments are date-time values, never a
+/// workstation's text of them.
+struct NoticeValues
+{
+    QString idNum;
+    QString userId;
+    QDateTime serverDate;
+    QDateTime ordered;
+    QDateTime billUpTo;
+    QDateTime operation;
+    QString finalDiagnosis;
+    QString procedures;
+    QString medicalFees;
+    QString remarks;
+    /// "S" saved at the station, "F" sent to billing.
+    QString status;
+    QString patientName;
+    /// The hospital dates the order by the server's clock.
+    bool serverDated = false;
+};
+
+/// Writes the notice through STATION..Nurse_SendDcrNotice (inside the
+/// caller's transaction); errors pass to the caller.
+void writeNotice(const NoticeValues &notice);
+
+/// Refuses the order while a request of the patient waits for its
+/// department, telling the nurse; true lets the send go on.
+bool refusePendingRequests(const PatientInWork &patient);
+
+/// The station's RequireDcrInstructionsBeforeClearance; false where the
+/// station keeps no such setting or it cannot be read.
+bool RequireDcrInstructions();
+/// Whether discharge instructions were written for the admission; a failed
+/// read is reported and answers false.
+bool HasDischargeInstructions(const QString &idNum);
+/// Whether the admission's instructions name both the instructions and the
+/// medications; a failed read is reported and answers false.
+bool AreDischargeInstructionsComplete(const QString &idNum);
+
+/// Where the hospital checks the insurer's claim form before a send
+/// (DcrOrderValidateCF4 and ShowCF4), whether its requirements are met; the
+/// claim form tells the nurse itself what is missing.
+bool ClaimFormRequirementsMet(const PatientInWork &patient);
+
+/// The patient problems asked for before a send: with a separately
+/// claimable problem the list of charges opens for the latest one and the
+/// loop ends; else `noProblem` is asked (Yes goes on) and a No opens the
+/// patient-problem dialog (the list of them with ShowMultiplePPmenu) before
+/// asking again.
+void askPatientProblems(const PatientInWork &patient, const QString &patientName, const QString &noProblem);
+
+/// Billing takes the admission's order back (BILLING..sp_Billing_RevokeHBPS),
+/// inside the caller's transaction; errors pass to the caller.
+void revokeThroughBilling(const QString &idNum, const QString &userId, const QString &reason);
+
+/// "DISCHARGE ORDER SLIP" of the admission, signed by `userId`, in the
+/// report viewer; an error is reported.
+void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId);
+
+} // namespace dischargeOrder

@@ -1,0 +1,467 @@
+// The case-rate discharge order's three last buttons and its revoke. A save
+// keeps the order at the station ("S") after its few checks and the nurse's
+// validation; a send runs the checks in their order, asks for the patient
+// problems, asks and validates, then hands the order to billing as final
+// ("F") with the billing checklist; a revoke has billing take it back. What
+// the grids hold is gathered into a CaseRateOrder and written by the
+// CaseRateOrderStore in one transaction.
+
+#include "discharge/frmHBPSCaseRate.h"
+
+#include "discharge/DiagnosisGrid.h"
+#include "discharge/DischargeOrderSteps.h"
+#include "discharge/DischargeQueries.h"
+#include "lookups/CaseRateLookups.h"
+#include "lookups/modStartPharmacyChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStart.h"
+#include "startup/modStartSettings.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace frmHBPSCaseRateSend_detail {
+
+using dischargeOrder::DiagnosisGrid;
+
+constexpr int kFeeDoctorCol = 0;
+constexpr int kFeeNameCol = 1;
+constexpr int kFeeAmountCol = 2;
+constexpr int kFeeRoleCol = 3;
+
+const QString kWarning = QStringLiteral("Warning");
+
+/// The doctors of a fee list, each with its row as its order number.
+std::vector<dischargeOrder::CaseRateFeeRow> feeRows(const ui::FlexGrid &grid, bool withRole)
+{
+    std::vector<dischargeOrder::CaseRateFeeRow> rows;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString doctor = grid.TextMatrix(r, kFeeDoctorCol);
+        if (doctor.trimmed().isEmpty())
+            continue;
+        rows.push_back({r, doctor, grid.TextMatrix(r, kFeeNameCol), grid.TextMatrix(r, kFeeAmountCol),
+                        withRole && grid.Cols() > kFeeRoleCol ? grid.TextMatrix(r, kFeeRoleCol) : QString()});
+    }
+    return rows;
+}
+
+std::vector<dischargeOrder::CaseRateDiagnosisRow> diagnosisRows(const ui::FlexGrid &grid)
+{
+    std::vector<dischargeOrder::CaseRateDiagnosisRow> rows;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        rows.push_back({grid.TextMatrix(r, DiagnosisGrid::kICD).trimmed(), grid.TextMatrix(r, DiagnosisGrid::kRVS).trimmed(),
+                        grid.TextMatrix(r, DiagnosisGrid::kDescriptionKept), grid.TextMatrix(r, DiagnosisGrid::kDescription),
+                        // At hospital ZORV the fourth column holds the RVS description.
+                        grid.TextMatrix(r, 4), caseRateTag::tagOf(grid, r)});
+    }
+    return rows;
+}
+
+} // namespace frmHBPSCaseRateSend_detail
+
+void frmHBPSCaseRate::connectOrderHandlers()
+{
+    for (int i = 0; i < 3; ++i)
+        ui::connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); },
+                    QStringLiteral("frmHBPSCaseRate.Command1_Click"));
+    ui::connect(cmdRevoke, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdRevoke_Click);
+}
+
+void frmHBPSCaseRate::Command1_Click(int Index)
+{
+    for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr, txtDiagEntry})
+        box->hide();
+    try {
+        switch (Index) {
+        case 0:
+            saveOrder();
+            break;
+        case 1:
+            sendOrder();
+            break;
+        default:
+            close();
+            break;
+        }
+    } catch (const std::exception &error) {
+        // The click's transaction has been rolled back by now; the order
+        // stays open with everything entered.
+        modStart::ShowError(error);
+    }
+}
+
+dischargeOrder::CaseRateOrder frmHBPSCaseRate::gatherOrder(dischargeOrder::CaseRateOrder::Kind kind) const
+{
+    namespace detail = frmHBPSCaseRateSend_detail;
+    dischargeOrder::CaseRateOrder order;
+    order.kind = kind;
+    order.patient = m_patient;
+    order.userId = modStart::ValidatedUserID;
+    order.caseRate1Doctors = detail::feeRows(*flxCaseRate1Dr, false);
+    order.caseRate2Doctors = detail::feeRows(*flxCaseRate2Dr, false);
+    order.otherDoctors = detail::feeRows(*mshflxPF, modStart::ClientName == QLatin1String("ZORV"));
+    if (modStart::UseICDNurseDischarge)
+        order.diagnoses = detail::diagnosisRows(*mshflxICD);
+    order.ordered = QDateTime(dtpOrder->date(), dtpOrderTime->time());
+    order.billUpTo = dtpBill->Value();
+    order.operation = QDateTime(dtpOperation->date(), dtpOperTime->time());
+    order.withOperation = optWithOperation[0]->isChecked();
+    order.operationText = txtOperation->toPlainText();
+    order.diagnosisBox = txtMedDiagnosis->toPlainText();
+    order.medicalFeesBox = txtMedicalFees->toPlainText();
+    order.remarks = txtRemarks->toPlainText();
+    order.covidOnly = state.strCovidOnly;
+    if (kind == dischargeOrder::CaseRateOrder::Kind::Send && !modStart::Parameters().HideBillingCheckList() &&
+        fraCheckList->isEnabled() && mshFlexCheckList->isEnabled())
+        order.checkList = checkList().checkedItems();
+    return order;
+}
+
+// ---- Save.
+
+const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::saveChecks()
+{
+    static const std::vector<OrderCheck> checks{
+        {"benefits not computed", &frmHBPSCaseRate::CheckBenefitsNotComputed},
+        {"notice not processed", &frmHBPSCaseRate::CheckNoticeNotProcessed},
+        {"ICD codes known", &frmHBPSCaseRate::CheckICDCodesOnSave},
+        {"user signed", &frmHBPSCaseRate::CheckSignedToSave},
+        {"doctor signed", &frmHBPSCaseRate::CheckDoctorSigned},
+    };
+    return checks;
+}
+
+void frmHBPSCaseRate::saveOrder()
+{
+    if (!dischargeOrder::passesChecks(*this, saveChecks()))
+        return;
+    dischargeOrder::writeCaseRateOrder(gatherOrder(dischargeOrder::CaseRateOrder::Kind::Save));
+    if (state.blnDoctorUser) {
+        ui::MsgBox(QStringLiteral("ICD/RVS succesfully updated."), ui::vbInformation, ui::kNotification);
+    } else if (Command1[1]->isEnabled()) {
+        modStart::ShowCustomMessage(QStringLiteral("Discharge order information successfully updated. \r\n\r\n"
+                                                   "Please click 'Send Final Discharge Order to Billing' when ready."));
+    }
+    close();
+}
+
+bool frmHBPSCaseRate::CheckBenefitsNotComputed()
+{
+    // Only an order that may no longer change is refused; a doctor within
+    // the time allowed may still change a sent one.
+    if (state.blnDoctorCanEdit || Command1[1]->isEnabled() || !modStart::HasMedicareActual(IdNum()))
+        return true;
+    ui::MsgBox(QStringLiteral("Sorry, transaction will not proceed. PhilHealth benefits of ") + PName().toUpper() +
+                   QStringLiteral(" was already computed. Please contact the Billing department."),
+               ui::vbCritical, frmHBPSCaseRateSend_detail::kWarning);
+    return false;
+}
+
+bool frmHBPSCaseRate::CheckNoticeNotProcessed()
+{
+    // A sent order billing has not printed still takes a save (Revoke is
+    // open), which stores it as saved again.
+    if (state.blnDoctorCanEdit || Command1[1]->isEnabled() || cmdRevoke->isEnabled())
+        return true;
+    ui::MsgBox(QStringLiteral("Sorry, transaction will not proceed. Discharge notice was already processed. "
+                              "Please contact the Billing department."),
+               ui::vbCritical, frmHBPSCaseRateSend_detail::kWarning);
+    return false;
+}
+
+QString frmHBPSCaseRate::firstUnknownICDCode() const
+{
+    for (int r = 1; r < mshflxICD->Rows(); ++r) {
+        const QString code = mshflxICD->TextMatrix(r, dischargeOrder::DiagnosisGrid::kICD).trimmed();
+        if (!code.isEmpty() && !modStart::IsKnownICDCode(code))
+            return code;
+    }
+    return {};
+}
+
+bool frmHBPSCaseRate::CheckICDCodesOnSave()
+{
+    if (!modStart::UseICDNurseDischarge)
+        return true;
+    const QString unknown = firstUnknownICDCode();
+    if (unknown.isEmpty())
+        return true;
+    ui::MsgBox(unknown + QStringLiteral(" is an invalid ICD. Please double-check the code."), ui::vbInformation,
+               ui::kNotification);
+    return false;
+}
+
+bool frmHBPSCaseRate::CheckSignedToSave()
+{
+    return dischargeOrder::signUntilValid(
+        0, {QStringLiteral("You have entered invalid user information.\r\n"
+                           "Are you sure you want to save discharge order information?"),
+            ui::vbYesNo | ui::vbInformation, ui::kNotification});
+}
+
+bool frmHBPSCaseRate::CheckDoctorSigned()
+{
+    if (!state.blnDoctorUser || modStart::IsDoctorUser(modStart::ValidatedUserID))
+        return true;
+    ui::MsgBox(QStringLiteral("Sorry, only doctors have access to saving ICD/RVS entries."), ui::vbCritical,
+               ui::kNotification);
+    return false;
+}
+
+// ---- Send.
+
+const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::sendChecks()
+{
+    static const std::vector<OrderCheck> checks{
+        {"pending requests", &frmHBPSCaseRate::CheckPendingRequests},
+        {"oxygen tank", &frmHBPSCaseRate::CheckOxygenTank},
+        {"discharge instructions", &frmHBPSCaseRate::CheckDischargeInstructions},
+        {"ICD codes known", &frmHBPSCaseRate::CheckICDCodesOnSend},
+        {"final diagnosis coded", &frmHBPSCaseRate::CheckDiagnosisEntered},
+        {"first case rate tagged", &frmHBPSCaseRate::CheckFirstCaseRateTagged},
+        {"final diagnosis written", &frmHBPSCaseRate::CheckDiagnosisText},
+        {"professional fees entered", &frmHBPSCaseRate::CheckProfessionalFeesEntered},
+        {"case rate 1 doctors' minimum", &frmHBPSCaseRate::CheckCaseRate1Fees},
+        {"case rate 2 doctors' minimum", &frmHBPSCaseRate::CheckCaseRate2Fees},
+        {"fees of all doctors", &frmHBPSCaseRate::CheckFeesOfAllDoctors},
+        {"medical fees written", &frmHBPSCaseRate::CheckMedicalFeesText},
+        {"claim form", &frmHBPSCaseRate::CheckClaimForm},
+    };
+    return checks;
+}
+
+void frmHBPSCaseRate::sendOrder()
+{
+    LoadRequireDcrInstructions();
+    if (!dischargeOrder::passesChecks(*this, sendChecks()))
+        return;
+    if (modStart::Parameters().ShowPatientProblemMenu() && state.strCovidOnly != QLatin1String("1"))
+        dischargeOrder::askPatientProblems(m_patient, PName(),
+                                           QStringLiteral("No patient problem tagged for this patient. Do you wish to continue?"));
+    const QString question = QStringLiteral("Are you sure you want to send final discharge order to the Billing department?");
+    if (!dischargeOrder::confirmAndSign(
+            {question, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kNotification},
+            {QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n"
+                            "Are you sure you want to Send Final Discharge Order to the Billing department?"),
+             ui::vbYesNo | ui::vbInformation, ui::kNotification}))
+        return;
+
+    dischargeOrder::writeCaseRateOrder(gatherOrder(dischargeOrder::CaseRateOrder::Kind::Send));
+    // The slip opens over the workspace, once the order has closed.
+    const PatientInWork patient = m_patient;
+    close();
+    if (modStart::Parameters().NursePrintDcrOrderSlip())
+        dischargeOrder::PrintDischargeOrderSlip(patient, modStart::ValidatedUserID);
+}
+
+bool frmHBPSCaseRate::exemptPackage() const
+{
+    if (!modStart::Parameters().DontRequireICDOnECU())
+        return false;
+    const db::Recordset package = db::shared().query(
+        QStringLiteral("SELECT PackageID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {IdNum()});
+    return !package.eof() && package.text(QStringLiteral("PackageID")).trimmed() == QLatin1String("2");
+}
+
+bool frmHBPSCaseRate::diagnosisRequired() const
+{
+    return modStart::isClearFinalDiag && !exemptPackage();
+}
+
+bool frmHBPSCaseRate::feesRequired() const
+{
+    return modStart::RequireNurseMedicalFee && !exemptPackage();
+}
+
+bool frmHBPSCaseRate::CheckPendingRequests()
+{
+    return dischargeOrder::refusePendingRequests(m_patient);
+}
+
+bool frmHBPSCaseRate::CheckOxygenTank()
+{
+    if (!modStart::Parameters().DontAllowDischargeOXOpen() || !IsOxygenTankOpen(IdNum()))
+        return true;
+    ui::MsgBox(QStringLiteral("You can't send discharge order at this time.\r\nPlease close oxygen tank first."),
+               ui::vbInformation, ui::kNotification);
+    return false;
+}
+
+bool frmHBPSCaseRate::CheckDischargeInstructions()
+{
+    if (!state.blnRequireDcrInstructions)
+        return true;
+    if (HasDischargeInstructions(IdNum()) && AreDischargeInstructionsComplete(IdNum()))
+        return true;
+    ui::MsgBox(QStringLiteral("Please complete discharge instructions for the patient before sending discharge order."),
+               ui::vbInformation, ui::kNotification);
+    return false;
+}
+
+bool frmHBPSCaseRate::CheckICDCodesOnSend()
+{
+    // Every code is checked, as a save checks them: billing must not get an
+    // order whose second diagnosis is unknown.
+    if (!modStart::UseICDNurseDischarge)
+        return true;
+    const QString unknown = firstUnknownICDCode();
+    if (unknown.isEmpty())
+        return true;
+    modStart::ShowCustomMessage(unknown + QStringLiteral(" is an invalid ICD. Please double-check the code."));
+    return false;
+}
+
+bool frmHBPSCaseRate::CheckDiagnosisEntered()
+{
+    if (!modStart::UseICDNurseDischarge || !diagnosisRequired())
+        return true;
+    for (int r = 1; r < mshflxICD->Rows(); ++r) {
+        if (!mshflxICD->TextMatrix(r, dischargeOrder::DiagnosisGrid::kICD).trimmed().isEmpty())
+            return true;
+    }
+    modStart::ShowCustomMessage(QStringLiteral("Patient's final diagnosis must be entered before sending discharge order."));
+    return false;
+}
+
+bool frmHBPSCaseRate::CheckFirstCaseRateTagged()
+{
+    if (!modStart::UseICDNurseDischarge || !modStart::RequireCaseRateTag || !diagnosisRequired())
+        return true;
+    bool hasCaseRate = false;
+    for (int r = 1; r < mshflxICD->Rows(); ++r) {
+        if (caseRateTag::tagOf(*mshflxICD, r) == caseRateTag::Tag::First)
+            return true;
+        const QString caseRate = mshflxICD->TextMatrix(r, dischargeOrder::DiagnosisGrid::kCaseRate).trimmed();
+        if (!caseRate.isEmpty() && caseRate.toUpper() != QLatin1String("NO CASE RATE."))
+            hasCaseRate = true;
+    }
+    if (!hasCaseRate)
+        return true;
+    ui::MsgBox(QStringLiteral("Please tag PHIC First Case Rate."), ui::vbInformation, ui::kNotification);
+    return false;
+}
+
+bool frmHBPSCaseRate::CheckDiagnosisText()
+{
+    if (modStart::UseICDNurseDischarge || !diagnosisRequired() || !txtMedDiagnosis->toPlainText().trimmed().isEmpty())
+        return true;
+    modStart::ShowCustomMessage(QStringLiteral("Patient's final diagnosis must be entered before sending discharge order."));
+    if (txtMedDiagnosis->isVisible())
+        txtMedDiagnosis->setFocus();
+    return false;
+}
+
+bool frmHBPSCaseRate::CheckProfessionalFeesEntered()
+{
+    if (!modStart::DOrderCaseRate || modStart::ClientName == QLatin1String("ZORV") || !feesRequired())
+        return true;
+    if (ComputeTotalPF(flxCaseRate1Dr) + qint64(ComputeTotalPF(flxCaseRate2Dr)) + ComputeTotalPF(mshflxPF) != 0)
+        return true;
+    modStart::ShowCustomMessage(QStringLiteral("Professional fees must be entered before sending discharge order."));
+    return false;
+}
+
+bool frmHBPSCaseRate::refuseCaseRateFees(const ui::FlexGrid *grid, qint32 minimum, int caseRate) const
+{
+    if (!modStart::DOrderCaseRate || modStart::ClientName == QLatin1String("ZORV") || !feesRequired())
+        return false;
+    if (ComputeTotalPF(grid) >= minimum)
+        return false;
+    const QString doctors = modStart::MultipleDxNurseCaseRate ? QStringLiteral("Doctors") : QStringLiteral("Doctor");
+    modStart::ShowCustomMessage(QStringLiteral("The total amount for 'Case Rate %1 %2' must not be less than %3.")
+                                    .arg(caseRate)
+                                    .arg(doctors, ui::formatNumber(minimum, QStringLiteral("#,###"))));
+    return true;
+}
+
+bool frmHBPSCaseRate::CheckCaseRate1Fees()
+{
+    return !refuseCaseRateFees(flxCaseRate1Dr, state.lngCase1PF, 1);
+}
+
+bool frmHBPSCaseRate::CheckCaseRate2Fees()
+{
+    return !refuseCaseRateFees(flxCaseRate2Dr, state.lngCase2PF, 2);
+}
+
+bool frmHBPSCaseRate::CheckFeesOfAllDoctors()
+{
+    if (!modStart::DOrderCaseRate || modStart::ClientName != QLatin1String("ZORV") || !feesRequired())
+        return true;
+    return !HasDoctorWithoutFee();
+}
+
+bool frmHBPSCaseRate::CheckMedicalFeesText()
+{
+    if (modStart::DOrderCaseRate || !feesRequired() || !txtMedicalFees->toPlainText().trimmed().isEmpty())
+        return true;
+    modStart::ShowCustomMessage(QStringLiteral("Professional fees must be entered before sending discharge order."));
+    if (txtMedicalFees->isVisible())
+        txtMedicalFees->setFocus();
+    return false;
+}
+
+bool frmHBPSCaseRate::CheckClaimForm()
+{
+    return dischargeOrder::ClaimFormRequirementsMet(m_patient);
+}
+
+// ---- The discharge instructions, the oxygen tank and the slip.
+
+void frmHBPSCaseRate::LoadRequireDcrInstructions()
+{
+    state.blnRequireDcrInstructions = dischargeOrder::RequireDcrInstructions();
+}
+
+bool frmHBPSCaseRate::HasDischargeInstructions(const QString &IDNum)
+{
+    return dischargeOrder::HasDischargeInstructions(IDNum);
+}
+
+bool frmHBPSCaseRate::AreDischargeInstructionsComplete(const QString &IDNum)
+{
+    return dischargeOrder::AreDischargeInstructionsComplete(IDNum);
+}
+
+bool frmHBPSCaseRate::IsOxygenTankOpen(const QString &IDNum)
+{
+    return discharge::HasOpenOxygenTank(IDNum);
+}
+
+void frmHBPSCaseRate::PrintDischargeOrderSlip()
+{
+    dischargeOrder::PrintDischargeOrderSlip(m_patient, modStart::ValidatedUserID);
+}
+
+// ---- Revoke.
+
+void frmHBPSCaseRate::cmdRevoke_Click()
+{
+    try {
+        const QString warning =
+            modStart::ClientName == QLatin1String("ZORV")
+                ? QStringLiteral("Revoking discharge order will unclear departments so they will be able to perform "
+                                 "transactions on patient's account.")
+                : QStringLiteral("Revoking discharge order will also delete entered final diagnosis and professional fees. ");
+        const QString question = QStringLiteral("Are you sure you want to revoke the discharge order?");
+        if (ui::MsgBox(warning + QStringLiteral("\r\n\r\n") + question, ui::vbYesNo | ui::vbQuestion, ui::kNotification) !=
+            ui::vbYes)
+            return;
+        if (!dischargeOrder::signUntilValid(1, {QStringLiteral("You have entered invalid user information. \r\n") + question,
+                                                ui::vbYesNo | ui::vbInformation, ui::kNotification}))
+            return;
+        dischargeOrder::revokeCaseRateOrder(m_patient.IdNum, modStart::ValidatedUserID, modStart::TransactionReason);
+        ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbInformation, ui::kNotification);
+        close();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error);
+    }
+}

@@ -1,0 +1,813 @@
+// Saving, sending and revoking the case-rate discharge order: the send's and
+// the save's checks in their order (each refusal writes nothing), one send
+// with every row it writes, a save over a sent order, a write failing at any
+// of its statements, and the revoke with and without the data kept.
+
+#include "discharge/DischargeFixture.h"
+#include "support/ReportFixture.h"
+#include "support/StoredText.h"
+
+#include "components/ICDCodeSearch.h"
+#include "components/QuorbisClasses.h"
+#include "discharge/CaseRateTag.h"
+#include "discharge/DiagnosisGrid.h"
+#include "discharge/frmHBPSCaseRate.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmCustomMessage.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace caseRateOrderSend_test {
+
+using caseRateTag::Tag;
+using Grid = dischargeOrder::DiagnosisGrid;
+
+const QString kSendQuestion =
+    QStringLiteral("Are you sure you want to send final discharge order to the Billing department?");
+
+class CaseRateOrderSendTest : public DischargeTest
+{
+protected:
+    CaseRateOrderSendTest()
+    {
+        modStart::DOrderCaseRate = true;
+        modStart::UseICDNurseDischarge = true;
+        modStart::EnableSaveButtonDischargeOrder = true;
+        modStart::MultipleDxNurseCaseRate = false;
+        modStart::isClearFinalDiag = false;
+        modStart::RequireNurseMedicalFee = false;
+        modStart::RequireCaseRateTag = false;
+        modStart::ClientName.clear();
+        modStart::AttendingDoctorCode = QStringLiteral("D0101");
+        modStart::ICDSearch = std::make_shared<ICDCodeSearch>();
+        modStart::ICDSearch->setActiveConnection(&db.connection());
+    }
+    ~CaseRateOrderSendTest() override { modStart::ICDSearch.reset(); }
+
+    void withOrder(const std::function<void(frmHBPSCaseRate &)> &inside) { openForPatient(inside); }
+
+    db::Recordset notice() { return db.rows(QStringLiteral("STATION..tbNurseDischargeNotice"), "IDNum = ?", {kIdNum}); }
+    int rowsOf(const char *table) { return db.count(QLatin1String(table), "IDNum = ?", {kIdNum}); }
+
+    /// The next longer message window: its text is recorded as shown.
+    void closesLongMessage()
+    {
+        script.onModal(QStringLiteral("frmCustomMessage"), [this](QDialog &form) {
+            m_longMessages << static_cast<frmCustomMessage &>(form).txtMessage->toPlainText();
+        });
+    }
+
+    /// What the nurse was shown after the order itself: the boxes' texts,
+    /// the longer messages' texts, the other forms by name.
+    QStringList shown() const
+    {
+        QStringList texts;
+        int longMessage = 0;
+        for (const ui::ShownDialog &dialog : script.shown()) {
+            if (dialog.kind != ui::DialogKind::Modal)
+                texts << dialog.text;
+            else if (dialog.formName == QLatin1String("frmCustomMessage"))
+                texts << m_longMessages.value(longMessage++);
+            else if (dialog.formName != QLatin1String("frmHBPSCaseRate"))
+                texts << QStringLiteral("form ") + dialog.formName;
+        }
+        return texts;
+    }
+
+    void fail(const QString &table, const QString &event)
+    {
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"fail_%1_%2\" BEFORE %2 ON \"%1\" "
+                                                 "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")
+                                      .arg(table, event));
+    }
+    void stopFailing(const QString &table, const QString &event)
+    {
+        db.connection().runNative(QStringLiteral("DROP TRIGGER \"fail_%1_%2\"").arg(table, event));
+    }
+
+    /// A fee list holding exactly the rows given (row number, code, name,
+    /// amount).
+    struct Fee
+    {
+        int row;
+        QString code;
+        QString name;
+        QString amount;
+    };
+    static void fees(ui::FlexGrid &grid, const QList<Fee> &rows)
+    {
+        for (int r = 1; r < grid.Rows(); ++r) {
+            for (int c = 0; c < grid.Cols(); ++c)
+                grid.setTextMatrix(r, c, QString());
+        }
+        for (const Fee &fee : rows) {
+            if (grid.Rows() <= fee.row)
+                grid.setRows(fee.row + 1);
+            grid.setTextMatrix(fee.row, 0, fee.code);
+            grid.setTextMatrix(fee.row, 1, fee.name);
+            grid.setTextMatrix(fee.row, 2, fee.amount);
+        }
+    }
+
+    /// A diagnosis row as the nurse left it.
+    static void diagnosis(frmHBPSCaseRate &order, int row, const QString &icd, const QString &rvs, const QString &kept,
+                          const QString &description, Tag tag = Tag::None, const QString &caseRate = {})
+    {
+        ui::FlexGrid &grid = *order.mshflxICD;
+        grid.setTextMatrix(row, Grid::kDescriptionKept, kept);
+        grid.setTextMatrix(row, Grid::kICD, icd);
+        grid.setTextMatrix(row, Grid::kRVS, rvs);
+        grid.setTextMatrix(row, Grid::kDescription, description);
+        grid.setTextMatrix(row, Grid::kCaseRate, caseRate);
+        caseRateTag::setTag(grid, row, tag);
+    }
+    static void clearDiagnoses(frmHBPSCaseRate &order)
+    {
+        for (int r = 1; r < order.mshflxICD->Rows(); ++r)
+            diagnosis(order, r, {}, {}, {}, {});
+    }
+
+    QStringList m_longMessages;
+};
+
+TEST_F(CaseRateOrderSendTest, TheSendsChecksRefuseInTheirOrderAndWriteNothing)
+{
+    struct Refusal
+    {
+        const char *name;
+        std::function<void()> arrange;
+        /// What the check needs of the form, on every opening from its own
+        /// on (the later checks' first, so that the earlier wins).
+        std::function<void(frmHBPSCaseRate &)> fill;
+        QString message;
+        bool longMessage;
+    };
+    const auto nothing = [](frmHBPSCaseRate &) {};
+    const QList<Refusal> refusals{
+        {"pending request",
+         [this] {
+             db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                       QVariantMap{{"RequestNum", "LB26129001"}, {"IDNum", kIdNum}, {"RevenueID", "LB"}, {"ItemID", "L001"},
+                                   {"RequestDate", "2026-12-12 08:00:00"}, {"RecordStatus", ""}});
+         },
+         nothing,
+         QStringLiteral("You can't send discharge order at this time. There are still pending requests.\r\n"
+                        "Please cancel pending requests first or notify concerned cost centers to process requests for "
+                        "this patient."),
+         false},
+        {"oxygen tank open",
+         [this] {
+             setting(QStringLiteral("NurseDontAllowDischargeOXOpen"), true);
+             db.insert(QStringLiteral("STATION..tbOpenCloseTank"),
+                       QVariantMap{{"IDNum", kIdNum}, {"RefNum", "OX0001"}, {"Status", 1}});
+         },
+         nothing, QStringLiteral("You can't send discharge order at this time.\r\nPlease close oxygen tank first."), false},
+        {"discharge instructions incomplete",
+         [this] {
+             db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RequireDcrInstructionsBeforeClearance = 1"));
+             db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+                       QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST"}, {"Medications", QVariant()}});
+         },
+         nothing, QStringLiteral("Please complete discharge instructions for the patient before sending discharge order."),
+         false},
+        // Every code is checked, not only the first.
+        {"second ICD code unknown", [] {},
+         [](frmHBPSCaseRate &order) {
+             diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA"));
+             diagnosis(order, 2, QStringLiteral("XYZ.99"), {}, {}, QStringLiteral("SOMETHING"));
+         },
+         QStringLiteral("XYZ.99 is an invalid ICD. Please double-check the code."), true},
+        {"no final diagnosis coded", [] {}, [](frmHBPSCaseRate &order) { clearDiagnoses(order); },
+         QStringLiteral("Patient's final diagnosis must be entered before sending discharge order."), true},
+        {"first case rate not tagged",
+         [] {
+             modStart::isClearFinalDiag = true;
+             modStart::RequireCaseRateTag = true;
+         },
+         [](frmHBPSCaseRate &order) {
+             diagnosis(order, 1, QStringLiteral("N20.1"), {}, {}, QStringLiteral("CALCULUS OF URETER"), Tag::None,
+                       Grid::noCaseRateText());
+             diagnosis(order, 3, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA"), Tag::Second,
+                       QStringLiteral("PNEUMONIA, MODERATE RISK"));
+         },
+         QStringLiteral("Please tag PHIC First Case Rate."), false},
+        {"no professional fees", [] {},
+         [](frmHBPSCaseRate &order) {
+             fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", ""}});
+             fees(*order.flxCaseRate2Dr, {});
+         },
+         QStringLiteral("Professional fees must be entered before sending discharge order."), true},
+        {"case rate 1 doctor under the minimum", [] {},
+         [](frmHBPSCaseRate &order) { fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,499"}}); },
+         QStringLiteral("The total amount for 'Case Rate 1 Doctor' must not be less than 4,500."), true},
+        {"case rate 2 doctor under the minimum", [] { modStart::RequireNurseMedicalFee = true; },
+         [](frmHBPSCaseRate &order) {
+             fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,500"}});
+             fees(*order.flxCaseRate2Dr, {{1, "D0102", "BRANDT, OSKAR", "3,000"}});
+             order.state.lngCase1PF = 4500;
+             order.state.lngCase2PF = 3600;
+         },
+         QStringLiteral("The total amount for 'Case Rate 2 Doctor' must not be less than 3,600."), true},
+        {"claim form requirements unmet",
+         [this] {
+             setting(QStringLiteral("DcrOrderValidateCF4"), true);
+             setting(QStringLiteral("NurseShowCF4"), true);
+             modStart::CurrentUser->QuorbisClasses().clsCF4()->RequirementsMet = false;
+         },
+         [](frmHBPSCaseRate &order) {
+             fees(*order.flxCaseRate2Dr, {{1, "D0102", "BRANDT, OSKAR", "3,600"}});
+             diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA"), Tag::First,
+                       QStringLiteral("PNEUMONIA, MODERATE RISK"));
+         },
+         QString(), false},
+    };
+    // Last to first: each case keeps every later refusal in force, so only
+    // the first in the order may speak.
+    for (qsizetype k = refusals.size() - 1; k >= 0; --k) {
+        const Refusal &refusal = refusals[k];
+        SCOPED_TRACE(refusal.name);
+        refusal.arrange();
+        script.clearShown();
+        m_longMessages.clear();
+        const int calls = modStart::CurrentUser->QuorbisClasses().clsCF4()->ValidateRequirementsCalls;
+        bool stayedOpen = false;
+        withOrder([&](frmHBPSCaseRate &order) {
+            for (qsizetype later = refusals.size() - 1; later >= k; --later)
+                refusals[later].fill(order);
+            if (refusal.longMessage)
+                closesLongMessage();
+            else if (!refusal.message.isEmpty())
+                script.answer(ui::vbOK);
+            order.Command1[1]->click();
+            stayedOpen = order.isVisible();
+        });
+        EXPECT_TRUE(stayedOpen);
+        if (refusal.message.isEmpty()) {
+            EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+            EXPECT_EQ(modStart::CurrentUser->QuorbisClasses().clsCF4()->ValidateRequirementsCalls, calls + 1);
+        } else {
+            EXPECT_EQ(shown(), QStringList{refusal.message});
+            if (!refusal.longMessage) {
+                EXPECT_EQ(script.shown()[1].icon, ui::vbInformation);
+                EXPECT_EQ(script.shown()[1].title, QStringLiteral("Notification"));
+            }
+        }
+        EXPECT_TRUE(notice().isEmpty());
+        EXPECT_EQ(rowsOf("STATION..tbNurseProfFees"), 0);
+        EXPECT_EQ(rowsOf("STATION..tbPxICDRVS"), 0);
+        EXPECT_EQ(rowsOf("PATIENT_DATA..TBPATIENTDIAGNOSIS"), 0);
+    }
+}
+
+TEST_F(CaseRateOrderSendTest, TheChecksOfOrdersWithoutCodesOrCaseRates)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        std::function<void(frmHBPSCaseRate &)> fill;
+        /// What the nurse sees first; the send question means every check
+        /// passed.
+        QString message;
+        bool longMessage;
+    };
+    const Case cases[] = {
+        {"free-text diagnosis empty",
+         [] {
+             modStart::UseICDNurseDischarge = false;
+             modStart::isClearFinalDiag = true;
+         },
+         [](frmHBPSCaseRate &order) { order.txtMedDiagnosis->setPlainText(QStringLiteral("   ")); },
+         QStringLiteral("Patient's final diagnosis must be entered before sending discharge order."), true},
+        {"free-text fees empty",
+         [] {
+             modStart::DOrderCaseRate = false;
+             modStart::RequireNurseMedicalFee = true;
+         },
+         [](frmHBPSCaseRate &order) { order.txtMedicalFees->clear(); },
+         QStringLiteral("Professional fees must be entered before sending discharge order."), true},
+        {"a doctor without fee at ZORV",
+         [] {
+             modStart::ClientName = QStringLiteral("ZORV");
+             modStart::RequireNurseMedicalFee = true;
+         },
+         [](frmHBPSCaseRate &order) {
+             fees(*order.mshflxPF, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}, {2, "D0102", "BRANDT, OSKAR", ""}});
+         },
+         QStringLiteral("Please provide professional fees for all doctors."), false},
+        {"an executive package needs neither diagnosis nor fees",
+         [this] {
+             modStart::isClearFinalDiag = true;
+             modStart::RequireNurseMedicalFee = true;
+             setting(QStringLiteral("DontRequireICDOnECU"), true);
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET PackageID = '2' WHERE IDNum = ?"), {kIdNum});
+         },
+         [](frmHBPSCaseRate &order) {
+             clearDiagnoses(order);
+             fees(*order.flxCaseRate1Dr, {});
+         },
+         kSendQuestion, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::DOrderCaseRate = true;
+        modStart::UseICDNurseDischarge = true;
+        modStart::isClearFinalDiag = false;
+        modStart::RequireNurseMedicalFee = false;
+        modStart::ClientName.clear();
+        c.arrange();
+        script.clearShown();
+        m_longMessages.clear();
+        withOrder([&](frmHBPSCaseRate &order) {
+            c.fill(order);
+            if (c.longMessage)
+                closesLongMessage();
+            else
+                script.answer(c.message == kSendQuestion ? ui::vbNo : ui::vbOK);
+            order.Command1[1]->click();
+        });
+        EXPECT_EQ(shown(), QStringList{c.message});
+        EXPECT_TRUE(notice().isEmpty());
+    }
+}
+
+TEST_F(CaseRateOrderSendTest, ASendWritesEveryRowOfTheOrderInOneGo)
+{
+    modStart::IsAllowBillingCheckListEntry = true;
+    setting(QStringLiteral("ShowPatientProblemMenu"), true);
+    setting(QStringLiteral("NursePrintDcrOrderSlip"), true);
+    // The diagnoses are the grid's: no final diagnosis stands written.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = '' WHERE IDNum = ?"), {kIdNum});
+    for (const auto &[number, description] : QList<std::pair<int, QString>>{{1, "PHILHEALTH FORMS"}, {2, "TAKE HOME MEDS"}, {7, "ID BAND"}})
+        db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
+                  QVariantMap{{"ItemNo", number}, {"Description", description}, {"Pending", number == 2 ? "1" : "0"}});
+    db.insert(QStringLiteral("STATION..tbNurse_BillingCheckList"), QVariantMap{{"IDNum", kIdNum}, {"ItemNo", 1}, {"UserID", "10457"}});
+    db.insert(QStringLiteral("STATION..tbPatientProblem"),
+              QList<QVariantMap>{{{"IDNum", kIdNum}, {"PPCODE", "PP01"}, {"AllowSeparateClaim", "1"}},
+                                 {{"IDNum", "2610424"}, {"PPCODE", "PP03"}, {"AllowSeparateClaim", "1"}}});
+    // What an earlier save left is replaced.
+    db.insert(QStringLiteral("STATION..tbNurseProfFees"),
+              QVariantMap{{"IDNum", kIdNum}, {"DoctorID", "D0199"}, {"PF", 100.0}, {"OrderNumber", 1}, {"CaseType", ""}});
+    db.insert(QStringLiteral("STATION..tbPxICDRVS"), QVariantMap{{"IDNUM", kIdNum}, {"ICD", "A09"}, {"CASETYPE", "1"}});
+    QString slip;
+    withOrder([&](frmHBPSCaseRate &order) {
+        clearDiagnoses(order);
+        diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
+        diagnosis(order, 3, QStringLiteral("K35.80"), QStringLiteral("44950"), QStringLiteral("ACUTE APPENDICITIS"),
+                  QStringLiteral("APPENDECTOMY"), Tag::Second);
+        diagnosis(order, 4, {}, QStringLiteral("47562"), {}, QStringLiteral("LAPAROSCOPIC CHOLECYSTECTOMY"));
+        diagnosis(order, 5, QStringLiteral("E11.9"), {}, {}, QStringLiteral("O'HARA'S DIABETES"));
+        fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
+        fees(*order.flxCaseRate2Dr, {{1, "D0102", "O'BRIEN, PAT", "3,600"}});
+        fees(*order.mshflxPF, {{1, "D0103", "CHUA, LEA", "1,500"}, {3, "D0104", "DIAZ, RAMON", "12,000"}});
+        order.dtpOrder->setValue(QDate(2026, 12, 12));
+        order.dtpOrderTime->setTime(QTime(8, 40));
+        order.optWithOperation[0]->click();
+        order.dtpOperation->setValue(QDate(2026, 12, 10));
+        order.dtpOperTime->setTime(QTime(9, 15));
+        order.txtRemarks->setPlainText(QStringLiteral("FAMILY'S REQUEST"));
+        order.optCovid[0]->click();
+        // Item 2 pending -> done; item 7 unmarked -> pending; item 1 stays done.
+        order.mshFlexCheckList->setRow(2);
+        order.mshFlexCheckList_Click();
+        order.mshFlexCheckList->setRow(3);
+        order.mshFlexCheckList_Click();
+        script.answer(ui::vbYes);
+        signs();
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("sent.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            slip = pdfText(pdf);
+        });
+        order.Command1[1]->click();
+    });
+    // Covid-19 only: no patient-problem question.
+    EXPECT_EQ(shown(), (QStringList{kSendQuestion, QStringLiteral("form frmTransaction_UserValidation"),
+                                    QStringLiteral("form frmReportViewer")}));
+    EXPECT_EQ(script.shown()[1].defaultButton, 2);
+    EXPECT_FALSE(ui::isLoaded<frmHBPSCaseRate>());
+
+    const db::Recordset diagnoses = db.rows(QStringLiteral("PATIENT_DATA..TBPATIENTDIAGNOSIS"), "IDNUM = ? ORDER BY ORDERNUMBER", {kIdNum});
+    ASSERT_EQ(diagnoses.recordCount(), 3);
+    const QStringList expectedDiagnoses{"J18.9 1 Y", "K35.80 2 N", "E11.9 3 N"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(diagnoses.value(i, "DIAGNOSISID").toString() + u' ' + diagnoses.value(i, "ORDERNUMBER").toString() + u' ' +
+                      diagnoses.value(i, "PRIMARYDIAGNOSIS").toString(),
+                  expectedDiagnoses[i]);
+
+    const db::Recordset codes = db.rows(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ? ORDER BY rowid", {kIdNum});
+    ASSERT_EQ(codes.recordCount(), 4);
+    const QStringList expectedCodes{"J18.9||1|PNEUMONIA, HIGH RISK|", "K35.80|44950|2|ACUTE APPENDICITIS|APPENDECTOMY",
+                                    "|47562|||LAPAROSCOPIC CHOLECYSTECTOMY", "E11.9|||O'HARA'S DIABETES|"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(QStringList({codes.value(i, "ICD").toString(), codes.value(i, "RVS").toString(),
+                               codes.value(i, "CASETYPE").toString(), codes.value(i, "ICDDescription").toString(),
+                               codes.value(i, "RVSDescription").toString()})
+                      .join(u'|'),
+                  expectedCodes[i]);
+
+    const db::Recordset fees = db.rows(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ? ORDER BY rowid", {kIdNum});
+    ASSERT_EQ(fees.recordCount(), 4);
+    const QStringList expectedFees{"D0101|ASHCROFT, MIRIAM|5000|1|1", "D0102|O'BRIEN, PAT|3600|1|2", "D0103|CHUA, LEA|1500|1|",
+                                   "D0104|DIAZ, RAMON|12000|3|"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(QStringList({fees.value(i, "DoctorID").toString(), fees.value(i, "DoctorName").toString(),
+                               QString::number(fees.value(i, "PF").toDouble()), fees.value(i, "OrderNumber").toString(),
+                               fees.value(i, "CaseType").toString()})
+                      .join(u'|'),
+                  expectedFees[i]);
+
+    const db::Recordset sent = notice();
+    ASSERT_EQ(sent.recordCount(), 1);
+    EXPECT_EQ(sent.text("RecordStatus"), QStringLiteral("F"));
+    EXPECT_EQ(sent.text("UserID"), kNurse);
+    EXPECT_EQ(sent.text("FinalDiagnosis"), QStringLiteral("PNEUMONIA, HIGH RISK; ACUTE APPENDICITIS; O'HARA'S DIABETES"));
+    EXPECT_EQ(sent.text("Procedures"), QStringLiteral("APPENDECTOMY(44950); LAPAROSCOPIC CHOLECYSTECTOMY(47562)"));
+    const QString gap(15, u' ');
+    EXPECT_EQ(sent.text("MedicalFees"), QStringLiteral("ASHCROFT, MIRIAM") + gap + QStringLiteral("5,000\r\nO'BRIEN, PAT") + gap +
+                                            QStringLiteral("3,600\r\nCHUA, LEA") + gap + QStringLiteral("1,500\r\nDIAZ, RAMON") +
+                                            gap + QStringLiteral("12,000"));
+    EXPECT_EQ(sent.text("Remarks"), QStringLiteral("FAMILY'S REQUEST"));
+    EXPECT_EQ(testsupport::storedText(sent.field("OrderedDate")), QStringLiteral("2026-12-12 08:40:00"));
+    EXPECT_EQ(testsupport::storedText(sent.field("OperationDate")), QStringLiteral("2026-12-10 09:15:00"));
+    EXPECT_EQ(testsupport::storedText(sent.field("NoticeDate")), QStringLiteral("2026-12-12 10:00:00"));
+    EXPECT_EQ(sent.text("PatientName"), QStringLiteral("REYES, ANA CRUZ"));
+
+    const db::Recordset items = db.rows(QStringLiteral("STATION..tbNurse_BillingCheckList"), "IDNum = ? ORDER BY ItemNo", {kIdNum});
+    ASSERT_EQ(items.recordCount(), 2);
+    EXPECT_EQ(items.value(0, "ItemNo").toInt(), 1);
+    EXPECT_EQ(items.value(1, "ItemNo").toInt(), 2);
+    EXPECT_EQ(items.value(1, "UserID").toString(), kNurse);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbPatientProblem"), "IDNum = ? AND AllowSeparateClaim = '0'", {kIdNum}), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbPatientProblem"), "IDNum = '2610424' AND AllowSeparateClaim = '1'"), 1);
+    EXPECT_TRUE(slip.contains(QStringLiteral("O'HARA'S DIABETES"))) << slip.toStdString();
+}
+
+TEST_F(CaseRateOrderSendTest, TheSendAsksForAPatientProblemUnlessCovidOnly)
+{
+    setting(QStringLiteral("ShowPatientProblemMenu"), true);
+    withOrder([&](frmHBPSCaseRate &order) {
+        order.optCovid[1]->click();
+        script.answer(ui::vbNo);
+        script.onModal(QStringLiteral("frmPatientProblem"), [this](QDialog &) {
+            db.insert(QStringLiteral("STATION..tbPatientProblem"),
+                      QVariantMap{{"IDNum", kIdNum}, {"PPCODE", "PP01"}, {"StartDate", "2026-12-12 09:00:00"}});
+            db.exec(QStringLiteral("UPDATE BUILD_FILE..tbPatientProblem SET AllowSeparateClaim = '1' WHERE PPCODE = 'PP01'"));
+        });
+        script.onModal(QStringLiteral("frmListOfCharges"));
+        script.answer(ui::vbYes);
+        abandons();
+        script.answer(ui::vbYes);
+        script.answer(ui::vbNo);
+        order.Command1[1]->click();
+    });
+    const QString retry = QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n"
+                                         "Are you sure you want to Send Final Discharge Order to the Billing department?");
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("No patient problem tagged for this patient. Do you wish to continue?"),
+                                    QStringLiteral("form frmPatientProblem"), QStringLiteral("form frmListOfCharges"),
+                                    kSendQuestion, QStringLiteral("form frmTransaction_UserValidation"), retry, kSendQuestion}));
+    EXPECT_TRUE(notice().isEmpty());
+}
+
+TEST_F(CaseRateOrderSendTest, TheSavesChecksRefuseInTheirOrderAndWriteNothing)
+{
+    struct Refusal
+    {
+        const char *name;
+        /// The stored notice's status ("" none).
+        QString status;
+        std::function<void()> arrange;
+        std::function<void(frmHBPSCaseRate &)> act;
+        QStringList shown;
+        int icon;
+        QString title;
+    };
+    const QString computed = QStringLiteral("Sorry, transaction will not proceed. PhilHealth benefits of REYES, ANA CRUZ was "
+                                            "already computed. Please contact the Billing department.");
+    const QString processed = QStringLiteral("Sorry, transaction will not proceed. Discharge notice was already processed. "
+                                             "Please contact the Billing department.");
+    const QString retry = QStringLiteral("You have entered invalid user information.\r\n"
+                                         "Are you sure you want to save discharge order information?");
+    const Refusal refusals[] = {
+        {"benefits computed", "F",
+         [this] { db.insert(QStringLiteral("MEDICARE..TBMEDACTUAL"), QVariantMap{{"IDNUM", kIdNum}}); },
+         [this](frmHBPSCaseRate &) { script.answer(ui::vbOK); }, {computed}, ui::vbCritical, "Warning"},
+        {"revoked by billing", "R", [] {}, [this](frmHBPSCaseRate &) { script.answer(ui::vbOK); }, {processed},
+         ui::vbCritical, "Warning"},
+        {"every ICD code checked", "",
+         [] {},
+         [this](frmHBPSCaseRate &order) {
+             diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA"));
+             diagnosis(order, 2, QStringLiteral("XYZ.99"), {}, {}, QStringLiteral("SOMETHING"));
+             script.answer(ui::vbOK);
+         },
+         {"XYZ.99 is an invalid ICD. Please double-check the code."}, ui::vbInformation, "Notification"},
+        {"validation abandoned", "",
+         [] {},
+         [this](frmHBPSCaseRate &) {
+             abandons();
+             script.answer(ui::vbYes);
+             abandons();
+             script.answer(ui::vbNo);
+         },
+         {"form frmTransaction_UserValidation", retry, "form frmTransaction_UserValidation", retry}, ui::vbInformation,
+         "Notification"},
+    };
+    for (const Refusal &refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));
+        db.exec(QStringLiteral("DELETE FROM MEDICARE..TBMEDACTUAL"));
+        if (!refusal.status.isEmpty())
+            db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                      QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", refusal.status}, {"Remarks", "AS SENT"}});
+        refusal.arrange();
+        script.clearShown();
+        bool stayedOpen = false;
+        withOrder([&](frmHBPSCaseRate &order) {
+            refusal.act(order);
+            order.Command1[0]->click();
+            stayedOpen = order.isVisible();
+        });
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(shown(), refusal.shown);
+        EXPECT_EQ(script.shown().last().icon, refusal.icon);
+        EXPECT_EQ(script.shown().last().title, refusal.title);
+        EXPECT_EQ(notice().isEmpty() ? QString() : notice().text("Remarks"),
+                  refusal.status.isEmpty() ? QString() : QStringLiteral("AS SENT"));
+        EXPECT_EQ(rowsOf("STATION..tbNurseProfFees"), 0);
+        EXPECT_EQ(rowsOf("STATION..tbPxICDRVS"), 0);
+    }
+}
+
+TEST_F(CaseRateOrderSendTest, ASaveOverASentOrderStoresItAsSavedWithTheWrittenDiagnosis)
+{
+    // Sent, not yet printed by billing: Send is shut, Revoke open.
+    db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+              QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "F"}, {"FinalDiagnosis", "PNEUMONIA AS WRITTEN"}});
+    withOrder([&](frmHBPSCaseRate &order) {
+        EXPECT_FALSE(order.Command1[1]->isEnabled());
+        EXPECT_TRUE(order.cmdRevoke->isEnabled());
+        clearDiagnoses(order);
+        diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
+        fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,500"}});
+        fees(*order.flxCaseRate2Dr, {});
+        fees(*order.mshflxPF, {});
+        signs();
+        order.Command1[0]->click();
+    });
+    // With Send shut, nothing is said after the save.
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("form frmTransaction_UserValidation")});
+    EXPECT_FALSE(ui::isLoaded<frmHBPSCaseRate>());
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
+    // The final diagnosis already written outranks the grid's.
+    EXPECT_EQ(notice().text("FinalDiagnosis"), QStringLiteral("PNEUMONIA AS WRITTEN"));
+    EXPECT_EQ(notice().text("MedicalFees"), QStringLiteral("ASHCROFT, MIRIAM") + QString(15, u' ') + QStringLiteral("4,500"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ? AND ICD = 'J18.9' AND CASETYPE = '1'", {kIdNum}), 1);
+
+    // Saved again with Send open: the nurse is told to send when ready.
+    script.clearShown();
+    withOrder([&](frmHBPSCaseRate &order) {
+        EXPECT_TRUE(order.Command1[1]->isEnabled());
+        signs();
+        closesLongMessage();
+        order.Command1[0]->click();
+    });
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("form frmTransaction_UserValidation"),
+                                    // As the message window shows the line breaks.
+                                    QStringLiteral("Discharge order information successfully updated. \n\n"
+                                                   "Please click 'Send Final Discharge Order to Billing' when ready.")}));
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
+}
+
+TEST_F(CaseRateOrderSendTest, WithoutFeeListsASaveKeepsTheTypedMedicalFees)
+{
+    modStart::DOrderCaseRate = false;
+    withOrder([&](frmHBPSCaseRate &order) {
+        order.txtMedicalFees->setPlainText(QStringLiteral("DR. O'BRIEN 5,000"));
+        signs();
+        closesLongMessage();
+        order.Command1[0]->click();
+    });
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
+    EXPECT_EQ(notice().text("MedicalFees"), QStringLiteral("DR. O'BRIEN 5,000"));
+    withOrder([](frmHBPSCaseRate &order) {
+        EXPECT_EQ(order.txtMedicalFees->toPlainText(), QStringLiteral("DR. O'BRIEN 5,000"));
+    });
+}
+
+TEST_F(CaseRateOrderSendTest, ADoctorChangesASentOrderOnlyWhenADoctorSigns)
+{
+    setting(QStringLiteral("HBPSDoctorAccess"), true);
+    db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+              QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "F"}, {"NoticeDate", "2099-12-11 16:20:00"}});
+    // The validation is signed by the user given (its own reads aside).
+    const auto signsAs = [this](const QString &user) {
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog &validation) {
+            validation.close();
+            modStart::ValidatedUserID = user;
+        });
+    };
+    const struct
+    {
+        const char *name;
+        QString signer;
+        QString message;
+        QString status;
+    } cases[] = {
+        {"a nurse signs", kNurse, QStringLiteral("Sorry, only doctors have access to saving ICD/RVS entries."), "F"},
+        {"the doctor signs", "20011", QStringLiteral("ICD/RVS succesfully updated."), "S"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The doctor opened the order.
+        modStart::ValidatedUserID = QStringLiteral("20011");
+        script.clearShown();
+        withOrder([&](frmHBPSCaseRate &order) {
+            ASSERT_TRUE(order.state.blnDoctorCanEdit);
+            diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA"), Tag::First);
+            signsAs(c.signer);
+            script.answer(ui::vbOK);
+            order.Command1[0]->click();
+        });
+        EXPECT_EQ(shown(), (QStringList{QStringLiteral("form frmTransaction_UserValidation"), c.message}));
+        EXPECT_EQ(notice().text("RecordStatus"), c.status);
+    }
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ? AND ICD = 'J18.9'", {kIdNum}), 1);
+    modStart::ValidatedUserID.clear();
+}
+
+TEST_F(CaseRateOrderSendTest, AWriteFailingAtAnyStatementLeavesTheStoredOrderAsItWas)
+{
+    modStart::IsAllowBillingCheckListEntry = true;
+    setting(QStringLiteral("ShowPatientProblemMenu"), true);
+    db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
+              QList<QVariantMap>{{{"ItemNo", 1}, {"Description", "PHILHEALTH FORMS"}}, {{"ItemNo", 2}, {"Description", "MEDS"}}});
+    db.insert(QStringLiteral("STATION..tbNurse_BillingCheckList"), QVariantMap{{"IDNum", kIdNum}, {"ItemNo", 1}, {"UserID", "10457"}});
+    db.insert(QStringLiteral("STATION..tbPatientProblem"), QVariantMap{{"IDNum", kIdNum}, {"PPCODE", "PP01"}, {"AllowSeparateClaim", "1"}});
+    db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+              QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "S"}, {"Remarks", "SAVED EARLIER"}});
+    db.insert(QStringLiteral("STATION..tbNurseProfFees"),
+              QVariantMap{{"IDNum", kIdNum}, {"DoctorID", "D0101"}, {"DoctorName", "ASHCROFT, MIRIAM"}, {"PF", 4500.0},
+                          {"OrderNumber", 1}, {"CaseType", "1"}});
+    storeDiagnoses({"J18.9"});
+    db.insert(QStringLiteral("STATION..tbPxICDRVS"),
+              QVariantMap{{"IDNUM", kIdNum}, {"ICD", "J18.9"}, {"ICDDescription", "PNEUMONIA, HIGH RISK"}, {"CASETYPE", "1"}});
+    const auto storedOrder = [this] {
+        return QStringList{notice().text("RecordStatus"), notice().text("Remarks"),
+                           QString::number(rowsOf("STATION..tbNurse_BillingCheckList")),
+                           QString::number(db.count(QStringLiteral("STATION..tbPatientProblem"),
+                                                    "IDNum = ? AND AllowSeparateClaim = '1'", {kIdNum})),
+                           QString::number(db.count(QStringLiteral("STATION..tbNurseProfFees"),
+                                                    "IDNum = ? AND PF = 4500 AND CaseType = '1'", {kIdNum})),
+                           QString::number(rowsOf("PATIENT_DATA..TBPATIENTDIAGNOSIS")),
+                           QString::number(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ? AND CASETYPE = '1'", {kIdNum}))};
+    };
+    const QStringList before = storedOrder();
+    const struct
+    {
+        const char *table;
+        const char *event;
+    } failures[] = {
+        {"PATIENT_DATA.TBPATIENTDIAGNOSIS", "DELETE"}, {"PATIENT_DATA.TBPATIENTDIAGNOSIS", "INSERT"},
+        {"STATION.tbPxICDRVS", "INSERT"},              {"STATION.tbNurseProfFees", "DELETE"},
+        {"STATION.tbNurseProfFees", "INSERT"},         {"STATION.tbPatientProblem", "UPDATE"},
+        {"STATION.tbNurseDischargeNotice", "UPDATE"},  {"STATION.tbNurse_BillingCheckList", "DELETE"},
+        {"STATION.tbNurse_BillingCheckList", "INSERT"},
+    };
+    for (const auto &failure : failures) {
+        SCOPED_TRACE(failure.table);
+        SCOPED_TRACE(failure.event);
+        fail(QLatin1String(failure.table), QLatin1String(failure.event));
+        bool stayedOpen = false;
+        withOrder([&](frmHBPSCaseRate &order) {
+            // The stored order came back; the nurse changes its fee, its
+            // tag and its checklist, and sends it as Covid-19 only.
+            order.flxCaseRate1Dr->setTextMatrix(1, 2, QStringLiteral("6,000"));
+            caseRateTag::setTag(*order.mshflxICD, 1, Tag::Second);
+            order.optCovid[0]->click();
+            order.mshFlexCheckList->setRow(2);
+            order.mshFlexCheckList_Click();
+            order.mshFlexCheckList_Click();
+            script.answer(ui::vbYes);
+            signs();
+            script.answer(ui::vbOK);
+            order.Command1[1]->click();
+            stayedOpen = order.isVisible();
+        });
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(script.shown().last().text.contains(QStringLiteral("the disk is full")));
+        EXPECT_EQ(storedOrder(), before);
+        stopFailing(QLatin1String(failure.table), QLatin1String(failure.event));
+    }
+}
+
+class CaseRateRevokeTest : public CaseRateOrderSendTest
+{
+protected:
+    CaseRateRevokeTest()
+    {
+        db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                  QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "F"}, {"FinalDiagnosis", "PNEUMONIA"}});
+        db.insert(QStringLiteral("STATION..tbNurseProfFees"),
+                  QVariantMap{{"IDNum", kIdNum}, {"DoctorID", "D0101"}, {"PF", 4500.0}, {"OrderNumber", 1}, {"CaseType", "1"}});
+        storeDiagnoses({"J18.9"});
+        db.insert(QStringLiteral("STATION..tbPxICDRVS"), QVariantMap{{"IDNUM", kIdNum}, {"ICD", "J18.9"}, {"CASETYPE", "1"}});
+    }
+
+    /// Fees, diagnoses and ICD/RVS rows of the admission.
+    QList<int> orderData()
+    {
+        return {rowsOf("STATION..tbNurseProfFees"), rowsOf("PATIENT_DATA..TBPATIENTDIAGNOSIS"), rowsOf("STATION..tbPxICDRVS")};
+    }
+};
+
+TEST_F(CaseRateRevokeTest, TheQuestionAndTheValidationLetTheNurseLeaveWithNothingChanged)
+{
+    const QString question = QStringLiteral("Are you sure you want to revoke the discharge order?");
+    withOrder([&](frmHBPSCaseRate &order) {
+        script.answer(ui::vbNo);
+        order.cmdRevoke->click();
+        script.answer(ui::vbYes);
+        abandons();
+        script.answer(ui::vbYes);
+        abandons();
+        script.answer(ui::vbNo);
+        order.cmdRevoke->click();
+        EXPECT_TRUE(order.isVisible());
+    });
+    const QString warned = QStringLiteral("Revoking discharge order will also delete entered final diagnosis and professional "
+                                          "fees. \r\n\r\n") + question;
+    const QString retry = QStringLiteral("You have entered invalid user information. \r\n") + question;
+    EXPECT_EQ(shown(), (QStringList{warned, warned, QStringLiteral("form frmTransaction_UserValidation"), retry,
+                                    QStringLiteral("form frmTransaction_UserValidation"), retry}));
+    EXPECT_EQ(script.shown()[1].icon, ui::vbQuestion);
+    EXPECT_EQ(script.shown()[4].icon, ui::vbInformation);
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("F"));
+    EXPECT_EQ(orderData(), (QList<int>{1, 1, 1}));
+
+    modStart::ClientName = QStringLiteral("ZORV");
+    script.clearShown();
+    withOrder([&](frmHBPSCaseRate &order) {
+        script.answer(ui::vbNo);
+        order.cmdRevoke->click();
+    });
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Revoking discharge order will unclear departments so they will be able to "
+                                                  "perform transactions on patient's account.\r\n\r\n") + question});
+}
+
+TEST_F(CaseRateRevokeTest, ARevokeDeletesTheOrdersDataUnlessTheHospitalKeepsIt)
+{
+    const struct
+    {
+        const char *name;
+        bool retain;
+        QList<int> left;
+    } cases[] = {{"kept", true, {1, 1, 1}}, {"deleted", false, {0, 0, 0}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting(QStringLiteral("RetainDataRevokeDischarge"), c.retain);
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'F' WHERE IDNum = ?"), {kIdNum});
+        script.clearShown();
+        withOrder([&](frmHBPSCaseRate &order) {
+            script.answer(ui::vbYes);
+            signsWithReason(QStringLiteral("WRONG DISCHARGE DATE"));
+            script.answer(ui::vbOK);
+            order.cmdRevoke->click();
+        });
+        EXPECT_EQ(shown().last(), QStringLiteral("Discharge order was successfully revoked."));
+        EXPECT_EQ(script.shown().last().icon, ui::vbInformation);
+        EXPECT_FALSE(ui::isLoaded<frmHBPSCaseRate>());
+        EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("R"));
+        EXPECT_EQ(notice().text("RevokeReason"), QStringLiteral("WRONG DISCHARGE DATE"));
+        EXPECT_EQ(orderData(), c.left);
+    }
+}
+
+TEST_F(CaseRateRevokeTest, ARevokeBillingRefusesDeletesNothing)
+{
+    fail(QStringLiteral("STATION.tbNurseDischargeNotice"), QStringLiteral("UPDATE"));
+    bool stayedOpen = false;
+    withOrder([&](frmHBPSCaseRate &order) {
+        script.answer(ui::vbYes);
+        signsWithReason(QStringLiteral("WRONG DISCHARGE DATE"));
+        script.answer(ui::vbOK);
+        order.cmdRevoke->click();
+        stayedOpen = order.isVisible();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(script.shown().last().text.contains(QStringLiteral("the disk is full")));
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("F"));
+    EXPECT_EQ(orderData(), (QList<int>{1, 1, 1}));
+}
+
+} // namespace caseRateOrderSend_test
