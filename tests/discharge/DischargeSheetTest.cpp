@@ -365,8 +365,10 @@ TEST_F(DischargeSheetTest, SaveAndPrintShowsTheStoredSheetAndReturnsToTheReloade
     EXPECT_TRUE(texts.contains(QStringLiteral("Discharge Instructions and Medications successfully saved.")));
     for (const char *expected : {"LAKESIDE GENERAL HOSPITAL", "1 LAKE ROAD", "DISCHARGE INSTRUCTIONS AND MEDICATIONS SHEET",
                                  "REYES, ANA CRUZ", "2619001", "Keep the wound dry.", "CEFUROXIME 500 MG TWICE A DAY",
-                                 "DR. O'BRIEN", "COMMUNITY ACQUIRED PNEUMONIA"})
+                                 "DR. O'BRIEN", "COMMUNITY ACQUIRED PNEUMONIA"}) {
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+    }
+    EXPECT_FALSE(printed.contains(QStringLiteral("Hours of Sleep"))) << "a sheet without a medicine grid prints none";
 }
 
 TEST_F(DischargeSheetTest, TheSpellCheckerMarksUnknownWordsAndOffersTheNearestKnownOnes)

@@ -4,13 +4,16 @@
 // home care plan as it is stored.
 
 #include "discharge/DischargeFixture.h"
+#include "support/ReportFixture.h"
 #include "support/StoredText.h"
 
 #include "discharge/DischargeSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheetV3.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
+#include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
 #include <QLabel>
@@ -270,6 +273,33 @@ TEST_F(DischargeSheetV3Test, ASaveStoresTheSheetBothTextsOnItsRowAndEveryGridRow
     });
     EXPECT_EQ(medicineRows(), (QStringList{"1 TAB O'NEIL'S SYRUP|O'RAL|8'AM|1'2|P'M|H'S|P'RN|Don't skip daily", "|||||||"}));
     EXPECT_EQ(storedSheet().recordCount(), 1);
+}
+
+TEST_F(DischargeSheetV3Test, ThePrintedSheetListsTheGridsMedicinesAndBothFollowUpTexts)
+{
+    QString printed;
+    withSheet(patient(), [&](Sheet &sheet) {
+        clickCell(sheet, 1, 0);
+        enterRow(sheet, {"AMLODIPINE 5 MG TAB", "ORAL", "1", "", "", "", "", "after breakfast"});
+        enterRow(sheet, {"PARACETAMOL 500 MG TAB", "ORAL", "", "", "", "", "1", "for fever"});
+        sheet.txtClinicContactNumber->setText(QStringLiteral("(02) 555 0101"));
+        sheet.txtFFLab->setText(QStringLiteral("CBC after a week"));
+        signs();
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("sheet-v3.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            printed = pdfText(pdf);
+        });
+        sheet.lblExit[1]->Click();
+        sheet.close();
+    });
+    for (const char *expected : {"Hours of Sleep", "AMLODIPINE 5 MG TAB", "after breakfast", "PARACETAMOL 500 MG TAB",
+                                 "for fever", "CLINIC CONTACT NUMBER: (02) 555 0101",
+                                 "FOLLOW-UP LABORATORY: CBC after a week"}) {
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+    }
+    EXPECT_EQ(printed.count(QStringLiteral("ORAL")), 2) << "the empty last row of the grid is not printed";
 }
 
 TEST_F(DischargeSheetV3Test, OnlyTheFourTextsOfTheSheetCountAsAChangeOfIt)

@@ -448,6 +448,8 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
         case SectionDef::Kind::Table: {
             const TableDef &def = section.table;
             const db::Recordset *rows = rowsOf(def.query);
+            if (def.omitEmpty && (!rows || rows->recordCount() == 0))
+                break;
             ContentBlock block;
             block.kind = ContentBlock::Kind::Table;
             TableBlock &table = block.table;

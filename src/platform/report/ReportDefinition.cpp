@@ -219,6 +219,7 @@ BodyDef readBody(const QString &filePath, const QJsonObject &object)
             table.totals = stringList(t.value(u"totals"));
             table.countCaption = t.value(u"count").toString();
             table.emptyText = t.value(u"empty").toString();
+            table.omitEmpty = t.value(u"omitEmpty").toBool(false);
             checkQueryExists(filePath, body, table.query);
             if (table.query.isEmpty())
                 fail(filePath, QStringLiteral("a table without a query"));

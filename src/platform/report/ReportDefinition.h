@@ -47,6 +47,7 @@ struct TableDef
     QStringList totals;       ///< fields summed per group and for the whole table
     QString countCaption;     ///< when set, the total row counts the rows: "Total patients: {count}"
     QString emptyText;        ///< shown instead of an empty table
+    bool omitEmpty = false;   ///< an empty table (and its title) is left out of the page
 };
 
 struct FormFieldDef
