@@ -1,6 +1,7 @@
 #include "discharge/DischargeSheet.h"
 
 #include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/frmDCRInstructionMedicationSheetNew.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/frmTransaction_UserValidation.h"

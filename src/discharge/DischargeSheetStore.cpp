@@ -82,6 +82,7 @@ std::optional<StoredSheet> loadStoredSheet(const QString &idNum)
     sheet.texts.CheckUpTo = row.text(QStringLiteral("CheckUpTo"));
     sheet.texts.CheckUpInOn = row.text(QStringLiteral("CheckUpInOn"));
     sheet.TransNum = row.field(QStringLiteral("TransNum")).toLongLong();
+    sheet.row = row;
     return sheet;
 }
 

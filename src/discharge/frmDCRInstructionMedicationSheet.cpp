@@ -413,11 +413,6 @@ frmDCRInstructionMedicationSheet::frmDCRInstructionMedicationSheet(QWidget *pare
 {
 }
 
-frmDCRInstructionMedicationSheetNew::frmDCRInstructionMedicationSheetNew(QWidget *parent)
-    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetNew", true, false}, parent)
-{
-}
-
 frmDCRInstructionMedicationSheetV3::frmDCRInstructionMedicationSheetV3(QWidget *parent)
     : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetV3", true, true}, parent)
 {

@@ -181,10 +181,10 @@ public:
     void mshFlexDcrList_DblClick();
     void mshFlexDcrList_EnterCell();
     void cmdRefreshList_Click();
-    void tabDcr_Click(int previousTab);
+    virtual void tabDcr_Click(int previousTab);
     void tabDcr_MouseMove();
     void imgLegend_Click(int index);
-    void lblExit_Click(int index);
+    virtual void lblExit_Click(int index);
     void lblExit_MouseMove(int index);
     void lblHomeCare_Click(int index);
     void lblHomeCare_MouseMove(int index);
@@ -193,7 +193,7 @@ public:
     void txtDCRMedications_Click();
     void txtDCRMedications_KeyPress(int &keyAscii);
     void txtDCRMedications_MouseDown(int button);
-    void cmdShowdoctor_Click();
+    virtual void cmdShowdoctor_Click();
     void txtDoc_KeyPress(int &keyAscii);
     void txtSearch_KeyPress(int &keyAscii);
 
@@ -211,6 +211,20 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // What a version adds to the shared steps; the plain sheet adds nothing.
+    // The reset runs from the skeleton's constructor too, before a version
+    // is built: a version repeats its part of it once it is.
+    /// The end of the reset (Form_Initialize).
+    virtual void resetVersion() {}
+    /// The end of emptying the boxes of the admission.
+    virtual void clearVersionFields() {}
+    /// The end of showing the opened admission's header.
+    virtual void showVersionPatient() {}
+    /// The end of setting the date pickers to the server's date.
+    virtual void setVersionServerDates() {}
+    /// The end of loading the stored sheet and plan (none: no stored sheet).
+    virtual void loadVersionSheet(const std::optional<dischargeSheet::StoredSheet> & /*stored*/) {}
 
 private:
     void buildControls();
@@ -251,14 +265,6 @@ class frmDCRInstructionMedicationSheet : public frmDCRInstructionMedicationSheet
 
 public:
     explicit frmDCRInstructionMedicationSheet(QWidget *parent = nullptr);
-};
-
-class frmDCRInstructionMedicationSheetNew : public frmDCRInstructionMedicationSheetBase
-{
-    Q_OBJECT
-
-public:
-    explicit frmDCRInstructionMedicationSheetNew(QWidget *parent = nullptr);
 };
 
 class frmDCRInstructionMedicationSheetV3 : public frmDCRInstructionMedicationSheetBase

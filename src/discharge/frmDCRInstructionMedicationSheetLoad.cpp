@@ -59,6 +59,7 @@ void frmDCRInstructionMedicationSheetBase::Form_Initialize()
         setTabs(true, false, 0);
     }
     applyButtonMode();
+    resetVersion();
     m_resetting = false;
 }
 
@@ -87,6 +88,7 @@ void frmDCRInstructionMedicationSheetBase::clearPatientFields()
     txtDCRMedications->clear();
     for (QPlainTextEdit *box : {txtActivityLevel, txtDietInstructions, txtObserve, txtTreatments, txtConsideration})
         box->clear();
+    clearVersionFields();
 }
 
 void frmDCRInstructionMedicationSheetBase::setTabs(bool list, bool sheet, int selected)
@@ -131,6 +133,7 @@ void frmDCRInstructionMedicationSheetBase::setServerDates()
     dtpOrder->setValue(modStart::ServerDate.date());
     dtDocDate->setValue(modStart::ServerDate.date());
     dtReceivedDate->setValue(modStart::ServerDate.date());
+    setVersionServerDates();
 }
 
 void frmDCRInstructionMedicationSheetBase::LoadDischargeList()
@@ -253,12 +256,14 @@ void frmDCRInstructionMedicationSheetBase::showPatient()
     }
     for (QLineEdit *box : {txtName, txtFinalDiagnosis, txtDoctors, txtPhysician})
         box->setCursorPosition(0);
+    showVersionPatient();
 }
 
 void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
 {
     try {
-        if (const auto stored = dischargeSheet::loadStoredSheet(m_patient.IdNum)) {
+        const auto stored = dischargeSheet::loadStoredSheet(m_patient.IdNum);
+        if (stored) {
             txtCS->setText(stored->CivilStatus);
             txtSex->setText(stored->Sex);
             txtAge->setText(stored->Age);
@@ -280,6 +285,7 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
             showPlan(*plan, m_version.doctorFromPlan);
         if (!m_version.doctorFromPlan)
             txtDoc->setText(LoadedCheckUpTo);
+        loadVersionSheet(stored);
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }

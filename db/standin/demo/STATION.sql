@@ -418,6 +418,17 @@ INSERT INTO "STATION.tbNurseDischargeInstructions" ("IDNum", "Instructions", "Me
     ('2610602', 'Rest at home for one week. Avoid heavy lifting and coffee. Return to the emergency room for palpitations, chest pain or shortness of breath.',
      'Metoprolol 50 mg tablet, 1 tablet twice a day. Warfarin 5 mg tablet, 1 tablet every night.', '10231', '2026-12-12 10:30:00',
      'DR. SANTOS', '1 week', '10231', '2026-12-12 10:30:00');
+-- What the New sheet shows of BEAUMONT where the hospital uses it: his diet,
+-- allergies and activities, two take-home medicines and a return appointment.
+UPDATE "STATION.tbNurseDischargeInstructions"
+SET "Diet" = 'Low salt, low fat diet', "FoodAllergy" = 'None known', "DrugAllergy" = 'Aspirin',
+    "AgencyReferral" = 'None', "Activity" = 'Walks without help; no heavy lifting'
+WHERE "IDNum" = '2610602';
+INSERT INTO "STATION.tbNurseDischargeMedications" ("IDNum", "Drug", "Dose", "Frequency", "Duration", "TimeA", "TimeB", "TimeC", "Time", "Quantity", "Route", "Remarks", "UserID", "Transdate") VALUES
+    ('2610602', 'METOPROLOL 50 MG TABLET', '1 TAB', 'BID', '30 DAYS', '1', '', '1', '8AM', '60', 'ORAL', 'HOLD IF PULSE BELOW 60', '10231', '2026-12-12 10:30:00'),
+    ('2610602', 'WARFARIN 5 MG TABLET', '1 TAB', 'OD', '30 DAYS', '', '', '1', '9PM', '30', 'ORAL', 'SAME TIME EVERY NIGHT', '10231', '2026-12-12 10:30:00');
+INSERT INTO "STATION.tbNurseDischargeReturnAppointment" ("Idnum", "Doctor", "Specialization", "Clinic", "AppointmentDate", "Remarks", "UserID", "Transdate", "DoctorID", "SpecializationID") VALUES
+    ('2610602', 'CASTELLANO, RUTH', 'CARDIOLOGY', 'OPD ROOM 4', '12/19/2026', 'BRING THE INR RESULT', '10231', '2026-12-12 10:30:00', 'D0103', '');
 INSERT INTO "STATION.tbHCPInterpretation" ("Code", "Description", "ActivityLevel", "DietInstruction", "Treatment", "WhatToObserve", "Consideration", "Status", "StationID", "UserID", "TransDate") VALUES
     (1, 'PNEUMONIA - ADULT', 'Walk short distances; rest often.', 'Soft diet; drink 8 glasses of water a day.', 'Take the antibiotics until finished.', 'Fever, cough with blood, difficulty of breathing.', 'Avoid smoke and crowded places.', 1, '3MW', '10231', '2026-11-02 09:00:00'),
     (2, 'HYPERTENSION', 'Light activity; no heavy lifting.', 'Low salt, low fat diet.', 'Take the blood pressure medicine every morning.', 'Headache, dizziness, blurred vision.', 'Check the blood pressure daily.', 1, '3MW', '10231', '2026-11-02 09:10:00'),

@@ -820,6 +820,49 @@ CREATE TABLE "STATION.tbNurseDischargeInstructions" (
     "UpdatedBy"    TEXT COLLATE NOCASE,
     "UpdatedDate"  DATETIME COLLATE TSDATE
 );
+-- What the New sheet adds to an admission's sheet: diet, food and drug
+-- allergies, agency referral and activities of daily living.
+ALTER TABLE "STATION.tbNurseDischargeInstructions" ADD COLUMN "Diet" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseDischargeInstructions" ADD COLUMN "FoodAllergy" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseDischargeInstructions" ADD COLUMN "DrugAllergy" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseDischargeInstructions" ADD COLUMN "AgencyReferral" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseDischargeInstructions" ADD COLUMN "Activity" TEXT COLLATE NOCASE;
+-- The take-home medicines of an admission (the New sheet's grid, replaced as a
+-- whole on every save) and its return appointments. PotentialSideEffects is
+-- null on rows written before the sheet kept it.
+CREATE TABLE "STATION.tbNurseDischargeMedications" (
+    "RowID"                INTEGER PRIMARY KEY,
+    "IDNum"                TEXT COLLATE NOCASE NOT NULL,
+    "Drug"                 TEXT COLLATE NOCASE,
+    "Dose"                 TEXT COLLATE NOCASE,
+    "Frequency"            TEXT COLLATE NOCASE,
+    "Duration"             TEXT COLLATE NOCASE,
+    "TimeA"                TEXT COLLATE NOCASE,
+    "TimeB"                TEXT COLLATE NOCASE,
+    "TimeC"                TEXT COLLATE NOCASE,
+    "Time"                 TEXT COLLATE NOCASE,
+    "Quantity"             TEXT COLLATE NOCASE,
+    "Route"                TEXT COLLATE NOCASE,
+    "Remarks"              TEXT COLLATE NOCASE,
+    "PotentialSideEffects" TEXT COLLATE NOCASE,
+    "UserID"               TEXT COLLATE NOCASE,
+    "Transdate"            DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbNurseDischargeMedications_IDNum" ON "STATION.tbNurseDischargeMedications" ("IDNum");
+CREATE TABLE "STATION.tbNurseDischargeReturnAppointment" (
+    "RowID"            INTEGER PRIMARY KEY,
+    "Idnum"            TEXT COLLATE NOCASE NOT NULL,
+    "Doctor"           TEXT COLLATE NOCASE,
+    "Specialization"   TEXT COLLATE NOCASE,
+    "Clinic"           TEXT COLLATE NOCASE,
+    "AppointmentDate"  TEXT COLLATE NOCASE,
+    "Remarks"          TEXT COLLATE NOCASE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "Transdate"        DATETIME COLLATE TSDATE,
+    "DoctorID"         TEXT COLLATE NOCASE,
+    "SpecializationID" TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseDischargeReturnAppointment_Idnum" ON "STATION.tbNurseDischargeReturnAppointment" ("Idnum");
 -- The home care plan of an admission as last saved (one per admission), and the
 -- station's templates a plan may start from (Status 1 active).
 CREATE TABLE "STATION.tbNurseHomeCarePlan" (

@@ -1,7 +1,8 @@
 -- The stored discharge-instruction sheet of the admission ?1 with the patient's
 -- details it shows: civil status, sex, age in years at admission (null without a
 -- birth date), attending physician, final diagnosis. No row while the admission
--- has no sheet.
+-- has no sheet. The New sheet's diet, allergies, agency referral and activities
+-- of daily living come last.
 SELECT m."CivilStatus", m."Sex",
        CASE WHEN m."BirthDate" IS NULL THEN NULL
             ELSE CAST(strftime('%Y', coalesce(p."AdmDate", 'now')) AS INTEGER) - CAST(strftime('%Y', m."BirthDate") AS INTEGER)
@@ -9,7 +10,8 @@ SELECT m."CivilStatus", m."Sex",
        CASE WHEN d."DoctorID" IS NULL THEN ''
             ELSE trim(d."LastName") || ', ' || trim(coalesce(d."FirstName", '')) || ' ' || trim(coalesce(d."MiddleName", '')) END AS "Physician",
        h."FinalDiagnosis",
-       s."Instructions", s."Medications", s."CheckUpTo", s."CheckUpInOn", s."TransNum"
+       s."Instructions", s."Medications", s."CheckUpTo", s."CheckUpInOn", s."TransNum",
+       s."Diet", s."FoodAllergy", s."DrugAllergy", s."AgencyReferral", s."Activity"
 FROM "STATION.tbNurseDischargeInstructions" s
 LEFT JOIN "PATIENT_DATA.tbPatient" p ON p."IDNum" = s."IDNum"
 LEFT JOIN "PATIENT_DATA.tbMaster" m ON m."HospNum" = p."HospNum"
