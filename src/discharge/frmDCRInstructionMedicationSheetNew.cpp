@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -102,9 +103,10 @@ using namespace frmDCRSheetNew_detail;
 frmDCRInstructionMedicationSheetNew::frmDCRInstructionMedicationSheetNew(QWidget *parent)
     : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetNew", true, false}, parent)
 {
+    DrugColumnMaxLength = kDrugColumnMaxLength;
     buildNewControls();
     layOutSheetTab();
-    DrugColumnMaxLength = kDrugColumnMaxLength;
+    setUpEditors();
     connect(ui::KeyHook::on(txtCheckUp), &ui::KeyHook::KeyPress, this, &frmDCRInstructionMedicationSheetNew::txtCheckUp_KeyPress);
     ui::connect(cmdSearchDoctor, &QPushButton::clicked, this, &frmDCRInstructionMedicationSheetNew::cmdSearchDoctor_Click);
     ui::connect(SSTab2, &ui::TabControl::Click, this, [this](int) { SSTab2_Click(); },
@@ -210,6 +212,10 @@ void frmDCRInstructionMedicationSheetNew::layOutSheetTab()
 void frmDCRInstructionMedicationSheetNew::layOutGrid(ui::FlexGrid *grid, std::span<const dischargeSheetNew::GridColumn> columns,
                                                      const dischargeSheetNew::GridRows &rows)
 {
+    // An editor over the grid belongs to the rows being replaced.
+    for (ui::GridEntry *entry : {m_drugEntry, m_appointmentEntry})
+        if (entry && entry->grid() == grid)
+            entry->hide();
     grid->setRedraw(false);
     grid->Clear();
     grid->setRows(2);
@@ -455,8 +461,8 @@ void frmDCRInstructionMedicationSheetNew::SSTab2_Click()
 {
     if (SSTab2->Tab() != 1)
         return;
-    // The medicines start at the first drug.
+    // The medicines start at the first drug, its "..." beside it.
     grdDrugs->setRow(1);
     grdDrugs->setCol(1);
-    grdDrugs->setFocus();
+    ShowDrugEntryBox(1, 1);
 }

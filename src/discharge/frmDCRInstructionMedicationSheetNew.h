@@ -20,6 +20,7 @@ class QPushButton;
 namespace ui {
 class DatePicker;
 class FlexGrid;
+class GridEntry;
 class TabControl;
 } // namespace ui
 
@@ -77,6 +78,23 @@ public:
     /// return appointments.
     void LoadReturnAppointments(const QString &idNum);
 
+    // The two entry grids: an editor over the current cell, Enter stores
+    // (through the look-ups) and moves on, Up and Down change rows.
+    void ShowDrugEntryBox(int col, int row);
+    void ShowAppointmentEntryBox(int col, int row);
+    bool IsDrugRowComplete(int row) const;
+    bool IsAppointmentRowComplete(int row) const;
+    void AddDrugRowIfComplete(int row);
+    void AddAppointmentRowIfComplete(int row);
+    void grdDrugs_EnterCell();
+    void grdDrugs_LeaveCell();
+    void txtEntry_KeyDown(int &key);
+    void txtEntry_KeyPress(int &keyAscii);
+    /// The drug look-up of the "..." button and of Enter in the drug column.
+    void cmdFind_Click();
+    void grdConsultation_EnterCell();
+    void txtEntry2_KeyDown(int &key);
+
     /// The medicine grid's layout for the hospital and its settings.
     dischargeSheetNew::DrugLayout drugLayout() const;
     /// The sheet as a save of button `index` (1 "Save && Print", 2 "Save as
@@ -95,6 +113,12 @@ protected:
 
 private:
     void buildNewControls();
+    void setUpEditors();
+    /// Up or Down in a grid, where the row it reaches allows it; false for
+    /// any other key.
+    bool moveEditor(ui::FlexGrid *grid, int &key);
+    /// Where Enter takes the editor once the cell is stored.
+    void moveAfterEnter(ui::FlexGrid *grid, int row, int col, int lastCol, int nextCol);
     void layOutSheetTab();
     /// The form's width for the tab now shown and the setting; the wide
     /// layout with NewDischargeMedicationV2.
@@ -102,4 +126,7 @@ private:
     void showChosenFollowUpDoctor();
     void layOutGrid(ui::FlexGrid *grid, std::span<const dischargeSheetNew::GridColumn> columns,
                     const dischargeSheetNew::GridRows &rows);
+
+    ui::GridEntry *m_drugEntry = nullptr;
+    ui::GridEntry *m_appointmentEntry = nullptr;
 };
