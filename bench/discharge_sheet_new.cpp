@@ -1,14 +1,19 @@
 // The New discharge sheet's save: the sheet with its added fields, twenty
 // take-home medicines and five return appointments in one transaction, on a
 // hospital of 2,000 and of 200,000 admissions whose discharged patients all
-// left with a sheet, medicines and appointments. The counter "statements" is
-// what one save sends to the database.
+// left with a sheet, medicines and appointments; and its medicine grid
+// loaded with 100, then twice as many, stored medicines. The counter
+// "statements" is what one save or load sends to the database.
 
 #include "BenchHospital.h"
 
 #include "discharge/DischargeSheetNewStore.h"
 #include "discharge/DischargeSheetStore.h"
+#include "discharge/frmDCRInstructionMedicationSheetNew.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,5 +69,38 @@ void BM_SaveDischargeSheetNew(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveDischargeSheetNew)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_LoadDischargeSheetNewMedicines(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const QString idNum = hospital.stationPatients().front().idNum;
+    const int medicines = int(state.range(0));
+    {
+        db::Transaction transaction(connection);
+        for (int i = 0; i < medicines; ++i)
+            connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeMedications (IDNum, Drug, Dose, Frequency, "
+                                              "Duration, TimeA, Remarks) VALUES (?, ?, '1 TAB', 'TID', '7 DAYS', '1', ?)"),
+                               {idNum, QStringLiteral("MEDICINE %1 500 MG TAB").arg(i), QStringLiteral("AFTER MEALS %1").arg(i)});
+        transaction.commit();
+    }
+    BenchHospital::ensureApplication();
+    ui::DialogScript script;
+    auto sheet = std::make_unique<frmDCRInstructionMedicationSheetNew>();
+    quint64 statements = 0;
+    bool loaded = true;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        sheet->LoadDischargeMedications(idNum);
+        statements += connection.statementCount() - before;
+        loaded = loaded && sheet->grdDrugs->Rows() == medicines + 1;
+    }
+    if (!loaded)
+        state.SkipWithError("the grid did not hold the stored medicines");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    sheet.reset();
+    ui::Forms::unloadAll();
+}
+BENCHMARK(BM_LoadDischargeSheetNewMedicines)->ArgName("medicines")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
