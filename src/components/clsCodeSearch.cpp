@@ -20,6 +20,7 @@ constexpr ComponentMember kCodeSearchMembers[] = {
     {"OtherRevenueRecord", InvokePropertyGet},
     {"HSExamRecord", InvokePropertyGet},
     {"DosageRecord", InvokePropertyGet},
+    {"ServiceRecord", InvokePropertyGet},
     {"OtherSectionID", InvokePropertyGet | InvokePropertyLet},
     {"LabExamRecord", InvokePropertyGet},
     {"XrayExamRecord", InvokePropertyGet},
@@ -190,7 +191,7 @@ bool clsCodeSearch::SearchExamCatalogue(const QString &text, int kind, db::Conne
 bool clsCodeSearch::SearchListing(const QString &text, int kind)
 {
     if (kind != ListDiets && kind != ListDoctors && kind != ListOtherRevenue && kind != ListDosages
-        && kind != ListHSExams && !examCatalogue(kind))
+        && kind != ListHSExams && kind != ListServices && !examCatalogue(kind))
         throw std::invalid_argument("The code search has no listing of kind " + std::to_string(kind) + ".");
     db::Connection *database = connection();
     if (!database)
@@ -268,6 +269,21 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
         m_dosageRecord.Dosage = rows.value(row, 0).toString();
         m_dosageRecord.ResultCode = rows.value(row, 1).toString();
         m_dosageRecord.Frequency = rows.value(row, 2).toDouble();
+        return true;
+    }
+    if (kind == ListServices) {
+        // A service by the start of its name or by its exact code.
+        frmCodeSearch list(QStringLiteral("Search Service"), [database](const QString &typed) {
+            return database->query(QStringLiteral("SELECT Service, ServiceID FROM BUILD_FILE..tbCoService WHERE "
+                                                  "Status = 'A' AND (Service LIKE ? + '%' OR ServiceID = ?) "
+                                                  "ORDER BY Service"),
+                                   {typed, typed});
+        });
+        const int row = pick(list, text);
+        if (row < 0)
+            return false;
+        m_serviceRecord.Service = list.Rows().value(row, 0).toString();
+        m_serviceRecord.ResultCode = list.Rows().value(row, 1).toString();
         return true;
     }
     frmCodeSearch list(QStringLiteral("Search Diet"), [database](const QString &typed) {

@@ -91,6 +91,14 @@ struct clsRTSExamRecord : clsRates
     QString RTSExam;
 };
 
+/// The service (a specialization) a search picked.
+struct clsServiceRecord
+{
+    /// The service's code.
+    QString ResultCode;
+    QString Service;
+};
+
 /// The dosage a search picked.
 struct clsDosageRecord
 {
@@ -110,6 +118,7 @@ public:
     enum ListingKind : int {
         ListDoctors = 1,
         ListDiets = 6,
+        ListServices = 9,
         ListCTExams = 14,
         ListDosages = 16,
         ListHSExams = 17,
@@ -155,6 +164,7 @@ public:
     const clsOtherRevenueRecord &OtherRevenueRecord() const { return m_otherRevenueRecord; }
     const clsHSExamRecord &HSExamRecord() const { return m_hsExamRecord; }
     const clsDosageRecord &DosageRecord() const { return m_dosageRecord; }
+    const clsServiceRecord &ServiceRecord() const { return m_serviceRecord; }
     const clsLabExamRecord &LabExamRecord() const { return m_labExamRecord; }
     const clsXrayExamRecord &XrayExamRecord() const { return m_xrayExamRecord; }
     const clsUltrasoundRecord &UltrasoundRecord() const { return m_ultrasoundRecord; }
@@ -175,6 +185,7 @@ private:
     clsOtherRevenueRecord m_otherRevenueRecord;
     clsHSExamRecord m_hsExamRecord;
     clsDosageRecord m_dosageRecord;
+    clsServiceRecord m_serviceRecord;
     clsLabExamRecord m_labExamRecord;
     clsXrayExamRecord m_xrayExamRecord;
     clsUltrasoundRecord m_ultrasoundRecord;

@@ -3,6 +3,7 @@
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheetPEL.h"
 #include "discharge/frmDCRInstructionMedicationSheetV3.h"
+#include "discharge/frmDCRInstructionMedicationSheetNew.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/frmTransaction_UserValidation.h"

@@ -84,6 +84,7 @@ std::optional<StoredSheet> loadStoredSheet(const QString &idNum)
     sheet.TransNum = row.field(QStringLiteral("TransNum")).toLongLong();
     sheet.ClinicContact = row.text(QStringLiteral("ClinicContact"));
     sheet.FollowUpLab = row.text(QStringLiteral("FollowUpLab"));
+    sheet.row = row;
     return sheet;
 }
 

@@ -6,6 +6,8 @@
 // Every version of the sheet reads the list's columns by their names here,
 // so a version never depends on where a column stands.
 
+#include "platform/db/Recordset.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -81,6 +83,9 @@ struct StoredSheet
     /// Version 3's follow-up texts, kept on the sheet's row.
     QString ClinicContact;
     QString FollowUpLab;
+    /// The row as the store answered it, for the fields a version adds
+    /// (an older database may lack them).
+    db::Recordset row;
 };
 
 /// The stored sheet of the admission; none when it has no sheet yet.

@@ -414,8 +414,3 @@ frmDCRInstructionMedicationSheet::frmDCRInstructionMedicationSheet(QWidget *pare
     : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheet", true, true}, parent)
 {
 }
-
-frmDCRInstructionMedicationSheetNew::frmDCRInstructionMedicationSheetNew(QWidget *parent)
-    : frmDCRInstructionMedicationSheetBase({"frmDCRInstructionMedicationSheetNew", true, false}, parent)
-{
-}

@@ -186,7 +186,7 @@ public:
     void mshFlexDcrList_DblClick();
     void mshFlexDcrList_EnterCell();
     void cmdRefreshList_Click();
-    void tabDcr_Click(int previousTab);
+    virtual void tabDcr_Click(int previousTab);
     void tabDcr_MouseMove();
     void imgLegend_Click(int index);
     virtual void lblExit_Click(int index);
@@ -243,6 +243,20 @@ protected:
     /// having written nothing.
     virtual void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed);
 
+    // What a version adds to the shared steps; the plain sheet adds nothing.
+    // The reset runs from the skeleton's constructor too, before a version
+    // is built: a version repeats its part of it once it is.
+    /// The end of the reset (Form_Initialize).
+    virtual void resetVersion() {}
+    /// The end of emptying the boxes of the admission.
+    virtual void clearVersionFields() {}
+    /// The end of showing the opened admission's header.
+    virtual void showVersionPatient() {}
+    /// The end of setting the date pickers to the server's date.
+    virtual void setVersionServerDates() {}
+    /// The end of loading the stored sheet and plan (none: no stored sheet).
+    virtual void loadVersionSheet(const std::optional<dischargeSheet::StoredSheet> & /*stored*/) {}
+
 private:
     void buildControls();
     void layOut();
@@ -281,13 +295,6 @@ public:
     explicit frmDCRInstructionMedicationSheet(QWidget *parent = nullptr);
 };
 
-class frmDCRInstructionMedicationSheetNew : public frmDCRInstructionMedicationSheetBase
-{
-    Q_OBJECT
-
-public:
-    explicit frmDCRInstructionMedicationSheetNew(QWidget *parent = nullptr);
-};
-
+// The New sheet, with its added fields and grids: frmDCRInstructionMedicationSheetNew.h.
 // Version 3, with its medicine grid: frmDCRInstructionMedicationSheetV3.h.
 // The hospital PEL's sheet: frmDCRInstructionMedicationSheetPEL.h.

@@ -59,6 +59,7 @@ void frmDCRInstructionMedicationSheetBase::Form_Initialize()
         setTabs(true, false, 0);
     }
     applyButtonMode();
+    resetVersion();
     m_resetting = false;
 }
 
@@ -87,6 +88,7 @@ void frmDCRInstructionMedicationSheetBase::clearPatientFields()
     txtDCRMedications->clear();
     for (QPlainTextEdit *box : {txtActivityLevel, txtDietInstructions, txtObserve, txtTreatments, txtConsideration})
         box->clear();
+    clearVersionFields();
 }
 
 void frmDCRInstructionMedicationSheetBase::setTabs(bool list, bool sheet, int selected)
@@ -132,6 +134,7 @@ void frmDCRInstructionMedicationSheetBase::setServerDates()
     dtpOrder->setValue(modStart::ServerDate.date());
     dtDocDate->setValue(modStart::ServerDate.date());
     dtReceivedDate->setValue(modStart::ServerDate.date());
+    setVersionServerDates();
 }
 
 void frmDCRInstructionMedicationSheetBase::LoadDischargeList()
@@ -254,6 +257,7 @@ void frmDCRInstructionMedicationSheetBase::showPatient()
     }
     for (QLineEdit *box : {txtName, txtFinalDiagnosis, txtDoctors, txtPhysician})
         box->setCursorPosition(0);
+    showVersionPatient();
 }
 
 void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
@@ -267,12 +271,14 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
 
 void frmDCRInstructionMedicationSheetBase::loadStored()
 {
-    if (const auto stored = dischargeSheet::loadStoredSheet(m_patient.IdNum))
+    const auto stored = dischargeSheet::loadStoredSheet(m_patient.IdNum);
+    if (stored)
         showStoredSheet(*stored);
     if (const auto plan = dischargeSheet::loadHomeCarePlan(m_patient.IdNum))
         showPlan(*plan, m_version.doctorFromPlan);
     if (!m_version.doctorFromPlan)
         txtDoc->setText(LoadedCheckUpTo);
+    loadVersionSheet(stored);
 }
 
 void frmDCRInstructionMedicationSheetBase::showStoredSheet(const dischargeSheet::StoredSheet &stored)

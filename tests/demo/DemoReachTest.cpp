@@ -9,6 +9,7 @@
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/frmDCRInstructionMedicationSheetNew.h"
 #include "discharge/frmDCRInstructionMedicationSheetPEL.h"
 #include "discharge/frmDCRInstructionMedicationSheetV3.h"
 #include "discharge/frmDischargeComm.h"
@@ -448,6 +449,31 @@ TEST_F(DemoReach, TheMedicalWardOpensBeaumontsDischargeInstructionSheet)
         dialog.close();
     });
     window.cmdDcrInstructions->click();
+}
+
+TEST_F(DemoReach, TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment)
+{
+    // The New sheet switched on, as the README says.
+    db.insert(QStringLiteral("STATION..tbNurseSetup"),
+              QVariantMap{{"Field", "NewDischargeMedication"}, {"value", "1"}, {"status", "1"}});
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    bool shown = false;
+    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &dialog) {
+        shown = true;
+        auto &sheet = static_cast<frmDCRInstructionMedicationSheetNew &>(dialog);
+        for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
+            if (sheet.mshFlexDcrList->TextMatrix(r, 1) == QStringLiteral("2610602"))
+                sheet.mshFlexDcrList->setRow(r);
+        sheet.mshFlexDcrList_DblClick();
+        EXPECT_EQ(sheet.txtIDnum->text(), QStringLiteral("2610602"));
+        EXPECT_EQ(sheet.txtRoomNumber->text(), QStringLiteral("312"));
+        EXPECT_EQ(sheet.txtDrugAllergy->text(), QStringLiteral("Aspirin"));
+        EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, 1), QStringLiteral("#14 Metoprolol (Lopressor) 50 mg tablet, 1 tab twice a day"));
+        EXPECT_EQ(sheet.grdConsultation->TextMatrix(1, 1), QStringLiteral("CASTELLANO, RUTH"));
+        dialog.close();
+    });
+    window.cmdDcrInstructions->click();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(DemoReach, ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab)

@@ -714,3 +714,12 @@ INSERT INTO "BUILD_FILE.tbCoAdmPackageItems" ("PackageID", "SortOrder", "ItemID"
 -- ---- The case-rate discharge order: the insurer's codes of two operations.
 UPDATE "BUILD_FILE.tbCoOtherRevenue" SET "RVSCode" = '44950' WHERE "OtherRevenueID" = 'OR001';
 UPDATE "BUILD_FILE.tbCoOtherRevenue" SET "RVSCode" = '47562' WHERE "OtherRevenueID" = 'OR002';
+-- The services a return appointment names.
+INSERT INTO "BUILD_FILE.tbCoService" ("ServiceID", "Service", "Status") VALUES
+    ('CARD', 'CARDIOLOGY', 'A'),
+    ('PULM', 'PULMONOLOGY', 'A'),
+    ('IM', 'INTERNAL MEDICINE', 'A'),
+    ('SURG', 'GENERAL SURGERY', 'A'),
+    ('OBGY', 'OBSTETRICS AND GYNECOLOGY', 'A'),
+    ('PEDI', 'PEDIATRICS', 'A'),
+    ('ENDO', 'ENDOCRINOLOGY', 'I');

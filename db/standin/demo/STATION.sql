@@ -427,6 +427,15 @@ INSERT INTO "STATION.tbNurseDischargeMedications" ("IDNum", "Drug", "Route", "Ti
     ('2610602', '#14 Metoprolol (Lopressor) 50 mg tablet, 1 tab twice a day', 'Oral', '8 AM', '', '8 PM', '', '', 'Skip if pulse below 60', '10231', '2026-12-12 10:30:00'),
     ('2610602', '#7 Warfarin (Coumadin) 5 mg tablet, 1 tab at night', 'Oral', '', '', '', '9 PM', '', 'Same time every night', '10231', '2026-12-12 10:30:00'),
     ('2610602', '#10 Paracetamol (Biogesic) 500 mg tablet, 1 tab every 4 hours', 'Oral', '', '', '', '', 'For fever', '', '10231', '2026-12-12 10:30:00');
+-- What the New sheet shows of BEAUMONT where the hospital uses it: his diet,
+-- allergies and activities and a return appointment (his take-home medicines
+-- are the rows above).
+UPDATE "STATION.tbNurseDischargeInstructions"
+SET "Diet" = 'Low salt, low fat diet', "FoodAllergy" = 'None known', "DrugAllergy" = 'Aspirin',
+    "AgencyReferral" = 'None', "Activity" = 'Walks without help; no heavy lifting'
+WHERE "IDNum" = '2610602';
+INSERT INTO "STATION.tbNurseDischargeReturnAppointment" ("Idnum", "Doctor", "Specialization", "Clinic", "AppointmentDate", "Remarks", "UserID", "Transdate", "DoctorID", "SpecializationID") VALUES
+    ('2610602', 'CASTELLANO, RUTH', 'CARDIOLOGY', 'OPD ROOM 4', '12/19/2026', 'BRING THE INR RESULT', '10231', '2026-12-12 10:30:00', 'D0103', '');
 INSERT INTO "STATION.tbHCPInterpretation" ("Code", "Description", "ActivityLevel", "DietInstruction", "Treatment", "WhatToObserve", "Consideration", "Status", "StationID", "UserID", "TransDate") VALUES
     (1, 'PNEUMONIA - ADULT', 'Walk short distances; rest often.', 'Soft diet; drink 8 glasses of water a day.', 'Take the antibiotics until finished.', 'Fever, cough with blood, difficulty of breathing.', 'Avoid smoke and crowded places.', 1, '3MW', '10231', '2026-11-02 09:00:00'),
     (2, 'HYPERTENSION', 'Light activity; no heavy lifting.', 'Low salt, low fat diet.', 'Take the blood pressure medicine every morning.', 'Headache, dizziness, blurred vision.', 'Check the blood pressure daily.', 1, '3MW', '10231', '2026-11-02 09:10:00'),

@@ -355,6 +355,14 @@ CREATE TABLE "BUILD_FILE.tbCoDosage" (
 );
 ALTER TABLE "BUILD_FILE.tbCoUltraExam" ADD COLUMN "FormType" TEXT COLLATE NOCASE;
 
+-- The hospital's services (the doctors' specializations and their clinics),
+-- which a return appointment names.
+CREATE TABLE "BUILD_FILE.tbCoService" (
+    "ServiceID" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "Service"   TEXT COLLATE NOCASE,
+    "Status"    TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
 -- The laboratory's own names of the specimen tables, read by the specimen
 -- choice of a package's laboratory items.
 CREATE VIEW "BUILD_FILE.tbcoLabSpecimenExam" AS

@@ -820,29 +820,53 @@ CREATE TABLE "STATION.tbNurseDischargeInstructions" (
     "UpdatedBy"    TEXT COLLATE NOCASE,
     "UpdatedDate"  DATETIME COLLATE TSDATE,
     "ClinicContact" TEXT COLLATE NOCASE,
-    "FollowUpLab"  TEXT COLLATE NOCASE
+    "FollowUpLab"  TEXT COLLATE NOCASE,
+    -- the New sheet's diet, food and drug allergies, agency referral and
+    -- activities of daily living
+    "Diet"           TEXT COLLATE NOCASE,
+    "FoodAllergy"    TEXT COLLATE NOCASE,
+    "DrugAllergy"    TEXT COLLATE NOCASE,
+    "AgencyReferral" TEXT COLLATE NOCASE,
+    "Activity"       TEXT COLLATE NOCASE
 );
 -- The take-home medicines of an admission, one row per line of a sheet's
--- medicine grid, replaced as a whole on every save. Every version of the sheet
--- writes these fields; version 3 keeps "hours of sleep" in Time and "as
--- needed" in Frequency.
+-- medicine grid, replaced as a whole on every save, and its return appointments
+-- (the New sheet). Version 3 keeps "hours of sleep" in Time and "as needed" in
+-- Frequency; PotentialSideEffects is null on rows written before the New sheet
+-- kept it.
 CREATE TABLE "STATION.tbNurseDischargeMedications" (
-    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
-    "Drug"      TEXT COLLATE NOCASE,
-    "Dose"      TEXT COLLATE NOCASE,
-    "Frequency" TEXT COLLATE NOCASE,
-    "Duration"  TEXT COLLATE NOCASE,
-    "TimeA"     TEXT COLLATE NOCASE,
-    "TimeB"     TEXT COLLATE NOCASE,
-    "TimeC"     TEXT COLLATE NOCASE,
-    "Transdate" DATETIME COLLATE TSDATE,
-    "UserID"    TEXT COLLATE NOCASE,
-    "Time"      TEXT COLLATE NOCASE,
-    "Quantity"  TEXT COLLATE NOCASE,
-    "Route"     TEXT COLLATE NOCASE,
-    "Remarks"   TEXT COLLATE NOCASE
+    "RowID"                INTEGER PRIMARY KEY,
+    "IDNum"                TEXT COLLATE NOCASE NOT NULL,
+    "Drug"                 TEXT COLLATE NOCASE,
+    "Dose"                 TEXT COLLATE NOCASE,
+    "Frequency"            TEXT COLLATE NOCASE,
+    "Duration"             TEXT COLLATE NOCASE,
+    "TimeA"                TEXT COLLATE NOCASE,
+    "TimeB"                TEXT COLLATE NOCASE,
+    "TimeC"                TEXT COLLATE NOCASE,
+    "Time"                 TEXT COLLATE NOCASE,
+    "Quantity"             TEXT COLLATE NOCASE,
+    "Route"                TEXT COLLATE NOCASE,
+    "Remarks"              TEXT COLLATE NOCASE,
+    "PotentialSideEffects" TEXT COLLATE NOCASE,
+    "UserID"               TEXT COLLATE NOCASE,
+    "Transdate"            DATETIME COLLATE TSDATE
 );
 CREATE INDEX "STATION.tbNurseDischargeMedications_IDNum" ON "STATION.tbNurseDischargeMedications" ("IDNum");
+CREATE TABLE "STATION.tbNurseDischargeReturnAppointment" (
+    "RowID"            INTEGER PRIMARY KEY,
+    "Idnum"            TEXT COLLATE NOCASE NOT NULL,
+    "Doctor"           TEXT COLLATE NOCASE,
+    "Specialization"   TEXT COLLATE NOCASE,
+    "Clinic"           TEXT COLLATE NOCASE,
+    "AppointmentDate"  TEXT COLLATE NOCASE,
+    "Remarks"          TEXT COLLATE NOCASE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "Transdate"        DATETIME COLLATE TSDATE,
+    "DoctorID"         TEXT COLLATE NOCASE,
+    "SpecializationID" TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseDischargeReturnAppointment_Idnum" ON "STATION.tbNurseDischargeReturnAppointment" ("Idnum");
 -- The home care plan of an admission as last saved (one per admission), and the
 -- station's templates a plan may start from (Status 1 active).
 CREATE TABLE "STATION.tbNurseHomeCarePlan" (

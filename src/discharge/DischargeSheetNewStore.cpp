@@ -1,0 +1,204 @@
+#include "discharge/DischargeSheetNewStore.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace dischargeSheetNew {
+
+namespace newSheetStore_detail {
+
+// The medicine columns are written by position into the default layout's
+// fields; the wide layout keeps its side effects too, the hospital QEL's
+// short layout only drug, frequency and remarks (its hidden columns stay
+// empty).
+constexpr GridColumn kDefaultDrugs[] = {
+    {"#", 1, -1, nullptr},         {"Drugs", 66, -1, "Drug"},    {"Dose", 9, -1, "Dose"},
+    {"Frequency", 14, -1, "Frequency"}, {"Duration", 13, -1, "Duration"}, {"A", 9, -1, "TimeA"},
+    {"P", 9, -1, "TimeB"},         {"N", 9, -1, "TimeC"},        {"Time", 9, -1, "Time"},
+    {"Quantity", 11, -1, "Quantity"}, {"Route", 23, -1, "Route"}, {"Remarks", 27, -1, "Remarks"},
+};
+constexpr GridColumn kV2Drugs[] = {
+    {"#", 1, -1, nullptr},
+    {"Take Home Medications", 41, 4170, "Drug"},
+    {"Dose", 9, -1, "Dose"},
+    {"Days", 9, -1, "Frequency"},
+    {"Before", 11, -1, "Duration"},
+    {"After", 10, -1, "TimeA"},
+    {"Before", 11, -1, "TimeB"},
+    {"After", 10, -1, "TimeC"},
+    {"Before", 11, -1, "Time"},
+    {"After", 10, -1, "Quantity"},
+    {"AT", 10, -1, "Route"},
+    {"Reason/Indication of Medication", 39, -1, "Remarks"},
+    {"Potential Side Effects (Most Common)", 56, -1, "PotentialSideEffects"},
+};
+constexpr GridColumn kQelDrugs[] = {
+    {"#", 1, -1, nullptr},          {"Drugs", 66, -1, "Drug"},      {"Dose", 9, 0, "Dose"},
+    {"Frequency", 14, -1, "Frequency"}, {"Duration", 13, 0, "Duration"}, {"A", 9, 0, "TimeA"},
+    {"P", 9, 0, "TimeB"},           {"N", 9, 0, "TimeC"},           {"Remarks", 7, 4000, "Remarks"},
+};
+constexpr GridColumn kAppointments[] = {
+    {"#", 1, -1, nullptr},
+    {"Doctor", 69, -1, "Doctor"},
+    {"Specialization", 33, -1, "Specialization"},
+    {"Clinic", 34, -1, "Clinic"},
+    {"Date", 33, -1, "AppointmentDate"},
+    {"Remarks", 43, -1, "Remarks"},
+    {"", 0, 0, nullptr},
+    {"", 0, 0, "DoctorID"},
+    {"", 0, 0, "SpecializationID"},
+};
+
+// The stored fields of a grid's columns, in column order.
+QStringList fieldsOf(std::span<const GridColumn> columns)
+{
+    QStringList fields;
+    for (const GridColumn &column : columns)
+        if (column.field)
+            fields << QString::fromLatin1(column.field);
+    return fields;
+}
+
+// A cell goes as typed; an empty one as an empty text, never as null.
+QVariant cellValue(const QStringList &row, int col)
+{
+    return QVariant(row.value(col, QString()).isNull() ? QStringLiteral("") : row.value(col));
+}
+
+QVariant textValue(const QString &text)
+{
+    return QVariant(text.isNull() ? QStringLiteral("") : text);
+}
+
+// Replaces the admission's rows of a grid: the delete, then one insert per
+// row whose key column holds something; the server stamps the time.
+void replaceRows(db::Connection &connection, const QString &table, const QString &idField,
+                 std::span<const GridColumn> columns, int keyColumn, const QString &idNum, const QString &userId,
+                 const GridRows &rows)
+{
+    connection.execute(QStringLiteral("DELETE FROM STATION..%1 WHERE %2 = ?").arg(table, idField), {idNum});
+    QStringList names;
+    QStringList marks;
+    for (const GridColumn &column : columns) {
+        if (!column.field)
+            continue;
+        names << QString::fromLatin1(column.field);
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO STATION..%1 (%2, %3, UserID, Transdate) VALUES (?, %4, ?, GETDATE())")
+                               .arg(table, idField, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    for (const QStringList &row : rows) {
+        if (row.value(keyColumn).trimmed().isEmpty())
+            continue;
+        QVariantList values{idNum};
+        for (int c = 0; c < int(columns.size()); ++c)
+            if (columns[std::size_t(c)].field)
+                values << cellValue(row, c);
+        values << userId.trimmed();
+        connection.execute(insert, values);
+    }
+}
+
+// The stored rows in the grid's columns; a column the store does not give
+// (the hidden helper, an older store without the side effects) stays empty.
+GridRows rowsOf(const db::Recordset &stored, std::span<const GridColumn> columns)
+{
+    GridRows rows;
+    rows.reserve(std::size_t(stored.recordCount()));
+    for (int r = 0; r < stored.recordCount(); ++r) {
+        QStringList row;
+        for (const GridColumn &column : columns) {
+            const QString field = column.field ? QString::fromLatin1(column.field) : QString();
+            row << (column.field && stored.fieldIndex(field) >= 0 ? stored.value(r, field).toString() : QString());
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace newSheetStore_detail
+
+using namespace newSheetStore_detail;
+
+DrugLayout drugLayoutFor(const QString &clientName, bool v2Setting)
+{
+    if (clientName.trimmed().toUpper() == QLatin1String("QEL"))
+        return DrugLayout::QEL;
+    return v2Setting ? DrugLayout::V2 : DrugLayout::Default;
+}
+
+std::span<const GridColumn> drugColumns(DrugLayout layout)
+{
+    switch (layout) {
+    case DrugLayout::V2:
+        return kV2Drugs;
+    case DrugLayout::QEL:
+        return kQelDrugs;
+    case DrugLayout::Default:
+        break;
+    }
+    return kDefaultDrugs;
+}
+
+std::span<const GridColumn> appointmentColumns()
+{
+    return kAppointments;
+}
+
+QString formatString(std::span<const GridColumn> columns)
+{
+    QStringList headers;
+    for (const GridColumn &column : columns)
+        headers << QString::fromLatin1(column.header).leftJustified(column.paddedLength, QLatin1Char(' '));
+    return headers.join(QLatin1Char('|'));
+}
+
+std::optional<QString> medicalRecordNumber(const QString &hospNum)
+{
+    const db::Recordset row = db::shared().query(
+        QStringLiteral("SELECT isnull(FileNum, '') AS FileNum FROM PATIENT_DATA..tbmaster WHERE HospNum = ?"),
+        {hospNum.trimmed()});
+    if (row.eof())
+        return std::nullopt;
+    return row.text(QStringLiteral("FileNum"));
+}
+
+GridRows loadMedications(const QString &idNum, DrugLayout layout)
+{
+    const db::Recordset stored =
+        db::shared().callProcedure(QStringLiteral("STATION..LoadNurseMedications"), {idNum.trimmed()});
+    return rowsOf(stored, drugColumns(layout));
+}
+
+GridRows loadAppointments(const QString &idNum)
+{
+    const db::Recordset stored =
+        db::shared().callProcedure(QStringLiteral("STATION..Nurse_LoadDischargeReturnAppointments"), {idNum.trimmed()});
+    return rowsOf(stored, appointmentColumns());
+}
+
+void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layout, const GridRows &medicines,
+                  const GridRows &appointments)
+{
+    db::Connection &connection = db::shared();
+    const QString idNum = sheet.IdNum.trimmed();
+    const QString user = userId.trimmed();
+    db::Transaction transaction(connection);
+    // The medicines have their own table: the sheet's medications text goes
+    // empty. The saving nurse goes twice, as writer and as last changer; the
+    // diet is kept with its blanks, as typed.
+    connection.callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+        {idNum, textValue(sheet.Instructions.trimmed()), QStringLiteral(""), user, user, textValue(sheet.CheckUpTo.trimmed()),
+         sheet.FollowUp.isValid() ? QVariant(QDateTime(sheet.FollowUp, QTime(0, 0))) : QVariant(), sheet.Changed,
+         sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
+         textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
+         textValue(sheet.Activity.trimmed())});
+    replaceRows(connection, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1,
+                idNum, user, medicines);
+    replaceRows(connection, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"),
+                appointmentColumns(), 1, idNum, user, appointments);
+    transaction.commit();
+}
+
+} // namespace dischargeSheetNew

@@ -1,0 +1,361 @@
+// The New sheet's take-home medicine and return-appointment grids: their
+// rules over a row's cells, Enter in each column with its look-up, the rows
+// appended and the moves refused, and what a save stores and a reopening
+// shows.
+
+#include "discharge/DischargeFixture.h"
+
+#include "components/DrugListComponent.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/frmCodeSearch.h"
+#include "discharge/DischargeSheet.h"
+#include "discharge/DischargeSheetNewRules.h"
+#include "discharge/frmDCRInstructionMedicationSheetNew.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/RichTextBox.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartSettings.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+// Named apart: the sheets' tests share one translation unit.
+namespace dischargeSheetNewGridsTest {
+
+using Sheet = frmDCRInstructionMedicationSheetNew;
+using dischargeSheetNew::DrugLayout;
+
+QStringList row(std::initializer_list<std::pair<int, const char *>> cells)
+{
+    QStringList out;
+    for (int c = 0; c < 13; ++c)
+        out << QString();
+    for (const auto &[col, text] : cells)
+        out[col] = QString::fromUtf8(text);
+    return out;
+}
+
+TEST(DischargeSheetNewRules, ARowIsCompleteByItsLayoutsColumns)
+{
+    struct Case
+    {
+        const char *name;
+        DrugLayout layout;
+        QStringList cells;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"QEL: drug and frequency", DrugLayout::QEL, row({{1, "X"}, {3, "TID"}}), true},
+        {"QEL: no frequency", DrugLayout::QEL, row({{1, "X"}, {8, "R"}}), false},
+        {"default: a day time and a remark", DrugLayout::Default,
+         row({{1, "X"}, {2, "D"}, {3, "F"}, {4, "7"}, {6, "1"}, {11, "R"}}), true},
+        {"default: a blank counts as filled", DrugLayout::Default,
+         row({{1, "X"}, {2, "D"}, {3, "F"}, {4, " "}, {5, "1"}, {8, "8AM"}}), true},
+        {"default: no day time", DrugLayout::Default, row({{1, "X"}, {2, "D"}, {3, "F"}, {4, "7"}, {9, "2"}}), false},
+        {"default: nothing after the day times", DrugLayout::Default,
+         row({{1, "X"}, {2, "D"}, {3, "F"}, {4, "7"}, {5, "1"}}), false},
+        {"wide: reason and side effects", DrugLayout::V2,
+         row({{1, "X"}, {2, "D"}, {3, "F"}, {4, "7"}, {7, "1"}, {11, "R"}, {12, "S"}}), true},
+        {"wide: reason without side effects", DrugLayout::V2,
+         row({{1, "X"}, {2, "D"}, {3, "F"}, {4, "7"}, {7, "1"}, {11, "R"}}), false},
+        {"wide: a dinner time", DrugLayout::V2, row({{1, "X"}, {2, "D"}, {3, "F"}, {4, "7"}, {5, "1"}, {9, "1"}}), true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(dischargeSheetNew::drugRowComplete(c.layout, c.cells), c.complete) << c.name;
+    EXPECT_TRUE(dischargeSheetNew::appointmentRowComplete(row({{1, "D"}, {2, "S"}, {3, "C"}, {4, "12/19"}, {5, "R"}})));
+    EXPECT_FALSE(dischargeSheetNew::appointmentRowComplete(row({{1, "D"}, {2, "S"}, {3, "C"}, {5, "R"}})));
+}
+
+TEST(DischargeSheetNewRules, EnterMovesAndUpDownRefusals)
+{
+    EXPECT_EQ(dischargeSheetNew::nextDrugColumn(DrugLayout::Default, 1), 2) << "a drug not found";
+    EXPECT_EQ(dischargeSheetNew::nextDrugColumn(DrugLayout::V2, 2), 3) << "a drug found made the dose current";
+    EXPECT_EQ(dischargeSheetNew::nextDrugColumn(DrugLayout::QEL, 1), 3);
+    EXPECT_EQ(dischargeSheetNew::nextDrugColumn(DrugLayout::QEL, 3), 8);
+    EXPECT_EQ(dischargeSheetNew::nextDrugColumn(DrugLayout::QEL, 2), 2) << "the hidden dose: no move";
+    EXPECT_EQ(dischargeSheetNew::lastDrugColumn(DrugLayout::QEL), 8);
+    EXPECT_EQ(dischargeSheetNew::lastDrugColumn(DrugLayout::V2), 12);
+    EXPECT_EQ(dischargeSheetNew::lastDrugColumn(DrugLayout::Default), 11);
+    const QStringList blank = row({});
+    const QStringList noFrequency = row({{1, "X"}});
+    EXPECT_TRUE(dischargeSheetNew::mayEnterRow(blank, 1));
+    EXPECT_FALSE(dischargeSheetNew::mayEnterRow(blank, 2));
+    EXPECT_TRUE(dischargeSheetNew::mayEnterRow(noFrequency, 3));
+    EXPECT_FALSE(dischargeSheetNew::mayEnterRow(noFrequency, 4));
+}
+
+class DischargeSheetNewGridsTest : public DischargeTest
+{
+protected:
+    DischargeSheetNewGridsTest()
+    {
+        setting(QStringLiteral("NewDischargeMedication"), true);
+        modStart::Drug = std::make_shared<clsDrug>();
+        modStart::Drug->InitConnect(db.connection());
+        modStart::DrugList = std::make_shared<clsListDrugs>();
+        modStart::DrugList->InitConnection(db.connection());
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+    }
+    ~DischargeSheetNewGridsTest() override
+    {
+        ui::Forms::unloadAll();
+        modStart::Drug.reset();
+        modStart::DrugList.reset();
+        modStart::CodeSearch.reset();
+        modStart::ClientName.clear();
+    }
+
+    void withSheet(const std::function<void(Sheet &)> &inside)
+    {
+        bool shown = false;
+        script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &form) {
+            shown = true;
+            inside(static_cast<Sheet &>(form));
+        });
+        discharge::ShowDischargeSheet(patient(), true);
+        EXPECT_TRUE(shown);
+    }
+
+    /// The next pick list takes its first row, or is cancelled.
+    void picks(bool first)
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [first](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            if (first && list.grdList->Rows() > 1) {
+                list.grdList->setRow(1);
+                list.cmdSelect->click();
+            } else {
+                list.cmdCancel->click();
+            }
+        });
+    }
+
+    /// Types into the editor over the current cell and presses a key.
+    static void enter(QLineEdit *editor, const QString &text, Qt::Key key = Qt::Key_Return)
+    {
+        editor->setText(text);
+        QTest::keyClick(editor, key);
+    }
+};
+
+TEST_F(DischargeSheetNewGridsTest, EnterInEachMedicineColumnStoresThroughItsLookUpAndMovesOn)
+{
+    struct Case
+    {
+        const char *name;
+        const char *client;
+        int col;
+        const char *typed;
+        bool pick;
+        QString cell;        ///< what the cell then shows (prefix)
+        int nextCol;
+        QString message;
+    };
+    const Case cases[] = {
+        {"drug found", "", 1, "PARACETAMOL", true, "PARACETAMOL 500 MG TABLET", 3, {}},
+        {"drug not found", "", 1, "HERBAL TEA", false, "HERBAL TEA", 2,
+         "Medicine not found in the inventory.\r\n\r\nYou may however type the name of medicine manually."},
+        {"dose known", "", 2, "BID", true, "BID", 3, {}},
+        {"dose unknown", "", 2, "XYZ", false, "", 2, "Dosage code does not exist."},
+        {"a typed column", "", 4, "7 DAYS", false, "7 DAYS", 5, {}},
+        {"QEL: a drug not found goes to the frequency", "QEL", 1, "HERBAL TEA", false, "HERBAL TEA", 3,
+         "Medicine not found in the inventory.\r\n\r\nYou may however type the name of medicine manually."},
+        {"QEL: the frequency goes to the remarks", "QEL", 3, "TID", false, "TID", 8, {}},
+    };
+    for (const Case &c : cases) {
+        modStart::ClientName = QString::fromLatin1(c.client);
+        script.clearShown();
+        withSheet([&](Sheet &sheet) {
+            sheet.SSTab2->setTab(1);
+            ASSERT_TRUE(sheet.txtEntry->isVisible()) << c.name << ": the editor waits on the first drug";
+            EXPECT_TRUE(sheet.cmdFind->isVisible()) << c.name;
+            sheet.grdDrugs->setCol(c.col);
+            if (c.col == 1 || c.col == 2)
+                picks(c.pick);
+            if (!c.message.isEmpty())
+                script.answer(ui::vbOK);
+            enter(sheet.txtEntry, QString::fromLatin1(c.typed));
+            const QString shown = sheet.grdDrugs->TextMatrix(1, c.col);
+            EXPECT_TRUE(c.cell.isEmpty() ? shown.isEmpty() : shown.startsWith(c.cell)) << c.name << ": " << shown.toStdString();
+            EXPECT_EQ(sheet.grdDrugs->Col(), c.nextCol) << c.name;
+            if (c.message.isEmpty()) {
+                EXPECT_TRUE(script.messages().isEmpty()) << c.name;
+            } else {
+                ASSERT_FALSE(script.shown().isEmpty()) << c.name;
+                EXPECT_EQ(script.shown().last().text, c.message) << c.name;
+                EXPECT_EQ(script.shown().last().title,
+                          QString::fromLatin1(c.col == 1 ? "Notifcation" : "Notification"))
+                    << c.name;
+            }
+            sheet.close();
+        });
+    }
+}
+
+TEST_F(DischargeSheetNewGridsTest, TheFindButtonLooksTheDrugUpAndTheEditorTypesInCapitals)
+{
+    withSheet([&](Sheet &sheet) {
+        sheet.SSTab2->setTab(1);
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("para"));
+        EXPECT_EQ(sheet.txtEntry->text(), QStringLiteral("PARA"));
+        picks(true);
+        sheet.cmdFind->click();
+        EXPECT_TRUE(sheet.grdDrugs->TextMatrix(1, 1).startsWith(QStringLiteral("PARACETAMOL 500 MG TABLET")));
+        EXPECT_EQ(sheet.grdDrugs->Col(), 2) << "the editor waits on the dose";
+        EXPECT_TRUE(sheet.txtEntry->isVisible());
+        EXPECT_FALSE(sheet.cmdFind->isVisible()) << "the \"...\" belongs to the drug column";
+    });
+}
+
+TEST_F(DischargeSheetNewGridsTest, ConfirmingTheLastColumnOfACompleteRowAddsANumberedRow)
+{
+    withSheet([&](Sheet &sheet) {
+        sheet.SSTab2->setTab(1);
+        ui::FlexGrid &grid = *sheet.grdDrugs;
+        const QStringList cells{"1", "AMLODIPINE 5 MG", "OD", "OD", "30 DAYS", "1", "", "", "8AM", "30", "ORAL"};
+        for (int c = 1; c < cells.size(); ++c)
+            grid.setTextMatrix(1, c, cells[c]);
+        grid.setCol(11);
+        // Without the row complete nothing is added and the editor goes back
+        // to the drug of the same (last) row.
+        grid.setTextMatrix(1, 5, QString());
+        enter(sheet.txtEntry, QStringLiteral("AFTER BREAKFAST"));
+        EXPECT_EQ(grid.Rows(), 2);
+        EXPECT_EQ(grid.Row(), 1);
+        EXPECT_EQ(grid.Col(), 1);
+
+        grid.setTextMatrix(1, 5, QStringLiteral("1"));
+        grid.setCol(11);
+        enter(sheet.txtEntry, QStringLiteral("AFTER BREAKFAST"));
+        ASSERT_EQ(grid.Rows(), 3);
+        EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("1"));
+        EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("2"));
+        EXPECT_EQ(grid.Row(), 2);
+        EXPECT_EQ(grid.Col(), 1);
+        EXPECT_TRUE(sheet.txtEntry->isVisible());
+
+        // Finishing row 1 again while row 2 is blank adds nothing.
+        grid.setRow(1);
+        grid.setCol(11);
+        enter(sheet.txtEntry, QStringLiteral("AFTER LUNCH"));
+        EXPECT_EQ(grid.Rows(), 3);
+
+        // Up and Down: not above row 1, not beyond the blank row's drug.
+        grid.setRow(1);
+        grid.setCol(3);
+        enter(sheet.txtEntry, QString(), Qt::Key_Down);
+        EXPECT_EQ(grid.Row(), 1) << "the row below has no drug";
+        grid.setCol(1);
+        enter(sheet.txtEntry, QString(), Qt::Key_Up);
+        EXPECT_EQ(grid.Row(), 1);
+        enter(sheet.txtEntry, QString(), Qt::Key_Down);
+        EXPECT_EQ(grid.Row(), 2);
+        enter(sheet.txtEntry, QString(), Qt::Key_Down);
+        EXPECT_EQ(grid.Row(), 2) << "the last row";
+    });
+}
+
+TEST_F(DischargeSheetNewGridsTest, AppointmentsTakeADoctorOrATypedNameAndAKnownService)
+{
+    withSheet([&](Sheet &sheet) {
+        sheet.SSTab2->setTab(2);
+        ui::FlexGrid &grid = *sheet.grdConsultation;
+        grid.setRow(1);
+        grid.setCol(1);
+        sheet.grdConsultation_EnterCell();
+        ASSERT_TRUE(sheet.txtEntry2->isVisible());
+        picks(false);
+        script.answer(ui::vbOK);
+        enter(sheet.txtEntry2, QStringLiteral("Dr. Outside"));
+        EXPECT_EQ(script.shown().last().text, QStringLiteral("Doctor code does not exist."));
+        EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("Dr. Outside")) << "kept as typed, in its case";
+        EXPECT_EQ(grid.Col(), 2);
+
+        grid.setCol(1);
+        picks(true);
+        enter(sheet.txtEntry2, QStringLiteral("CAS"));
+        EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("CASTELLANO, RUTH"));
+        EXPECT_EQ(grid.TextMatrix(1, 7), QStringLiteral("D0103"));
+
+        picks(false);
+        script.answer(ui::vbOK);
+        enter(sheet.txtEntry2, QStringLiteral("ZZZ"));
+        EXPECT_EQ(script.shown().last().text, QStringLiteral("Service code does not exist."));
+        EXPECT_TRUE(grid.TextMatrix(1, 2).isEmpty());
+        EXPECT_EQ(grid.Col(), 2);
+        picks(true);
+        enter(sheet.txtEntry2, QStringLiteral("CARD"));
+        EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("CARDIOLOGY"));
+        EXPECT_EQ(grid.TextMatrix(1, 8), QStringLiteral("CARD"));
+        enter(sheet.txtEntry2, QStringLiteral("OPD 4"));
+        enter(sheet.txtEntry2, QStringLiteral("12/19/2026"));
+        enter(sheet.txtEntry2, QStringLiteral("Bring the INR result"));
+        EXPECT_EQ(grid.Rows(), 3) << "a complete appointment gets a next row";
+        EXPECT_EQ(grid.Row(), 2);
+
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest."));
+        signs();
+        script.answer(ui::vbOK);
+        sheet.lblExit[2]->Click();
+    });
+    const db::Recordset stored = db.rows(QStringLiteral("STATION..tbNurseDischargeReturnAppointment"), "Idnum = ?", {kIdNum});
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.text("Doctor"), QStringLiteral("CASTELLANO, RUTH"));
+    EXPECT_EQ(stored.text("SpecializationID"), QStringLiteral("CARD"));
+    EXPECT_EQ(stored.text("Remarks"), QStringLiteral("Bring the INR result"));
+    withSheet([&](Sheet &sheet) {
+        EXPECT_EQ(sheet.grdConsultation->TextMatrix(1, 4), QStringLiteral("12/19/2026")) << "read back with the sheet";
+        sheet.close();
+    });
+}
+
+TEST_F(DischargeSheetNewGridsTest, TheWideLayoutKeepsTheSideEffectsAndTheQelLayoutItsRemarks)
+{
+    struct Case
+    {
+        const char *name;
+        const char *client;
+        bool wide;
+        int remarksCol;
+    };
+    const Case cases[] = {{"wide layout", "", true, 11}, {"QEL layout", "QEL", true, 8}};
+    for (const Case &c : cases) {
+        modStart::ClientName = QString::fromLatin1(c.client);
+        setting(QStringLiteral("NewDischargeMedicationV2"), c.wide);
+        withSheet([&](Sheet &sheet) {
+            ui::FlexGrid &grid = *sheet.grdDrugs;
+            EXPECT_EQ(grid.Cols(), c.remarksCol == 8 ? 9 : 13) << c.name;
+            grid.setTextMatrix(1, 1, QStringLiteral("LOSARTAN 50 MG"));
+            grid.setTextMatrix(1, 3, QStringLiteral("OD"));
+            grid.setTextMatrix(1, c.remarksCol, QStringLiteral("FOR BLOOD PRESSURE"));
+            if (c.remarksCol == 11)
+                grid.setTextMatrix(1, 12, QStringLiteral("DIZZINESS, COUGH"));
+            sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest."));
+            signs();
+            script.answer(ui::vbOK);
+            sheet.lblExit[2]->Click();
+        });
+        const db::Recordset stored = db.rows(QStringLiteral("STATION..tbNurseDischargeMedications"), "IDNum = ?", {kIdNum});
+        ASSERT_EQ(stored.recordCount(), 1) << c.name;
+        EXPECT_EQ(stored.text("Remarks"), QStringLiteral("FOR BLOOD PRESSURE")) << c.name;
+        EXPECT_EQ(stored.text("PotentialSideEffects"), QString::fromLatin1(c.remarksCol == 11 ? "DIZZINESS, COUGH" : ""))
+            << c.name;
+        withSheet([&](Sheet &sheet) {
+            EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, c.remarksCol), QStringLiteral("FOR BLOOD PRESSURE")) << c.name;
+            if (c.remarksCol == 11) {
+                EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, 12), QStringLiteral("DIZZINESS, COUGH")) << c.name;
+            }
+            sheet.close();
+        });
+    }
+}
+
+} // namespace dischargeSheetNewGridsTest
