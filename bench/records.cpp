@@ -2,7 +2,9 @@
 // chosen for an admission with 150, 300 or 600 notes (the shift lists and the
 // past notes, as every time the nurse opens the tab), and the
 // administered-medicines form opened for an admission with 40, 80 or 160
-// medicine lines and its first line chosen. Twice the rows must cost at most
+// medicine lines and its first line chosen, and the station's doctors' orders
+// listed with 150, 300 or 600 unanswered orders among as many answered ones.
+// Twice the rows must cost at most
 // 2.2 times as much. Reports the time and the statements each gives the
 // database.
 
@@ -13,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "records/NotesTab.h"
 #include "records/frmAdministeredMeds.h"
+#include "records/frmDocOrders.h"
 #include "startup/modStart.h"
 
 #include <QApplication>
@@ -104,6 +107,44 @@ void BM_OpenAdministeredMeds(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenAdministeredMeds)->ArgName("lines")->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_LoadDoctorOrders(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const std::vector<BenchHospital::Admission> &patients = hospital.stationPatients();
+    const int orders = int(state.range(0));
+    {
+        // As many answered orders as open ones: the list leaves them out.
+        db::Transaction fill(connection);
+        for (int order = 0; order < 2 * orders; ++order)
+            connection.execute(db::Sql(
+                QStringLiteral("INSERT INTO DOCTORS..DOC_ORDERS (IDNUM, OrderDate, DoctorID, DocOrder, NurseNote, NurseID) "
+                               "VALUES (?, ?, 'D0101', ?, ?, ?)"),
+                {patients[std::size_t(order) % patients.size()].idNum,
+                 QStringLiteral("2026-12-%1 %2:00:00").arg(1 + order * 10 / (2 * orders), 2, 10, QLatin1Char('0'))
+                     .arg(6 + order % 12, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("VITAL SIGNS EVERY 4 HOURS, ORDER %1").arg(order),
+                 order % 2 ? QVariant(QStringLiteral("CARRIED OUT")) : QVariant(),
+                 order % 2 ? QVariant(QStringLiteral("10231")) : QVariant()}));
+        fill.commit();
+    }
+    modStart::StationID = hospital.stationID();
+    frmDocOrders form;
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        form.Form_Load();
+        statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (form.MSHOrderList->Rows() != orders + 1)
+        state.SkipWithError("the open orders were not all listed");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadDoctorOrders)->ArgName("orders")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

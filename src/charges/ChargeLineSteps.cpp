@@ -398,7 +398,11 @@ bool ChargeLineSteps::doctorFeeStep()
         }
         ui::showModal(fees);
         const double fee = fees.SelectedDoctorFee;
+        const bool picked = fees.HasPick();
         ui::unload<frmDoctorsFee>();
+        // Closed without a pick: no fee was chosen, so nothing is charged.
+        if (!picked)
+            return refuseLine(m_columns.number, m_columns.department);
         setCell(row, m_columns.unitPrice, numberText(fee));
     }
     setCell(row, m_columns.amount, cell(row, m_columns.unitPrice));

@@ -7,25 +7,30 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 
+#include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 
 frmDoctorsFee::frmDoctorsFee(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmDoctorsFee"));
-    setWindowTitle(QStringLiteral("Doctor's Fee"));
+    setWindowTitle(QStringLiteral("Doctor's Professional Fee"));
     lblDoctor = ui::make<QLabel>(this, "lblDoctor");
-    grdFees = ui::make<ui::FlexGrid>(this, "grdFees");
-    cmdSelect = ui::make<QPushButton>(this, "cmdSelect", QStringLiteral("&Select"));
-    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
-    setDefaultButton(cmdSelect);
-    setCancelButton(cmdClose);
+    mshFlexDoctorsFee = ui::make<ui::FlexGrid>(this, "mshFlexDoctorsFee");
+    mshFlexDoctorsFee->setRowSelection(true);
+    fraMessage = ui::make<QGroupBox>(this, "fraMessage");
+    fraMessage->setTitle(QStringLiteral("Important Message"));
+    lblMsg = ui::make<QLabel>(fraMessage, "lblMsg",
+                              QStringLiteral("Double-click the list to select the professional fee of the doctor or use "
+                                             "the arrow keys Up/Down then press the Enter Key."));
+    lblMsg->setWordWrap(true);
+    // No cancel of its own: the close box or Escape leave without a pick.
+    setEscapeCloses(true);
     using namespace ui::layout;
-    Column { lblDoctor, grow(grdFees), Row { st, cmdSelect, cmdClose } }.attachTo(this);
-    resize(460, 320);
-    ui::connect(grdFees, &ui::FlexGrid::DblClick, this, &frmDoctorsFee::cmdSelect_Click);
-    ui::connect(cmdSelect, &QPushButton::clicked, this, &frmDoctorsFee::cmdSelect_Click);
-    ui::connect(cmdClose, &QPushButton::clicked, this, &frmDoctorsFee::cmdClose_Click);
+    Column { lblMsg }.attachTo(fraMessage);
+    Column { lblDoctor, grow(mshFlexDoctorsFee), fraMessage }.attachTo(this);
+    resize(480, 340);
+    ui::connect(mshFlexDoctorsFee, &ui::FlexGrid::DblClick, this, &frmDoctorsFee::mshFlexDoctorsFee_DblClick);
+    ui::connect(mshFlexDoctorsFee, &ui::FlexGrid::KeyDown, this, &frmDoctorsFee::mshFlexDoctorsFee_KeyDown);
     ui::connect(this, &ui::Form::Load, this, &frmDoctorsFee::Form_Load);
 }
 
@@ -34,44 +39,70 @@ bool frmDoctorsFee::SearchRecord()
     return !db::shared()
                 .query(QStringLiteral("Select TOP 1 1 from BUILD_FILE..tbCoDoctorBill Where DoctorID = ? and Status = 1 "
                                       "and Amount >0"),
-                       {DoctorCode})
+                       {DoctorCode.trimmed()})
                 .eof();
 }
 
 void frmDoctorsFee::Form_Load()
 {
+    // Each showing answers afresh: a fee picked for an earlier line is no
+    // answer for this one.
     SelectedDoctorFee = 0;
-    lblDoctor->setText(DoctorCode + QStringLiteral(" - ") + DoctorName);
-    ui::FlexGrid &grid = *grdFees;
+    m_picked = false;
+    LoadDoctorFees();
+    mshFlexDoctorsFee->setFocus();
+}
+
+void frmDoctorsFee::LoadDoctorFees()
+{
+    ui::FlexGrid &grid = *mshFlexDoctorsFee;
     grid.Clear();
     grid.setCols(3);
     grid.setRows(2);
-    grid.setDataSource(db::shared().query(
-        QStringLiteral("Select isnull(Description, 'PROFESSIONAL FEE') as Description, Amount "
-                       "from BUILD_FILE..tbCoDoctorBill Where DoctorID = ? and Status = 1 and Amount > 0 "
-                       "order by Amount"),
-        {DoctorCode}));
-    grid.setTextMatrix(0, 1, QStringLiteral("Fee"));
-    grid.setTextMatrix(0, 2, QStringLiteral("Amount"));
     grid.setColWidth(0, 0);
-    grid.setColWidth(1, 3600);
-    grid.setColWidth(2, 1400);
-    grid.setRow(1);
-    grid.setCol(1);
+    grid.setColWidth(1, 4000);
+    grid.setColWidth(2, 1000);
+    const db::Recordset fees = db::shared().query(
+        QStringLiteral("Select Description,Amount from BUILD_FILE..tbCoDoctorBill Where DoctorID = ? and Status = 1 "
+                       " and Amount >0 Order By Description"),
+        {DoctorCode.trimmed()});
+    if (fees.eof()) {
+        grid.setTextMatrix(0, 1, QStringLiteral("Description"));
+        grid.setTextMatrix(0, 2, QStringLiteral("Amount"));
+        grid.setEnabled(false);
+    } else {
+        grid.setDataSource(fees);
+        grid.setEnabled(true);
+        grid.setRow(1);
+        grid.setCol(1);
+    }
+    lblDoctor->setText(QStringLiteral("List of Professional Fees of ") + DoctorName);
 }
 
-void frmDoctorsFee::cmdSelect_Click()
+void frmDoctorsFee::pick()
 {
-    const int row = grdFees->Row();
-    if (row < 1 || grdFees->TextMatrix(row, 2).isEmpty())
+    const int row = mshFlexDoctorsFee->Row();
+    if (!mshFlexDoctorsFee->isEnabled() || row < 1)
         return;
-    SelectedDoctorFee = lookups::leadingNumber(grdFees->TextMatrix(row, 2));
-    // The caller reads the fee before it unloads the form.
+    SelectedDoctorFee = lookups::leadingNumber(mshFlexDoctorsFee->TextMatrix(row, 2));
+    m_picked = true;
     close();
 }
 
-void frmDoctorsFee::cmdClose_Click()
+void frmDoctorsFee::mshFlexDoctorsFee_DblClick()
 {
-    SelectedDoctorFee = 0;
-    close();
+    pick();
+}
+
+void frmDoctorsFee::mshFlexDoctorsFee_KeyDown(int &key, int shift)
+{
+    Q_UNUSED(shift);
+    if (key == Qt::Key_Return) {
+        key = 0;
+        pick();
+    } else if (key == Qt::Key_Escape) {
+        // The list takes every key: Escape leaves here, without a pick.
+        key = 0;
+        close();
+    }
 }

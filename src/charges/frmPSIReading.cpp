@@ -1,85 +1,342 @@
 #include "charges/frmPSIReading.h"
 
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
 
-#include <QIntValidator>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
-namespace {
+#include <cmath>
+
+namespace frmPSIReading_detail {
+// The oxygen line's cells in the caller's entry grid.
 constexpr int colReadingsTaken = 11;
-constexpr int colFirstReading = 12;
+constexpr int colInitialReading = 12;
 constexpr int colLastReading = 13;
 constexpr int colTank = 14;
-} // namespace
+
+/// A reading as the dialog compares it: the number the box's text starts with.
+double reading(const QLineEdit *box)
+{
+    return lookups::leadingNumber(box->text());
+}
+
+/// Tank numbers are whole numbers: the oxygen record keeps them as such.
+bool isTankNumber(const QString &tank)
+{
+    if (tank.isEmpty())
+        return false;
+    for (QChar c : tank) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+} // namespace frmPSIReading_detail
 
 frmPSIReading::frmPSIReading(QWidget *parent) : ui::Form(parent)
 {
+    using namespace frmPSIReading_detail;
     setObjectName(QStringLiteral("frmPSIReading"));
     setWindowTitle(QStringLiteral("OXYGEN PSI READING"));
-    lblItem = ui::make<QLabel>(this, "lblItem");
-    txtTankNo = ui::make<QLineEdit>(this, "txtTankNo");
-    txtTankNo->setMaxLength(20);
+    lblCode = ui::make<QLabel>(this, "lblCode");
+    lblDescription = ui::make<QLabel>(this, "lblDescription");
+    lblDescription->setWordWrap(true);
+    txtTank = ui::make<QLineEdit>(this, "txtTank");
+    txtTank->setMaxLength(20);
     txtInitialReading = ui::make<QLineEdit>(this, "txtInitialReading");
     txtLastReading = ui::make<QLineEdit>(this, "txtLastReading");
-    for (QLineEdit *reading : {txtInitialReading, txtLastReading})
-        reading->setValidator(new QIntValidator(0, 9999, reading));
-    cmdSave = ui::make<QPushButton>(this, "cmdSave", QStringLiteral("&Save"));
-    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
-    setCancelButton(cmdClose);
+    // Nine characters keep any difference of two readings a whole number
+    // that ConsumedPSI can hold.
+    for (QLineEdit *box : {txtInitialReading, txtLastReading})
+        box->setMaxLength(9);
+    lblConsumed = ui::make<QLabel>(this, "lblConsumed");
+    lblConsumed->setFrameShape(QFrame::Panel);
+    lblConsumed->setFrameShadow(QFrame::Sunken);
+    ui::createButtonArray(this, lblExit, QStringLiteral("lblExit"), {QStringLiteral("Close"), QStringLiteral("Save")},
+                          [this](int index) { lblExit_Click(index); });
+    imgLegend = ui::make<QLabel>(this, "imgLegend");
+    imgLegend->setPixmap(style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(20, 20));
+    imgLegend->setToolTip(QStringLiteral("Exit"));
+    imgLegend->setCursor(Qt::PointingHandCursor);
+    imgLegend->installEventFilter(this);
+    // Escape leaves as the exit picture does: the line stays as prepared.
+    setEscapeCloses(true);
+
     using namespace ui::layout;
-    Column { lblItem,
-             Fields { "Tank No.", txtTankNo, br, "Initial Reading (PSI)", txtInitialReading, br,
-                      "Last Reading (PSI)", txtLastReading },
-             Row { st, cmdSave, cmdClose } }
+    Column { Row { Fields { "Code", lblCode, br, "Description", lblDescription }, imgLegend },
+             Fields { "Tank #", txtTank, br, "Initial Reading", txtInitialReading, br, "Last Reading", txtLastReading,
+                      br, "Qty. Consumed", lblConsumed },
+             Row { st, lblExit[1], lblExit[0] } }
         .attachTo(this);
-    for (QLineEdit *box : {txtTankNo, txtInitialReading, txtLastReading})
-        connect(box, &QLineEdit::textChanged, this, &frmPSIReading::updateSave);
-    ui::connect(cmdSave, &QPushButton::clicked, this, &frmPSIReading::cmdSave_Click);
-    ui::connect(cmdClose, &QPushButton::clicked, this, &frmPSIReading::cmdClose_Click);
+    // Wide enough for its title: the nurse reads which dialog is asking.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
+    setTabOrder(txtTank, txtInitialReading);
+    setTabOrder(txtInitialReading, txtLastReading);
+    setTabOrder(txtLastReading, lblExit[1]);
+    setTabOrder(lblExit[1], lblExit[0]);
+
+    for (QLineEdit *box : {txtTank, txtInitialReading, txtLastReading}) {
+        // Readings and tank numbers are typed as digits (a reading may have
+        // decimals); anything else never reaches the box.
+        ui::connect(
+            ui::KeyHook::on(box), &ui::KeyHook::KeyPress, this,
+            [](int &key) {
+                const bool allowed = (key >= '0' && key <= '9') || key == '.' || key == '/' || key == 8;
+                if (!allowed && key != ui::keyEnter)
+                    key = 0;
+            },
+            QStringLiteral("frmPSIReading.KeyPress"));
+    }
+    // Enter is each box's own step: the tank lookup, then the two checks.
+    const auto onEnter = [this](QLineEdit *box, void (frmPSIReading::*step)(), const char *where) {
+        ui::connect(
+            ui::KeyHook::on(box), &ui::KeyHook::KeyDown, this,
+            [this, step](int &key, int) {
+                if (key == Qt::Key_Return) {
+                    key = 0;
+                    (this->*step)();
+                }
+            },
+            QString::fromLatin1(where));
+    };
+    onEnter(txtTank, &frmPSIReading::ValidateTank, "frmPSIReading.txtTank_KeyDown");
+    onEnter(txtInitialReading, &frmPSIReading::txtInitialReading_Enter, "frmPSIReading.txtInitialReading_KeyDown");
+    onEnter(txtLastReading, &frmPSIReading::txtLastReading_Enter, "frmPSIReading.txtLastReading_KeyDown");
+    // Another tank typed after a lookup is a tank not looked up yet: its
+    // readings are not those on screen.
+    connect(txtTank, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!m_lookedUpTank.isEmpty() && text.trimmed() != m_lookedUpTank) {
+            m_lookedUpTank.clear();
+            lockReadings();
+        }
+    });
     ui::connect(this, &ui::Form::Load, this, &frmPSIReading::Form_Load);
-    updateSave();
+}
+
+bool frmPSIReading::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == imgLegend && event->type() == QEvent::MouseButtonRelease) {
+        ui::guard(QStringLiteral("frmPSIReading.imgLegend_Click"), [this] { imgLegend_Click(); });
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 void frmPSIReading::Form_Load()
 {
-    lblItem->setText(Code + QStringLiteral(" - ") + Description);
+    lblCode->setText(Code + u' ');
+    lblDescription->setText(Description + u' ');
+    m_lookedUpTank.clear();
+    lockReadings();
+    txtTank->clear();
+    txtTank->setReadOnly(false);
+    txtTank->setEnabled(true);
+    txtTank->setFocus();
 }
 
-void frmPSIReading::updateSave()
+void frmPSIReading::lockReadings()
 {
-    bool first = false, last = false;
-    const int initial = txtInitialReading->text().toInt(&first);
-    const int remaining = txtLastReading->text().toInt(&last);
-    cmdSave->setEnabled(!txtTankNo->text().trimmed().isEmpty() && first && last && remaining <= initial);
-}
-
-void frmPSIReading::cmdSave_Click()
-{
-    if (!cmdSave->isEnabled())
-        return;
-    const int initial = txtInitialReading->text().toInt();
-    const int remaining = txtLastReading->text().toInt();
-    if (Grid) {
-        Grid->setTextMatrix(SelectedRow, colFirstReading, QString::number(initial));
-        Grid->setTextMatrix(SelectedRow, colLastReading, QString::number(remaining));
-        Grid->setTextMatrix(SelectedRow, colTank, txtTankNo->text().trimmed());
+    for (QLineEdit *box : {txtInitialReading, txtLastReading}) {
+        box->clear();
+        box->setReadOnly(true);
+        box->setEnabled(true);
     }
-    modStart::ConsumedPSI = qint16(initial - remaining);
+    lblConsumed->clear();
+}
+
+void frmPSIReading::openReading(QLineEdit *box)
+{
+    box->setEnabled(true);
+    box->setReadOnly(false);
+}
+
+void frmPSIReading::refuse(const QString &message, QLineEdit *box, bool selectAll)
+{
+    ui::tell(message, ui::vbCritical);
+    if (selectAll)
+        box->selectAll();
+    box->setFocus();
+}
+
+void frmPSIReading::ValidateTank()
+{
+    using namespace frmPSIReading_detail;
+    m_lookedUpTank.clear();
+    txtInitialReading->clear();
+    txtLastReading->clear();
+    lblConsumed->clear();
+    const QString tank = txtTank->text().trimmed();
+    if (tank.isEmpty()) {
+        ui::tell(QStringLiteral("Please enter Tank #."));
+        return;
+    }
+    const bool gaj = modStart::ClientName == QLatin1String("GAJ");
+    // The newest use of the tank is its state now. At GAJ a tank number is
+    // unique across the oxygen items, so the lookup also finds a tank that
+    // belongs to another item.
+    const db::Recordset use =
+        gaj ? db::shared().query(QStringLiteral("SELECT top 1 CSR.*,OT.OTHERREVENUE AS ITEMNAME From INVENTORY..tbCSROxygen CSR "
+                                                "LEFT OUTER JOIN BUILD_FILE..TBCOOTHERREVENUE OT ON OT.OTHERREVENUEID = CSR.ITEMID "
+                                                "WHERE TankNum = ? ORDER BY TransDate DESC"),
+                                 {tank})
+            : db::shared().query(QStringLiteral("SELECT top 1 * From INVENTORY..tbCSROxygen Where ItemID = ? and TankNum = ? "
+                                                "ORDER BY ItemID, TransDate DESC"),
+                                 {Code.trimmed(), tank});
+    const auto openBoth = [this] {
+        openReading(txtInitialReading);
+        openReading(txtLastReading);
+        txtInitialReading->setFocus();
+    };
+    if (use.eof()) {
+        // A tank never used starts wherever its gauge stands.
+        m_lookedUpTank = tank;
+        openBoth();
+        return;
+    }
+    const double initial = use.field(QStringLiteral("InitialR")).toDouble();
+    const double last = use.field(QStringLiteral("LastR")).toDouble();
+    if (last <= 0) {
+        if (gaj) {
+            ui::tell(QStringLiteral("This Tank # is already consumed. Please enter a new Tank #."));
+            txtTank->clear();
+            txtInitialReading->setEnabled(false);
+            txtLastReading->setEnabled(false);
+            txtTank->setFocus();
+            return;
+        }
+        m_lookedUpTank = tank;
+        openBoth();
+        return;
+    }
+    if (last > initial) {
+        // A history that contradicts itself: the nurse reads both anew.
+        m_lookedUpTank = tank;
+        openBoth();
+        return;
+    }
+    if (gaj && use.text(QStringLiteral("ItemID")) != Code) {
+        ui::tell(QStringLiteral("This tank number is for ") + use.text(QStringLiteral("ITEMNAME"))
+                 + QStringLiteral(". Please make sure the right tank is entered and the corresponding measurement is correct."));
+        return;
+    }
+    // A tank in use continues from where its last use ended.
+    txtInitialReading->setText(lookups::numberText(last));
+    txtInitialReading->setReadOnly(true);
+    txtInitialReading->setEnabled(false);
+    txtTank->setText(use.text(QStringLiteral("TankNum")));
+    m_lookedUpTank = txtTank->text().trimmed();
+    openReading(txtLastReading);
+    txtLastReading->setFocus();
+}
+
+void frmPSIReading::txtInitialReading_Enter()
+{
+    using namespace frmPSIReading_detail;
+    if (reading(txtInitialReading) <= 0) {
+        refuse(QStringLiteral("INVALID Initial Reading. It should be > 0"), txtInitialReading, false);
+        return;
+    }
+    if (reading(txtLastReading) > reading(txtInitialReading)) {
+        refuse(QStringLiteral("INVALID Initial Reading. It should be > Last Reading"), txtInitialReading, true);
+        return;
+    }
+    focusNextChild();
+}
+
+void frmPSIReading::txtLastReading_Enter()
+{
+    using namespace frmPSIReading_detail;
+    if (reading(txtLastReading) < 0) {
+        refuse(QStringLiteral("INVALID Last Reading. It should be >= 0"), txtLastReading, false);
+        return;
+    }
+    if (reading(txtInitialReading) <= reading(txtLastReading)) {
+        refuse(QStringLiteral("INVALID Last Reading. It should be < Initial Reading"), txtLastReading, true);
+        return;
+    }
+    lblConsumed->setText(lookups::numberText(reading(txtInitialReading) - reading(txtLastReading)));
+    focusNextChild();
+}
+
+bool frmPSIReading::CheckInitialReading()
+{
+    using namespace frmPSIReading_detail;
+    if (reading(txtInitialReading) <= 0) {
+        refuse(QStringLiteral("INVALID Initial Reading. It should be greater than zero(0)"), txtInitialReading, true);
+        return false;
+    }
+    if (reading(txtLastReading) > reading(txtInitialReading)) {
+        refuse(QStringLiteral("INVALID Initial Reading. It should be greater than the Last Reading"), txtInitialReading,
+               true);
+        return false;
+    }
+    return true;
+}
+
+bool frmPSIReading::CheckLastReading()
+{
+    using namespace frmPSIReading_detail;
+    if (txtLastReading->text().isEmpty() || reading(txtLastReading) < 0) {
+        refuse(QStringLiteral("INVALID Last Reading. It should be zero(0) or greater than zero(0)."), txtLastReading, true);
+        return false;
+    }
+    if (reading(txtInitialReading) <= reading(txtLastReading)) {
+        refuse(QStringLiteral("INVALID Last Reading. It should be less than the Initial Reading"), txtLastReading, true);
+        return false;
+    }
+    lblConsumed->setText(lookups::numberText(reading(txtInitialReading) - reading(txtLastReading)));
+    return true;
+}
+
+void frmPSIReading::lblExit_Click(int Index)
+{
+    using namespace frmPSIReading_detail;
+    if (Index == 0) {
+        if (Grid) {
+            Grid->setTextMatrix(SelectedRow, colReadingsTaken, QStringLiteral("0"));
+            for (int col : {colInitialReading, colLastReading, colTank})
+                Grid->setTextMatrix(SelectedRow, col, QString());
+        }
+        modStart::ConsumedPSI = 0;
+        close();
+        return;
+    }
+    // The readings belong to the tank that was looked up: another number in
+    // the box, or none, would store them under a tank they were not read
+    // from (and the oxygen record takes only a tank number).
+    const QString tank = txtTank->text().trimmed();
+    if (!isTankNumber(tank) || tank != m_lookedUpTank) {
+        ui::tell(QStringLiteral("Please enter Tank #."));
+        txtTank->selectAll();
+        txtTank->setFocus();
+        return;
+    }
+    if (!CheckInitialReading() || !CheckLastReading())
+        return;
+    if (Grid) {
+        Grid->setTextMatrix(SelectedRow, colInitialReading, txtInitialReading->text());
+        Grid->setTextMatrix(SelectedRow, colLastReading, txtLastReading->text());
+        Grid->setTextMatrix(SelectedRow, colTank, txtTank->text());
+    }
+    // A half goes to the even neighbour, as the hospital's programs round.
+    modStart::ConsumedPSI = qint32(std::nearbyint(lookups::leadingNumber(lblConsumed->text().trimmed())));
     close();
 }
 
-void frmPSIReading::cmdClose_Click()
+void frmPSIReading::imgLegend_Click()
 {
-    if (Grid) {
-        Grid->setTextMatrix(SelectedRow, colReadingsTaken, QStringLiteral("0"));
-        for (int col : {colFirstReading, colLastReading, colTank})
-            Grid->setTextMatrix(SelectedRow, col, QString());
-    }
-    modStart::ConsumedPSI = 0;
     close();
 }

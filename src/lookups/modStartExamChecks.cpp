@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -163,6 +164,29 @@ QString LabExamSpecimenFrom(const db::Recordset &rows, QString &specimenCode)
     RequestSpecimenID = rows.text(QStringLiteral("Code"));
     specimenCode = RequestSpecimenID;
     return rows.text(QStringLiteral("Description"));
+}
+
+bool ListLabExamSpecimens(ui::FlexGrid &list, const db::Recordset &rows)
+{
+    list.Clear();
+    list.setRows(2);
+    list.setCols(3);
+    list.setColWidth(0, 0);
+    list.setColWidth(1, 0);
+    list.setColWidth(2, 3000);
+    list.setTextMatrix(0, 2, QStringLiteral("List of Specimens"));
+    if (!MultipleSpecimens)
+        return false;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        int row = list.Rows() - 1;
+        if (!list.TextMatrix(row, 1).isEmpty()) {
+            list.AddItem(QString());
+            row = list.Rows() - 1;
+        }
+        list.setTextMatrix(row, 1, rows.value(r, QStringLiteral("Code")).toString());
+        list.setTextMatrix(row, 2, rows.value(r, QStringLiteral("Description")).toString());
+    }
+    return !rows.isEmpty();
 }
 
 void SetLabStatOption(const QString &examCode, QRadioButton *routine, QRadioButton *stat)

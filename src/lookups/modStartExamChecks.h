@@ -18,6 +18,9 @@ class QRadioButton;
 namespace db {
 class Recordset;
 }
+namespace ui {
+class FlexGrid;
+}
 
 namespace modStart {
 
@@ -58,6 +61,12 @@ db::Recordset LabExamSpecimens(const QString &examCode);
 /// GetLabExamSpecimen from specimens already read with LabExamSpecimens,
 /// for a form that also lists them.
 QString LabExamSpecimenFrom(const db::Recordset &specimens, QString &specimenCode);
+/// The specimen list of the remarks dialogs: the grid emptied to its
+/// heading "List of Specimens" (code in hidden column 1, description in
+/// column 2), then, when the exam has several specimens (MultipleSpecimens),
+/// one row per specimen in the order given. True when the list has rows to
+/// choose from, so that the dialog shows it.
+bool ListLabExamSpecimens(ui::FlexGrid &list, const db::Recordset &specimens);
 
 /// Presets the routine and STAT options of a laboratory request: an exam
 /// that is always STAT or always routine gets that option selected and

@@ -561,7 +561,10 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
 void VitalSignsTab::lblBp_Click()
 {
     ui::showModal(ui::form<frmVitalsSignsRemarks>());
-    setRemarksLink();
+    // Remarks given turn the link to viewing; remarks cleared leave it as it
+    // was, since the nurse may still be reading them back.
+    if (!modStart::VitalSignsRemarks.isEmpty())
+        lblRemarks->setText(QStringLiteral(" View Remarks"));
 }
 
 void VitalSignsTab::tmrRefresh_Timer()

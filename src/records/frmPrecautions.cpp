@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 frmPrecautions::frmPrecautions(QWidget *parent) : ui::Form(parent)
 {
@@ -21,12 +22,16 @@ frmPrecautions::frmPrecautions(QWidget *parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("Precautions Entry"));
     lblInstruction = ui::make<QLabel>(this, "lblInstruction",
                                       "Please review the precautions that should be taken for the patient.");
+    lblInstruction->setWordWrap(true);
+    imgInstruction = ui::make<QLabel>(this, "imgInstruction");
+    imgInstruction->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     txtPrecautions = ui::make<QPlainTextEdit>(this, "txtPrecautions");
     txtPrecautions->setMinimumSize(420, 160);
     cmdBtn[1] = ui::make<QPushButton>(this, "cmdBtn(1)", "Edit");
     cmdBtn[0] = ui::make<QPushButton>(this, "cmdBtn(0)", "Close");
     using namespace ui::layout;
-    Column { lblInstruction, "Precaution details:", grow(txtPrecautions), Row { st, cmdBtn[1], cmdBtn[0] } }
+    Column { Row { imgInstruction, grow(lblInstruction) }, "Precaution details:", grow(txtPrecautions),
+             Row { st, cmdBtn[1], cmdBtn[0] } }
         .attachTo(this);
     setCancelButton(cmdBtn[0]);
 

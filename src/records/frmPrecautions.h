@@ -25,6 +25,8 @@ public:
     PatientInWork Patient;
 
     QLabel *lblInstruction = nullptr;
+    /// The picture beside the instruction.
+    QLabel *imgInstruction = nullptr;
     /// The whole precautions text; read-only until Edit is pressed.
     QPlainTextEdit *txtPrecautions = nullptr;
     /// 0 "Close"; 1 "Edit", which reads "Save" while editing.

@@ -285,33 +285,10 @@ void frmRemarks::mousePressEvent(QMouseEvent *event)
 
 void frmRemarks::cmdSpecimen_Click()
 {
-    ui::FlexGrid &list = *mshflexSpecimen;
-    list.Clear();
-    list.setRows(2);
-    list.setCols(3);
-    list.setColWidth(0, 0);
-    list.setColWidth(1, 0);
-    list.setColWidth(2, 3000);
-    list.setTextMatrix(0, 2, QStringLiteral("List of Specimens"));
-    if (!modStart::MultipleSpecimens) {
-        picSpecimen->hide();
-        return;
-    }
     // The specimens read as the dialog loaded: the exam's catalogue does not
     // change while the nurse answers the dialog, so listing them again (at
     // activation, by "..." or after a refused Enter) asks the server nothing.
-    const db::Recordset &rows = m_specimens;
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        int row = list.Rows() - 1;
-        if (!list.TextMatrix(row, 1).isEmpty()) {
-            list.AddItem(QString());
-            row = list.Rows() - 1;
-        }
-        list.setTextMatrix(row, 1, rows.value(r, QStringLiteral("Code")).toString());
-        list.setTextMatrix(row, 2, rows.value(r, QStringLiteral("Description")).toString());
-    }
-    if (!rows.isEmpty())
-        picSpecimen->show();
+    picSpecimen->setVisible(modStart::ListLabExamSpecimens(*mshflexSpecimen, m_specimens));
 }
 
 void frmRemarks::mshflexSpecimen_Click()

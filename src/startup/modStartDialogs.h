@@ -27,7 +27,11 @@
     X(double, MarkUpRate, 0) \
     /* 0 none, 1 and 2 for the two operators offered ("*" and "+"). */ \
     X(qint16, MarkUpMode, 0) \
-    X(qint16, ConsumedPSI, 0) \
+    /* 32 bits: a tank's pressure drop can pass 32767 PSI. */ \
+    X(qint32, ConsumedPSI, 0) \
+    /* The specimen and remarks of an assessment's exam line ("0": no specimen). */ \
+    X(QString, AssessmentSpecimenID, {}) \
+    X(QString, AssessmentRemarks, {}) \
     X(QString, VitalSignsRemarks, {}) \
     X(bool, DuplicateDoctor, false)
 

@@ -349,20 +349,21 @@ TEST_F(ChargeEntryTest, OxygenIsChargedByThePressureConsumed)
         script.onModal(QStringLiteral("frmPSIReading"), [c](QDialog &dialog) {
             auto &reading = static_cast<frmPSIReading &>(dialog);
             if (c.first < 0) {
-                reading.cmdClose->click();
+                reading.lblExit[0]->click();
                 return;
             }
-            reading.txtTankNo->setText(QStringLiteral("T-07"));
+            reading.txtTank->setText(QStringLiteral("707"));
+            reading.ValidateTank();
             reading.txtInitialReading->setText(QString::number(c.first));
             reading.txtLastReading->setText(QString::number(c.last));
-            reading.cmdSave->click();
+            reading.lblExit[1]->click();
         });
         enter(form, QStringLiteral("5"));
         const ui::FlexGrid &grid = *form.mshflexEntry;
         EXPECT_EQ(grid.TextMatrix(1, 4), c.quantity);
         EXPECT_EQ(grid.TextMatrix(1, 6), c.amount);
         EXPECT_EQ(grid.TextMatrix(1, 11), c.taken);
-        EXPECT_EQ(grid.TextMatrix(1, 14), c.first < 0 ? QString() : QStringLiteral("T-07"));
+        EXPECT_EQ(grid.TextMatrix(1, 14), c.first < 0 ? QString() : QStringLiteral("707"));
         ui::unload<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

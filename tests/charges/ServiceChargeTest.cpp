@@ -286,13 +286,23 @@ TEST_F(ServiceChargeTest, ADoctorsFeeComesFromTheClassRateOrTheFeeList)
     typeService(form, QStringLiteral("MD"), QStringLiteral("D0101"), {}, [this] {
         script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &dialog) {
             auto &fees = static_cast<frmDoctorsFee &>(dialog);
-            EXPECT_EQ(fees.grdFees->Rows(), 3);
-            fees.grdFees->setRow(2);
-            fees.cmdSelect->click();
+            EXPECT_EQ(fees.mshFlexDoctorsFee->Rows(), 3);
+            fees.mshFlexDoctorsFee->setRow(2);
+            fees.mshFlexDoctorsFee_DblClick();
         });
     });
     EXPECT_EQ(priced(form, 2).mid(0, 5), (QStringList{QStringLiteral("D0101"), QStringLiteral("1"), QStringLiteral("2500"),
                                                       QStringLiteral("2500"), QStringLiteral("2500")}));
+    EXPECT_EQ(script.messages(), QStringList{});
+
+    // The picker closed without a pick: no fee was chosen, the line is dropped.
+    form.mshflexEntry->setRow(3);
+    form.mshflexEntry->setCol(1);
+    typeService(form, QStringLiteral("MD"), QStringLiteral("D0101"), {},
+                [this] { script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &dialog) { dialog.close(); }); });
+    for (int col = 1; col < form.mshflexEntry->Cols(); ++col)
+        EXPECT_TRUE(form.mshflexEntry->TextMatrix(3, col).isEmpty()) << col;
+    EXPECT_EQ(form.mshflexEntry->Col(), 1);
     EXPECT_EQ(script.messages(), QStringList{});
 }
 

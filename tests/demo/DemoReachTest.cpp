@@ -8,6 +8,9 @@
 
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
+#include "charges/frmCharge.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmPSIReading.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
 #include "discharge/frmDCRInstructionMedicationSheetPEL.h"
@@ -987,6 +990,51 @@ TEST_F(DemoReach, TheMedicalWardAcknowledgesItsListsAndPrintsASixthDayForm)
     });
     window.cmdAntibiotic->click();
     EXPECT_EQ(db.count(QStringLiteral("STATION..tb6thDayABPrintLog"), QStringLiteral("IDNum = '2610462'")), 1);
+}
+
+TEST_F(DemoReach, AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked)
+{
+    logIn(kMedicalWardNurse);
+    openPatient(kAbernathy);
+    const auto pickFirst = [this] {
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+    };
+    script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmCharge &>(dialog);
+        type(form.txtEntry, QStringLiteral("OX"));
+        pickFirst();
+        type(form.txtEntry, QStringLiteral("OX-TANK"));
+        script.answer(ui::vbYes);
+        script.onModal(QStringLiteral("frmPSIReading"), [](QDialog &reading) {
+            auto &psi = static_cast<frmPSIReading &>(reading);
+            type(psi.txtTank, QStringLiteral("1002"));
+            EXPECT_EQ(psi.txtInitialReading->text(), QStringLiteral("1500"));
+            type(psi.txtLastReading, QStringLiteral("1200"));
+            psi.lblExit[1]->click();
+        });
+        type(form.txtEntry, QStringLiteral("1"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QStringLiteral("300"));
+
+        form.mshflexEntry->setRow(2);
+        form.mshflexEntry->setCol(1);
+        type(form.txtEntry, QStringLiteral("MD"));
+        pickFirst();
+        script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &picker) {
+            auto &fees = static_cast<frmDoctorsFee &>(picker);
+            ASSERT_EQ(fees.mshFlexDoctorsFee->Rows(), 3);
+            EXPECT_EQ(fees.mshFlexDoctorsFee->TextMatrix(2, 1), QStringLiteral("PROFESSIONAL FEE, ICU VISIT"));
+            fees.mshFlexDoctorsFee->setRow(2);
+            fees.mshFlexDoctorsFee_DblClick();
+        });
+        type(form.txtEntry, QStringLiteral("D0101"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(2, 5), QStringLiteral("2500"));
+        form.close();
+    });
+    itemEntries::PostCharges(kAbernathy.inWork());
 }
 
 } // namespace

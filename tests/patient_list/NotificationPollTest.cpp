@@ -91,6 +91,15 @@ protected:
                                   {QStringLiteral("IDNum"), QStringLiteral("T0001")}});
             return;
         }
+        if (type == QLatin1String("DO")) {
+            // A doctor's order that no nurse has answered yet.
+            db.insert(QStringLiteral("DOCTORS..DOC_ORDERS"),
+                      QVariantMap{{QStringLiteral("IDNUM"), QStringLiteral("T0001")},
+                                  {QStringLiteral("OrderDate"), QStringLiteral("2026-12-12 08:00:00")},
+                                  {QStringLiteral("DoctorID"), QStringLiteral("D0101")},
+                                  {QStringLiteral("DocOrder"), description}});
+            return;
+        }
         if (type == QLatin1String("CL") || type == QLatin1String("OR")) {
             db.insert(type == QLatin1String("CL") ? QStringLiteral("SCHEDULE..tbCLSchedule")
                                                   : QStringLiteral("SCHEDULE..tbORScheduleDetails"),
@@ -109,6 +118,7 @@ protected:
     void acknowledgeAll()
     {
         db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = getdate()"));
+        db.exec(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = 'CARRIED OUT', NurseID = '10231'"));
         db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RevAcknow_Date = getdate()"));
         acknowledgeSchedules();
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "records/VitalSignsTab.h"
+#include "records/frmVitalsSignsRemarks.h"
 #include "startup/modStartReports.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -327,6 +329,31 @@ TEST_F(VitalSignsTest, EditCorrectsTheEntryAndLogsIt)
                                           .arg(transNum)});
     EXPECT_TRUE(tab.EditVitalSignTransNum.isEmpty());
     EXPECT_TRUE(tab.cmdCancelEditVitalSigns->isHidden());
+}
+
+TEST_F(VitalSignsTest, TheRemarksLinkTurnsToViewingAndStaysWhenTheRemarksAreCleared)
+{
+    const auto remarks = [this](const QString &text, bool ok) {
+        script.onModal(QStringLiteral("frmVitalsSignsRemarks"), [text, ok](QDialog &dialog) {
+            auto &box = static_cast<frmVitalsSignsRemarks &>(dialog);
+            box.txtVitalRemarks->setPlainText(text);
+            (ok ? box.cmdOK : box.cmdCancel)->click();
+        });
+        tab.lblBp_Click();
+    };
+    modStart::VitalSignsRemarks.clear();
+    remarks(QStringLiteral("after the patient's walk"), true);
+    EXPECT_EQ(modStart::VitalSignsRemarks, QStringLiteral("after the patient`s walk"));
+    EXPECT_EQ(tab.lblRemarks->text(), QStringLiteral(" View Remarks"));
+
+    // Cancel keeps the remarks as they were.
+    remarks(QStringLiteral("something else"), false);
+    EXPECT_EQ(modStart::VitalSignsRemarks, QStringLiteral("after the patient`s walk"));
+
+    // Cleared: no remarks, and the link keeps its caption.
+    remarks(QString(), true);
+    EXPECT_TRUE(modStart::VitalSignsRemarks.isEmpty());
+    EXPECT_EQ(tab.lblRemarks->text(), QStringLiteral(" View Remarks"));
 }
 
 TEST_F(VitalSignsTest, TheTickFollowsTheServerUntilTheNurseSetsTheTime)

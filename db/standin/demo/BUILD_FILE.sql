@@ -668,6 +668,12 @@ UPDATE "BUILD_FILE.tbCoUltraExam" SET
 UPDATE "BUILD_FILE.tbCoDoctorBill" SET "Description" = 'PROFESSIONAL FEE' WHERE "DoctorID" = 'D0101';
 INSERT INTO "BUILD_FILE.tbCoDoctorBill" ("DoctorID", "Amount", "Status", "Description") VALUES
     ('D0101', 2500.0, 1, 'PROFESSIONAL FEE, ICU VISIT');
+-- The fees' codes; Dr. Eastwood bills one fee, Dr. Ashcroft two (and one
+-- inactive), the other doctors none: they are charged by room class.
+UPDATE "BUILD_FILE.tbCoDoctorBill" SET "FeeID" = 'PF-' || "DoctorID" || '-' || CAST(CAST("Amount" AS INTEGER) AS TEXT);
+INSERT INTO "BUILD_FILE.tbCoDoctorBill" ("DoctorID", "Amount", "Status", "Description", "FeeID") VALUES
+    ('D0105', 1500.0, 1, 'NEPHROLOGY CONSULTATION', 'PF-D0105-1500'),
+    ('D0101', 3000.0, 0, 'PROFESSIONAL FEE, OLD RATE', 'PF-D0101-3000');
 -- The wards' services, oxygen, heart-station exams and operating-room
 -- procedures are priced from their code tables, not drawn from a stock room:
 -- their departments have no stock location.

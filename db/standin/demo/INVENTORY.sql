@@ -222,3 +222,12 @@ INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "Avera
     ('L11', 'PH-CEFT1G', 1250.5, 820.0),
     ('L12', 'CS-GAUZE', 8.5, 4.0),
     ('L12', 'CS-IVSET', 95.0, 61.5);
+
+-- ---- The oxygen tanks' recorded uses: tank 1002 is in use (down to 1500 PSI
+-- after two uses), tank 1003 is used up, tank 1004 belongs to the pipe-in
+-- oxygen; tank 1001 (or any other number) is new.
+INSERT INTO "INVENTORY.tbCSROxygen" ("ItemID", "TankNum", "TransDate", "InitialR", "LastR") VALUES
+    ('OX-TANK', '1002', '2026-12-01 08:15:00', 2200.0, 2000.0),
+    ('OX-TANK', '1002', '2026-12-03 14:40:00', 2000.0, 1500.0),
+    ('OX-TANK', '1003', '2026-12-02 09:30:00', 1800.0, 0.0),
+    ('OX-PIPE', '1004', '2026-12-04 07:05:00', 2200.0, 900.0);

@@ -256,7 +256,7 @@ INSERT INTO "STATION.tbNurseClinicalValidation" ("IDNum", "RevenueID", "Validate
 -- charges from its own medicine cart and supply cabinet, so a medicine or
 -- supply it still holds there is used before one is requested.
 INSERT INTO "STATION.tbNurseChargingCodes" ("StationID", "RevenueID", "SortOrder") VALUES
-    ('3MW', 'NS', 1), ('3MW', 'EM3MW', 2), ('3MW', 'RS3MW', 3), ('3MW', 'OX', 4),
+    ('3MW', 'NS', 1), ('3MW', 'EM3MW', 2), ('3MW', 'RS3MW', 3), ('3MW', 'OX', 4), ('3MW', 'MD', 5),
     ('4SW', 'NS', 1), ('4SW', 'PH', 2), ('4SW', 'CS', 3), ('4SW', 'OX', 4), ('4SW', 'OR', 5);
 
 -- ---- The notification buttons, the idle lock and the station reports menu.

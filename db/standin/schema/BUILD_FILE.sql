@@ -451,6 +451,8 @@ ALTER TABLE "BUILD_FILE.tbCoPTExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCAS
 ALTER TABLE "BUILD_FILE.tbCoRTSExam" ADD COLUMN "Unrestricted" TEXT COLLATE NOCASE;
 -- ---- Posting charges: what each of a doctor's bill rates is for.
 ALTER TABLE "BUILD_FILE.tbCoDoctorBill" ADD COLUMN "Description" TEXT COLLATE NOCASE;
+-- The code of each of a doctor's fees.
+ALTER TABLE "BUILD_FILE.tbCoDoctorBill" ADD COLUMN "FeeID" TEXT COLLATE NOCASE;
 -- ---- Admission packages picked into the charge entry: the items of each
 -- package with the quantity and the package's amount for the line, in the
 -- package's own order. LocationID is the stock room a medicine or supply is

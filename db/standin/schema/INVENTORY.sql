@@ -225,3 +225,17 @@ INSERT INTO "INVENTORY.tbInvReturnSlipNumbers" ("SlipType", "CurrentNumber") VAL
 -- double checks) or kept refrigerated; 1 = tagged.
 ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "HighAlert" INTEGER DEFAULT 0;
 ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Refrigerated" INTEGER DEFAULT 0;
+
+-- ---- Oxygen tanks charged by the pressure they lost: one row per use of a tank
+-- (the PSI readings before and after), the newest row of a tank being its state
+-- now. A tank whose last reading is 0 is used up.
+CREATE TABLE "INVENTORY.tbCSROxygen" (
+    "ItemID"    TEXT COLLATE NOCASE NOT NULL,
+    "TankNum"   TEXT COLLATE NOCASE NOT NULL,
+    "TransDate" DATETIME COLLATE TSDATE,
+    "InitialR"  REAL DEFAULT 0,
+    "LastR"     REAL DEFAULT 0,
+    "IDNum"     TEXT COLLATE NOCASE,
+    "RefNum"    TEXT COLLATE NOCASE
+);
+CREATE INDEX "INVENTORY.tbCSROxygen_Tank" ON "INVENTORY.tbCSROxygen" ("TankNum", "TransDate");

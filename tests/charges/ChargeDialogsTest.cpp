@@ -1,0 +1,334 @@
+// The dialogs the charge lines open: the oxygen tank's PSI readings, the
+// doctor's professional-fee picker and the remarks and specimen of an exam
+// line of the clinical assessment.
+
+#include "ChargesFixture.h"
+
+#include "charges/frmClinicalAssessmentRemarks.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmPSIReading.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class ChargeDialogsTest : public ChargesTest
+{
+protected:
+    ChargeDialogsTest()
+    {
+        entryGrid->setCols(15);
+        entryGrid->setRows(3);
+    }
+    ~ChargeDialogsTest() override { modStart::ClientName.clear(); }
+
+    /// An oxygen line on row 1, prepared as the entry grids prepare it, and
+    /// the dialog shown for it; `steps` act as the nurse, whose `messages`
+    /// boxes are answered OK.
+    void readPSI(const QString &code, const std::function<void(frmPSIReading &)> &steps, int messages = 0)
+    {
+        modStart::ConsumedPSI = 0;
+        entryGrid->setTextMatrix(1, 11, QStringLiteral("1"));
+        for (int col : {12, 13, 14})
+            entryGrid->setTextMatrix(1, col, QString());
+        script.onModal(QStringLiteral("frmPSIReading"), [&](QDialog &dialog) { steps(static_cast<frmPSIReading &>(dialog)); });
+        for (int i = 0; i < messages; ++i)
+            script.answer(ui::vbOK);
+        frmPSIReading &reading = ui::form<frmPSIReading>();
+        reading.Code = code;
+        reading.Description = QStringLiteral("OXYGEN TANK");
+        reading.Grid = entryGrid.get();
+        reading.SelectedRow = 1;
+        ui::showModal(reading);
+        ui::unload<frmPSIReading>();
+    }
+    static void type(QLineEdit *box, const QString &text)
+    {
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QStringList psiCells() const
+    {
+        return {entryGrid->TextMatrix(1, 11), entryGrid->TextMatrix(1, 12), entryGrid->TextMatrix(1, 13),
+                entryGrid->TextMatrix(1, 14)};
+    }
+
+    std::unique_ptr<ui::FlexGrid> entryGrid = std::make_unique<ui::FlexGrid>();
+};
+
+TEST_F(ChargeDialogsTest, TheTankLookupOpensTheReadingsItsHistoryAllows)
+{
+    struct Case
+    {
+        const char *name;
+        QString client, code, tank;
+        QString message; // the lookup's refusal, if any
+        QString initial; // the initial reading after the lookup
+        bool initialOpen, lastOpen;
+        QString tankAfter;
+    };
+    const QString otherItem = QStringLiteral("This tank number is for PIPE-IN OXYGEN PER PSI. Please make sure the right "
+                                             "tank is entered and the corresponding measurement is correct.");
+    const QList<Case> cases{
+        {"no tank typed", {}, "OX-TANK", {}, "Please enter Tank #.", {}, false, false, {}},
+        {"a new tank", {}, "OX-TANK", "1001", {}, {}, true, true, "1001"},
+        {"a tank in use continues", {}, "OX-TANK", "1002", {}, "1500", false, true, "1002"},
+        {"a used-up tank is read anew", {}, "OX-TANK", "1003", {}, {}, true, true, "1003"},
+        {"another item's tank is a new tank of this one", {}, "OX-TANK", "1004", {}, {}, true, true, "1004"},
+        {"GAJ: a tank in use continues", "GAJ", "OX-TANK", "1002", {}, "1500", false, true, "1002"},
+        {"GAJ: a used-up tank is refused", "GAJ", "OX-TANK", "1003", "This Tank # is already consumed. Please enter a new Tank #.",
+         {}, false, false, {}},
+        {"GAJ: another item's tank is refused", "GAJ", "OX-TANK", "1004", otherItem, {}, false, false, "1004"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::ClientName = c.client;
+        script.clearShown();
+        readPSI(c.code, [&](frmPSIReading &reading) {
+            EXPECT_TRUE(reading.txtInitialReading->isReadOnly());
+            type(reading.txtTank, c.tank);
+            EXPECT_EQ(script.messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+            EXPECT_EQ(reading.txtInitialReading->text(), c.initial);
+            const auto open = [](QLineEdit *box) { return box->isEnabled() && !box->isReadOnly(); };
+            EXPECT_EQ(open(reading.txtInitialReading), c.initialOpen);
+            EXPECT_EQ(open(reading.txtLastReading), c.lastOpen);
+            EXPECT_EQ(reading.txtTank->text(), c.tankAfter);
+            reading.imgLegend_Click();
+        }, c.message.isEmpty() ? 0 : 1);
+        // Left by the exit picture: the line stays as prepared.
+        EXPECT_EQ(psiCells(), (QStringList{"1", "", "", ""}));
+        EXPECT_EQ(modStart::ConsumedPSI, 0);
+    }
+}
+
+TEST_F(ChargeDialogsTest, TheReadingsAreCheckedInOrderAndSaveWritesTheLine)
+{
+    struct Case
+    {
+        const char *name;
+        QString tank, initial, last;
+        QStringList messages; // in order: Enter on each reading, then Save
+        QString consumedLabel;
+        QStringList cells; // columns 11 to 14; empty while the dialog stayed open
+        int consumed;
+    };
+    const QList<Case> cases{
+        {"a new tank", "1001", "1800", "1200", {}, "600", {"1", "1800", "1200", "1001"}, 600},
+        {"initial 0", "1001", "0", "", {"INVALID Initial Reading. It should be > 0", "INVALID Last Reading. It should be < Initial Reading",
+                                         "INVALID Initial Reading. It should be greater than zero(0)"}, "", {}, 0},
+        {"readings equal", "1001", "1500", "1500", {"INVALID Last Reading. It should be < Initial Reading",
+                                                     "INVALID Last Reading. It should be less than the Initial Reading"}, "", {}, 0},
+        {"an empty last reading passes Enter, not Save", "1001", "900", "",
+         {"INVALID Last Reading. It should be zero(0) or greater than zero(0)."}, "900", {}, 0},
+        {"last 0 is a tank used up", "1001", "900", "0", {}, "900", {"1", "900", "0", "1001"}, 900},
+        {"a half goes to the even neighbour", "1001", "1000.5", "500", {}, "500.5", {"1", "1000.5", "500", "1001"}, 500},
+        {"and up to an even one", "1001", "1001.5", "500", {}, "501.5", {"1", "1001.5", "500", "1001"}, 502},
+        {"below a half PSI is none", "1001", "1.4", "1", {}, "0.4", {"1", "1.4", "1", "1001"}, 0},
+        {"more than 32767 PSI", "1001", "900000", "1000", {}, "899000", {"1", "900000", "1000", "1001"}, 899000},
+        {"a tank in use from its last reading", "1002", {}, "1400", {}, "100", {"1", "1500", "1400", "1002"}, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
+            type(reading.txtTank, c.tank);
+            if (!c.initial.isNull())
+                type(reading.txtInitialReading, c.initial);
+            type(reading.txtLastReading, c.last);
+            reading.lblExit[1]->click();
+            EXPECT_EQ(script.messages(), c.messages);
+            EXPECT_EQ(reading.lblConsumed->text(), c.consumedLabel);
+        }, int(c.messages.size()));
+        EXPECT_EQ(psiCells(), c.cells.isEmpty() ? (QStringList{"1", "", "", ""}) : c.cells);
+        EXPECT_EQ(modStart::ConsumedPSI, c.consumed);
+    }
+}
+
+TEST_F(ChargeDialogsTest, SaveTakesOnlyTheTankLookedUpAndCloseDropsTheReadings)
+{
+    // Another tank typed after the lookup: the readings went with the old
+    // one, so they are emptied and Save wants the new tank looked up.
+    readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
+        type(reading.txtTank, QStringLiteral("1001"));
+        type(reading.txtInitialReading, QStringLiteral("1800"));
+        type(reading.txtLastReading, QStringLiteral("1200"));
+        QTest::keyClick(reading.txtTank, Qt::Key_End);
+        QTest::keyClicks(reading.txtTank, QStringLiteral("7"));
+        EXPECT_TRUE(reading.txtInitialReading->text().isEmpty());
+        EXPECT_TRUE(reading.txtInitialReading->isReadOnly());
+        reading.lblExit[1]->click();
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please enter Tank #.")});
+        // Letters never reach the boxes.
+        QTest::keyClicks(reading.txtTank, QStringLiteral("AB-"));
+        EXPECT_EQ(reading.txtTank->text(), QStringLiteral("10017"));
+        reading.lblExit[0]->click();
+    }, 1);
+    EXPECT_EQ(psiCells(), (QStringList{"0", "", "", ""}));
+    EXPECT_EQ(modStart::ConsumedPSI, 0);
+}
+
+TEST_F(ChargeDialogsTest, ASavedReadingIsWhereTheTanksNextReadingStarts)
+{
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                               {kPatient, QStringLiteral("C410001N"), QStringLiteral("OX-TANK"), 1800, 1250,
+                                QStringLiteral("550"), QStringLiteral("8250"), QStringLiteral("1001"),
+                                QStringLiteral("10457"), QStringLiteral("4SW")});
+    readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
+        type(reading.txtTank, QStringLiteral("1001"));
+        EXPECT_EQ(reading.txtInitialReading->text(), QStringLiteral("1250"));
+        EXPECT_FALSE(reading.txtInitialReading->isEnabled());
+        reading.imgLegend_Click();
+    });
+}
+
+TEST_F(ChargeDialogsTest, TheFeePickerListsTheActiveFeesAndAnswersThePickOrNone)
+{
+    frmDoctorsFee &fees = ui::form<frmDoctorsFee>();
+    fees.DoctorCode = QStringLiteral("D0103");
+    EXPECT_FALSE(fees.SearchRecord()); // its one fee is 0
+    fees.DoctorCode = QStringLiteral("D0107");
+    EXPECT_FALSE(fees.SearchRecord()); // its one fee is inactive
+    fees.DoctorCode = QStringLiteral("D0105 ");
+    EXPECT_TRUE(fees.SearchRecord());
+
+    fees.DoctorCode = QStringLiteral("D0101 ");
+    fees.DoctorName = QStringLiteral("ASHCROFT, MIRIAM");
+    ASSERT_TRUE(fees.SearchRecord());
+    script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &dialog) {
+        auto &picker = static_cast<frmDoctorsFee &>(dialog);
+        EXPECT_EQ(picker.lblDoctor->text(), QStringLiteral("List of Professional Fees of ASHCROFT, MIRIAM"));
+        const ui::FlexGrid &list = *picker.mshFlexDoctorsFee;
+        ASSERT_EQ(list.Rows(), 3); // neither the inactive nor a zero fee
+        EXPECT_EQ(list.TextMatrix(0, 1), QStringLiteral("Description"));
+        EXPECT_EQ(list.TextMatrix(1, 1), QStringLiteral("PROFESSIONAL FEE"));
+        EXPECT_EQ(list.TextMatrix(2, 1), QStringLiteral("PROFESSIONAL FEE, ICU VISIT"));
+        picker.mshFlexDoctorsFee->setRow(2);
+        QTest::keyClick(list.view(), Qt::Key_Return);
+    });
+    ui::showModal(fees);
+    EXPECT_EQ(fees.SelectedDoctorFee, 2500);
+    EXPECT_TRUE(fees.HasPick());
+    ui::unload<frmDoctorsFee>();
+
+    // Shown again and closed without a pick: the earlier fee is no answer.
+    frmDoctorsFee &again = ui::form<frmDoctorsFee>();
+    again.SelectedDoctorFee = 2500;
+    again.DoctorCode = QStringLiteral("D0101");
+    script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &dialog) {
+        QTest::keyClick(static_cast<frmDoctorsFee &>(dialog).mshFlexDoctorsFee->view(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ui::showModal(again);
+    EXPECT_EQ(again.SelectedDoctorFee, 0);
+    EXPECT_FALSE(again.HasPick());
+    ui::unload<frmDoctorsFee>();
+}
+
+TEST_F(ChargeDialogsTest, TheSpecimenIsTheExamsOwnOrTheOneChosen)
+{
+    struct Case
+    {
+        const char *name;
+        QString dept, exam;
+        bool specimenPart;
+        QString shown; // the specimen shown at load
+        int listed;    // rows offered in the list
+        int chooseRow; // 0: OK without a choice
+        QStringList messages;
+        QString specimen;
+    };
+    const QList<Case> cases{
+        {"not the laboratory", "XR", "X001", false, {}, 0, 0, {}, {}},
+        {"no specimen", "LB", "L002", true, "None", 0, 0, {}, "0"},
+        {"one specimen", "LB", "L001", true, "WHOLE BLOOD", 0, 0, {}, "S01"},
+        {"several, none chosen, then one", "LB", "L008", true, {}, 2, 1, {"Please select specimen."}, "S04"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        script.onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [&](QDialog &dialog) {
+            auto &remarks = static_cast<frmClinicalAssessmentRemarks &>(dialog);
+            EXPECT_EQ(!remarks.fraSpecimen->isHidden(), c.specimenPart);
+            EXPECT_EQ(remarks.lblSpecimen[1]->text(), c.shown);
+            EXPECT_EQ(remarks.Picture1->isHidden() ? 0 : remarks.mshflexSpecimen->Rows() - 1, c.listed);
+            if (c.chooseRow > 0) {
+                remarks.cmdOption->click();
+                EXPECT_FALSE(remarks.Picture1->isHidden()); // offered again
+                QTest::mouseClick(remarks.mshflexSpecimen->inputWidget(c.chooseRow), Qt::LeftButton, Qt::NoModifier,
+                                  remarks.mshflexSpecimen->cellPoint(c.chooseRow, 2));
+                EXPECT_TRUE(remarks.Picture1->isHidden());
+                EXPECT_EQ(remarks.lblSpecimen[1]->text(), QStringLiteral("PLASMA"));
+            }
+            remarks.cmdOption->click();
+        });
+        for (int i = 0; i < c.messages.size(); ++i)
+            script.answer(ui::vbOK);
+        frmClinicalAssessmentRemarks &remarks = ui::form<frmClinicalAssessmentRemarks>();
+        remarks.DeptID = c.dept;
+        remarks.ExamID = c.exam + u' ';
+        ui::showModal(remarks);
+        ui::unload<frmClinicalAssessmentRemarks>();
+        EXPECT_EQ(script.messages(), c.messages);
+        EXPECT_EQ(modStart::AssessmentSpecimenID, c.specimen);
+        EXPECT_TRUE(modStart::AssessmentRemarks.isEmpty());
+    }
+}
+
+TEST_F(ChargeDialogsTest, RemarksAreStoredCleanedAndDroppedByTheCloseBox)
+{
+    struct Case
+    {
+        const char *name;
+        QString typed, stored;
+    };
+    const QList<Case> cases{
+        {"apostrophe, line break and outer blanks", "  PATIENT'S OWN\nSUPPLY  ", "PATIENT`S OWN  SUPPLY"},
+        {"only blanks", "   ", ""},
+        {"a pasted carriage return and line feed", "A\r\nB", "A  B"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(frmClinicalAssessmentRemarks::CleanRemarks(c.typed), c.stored);
+    }
+
+    const auto show = [&](const std::function<void(frmClinicalAssessmentRemarks &)> &steps) {
+        script.onModal(QStringLiteral("frmClinicalAssessmentRemarks"),
+                       [&](QDialog &dialog) { steps(static_cast<frmClinicalAssessmentRemarks &>(dialog)); });
+        frmClinicalAssessmentRemarks &remarks = ui::form<frmClinicalAssessmentRemarks>();
+        remarks.DeptID = QStringLiteral("LB");
+        remarks.ExamID = QStringLiteral("L001");
+        ui::showModal(remarks);
+        ui::unload<frmClinicalAssessmentRemarks>();
+    };
+    show([](frmClinicalAssessmentRemarks &remarks) {
+        QTest::keyClicks(remarks.txtRemarks, QStringLiteral("FASTING'S"));
+        QTest::keyClick(remarks.txtRemarks, Qt::Key_Return);
+        QTest::keyClicks(remarks.txtRemarks, QString(120, u'X'));
+        remarks.cmdOption->click();
+    });
+    EXPECT_EQ(modStart::AssessmentRemarks, QStringLiteral("FASTING`S  ") + QString(90, u'X'));
+    EXPECT_EQ(modStart::AssessmentSpecimenID, QStringLiteral("S01"));
+
+    // The close box: the remarks typed are dropped, the specimen stays.
+    show([](frmClinicalAssessmentRemarks &remarks) {
+        QTest::keyClicks(remarks.txtRemarks, QStringLiteral("STAT"));
+        remarks.close();
+    });
+    EXPECT_TRUE(modStart::AssessmentRemarks.isEmpty());
+    EXPECT_EQ(modStart::AssessmentSpecimenID, QStringLiteral("S01"));
+}
+
+} // namespace
