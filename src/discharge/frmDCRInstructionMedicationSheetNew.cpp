@@ -9,6 +9,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
