@@ -40,7 +40,7 @@ INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") V
     ('UseDLLForPP', '0', 'Patient problems through the companion component', '1'),
     ('ShowMSSReferral', '0', 'Social-service referrals', '1'),
     ('ShowCodeBlue', '1', 'Code blue log', '1'),
-    ('ShowLevelOfCare', '0', 'Level of care entry', '1'),
+    ('ShowLevelOfCare', '1', 'Level of care entry', '1'),
     ('NurseShowFluidIO', '0', 'Fluid intake and output menu', '1'),
     ('ShowInOutFluid', '1', 'Vital-signs tab also records fluid in and out', '1'),
     ('NurseHideRoomStatus', '0', 'Hide the room status menu', '1'),
@@ -274,6 +274,11 @@ INSERT INTO "STATION.tbNurseCodeBlue" ("IDNum", "StationID", "RoomID", "EventDat
     ('2610420', '3MW', '305', '2026-11-08 03:40:00', 'Revived , Remarks: VF ARREST; 2 SHOCKS; ROSC AFTER 9 MINUTES', '10231', '2026-11-08 04:25:00'),
     ('2610414', '4SW', '404', '2026-10-05 14:10:00', 'Revived , Remarks: RESPIRATORY ARREST AFTER SEDATION', '10457', '2026-10-05 14:50:00'),
     ('2610486', '3MW', '301', '2026-12-02 02:15:00', 'Revived , Remarks: BRADYCARDIC ARREST; 1 CYCLE CPR; ATROPINE GIVEN', '10231', '2026-12-02 02:50:00');
+
+-- ABERNATHY's level of care over his first days, the latest of the 11th.
+INSERT INTO "STATION.TBNURSELOC" ("IDNum", "Transdate", "Shift", "LevelOfCare", "NurseID", "StampDate", "RoomID", "StationID") VALUES
+    ('2610486', '2026-12-10 00:00:00', '6AM-2PM', '3', '10231', '2026-12-10 09:20:00', '301', '3MW'),
+    ('2610486', '2026-12-11 00:00:00', '2PM-10PM', '2', '10231', '2026-12-11 15:05:00', '301', '3MW');
 
 -- ---- The patient's doctors and the per-patient printouts.
 INSERT INTO "STATION.TBUPDATEDRLOGS" ("IDNUM", "DR2", "DR3", "DR6", "DR17") VALUES

@@ -522,6 +522,43 @@ CREATE TABLE "STATION.tbNurseCodeBlue" (
     "DateLogged" DATETIME COLLATE TSDATE
 );
 
+-- The level of care of an admission per date and nurse shift (one entry per
+-- date and shift), with the nurse who wrote it and when, and the room and
+-- station of the patient when the entry was made.
+CREATE TABLE "STATION.TBNURSELOC" (
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "Transdate"   DATETIME COLLATE TSDATE,
+    "Shift"       TEXT COLLATE NOCASE,
+    "LevelOfCare" TEXT COLLATE NOCASE,
+    "NurseID"     TEXT COLLATE NOCASE,
+    "StampDate"   DATETIME COLLATE TSDATE,
+    "RoomID"      TEXT COLLATE NOCASE,
+    "StationID"   TEXT COLLATE NOCASE
+);
+
+-- Single administrations of medicines on the medication record: category
+-- '1' parenteral (with the injection site), '2' oral, suppositories and
+-- others; the date and time given as the nurse picked them, the measure
+-- quantities as typed, and the nurse who signed.
+CREATE TABLE "STATION.tbNurseMedicationRecord" (
+    "Hospnum"     TEXT COLLATE NOCASE,
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "ItemName"    TEXT COLLATE NOCASE,
+    "Dosage"      TEXT COLLATE NOCASE,
+    "TransDate"   DATETIME COLLATE TSDATE,
+    "ProcessDate" TEXT COLLATE NOCASE,
+    "ProcessTime" TEXT COLLATE NOCASE,
+    "Category"    TEXT COLLATE NOCASE,
+    "Site"        TEXT COLLATE NOCASE,
+    "TBS"         TEXT COLLATE NOCASE,
+    "TwoPtFiveCC" TEXT COLLATE NOCASE,
+    "FiveCC"      TEXT COLLATE NOCASE,
+    "TenCC"       TEXT COLLATE NOCASE,
+    "MedGlass"    TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE
+);
+
 -- ---- The patient's doctors, the discharge-order notice by SMS and the
 -- per-patient printouts.
 
