@@ -41,6 +41,7 @@ INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") V
     ('ShowMSSReferral', '0', 'Social-service referrals', '1'),
     ('ShowCodeBlue', '1', 'Code blue log', '1'),
     ('ShowLevelOfCare', '1', 'Level of care entry', '1'),
+    ('ShowNurseSupervisorMonitoring', '1', 'Nurse supervisor daily monitoring sheet', '1'),
     ('NurseShowFluidIO', '0', 'Fluid intake and output menu', '1'),
     ('ShowInOutFluid', '1', 'Vital-signs tab also records fluid in and out', '1'),
     ('NurseHideRoomStatus', '0', 'Hide the room status menu', '1'),
@@ -274,6 +275,15 @@ INSERT INTO "STATION.tbNurseCodeBlue" ("IDNum", "StationID", "RoomID", "EventDat
     ('2610420', '3MW', '305', '2026-11-08 03:40:00', 'Revived , Remarks: VF ARREST; 2 SHOCKS; ROSC AFTER 9 MINUTES', '10231', '2026-11-08 04:25:00'),
     ('2610414', '4SW', '404', '2026-10-05 14:10:00', 'Revived , Remarks: RESPIRATORY ARREST AFTER SEDATION', '10457', '2026-10-05 14:50:00'),
     ('2610486', '3MW', '301', '2026-12-02 02:15:00', 'Revived , Remarks: BRADYCARDIC ARREST; 1 CYCLE CPR; ATROPINE GIVEN', '10231', '2026-12-02 02:50:00');
+
+-- The supervisors' activities on the daily monitoring sheet.
+INSERT INTO "STATION.tbBuildSupervisorActivity" ("ActivityID", "Activity", "Status") VALUES
+    (1, 'WARD ROUNDS', 'A'),
+    (2, 'PATIENTS FOR TRANSFER TO ICU', 'A'),
+    (3, 'CODE BLUE ATTENDED', 'A'),
+    (4, 'INCIDENT REPORTS RECEIVED', 'A'),
+    (5, 'STAFF ON SICK LEAVE', 'A'),
+    (6, 'NURSES FLOATED TO OTHER WARDS', 'I');
 
 -- ABERNATHY's level of care over his first days, the latest of the 11th.
 INSERT INTO "STATION.TBNURSELOC" ("IDNum", "Transdate", "Shift", "LevelOfCare", "NurseID", "StampDate", "RoomID", "StationID") VALUES

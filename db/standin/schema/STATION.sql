@@ -536,6 +536,27 @@ CREATE TABLE "STATION.TBNURSELOC" (
     "StationID"   TEXT COLLATE NOCASE
 );
 
+-- The nurse supervisors' activities tallied on the daily monitoring sheet
+-- (Status 'A' = listed on a new sheet), in ActivityID order.
+CREATE TABLE "STATION.tbBuildSupervisorActivity" (
+    "ActivityID" INTEGER PRIMARY KEY,
+    "Activity"   TEXT COLLATE NOCASE,
+    "Status"     TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- The daily monitoring sheet, one record per date whichever station saved
+-- it: every activity row packed into Value as "activity:c1:c2:c3:|", the
+-- supervisor on duty per shift, and who saved it when.
+CREATE TABLE "STATION.tbSupervisorActivities" (
+    "Value"            TEXT COLLATE NOCASE,
+    "Date"             DATETIME COLLATE TSDATE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "Transdate"        DATETIME COLLATE TSDATE,
+    "SupervisorShift1" TEXT COLLATE NOCASE,
+    "SupervisorShift2" TEXT COLLATE NOCASE,
+    "SupervisorShift3" TEXT COLLATE NOCASE
+);
+
 -- Single administrations of medicines on the medication record: category
 -- '1' parenteral (with the injection site), '2' oral, suppositories and
 -- others; the date and time given as the nurse picked them, the measure
