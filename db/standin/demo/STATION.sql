@@ -350,6 +350,9 @@ INSERT INTO "STATION.tbglucoseResult" ("IDNo", "HospNo", "RefNo", "TestDate", "R
     ('2610424', '00383957', 'CBG-000811', '2026-12-10 06:00:00', '11.2', 'mmol/L', 'V', '10231', '10233', '3.9 - 6.1', '2026-12-10 06:00:00', '2026-12-10 06:10:00', '2026-12-10 07:00:00'),
     ('2610424', '00383957', 'CBG-000818', '2026-12-11 06:00:00', '9.6', 'mmol/L', 'V', '10231', '10233', '3.9 - 6.1', '2026-12-11 06:00:00', '2026-12-11 06:10:00', '2026-12-11 07:00:00'),
     ('2610424', '00383957', 'CBG-000826', '2026-12-12 06:00:00', '8.4', 'mmol/L', NULL, '10231', NULL, '3.9 - 6.1', '2026-12-12 06:00:00', '2026-12-12 06:10:00', NULL);
+UPDATE "STATION.tbglucoseResult" SET "NormalVal" = "NormalValues", "PerformedBy" = 'HARPER, ELLEN GRACE',
+    "DatePerformed" = "PerformedDate", "DateValidated" = "ValidatedDate" WHERE "IDNo" = '2610424';
+UPDATE "STATION.tbglucoseResult" SET "ValidatedBy" = 'PRESCOTT, HELEN MARIE' WHERE "IDNo" = '2610424' AND "ResultStatus" = 'V';
 
 -- ---- Rehabilitation, pulmonary and neurology results of the stroke patient
 -- of the surgical ward (some details not yet written, a charge slip not yet

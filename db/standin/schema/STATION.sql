@@ -1011,7 +1011,14 @@ CREATE TABLE "STATION.tbglucoseResult" (
     "ResultDate"    DATETIME COLLATE TSDATE,
     "ValidatedDate" DATETIME COLLATE TSDATE,
     "Pathologist"   TEXT COLLATE NOCASE,
-    "Remarks"       TEXT COLLATE NOCASE
+    "Remarks"       TEXT COLLATE NOCASE,
+    -- As the station's result entry writes and reads them: the normal
+    -- values, the performer's name as typed, and when it was performed and
+    -- validated.
+    "NormalVal"     TEXT COLLATE NOCASE,
+    "PerformedBy"   TEXT COLLATE NOCASE,
+    "DatePerformed" DATETIME COLLATE TSDATE,
+    "DateValidated" DATETIME COLLATE TSDATE
 );
 CREATE INDEX "STATION.tbglucoseResult_IDNo" ON "STATION.tbglucoseResult" ("IDNo", "RefNo");
 
