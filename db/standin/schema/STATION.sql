@@ -535,6 +535,7 @@ CREATE TABLE "STATION.TBNURSELOC" (
     "RoomID"      TEXT COLLATE NOCASE,
     "StationID"   TEXT COLLATE NOCASE
 );
+CREATE INDEX "STATION.TBNURSELOC_IDNum" ON "STATION.TBNURSELOC" ("IDNum", "Transdate");
 
 -- The nurse supervisors' activities tallied on the daily monitoring sheet
 -- (Status 'A' = listed on a new sheet), in ActivityID order.
