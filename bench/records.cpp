@@ -2,21 +2,26 @@
 // chosen for an admission with 150, 300 or 600 notes (the shift lists and the
 // past notes, as every time the nurse opens the tab), and the
 // administered-medicines form opened for an admission with 40, 80 or 160
-// medicine lines and its first line chosen, and the station's doctors' orders
-// listed with 150, 300 or 600 unanswered orders among as many answered ones.
-// Twice the rows must cost at most
-// 2.2 times as much. Reports the time and the statements each gives the
-// database.
+// medicine lines and its first line chosen, the station's doctors' orders
+// listed with 150, 300 or 600 unanswered orders among as many answered ones,
+// the level of care opened with 100 to 400 entries and the supervisor sheet
+// loaded with 20 to 80 activities. Twice the rows must cost at most 2.2 times
+// as much. A corrected level-of-care entry is also saved on 200,000
+// admissions. Reports the time and the statements each gives the database.
 
 #include "BenchHospital.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/NotesTab.h"
 #include "records/frmAdministeredMeds.h"
+#include "records/frmDailyMonitoring.h"
 #include "records/frmDocOrders.h"
+#include "records/frmLevelCare.h"
 #include "startup/modStart.h"
+#include "startup/modStartDialogs.h"
 
 #include <QApplication>
 
@@ -145,6 +150,108 @@ void BM_LoadDoctorOrders(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadDoctorOrders)->ArgName("orders")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// `entries` level-of-care entries of the admission, one per date and shift.
+void fillLevelOfCare(db::Connection &connection, const QString &idNum, int entries)
+{
+    const char *const shifts[] = {"6AM-2PM", "2PM-10PM", "10PM-6AM"};
+    db::Transaction fill(connection);
+    for (int entry = 0; entry < entries; ++entry)
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..TBNURSELOC (IDNum, Transdate, Shift, LevelOfCare, NurseID, "
+                                                  "StampDate, RoomID, StationID) VALUES (?, ?, ?, ?, '10231', ?, '301', '3MW')"),
+                                   {idNum, QDateTime(QDate(2025, 1, 1).addDays(entry / 3), QTime(0, 0)),
+                                    QLatin1String(shifts[entry % 3]), QString::number(1 + entry % 4),
+                                    QDateTime(QDate(2025, 1, 1).addDays(entry / 3), QTime(8 + entry % 3, 0))}));
+    fill.commit();
+}
+
+// The level of care opened for an admission with 100, 200 or 400 entries:
+// the shifts and the coloured history, as every opening reads them.
+void BM_OpenLevelOfCare(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission admission = hospital.stationPatients().front();
+    const int entries = int(state.range(0));
+    fillLevelOfCare(connection, admission.idNum, entries);
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    PatientInWork patient;
+    patient.IdNum = admission.idNum;
+    frmLevelCare form;
+    form.setPatient(patient);
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        form.Form_Load();
+        statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (form.grdLOC->Rows() != entries + 1)
+        state.SkipWithError("the entries were not all listed");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenLevelOfCare)->ArgName("entries")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A level-of-care entry corrected (the entry, the log line and the current
+// level in one transaction) on a hospital of 2,000 and of 200,000 admissions.
+void BM_SaveLevelOfCare(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission admission = hospital.stationPatients().front();
+    fillLevelOfCare(connection, admission.idNum, 30);
+    modStart::StationID = hospital.stationID();
+    modStart::ValidatedUserID = QStringLiteral("10231");
+    PatientInWork patient;
+    patient.IdNum = admission.idNum;
+    patient.RoomID = QStringLiteral("301");
+    frmLevelCare form;
+    form.setPatient(patient);
+    int level = 0;
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        form.SaveLevelOfCareEntry(QDate(2025, 1, 10), QStringLiteral("2PM-10PM"), 1 + level++ % 4, true);
+        statements += connection.statementCount() - before;
+    }
+    if (connection.query(QStringLiteral("SELECT count(*) FROM STATION..TBNURSELOC WHERE IDNum = ?"), {admission.idNum}).value(0, 0).toInt() != 30)
+        state.SkipWithError("the entries changed in number");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SaveLevelOfCare)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The supervisor's sheet of a date with 20, 40 or 80 activities saved, as the
+// date is picked: the stored record unpacked into the grid with its totals.
+void BM_LoadSupervisorSheet(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const int activities = int(state.range(0));
+    QString value;
+    for (int activity = 0; activity < activities; ++activity)
+        value += QStringLiteral("ACTIVITY %1:%2:%3:1.5:|").arg(activity).arg(activity % 7).arg(activity % 3);
+    connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
+                                              "SupervisorShift1) VALUES (?, ?, '10005', GETDATE(), 'PRESCOTT')"),
+                               {value, QDateTime(QDate(2026, 12, 12), QTime(0, 0))}));
+    frmDailyMonitoring form;
+    form.dtpDate->setValue(QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        form.LoadDailyActivities();
+        statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (form.grdActivities->Rows() != activities + 2)
+        state.SkipWithError("the activities were not all listed");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadSupervisorSheet)->ArgName("activities")->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

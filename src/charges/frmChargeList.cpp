@@ -267,10 +267,7 @@ void frmCharge::mnuEditResult_Click()
                            list.TextMatrix(row, lcDept), 1))
         return;
     frmCBGResult &result = ui::form<frmCBGResult>();
-    result.HospNo = m_patient.HospNum;
-    result.IDNo = m_patient.IdNum;
-    result.RefNo = list.TextMatrix(row, lcSlip);
-    result.PName = m_patient.DisplayName();
+    result.setCharge(m_patient, list.TextMatrix(row, lcSlip));
     ui::showModal(result);
     ui::unload<frmCBGResult>();
 }

@@ -1,26 +1,221 @@
 #include "records/frmCBGResult.h"
 
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+
+namespace frmCBGResult_detail {
+
+/// The moment of a date picker and a time picker together.
+QDateTime pickedMoment(const ui::DatePicker *date, const ui::DatePicker *time)
+{
+    return QDateTime(date->Value().date(), QTime(time->Value().time().hour(), time->Value().time().minute()));
+}
+
+void showMoment(ui::DatePicker *date, ui::DatePicker *time, const QDateTime &moment)
+{
+    date->setValue(moment.date());
+    time->setValue(QDateTime(time->Value().date(), moment.time()));
+}
+
+} // namespace frmCBGResult_detail
+
+using namespace frmCBGResult_detail;
 
 frmCBGResult::frmCBGResult(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmCBGResult"));
     setWindowTitle(QStringLiteral("CBG Result  Entry"));
     lblPatient = ui::make<QLabel>(this, "lblPatient");
-    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
-    setCancelButton(cmdClose);
+    txtResult = ui::make<QLineEdit>(this, "txtResult");
+    txtResult->setMaxLength(10);
+    txtUnit = ui::make<QLineEdit>(this, "txtUnit");
+    txtUnit->setMaxLength(10);
+    txtNormalValues = ui::make<QLineEdit>(this, "txtNormalValues");
+    txtNormalValues->setMaxLength(10);
+    txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
+    txtRemarks->setMinimumHeight(70);
+    txtPerformedBy = ui::make<QLineEdit>(this, "txtPerformedBy");
+    txtPerformedBy->setMaxLength(100);
+    txtPerformedBy->setMinimumWidth(300);
+    dtpDPerformed = ui::make<ui::DatePicker>(this, "dtpDPerformed");
+    dtpDPerformed->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpTPerformed = ui::make<ui::DatePicker>(this, "dtpTPerformed");
+    dtpTPerformed->setCustomFormat(QStringLiteral("hh:mm tt"));
+    cboValidatedBy = ui::make<QComboBox>(this, "cboValidatedBy");
+    cboValidatedBy->setEditable(false);
+    cboValidatedBy->setMinimumWidth(300);
+    dtpDValidated = ui::make<ui::DatePicker>(this, "dtpDValidated");
+    dtpDValidated->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpTValidated = ui::make<ui::DatePicker>(this, "dtpTValidated");
+    dtpTValidated->setCustomFormat(QStringLiteral("hh:mm tt"));
+    cmdSave = ui::make<QPushButton>(this, "cmdSave", "&Save");
+    cmdValidate = ui::make<QPushButton>(this, "cmdValidate", "&Validate");
+    cmdDelete = ui::make<QPushButton>(this, "cmdDelete", "&Delete");
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
     using namespace ui::layout;
-    Column { lblPatient, Row { st, cmdClose } }.attachTo(this);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    Column {
+        lblPatient,
+        Row { "Result", txtResult, "Unit", txtUnit, "Normal Values", txtNormalValues, st },
+        "Remarks:", grow(txtRemarks),
+        Fields { "Performed By:", txtPerformedBy, br,
+                 "Date/Time Performed:", Row { dtpDPerformed, dtpTPerformed, st }, br,
+                 "Validated By:", cboValidatedBy, br,
+                 "Date/Time Validated:", Row { dtpDValidated, dtpTValidated, st } },
+        Row { cmdSave, cmdValidate, cmdDelete, st, cmdClose },
+    }.attachTo(this);
+    setCancelButton(cmdClose);
     ui::connect(this, &ui::Form::Load, this, &frmCBGResult::Form_Load);
+    ui::connect(cmdSave, &QPushButton::clicked, this, &frmCBGResult::cmdSave_Click);
+    ui::connect(cmdValidate, &QPushButton::clicked, this, &frmCBGResult::cmdValidate_Click);
+    ui::connect(cmdDelete, &QPushButton::clicked, this, &frmCBGResult::cmdDelete_Click);
+    ui::connect(cmdClose, &QPushButton::clicked, this, &frmCBGResult::cmdClose_Click);
+}
+
+void frmCBGResult::setCharge(const PatientInWork &patient, const QString &refNo)
+{
+    HospNo = patient.HospNum;
+    IDNo = patient.IdNum;
+    PName = patient.DisplayName();
+    RefNo = refNo;
 }
 
 void frmCBGResult::Form_Load()
 {
     setWindowTitle(QStringLiteral("CBG Result  Entry - ") + PName + u'(' + RefNo + u')');
     lblPatient->setText(PName + QStringLiteral("  ") + HospNo + QStringLiteral(" / ") + IDNo);
+    try {
+        InitResultEntry();
+        LoadGlucoseResult();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmCBGResult::InitResultEntry()
+{
+    for (QLineEdit *box : {txtResult, txtUnit, txtNormalValues, txtPerformedBy})
+        box->clear();
+    txtRemarks->clear();
+    const db::Recordset staff = db::shared().query(
+        QStringLiteral("SELECT EmployeeID, ISNULL(LastName,'') + ', ' + ISNULL(FirstName,'') + ' ' + ISNULL(MiddleName,'') AS [Staff] "
+                       "FROM PASSWORD..tbPasswordMain WHERE DepartmentID = '16'"));
+    if (!staff.isEmpty()) {
+        cboValidatedBy->clear();
+        for (int r = 0; r < staff.recordCount(); ++r)
+            cboValidatedBy->addItem(staff.value(r, QStringLiteral("Staff")).toString());
+    }
+    cboValidatedBy->setCurrentIndex(-1);
+    modStart::GetServerDate();
+    showMoment(dtpDPerformed, dtpTPerformed, modStart::ServerDate);
+    showMoment(dtpDValidated, dtpTValidated, modStart::ServerDate);
+}
+
+void frmCBGResult::LoadGlucoseResult()
+{
+    const db::Recordset stored = db::shared().query(
+        QStringLiteral("SELECT * FROM STATION..tbGlucoseResult WHERE IDNo = ? and RefNo = ?"), {IDNo, RefNo});
+    if (stored.eof())
+        return;
+    txtResult->setText(stored.text(QStringLiteral("Result")));
+    txtUnit->setText(stored.text(QStringLiteral("Unit")));
+    txtNormalValues->setText(stored.text(QStringLiteral("NormalVal")));
+    txtRemarks->setPlainText(stored.text(QStringLiteral("Remarks")));
+    txtPerformedBy->setText(stored.text(QStringLiteral("PerformedBy")));
+    const QString validator = stored.text(QStringLiteral("validatedBy"));
+    if (!validator.isEmpty()) {
+        // A validator no longer on the staff list is still shown.
+        if (cboValidatedBy->findText(validator) < 0)
+            cboValidatedBy->addItem(validator);
+        cboValidatedBy->setCurrentText(validator);
+    }
+    const QDateTime performed = lookups::toDateTime(stored.field(QStringLiteral("DatePerformed")));
+    if (performed.isValid())
+        showMoment(dtpDPerformed, dtpTPerformed, performed);
+    const QDateTime validated = lookups::toDateTime(stored.field(QStringLiteral("DateValidated")));
+    if (validated.isValid())
+        showMoment(dtpDValidated, dtpTValidated, validated);
+}
+
+void frmCBGResult::saveResult(const QString &mode)
+{
+    modStart::GetServerDate();
+    db::shared().callProcedure(QStringLiteral("Station..SaveGlucose_Result"),
+                               {IDNo, RefNo, txtResult->text(), txtUnit->text(), txtNormalValues->text(),
+                                txtRemarks->toPlainText(), txtPerformedBy->text(), cboValidatedBy->currentText(),
+                                pickedMoment(dtpDPerformed, dtpTPerformed), pickedMoment(dtpDValidated, dtpTValidated),
+                                modStart::ValidatedUserID, mode, modStart::ServerDate});
+}
+
+void frmCBGResult::cmdSave_Click()
+{
+    modUserChecks::ShowUserValidation();
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    try {
+        saveResult(QStringLiteral("S"));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    ui::tell(QStringLiteral("Result successfully saved."));
+    ui::Forms::Unload(this);
+}
+
+void frmCBGResult::cmdValidate_Click()
+{
+    if (cboValidatedBy->currentText().isEmpty()) {
+        ui::tell(QStringLiteral("Please provide validator"));
+        return;
+    }
+    modUserChecks::ShowUserValidation();
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    try {
+        saveResult(QStringLiteral("V"));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    ui::tell(QStringLiteral("Result successfully validated."));
+    ui::Forms::Unload(this);
+}
+
+void frmCBGResult::cmdDelete_Click()
+{
+    modUserChecks::ShowUserValidation(true);
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    modStart::TransactionReason = QStringLiteral("DELETE RESULT: ") + modStart::TransactionReason;
+    try {
+        // Also a charge without a stored result: the database records who
+        // deleted it and why.
+        db::shared().callProcedure(QStringLiteral("Station..DeleteGlucose_Result"),
+                                   {IDNo, RefNo, modStart::ValidatedUserID, modStart::TransactionReason});
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    ui::tell(QStringLiteral("Result successfully deleted."));
+    ui::Forms::Unload(this);
+}
+
+void frmCBGResult::cmdClose_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Unsaved data will be lost. Would you like to continue?"), ui::vbQuestion | ui::vbYesNo,
+                   ui::kConfirmation) == ui::vbYes)
+        ui::Forms::Unload(this);
 }

@@ -1,8 +1,288 @@
 #include "records/frmDailyMonitoring.h"
 
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "records/SupervisorSheet.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace frmDailyMonitoring_detail {
+
+enum SheetColumn : int { SheetActivity = 1, SheetFirstShift = 2, SheetLastShift = 4, SheetTotal = 5 };
+
+// The shift colours of the count columns and of the supervisors' boxes.
+const QColor kShiftColours[] = {QColor(255, 192, 192), QColor(192, 192, 255), QColor(255, 255, 192)};
+
+} // namespace frmDailyMonitoring_detail
+
+using namespace frmDailyMonitoring_detail;
+
 frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmDailyMonitoring"));
-    setWindowTitle(QStringLiteral("Nurse Supervisor Daily Monitoring"));
-    setEscapeCloses(true);
+    setWindowTitle(QStringLiteral("Nurse Supervisor Daily Monitoring Entry"));
+    dtpDate = ui::make<ui::DatePicker>(this, "dtpDate");
+    dtpDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    grdActivities = ui::make<ui::FlexGrid>(this, "grdActivities");
+    grdActivities->setMinimumSize(900, 320);
+    txtEntry = ui::make<QLineEdit>(grdActivities, "txtEntry");
+    // Counts only: digits and one point, typed or pasted, so the stored
+    // sheet always reads back.
+    txtEntry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), txtEntry));
+    txtEntry->hide();
+    const char *const labels[] = {"Nurse Supervisor (6AM-2PM) :", "Nurse Supervisor (2PM-10PM) :", "Nurse Supervisor (10PM-6AM) :"};
+    for (int i = 0; i < 3; ++i) {
+        txtSupervisor[i] = ui::make<QLineEdit>(this, QStringLiteral("txtSupervisor(%1)").arg(i));
+        txtSupervisor[i]->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: black; }").arg(kShiftColours[i].name()));
+        txtSupervisor[i]->setMinimumWidth(320);
+    }
+    cmdSave = ui::make<QPushButton>(this, "cmdSave", "&Save");
+    cmdPrint = ui::make<QPushButton>(this, "cmdPrint", "Save/&Print");
+    cmdReset = ui::make<QPushButton>(this, "cmdReset", "&Reset");
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
+
+    m_entry = new ui::GridEntry(grdActivities, txtEntry, ui::GridEntry::Manual, this);
+    m_entry->setEditableColumns(SheetFirstShift, SheetLastShift);
+    m_entry->setUpperCase(false);
+    m_entry->setNumberRows(false);
+    m_entry->setCanPlace([this](int row, int) { return !grdActivities->TextMatrix(row, SheetActivity).trimmed().isEmpty(); });
+
+    using namespace ui::layout;
+    Column {
+        Row { "Date:", dtpDate, st },
+        grow(grdActivities),
+        Fields { QString::fromLatin1(labels[0]), txtSupervisor[0], br,
+                 QString::fromLatin1(labels[1]), txtSupervisor[1], br,
+                 QString::fromLatin1(labels[2]), txtSupervisor[2] },
+        Row { cmdSave, cmdPrint, cmdReset, st, cmdClose },
+    }.attachTo(this);
+    setCancelButton(cmdClose);
+
+    ui::connect(this, &ui::Form::Load, this, &frmDailyMonitoring::Form_Load);
+    ui::connect(dtpDate, &ui::DatePicker::Change, this, [this] { LoadDailyActivities(); },
+                QStringLiteral("frmDailyMonitoring.dtpDate_Change"));
+    ui::connect(grdActivities, &ui::FlexGrid::EnterCell, this, &frmDailyMonitoring::grdActivities_EnterCell);
+    ui::connect(grdActivities, &ui::FlexGrid::Click, this, &frmDailyMonitoring::grdActivities_EnterCell);
+    ui::connect(grdActivities, &ui::FlexGrid::LeaveCell, this, [this] { m_entry->hide(); },
+                QStringLiteral("frmDailyMonitoring.grdActivities_LeaveCell"));
+    ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, &frmDailyMonitoring::txtEntry_KeyDown);
+    ui::connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); }, QStringLiteral("frmDailyMonitoring.cmdSave_Click"));
+    ui::connect(cmdPrint, &QPushButton::clicked, this, &frmDailyMonitoring::cmdPrint_Click);
+    ui::connect(cmdReset, &QPushButton::clicked, this, &frmDailyMonitoring::cmdReset_Click);
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { ui::Forms::Unload(this); },
+                QStringLiteral("frmDailyMonitoring.cmdClose_Click"));
+}
+
+void frmDailyMonitoring::Form_Load()
+{
+    // The sheet of the day the supervisor is on.
+    const QSignalBlocker quiet(dtpDate);
+    dtpDate->setValue(QDateTime(modStart::ServerDate.date(), QTime(0, 0)));
+    LoadDailyActivities();
+}
+
+QDateTime frmDailyMonitoring::sheetDate() const
+{
+    return QDateTime(dtpDate->Value().date(), QTime(0, 0));
+}
+
+QString frmDailyMonitoring::dateText() const
+{
+    return dtpDate->Value().date().toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+void frmDailyMonitoring::LoadDailyActivities()
+{
+    ui::FlexGrid &grid = *grdActivities;
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(6);
+    grid.setFormatString(QStringLiteral("|Activity                                                                  |6AM-2PM | 2PM-10PM|10PM-6AM|TOTAL        "));
+    for (QLineEdit *box : txtSupervisor)
+        box->clear();
+    db::Connection &connection = db::shared();
+    const db::Recordset saved = connection.callProcedure(QStringLiteral("Station..LoadSupervisorActivities"), {sheetDate()});
+    if (saved.eof()) {
+        const db::Recordset activities = connection.query(
+            QStringLiteral("Select Activity from Station..tbBuildSupervisorActivity where Status = 'A' order by ActivityID"));
+        grid.setRows(activities.recordCount() + 2);
+        for (int r = 0; r < activities.recordCount(); ++r)
+            grid.setTextMatrix(r + 1, SheetActivity, activities.value(r, 0).toString());
+    } else {
+        for (int i = 0; i < 3; ++i)
+            txtSupervisor[i]->setText(saved.text(QStringLiteral("SupervisorShift%1").arg(i + 1)));
+        const QString value = saved.text(QStringLiteral("value"));
+        if (!value.trimmed().isEmpty())
+            FillActivitiesFromValue(value);
+    }
+    ColorShiftColumns();
+    ComputeActivityTotals();
+    m_entry->hide();
+}
+
+void frmDailyMonitoring::FillActivitiesFromValue(const QString &value)
+{
+    const QList<SupervisorSheet::ActivityCounts> rows = SupervisorSheet::unpack(value);
+    if (rows.isEmpty())
+        return;
+    ui::FlexGrid &grid = *grdActivities;
+    grid.setRows(int(rows.size()) + 2);
+    for (int r = 0; r < rows.size(); ++r) {
+        grid.setTextMatrix(r + 1, SheetActivity, rows.at(r).activity);
+        for (int s = 0; s < 3; ++s)
+            grid.setTextMatrix(r + 1, SheetFirstShift + s, rows.at(r).counts[s]);
+    }
+}
+
+void frmDailyMonitoring::ColorShiftColumns()
+{
+    ui::FlexGrid &grid = *grdActivities;
+    for (int r = 1; r < grid.Rows(); ++r)
+        for (int s = 0; s < 3; ++s)
+            grid.setCellBackColor(r, SheetFirstShift + s, kShiftColours[s]);
+}
+
+void frmDailyMonitoring::ComputeActivityTotals()
+{
+    ui::FlexGrid &grid = *grdActivities;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, SheetActivity).trimmed().isEmpty())
+            continue;
+        grid.setTextMatrix(r, SheetTotal,
+                           SupervisorSheet::totalText({grid.TextMatrix(r, 2), grid.TextMatrix(r, 3), grid.TextMatrix(r, 4)}));
+    }
+}
+
+void frmDailyMonitoring::PlaceEntryBox(int col, int row)
+{
+    if (col < SheetFirstShift || col > SheetLastShift)
+        return;
+    m_entry->place(row, col);
+}
+
+void frmDailyMonitoring::grdActivities_EnterCell()
+{
+    // Entering a cell only offers the box: nothing here is worth a message.
+    try {
+        PlaceEntryBox(grdActivities->Col(), grdActivities->Row());
+        if (txtEntry->isVisible())
+            txtEntry->setFocus();
+    } catch (const std::exception &) {
+    }
+}
+
+void frmDailyMonitoring::txtEntry_KeyDown(int &key, int)
+{
+    ui::FlexGrid &grid = *grdActivities;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = 0;
+        if (col >= SheetFirstShift && col <= SheetLastShift)
+            grid.setTextMatrix(row, col, txtEntry->text());
+        ComputeActivityTotals();
+        if (row < grid.Rows() - 1 && col == SheetLastShift) {
+            grid.setRow(row + 1);
+            grid.setCol(SheetFirstShift);
+        } else if (col <= SheetLastShift) {
+            grid.setCol(col + 1);
+        }
+        break;
+    case Qt::Key_Up:
+        key = 0;
+        if (row > 1)
+            grid.setRow(row - 1);
+        break;
+    case Qt::Key_Down:
+        key = 0;
+        if (row < grid.Rows() - 1)
+            grid.setRow(row + 1);
+        break;
+    case Qt::Key_Left:
+        key = 0;
+        if (col > SheetFirstShift)
+            grid.setCol(col - 1);
+        break;
+    case Qt::Key_Right:
+        key = 0;
+        if (col < SheetLastShift)
+            grid.setCol(col + 1);
+        break;
+    default:
+        return;
+    }
+    grdActivities_EnterCell();
+}
+
+bool frmDailyMonitoring::cmdSave_Click()
+{
+    modUserChecks::ShowUserValidation();
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return false;
+    const ui::FlexGrid &grid = *grdActivities;
+    QList<SupervisorSheet::ActivityCounts> rows;
+    for (int r = 1; r < grid.Rows(); ++r)
+        rows << SupervisorSheet::ActivityCounts{grid.TextMatrix(r, 1), {grid.TextMatrix(r, 2), grid.TextMatrix(r, 3), grid.TextMatrix(r, 4)}};
+    try {
+        db::Connection &connection = db::shared();
+        db::Transaction transaction(connection);
+        // One record per date: the sheet saved replaces the one stored.
+        connection.execute(QStringLiteral("DELETE STATION..tbSupervisorActivities WHERE Date = ?"), {sheetDate()});
+        connection.execute(QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
+                                          "SupervisorShift1, SupervisorShift2, SupervisorShift3) VALUES (?,?,?,GETDATE(),?,?,?)"),
+                           {SupervisorSheet::pack(rows), sheetDate(), modStart::ValidatedUserID, txtSupervisor[0]->text(),
+                            txtSupervisor[1]->text(), txtSupervisor[2]->text()});
+        transaction.commit();
+    } catch (const std::exception &error) {
+        // Rolled back: the sheet keeps what was typed.
+        modStart::ShowError(error, QString(), QString());
+        return false;
+    }
+    ui::tell(QStringLiteral("Successfully saved activity record."));
+    return true;
+}
+
+void frmDailyMonitoring::cmdPrint_Click()
+{
+    // Only a sheet that was written is printed: a failed save would print
+    // what is stored, not what is on screen.
+    if (!cmdSave_Click())
+        return;
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\SupervisorDailyMonitoring.RPT"), {sheetDate()});
+        modStart::ShowReport(true, QStringLiteral("Nurse Supervisor Daily Monitoring Sheet"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmDailyMonitoring::cmdReset_Click()
+{
+    if (ui::MsgBox(QStringLiteral("This will delete delete records saved for this date. Would you like to continue?"),
+                   ui::vbQuestion | ui::vbYesNo, ui::kConfirmation) == ui::vbNo)
+        return;
+    modUserChecks::ShowUserValidation();
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    db::shared().execute(QStringLiteral("DELETE STATION..TBSUPERVISORACTIVITIES WHERE DATE = ?"), {sheetDate()});
+    modStart::WriteStationLog(QString(), QStringLiteral("RESET SUPERVISOR ACTIVITY: ") + dateText(), modStart::ValidatedUserID,
+                              modStart::StationID);
+    ui::tell(QStringLiteral("Records for ") + dateText() + QStringLiteral(" was reset."));
+    LoadDailyActivities();
 }

@@ -1,13 +1,61 @@
 #pragma once
 
+// "Nurse Supervisor Daily Monitoring Entry": the nurse supervisors' tally of
+// their activities for a date, a count per 8-hour shift with the row total,
+// and the supervisor on duty in each shift. The sheet of a date is one
+// stored record, whichever station saves it; it can be reset and printed.
+
 #include "platform/ui/Forms.h"
 
-/// The nurse supervisor's daily monitoring; shown modally with nothing set.
-/// Its log comes with the nursing-forms work.
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+namespace ui {
+class DatePicker;
+class FlexGrid;
+class GridEntry;
+}
+
 class frmDailyMonitoring : public ui::Form
 {
     Q_OBJECT
 
 public:
     explicit frmDailyMonitoring(QWidget *parent = nullptr);
+
+    ui::DatePicker *dtpDate = nullptr;
+    /// Activity, the three shifts' counts and the total; one empty row last.
+    ui::FlexGrid *grdActivities = nullptr;
+    /// The count being typed, laid over a count cell of a row with an activity.
+    QLineEdit *txtEntry = nullptr;
+    /// The supervisors on duty: 0 6AM-2PM, 1 2PM-10PM, 2 10PM-6AM.
+    std::array<QLineEdit *, 3> txtSupervisor{};
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdReset = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    /// Rebuilds the sheet of the picked date from its stored record, or
+    /// from the active activities when the date has none.
+    void LoadDailyActivities();
+
+    void Form_Load();
+    /// Answers whether the sheet was written.
+    bool cmdSave_Click();
+    void cmdPrint_Click();
+    void cmdReset_Click();
+    void grdActivities_EnterCell();
+    void txtEntry_KeyDown(int &key, int shift);
+
+private:
+    void FillActivitiesFromValue(const QString &value);
+    void ColorShiftColumns();
+    void ComputeActivityTotals();
+    void PlaceEntryBox(int col, int row);
+    /// The picked date as the statements send it.
+    QDateTime sheetDate() const;
+    QString dateText() const;
+
+    ui::GridEntry *m_entry = nullptr;
 };

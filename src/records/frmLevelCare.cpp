@@ -1,28 +1,373 @@
 #include "records/frmLevelCare.h"
 
+#include "lookups/LookupValues.h"
+#include "lookups/modStartPatientLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "records/NotesTab.h"
+#include "records/frmNurseShift.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace frmLevelCare_detail {
+
+enum HistoryColumn : int { HistoryDate = 1, HistoryShift = 2, HistoryLevel = 3 };
+
+// The history shows and compares dates as the history procedure writes them.
+const QString kDateText = QStringLiteral("MM/dd/yyyy");
+
+QDate historyDate(const QString &text)
+{
+    const QDate date = QDate::fromString(text.trimmed(), kDateText);
+    return date.isValid() ? date : lookups::toDateTime(text.trimmed()).date();
+}
+
+} // namespace frmLevelCare_detail
+
+using namespace frmLevelCare_detail;
 
 frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmLevelCare"));
     setWindowTitle(QStringLiteral("Level of Care"));
-    txtID = ui::make<QLineEdit>(this, "txtID");
-    txtRoomID = ui::make<QLineEdit>(this, "txtRoomID");
-    for (QLineEdit *box : {txtID, txtRoomID})
-        box->setReadOnly(true);
-    setEscapeCloses(true);
+    txtPatient = ui::make<QLineEdit>(this, "txtPatient");
+    txtPatient->setReadOnly(true);
+    txtPatient->setMinimumWidth(320);
+
+    frmNewEntry = ui::make<QGroupBox>(this, "frmNewEntry");
+    dtpTransdate = ui::make<ui::DatePicker>(frmNewEntry, "dtpTransdate");
+    dtpTransdate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    // Picked from the list only: a typed shift would be no shift of the
+    // station's.
+    cboShift = ui::make<QComboBox>(frmNewEntry, "cboShift");
+    cboShift->setEditable(false);
+    cboShift->setMinimumContentsLength(10);
+    // The station's shifts replace these when the hospital keeps its own.
+    cboShift->addItems(NotesTab::defaultShifts());
+    for (int i = 0; i < 4; ++i) {
+        optLevel[i] = ui::make<QRadioButton>(frmNewEntry, QStringLiteral("optLevel(%1)").arg(i),
+                                             QStringLiteral("            Level %1").arg(i + 1));
+        // The option carries its level's colour, as its rows in the history do.
+        optLevel[i]->setStyleSheet(QStringLiteral("QRadioButton { background-color: %1; color: black; padding: 4px; }")
+                                       .arg(levelColor(i + 1).name()));
+        optLevel[i]->setMinimumWidth(160);
+    }
+    cmdSave = ui::make<QPushButton>(frmNewEntry, "cmdSave", "&Save");
+
+    grdLOC = ui::make<ui::FlexGrid>(this, "grdLOC");
+    grdLOC->setRowSelection(true);
+    grdLOC->setMinimumSize(560, 200);
+    cmdPrint = ui::make<QPushButton>(this, "cmdPrint", "&Print");
+    cmdDelete = ui::make<QPushButton>(this, "cmdDelete", "&Delete");
+    cmdEdit = ui::make<QPushButton>(this, "cmdEdit", "&Edit");
+    Close = ui::make<QPushButton>(this, "Close", "&Close");
+
+    auto *fraHistory = ui::make<QGroupBox>(this, "fraHistory");
+    fraHistory->setTitle(QStringLiteral("History"));
     using namespace ui::layout;
-    Column { Fields { "Adm. #", txtID, br, "Room", txtRoomID }, st }.attachTo(this);
+    Column {
+        Row { "Patient:", txtPatient, st },
+        Row {
+            Group(frmNewEntry, Column { Fields { "Date:", dtpTransdate, br, "Nurse Shift:", cboShift },
+                                        optLevel[0], optLevel[1], optLevel[2], optLevel[3], st,
+                                        Row { st, cmdSave } }),
+            grow(Group(fraHistory, Column { grow(grdLOC), Row { cmdPrint, cmdDelete, cmdEdit, st } })),
+        },
+        Row { st, Close },
+    }.attachTo(this);
+    frmNewEntry->setTitle(QStringLiteral("New Entry"));
+    setCancelButton(Close);
+    InitHistoryGrid();
+
+    ui::connect(this, &ui::Form::Load, this, &frmLevelCare::Form_Load);
+    for (int i = 0; i < 4; ++i)
+        ui::connect(optLevel[i], &QRadioButton::toggled, this,
+                    [this, i](bool checked) {
+                        if (checked)
+                            optLevel_Click(i);
+                    },
+                    QStringLiteral("frmLevelCare.optLevel_Click"));
+    ui::connect(cmdSave, &QPushButton::clicked, this, &frmLevelCare::cmdSave_Click);
+    ui::connect(cmdEdit, &QPushButton::clicked, this, &frmLevelCare::cmdEdit_Click);
+    ui::connect(cmdDelete, &QPushButton::clicked, this, &frmLevelCare::cmdDelete_Click);
+    ui::connect(cmdPrint, &QPushButton::clicked, this, &frmLevelCare::cmdPrint_Click);
+    ui::connect(Close, &QPushButton::clicked, this, &frmLevelCare::Close_Click);
 }
 
-void frmLevelCare::SetID(const QString &value)
+void frmLevelCare::setPatient(const PatientInWork &patient)
 {
-    txtID->setText(value);
+    m_patient = patient;
 }
 
-void frmLevelCare::SetRoomID(const QString &value)
+QColor frmLevelCare::levelColor(int level)
 {
-    txtRoomID->setText(value);
+    switch (level) {
+    case 1: return QColor(0, 192, 192);
+    case 2: return QColor(0, 192, 0);
+    case 3: return QColor(255, 128, 0);
+    case 4: return QColor(255, 0, 0);
+    }
+    return {};
+}
+
+void frmLevelCare::Form_Load()
+{
+    txtPatient->setText(m_patient.DisplayName() + QStringLiteral("  (") + m_patient.IdNum + u')');
+    // Each opening logs only the levels chosen in it.
+    m_selectionLog.clear();
+    setEditing(false);
+    ClearLevelChoice();
+    try {
+        modStart::GetServerDate();
+        dtpTransdate->setValue(modStart::ServerDate.date());
+        LoadShifts();
+        LoadLevelOfCareHistory();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmLevelCare::LoadShifts()
+{
+    // Without the station's shifts the box keeps the ones it has.
+    records::fillStationShifts(cboShift);
+}
+
+void frmLevelCare::InitHistoryGrid()
+{
+    ui::FlexGrid &grid = *grdLOC;
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(6);
+    const int widths[] = {300, 1000, 1000, 1000, 1000, 1800};
+    for (int c = 0; c < 6; ++c)
+        grid.setColWidth(c, widths[c]);
+    const char *const headers[] = {"Date", "Shift", "Level", "Nurse", "Transdate"};
+    for (int c = 1; c < 6; ++c)
+        grid.setTextMatrix(0, c, QLatin1String(headers[c - 1]));
+}
+
+void frmLevelCare::LoadLevelOfCareHistory()
+{
+    InitHistoryGrid();
+    const db::Recordset history = db::shared().callProcedure(QStringLiteral("Station..LoadPxLOC"), {m_patient.IdNum});
+    if (!history.eof()) {
+        grdLOC->setDataSource(history);
+        // The stamp reads as the nurse's clock shows it.
+        for (int r = 0; r < history.recordCount(); ++r) {
+            const QDateTime stamp = lookups::toDateTime(history.value(r, 4));
+            if (stamp.isValid())
+                grdLOC->setTextMatrix(r + 1, 5, QLocale::c().toString(stamp, QStringLiteral("MM/dd/yyyy hh:mm AP")));
+        }
+        grdLOC->setRow(1);
+    }
+    ColorHistoryRows();
+}
+
+void frmLevelCare::ColorHistoryRows()
+{
+    ui::FlexGrid &grid = *grdLOC;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QColor color = levelColor(grid.TextMatrix(r, HistoryLevel).trimmed().toInt());
+        if (color.isValid())
+            grid.setCellBackColor(r, 0, color);
+    }
+}
+
+void frmLevelCare::optLevel_Click(int index)
+{
+    m_selectionLog += QStringLiteral(";Click Level ") + QString::number(index + 1);
+}
+
+int frmLevelCare::chosenLevel() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (optLevel[i]->isChecked())
+            return i + 1;
+    return 0;
+}
+
+void frmLevelCare::ClearLevelChoice()
+{
+    // Radio buttons of one frame keep one of them on; switched off one by
+    // one, none is.
+    for (QRadioButton *option : optLevel) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+}
+
+void frmLevelCare::setEditing(bool editing)
+{
+    frmNewEntry->setTitle(editing ? QStringLiteral("Edit Entry") : QStringLiteral("New Entry"));
+    cmdEdit->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("&Edit"));
+    for (QWidget *widget : {static_cast<QWidget *>(grdLOC), static_cast<QWidget *>(cboShift),
+                            static_cast<QWidget *>(dtpTransdate), static_cast<QWidget *>(cmdDelete),
+                            static_cast<QWidget *>(cmdPrint)})
+        widget->setEnabled(!editing);
+}
+
+bool frmLevelCare::IsEntryDuplicate()
+{
+    const QDate picked = dtpTransdate->Value().date();
+    const QString shift = cboShift->currentText().toUpper();
+    const ui::FlexGrid &grid = *grdLOC;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (historyDate(grid.TextMatrix(r, HistoryDate)) == picked && grid.TextMatrix(r, HistoryShift).toUpper() == shift) {
+            ui::MsgBox(QStringLiteral("Level of care for this date and shift was previously entered.") + ui::kCrLf + ui::kCrLf
+                           + QStringLiteral("Please refer to history and use the Edit function to make changes."),
+                       ui::vbInformation, ui::kNotification);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing)
+{
+    db::Connection &connection = db::shared();
+    const QString levelText = QString::number(level);
+    const QString nurse = modStart::ValidatedUserID;
+    // The station of the room is read before the transaction: a read that
+    // fails then writes nothing either.
+    const QString station = editing ? QString() : modStart::GetRoomStation(m_patient.RoomID);
+    db::Transaction transaction(connection);
+    modStart::WriteStationLog(m_patient.IdNum, QStringLiteral("UPDATE LEVEL OF CARE: ") + m_selectionLog, nurse,
+                              modStart::StationID);
+    if (editing) {
+        // Date and shift are those of the row edited: the level, the nurse
+        // and the stamp change.
+        connection.execute(QStringLiteral("UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, "
+                                          "NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
+                                          "and convert(varchar(10),Transdate,101) = ? and shift = ?"),
+                           {QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.IdNum,
+                            date.toString(kDateText), shift});
+    } else {
+        connection.execute(QStringLiteral("INSERT INTO STATION..TBNURSELOC (IDNum, Transdate, Shift, LevelOfCare, NurseID, "
+                                          "StampDate, RoomID, StationID) VALUES (?,?,?,?,?,getdate(),?,?)"),
+                           {m_patient.IdNum, QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.RoomID,
+                            station});
+    }
+    // The admission's level is the one of its latest entry, whichever entry
+    // was written: correcting an older entry leaves it as it stands.
+    const db::Recordset latest = connection.query(
+        QStringLiteral("SELECT TOP 1 LevelOfCare FROM STATION..TBNURSELOC WHERE IDNum = ? "
+                       "ORDER BY Transdate DESC, StampDate DESC"),
+        {m_patient.IdNum});
+    connection.execute(QStringLiteral("Update patient_data..tbpatient2 set LevelOfCare = ? Where IDNum = ?"),
+                       {latest.eof() ? QVariant(levelText) : latest.field(QStringLiteral("LevelOfCare")), m_patient.IdNum});
+    transaction.commit();
+}
+
+void frmLevelCare::cmdSave_Click()
+{
+    const bool editing = frmNewEntry->title().toUpper() == QLatin1String("EDIT ENTRY");
+    const int level = chosenLevel();
+    if (level == 0) {
+        ui::MsgBox(QStringLiteral("Please choose level of care."), ui::vbInformation, QStringLiteral("Incomplete Data"));
+        return;
+    }
+    if (!editing && IsEntryDuplicate())
+        return;
+    modUserChecks::ShowUserValidation();
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    try {
+        SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing);
+    } catch (const std::exception &error) {
+        // Nothing was written: the entry stays as the nurse made it.
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    m_selectionLog.clear();
+    ui::MsgBox(QStringLiteral("Level of care of updated."), ui::vbInformation, ui::kNotification);
+    setEditing(false);
+    ClearLevelChoice();
+    try {
+        LoadLevelOfCareHistory();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmLevelCare::cmdEdit_Click()
+{
+    if (cmdEdit->text() != QLatin1String("&Edit")) {
+        setEditing(false);
+        ClearLevelChoice();
+        modStart::GetServerDate();
+        dtpTransdate->setValue(modStart::ServerDate.date());
+        return;
+    }
+    const int row = grdLOC->Row();
+    if (row < 1 || grdLOC->TextMatrix(row, HistoryDate).trimmed().isEmpty())
+        return;
+    const QString shift = grdLOC->TextMatrix(row, HistoryShift);
+    setEditing(true);
+    dtpTransdate->setValue(historyDate(grdLOC->TextMatrix(row, HistoryDate)));
+    // A shift the station no longer keeps still names the stored row.
+    if (cboShift->findText(shift) < 0)
+        cboShift->addItem(shift);
+    cboShift->setCurrentText(shift);
+    const int level = grdLOC->TextMatrix(row, HistoryLevel).trimmed().toInt();
+    if (level >= 1 && level <= 4)
+        optLevel[level - 1]->setChecked(true);
+}
+
+void frmLevelCare::cmdDelete_Click()
+{
+    const int row = grdLOC->Row();
+    if (row < 1 || grdLOC->TextMatrix(row, HistoryDate).trimmed().isEmpty())
+        return;
+    const QString date = grdLOC->TextMatrix(row, HistoryDate);
+    const QString shift = grdLOC->TextMatrix(row, HistoryShift);
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete record for ") + date + u' ' + shift + u'?',
+                   ui::vbQuestion | ui::vbYesNo, ui::kConfirmation) == ui::vbNo)
+        return;
+    modUserChecks::ShowUserValidation();
+    if (modStart::ValidatedUserID.trimmed().isEmpty())
+        return;
+    // The admission's current level stays as it is.
+    db::shared().execute(QStringLiteral("DELETE STATION..TBNURSELOC WHERE IDNUM = ? and "
+                                        "convert(varchar(10),Transdate,101) = ? and Shift = ?"),
+                         {m_patient.IdNum, historyDate(date).toString(kDateText), shift});
+    modStart::WriteStationLog(m_patient.IdNum, QStringLiteral("DELETE LOC: DATE - ") + date + QStringLiteral("; SHIFT - ") + shift,
+                              modStart::ValidatedUserID, modStart::StationID);
+    ui::MsgBox(QStringLiteral("Record successfully deleted."), ui::vbInformation, ui::kNotification);
+    LoadLevelOfCareHistory();
+}
+
+void frmLevelCare::cmdPrint_Click()
+{
+    if (grdLOC->TextMatrix(1, HistoryDate).trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("No record to print."), ui::vbInformation, ui::kNotification);
+        return;
+    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LevelOfCareHistory.RPT"), {m_patient.IdNum});
+    modStart::ShowReport(false, QStringLiteral("Level of Care"), false, false);
+}
+
+void frmLevelCare::Close_Click()
+{
+    if (cmdEdit->text() == QLatin1String("Cancel")
+        && ui::MsgBox(QStringLiteral("Unsaved changes will be lost.") + ui::kCrLf + ui::kCrLf
+                          + QStringLiteral("Would you like to close this window?"),
+                      ui::vbQuestion | ui::vbYesNo, ui::kConfirmation) == ui::vbNo)
+        return;
+    ui::Forms::Unload(this);
 }

@@ -1,12 +1,26 @@
 #pragma once
 
-// The level of care of the patient in work per date and shift, as far as the
-// side menu opens it: the caller hands over the admission and the patient's
-// room (saved with each entry), then shows it modally. The entry grows here.
+// "Level of Care": the level of care of the patient in work per date and
+// nurse shift, one entry per date and shift. Nurses add, correct and delete
+// entries; every save sets the admission's current level from its latest
+// entry and leaves a line in the station log. The side menu hands over the
+// patient (whose room is stored with each new entry) and shows it modally.
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
+#include <array>
+
+class QComboBox;
+class QGroupBox;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
+namespace ui {
+class DatePicker;
+class FlexGrid;
+}
 
 class frmLevelCare : public ui::Form
 {
@@ -15,10 +29,67 @@ class frmLevelCare : public ui::Form
 public:
     explicit frmLevelCare(QWidget *parent = nullptr);
 
-    void SetID(const QString &value);
-    void SetRoomID(const QString &value);
+    /// The admission whose entries are shown and written; the opener sets
+    /// it before the form loads.
+    void setPatient(const PatientInWork &patient);
+    const PatientInWork &patient() const { return m_patient; }
 
-    // What was handed over, shown read-only.
-    QLineEdit *txtID = nullptr;
-    QLineEdit *txtRoomID = nullptr;
+    /// The back colour of a level (1 to 4), also the colour of its rows in
+    /// the history; invalid for any other level.
+    static QColor levelColor(int level);
+
+    /// Writes the entry of `date` and `shift` for the validated nurse: the
+    /// new row, or in `editing` the stored row's level, nurse and stamp;
+    /// with it the station-log line and the admission's current level, taken
+    /// from its latest entry. All in one transaction: a failure writes
+    /// nothing and is raised.
+    void SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing);
+
+    /// What the patient is shown as.
+    QLineEdit *txtPatient = nullptr;
+
+    /// "New Entry" or "Edit Entry": the mode of the form.
+    QGroupBox *frmNewEntry = nullptr;
+    ui::DatePicker *dtpTransdate = nullptr;
+    QComboBox *cboShift = nullptr;
+    /// Levels 1 to 4.
+    std::array<QRadioButton *, 4> optLevel{};
+    QPushButton *cmdSave = nullptr;
+
+    /// "History": date, shift, level, nurse and when it was written; column
+    /// 0 carries the colour of the row's level.
+    ui::FlexGrid *grdLOC = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    /// "&Edit", or "Cancel" while an entry is edited.
+    QPushButton *cmdEdit = nullptr;
+    QPushButton *Close = nullptr;
+
+    void Form_Load();
+    void optLevel_Click(int index);
+    void cmdSave_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+    void Close_Click();
+
+private:
+    void InitHistoryGrid();
+    void LoadShifts();
+    void LoadLevelOfCareHistory();
+    void ColorHistoryRows();
+    /// An entry of the picked date and shift is in the history already; the
+    /// nurse is told to edit it instead.
+    bool IsEntryDuplicate();
+    void ClearLevelChoice();
+    /// New Entry (grid, date, shift, Delete and Print enabled) or Edit
+    /// Entry (all of them locked on the row being edited).
+    void setEditing(bool editing);
+    /// The chosen level (1 to 4), 0 when none is chosen.
+    int chosenLevel() const;
+
+    PatientInWork m_patient;
+    /// The levels chosen since the form opened or last saved, as the station
+    /// log records them (";Click Level 2;Click Level 3").
+    QString m_selectionLog;
 };

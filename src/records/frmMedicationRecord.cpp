@@ -1,9 +1,42 @@
 #include "records/frmMedicationRecord.h"
 
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "records/RecordSave.h"
 #include "records/frmParenteralRecord.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartUser.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace frmMedicationRecord_detail {
+
+// The pharmacy's medicines: the class the drug list and the search look in.
+const QString kMedicines = QStringLiteral("20");
+
+QLineEdit *measureBox(QWidget *form, const char *name)
+{
+    auto *box = ui::make<QLineEdit>(form, QString::fromLatin1(name));
+    box->setMaximumWidth(90);
+    return box;
+}
+
+} // namespace frmMedicationRecord_detail
+
+using namespace frmMedicationRecord_detail;
 
 frmMedicationRecord::frmMedicationRecord(QWidget *parent) : ui::Form(parent)
 {
@@ -13,7 +46,211 @@ frmMedicationRecord::frmMedicationRecord(QWidget *parent) : ui::Form(parent)
     fraPxDetails = details.frame;
     txtPxDetails = details.boxes;
     lblPxDetails = details.labels;
-    setEscapeCloses(true);
+
+    for (int i = 0; i < 2; ++i) {
+        txtParDrugsDetails[i] = ui::make<QLineEdit>(this, QStringLiteral("txtParDrugsDetails(%1)").arg(i));
+        txtOralDrugsDetails[i] = ui::make<QLineEdit>(this, QStringLiteral("txtOralDrugsDetails(%1)").arg(i));
+        cmdSearchDrugs[i] = ui::make<QPushButton>(this, QStringLiteral("cmdSearchDrugs(%1)").arg(i), "Search");
+    }
+    txtParDrugsDetails[0]->setMinimumWidth(260);
+    txtOralDrugsDetails[0]->setMinimumWidth(260);
+    DTParDate = ui::make<ui::DatePicker>(this, "DTParDate");
+    DTParDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    DTParTime = ui::make<ui::DatePicker>(this, "DTParTime");
+    DTParTime->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    DTOralDate = ui::make<ui::DatePicker>(this, "DTOralDate");
+    DTOralDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    DTOralTime = ui::make<ui::DatePicker>(this, "DTOralTime");
+    DTOralTime->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    cmbListSite = ui::make<QComboBox>(this, "cmbListSite");
+    cmbListSite->setEditable(true);
+    cmbListSite->setMinimumWidth(90);
+    cmbListSite->addItems({QStringLiteral("RG"), QStringLiteral("LG"), QStringLiteral("RD"), QStringLiteral("LD"),
+                           QStringLiteral("RVL"), QStringLiteral("LVL")});
+    txtParDrugsTBS = measureBox(this, "txtParDrugsTBS");
+    txtParDrugs2Pt5CC = measureBox(this, "txtParDrugs2Pt5CC");
+    txtParDrugs5CC = measureBox(this, "txtParDrugs5CC");
+    txtParDrugs10CC = measureBox(this, "txtParDrugs10CC");
+    txtParDrugsMedGlass = measureBox(this, "txtParDrugsMedGlass");
+    txtOralDrugsTBS = measureBox(this, "txtOralDrugsTBS");
+    txtOralDrugs2Pt5CC = measureBox(this, "txtOralDrugs2Pt5CC");
+    txtOralDrugs5CC = measureBox(this, "txtOralDrugs5CC");
+    txtOralDrugs10CC = measureBox(this, "txtOralDrugs10CC");
+    txtOralDrugsMedGlass = measureBox(this, "txtOralDrugsMedGlass");
+    cmdSaveParDrugs = ui::make<QPushButton>(this, "cmdSaveParDrugs", "Save");
+    cmdSaveOralDrugs = ui::make<QPushButton>(this, "cmdSaveOralDrugs", "Save");
+    cmdPrint = ui::make<QPushButton>(this, "cmdPrint", "Print");
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", "Close");
+
+    auto *fraParenteral = ui::make<QGroupBox>(this, "fraParenteral");
+    fraParenteral->setTitle(QStringLiteral("Parenteral Drugs"));
+    auto *fraOral = ui::make<QGroupBox>(this, "fraOral");
+    fraOral->setTitle(QStringLiteral("Oral Suppositories and Other Drugs"));
+    auto *fraParSyringes = ui::make<QGroupBox>(this, "fraParSyringes");
+    fraParSyringes->setTitle(QStringLiteral("Syringes"));
+    auto *fraOralSyringes = ui::make<QGroupBox>(this, "fraOralSyringes");
+    fraOralSyringes->setTitle(QStringLiteral("Syringes"));
     using namespace ui::layout;
-    Column { fraPxDetails, st }.attachTo(this);
+    Column {
+        fraPxDetails,
+        Row {
+            Group(fraParenteral,
+                  Column { Fields { "Drug Name", Row { txtParDrugsDetails[0], cmdSearchDrugs[0] }, br,
+                                    "Dosage", txtParDrugsDetails[1], br,
+                                    "Date", Row { DTParDate, "Time", DTParTime, st }, br,
+                                    "Site", Row { cmbListSite, st } },
+                           Group(fraParSyringes, Grid { "TBS", txtParDrugsTBS, "2.5CC", txtParDrugs2Pt5CC, "5CC", txtParDrugs5CC, br,
+                                                        "10CC", txtParDrugs10CC, "Med. Glass", txtParDrugsMedGlass }),
+                           st, Row { st, cmdSaveParDrugs } }),
+            Group(fraOral,
+                  Column { Fields { "Drug Name", Row { txtOralDrugsDetails[0], cmdSearchDrugs[1] }, br,
+                                    "Dosage", txtOralDrugsDetails[1], br,
+                                    "Date and Time", Row { DTOralDate, DTOralTime, st } },
+                           Group(fraOralSyringes, Grid { "TBS", txtOralDrugsTBS, "2.5CC", txtOralDrugs2Pt5CC, "5CC", txtOralDrugs5CC, br,
+                                                         "10CC", txtOralDrugs10CC, "Med. Glass", txtOralDrugsMedGlass }),
+                           st, Row { st, cmdSaveOralDrugs } }),
+        },
+        Row { st, cmdPrint, cmdClose },
+    }.attachTo(this);
+    setCancelButton(cmdClose);
+
+    ui::connect(this, &ui::Form::Load, this, &frmMedicationRecord::Form_Load);
+    for (int i = 0; i < 2; ++i) {
+        ui::connect(cmdSearchDrugs[i], &QPushButton::clicked, this, [this, i] { cmdSearchDrugs_Click(i); },
+                    QStringLiteral("frmMedicationRecord.cmdSearchDrugs_Click"));
+        // A name typed over is no longer the drug the search found.
+        QLineEdit *name = i == 0 ? txtParDrugsDetails[0] : txtOralDrugsDetails[0];
+        connect(name, &QLineEdit::textEdited, this, [this, i] { m_itemCode[i].clear(); });
+    }
+    ui::connect(cmdSaveParDrugs, &QPushButton::clicked, this, &frmMedicationRecord::cmdSaveParDrugs_Click);
+    ui::connect(cmdSaveOralDrugs, &QPushButton::clicked, this, &frmMedicationRecord::cmdSaveOralDrugs_Click);
+    ui::connect(cmdPrint, &QPushButton::clicked, this, &frmMedicationRecord::cmdPrint_Click);
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { ui::Forms::Unload(this); },
+                QStringLiteral("frmMedicationRecord.cmdClose_Click"));
+}
+
+void frmMedicationRecord::setPatient(const PatientInWork &patient)
+{
+    m_patient = patient;
+}
+
+frmMedicationRecord::Section frmMedicationRecord::section(int index) const
+{
+    if (index == 0)
+        return {0, txtParDrugsDetails, DTParDate, DTParTime,
+                {txtParDrugsTBS, txtParDrugs2Pt5CC, txtParDrugs5CC, txtParDrugs10CC, txtParDrugsMedGlass}};
+    return {1, txtOralDrugsDetails, DTOralDate, DTOralTime,
+            {txtOralDrugsTBS, txtOralDrugs2Pt5CC, txtOralDrugs5CC, txtOralDrugs10CC, txtOralDrugsMedGlass}};
+}
+
+void frmMedicationRecord::Form_Load()
+{
+    // The time last read from the server, which the workspace keeps fresh.
+    const QDateTime now = modStart::ServerDate;
+    for (int index : {0, 1}) {
+        const Section entry = section(index);
+        entry.date->setValue(now);
+        // A time-only picker keeps its own date: only the time is set.
+        entry.time->setValue(QDateTime(entry.time->Value().date(), now.time()));
+        for (QLineEdit *box : entry.details)
+            box->clear();
+        for (QLineEdit *box : entry.measures)
+            box->clear();
+    }
+    cmbListSite->setCurrentIndex(-1);
+    cmbListSite->clearEditText();
+}
+
+void frmMedicationRecord::cmdSearchDrugs_Click(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    QLineEdit *name = section(index).details[0];
+    try {
+        clsListDrugs &list = modStart::requiredComponent(modStart::DrugListCSR, "drug list", "frmMedicationRecord");
+        QString location = kMedicines;
+        const QString picked = list.ShowList(name->text(), true, location);
+        // Nothing picked: the name and the drug it stands for stay.
+        if (picked.trimmed().isEmpty())
+            return;
+        clsDrug &drug = modStart::requiredComponent(modStart::Drug, "drug", "frmMedicationRecord").Drug();
+        if (!drug.SearchDrug(picked, kMedicines)) {
+            m_itemCode[index].clear();
+            ui::tell(QStringLiteral("Code does not exist."));
+            return;
+        }
+        name->setText(drug.DrugName());
+        m_itemCode[index] = drug.DrugCode();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmMedicationRecord::cmdSaveParDrugs_Click()
+{
+    saveEntry(0);
+}
+
+void frmMedicationRecord::cmdSaveOralDrugs_Click()
+{
+    saveEntry(1);
+}
+
+void frmMedicationRecord::saveEntry(int index)
+{
+    const Section entry = section(index);
+    const bool parenteral = index == 0;
+    const QString site = cmbListSite->currentText();
+    if (entry.details[0]->text().isEmpty() || entry.details[1]->text().isEmpty() || (parenteral && site.isEmpty())) {
+        ui::tell(QStringLiteral("Please complete the fields."));
+        return;
+    }
+    // The row names the drug by its code: a name the search did not find
+    // would be stored under no drug, or under another one.
+    if (m_itemCode[index].isEmpty()) {
+        ui::tell(QStringLiteral("Drug not found. Please search the drug."));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are the entries are all correct?"), ui::vbYesNo | ui::vbQuestion, ui::kConfirmation)
+        != ui::vbYes)
+        return;
+    if (!RecordSave::validateUntilSigned(QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")))
+        return;
+    QVariantList values{m_patient.HospNum, m_patient.IdNum, m_itemCode[index], entry.details[0]->text(),
+                        entry.details[1]->text(), entry.date->Value().date().toString(QStringLiteral("MM/dd/yyyy")),
+                        QLocale::c().toString(entry.time->Value().time(), QStringLiteral("hh:mm:ss AP")),
+                        parenteral ? QStringLiteral("1") : QStringLiteral("2")};
+    if (parenteral)
+        values << site;
+    for (QLineEdit *box : entry.measures)
+        values << box->text();
+    values << modStart::ValidatedUserID;
+    try {
+        db::shared().execute(parenteral ? QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
+                                                         "ItemName, Dosage,TransDate, ProcessDate, ProcessTime, Category, Site, "
+                                                         "TBS, TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
+                                                         "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?,?)")
+                                        : QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
+                                                         "ItemName, Dosage, TransDate, ProcessDate, ProcessTime, Category, TBS, "
+                                                         "TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
+                                                         "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?)"),
+                             values);
+    } catch (const std::exception &error) {
+        // Nothing was written: the entries stay on screen.
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    ui::tell(QStringLiteral("Record updated."));
+    Form_Load();
+}
+
+void frmMedicationRecord::cmdPrint_Click()
+{
+    try {
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\MedicationSheetZQ.RPT"),
+                             {m_patient.IdNum.trimmed(), 1});
+        modStart::ShowReport(false, QStringLiteral("Medication Sheet"), false, false);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
 }

@@ -40,6 +40,13 @@ void frmNurseShift::LoadShiftChoices()
 {
     // A failing read leaves the list as it stands; OK then says there is
     // nothing chosen.
+    records::fillStationShifts(cboShifts);
+}
+
+namespace records {
+
+void fillStationShifts(QComboBox *box)
+{
     db::Recordset rows;
     try {
         rows = db::shared().query(QStringLiteral("SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1'"));
@@ -48,11 +55,13 @@ void frmNurseShift::LoadShiftChoices()
     }
     if (rows.isEmpty())
         return;
-    cboShifts->clear();
+    box->clear();
     for (int r = 0; r < rows.recordCount(); ++r)
-        cboShifts->addItem(rows.value(r, 0).toString());
-    cboShifts->setCurrentIndex(0);
+        box->addItem(rows.value(r, 0).toString());
+    box->setCurrentIndex(0);
 }
+
+} // namespace records
 
 void frmNurseShift::cmdOption_Click(int index)
 {

@@ -11,6 +11,14 @@
 class QComboBox;
 class QPushButton;
 
+namespace records {
+
+/// Fills `box` with the station's shifts in use, the first one chosen. Without
+/// any, or when they cannot be read, the box keeps what it has.
+void fillStationShifts(QComboBox *box);
+
+} // namespace records
+
 class frmNurseShift : public ui::Form
 {
     Q_OBJECT

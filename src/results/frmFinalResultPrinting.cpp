@@ -462,10 +462,7 @@ void ResultsTab::cmdCBG_Click(int Index)
             return;
         }
         auto &entry = ui::form<frmCBGResult>();
-        entry.HospNo = m_patient.HospNum;
-        entry.IDNo = m_patient.IdNum;
-        entry.RefNo = refNo;
-        entry.PName = m_patient.DisplayName();
+        entry.setCharge(m_patient, refNo);
         ui::showModal(entry);
         LoadCBGResults();
     }

@@ -454,8 +454,7 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
         {16, nullptr, {}, {},
          [](frmFinal &w) {
              frmLevelCare &care = ui::form<frmLevelCare>();
-             care.SetID(w.patient().IdNum);
-             care.SetRoomID(w.patient().RoomID);
+             care.setPatient(w.patient());
              ui::showModal(care);
          }},
         {17, nullptr, {}, {},
@@ -474,6 +473,7 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
         {20, nullptr, {}, {},
          [](frmFinal &w) {
              frmMedicationRecord &record = ui::form<frmMedicationRecord>();
+             record.setPatient(w.patient());
              fillPatientDetails(record.txtPxDetails, w);
              ui::showModal(record);
          }},
@@ -626,7 +626,7 @@ void ctrMenu::requestPathology(const frmFinal &header)
 void ctrMenu::fillPatientDetails(const std::array<QLineEdit *, 6> &boxes, const frmFinal &header)
 {
     boxes[0]->setText(header.patient().DisplayName());
-    boxes[1]->setText(header.txtDoctor2->text());
+    boxes[1]->setText(header.patient().AttendingDoctor);
     boxes[2]->setText(header.patient().HospNum);
     boxes[3]->setText(header.patient().IdNum);
     boxes[4]->setText(modStart::StationID);

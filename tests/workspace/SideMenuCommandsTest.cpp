@@ -70,7 +70,7 @@ QString handedOver(QDialog &form)
     if (auto *notice = qobject_cast<frmNotificationforHemodialysis *>(&form))
         return joined({notice->IdNum, notice->HospNum});
     if (auto *care = qobject_cast<frmLevelCare *>(&form))
-        return joined({care->txtID->text(), care->txtRoomID->text()});
+        return joined({care->patient().IdNum, care->patient().RoomID});
     if (auto *log = qobject_cast<frmCodeBlue *>(&form))
         return joined({log->txtPname->text(), log->txtHospNo->text(), log->txtIDNo->text(), log->txtPhysician->text(),
                        log->txtRoomID->text()});

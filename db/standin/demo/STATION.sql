@@ -40,7 +40,8 @@ INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") V
     ('UseDLLForPP', '0', 'Patient problems through the companion component', '1'),
     ('ShowMSSReferral', '0', 'Social-service referrals', '1'),
     ('ShowCodeBlue', '1', 'Code blue log', '1'),
-    ('ShowLevelOfCare', '0', 'Level of care entry', '1'),
+    ('ShowLevelOfCare', '1', 'Level of care entry', '1'),
+    ('ShowNurseSupervisorMonitoring', '1', 'Nurse supervisor daily monitoring sheet', '1'),
     ('NurseShowFluidIO', '0', 'Fluid intake and output menu', '1'),
     ('ShowInOutFluid', '1', 'Vital-signs tab also records fluid in and out', '1'),
     ('NurseHideRoomStatus', '0', 'Hide the room status menu', '1'),
@@ -275,6 +276,20 @@ INSERT INTO "STATION.tbNurseCodeBlue" ("IDNum", "StationID", "RoomID", "EventDat
     ('2610414', '4SW', '404', '2026-10-05 14:10:00', 'Revived , Remarks: RESPIRATORY ARREST AFTER SEDATION', '10457', '2026-10-05 14:50:00'),
     ('2610486', '3MW', '301', '2026-12-02 02:15:00', 'Revived , Remarks: BRADYCARDIC ARREST; 1 CYCLE CPR; ATROPINE GIVEN', '10231', '2026-12-02 02:50:00');
 
+-- The supervisors' activities on the daily monitoring sheet.
+INSERT INTO "STATION.tbBuildSupervisorActivity" ("ActivityID", "Activity", "Status") VALUES
+    (1, 'WARD ROUNDS', 'A'),
+    (2, 'PATIENTS FOR TRANSFER TO ICU', 'A'),
+    (3, 'CODE BLUE ATTENDED', 'A'),
+    (4, 'INCIDENT REPORTS RECEIVED', 'A'),
+    (5, 'STAFF ON SICK LEAVE', 'A'),
+    (6, 'NURSES FLOATED TO OTHER WARDS', 'I');
+
+-- ABERNATHY's level of care over his first days, the latest of the 11th.
+INSERT INTO "STATION.TBNURSELOC" ("IDNum", "Transdate", "Shift", "LevelOfCare", "NurseID", "StampDate", "RoomID", "StationID") VALUES
+    ('2610486', '2026-12-10 00:00:00', '6AM-2PM', '3', '10231', '2026-12-10 09:20:00', '301', '3MW'),
+    ('2610486', '2026-12-11 00:00:00', '2PM-10PM', '2', '10231', '2026-12-11 15:05:00', '301', '3MW');
+
 -- ---- The patient's doctors and the per-patient printouts.
 INSERT INTO "STATION.TBUPDATEDRLOGS" ("IDNUM", "DR2", "DR3", "DR6", "DR17") VALUES
     ('2610424', '2026-11-21 16:40:00', '2026-11-23 09:15:00', '2026-11-25 11:05:00', '2026-11-21 14:13:00');
@@ -335,6 +350,9 @@ INSERT INTO "STATION.tbglucoseResult" ("IDNo", "HospNo", "RefNo", "TestDate", "R
     ('2610424', '00383957', 'CBG-000811', '2026-12-10 06:00:00', '11.2', 'mmol/L', 'V', '10231', '10233', '3.9 - 6.1', '2026-12-10 06:00:00', '2026-12-10 06:10:00', '2026-12-10 07:00:00'),
     ('2610424', '00383957', 'CBG-000818', '2026-12-11 06:00:00', '9.6', 'mmol/L', 'V', '10231', '10233', '3.9 - 6.1', '2026-12-11 06:00:00', '2026-12-11 06:10:00', '2026-12-11 07:00:00'),
     ('2610424', '00383957', 'CBG-000826', '2026-12-12 06:00:00', '8.4', 'mmol/L', NULL, '10231', NULL, '3.9 - 6.1', '2026-12-12 06:00:00', '2026-12-12 06:10:00', NULL);
+UPDATE "STATION.tbglucoseResult" SET "NormalVal" = "NormalValues", "PerformedBy" = 'HARPER, ELLEN GRACE',
+    "DatePerformed" = "PerformedDate", "DateValidated" = "ValidatedDate" WHERE "IDNo" = '2610424';
+UPDATE "STATION.tbglucoseResult" SET "ValidatedBy" = 'PRESCOTT, HELEN MARIE' WHERE "IDNo" = '2610424' AND "ResultStatus" = 'V';
 
 -- ---- Rehabilitation, pulmonary and neurology results of the stroke patient
 -- of the surgical ward (some details not yet written, a charge slip not yet

@@ -522,6 +522,65 @@ CREATE TABLE "STATION.tbNurseCodeBlue" (
     "DateLogged" DATETIME COLLATE TSDATE
 );
 
+-- The level of care of an admission per date and nurse shift (one entry per
+-- date and shift), with the nurse who wrote it and when, and the room and
+-- station of the patient when the entry was made.
+CREATE TABLE "STATION.TBNURSELOC" (
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "Transdate"   DATETIME COLLATE TSDATE,
+    "Shift"       TEXT COLLATE NOCASE,
+    "LevelOfCare" TEXT COLLATE NOCASE,
+    "NurseID"     TEXT COLLATE NOCASE,
+    "StampDate"   DATETIME COLLATE TSDATE,
+    "RoomID"      TEXT COLLATE NOCASE,
+    "StationID"   TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.TBNURSELOC_IDNum" ON "STATION.TBNURSELOC" ("IDNum", "Transdate");
+
+-- The nurse supervisors' activities tallied on the daily monitoring sheet
+-- (Status 'A' = listed on a new sheet), in ActivityID order.
+CREATE TABLE "STATION.tbBuildSupervisorActivity" (
+    "ActivityID" INTEGER PRIMARY KEY,
+    "Activity"   TEXT COLLATE NOCASE,
+    "Status"     TEXT COLLATE NOCASE DEFAULT 'A'
+);
+
+-- The daily monitoring sheet, one record per date whichever station saved
+-- it: every activity row packed into Value as "activity:c1:c2:c3:|", the
+-- supervisor on duty per shift, and who saved it when.
+CREATE TABLE "STATION.tbSupervisorActivities" (
+    "Value"            TEXT COLLATE NOCASE,
+    "Date"             DATETIME COLLATE TSDATE,
+    "UserID"           TEXT COLLATE NOCASE,
+    "Transdate"        DATETIME COLLATE TSDATE,
+    "SupervisorShift1" TEXT COLLATE NOCASE,
+    "SupervisorShift2" TEXT COLLATE NOCASE,
+    "SupervisorShift3" TEXT COLLATE NOCASE
+);
+
+-- Single administrations of medicines on the medication record: category
+-- '1' parenteral (with the injection site), '2' oral, suppositories and
+-- others; the date and time given as the nurse picked them, the measure
+-- quantities as typed, and the nurse who signed.
+CREATE TABLE "STATION.tbNurseMedicationRecord" (
+    "Hospnum"     TEXT COLLATE NOCASE,
+    "IDNum"       TEXT COLLATE NOCASE NOT NULL,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "ItemName"    TEXT COLLATE NOCASE,
+    "Dosage"      TEXT COLLATE NOCASE,
+    "TransDate"   DATETIME COLLATE TSDATE,
+    "ProcessDate" TEXT COLLATE NOCASE,
+    "ProcessTime" TEXT COLLATE NOCASE,
+    "Category"    TEXT COLLATE NOCASE,
+    "Site"        TEXT COLLATE NOCASE,
+    "TBS"         TEXT COLLATE NOCASE,
+    "TwoPtFiveCC" TEXT COLLATE NOCASE,
+    "FiveCC"      TEXT COLLATE NOCASE,
+    "TenCC"       TEXT COLLATE NOCASE,
+    "MedGlass"    TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE
+);
+
 -- ---- The patient's doctors, the discharge-order notice by SMS and the
 -- per-patient printouts.
 
@@ -1000,7 +1059,14 @@ CREATE TABLE "STATION.tbglucoseResult" (
     "ResultDate"    DATETIME COLLATE TSDATE,
     "ValidatedDate" DATETIME COLLATE TSDATE,
     "Pathologist"   TEXT COLLATE NOCASE,
-    "Remarks"       TEXT COLLATE NOCASE
+    "Remarks"       TEXT COLLATE NOCASE,
+    -- As the station's result entry writes and reads them: the normal
+    -- values, the performer's name as typed, and when it was performed and
+    -- validated.
+    "NormalVal"     TEXT COLLATE NOCASE,
+    "PerformedBy"   TEXT COLLATE NOCASE,
+    "DatePerformed" DATETIME COLLATE TSDATE,
+    "DateValidated" DATETIME COLLATE TSDATE
 );
 CREATE INDEX "STATION.tbglucoseResult_IDNo" ON "STATION.tbglucoseResult" ("IDNo", "RefNo");
 

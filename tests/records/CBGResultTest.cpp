@@ -1,0 +1,174 @@
+#include "records/RecordsFixture.h"
+
+#include "lookups/LookupValues.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmCBGResult.h"
+#include "startup/modStartDialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kSlip = QStringLiteral("CBG-009001");
+
+/// DRUMMOND's glucose charge CBG-009001, with a signature that gives the
+/// reason `reason` when the dialog asks for one.
+class CBGResultTest : public RecordsTest
+{
+protected:
+    CBGResultTest()
+    {
+        modUserChecks::setUserValidation([this] {
+            ++validations;
+            modStart::ValidatedUserID = validatingNurse;
+            modStart::TransactionReason = validatingNurse.isEmpty() ? QString() : reason;
+        });
+    }
+
+    void storeResult(const QString &status)
+    {
+        db.insert(QStringLiteral("STATION..tbGlucoseResult"),
+                  QVariantMap{{QStringLiteral("IDNo"), patient.IdNum}, {QStringLiteral("RefNo"), kSlip},
+                              {QStringLiteral("Result"), QStringLiteral("7.1")}, {QStringLiteral("Unit"), QStringLiteral("mmol/L")},
+                              {QStringLiteral("NormalVal"), QStringLiteral("3.9 - 6.1")},
+                              {QStringLiteral("PerformedBy"), QStringLiteral("MORGAN, DAVID")},
+                              {QStringLiteral("ValidatedBy"), QStringLiteral("PRESCOTT, HELEN MARIE")},
+                              {QStringLiteral("DatePerformed"), QDateTime(QDate(2026, 12, 11), QTime(6, 5))},
+                              {QStringLiteral("DateValidated"), QDateTime(QDate(2026, 12, 11), QTime(7, 30))},
+                              {QStringLiteral("ResultStatus"), status}});
+    }
+
+    /// The charge's row: "result|unit|normal|remarks|performer|validator|status|performed|validated", or "".
+    QString stored()
+    {
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbGlucoseResult"), QStringLiteral("IDNo = ? AND RefNo = ?"),
+                                           {patient.IdNum, kSlip});
+        if (rows.eof())
+            return {};
+        QStringList fields;
+        for (const char *column : {"Result", "Unit", "NormalVal", "Remarks", "PerformedBy", "ValidatedBy", "ResultStatus"})
+            fields << rows.text(QLatin1String(column));
+        for (const char *column : {"DatePerformed", "DateValidated"})
+            fields << lookups::toDateTime(rows.field(QLatin1String(column))).toString(QStringLiteral("MM/dd/yyyy hh:mm"));
+        return fields.join(u'|');
+    }
+
+    void open(const std::function<void(frmCBGResult &)> &act, const std::function<void()> &expect = {})
+    {
+        script.onModal(QStringLiteral("frmCBGResult"), [&](QDialog &form) { act(static_cast<frmCBGResult &>(form)); });
+        if (expect)
+            expect();
+        frmCBGResult &entry = ui::form<frmCBGResult>();
+        entry.setCharge(patient, kSlip);
+        ui::showModal(entry);
+    }
+
+    QString reason = QStringLiteral("WRONG PATIENT'S STRIP");
+};
+
+TEST_F(CBGResultTest, ANewChargeOpensEmptyAtTheServersTime)
+{
+    open([&](frmCBGResult &entry) {
+        EXPECT_EQ(entry.windowTitle(), QStringLiteral("CBG Result  Entry - DRUMMOND, ALASTAIR IAN(CBG-009001)"));
+        EXPECT_TRUE(entry.txtResult->text().isEmpty());
+        EXPECT_TRUE(entry.txtUnit->text().isEmpty());
+        EXPECT_EQ(entry.cboValidatedBy->currentIndex(), -1);
+        EXPECT_GE(entry.cboValidatedBy->findText(QStringLiteral("HARPER, ELLEN GRACE")), 0);
+        EXPECT_EQ(entry.dtpDValidated->Value().date(), QDate(2026, 12, 12));
+        EXPECT_EQ(entry.dtpTPerformed->Value().time(), QTime(10, 0));
+        entry.cmdClose->click();
+        EXPECT_TRUE(ui::isLoaded<frmCBGResult>()) << "No keeps the form";
+        entry.cmdClose->click();
+    }, [&] { script.answer(ui::vbNo).answer(ui::vbYes); });
+    EXPECT_EQ(script.messages(), (QStringList(2, QStringLiteral("Unsaved data will be lost. Would you like to continue?"))));
+}
+
+// Save, validate and delete: what is asked, what is told and the row the
+// database keeps.
+TEST_F(CBGResultTest, SaveValidateAndDeleteAsTheNurseSigns)
+{
+    enum Action { Save, Validate, Delete };
+    struct Case
+    {
+        const char *name;
+        const char *status; // a result stored before, "" none, "-" no row
+        Action action;
+        bool validator;
+        bool signs;
+        int validations;
+        const char *message;
+        const char *row;
+        const char *log;
+    };
+    const Case cases[] = {
+        {"save a new result", "-", Save, false, true, 1, "Result successfully saved.",
+         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH|||12/12/2026 10:00|12/12/2026 10:00", ""},
+        {"save again a validated result", "V", Save, false, true, 1, "Result successfully saved.",
+         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH|PRESCOTT, HELEN MARIE|V|12/11/2026 06:05|12/11/2026 07:30", ""},
+        {"validate without a validator", "-", Validate, false, true, 0, "Please provide validator", "", ""},
+        {"validate", "", Validate, true, true, 1, "Result successfully validated.",
+         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH|HARPER, ELLEN GRACE|V|12/11/2026 06:05|12/11/2026 07:30", ""},
+        {"save unsigned", "", Save, false, false, 1, "", "7.1|mmol/L|3.9 - 6.1||MORGAN, DAVID|PRESCOTT, HELEN MARIE||12/11/2026 06:05|12/11/2026 07:30", ""},
+        {"delete", "V", Delete, false, true, 1, "Result successfully deleted.", "", "DELETE RESULT: WRONG PATIENT'S STRIP (CBG-009001)"},
+        {"delete a charge without a result", "-", Delete, false, true, 1, "Result successfully deleted.", "",
+         "DELETE RESULT: WRONG PATIENT'S STRIP (CBG-009001)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbGlucoseResult"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        if (QLatin1String(c.status) != QLatin1String("-"))
+            storeResult(QLatin1String(c.status));
+        validatingNurse = c.signs ? QStringLiteral("10457") : QString();
+        validations = 0;
+        script.clearShown();
+        bool closed = false;
+        open([&](frmCBGResult &entry) {
+            if (c.action != Delete) {
+                entry.txtResult->setText(QStringLiteral("5.5"));
+                entry.txtUnit->setText(QStringLiteral("mg/dL"));
+                entry.txtNormalValues->setText(QStringLiteral("70 - 110"));
+                entry.txtRemarks->setPlainText(QStringLiteral("PATIENT'S LUNCH LATE"));
+                entry.txtPerformedBy->setText(QStringLiteral("O'NEIL, RUTH"));
+                if (c.validator)
+                    entry.cboValidatedBy->setCurrentText(QStringLiteral("HARPER, ELLEN GRACE"));
+                else if (QLatin1String(c.status) == QLatin1String("-")) {
+                    EXPECT_EQ(entry.cboValidatedBy->currentText(), QString());
+                }
+            }
+            (c.action == Save ? entry.cmdSave : c.action == Validate ? entry.cmdValidate : entry.cmdDelete)->click();
+            closed = !ui::isLoaded<frmCBGResult>();
+            if (!closed)
+                ui::Forms::Unload(&entry);
+        }, [&] {
+            if (*c.message)
+                script.answer(ui::vbOK);
+        });
+        EXPECT_EQ(validations, c.validations);
+        EXPECT_EQ(script.messages(), *c.message ? QStringList{QLatin1String(c.message)} : QStringList{});
+        EXPECT_EQ(closed, *c.message && validations > 0);
+        EXPECT_EQ(stored(), QLatin1String(c.row));
+        EXPECT_EQ(logLines(), *c.log ? QStringList{QLatin1String(c.log)} : QStringList{});
+    }
+}
+
+TEST_F(CBGResultTest, AStoredResultOpensAsStored)
+{
+    storeResult(QStringLiteral("V"));
+    open([&](frmCBGResult &entry) {
+        EXPECT_EQ(entry.txtResult->text(), QStringLiteral("7.1"));
+        EXPECT_EQ(entry.txtNormalValues->text(), QStringLiteral("3.9 - 6.1"));
+        EXPECT_EQ(entry.txtPerformedBy->text(), QStringLiteral("MORGAN, DAVID"));
+        EXPECT_EQ(entry.cboValidatedBy->currentText(), QStringLiteral("PRESCOTT, HELEN MARIE"));
+        EXPECT_EQ(entry.dtpDValidated->Value().date(), QDate(2026, 12, 11));
+        EXPECT_EQ(entry.dtpTValidated->Value().time(), QTime(7, 30));
+        EXPECT_TRUE(entry.cmdSave->isEnabled() && entry.cmdValidate->isEnabled() && entry.cmdDelete->isEnabled());
+        ui::Forms::Unload(&entry);
+    });
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "records/RecordsFixture.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "records/SupervisorSheet.h"
+#include "records/frmDailyMonitoring.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using SupervisorSheet::ActivityCounts;
+
+TEST(SupervisorSheetValue, PacksAndReadsBack)
+{
+    struct Case
+    {
+        const char *name;
+        QList<ActivityCounts> rows;
+        const char *packed;
+    };
+    const Case cases[] = {
+        {"two activities, counts missing", {{"WARD ROUNDS", {"2", "", "1"}}, {"CODE BLUE", {"", "", ""}}},
+         "WARD ROUNDS:2::1:|CODE BLUE::::|"},
+        {"decimal counts and an apostrophe", {{"PATIENT'S FALLS", {"1.5", "0", "12"}}}, "PATIENT'S FALLS:1.5:0:12:|"},
+        {"no activity", {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<ActivityCounts> withBlank = c.rows;
+        withBlank << ActivityCounts{QStringLiteral("  "), {"9", "", ""}}; // the sheet's empty last row
+        EXPECT_EQ(SupervisorSheet::pack(withBlank), QLatin1String(c.packed));
+        EXPECT_EQ(SupervisorSheet::unpack(QLatin1String(c.packed)), c.rows);
+    }
+    // Stored texts the sheet must still show: a row without ":" stays an
+    // empty row, fields beyond the counts are dropped, a text without "|"
+    // holds no row.
+    EXPECT_EQ(SupervisorSheet::unpack(QStringLiteral("OLD ROW|A:1:2:3:4:5:|")),
+              (QList<ActivityCounts>{ActivityCounts{}, ActivityCounts{"A", {"1", "2", "3"}}}));
+    EXPECT_TRUE(SupervisorSheet::unpack(QStringLiteral("A:1:2:3:")).isEmpty());
+    EXPECT_EQ(SupervisorSheet::totalText({"2", "", "1.5"}), QStringLiteral("3.5"));
+    EXPECT_EQ(SupervisorSheet::totalText({"3x", "1.2.3", " "}), QStringLiteral("4.2"));
+}
+
+/// The sheet of 12/12/2026 with the demo hospital's five active activities.
+class DailyMonitoringTest : public RecordsTest
+{
+protected:
+    QStringList gridRows(const frmDailyMonitoring &sheet)
+    {
+        QStringList rows;
+        const ui::FlexGrid &grid = *sheet.grdActivities;
+        for (int r = 1; r < grid.Rows(); ++r)
+            rows << QStringList{grid.TextMatrix(r, 1), grid.TextMatrix(r, 2), grid.TextMatrix(r, 3), grid.TextMatrix(r, 4),
+                                grid.TextMatrix(r, 5)}
+                        .join(u'|');
+        return rows;
+    }
+
+    /// The stored record of a date: "value / supervisors / user", or "".
+    QString stored(const QDate &date = QDate(2026, 12, 12))
+    {
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbSupervisorActivities"), QStringLiteral("Date = ?"),
+                                           {QDateTime(date, QTime(0, 0))});
+        if (rows.recordCount() != 1)
+            return rows.isEmpty() ? QString() : QStringLiteral("%1 records").arg(rows.recordCount());
+        return rows.text(QStringLiteral("Value")) + QStringLiteral(" / ") + rows.text(QStringLiteral("SupervisorShift1")) + u',' +
+               rows.text(QStringLiteral("SupervisorShift2")) + u',' + rows.text(QStringLiteral("SupervisorShift3")) +
+               QStringLiteral(" / ") + rows.text(QStringLiteral("UserID"));
+    }
+
+    void open(const std::function<void(frmDailyMonitoring &)> &act, const std::function<void()> &expect = {})
+    {
+        script.onModal(QStringLiteral("frmDailyMonitoring"), [&](QDialog &form) { act(static_cast<frmDailyMonitoring &>(form)); });
+        if (expect)
+            expect();
+        ui::showModal(ui::form<frmDailyMonitoring>());
+    }
+
+    /// Types `text` into the count cell and confirms it with Enter.
+    static void typeCount(frmDailyMonitoring &sheet, int row, int col, const QString &text)
+    {
+        sheet.grdActivities->setRow(row);
+        sheet.grdActivities->setCol(col);
+        sheet.grdActivities_EnterCell();
+        sheet.txtEntry->selectAll();
+        QTest::keyClicks(sheet.txtEntry, text);
+        QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
+    }
+};
+
+TEST_F(DailyMonitoringTest, ANewDateListsTheActivitiesAndCountsAreTypedInPlace)
+{
+    open([&](frmDailyMonitoring &sheet) {
+        EXPECT_EQ(sheet.dtpDate->Value().date(), QDate(2026, 12, 12));
+        EXPECT_EQ(gridRows(sheet), (QStringList{"WARD ROUNDS||||0", "PATIENTS FOR TRANSFER TO ICU||||0", "CODE BLUE ATTENDED||||0",
+                                                "INCIDENT REPORTS RECEIVED||||0", "STAFF ON SICK LEAVE||||0", "||||"}));
+        EXPECT_EQ(sheet.grdActivities->CellBackColor(6, 3), QColor(192, 192, 255));
+        // Letters and a second point never reach the cell; Enter in the
+        // last shift moves to the next row's first.
+        typeCount(sheet, 1, 4, QStringLiteral("1a.5.2"));
+        EXPECT_EQ(sheet.grdActivities->Row(), 2);
+        EXPECT_EQ(sheet.grdActivities->Col(), 2);
+        typeCount(sheet, 1, 2, QStringLiteral("3"));
+        // Down moves without storing what was typed.
+        sheet.txtEntry->setText(QStringLiteral("7"));
+        QTest::keyClick(sheet.txtEntry, Qt::Key_Down);
+        EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 3), QString());
+        // Enter on the last activity's last shift leads to the empty row,
+        // where no box is laid.
+        typeCount(sheet, 5, 4, QStringLiteral("2"));
+        EXPECT_FALSE(sheet.txtEntry->isVisible());
+        EXPECT_EQ(gridRows(sheet).first(), QStringLiteral("WARD ROUNDS|3||1.52|4.52"));
+    });
+}
+
+// A pasted text holding other characters than digits and one point is
+// refused whole: the stored sheet always reads back.
+TEST_F(DailyMonitoringTest, APastedTextThatIsNoCountIsRefused)
+{
+    open([&](frmDailyMonitoring &sheet) {
+        for (const char *pasted : {"2:|X", "1.5.1", "abc"}) {
+            sheet.grdActivities->setRow(1);
+            sheet.grdActivities->setCol(2);
+            sheet.grdActivities_EnterCell();
+            sheet.txtEntry->clear();
+            QApplication::clipboard()->setText(QLatin1String(pasted));
+            sheet.txtEntry->paste();
+            EXPECT_EQ(sheet.txtEntry->text(), QString()) << pasted;
+        }
+        QApplication::clipboard()->setText(QStringLiteral("12.5"));
+        sheet.txtEntry->paste();
+        EXPECT_EQ(sheet.txtEntry->text(), QStringLiteral("12.5"));
+    });
+}
+
+TEST_F(DailyMonitoringTest, SaveReplacesTheDatesRecordAndASavedDateShowsItsOwnRows)
+{
+    db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+              QVariantMap{{QStringLiteral("Value"), QStringLiteral("OLD ACTIVITY:1:1:1:|")},
+                          {QStringLiteral("Date"), QDateTime(QDate(2026, 12, 12), QTime(0, 0))},
+                          {QStringLiteral("SupervisorShift1"), QStringLiteral("PRESCOTT")}});
+    open([&](frmDailyMonitoring &sheet) {
+        // The saved sheet, though its activity is no longer built.
+        EXPECT_EQ(gridRows(sheet), (QStringList{"OLD ACTIVITY|1|1|1|3", "||||"}));
+        EXPECT_EQ(sheet.txtSupervisor[0]->text(), QStringLiteral("PRESCOTT"));
+        typeCount(sheet, 1, 3, QStringLiteral("2.5"));
+        sheet.txtSupervisor[1]->setText(QStringLiteral("O'HARA"));
+        sheet.cmdSave->click();
+        sheet.cmdSave->click();
+    }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    EXPECT_EQ(stored(), QStringLiteral("OLD ACTIVITY:1:2.5:1:| / PRESCOTT,O'HARA, / 10457"));
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Successfully saved activity record."));
+}
+
+// A save failing at its insert keeps the stored record, and Save/Print then
+// prints nothing; an abandoned signature writes and prints nothing either.
+TEST_F(DailyMonitoringTest, AFailedOrUnsignedSaveLeavesTheRecordAndPrintsNothing)
+{
+    db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+              QVariantMap{{QStringLiteral("Value"), QStringLiteral("WARD ROUNDS:1:::|")},
+                          {QStringLiteral("Date"), QDateTime(QDate(2026, 12, 12), QTime(0, 0))}});
+    const QString before = stored();
+    failInsertsInto(QStringLiteral("STATION..tbSupervisorActivities"));
+    open([&](frmDailyMonitoring &sheet) {
+        typeCount(sheet, 1, 2, QStringLiteral("5"));
+        sheet.cmdPrint->click();
+        EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QStringLiteral("5")) << "the typed count stays";
+        validatingNurse.clear();
+        sheet.cmdPrint->click();
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(stored(), before);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages().first().contains(QStringLiteral("the disk is full")));
+    for (const ui::ShownDialog &dialog : script.shown())
+        EXPECT_NE(dialog.formName, QStringLiteral("frmReportViewer"));
+}
+
+TEST_F(DailyMonitoringTest, ResetRemovesTheDatesRecordAndLogsIt)
+{
+    db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+              QVariantMap{{QStringLiteral("Value"), QStringLiteral("OLD ACTIVITY:1:1:1:|")},
+                          {QStringLiteral("Date"), QDateTime(QDate(2026, 12, 12), QTime(0, 0))},
+                          {QStringLiteral("SupervisorShift1"), QStringLiteral("PRESCOTT")}});
+    open([&](frmDailyMonitoring &sheet) {
+        sheet.cmdReset->click();
+        EXPECT_EQ(gridRows(sheet).size(), 6) << "the built activities again";
+        EXPECT_TRUE(sheet.txtSupervisor[0]->text().isEmpty());
+    }, [&] { script.answer(ui::vbYes).answer(ui::vbOK); });
+    EXPECT_EQ(stored(), QString());
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Records for 12/12/2026 was reset."));
+    const db::Recordset logs = db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("UserID = ?"), {QStringLiteral("10457")});
+    ASSERT_EQ(logs.recordCount(), 1);
+    EXPECT_EQ(logs.text(QStringLiteral("Remarks")), QStringLiteral("RESET SUPERVISOR ACTIVITY: 12/12/2026"));
+    EXPECT_EQ(logs.text(QStringLiteral("Idnum")), QString());
+}
+
+} // namespace
+
+#include "platform/report/ReportOutput.h"
+#include "startup/modStartReports.h"
+#include "support/ReportFixture.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST_F(DailyMonitoringTest, SaveAndPrintShowsTheSheetJustSaved)
+{
+    QTemporaryDir dir;
+    QString text;
+    open([&](frmDailyMonitoring &sheet) {
+        typeCount(sheet, 1, 2, QStringLiteral("4"));
+        typeCount(sheet, 3, 4, QStringLiteral("1"));
+        sheet.txtSupervisor[0]->setText(QStringLiteral("PRESCOTT"));
+        sheet.cmdPrint->click();
+    }, [&] {
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Nurse Supervisor Daily Monitoring Sheet"));
+            const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            text = pdfText(pdf);
+        });
+    });
+    for (const char *expected : {"WARD ROUNDS", "CODE BLUE ATTENDED", "STAFF ON SICK LEAVE", "PRESCOTT"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "records/RecordsFixture.h"
+
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/frmCodeSearch.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmMedicationRecord.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartReports.h"
+#include "support/ReportFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kFurosemide = QStringLiteral("FUROSEMIDE 20 MG/2 ML AMPULE");
+
+/// The medication record of DRUMMOND with the drug components of the
+/// start-up; the pick list answers with the code `picking` names.
+class MedicationRecordTest : public RecordsTest
+{
+protected:
+    MedicationRecordTest()
+    {
+        modStart::Drug = std::make_shared<clsDrug>();
+        modStart::Drug->InitConnect(db.connection());
+        modStart::DrugListCSR = std::make_shared<clsListDrugs>();
+        modStart::DrugListCSR->InitConnection(db.connection());
+        modStart::ServerDate = QDateTime(QDate(2026, 12, 12), QTime(9, 45, 30));
+    }
+
+    ~MedicationRecordTest() override
+    {
+        modStart::Drug.reset();
+        modStart::DrugListCSR.reset();
+    }
+
+    /// The next pick list chooses the item `code`, or none for an empty one.
+    void choose(const QString &code)
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [code](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            for (int row = 0; row < list.Rows().recordCount(); ++row) {
+                if (!code.isEmpty() && list.Rows().value(row, 1).toString() == code) {
+                    list.grdList->setRow(row + 1);
+                    list.cmdSelect->click();
+                    return;
+                }
+            }
+            list.cmdCancel->click();
+        });
+    }
+
+    void open(const std::function<void(frmMedicationRecord &)> &act, const std::function<void()> &expect = {})
+    {
+        script.onModal(QStringLiteral("frmMedicationRecord"),
+                       [&](QDialog &form) { act(static_cast<frmMedicationRecord &>(form)); });
+        if (expect)
+            expect();
+        frmMedicationRecord &record = ui::form<frmMedicationRecord>();
+        record.setPatient(patient);
+        ui::showModal(record);
+    }
+
+    /// The admission's rows: "category|code|name|dosage|date|time|site|TBS|2.5|5|10|glass|hosp|user".
+    QStringList stored()
+    {
+        QStringList rows;
+        const db::Recordset all =
+            db.rows(QStringLiteral("STATION..tbNurseMedicationRecord"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+        for (int r = 0; r < all.recordCount(); ++r) {
+            QStringList fields;
+            for (const char *column : {"Category", "ItemID", "ItemName", "Dosage", "ProcessDate", "ProcessTime", "Site", "TBS",
+                                       "TwoPtFiveCC", "FiveCC", "TenCC", "MedGlass", "Hospnum", "UserID"}) {
+                const QVariant value = all.value(r, QLatin1String(column));
+                fields << (value.isNull() ? QStringLiteral("NULL") : value.toString());
+            }
+            rows << fields.join(u'|');
+        }
+        return rows;
+    }
+};
+
+// Each section's save: what it needs, the drug that must come from the
+// search, and the one row a save writes.
+TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
+{
+    enum Drug { Searched, Typed, EditedAfterSearch, NothingPicked };
+    struct Case
+    {
+        const char *name;
+        int section;
+        Drug drug;
+        const char *dosage;
+        const char *site;
+        const char *message; // the refusal, or "" for a save
+        const char *row;
+    };
+    const Case cases[] = {
+        {"parenteral", 0, Searched, "20 MG IV", "RD", "",
+         "1|200301|FUROSEMIDE 20 MG/2 ML AMPULE|20 MG IV|12/12/2026|09:45:30 AM|RD|1|2|||O'NEIL|00334801|10457"},
+        {"oral needs no site", 1, Searched, "1 AMP", "", "",
+         "2|200301|FUROSEMIDE 20 MG/2 ML AMPULE|1 AMP|12/12/2026|09:45:30 AM|NULL|1|2|||O'NEIL|00334801|10457"},
+        {"parenteral without a site", 0, Searched, "20 MG IV", "", "Please complete the fields.", ""},
+        {"oral without a dosage", 1, Searched, "", "", "Please complete the fields.", ""},
+        {"a name typed without a search", 0, Typed, "20 MG IV", "LG", "Drug not found. Please search the drug.", ""},
+        {"a name changed after the search", 1, EditedAfterSearch, "1 AMP", "", "Drug not found. Please search the drug.", ""},
+        {"a search that picked nothing", 0, NothingPicked, "20 MG IV", "LG", "Drug not found. Please search the drug.", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMedicationRecord"));
+        script.clearShown();
+        const bool saves = !*c.message;
+        open([&](frmMedicationRecord &record) {
+            QLineEdit *name = c.section == 0 ? record.txtParDrugsDetails[0] : record.txtOralDrugsDetails[0];
+            QLineEdit *dosage = c.section == 0 ? record.txtParDrugsDetails[1] : record.txtOralDrugsDetails[1];
+            QLineEdit *tbs = c.section == 0 ? record.txtParDrugsTBS : record.txtOralDrugsTBS;
+            QLineEdit *twoAndHalf = c.section == 0 ? record.txtParDrugs2Pt5CC : record.txtOralDrugs2Pt5CC;
+            QLineEdit *glass = c.section == 0 ? record.txtParDrugsMedGlass : record.txtOralDrugsMedGlass;
+            QTest::keyClicks(name, QStringLiteral("FURO"));
+            if (c.drug != Typed)
+                record.cmdSearchDrugs[c.section]->click();
+            if (c.drug == Searched || c.drug == EditedAfterSearch) {
+                EXPECT_EQ(name->text(), kFurosemide);
+            }
+            if (c.drug == EditedAfterSearch)
+                QTest::keyClicks(name, QStringLiteral(" X"));
+            dosage->setText(QLatin1String(c.dosage));
+            record.cmbListSite->setEditText(QLatin1String(c.site));
+            tbs->setText(QStringLiteral("1"));
+            twoAndHalf->setText(QStringLiteral("2"));
+            glass->setText(QStringLiteral("O'NEIL"));
+            (c.section == 0 ? record.cmdSaveParDrugs : record.cmdSaveOralDrugs)->click();
+            if (saves) {
+                // The form is emptied for the next entry; the drug found stays.
+                EXPECT_TRUE(name->text().isEmpty());
+                EXPECT_TRUE(dosage->text().isEmpty());
+                EXPECT_TRUE(tbs->text().isEmpty());
+                EXPECT_TRUE(record.cmbListSite->currentText().isEmpty());
+                EXPECT_EQ(record.itemCode(c.section), QStringLiteral("200301"));
+            } else {
+                EXPECT_EQ(dosage->text(), QLatin1String(c.dosage)) << "the entries stay";
+            }
+        }, [&] {
+            if (c.drug != Typed)
+                choose(c.drug == NothingPicked ? QString() : QStringLiteral("200301"));
+            if (saves)
+                script.answer(ui::vbYes);
+            script.answer(ui::vbOK);
+        });
+        EXPECT_EQ(script.messages().last(), saves ? QStringLiteral("Record updated.") : QLatin1String(c.message));
+        EXPECT_EQ(stored(), saves ? QStringList{QLatin1String(c.row)} : QStringList{});
+        EXPECT_EQ(validations, saves ? 1 : 0);
+        validations = 0;
+    }
+}
+
+// No to the question, or a signature abandoned and then given up, writes
+// nothing and keeps the entry.
+TEST_F(MedicationRecordTest, NoAnswerOrNoSignatureWritesNothing)
+{
+    for (const bool signatureAbandoned : {false, true}) {
+        SCOPED_TRACE(signatureAbandoned ? "signature abandoned" : "No to the question");
+        validatingNurse = signatureAbandoned ? QString() : QStringLiteral("10457");
+        open([&](frmMedicationRecord &record) {
+            QTest::keyClicks(record.txtOralDrugsDetails[0], QStringLiteral("FURO"));
+            record.cmdSearchDrugs[1]->click();
+            record.txtOralDrugsDetails[1]->setText(QStringLiteral("1 AMP"));
+            record.cmdSaveOralDrugs->click();
+            EXPECT_EQ(record.txtOralDrugsDetails[0]->text(), kFurosemide);
+        }, [&] {
+            choose(QStringLiteral("200301"));
+            script.answer(signatureAbandoned ? ui::vbYes : ui::vbNo);
+            if (signatureAbandoned)
+                script.answer(ui::vbNo);
+        });
+        EXPECT_TRUE(stored().isEmpty());
+    }
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?"));
+}
+
+TEST_F(MedicationRecordTest, PrintShowsTheAdmissionsSheetSavedOrNot)
+{
+    db.insert(QStringLiteral("STATION..tbNurseMedicationRecord"),
+              QVariantMap{{QStringLiteral("Hospnum"), patient.HospNum}, {QStringLiteral("IDNum"), patient.IdNum},
+                          {QStringLiteral("ItemID"), QStringLiteral("200301")}, {QStringLiteral("ItemName"), kFurosemide},
+                          {QStringLiteral("Dosage"), QStringLiteral("20 MG IV")}, {QStringLiteral("Category"), QStringLiteral("1")},
+                          {QStringLiteral("ProcessDate"), QStringLiteral("12/11/2026")}, {QStringLiteral("Site"), QStringLiteral("RD")},
+                          {QStringLiteral("UserID"), QStringLiteral("10231")}});
+    QTemporaryDir dir;
+    QString text;
+    open([&](frmMedicationRecord &record) { record.cmdPrint->click(); }, [&] {
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Medication Sheet"));
+            const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            text = pdfText(pdf);
+        });
+    });
+    for (const char *expected : {"PARENTERAL DRUGS", "FUROSEMIDE 20 MG/2 ML AMPULE", "20 MG IV", "HARPER, ELLEN"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+}
+
+} // namespace
