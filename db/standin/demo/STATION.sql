@@ -46,6 +46,7 @@ INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") V
     ('NurseHideRoomStatus', '0', 'Hide the room status menu', '1'),
     ('ShowReprintLab', '1', 'Reprint of laboratory request forms', '1'),
     ('FreeTypingPT', '1', 'Rehabilitation requests typed as free text', '1'),
+    ('EnableCLSched', '1', 'Cath-lab schedule requests from the patient list', '1'),
     ('NurseShowOutstandingBalance', '0', 'Show the outstanding balance in the workspace', '1'),
     ('EnableNurseHMORate', '0', 'HMO rates for HMO patients', '1'),
     ('NurseDcrOrderPendingResult', '0', 'Refuse the discharge order while results are pending', '1'),
