@@ -12,6 +12,7 @@ namespace {
 constexpr ComponentMember kPatientSearchMembers[] = {
     {"InitConnection", InvokeMethod},
     {"ValidateAdmission", InvokeMethod},
+    {"ValidatePatient", InvokeMethod},
     {"Admission", InvokePropertyGet},
     {"PatientMaster", InvokePropertyGet},
     {"ValidateRoom", InvokeMethod},
@@ -284,12 +285,16 @@ bool clsPatientMaster::LoadPatient(const QString &hospNum)
         throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
                           QStringLiteral("clsPatientSearch"));
     const db::Recordset rows = m_connection->query(
-        QStringLiteral("SELECT HospNum, BloodType, Address, City, Province, ZipCode FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+        QStringLiteral("SELECT HospNum, BloodType, Address, City, Province, ZipCode, LastName, FirstName, MiddleName "
+                       "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
         {number});
     if (rows.eof())
         return false;
     m_hospitalNumber = rows.text(QStringLiteral("HospNum"));
     m_bloodType = rows.text(QStringLiteral("BloodType"));
+    m_lastName = rows.text(QStringLiteral("LastName"));
+    m_firstName = rows.text(QStringLiteral("FirstName"));
+    m_middleName = rows.text(QStringLiteral("MiddleName"));
     m_address.CompleteAddress = completeAddress(rows);
     return true;
 }
@@ -320,6 +325,9 @@ bool clsPatientSearch::ValidateAdmission(const QString &idNum)
     if (admission.m_hasMaster) {
         m_patientMaster.m_hospitalNumber = admission.m_hospitalNumber;
         m_patientMaster.m_bloodType = admission.m_bloodType;
+        m_patientMaster.m_lastName = admission.m_patient.LastName;
+        m_patientMaster.m_firstName = admission.m_patient.FirstName;
+        m_patientMaster.m_middleName = admission.m_patient.MiddleName;
         m_patientMaster.m_address.CompleteAddress = admission.m_completeAddress;
     }
     return true;
@@ -390,6 +398,13 @@ bool clsPatientSearch::SearchRoom(const QString &text)
         return false;
     m_foundRoom = roomAt(list.Rows(), list.Chosen());
     return true;
+}
+
+bool clsPatientSearch::ValidatePatient(const QString &hospNum)
+{
+    clsPatientMaster &master = PatientMaster();
+    master.m_prefetched = false;
+    return master.LoadPatient(hospNum);
 }
 
 clsPatientMaster &clsPatientSearch::PatientMaster()

@@ -199,6 +199,9 @@ public:
 
     QString HospitalNumber() const { return m_hospitalNumber; }
     QString BloodType() const { return m_bloodType; }
+    QString LastName() const { return m_lastName; }
+    QString FirstName() const { return m_firstName; }
+    QString MiddleName() const { return m_middleName; }
     struct AddressRecord
     {
         /// Street, city, province and zip code in one line.
@@ -212,6 +215,9 @@ private:
     db::Connection *m_connection = nullptr;
     QString m_hospitalNumber;
     QString m_bloodType;
+    QString m_lastName;
+    QString m_firstName;
+    QString m_middleName;
     AddressRecord m_address;
     /// The record the last admission validation read along with it: the
     /// workspace asks for it right after, and need not ask the server twice.
@@ -287,6 +293,10 @@ public:
     /// False leaves the current admission as it was. Raises db::DbError when
     /// the database cannot be read.
     bool ValidateAdmission(const QString &idNum);
+    /// True when the hospital number (trimmed) has a patient master record;
+    /// PatientMaster() then describes it, read afresh. False leaves it as it
+    /// was. Raises db::DbError when the database cannot be read.
+    bool ValidatePatient(const QString &hospNum);
     /// The current admission (empty before the first validation).
     clsAdmission &Admission() { return m_admission; }
     clsPatientMaster &PatientMaster();

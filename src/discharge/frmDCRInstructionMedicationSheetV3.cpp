@@ -10,6 +10,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
+#include "startup/modStartDialogs.h"
 #include "startup/modStartUser.h"
 
 #include <QBoxLayout>

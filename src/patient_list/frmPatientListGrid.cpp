@@ -4,6 +4,7 @@
 
 #include "patient_list/frmPatientList.h"
 
+#include "lookups/StationPatientRows.h"
 #include "lookups/modStartPatientLookups.h"
 #include "patient_list/PatientListFlags.h"
 #include "patient_list/modOpenPatient.h"
@@ -45,16 +46,13 @@ enum PatientColumn : int {
     colPendingRequests = 19,
 };
 
-const QString patientListFormat = QStringLiteral(
-    "  |<ADM. #|<LastName          |<FirstName          |<MiddleName          |<Admission Date     "
-    "|<Discharged Date    |<Billing Date       |<Room ID|<Birth Date       |<Sex|<Hosp. #|<Attending Doctor");
 // Widths of columns 1 to 12, in twips.
 constexpr std::array<int, 12> patientColumnWidths{1500, 1700, 1700, 1700, 1800, 1800, 1800, 900, 1100, 500, 850, 2000};
 
 // Text colours of the patient states, later rules overriding earlier ones.
 constexpr qint64 colorForDischarge = 0x008000;
-constexpr qint64 colorBilled = 0xFF0000;
-constexpr qint64 colorCashBasis = 0x0000FF;
+constexpr qint64 colorBilled = stationPatients::kBilledColor;
+constexpr qint64 colorCashBasis = stationPatients::kCashBasisColor;
 constexpr qint64 colorExpired = 0xAA00AA;
 constexpr qint64 colorNoBalanceBilling = 0xFF00FF;
 constexpr qint64 colorMultiDiagnosis = 0x000040;
@@ -63,26 +61,6 @@ constexpr qint64 colorOddRow = 0xFFFFFF;
 constexpr qint64 colorEvenRow = 0xFFFFCC;
 
 using ui::keyEnter;
-
-/// The cash-basis flag of a row as a number: "1" for a cash-basis patient.
-/// A blank flag is a patient whose billing row is not written yet, not a
-/// cash-basis one; text that is no number is a fault of the list's rows.
-double cashBasisFlag(const QString &text)
-{
-    const QString flag = text.trimmed();
-    if (flag.isEmpty())
-        return 0;
-    bool ok = false;
-    const double value = flag.toDouble(&ok);
-    if (!ok)
-        throw std::invalid_argument("Type mismatch: the cash-basis flag of the patient list is no number");
-    return value;
-}
-
-QString recordCounter(int row, int rows)
-{
-    return QString::number(row) + QStringLiteral("  out of  ") + QString::number(rows - 1);
-}
 
 } // namespace
 
@@ -101,7 +79,7 @@ void frmPatientList::LoadPatientList()
         mshPxList->Clear();
         mshPxList->setCols(17);
         mshPxList->setRows(2);
-        mshPxList->setFormatString(patientListFormat);
+        mshPxList->setFormatString(stationPatients::listFormat());
         mshPxList->setColWidth(colMarker, settings.PendingLegend() || settings.EnableNewPrecaution() ? 250 : 1);
         for (int col = 1; col <= int(patientColumnWidths.size()); ++col)
             mshPxList->setColWidth(col, patientColumnWidths[col - 1]);
@@ -109,19 +87,11 @@ void frmPatientList::LoadPatientList()
             mshPxList->setColWidth(col, 1);
 
         // At most one filter: the last name, else the hospital number, else
-        // the admission number (which may be empty). The typed text goes to
-        // the server as a value of the call, never into its text.
-        QVariantList arguments{modStart::StationID, QString(), QString(), QString(), QString()};
-        if (!txtSearch[0]->text().isEmpty())
-            arguments[1] = txtSearch[0]->text().trimmed();
-        else if (!txtSearch[1]->text().isEmpty())
-            arguments[2] = txtSearch[1]->text().trimmed();
-        else
-            arguments[3] = txtSearch[2]->text().trimmed();
-
+        // the admission number (which may be empty).
         db::Recordset patients;
         try {
-            patients = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_PatientList_New"), arguments);
+            patients = stationPatients::readStationPatients(txtSearch[0]->text(), txtSearch[1]->text(),
+                                                            txtSearch[2]->text());
         } catch (const std::exception &error) {
             // The list stays empty; the nurse sees no patients and the
             // next activation tries again.
@@ -194,13 +164,11 @@ void frmPatientList::PatientList_ColorCoding()
             if (cols > colForDischarge && modStart::ShowForDischargeColor
                 && mshPxList->TextMatrix(row, colForDischarge).toUpper() == QLatin1String("Y"))
                 fore = colorForDischarge;
-            if (!mshPxList->TextMatrix(row, colBillingDate).trimmed().isEmpty()) {
+            const stationPatients::Account account = stationPatients::accountOf(*mshPxList, row);
+            if (account == stationPatients::Account::Billed)
                 fore = colorBilled;
-                // A billed account is no longer on cash basis for the ward.
-                mshPxList->setTextMatrix(row, colCashBasis, QStringLiteral("0"));
-            } else if (cashBasisFlag(mshPxList->TextMatrix(row, colCashBasis)) == 1 && fore != colorForDischarge) {
+            else if (account == stationPatients::Account::CashBasis && fore != colorForDischarge)
                 fore = colorCashBasis;
-            }
             if (cols > colExpired && modStart::ShowDiedPatientColor
                 && mshPxList->TextMatrix(row, colExpired).toUpper() == QLatin1String("Y"))
                 fore = colorExpired;
@@ -221,11 +189,7 @@ void frmPatientList::PatientList_ColorCoding()
 
 void frmPatientList::HidePatientListColumns()
 {
-    const QString &hidden = modStart::Parameters().HideColumnsPatientListGrid();
-    for (int position = 1; position <= hidden.size(); ++position) {
-        if (hidden.at(position - 1) == QLatin1Char('1'))
-            mshPxList->setColWidth(position, 1);
-    }
+    stationPatients::hideColumns(*mshPxList, modStart::Parameters().HideColumnsPatientListGrid());
 }
 
 // ------------------------------------------------------- the current row
@@ -241,13 +205,13 @@ void frmPatientList::mshPxList_Click()
                        ui::vbInformation, QStringLiteral("Notification"));
             return;
         }
-        if (cashBasisFlag(mshPxList->TextMatrix(row, colCashBasis)) == 1) {
+        if (stationPatients::cashBasisFlag(mshPxList->TextMatrix(row, colCashBasis)) == 1) {
             lblLegend[1]->setText(mshPxList->TextMatrix(row, colCashBasisNote).trimmed());
             lblLegend[1]->show();
         } else {
             lblLegend[1]->hide();
         }
-        lblRecNum->setText(recordCounter(row, mshPxList->Rows()));
+        lblRecNum->setText(stationPatients::recordCounter(row, mshPxList->Rows()));
     } catch (...) {
         // The row's note and counter simply stay as they were.
     }
@@ -261,7 +225,7 @@ void frmPatientList::mshPxList_EnterCell()
     try {
         mshPxList_Click();
         highlightCurrentRow();
-        lblRecNum->setText(recordCounter(mshPxList->Row(), mshPxList->Rows()));
+        lblRecNum->setText(stationPatients::recordCounter(mshPxList->Row(), mshPxList->Rows()));
     } catch (const std::exception &error) {
         modStart::ShowError(error, QStringLiteral("mshPxList_EnterCell"), QString());
     }

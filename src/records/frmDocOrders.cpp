@@ -9,6 +9,7 @@
 #include "records/frmDocCompliance.h"
 #include "startup/modStartGlobals.h"
 #include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
 
 #include <QLineEdit>
 

@@ -438,16 +438,7 @@ void OtherDepartmentClick::openEntry(const QString &caption)
 void OtherDepartmentClick::openRehabilitationEntry()
 {
     frmPTRequestEntry &entry = ui::form<frmPTRequestEntry>();
-    entry.PName = w.patient().DisplayName();
-    entry.AdmMD = w.patient().AdmittingDoctor;
-    entry.AtnMD = w.patient().AttendingDoctor;
-    entry.ID = w.patient().IdNum;
-    entry.Hosp = w.patient().HospNum;
-    entry.Room = w.patient().RoomID;
-    entry.AdmDate = w.patient().AdmissionDateText();
-    entry.Bdate = w.patient().BirthDateText();
-    entry.Sex = w.patient().Sex;
-    entry.Age = w.patient().Age;
+    entry.setPatient(w.patient());
     ui::showModal(entry);
     ui::unload<frmPTRequestEntry>();
     giveItemBack();

@@ -1,17 +1,37 @@
 #pragma once
 
-#include "platform/ui/Forms.h"
+// "List of Requested Laboratory Exams": the laboratory requests of one
+// admission sent from this station, STAT or routine. "&Reprint" on a request
+// stages the whole printed batch it belongs to again under the validated
+// nurse and shows the request form ("REPRINT LABORATORY REQUEST FORM"). The
+// patient list sets PxName and SetIDNum from its chosen row and shows it
+// modally.
 
-/// The requested laboratory exams of one admission, to reprint the
-/// laboratory request form: the caller sets PxName and SetIDNum and shows it
-/// modally. The list comes with the request-tracking work.
-class frmReprintLabForm : public ui::Form
+#include "requests/LabReprintList.h"
+
+class frmReprintLabForm : public LabReprintList
 {
     Q_OBJECT
 
 public:
     explicit frmReprintLabForm(QWidget *parent = nullptr);
 
+    /// The patient's name as the list shows it, for the caption and the form.
     QString PxName;
+    /// The admission whose requests are listed.
     QString SetIDNum;
+
+    // The list: 1 code, 2 description, 3 request date, 4 requested by,
+    // 5 section, 6 "STAT"/"ROUTINE", 7 specimen, 8 request (hidden), 9 the
+    // printed batch's key (hidden), 10 charge slip (hidden), 11 remarks. One
+    // empty row after the last request, current after a load.
+
+    void Form_Load() override;
+
+private:
+    void Reprint() override;
+    void SetupLabListGrid();
+    void SaveLabRequestForm();
+    void PrintLabRequestForm(const QString &Type, const QString &Section, const QString &ChargeSlip,
+                             const QString &DoctorName);
 };

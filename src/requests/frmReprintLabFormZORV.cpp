@@ -3,9 +3,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Settings.h"
-#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Layout.h"
 #include "requests/modLabRequestForm.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
@@ -28,24 +26,9 @@ QString chargeDateText(const QString &stored)
 }
 } // namespace
 
-frmReprintLabFormZORV::frmReprintLabFormZORV(QWidget *parent) : ui::Form(parent)
+frmReprintLabFormZORV::frmReprintLabFormZORV(QWidget *parent)
+    : LabReprintList("frmReprintLabFormZORV", QStringLiteral("List of Posted Laboratory Exams (With no result)"), parent)
 {
-    setObjectName(QStringLiteral("frmReprintLabFormZORV"));
-    setWindowTitle(QStringLiteral("List of Posted Laboratory Exams (With no result)"));
-    setEscapeCloses(true);
-    mshflexLabList = ui::make<ui::FlexGrid>(this, "mshflexLabList");
-    mshflexLabList->setRowSelection(true);
-    cmdOption[0] = ui::make<QPushButton>(this, "cmdOption(0)", "&Reprint");
-    cmdOption[1] = ui::make<QPushButton>(this, "cmdOption(1)", "&Close");
-    setCancelButton(cmdOption[1]);
-    resize(1240, 420);
-    using namespace ui::layout;
-    Column { grow(mshflexLabList), Row { st, cmdOption[0], cmdOption[1] } }.attachTo(this);
-    ui::connect(this, &ui::Form::Load, this, &frmReprintLabFormZORV::Form_Load);
-    ui::connect(mshflexLabList, &ui::FlexGrid::Click, this, &frmReprintLabFormZORV::mshflexLabList_Click);
-    for (int index : {0, 1})
-        ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
-                    "frmReprintLabFormZORV.cmdOption_Click");
 }
 
 void frmReprintLabFormZORV::Form_Load()
@@ -73,19 +56,6 @@ void frmReprintLabFormZORV::Form_Load()
         modStart::ShowError(error, QString(), QString());
         ui::Forms::Unload(this);
     }
-}
-
-void frmReprintLabFormZORV::cmdOption_Click(int Index)
-{
-    if (Index == 0)
-        ReprintLabRequestForm();
-    else
-        ui::Forms::Unload(this);
-}
-
-void frmReprintLabFormZORV::mshflexLabList_Click()
-{
-    cmdOption[0]->setEnabled(true);
 }
 
 void frmReprintLabFormZORV::ReprintLabRequestForm()

@@ -6,18 +6,10 @@
 // charge slip and sends the form straight to the printer. The side menu sets
 // the patient and shows it modally.
 
-#include "platform/ui/Forms.h"
+#include "requests/LabReprintList.h"
 #include "startup/PatientInWork.h"
 
-#include <QMap>
-
-class QPushButton;
-
-namespace ui {
-class FlexGrid;
-}
-
-class frmReprintLabFormZORV : public ui::Form
+class frmReprintLabFormZORV : public LabReprintList
 {
     Q_OBJECT
 
@@ -27,18 +19,14 @@ public:
     /// Set before showing.
     PatientInWork Patient;
 
-    /// 1 code (empty: no exam), 2 description, 3 charge slip, 4 charge date
-    /// and time, 5 section, 6 type, 7 specimen, 8 dialysis, 9 transplant,
-    /// 10 request, 11 nurse, 12 her code.
-    ui::FlexGrid *mshflexLabList = nullptr;
-    /// 0 "&Reprint", 1 "&Close".
-    QMap<int, QPushButton *> cmdOption;
+    // The list: 1 code (empty: no exam), 2 description, 3 charge slip,
+    // 4 charge date and time, 5 section, 6 type, 7 specimen, 8 dialysis,
+    // 9 transplant, 10 request, 11 nurse, 12 her code.
 
-    void Form_Load();
-    void cmdOption_Click(int Index);
-    void mshflexLabList_Click();
+    void Form_Load() override;
 
 private:
+    void Reprint() override { ReprintLabRequestForm(); }
     void ReprintLabRequestForm();
     void PrintLabRequestForm(const QString &Type, const QString &Section, const QString &ChargeSlip);
 };

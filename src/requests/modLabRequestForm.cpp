@@ -132,6 +132,15 @@ void SaveRequestFormLine(const RequestFormLine &line)
                                 line.DoctorCode, line.RequestDate, line.PrintedBy});
 }
 
+void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine> &lines)
+{
+    db::Transaction transaction(db::shared());
+    CleanUpRequestForm(owner);
+    for (const RequestFormLine &line : lines)
+        SaveRequestFormLine(line);
+    transaction.commit();
+}
+
 QString WriteLabRequestForm(const PatientInWork &patient, const QString &referenceNum)
 {
     modStart::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
@@ -235,14 +244,13 @@ QString ReprintLabRequestForm(const PatientInWork &patient)
         {patient.IdNum, modStart::StationID, modStart::RequestReferenceNum.trimmed(), QStringLiteral("1")});
     if (posted.eof())
         return QString();
-    // The nurse's earlier lines give way to the batch's, all or nothing.
-    db::Transaction transaction(db::shared());
-    CleanUpRequestForm(owner);
-    modStart::SetLabFormCategoryTexts(posted.text(QStringLiteral("TRANSPLANT")), posted.text(QStringLiteral("DIALYSIS")));
+    const QString transplant = posted.text(QStringLiteral("TRANSPLANT"));
+    const QString dialysis = posted.text(QStringLiteral("DIALYSIS"));
     const QString account = accountNumber();
     const QString doctor = modStart::PatientSearch ? modStart::PatientSearch->Admission().AttendingDoctor1().Code
                                                    : QString();
     QString section;
+    QVector<RequestFormLine> lines;
     for (; !posted.eof(); posted.moveNext()) {
         RequestFormLine line;
         line.ExamID = posted.text(QStringLiteral("Code"));
@@ -259,10 +267,12 @@ QString ReprintLabRequestForm(const PatientInWork &patient)
         line.DoctorCode = doctor;
         line.RequestDate = dateTimeText(lookups::toDateTime(posted.field(QStringLiteral("CHARGE DATE"))));
         line.PrintedBy = owner;
-        SaveRequestFormLine(line);
+        lines << line;
         section = line.SectionID;
     }
-    transaction.commit();
+    // The nurse's earlier lines give way to the batch's, all or nothing.
+    ReplaceRequestFormLines(owner, lines);
+    modStart::SetLabFormCategoryTexts(transplant, dialysis);
     ShowLabRequestForm(patient, owner, section, modStart::RequestReferenceNum.trimmed(), patient.AttendingDoctor,
                        QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
     return section;
@@ -297,10 +307,7 @@ std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient
     const QString doctor = modStart::PatientSearch ? modStart::PatientSearch->Admission().AttendingDoctor1().Code
                                                    : QString();
 
-    // The nurse's earlier lines give way to this charge slip's as a whole:
-    // a failed line leaves her lines as they were.
-    db::Transaction transaction(db::shared());
-    CleanUpRequestForm(owner);
+    QVector<RequestFormLine> lines;
     for (; !posted.eof(); posted.moveNext()) {
         RequestFormLine line;
         line.ExamID = required(posted, QStringLiteral("Code"));
@@ -314,10 +321,12 @@ std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient
         line.DoctorCode = doctor;
         line.RequestDate = dateTimeText(lookups::toDateTime(posted.field(QStringLiteral("CHARGE DATE"))));
         line.PrintedBy = owner;
-        SaveRequestFormLine(line);
+        lines << line;
         form.section = line.SectionID;
     }
-    transaction.commit();
+    // The nurse's earlier lines give way to this charge slip's as a whole:
+    // a failed line leaves her lines as they were.
+    ReplaceRequestFormLines(owner, lines);
     return form;
 }
 
@@ -344,6 +353,67 @@ QVariantList ChargeSlipFormValues(const PatientInWork &patient, const QString &t
         modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
         section,
     };
+}
+
+db::Recordset LaboratoryRequests(const QString &idNum, const QString &printGroup, const QString &mode)
+{
+    return db::shared().callProcedure(QStringLiteral("STATION..Get_LaboratoryRequests"),
+                                      {idNum, modStart::StationID, printGroup, mode});
+}
+
+AdmissionOnForm LoadAdmissionOnForm(const QString &idNum)
+{
+    AdmissionOnForm values;
+    if (!modStart::PatientSearch || !modStart::PatientSearch->ValidateAdmission(idNum.trimmed()))
+        return values;
+    clsAdmission &admission = modStart::PatientSearch->Admission();
+    values.hospNum = admission.HospitalNumber();
+    values.age = admission.Age();
+    values.sex = admission.Patient().Sex;
+    values.roomId = admission.Room().RoomID;
+    values.accommodation = admission.Room().Accomodation.Description;
+    values.accountNumber = admission.Account().AccountNumber.trimmed();
+    values.attendingDoctorCode = admission.AttendingDoctor1().Code;
+    return values;
+}
+
+std::optional<PrintGroupForm> RestagePrintGroup(const QString &idNum, const QString &printGroup, const QString &owner)
+{
+    db::Recordset batch = LaboratoryRequests(idNum, printGroup, QStringLiteral("1"));
+    if (batch.eof())
+        return std::nullopt;
+    const AdmissionOnForm admission = LoadAdmissionOnForm(idNum);
+    PrintGroupForm form;
+    form.type = batch.text(QStringLiteral("Type"));
+    form.doctorName = batch.text(QStringLiteral("DoctorName")).trimmed();
+    const QString transplant = batch.text(QStringLiteral("TRANSPLANT"));
+    const QString dialysis = batch.text(QStringLiteral("DIALYSIS"));
+    QVector<RequestFormLine> lines;
+    for (; !batch.eof(); batch.moveNext()) {
+        // Each line keeps its own priority, and a batch with a STAT request
+        // is a STAT form: the laboratory must not take a STAT specimen for
+        // a routine one because a routine request came first.
+        const bool stat = batch.text(QStringLiteral("Type")).trimmed() == QLatin1String("Y");
+        if (stat)
+            form.type = QStringLiteral("Y");
+        RequestFormLine line;
+        line.ExamID = required(batch, QStringLiteral("Code"));
+        line.SpecimenID = batch.text(QStringLiteral("SpecimenID"));
+        line.Owner = owner;
+        line.SectionID = required(batch, QStringLiteral("SectionID"));
+        line.RequestedBy = batch.text(QStringLiteral("ProcessBy"));
+        line.Priority = stat ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
+        line.AccountNumber = admission.accountNumber;
+        line.RequestNum = required(batch, QStringLiteral("RequestNum"));
+        line.DoctorCode = admission.attendingDoctorCode;
+        line.RequestDate = dateTimeText(lookups::toDateTime(batch.field(QStringLiteral("Requestdate"))));
+        line.PrintedBy = owner;
+        lines << line;
+        form.section = line.SectionID;
+    }
+    ReplaceRequestFormLines(owner, lines);
+    modStart::SetLabFormCategoryTexts(transplant, dialysis);
+    return form;
 }
 
 } // namespace modLabRequestForm

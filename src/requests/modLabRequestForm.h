@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 #include <optional>
 
@@ -51,6 +52,10 @@ void SaveRequestFormLine(const RequestFormLine &line);
 /// charged; kept for that step's second call, and left as it was when the
 /// database gives none.
 inline QString LabBatchRequestNum;
+
+/// Replaces the owner's lines with `lines` as a whole, in one transaction:
+/// a failed line leaves the owner's lines as they were. Raises db::DbError.
+void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine> &lines);
 
 /// In the send's transaction, for a batch that listed laboratory exams:
 /// reads the batch's laboratory exams back (by the batch's reference
@@ -112,5 +117,50 @@ std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient
 /// The eighteen values of LabRequestForm_Reprint for a charge slip's form.
 QVariantList ChargeSlipFormValues(const PatientInWork &patient, const QString &type, const QString &section,
                                   const QString &chargeSlip);
+
+/// STATION..Get_LaboratoryRequests for the admission (as given) at the
+/// station in use: mode "0" every laboratory request of the admission (the
+/// print-group key ignored), mode "1" the requests of the printed batch
+/// `printGroup`. Raises db::DbError.
+db::Recordset LaboratoryRequests(const QString &idNum, const QString &printGroup, const QString &mode);
+
+/// What the form of a reprinted batch carries besides its lines.
+struct PrintGroupForm
+{
+    /// The batch's request type: "Y" (STAT) when any of its requests is
+    /// STAT, else the first request's.
+    QString type;
+    /// The section of the batch's last request.
+    QString section;
+    /// The requesting doctor the logbook holds for the batch's first
+    /// request, as "LAST, FIRST"; empty when it holds none.
+    QString doctorName;
+};
+
+/// The admission as the request form prints it, read for the admission
+/// asked: the patient-search component is made to hold it first, so that
+/// nothing of another patient's admission reaches the form. Empty values
+/// when the admission cannot be found.
+struct AdmissionOnForm
+{
+    QString hospNum;
+    QString age;
+    QString sex;
+    QString roomId;
+    QString accommodation;
+    QString accountNumber;
+    QString attendingDoctorCode;
+};
+AdmissionOnForm LoadAdmissionOnForm(const QString &idNum);
+
+/// Stages the printed batch `printGroup` of the admission again as the
+/// owner's lines (one a request with its own priority, in the listing's
+/// order, replacing the
+/// owner's earlier lines in one transaction) and sets the form's transplant
+/// and dialysis texts from its first request (a code the form does not know
+/// leaves a text as it was). Nothing when the batch lists no request.
+/// Raises db::DbError (a missing exam, section or request included); the
+/// owner's lines are then as they were.
+std::optional<PrintGroupForm> RestagePrintGroup(const QString &idNum, const QString &printGroup, const QString &owner);
 
 } // namespace modLabRequestForm

@@ -113,10 +113,10 @@ protected:
             if (auto *entry = qobject_cast<frmRequest *>(&form)) {
                 given << entry->windowTitle() + u'|' + entry->txtDept->text() + u'|' + entry->Department;
             } else if (auto *rehabilitation = qobject_cast<frmPTRequestEntry *>(&form)) {
-                given << QStringList{rehabilitation->PName, rehabilitation->AdmMD, rehabilitation->AtnMD,
-                                     rehabilitation->ID, rehabilitation->Hosp, rehabilitation->Room,
-                                     rehabilitation->AdmDate, rehabilitation->Bdate, rehabilitation->Sex,
-                                     rehabilitation->Age}
+                const PatientInWork &patient = rehabilitation->patient();
+                given << QStringList{patient.DisplayName(), patient.AdmittingDoctor, patient.AttendingDoctor,
+                                     patient.IdNum, patient.HospNum, patient.RoomID, patient.AdmissionDateText(),
+                                     patient.BirthDateText(), patient.Sex, patient.Age}
                              .join(u'|');
             } else {
                 const QList<QLineEdit *> boxes = form.findChildren<QLineEdit *>();

@@ -35,3 +35,10 @@ INSERT INTO "SCHEDULE.tbCLSchedule" ("idNum", "ScheduleDate", "ProcedureName", "
     ('2610462', strftime('%Y-%m-%d 09:00:00', 'now', 'localtime', '+1 days'), 'CORONARY ANGIOGRAPHY', 'DR. HALVORSEN', 'NPO AFTER MIDNIGHT', 'C', 0, NULL);
 INSERT INTO "SCHEDULE.tbORScheduleDetails" ("idNum", "ScheduleDate", "ProcedureName", "DoctorName", "Remarks", "RecordStatus", "isAcknowledge", "acknowledgedBy") VALUES
     ('2610430', strftime('%Y-%m-%d 13:00:00', 'now', 'localtime', '+1 days'), 'CHOLECYSTECTOMY, LAPAROSCOPIC', 'DR. BRANDT', 'CONSENT SIGNED', 'C', 0, NULL);
+
+-- The cath lab's confirmed schedule as the 3rd-floor ward asked for it.
+UPDATE "SCHEDULE.tbCLSchedule"
+SET "StationID" = '3MW', "StartTime" = '09:00:00', "RequestedBy" = '10231',
+    "RequestDate" = strftime('%Y-%m-%d 08:00:00', 'now', 'localtime', '-1 days'), "ConfirmedBy" = 'CATHLAB',
+    "ConfirmedDate" = strftime('%Y-%m-%d 15:00:00', 'now', 'localtime', '-1 days')
+WHERE "idNum" = '2610462' AND "RecordStatus" = 'C';

@@ -104,3 +104,21 @@ CREATE TABLE "SCHEDULE.tbORScheduleDetails" (
     "acknowledgedBy" TEXT COLLATE NOCASE
 );
 CREATE INDEX "SCHEDULE.tbORScheduleDetails_idNum" ON "SCHEDULE.tbORScheduleDetails" ("idNum");
+
+-- ---- The stations' cath-lab schedule requests live in the cath lab's
+-- schedule: RecordStatus 'P' requested, 'U' changed by the station while
+-- still waiting, 'C' confirmed by the cath lab, 'R' revoked by the station.
+-- The station and nurse who asked and when, the starting time asked for
+-- (ScheduleDate holds the day), who confirmed it and when, and who revoked
+-- it, when and why.
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "StationID" TEXT COLLATE NOCASE;
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "StartTime" TEXT COLLATE NOCASE;
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "ProcedureID" TEXT COLLATE NOCASE;
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "RequestedBy" TEXT COLLATE NOCASE;
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "RequestDate" DATETIME COLLATE TSDATE;
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "ConfirmedBy" TEXT COLLATE NOCASE;
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "ConfirmedDate" DATETIME COLLATE TSDATE;
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "RevokedBy" TEXT COLLATE NOCASE;
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "RevokedDate" DATETIME COLLATE TSDATE;
+ALTER TABLE "SCHEDULE.tbCLSchedule" ADD COLUMN "RevokeReason" TEXT COLLATE NOCASE;
+CREATE INDEX "SCHEDULE.tbCLSchedule_StationID" ON "SCHEDULE.tbCLSchedule" ("StationID", "RecordStatus");

@@ -1414,3 +1414,21 @@ CREATE TABLE "STATION.tb6thDayABPrintLog" (
     "HostName"        TEXT COLLATE NOCASE
 );
 CREATE INDEX "STATION.tb6thDayABPrintLog_GenericID" ON "STATION.tb6thDayABPrintLog" ("GenericID");
+
+-- Free-text requests to rehabilitation medicine, one row a request: the
+-- admission, the nurse who sent it, the requesting doctor's code ('0' for a
+-- doctor outside the code table) and his remarks, when, and its status ('P'
+-- pending, 'C' cancelled by the station, 'X' processed by the department,
+-- which also stamps who and when). The database numbers the requests.
+CREATE TABLE "STATION.tbNursePTRequestLink" (
+    "Requestnum"   INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"        TEXT COLLATE NOCASE NOT NULL,
+    "NurseID"      TEXT COLLATE NOCASE,
+    "Remarks"      TEXT COLLATE NOCASE,
+    "RequestDocID" TEXT COLLATE NOCASE,
+    "RequestDate"  DATETIME COLLATE TSDATE,
+    "Status"       TEXT COLLATE NOCASE DEFAULT 'P',
+    "ProcessBy"    TEXT COLLATE NOCASE,
+    "ProcessDate"  DATETIME COLLATE TSDATE
+);
+CREATE INDEX "STATION.tbNursePTRequestLink_IDNum" ON "STATION.tbNursePTRequestLink" ("IDNum");
