@@ -120,12 +120,8 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
                              &AssessmentForm::txtEntry_KeyDown, &AssessmentForm::txtEntry_KeyPress);
     ui::connect(mshflexEntry, &ui::FlexGrid::Scroll, this, &AssessmentForm::mshflexEntry_Scroll);
 
-    charges::ChargeLineColumns columns;
-    columns.listPrice = -1;
-    columns.fixedRate = m_kind.fixedRateColumn;
-    charges::ChargeLineRules rules;
-    rules.form = m_kind.formName;
-    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments, columns, rules);
+    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments, entryLineColumns(),
+                                                         entryLineRules());
     m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     txtEntry->installEventFilter(this);
 
@@ -334,10 +330,6 @@ void AssessmentForm::txtEntry_KeyPress(int &keyAscii)
 {
     // Quantity and price: digits, the point and the slash; the rest in capitals.
     m_entry->filterKeyPress(keyAscii);
-}
-
-void AssessmentForm::txtEntry_KeyDown(int &, int)
-{
 }
 
 // ---- The other controls.

@@ -30,6 +30,7 @@
 #include <memory>
 
 class QGroupBox;
+class clsDrug;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -76,6 +77,15 @@ struct AssessmentKind
     QString alreadyProcessed;
     QString validateAgain;
     QString noRevokeRight;
+
+    // ---- Keying a line.
+    /// Cash lines: an inactive item is refused, the department's receivable
+    /// code is kept, and an oxygen line without a reading is one unit.
+    bool cashLines;
+    /// The same item typed again by its code (empty: the list's words).
+    QString sameItemTyped;
+    /// A line priced at zero while prices are hidden from the nurse.
+    QString zeroPrice;
 };
 
 class AssessmentForm : public PatientHeaderForm
@@ -155,6 +165,8 @@ public:
     void mshflexEntry_LeaveCell();
     void mshflexEntry_Scroll();
     void txtEntry_KeyPress(int &keyAscii);
+    /// Enter runs the step of the current column and moves on; Up and Down
+    /// change lines.
     void txtEntry_KeyDown(int &keyCode, int shift);
     void lvwDepartments_DblClick();
     void Command1_Click(int index);
@@ -177,6 +189,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    charges::ChargeLineColumns entryLineColumns() const;
+    charges::ChargeLineRules entryLineRules();
+    /// The unit price of a stock item for the patient assessed.
+    QString stockPrice(const clsDrug &drug, const QString &department) const;
+    /// The clinical quantity rule: a laboratory exam up to its maximum and
+    /// within the stock; the other departments above zero and whole.
+    lookups::QuantityCheck clinicalQuantity(int row, const QString &typed);
+    /// A clinical oxygen line once read: the consumed PSI, or no quantity
+    /// and one unit without a reading.
+    void clinicalPSIPricing(int row, int consumed);
+    /// The item column: a stocked department's medicine or supply.
+    bool itemStep();
+    /// After an accepted Enter: a new line where one may be added, and the
+    /// cursor to the next open column or the next line.
+    void moveOn(int col);
+    /// Up and Down: false when the line may not be entered from this column.
+    bool moveLine(int direction);
+
     /// The list row as the nurse chose it: the list reloads whenever a
     /// dialog over the form closes, so the revocation keeps what it read.
     struct ChosenAssessment

@@ -31,6 +31,10 @@ AssessmentKind clinicalKind()
         QStringLiteral("Can't revoke this assessment. It is already been PROCESSED BY the CASHIER."),
         QStringLiteral("Selected Assessment(s) were not revoked. \r\nAre you sure you want to revoke this Assessment(s)?"),
         QStringLiteral("Sorry, you don't have access right to revoke Assessment(s)."),
+        false,
+        QStringLiteral("Can't charge the same item."),
+        QStringLiteral("Records indicate that the amount of the item is zero(0). \r\n"
+                       "Please contact your IT department for further assistance."),
     };
 }
 

@@ -28,6 +28,10 @@ AssessmentKind cashKind()
         QStringLiteral("Can't revoke this assessment. It is already been PROCESSED by the CASHIER."),
         QStringLiteral("Selected assessment(s) will not be revoked. \r\nAre you sure you want to revoke this assessment?"),
         QStringLiteral("Sorry, you don't have access right to revoke assessments."),
+        true,
+        QString(),
+        QStringLiteral("Record(s) indicate that the amount of the item is zero. \r\n"
+                       "Please contact your IT department for further assistance."),
     };
 }
 

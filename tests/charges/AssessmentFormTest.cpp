@@ -7,6 +7,7 @@
 
 #include "charges/frmAssessmentClinical.h"
 #include "charges/frmCashAssessment.h"
+#include "charges/frmPSIReading.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 
@@ -64,6 +65,20 @@ protected:
         for (int row = 1; row < grid.Rows(); ++row)
             cells << grid.TextMatrix(row, col);
         return cells;
+    }
+    /// Enter in the entry box with `text` typed.
+    static void enter(AssessmentForm &form, const QString &text)
+    {
+        form.txtEntry->setText(text);
+        int key = Qt::Key_Return;
+        form.txtEntry_KeyDown(key, 0);
+    }
+    /// A line as the item step leaves it, the cursor on its quantity.
+    static void lineAtQuantity(AssessmentForm &form, int row, const QStringList &cells)
+    {
+        fillLine(form, row, cells);
+        moveTo(form, row, 1);
+        moveTo(form, row, 4);
     }
     void assessment(const QString &refNum, const QString &item, double amount, const QString &transDate,
                     const QVariant &orNumber = {}, const QVariant &status = {})
@@ -463,6 +478,260 @@ TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSig
         EXPECT_EQ(statusOf(QLatin1String(untouched)), QString());
     EXPECT_EQ(form.mshflexList->TextMatrix(4, 11), QStringLiteral("REVOKED"));
     EXPECT_FALSE(form.cmdOption[1]->isEnabled());
+}
+
+TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)
+{
+    // A dressing kit kept as a package at the pharmacy, and outpatient prices.
+    db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
+              QVariantMap{{QStringLiteral("ItemID"), QStringLiteral("PH-KITP")},
+                          {QStringLiteral("Description"), QStringLiteral("IV START KIT")},
+                          {QStringLiteral("Status"), QStringLiteral("A")}});
+    db.insert(QStringLiteral("INVENTORY..tbinvent"), QVariantMap{{QStringLiteral("LocationID"), QStringLiteral("L01")},
+                                                                 {QStringLiteral("ItemID"), QStringLiteral("PH-KITP")},
+                                                                 {QStringLiteral("SellingPrice"), 999.0}});
+    stockCardLine(QStringLiteral("PH-KITP"), QStringLiteral("L01"), 5);
+    db.insert(QStringLiteral("INVENTORY..tbInvPackage"),
+              QVariantMap{{QStringLiteral("PackageID"), QStringLiteral("PH-KITP")},
+                          {QStringLiteral("Package"), QStringLiteral("IV START KIT")},
+                          {QStringLiteral("RateA"), 110.0}, {QStringLiteral("RateB"), 120.0},
+                          {QStringLiteral("RateC"), 130.0}, {QStringLiteral("RateD"), 140.0},
+                          {QStringLiteral("RateF"), 160.0}});
+    db.exec(QStringLiteral("UPDATE INVENTORY..tbinvent SET SellingPriceOut = SellingPrice + 10 WHERE LocationID = 'L01'"));
+    setting(QStringLiteral("NurseAllowZeroOnHand"), 1);
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    const QString noStock = QStringLiteral("There is no stock left for MORPHINE SULFATE 10 MG/ML AMPULE. The system "
+                                           "can't process the specified item.");
+    struct Case
+    {
+        const char *name;
+        bool cash;
+        QString picked; // chosen from the supply list opened on `typed` (a name); else `typed` is a code
+        QString typed;
+        std::function<void()> arrange;
+        QStringList shown;
+        QStringList cells; // item, description, quantity, price, amount; empty: the line as it was
+        int row = 1;
+    };
+    const std::function<void()> morva = [this] { hospitalInfo(QStringLiteral("Clientname"), QStringLiteral("MORVA")); };
+    const std::function<void()> noMorphine = [this] { stockCardLine(QStringLiteral("PH-MORP10"), QStringLiteral("L01"), -25); };
+    const QList<Case> cases{
+        {"unknown code", true, {}, "999999", {}, {"Code does not exist."}, {}},
+        {"inactive, cash", true, "PH-RANI50", "RANITIDINE", {}, {"Record is inactive. Please enter an active item."}, {}},
+        {"inactive, clinical at the outpatient price", false, "PH-RANI50", "RANITIDINE", {}, {},
+         {"PH-RANI50", "RANITIDINE 50 MG/2 ML AMPULE", "1", "55", "55"}},
+        {"no stock left", true, "PH-MORP10", "MORPHINE", noMorphine, {noStock}, {}},
+        {"typed code, cash at the inpatient price", true, {}, "200302", {}, {},
+         {"200302", "LACTATED RINGER'S SOLUTION 1 L", "1", "95", "95"}},
+        {"the pharmacy at MORVA: the outpatient price", true, {}, "200302", morva, {},
+         {"200302", "LACTATED RINGER'S SOLUTION 1 L", "1", "105", "105"}},
+        {"duplicate, cash", true, {}, "20041", {}, {"Can't charge the same Medicine/Supply."}, {}, 2},
+        {"duplicate typed, clinical", false, {}, "20041", {}, {"Can't charge the same item."}, {}, 2},
+        {"duplicate picked, clinical", false, "20041", "CETIRIZINE", {}, {"Can't charge the same Medicine/Supply."}, {}, 2},
+    };
+    const auto run = [&](AssessmentForm &form, const Case &c) {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        if (c.row == 2) {
+            fillLine(form, 1, {"PH", "20041", "CETIRIZINE 10 MG TABLET", "1", "4.5", "4.5"});
+            grid.setRows(3);
+            grid.setTextMatrix(2, 0, QStringLiteral("2"));
+        }
+        moveTo(form, c.row, 1);
+        enter(form, QStringLiteral("PH"));
+        ASSERT_EQ(grid.Col(), 2);
+        if (!c.picked.isEmpty())
+            choose(c.picked);
+        for (int i = 0; i < c.shown.size(); ++i)
+            script.answer(ui::vbOK);
+        enter(form, c.typed);
+        EXPECT_EQ(script.messages(), c.shown);
+        QStringList cells;
+        for (int col = 2; col <= 6; ++col)
+            cells << grid.TextMatrix(c.row, col);
+        const QStringList untouched(5);
+        EXPECT_EQ(cells, c.cells.isEmpty() ? untouched : c.cells);
+        if (!c.cells.isEmpty()) {
+            EXPECT_EQ(grid.TextMatrix(c.row, 7), QStringLiteral("L01"));
+            EXPECT_EQ(grid.TextMatrix(c.row, 8), c.cash ? QStringLiteral("1130-ER-PH") : QString());
+            EXPECT_EQ(grid.Col(), 4);
+        }
+    };
+    db.insert(QStringLiteral("BUILD_FILE..tbCoARCode"), QVariantMap{{QStringLiteral("RevenueID"), QStringLiteral("PH")},
+                                                                    {QStringLiteral("DepartmentID"), QStringLiteral("ERM")},
+                                                                    {QStringLiteral("TransType"), QStringLiteral("1")},
+                                                                    {QStringLiteral("ARCode"), QStringLiteral("1130-ER-PH")}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        hospitalInfo(QStringLiteral("Clientname"), QString());
+        db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE RefNum = ?"), {kTestStockSlip});
+        stockCardLine(QStringLiteral("PH-KITP"), QStringLiteral("L01"), 5);
+        if (c.arrange)
+            c.arrange();
+        if (c.cash) {
+            run(open<frmCashAssessment>(), c);
+            close<frmCashAssessment>();
+        } else {
+            run(open<frmAssessmentClinical>(), c);
+            close<frmAssessmentClinical>();
+        }
+    }
+
+    // A package is priced by the patient's room class.
+    frmCashAssessment &form = open<frmCashAssessment>();
+    const QString roomClass = form.patient().RoomClassID;
+    const QMap<QString, QString> rates{{"A", "110"}, {"B", "120"}, {"C", "130"}, {"D", "140"}, {"F", "160"}};
+    enter(form, QStringLiteral("PH"));
+    choose(QStringLiteral("PH-KITP"));
+    enter(form, QStringLiteral("IV START"));
+    // The package table's rate as the lookup gives it, with its sign blank.
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 5), u' ' + rates.value(roomClass)) << roomClass.toStdString();
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 6), rates.value(roomClass));
+}
+
+TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
+{
+    const QStringList amoxicillin{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "1", "12", "12", "L01"};
+    const QStringList oxygen{"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "1", "200", "200"};
+    const QStringList cultures{"LB", "L006", "BLOOD CULTURE AND SENSITIVITY", "1", "900", "900"};
+    const QStringList bloodCount{"LB", "L001", "COMPLETE BLOOD COUNT", "1", "420", "420"};
+    const QString whole = QStringLiteral("You are only allowed to enter whole number for quantity.");
+    struct Case
+    {
+        const char *name;
+        bool cash;
+        QStringList line;
+        QString typed;
+        std::function<void()> arrange;
+        QList<int> answers; // to the questions and messages, in order
+        int consumedPSI;    // -1: no reading dialog
+        QStringList shown;
+        QString quantity, amount;
+    };
+    const auto set = [this](const char *key, int value) {
+        return [this, key, value] { setting(QLatin1String(key), value); };
+    };
+    const auto info = [this](const char *column, int value) {
+        return [this, column, value] { hospitalInfo(QLatin1String(column), value); };
+    };
+    const auto both = [](std::function<void()> a, std::function<void()> b) { return [a, b] { a(); b(); }; };
+    const QList<Case> cases{
+        {"zero", true, amoxicillin, "0", {}, {ui::vbOK}, -1, {"Quantity should be greater than zero(0)."}, "", "12"},
+        {"letters", true, amoxicillin, "ab", {}, {ui::vbOK}, -1, {"Quantity should be greater than zero(0)."}, "", "12"},
+        {"a decimal, whole numbers only", true, amoxicillin, "2.5", {}, {ui::vbOK}, -1, {whole}, "1", "12"},
+        {"a decimal allowed", true, amoxicillin, "2.5", set("NurseAllowDecimalQty", 1), {}, -1, {}, "2.5", "30"},
+        {"a half, whole numbers only", true, amoxicillin, "1/2", {}, {ui::vbOK}, -1, {whole}, "1", "12"},
+        {"a half where decimals are allowed", true, amoxicillin, "1/2", set("NurseAllowDecimalQty", 1), {ui::vbOK}, -1,
+         {"Please enter a valid quantity."}, "1", "12"},
+        {"over the stock", true, amoxicillin, "500", set("NurseAllowZeroOnHand", 1), {ui::vbOK}, -1,
+         {"Stock is not enough for the quantity entered. Remaining stock is: 200"}, "", "12"},
+        {"within the stock", true, amoxicillin, "150", set("NurseAllowZeroOnHand", 1), {}, -1, {}, "150", "1800"},
+        {"laboratory over its one", false, bloodCount, "2", {}, {ui::vbOK}, -1, {"Quantity should be > 0 and <=  1."},
+         "1", "420"},
+        {"laboratory within its three", false, cultures, "3", {}, {}, -1, {}, "3", "2700"},
+        {"laboratory over its three", false, cultures, "4", {}, {ui::vbOK}, -1, {"Quantity should be > 0 and <=  3."},
+         "1", "900"},
+        {"oxygen not by PSI", true, oxygen, "3", {}, {ui::vbNo}, -1, {"Is this a PSI Oxygen?"}, "3", "600"},
+        {"PSI above 100", true, oxygen, "1", {}, {ui::vbYes}, 150, {"Is this a PSI Oxygen?"}, "150", "300"},
+        {"PSI under 100", true, oxygen, "1", {}, {ui::vbYes}, 40, {"Is this a PSI Oxygen?"}, "40", "200"},
+        {"PSI priced per PSI", true, oxygen, "1", info("PSIOxygenComputationType", 1), {ui::vbYes}, 150,
+         {"Is this a PSI Oxygen?"}, "150", "30000"},
+        {"PSI without a reading, cash", true, oxygen, "1", {}, {ui::vbYes}, 0, {"Is this a PSI Oxygen?"}, "1", "200"},
+        {"PSI without a reading, clinical", false, oxygen, "1", {}, {ui::vbYes}, 0, {"Is this a PSI Oxygen?"}, "", "200"},
+        {"Stat/Holiday", true, {"NS", "NS-NEB", "NEBULIZATION", "1", "100", "100"}, "2",
+         both(info("isstat", 1), info("CashStatRate", 20)), {ui::vbYes}, -1, {"Is it Stat/Holiday?"}, "2", "240"},
+        {"not Stat/Holiday", true, {"NS", "NS-NEB", "NEBULIZATION", "1", "100", "100"}, "2",
+         both(info("isstat", 1), info("CashStatRate", 20)), {ui::vbNo}, -1, {"Is it Stat/Holiday?"}, "2", "200"},
+    };
+    const auto run = [&](AssessmentForm &form, const Case &c) {
+        lineAtQuantity(form, 1, c.line);
+        for (int answer : c.answers)
+            script.answer(answer);
+        if (c.consumedPSI >= 0)
+            script.onModal(QStringLiteral("frmPSIReading"), [c](QDialog &dialog) {
+                auto &reading = static_cast<frmPSIReading &>(dialog);
+                if (c.consumedPSI == 0) {
+                    reading.cmdClose->click();
+                    return;
+                }
+                reading.txtTankNo->setText(QStringLiteral("T-07"));
+                reading.txtInitialReading->setText(QStringLiteral("2000"));
+                reading.txtLastReading->setText(QString::number(2000 - c.consumedPSI));
+                reading.cmdSave->click();
+            });
+        enter(form, c.typed);
+        EXPECT_EQ(script.messages(), c.shown);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), c.quantity);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 6), c.amount);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        for (const char *key : {"NurseAllowDecimalQty", "NurseAllowZeroOnHand"})
+            setting(QLatin1String(key), 0);
+        for (const char *column : {"PSIOxygenComputationType", "isstat", "CashStatRate"})
+            hospitalInfo(QLatin1String(column), 0);
+        if (c.arrange)
+            c.arrange();
+        if (c.cash) {
+            run(open<frmCashAssessment>(), c);
+            close<frmCashAssessment>();
+        } else {
+            run(open<frmAssessmentClinical>(), c);
+            close<frmAssessmentClinical>();
+        }
+    }
+    EXPECT_EQ(modStart::ConfirmAnswer, QStringLiteral("N"));
+}
+
+TEST_F(AssessmentFormTest, TwoLinesAreKeyedAndAnEarlierQuantityIsCheckedAgainstItsOwnItem)
+{
+    setting(QStringLiteral("NurseAllowZeroOnHand"), 1);
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    hospitalInfo(QStringLiteral("IsAllowEditAmount"), 0);
+    frmCashAssessment &form = open<frmCashAssessment>();
+    const ui::FlexGrid &grid = *form.mshflexEntry;
+    const auto type = [&form](const QString &text) {
+        form.txtEntry->selectAll();
+        QTest::keyClicks(form.txtEntry, text);
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    };
+    // Department, code, quantity: 1, 2, 4, then the next line's department.
+    type(QStringLiteral("ph"));
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(form.lblMessage->text(), kItemHint);
+    type(QStringLiteral("20041"));
+    EXPECT_EQ(grid.Col(), 4);
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+    type(QStringLiteral("150"));
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    type(QStringLiteral("PH"));
+    type(QStringLiteral("200302"));
+    type(QStringLiteral("2"));
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(grid, 2), (QStringList{"20041", "200302", ""}));
+    EXPECT_EQ(column(grid, 6), (QStringList{"675", "190", ""}));
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    // Back up to the first line's quantity: 180 of its 200 cetirizine pass,
+    // though the item looked up last (80 Ringer's) holds fewer; 250 do not.
+    type(QStringLiteral("PH"));
+    EXPECT_EQ(grid.Col(), 2);
+    moveTo(form, 2, 4);
+    int up = Qt::Key_Up;
+    form.txtEntry_KeyDown(up, 0);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 4);
+    type(QStringLiteral("180"));
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("810"));
+    moveTo(form, 1, 4);
+    script.answer(ui::vbOK);
+    type(QStringLiteral("250"));
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: 200")});
 }
 
 } // namespace
