@@ -28,6 +28,7 @@ constexpr ComponentMember kCodeSearchMembers[] = {
     {"NuclearExamRecord", InvokePropertyGet},
     {"PTExamRecord", InvokePropertyGet},
     {"RTSExamRecord", InvokePropertyGet},
+    {"StationRecord", InvokePropertyGet},
 };
 } // namespace
 
@@ -190,7 +191,7 @@ bool clsCodeSearch::SearchExamCatalogue(const QString &text, int kind, db::Conne
 bool clsCodeSearch::SearchListing(const QString &text, int kind)
 {
     if (kind != ListDiets && kind != ListDoctors && kind != ListOtherRevenue && kind != ListDosages
-        && kind != ListHSExams && !examCatalogue(kind))
+        && kind != ListHSExams && kind != ListStations && !examCatalogue(kind))
         throw std::invalid_argument("The code search has no listing of kind " + std::to_string(kind) + ".");
     db::Connection *database = connection();
     if (!database)
@@ -268,6 +269,21 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
         m_dosageRecord.Dosage = rows.value(row, 0).toString();
         m_dosageRecord.ResultCode = rows.value(row, 1).toString();
         m_dosageRecord.Frequency = rows.value(row, 2).toDouble();
+        return true;
+    }
+    if (kind == ListStations) {
+        frmCodeSearch list(QStringLiteral("Search Station"), [database](const QString &typed) {
+            return database->query(QStringLiteral("SELECT Station, StationID FROM BUILD_FILE..tbCoStation "
+                                                  "WHERE isnull(STATUS, 'A') = 'A' AND (Station LIKE ? + '%' OR "
+                                                  "StationID = ?) ORDER BY Station"),
+                                   {typed, typed});
+        });
+        const int row = pick(list, text);
+        if (row < 0)
+            return false;
+        const db::Recordset &rows = list.Rows();
+        m_stationRecord.Station = rows.value(row, 0).toString();
+        m_stationRecord.ResultCode = rows.value(row, 1).toString();
         return true;
     }
     frmCodeSearch list(QStringLiteral("Search Diet"), [database](const QString &typed) {

@@ -223,18 +223,19 @@ INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "Avera
     ('L12', 'CS-GAUZE', 8.5, 4.0),
     ('L12', 'CS-IVSET', 95.0, 61.5);
 
--- ---- The medical ward's cash assessments: outpatient prices at its cart and
--- cabinet, an inactive glove size still on the cabinet's card, and a wound
--- dressing pack (a package, code ending "P") priced by the room class.
-UPDATE "INVENTORY.tbinvent" SET "SellingPriceOut" = round("SellingPrice" * 1.2, 2) WHERE "LocationID" IN ('L11', 'L12');
+-- ---- Cash assessments of nursing services' stock (and the medical ward's cart
+-- and cabinet): outpatient prices, an inactive glove size still on the stock
+-- room's card, and a wound dressing pack (a package, code ending "P") priced
+-- by the room class.
+UPDATE "INVENTORY.tbinvent" SET "SellingPriceOut" = round("SellingPrice" * 1.2, 2) WHERE "LocationID" IN ('L05', 'L11', 'L12');
 INSERT INTO "INVENTORY.tbInvMaster" ("ItemID", "Description", "GenericID", "ItemClassificationID", "PNF", "IsAntibiotic", "Status") VALUES
     ('CS-GLOVE65', 'SURGICAL GLOVES SIZE 6.5', NULL, NULL, 0, 0, 'I'),
     ('CS-DRESSP', 'WOUND DRESSING PACK', NULL, NULL, 0, 0, 'A');
 INSERT INTO "INVENTORY.tbInvPackage" ("PackageID", "Package", "RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH") VALUES
     ('CS-DRESSP', 'WOUND DRESSING PACK', 380.0, 350.0, 320.0, 420.0, NULL, 300.0, NULL, NULL);
 INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "RequestNum", "Quantity", "TransDate", "UserID") VALUES
-    ('WS0000112', 'CS-GLOVE65', 'L12', NULL, 10, '2026-12-02 08:00:00', 'CSR0002'),
-    ('WS0000112', 'CS-DRESSP', 'L12', NULL, 12, '2026-12-02 08:00:00', 'CSR0002');
+    ('WS0000112', 'CS-GLOVE65', 'L05', NULL, 10, '2026-12-02 08:00:00', 'CSR0002'),
+    ('WS0000112', 'CS-DRESSP', 'L05', NULL, 12, '2026-12-02 08:00:00', 'CSR0002');
 INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "SellingPriceOut", "AverageCost") VALUES
-    ('L12', 'CS-GLOVE65', 30.0, 36.0, 18.0),
-    ('L12', 'CS-DRESSP', 350.0, 420.0, 210.0);
+    ('L05', 'CS-GLOVE65', 30.0, 36.0, 18.0),
+    ('L05', 'CS-DRESSP', 350.0, 420.0, 210.0);
