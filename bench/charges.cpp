@@ -3,11 +3,14 @@
 // list of a patient's 300 posted charges, ten of them oxygen tanks, reloaded
 // and coloured as at every activation of Post Charges, and a save of twenty
 // rows under one charge slip, also on a hospital of 200,000 admissions
-// whose stock card holds a million lines. Reports the time per
-// step and the statements each gives the database.
+// whose stock card holds a million lines; and the list of a patient's 300
+// assessment lines, reloaded as at every activation of the cash
+// assessment. Reports the time per step and the statements each gives the
+// database.
 
 #include "BenchHospital.h"
 
+#include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
 #include "components/clsDrug.h"
 #include "components/clsPatientSearch.h"
@@ -146,6 +149,57 @@ void BM_ListPostedCharges(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ListPostedCharges)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_LoadAssessmentList(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const std::vector<BenchHospital::Admission> &patients = hospital.stationPatients();
+    const BenchHospital::Admission &patient = patients.front();
+    // The patient's 300 lines in 100 assessments, some paid or revoked, among
+    // ten lines of each other patient of the ward.
+    db::Transaction fill(connection);
+    const auto line = [&connection](const QString &idNum, int number, int serial) {
+        connection.execute(db::Sql(
+            QStringLiteral("INSERT INTO BILLING..tbCashAssessment (RefNum, IDNum, RevenueID, ItemID, Quantity, Amount, "
+                           "TransDate, ORNumber, RecordStatus, UserID, Description, PreparedBy) VALUES (?, ?, 'NS', "
+                           "'NS-NEB', 1, 180, '2026-12-10 08:00:00', ?, ?, '10457', 'NEBULIZATION', 'HARPER, ELLEN')"),
+            {QStringLiteral("NS%1").arg(number), idNum,
+             serial % 7 == 0 ? QVariant(QStringLiteral("OR-%1").arg(number)) : QVariant(),
+             serial % 11 == 0 ? QVariant(QStringLiteral("R")) : QVariant()}));
+    };
+    for (int serial = 0; serial < 300; ++serial)
+        line(patient.idNum, 500000 + serial / 3, serial / 3);
+    for (std::size_t other = 1; other < patients.size(); ++other) {
+        for (int serial = 0; serial < 10; ++serial)
+            line(patients[other].idNum, 600000 + int(other) * 10 + serial, serial);
+    }
+    fill.commit();
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    frmCashAssessment &form = ui::form<frmCashAssessment>();
+    PatientInWork value;
+    value.IdNum = patient.idNum;
+    form.setPatient(value);
+    form.load();
+    quint64 statements = 0;
+    bool listed = true;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        form.LoadAssessmentList();
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        listed = listed && form.mshflexList->Rows() == 301;
+        settleEvents();
+        state.ResumeTiming();
+    }
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!listed)
+        state.SkipWithError("the list did not hold the 300 assessment lines");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadAssessmentList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_SaveCharges(benchmark::State &state)
 {

@@ -211,6 +211,11 @@ lookups::QuantityCheck ChargeLineSteps::quantityCheck(int row, const QString &qu
 {
     if (m_rules.quantityRule)
         return m_rules.quantityRule(row, quantity);
+    return standardQuantityCheck(row, quantity);
+}
+
+lookups::QuantityCheck ChargeLineSteps::standardQuantityCheck(int row, const QString &quantity)
+{
     const QString department = cell(row, m_columns.department).trimmed();
     // Oxygen is counted in readings, and a package's quantities are the
     // package's own: neither takes the whole-number or stock rule.
@@ -416,8 +421,9 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
     const clsParameters &settings = modStart::Parameters();
     const QString location = modStart::RevenueLocationID;
     QString code = typed();
+    const bool picked = num(code) < 1;
 
-    if (num(code) < 1) {
+    if (picked) {
         // Not an item code: the nurse picks from the department's list.
         clsListDrugs &list = modStart::requiredComponent(modStart::DrugListCSR, "drug list", m_rules.form);
         QString listLocation = location;
@@ -438,7 +444,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
         tell(m_rules.messages.itemUnknown, ui::vbInformation);
         return false;
     }
-    if (drug.Status()) {
+    if (m_rules.refuseInactive && drug.Status()) {
         tell(m_rules.messages.itemInactive, ui::vbExclamation);
         return false;
     }
@@ -452,13 +458,14 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
         return refuseNoStock();
     code = drug.DrugCode();
     setTyped(code);
-    if (modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
+    if (m_rules.postingChecks && modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
         return false;
     if (IsDuplicateItem(code)) {
-        tell(m_rules.messages.sameMedicine, ui::vbInformation);
+        const QString &typedCode = m_rules.messages.sameMedicineTyped;
+        tell(picked || typedCode.isEmpty() ? m_rules.messages.sameMedicine : typedCode, ui::vbInformation);
         return refuseLine(m_columns.item, m_columns.item);
     }
-    if (settings.CheckPNF() && !code.isEmpty() && modStart::GetInventoryType(location) != QStringLiteral("C")
+    if (m_rules.postingChecks && settings.CheckPNF() && !code.isEmpty() && modStart::GetInventoryType(location) != QStringLiteral("C")
         && !modStart::IsPNFItem(code) && modStart::IsCF4Required(m_patient.IdNum)) {
         if (settings.NoPNFByPass()) {
             tell(QStringLiteral("Item is not under PNF list."), ui::vbInformation);
@@ -472,11 +479,12 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
 
     // The price: the selling price, the HMO price where the hospital keeps
     // one, or for admission type 9 the cost plus the type's mark-up.
-    QString price = numberText(drug.Invent().SellingPriceIn);
-    if (isClient("PLOV") && modStart::IsHMOPatient(m_patient.IdNum))
+    QString price = m_rules.stockPrice ? m_rules.stockPrice(drug, cell(row, m_columns.department))
+                                       : numberText(drug.Invent().SellingPriceIn);
+    if (!m_rules.stockPrice && isClient("PLOV") && modStart::IsHMOPatient(m_patient.IdNum))
         price = modStart::GetHMOMarkup(code, location);
     QString amount = numberText(1 * num(price));
-    if (modStart::IsListCost) {
+    if (!m_rules.stockPrice && modStart::IsListCost) {
         const db::Recordset admission = db::shared().query(
             QStringLiteral("SELECT AdmissiontypeID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {m_patient.IdNum});
         if (!admission.eof() && admission.field(QStringLiteral("AdmissiontypeID")).toString() == QStringLiteral("9")) {
@@ -493,7 +501,8 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
             }
         }
     }
-    const QString arCode = modStart::GetARCode(department, m_rules.arStation, m_rules.arKind);
+    const QString arCode =
+        m_columns.arCode < 0 ? QString() : modStart::GetARCode(department, m_rules.arStation, m_rules.arKind);
     setCell(row, m_columns.item, code);
     setCell(row, m_columns.quantity, QStringLiteral("1"));
     setCell(row, m_columns.location, location);
@@ -551,7 +560,8 @@ bool ChargeLineSteps::quantityStep()
     };
     const lookups::QuantityCheck check = quantityCheck(row, text);
     if (!check.accepted())
-        return refuse(check.message, check.fault != lookups::QuantityCheck::NotWhole);
+        return refuse(check.message, check.fault == lookups::QuantityCheck::NotPositive
+                                         || check.fault == lookups::QuantityCheck::BeyondStock);
 
     if (cell(row, m_columns.department).trimmed() == QStringLiteral("OX")) {
         for (int col : {m_columns.firstReading, m_columns.lastReading, m_columns.tank})
@@ -569,19 +579,23 @@ bool ChargeLineSteps::quantityStep()
             ui::showModal(reading);
             ui::unload<frmPSIReading>();
             const int consumed = modStart::ConsumedPSI;
-            setCell(row, m_columns.quantity, consumed > 0 ? QString::number(consumed) : QStringLiteral("1"));
             const QString price = cell(row, m_columns.unitPrice);
-            if (modStart::PSIOxygenComputationType == 1) {
-                setCell(row, m_columns.amount, numberText(num(cell(row, m_columns.quantity)) * num(price)));
-            } else if (consumed < 1) {
-                setCell(row, m_columns.psiFlag, QStringLiteral("0"));
-                setCell(row, m_columns.amount, numberText(strictnum(price) * num(cell(row, m_columns.quantity))));
-            } else if (consumed < 100) {
-                // The least charge: one unit.
-                setCell(row, m_columns.amount, price);
+            if (m_rules.psiPricing) {
+                m_rules.psiPricing(row, consumed);
             } else {
-                // Priced per hundred PSI.
-                setCell(row, m_columns.amount, numberText(num(price) * consumed / 100));
+                setCell(row, m_columns.quantity, consumed > 0 ? QString::number(consumed) : QStringLiteral("1"));
+                if (modStart::PSIOxygenComputationType == 1) {
+                    setCell(row, m_columns.amount, numberText(num(cell(row, m_columns.quantity)) * num(price)));
+                } else if (consumed < 1) {
+                    setCell(row, m_columns.psiFlag, QStringLiteral("0"));
+                    setCell(row, m_columns.amount, numberText(strictnum(price) * num(cell(row, m_columns.quantity))));
+                } else if (consumed < 100) {
+                    // The least charge: one unit.
+                    setCell(row, m_columns.amount, price);
+                } else {
+                    // Priced per hundred PSI.
+                    setCell(row, m_columns.amount, numberText(num(price) * consumed / 100));
+                }
             }
         } else {
             setCell(row, m_columns.psiFlag, QStringLiteral("0"));

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class clsDrug;
 struct clsRates;
 
 namespace ui {
@@ -71,6 +72,8 @@ struct ChargeLineMessages
     QString itemUnknown = QStringLiteral("Item code does not exist.");
     QString itemInactive = QStringLiteral("Record is inactive. Please check build of items.");
     QString sameMedicine = QStringLiteral("Can't charge the same Medicine/Supply.");
+    /// The same medicine or supply typed by its code (empty: sameMedicine).
+    QString sameMedicineTyped;
     QString sameService = QStringLiteral("Can't charge the same service.");
     QString sameExam = QStringLiteral("Can't charge the same Service.");
     QString zeroPrice = QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
@@ -111,6 +114,17 @@ struct ChargeLineRules
     /// The amount of a line answered Yes to "Is it Stat/Holiday?" (the
     /// assessments' surcharge).
     std::function<QString(int row)> statAmount;
+    /// An inactive medicine or supply is refused.
+    bool refuseInactive = true;
+    /// Post Charges' own checks of a stock item: posted already today, and
+    /// the insurer's formulary (PNF).
+    bool postingChecks = true;
+    /// The unit price of a stock item (the assessments' rules: packages by
+    /// room class, in- or outpatient price); empty: Post Charges' rules.
+    std::function<QString(const clsDrug &drug, const QString &department)> stockPrice;
+    /// The quantity and amount of an oxygen line once the PSI readings were
+    /// taken (`consumed` PSI, 0 without a reading); empty: Post Charges'.
+    std::function<void(int row, int consumed)> psiPricing;
     /// The unit price of a service (the receivable form's prices by rate
     /// letter); nothing when a lookup failed and the nurse has been told.
     std::function<std::optional<double>(const clsRates &rates, const QString &department, const QString &item)>
@@ -177,6 +191,8 @@ public:
     /// hospital wants it (oxygen and package rows need not be), and within
     /// the stock of the row's own item where the stock is checked.
     lookups::QuantityCheck quantityCheck(int row, const QString &quantity);
+    /// The same rule without the form's own quantity rule.
+    lookups::QuantityCheck standardQuantityCheck(int row, const QString &quantity);
     /// The amount of quantity times price, with the stat surcharge per unit.
     QString statAmount(int row) const;
     /// The unit price takes typing on the row: doctors' fees, items without

@@ -63,3 +63,26 @@ PatientHeaderForm::PatientHeaderForm(const QString &formName, const QString &cap
            l[12], span(5, txtDiagnosis) }
         .attachTo(fraPatientInfo);
 }
+
+void PatientHeaderForm::showPatient(const PatientInWork &patient)
+{
+    txtPatient->setText(patient.DisplayName());
+    txtDoctor1->setText(patient.AdmittingDoctor);
+    txtDoctor2->setText(patient.AttendingDoctor);
+    txtDoctor3->setText(patient.SecondAttendingDoctor);
+    txtId->setText(patient.IdNum);
+    txtPno->setText(patient.HospNum);
+    txtDateAdmitted->setText(patient.AdmissionDateText());
+    txtDateDischarged->setText(patient.DischargeDateText());
+    txtDob->setText(patient.BirthDateText());
+    txtRoom->setText(patient.RoomID);
+    txtAge->setText(patient.Age);
+    txtSex->setText(patient.Sex);
+    txtBloodType->setText(patient.BloodType);
+    txtStatus->setText(patient.CivilStatus);
+    txtAdiet->setText(patient.Diet);
+    txtDiagnosis->setText(patient.AdmittingDiagnosis);
+    // A name or diagnosis longer than its box reads from its start.
+    for (QLineEdit *box : {txtPatient, txtDoctor1, txtDoctor2, txtDoctor3, txtAdiet, txtDiagnosis})
+        box->setCursorPosition(0);
+}

@@ -1,11 +1,11 @@
 #pragma once
 
-// The patient header that the charge and assessment forms carry: the
-// workspace copies its own header boxes, text to text, into the boxes of the
-// same name before it shows such a form, and the form reads the patient in
-// work from them.
+// The patient header that the charge and assessment forms carry. The opener
+// hands the form the patient in work as a value; the boxes only show it,
+// and nothing reads them back.
 
 #include "platform/ui/Forms.h"
+#include "startup/PatientInWork.h"
 
 class QGroupBox;
 class QLabel;
@@ -37,6 +37,10 @@ public:
     /// The boxes' captions, "Patient Name" to "Dcr. Date", each the buddy
     /// label of its box.
     QList<QLabel *> lblLabelPost;
+
+    /// Shows the patient in the header boxes, as the workspace's header
+    /// shows it.
+    void showPatient(const PatientInWork &patient);
 
 protected:
     PatientHeaderForm(const QString &formName, const QString &caption, QWidget *parent);

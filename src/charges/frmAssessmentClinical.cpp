@@ -1,19 +1,66 @@
 #include "charges/frmAssessmentClinical.h"
 
-#include "platform/ui/Layout.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QTreeWidget>
+namespace frmAssessmentClinical_detail {
 
-frmAssessmentClinical::frmAssessmentClinical(QWidget *parent)
-    : PatientHeaderForm(QStringLiteral("frmAssessmentClinical"), QStringLiteral("Clinical Assessment Entry"), parent)
+AssessmentKind clinicalKind()
 {
-    lvwDepartments = ui::make<QTreeWidget>(this, "lvwDepartments");
-    lvwDepartments->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Department")});
-    lvwDepartments->setRootIsDecorated(false);
-    lblDeptCode = ui::make<QLabel>(this, "lblDeptCode");
-    setEscapeCloses(true);
-    using namespace ui::layout;
-    Column { fraPatientInfo, lblDeptCode, lvwDepartments }.attachTo(this);
+    return {
+        "frmAssessmentClinical",
+        QStringLiteral("Assessment Entry For Clinical Department"),
+        frmAssessmentClinical::EntryColumnCount,
+        frmAssessmentClinical::colFixedRate,
+        frmAssessmentClinical::colFixedRate,
+        false,
+        false,
+        QStringLiteral("Note :  To cancel assessment, click on the list of cash assessment entered.Use the Arrow Keys "
+                       "to choose and then press the Enter Key or Double Click the Assessment."),
+        QStringLiteral("Entered items will be removed. Continue?"),
+        QStringLiteral("Notification"),
+        QStringLiteral("Are you sure you want to leave Clinical Assessment?"),
+        QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"),
+        QStringLiteral("No Assessment Entered"),
+        {1, 1000, 2500, 1000, 1000, 3000, 1000, 1000, 2500, 1000, 1000, 1000, 4000},
+        QStringLiteral("Reprint"),
+        QStringLiteral("Revoke"),
+        false,
+        true,
+        QStringLiteral("Can't revoke this asssessment. It is already been REVOKED."),
+        QStringLiteral("Can't revoke this assessment. It is already been PROCESSED BY the CASHIER."),
+        QStringLiteral("Selected Assessment(s) were not revoked. \r\nAre you sure you want to revoke this Assessment(s)?"),
+        QStringLiteral("Sorry, you don't have access right to revoke Assessment(s)."),
+        false,
+        QStringLiteral("Can't charge the same item."),
+        QStringLiteral("Records indicate that the amount of the item is zero(0). \r\n"
+                       "Please contact your IT department for further assistance."),
+    };
+}
+
+} // namespace frmAssessmentClinical_detail
+
+frmAssessmentClinical::frmAssessmentClinical(QWidget *parent) : AssessmentForm(frmAssessmentClinical_detail::clinicalKind(), parent) {}
+
+bool frmAssessmentClinical::CheckPharmacyMix()
+{
+    PharmacyOnlyAssessment = false;
+    bool otherDepartments = false;
+    const ui::FlexGrid &grid = *mshflexEntry;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const QString department = grid.TextMatrix(row, colDept).trimmed();
+        if (department.isEmpty())
+            continue;
+        const bool pharmacy = department == QStringLiteral("PH");
+        if ((!pharmacy && PharmacyOnlyAssessment) || (pharmacy && otherDepartments)) {
+            ui::MsgBox(QStringLiteral("Please don't mix Pharmacy items with other revenues."), ui::vbInformation,
+                       ui::kNotification);
+            return true;
+        }
+        if (pharmacy)
+            PharmacyOnlyAssessment = true;
+        else
+            otherDepartments = true;
+    }
+    return false;
 }

@@ -1,22 +1,25 @@
 #pragma once
 
-// The assessment of a clinical department's charges for the patient in work.
-// The caller fills lvwDepartments (text the revenue code, first sub-item the
-// department's name), sets lblDeptCode's caption and the patient header
-// boxes, then shows it modally.
+// Assessment Entry For Clinical Department: the assessment of the charges of
+// the clinical departments (laboratory, imaging, pharmacy and the like) for
+// the patient in work. The workspace loads the departments that may assess
+// the admission into lvwDepartments, shows the station's code in
+// lblDeptCode, hands over the patient and shows the form modally.
 
-#include "charges/PatientHeaderForm.h"
+#include "charges/AssessmentForm.h"
 
-class QLabel;
-class QTreeWidget;
-
-class frmAssessmentClinical : public PatientHeaderForm
+class frmAssessmentClinical : public AssessmentForm
 {
     Q_OBJECT
 
 public:
     explicit frmAssessmentClinical(QWidget *parent = nullptr);
 
-    QTreeWidget *lvwDepartments = nullptr;
-    QLabel *lblDeptCode = nullptr;
+    enum { colSpecimen = 15, colRemarks = 16, colFixedRate = 17, EntryColumnCount = 19 };
+
+    /// Every filled line is a pharmacy ("PH") line; set by CheckPharmacyMix.
+    bool PharmacyOnlyAssessment = false;
+    /// True (after telling the nurse) when pharmacy lines and lines of other
+    /// departments are mixed: the hospital numbers pharmacy slips apart.
+    bool CheckPharmacyMix();
 };

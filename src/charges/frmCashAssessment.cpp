@@ -1,29 +1,40 @@
 #include "charges/frmCashAssessment.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/ErrorBoundary.h"
-#include "platform/ui/Layout.h"
-#include "platform/ui/MsgBox.h"
+namespace frmCashAssessment_detail {
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-
-frmCashAssessment::frmCashAssessment(QWidget *parent)
-    : PatientHeaderForm(QStringLiteral("frmCashAssessment"), QStringLiteral("Cash Assessment Entry"), parent)
+AssessmentKind cashKind()
 {
-    lvwDepartments = ui::make<ui::ListView>(this, "lvwDepartments");
-    lblDeptCode = ui::make<QLabel>(this, "lblDeptCode");
-    cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
-    setCancelButton(cmdClose);
-    using namespace ui::layout;
-    Column { fraPatientInfo, lblDeptCode, lvwDepartments, Row { st, cmdClose } }.attachTo(this);
-    ui::connect(cmdClose, &QPushButton::clicked, this, &frmCashAssessment::cmdClose_Click);
+    return {
+        "frmCashAssessment",
+        QStringLiteral("Cash Assessment Entry"),
+        frmCashAssessment::EntryColumnCount,
+        frmCashAssessment::colFixedRate,
+        AssessmentForm::colTank,
+        true,
+        true,
+        QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered. Use the     "
+                       "            Arrow Keys to choose and then press the Enter key or double-click item."),
+        QStringLiteral("Entered items will be removed. Do you want to continue?"),
+        QStringLiteral("Confirmation"),
+        QStringLiteral("Are you sure you want to leave Cash Assessment?"),
+        QStringLiteral("STATION..sp_Nurse_AssessmentStatus"),
+        QStringLiteral("No Assessments Entered"),
+        {1, 1000, 2500, 1000, 1000, 3000, 1500, 1000, 2500, 1000, 1000, 1000},
+        QStringLiteral("&Reprint"),
+        QStringLiteral("&Revoke"),
+        true,
+        false,
+        QStringLiteral("Can't revoke this assessment. It is already been REVOKED."),
+        QStringLiteral("Can't revoke this assessment. It is already been PROCESSED by the CASHIER."),
+        QStringLiteral("Selected assessment(s) will not be revoked. \r\nAre you sure you want to revoke this assessment?"),
+        QStringLiteral("Sorry, you don't have access right to revoke assessments."),
+        true,
+        QString(),
+        QStringLiteral("Record(s) indicate that the amount of the item is zero. \r\n"
+                       "Please contact your IT department for further assistance."),
+    };
 }
 
-void frmCashAssessment::cmdClose_Click()
-{
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to leave Cash Assessment?"), ui::vbQuestion | ui::vbYesNo,
-                   QStringLiteral("Confirmation")) == ui::vbYes)
-        ui::Forms::Unload(this);
-}
+} // namespace frmCashAssessment_detail
+
+frmCashAssessment::frmCashAssessment(QWidget *parent) : AssessmentForm(frmCashAssessment_detail::cashKind(), parent) {}

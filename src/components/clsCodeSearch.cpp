@@ -29,6 +29,7 @@ constexpr ComponentMember kCodeSearchMembers[] = {
     {"NuclearExamRecord", InvokePropertyGet},
     {"PTExamRecord", InvokePropertyGet},
     {"RTSExamRecord", InvokePropertyGet},
+    {"StationRecord", InvokePropertyGet},
 };
 } // namespace
 
@@ -191,7 +192,7 @@ bool clsCodeSearch::SearchExamCatalogue(const QString &text, int kind, db::Conne
 bool clsCodeSearch::SearchListing(const QString &text, int kind)
 {
     if (kind != ListDiets && kind != ListDoctors && kind != ListOtherRevenue && kind != ListDosages
-        && kind != ListHSExams && kind != ListServices && !examCatalogue(kind))
+        && kind != ListHSExams && kind != ListServices && kind != ListStations && !examCatalogue(kind))
         throw std::invalid_argument("The code search has no listing of kind " + std::to_string(kind) + ".");
     db::Connection *database = connection();
     if (!database)
@@ -284,6 +285,21 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
             return false;
         m_serviceRecord.Service = list.Rows().value(row, 0).toString();
         m_serviceRecord.ResultCode = list.Rows().value(row, 1).toString();
+        return true;
+    }
+    if (kind == ListStations) {
+        frmCodeSearch list(QStringLiteral("Search Station"), [database](const QString &typed) {
+            return database->query(QStringLiteral("SELECT Station, StationID FROM BUILD_FILE..tbCoStation "
+                                                  "WHERE isnull(STATUS, 'A') = 'A' AND (Station LIKE ? + '%' OR "
+                                                  "StationID = ?) ORDER BY Station"),
+                                   {typed, typed});
+        });
+        const int row = pick(list, text);
+        if (row < 0)
+            return false;
+        const db::Recordset &rows = list.Rows();
+        m_stationRecord.Station = rows.value(row, 0).toString();
+        m_stationRecord.ResultCode = rows.value(row, 1).toString();
         return true;
     }
     frmCodeSearch list(QStringLiteral("Search Diet"), [database](const QString &typed) {

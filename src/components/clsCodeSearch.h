@@ -109,6 +109,14 @@ struct clsDosageRecord
     double Frequency = 0;
 };
 
+/// The nurse station a station search picked.
+struct clsStationListing
+{
+    /// The station's code.
+    QString ResultCode;
+    QString Station;
+};
+
 /// The code search component: searches the hospital's code tables (doctors,
 /// revenue codes, sections, diets, dosages) for the entry forms.
 class clsCodeSearch : public CompanionComponent
@@ -119,6 +127,7 @@ public:
         ListDoctors = 1,
         ListDiets = 6,
         ListServices = 9,
+        ListStations = 10,
         ListCTExams = 14,
         ListDosages = 16,
         ListHSExams = 17,
@@ -172,6 +181,7 @@ public:
     const clsNuclearExamRecord &NuclearExamRecord() const { return m_nuclearExamRecord; }
     const clsPTExamRecord &PTExamRecord() const { return m_ptExamRecord; }
     const clsRTSExamRecord &RTSExamRecord() const { return m_rtsExamRecord; }
+    const clsStationListing &StationRecord() const { return m_stationRecord; }
     /// The section whose items the other-revenue listing offers ("OR", "NS").
     QString OtherSectionID() const { return m_otherSectionID; }
     void setOtherSectionID(const QString &sectionID) { m_otherSectionID = sectionID; }
@@ -186,6 +196,7 @@ private:
     clsHSExamRecord m_hsExamRecord;
     clsDosageRecord m_dosageRecord;
     clsServiceRecord m_serviceRecord;
+    clsStationListing m_stationRecord;
     clsLabExamRecord m_labExamRecord;
     clsXrayExamRecord m_xrayExamRecord;
     clsUltrasoundRecord m_ultrasoundRecord;

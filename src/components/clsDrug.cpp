@@ -258,12 +258,14 @@ void clsDrug::readStock(db::Connection &db, const QString &locationID, const QSt
     m_invent.StockOnHand = stock.eof() ? 0 : number(stock.field(QStringLiteral("OnHand")));
 
     const db::Recordset prices = db.query(
-        QStringLiteral("SELECT SellingPrice, AverageCost, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
+        QStringLiteral("SELECT SellingPrice, isnull(SellingPriceOut, SellingPrice) AS SellingPriceOut, AverageCost, "
+                       "RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
                        "FROM INVENTORY..tbinvent WHERE LocationID = ? AND ItemID = ?"),
         {locationID.trimmed(), m_code});
     if (prices.eof())
         return;
     m_invent.SellingPriceIn = number(prices.field(QStringLiteral("SellingPrice")));
+    m_invent.SellingPriceOut = number(prices.field(QStringLiteral("SellingPriceOut")));
     m_invent.averagecost = number(prices.field(QStringLiteral("AverageCost")));
     if (IDNum.trimmed().isEmpty())
         return;

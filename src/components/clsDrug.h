@@ -14,6 +14,8 @@ struct clsInvent
     /// The price a patient is charged: the room class's price where the
     /// location prices by room class, else the selling price.
     double SellingPriceIn = 0;
+    /// The price an outpatient is charged.
+    double SellingPriceOut = 0;
     double averagecost = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "lookups/EntryChecks.h"
 
 #include "lookups/LookupValues.h"
+#include "startup/clsParameters.h"
 #include "startup/modStartDatabase.h"
+#include "startup/modStartSettings.h"
 
 #include <QRegularExpression>
 
@@ -20,6 +22,10 @@ QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<
         return {QuantityCheck::NotPositive, QStringLiteral("Quantity should be greater than zero(0).")};
     // "1/2" or "1e12" begin with a number but are none: they would be
     // charged as 1 and as a million million.
+    // Where decimals are allowed the whole-number rule says nothing: a text
+    // that is no plain number is refused as such.
+    if (!isEnteredNumber(typed) && modStart::Parameters().AllowDecimalQty())
+        return {QuantityCheck::NotWhole, QStringLiteral("Please enter a valid quantity.")};
     if (!isEnteredNumber(typed) || (wholeRule && !modStart::IsValidQuantity(typed.trimmed())))
         return {QuantityCheck::NotWhole, QStringLiteral("You are only allowed to enter whole number for quantity.")};
     if (stockOnHand && value > *stockOnHand)

@@ -20,7 +20,8 @@ bool isEnteredNumber(const QString &text);
 /// The verdict on a quantity; `message` is the entry step's own refusal.
 struct QuantityCheck
 {
-    enum Fault { Accepted, NotPositive, NotWhole, BeyondStock };
+    /// BeyondMaximum: more than the exam may be requested at a time.
+    enum Fault { Accepted, NotPositive, NotWhole, BeyondStock, BeyondMaximum };
     Fault fault = Accepted;
     QString message;
     bool accepted() const { return fault == Accepted; }

@@ -1,6 +1,6 @@
 // The workspace's doors to the item entries of other departments: central
 // supply (F7 and the supplies menu), pharmacy (F6 and the pharmacy menu),
-// nursing charges and cash assessment (the side menu). Each decides from the
+// nursing charges and the cash and clinical assessments (the side menu). Each decides from the
 // admission's billing state and the hospital's settings whether the
 // department may still supply or charge the patient; when it may, it hands
 // the entry form the patient and the station's charging departments and
@@ -8,6 +8,7 @@
 
 #include "workspace/ItemEntries.h"
 
+#include "charges/frmAssessmentClinical.h"
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
 #include "components/clsPatientSearch.h"
@@ -43,32 +44,6 @@ using ui::tell;
 bool isQev()
 {
     return modStart::ClientName == QLatin1String("QEV");
-}
-
-/// Shows the patient in the entry form's header boxes, as the workspace's
-/// header shows it.
-template <class EntryForm>
-void copyHeader(const PatientInWork &from, EntryForm &to)
-{
-    to.txtPatient->setText(from.DisplayName());
-    to.txtDoctor1->setText(from.AdmittingDoctor);
-    to.txtDoctor2->setText(from.AttendingDoctor);
-    to.txtDoctor3->setText(from.SecondAttendingDoctor);
-    to.txtId->setText(from.IdNum);
-    to.txtPno->setText(from.HospNum);
-    to.txtDateAdmitted->setText(from.AdmissionDateText());
-    to.txtDateDischarged->setText(from.DischargeDateText());
-    to.txtDob->setText(from.BirthDateText());
-    to.txtRoom->setText(from.RoomID);
-    to.txtAge->setText(from.Age);
-    to.txtSex->setText(from.Sex);
-    to.txtBloodType->setText(from.BloodType);
-    to.txtStatus->setText(from.CivilStatus);
-    to.txtAdiet->setText(from.Diet);
-    to.txtDiagnosis->setText(from.AdmittingDiagnosis);
-    // A name or diagnosis longer than its box reads from its start.
-    for (QLineEdit *box : {to.txtPatient, to.txtDoctor1, to.txtDoctor2, to.txtDoctor3, to.txtAdiet, to.txtDiagnosis})
-        box->setCursorPosition(0);
 }
 
 /// Shows an entry form modally and unloads it when it closes, so that the
@@ -293,7 +268,7 @@ void PostCharges(const PatientInWork &patient)
     LoadChargingDepartments(*charges.lvwDepartments);
     charges.setDeptCode(modStart::StationID);
     charges.setWindowTitle(QStringLiteral("POST CHARGES"));
-    copyHeader(patient, charges);
+    charges.showPatient(patient);
     charges.setPatient(patient);
     showEntry(charges);
 }
@@ -315,7 +290,23 @@ void Post_Assessment(const PatientInWork &patient)
     frmCashAssessment &assessment = ui::form<frmCashAssessment>();
     LoadChargingDepartments(*assessment.lvwDepartments);
     assessment.lblDeptCode->setText(modStart::StationID);
-    copyHeader(patient, assessment);
+    assessment.setPatient(patient);
+    showEntry(assessment);
+}
+
+void ClinicalAssessment(const PatientInWork &patient)
+{
+    frmAssessmentClinical &assessment = ui::form<frmAssessmentClinical>();
+    // The departments that may assess this admission now; the hospital may
+    // let them assess before the admission was validated for them.
+    const db::Recordset departments = db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"),
+        {patient.IdNum.trimmed(), modStart::IsAllowClinicalAssessmentWithoutValidation ? 1 : 0});
+    for (int row = 0; row < departments.recordCount(); ++row)
+        assessment.lvwDepartments->addItem(departments.value(row, QStringLiteral("RevenueID")).toString(),
+                                           {departments.value(row, QStringLiteral("ItemName")).toString()});
+    assessment.lblDeptCode->setText(modStart::StationID);
+    assessment.setPatient(patient);
     showEntry(assessment);
 }
 

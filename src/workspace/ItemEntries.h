@@ -34,5 +34,8 @@ frmPharmacyRequest &SuppliesMenu(const PatientInWork &patient, const QString &re
                                  const std::function<void()> &centralSupply);
 void PostCharges(const PatientInWork &patient);
 void Post_Assessment(const PatientInWork &patient);
+/// The assessment for the clinical departments that may assess the
+/// admission; the side menu has checked the patient first.
+void ClinicalAssessment(const PatientInWork &patient);
 
 } // namespace itemEntries

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Controls.h"
 
-#include "charges/frmAssessmentClinical.h"
 #include "components/clsHistopathRequest.h"
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
@@ -39,6 +38,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "workspace/frmCheckData.h"
+#include "workspace/ItemEntries.h"
 #include "workspace/frmFinal.h"
 #include "requests/ActivityTab.h"
 #include "workspace/frmPostDiet.h"
@@ -53,7 +53,6 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -418,7 +417,7 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
                             QStringLiteral("Notification"));
                  return;
              }
-             showClinicalAssessment(w);
+             itemEntries::ClinicalAssessment(w.patient());
          }},
         {11, "6", QStringLiteral("Sorry, you don't have access right to Post New Diet."),
          {Guard::Prerequisites, Guard::Right, Guard::AccountClosed},
@@ -558,35 +557,6 @@ void ctrMenu::transferRoom(frmFinal &workspace)
 bool ctrMenu::hasPendingRequests(frmFinal &workspace)
 {
     return HasPendingRequests(workspace.patient());
-}
-
-void ctrMenu::showClinicalAssessment(const frmFinal &header)
-{
-    frmAssessmentClinical &assessment = ui::form<frmAssessmentClinical>();
-    // The departments that may assess this admission now; the hospital may
-    // let them assess before the admission was validated for them.
-    const db::Recordset departments = db::shared().callProcedure(
-        QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"),
-        {header.patient().IdNum.trimmed(), modStart::IsAllowClinicalAssessmentWithoutValidation ? 1 : 0});
-    for (int row = 0; row < departments.recordCount(); ++row) {
-        auto *item = new QTreeWidgetItem(assessment.lvwDepartments);
-        item->setText(0, departments.value(row, QStringLiteral("RevenueID")).toString());
-        item->setText(1, departments.value(row, QStringLiteral("ItemName")).toString());
-    }
-    assessment.lblDeptCode->setText(modStart::StationID);
-    const std::pair<QLineEdit *, QLineEdit *> boxes[] = {
-        {assessment.txtPatient, header.txtPatient},         {assessment.txtDoctor1, header.txtDoctor1},
-        {assessment.txtDoctor2, header.txtDoctor2},         {assessment.txtDoctor3, header.txtDoctor3},
-        {assessment.txtId, header.txtId},                   {assessment.txtPno, header.txtPno},
-        {assessment.txtDateAdmitted, header.txtDateAdmitted}, {assessment.txtDateDischarged, header.txtDateDischarged},
-        {assessment.txtDob, header.txtDob},                 {assessment.txtRoom, header.txtRoom},
-        {assessment.txtAge, header.txtAge},                 {assessment.txtSex, header.txtSex},
-        {assessment.txtBloodType, header.txtBloodType},     {assessment.txtStatus, header.txtStatus},
-        {assessment.txtAdiet, header.txtAdiet},             {assessment.txtDiagnosis, header.txtDiagnosis},
-    };
-    for (const auto &[to, from] : boxes)
-        to->setText(from->text());
-    ui::showModal(assessment);
 }
 
 void ctrMenu::requestPathology(const frmFinal &header)

@@ -105,8 +105,6 @@ private:
     static void rereadDiet(frmFinal &workspace);
     /// Reloads the workspace's pending requests; true when there are some.
     static bool hasPendingRequests(frmFinal &workspace);
-    /// The assessment of the clinical departments, prepared from the header.
-    static void showClinicalAssessment(const frmFinal &header);
     /// The pathology department's request, behind billing's own checks.
     static void requestPathology(const frmFinal &header);
     /// The six patient details of the medication and parenteral records.

@@ -102,6 +102,12 @@ TEST_F(DrugComponentsTest, SearchDrugFindsTheItemWithItsStockAndPriceAtTheLocati
             EXPECT_EQ(drug.DrugCode(), c.code.toUpper());
         }
     }
+    // The outpatient price where the location keeps one, else the selling price.
+    ASSERT_TRUE(drug.SearchDrug(QStringLiteral("CS-DRESSP"), QStringLiteral("L05")));
+    EXPECT_EQ(drug.Invent().SellingPriceIn, 350);
+    EXPECT_EQ(drug.Invent().SellingPriceOut, 420);
+    ASSERT_TRUE(drug.SearchDrug(QStringLiteral("PH-MORP10"), QStringLiteral("L01")));
+    EXPECT_EQ(drug.Invent().SellingPriceOut, 310);
     EXPECT_TRUE(drug.Generic().Search(QStringLiteral("PH-AMOX500")));
     EXPECT_EQ(drug.Generic().GenericName(), QStringLiteral("AMOXICILLIN"));
     EXPECT_EQ(drug.Generic().ClassificationName(), QStringLiteral("ANTI"));
@@ -239,6 +245,12 @@ TEST_F(DrugComponentsTest, SearchListingFillsTheRecordOfEachKind)
     EXPECT_FALSE(search.SearchListing(QStringLiteral("OX-TANK"), clsCodeSearch::ListOtherRevenue));
     EXPECT_TRUE(listed.isEmpty());
     EXPECT_EQ(search.OtherRevenueRecord().ResultCode, QStringLiteral("NS-SPEC"));
+
+    // The nurse stations, by name or code.
+    choose(QStringLiteral("4SW"));
+    ASSERT_TRUE(search.SearchListing(QStringLiteral("4SW"), clsCodeSearch::ListStations));
+    EXPECT_EQ(search.StationRecord().ResultCode, QStringLiteral("4SW"));
+    EXPECT_FALSE(search.StationRecord().Station.isEmpty());
 }
 
 } // namespace

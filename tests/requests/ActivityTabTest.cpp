@@ -154,8 +154,9 @@ TEST_F(ActivityTabTest, TheGridsShowTheRequestsByStateWithTheDosageColumnWhereTh
         tab.cmdView[0]->click();
         EXPECT_TRUE(tab.txtMessage->isHidden());
         EXPECT_EQ(tab.mshflexList->Row(), 1);
-        EXPECT_EQ(tab.mshflexList->TextMatrix(1, 3), QStringLiteral("CA-0091"));
-        EXPECT_EQ(tab.mshflexList->TextMatrix(1, 9), QStringLiteral("UNPAID"));
+        EXPECT_EQ(tab.mshflexList->TextMatrix(1, 1), QStringLiteral("CA-0091"));
+        EXPECT_EQ(tab.mshflexList->TextMatrix(1, 3), QStringLiteral("LB"));
+        EXPECT_EQ(tab.mshflexList->TextMatrix(1, 11), QStringLiteral("UNPAID"));
     });
 }
 

@@ -12,9 +12,16 @@ INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID",
     ('CS0001010', '2610514', 'LB', 'L001', 1, 350.0, '2026-12-05 06:00:00', 'BIL0002'),
     ('CS0001007', '2610424', 'LB', 'L004', 1, 180.0, '2026-12-11 06:00:00', 'BIL0002');
 
-INSERT INTO "BILLING.tbCashAssessment" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "ORNumber", "RecordStatus", "UserID") VALUES
-    ('CA0000501', '2610424', 'NS', 'NS-DRESS', 1, 450.0, '2026-12-11 15:00:00', NULL, NULL, '10231'),
-    ('CA0000502', '2610462', 'NS', 'NS-NEB', 2, 300.0, '2026-12-10 09:00:00', 'OR-771204', NULL, '10231');
+INSERT INTO "BILLING.tbCashAssessment" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "ORNumber", "RecordStatus", "UserID", "Description", "PreparedBy") VALUES
+    ('CA0000501', '2610424', 'NS', 'NS-DRESS', 1, 450.0, '2026-12-11 15:00:00', NULL, NULL, '10231', 'WOUND DRESSING', 'HARPER, ELLEN GRACE'),
+    ('CA0000502', '2610462', 'NS', 'NS-NEB', 2, 300.0, '2026-12-10 09:00:00', 'OR-771204', NULL, '10231', 'NEBULIZATION', 'HARPER, ELLEN GRACE');
+
+-- GARRISON of the medical ward: a paid nebulization above, a revoked dressing
+-- and an unpaid oxygen assessment of two lines that the station may still revoke.
+INSERT INTO "BILLING.tbCashAssessment" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "ORNumber", "RecordStatus", "UserID", "Description", "PreparedBy", "RevokedBy", "RevokedDate", "RevokeReason") VALUES
+    ('NS000031', '2610462', 'NS', 'NS-DRESS', 1, 450.0, '2026-12-10 16:20:00', NULL, 'R', '10231', 'WOUND DRESSING', 'HARPER, ELLEN GRACE', '10019', '2026-12-10 17:05:00', 'ENTERED TWICE'),
+    ('NS000034', '2610462', 'OX', 'OX-PIPE', 100, 250.0, '2026-12-11 08:40:00', NULL, NULL, '10231', 'PIPE-IN OXYGEN PER PSI', 'HARPER, ELLEN GRACE', NULL, NULL, NULL),
+    ('NS000034', '2610462', 'OX', 'OX-TANK', 1, 1500.0, '2026-12-11 08:40:00', NULL, NULL, '10231', 'OXYGEN TANK', 'HARPER, ELLEN GRACE', NULL, NULL, NULL);
 
 -- Pharmacy charges of the patient on a ceftriaxone course.
 INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "UserID") VALUES

@@ -246,6 +246,9 @@ INSERT INTO "BUILD_FILE.tbCoARCode" ("RevenueID", "DepartmentID", "TransType", "
     ('CS', 'NS', '1', '1120-CS'),
     ('CS', 'NS', '2', '1120-CS-CR'),
     ('NS', 'ERM', '1', '1130-ER'),
+    ('EM3MW', 'ERM', '1', '1130-ER-PH'),
+    ('RS3MW', 'ERM', '1', '1130-ER-CS'),
+    ('OX', 'ERM', '1', '1130-ER-OX'),
     ('PH', 'ICU', '3', '1140-LATE');
 
 -- Patient problems, offered in the order of ID; the '1' codes may be claimed

@@ -231,3 +231,19 @@ INSERT INTO "INVENTORY.tbCSROxygen" ("ItemID", "TankNum", "TransDate", "InitialR
     ('OX-TANK', '1002', '2026-12-03 14:40:00', 2000.0, 1500.0),
     ('OX-TANK', '1003', '2026-12-02 09:30:00', 1800.0, 0.0),
     ('OX-PIPE', '1004', '2026-12-04 07:05:00', 2200.0, 900.0);
+-- ---- Cash assessments of nursing services' stock (and the medical ward's cart
+-- and cabinet): outpatient prices, an inactive glove size still on the stock
+-- room's card, and a wound dressing pack (a package, code ending "P") priced
+-- by the room class.
+UPDATE "INVENTORY.tbinvent" SET "SellingPriceOut" = round("SellingPrice" * 1.2, 2) WHERE "LocationID" IN ('L05', 'L11', 'L12');
+INSERT INTO "INVENTORY.tbInvMaster" ("ItemID", "Description", "GenericID", "ItemClassificationID", "PNF", "IsAntibiotic", "Status") VALUES
+    ('CS-GLOVE65', 'SURGICAL GLOVES SIZE 6.5', NULL, NULL, 0, 0, 'I'),
+    ('CS-DRESSP', 'WOUND DRESSING PACK', NULL, NULL, 0, 0, 'A');
+INSERT INTO "INVENTORY.tbInvPackage" ("PackageID", "Package", "RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH") VALUES
+    ('CS-DRESSP', 'WOUND DRESSING PACK', 380.0, 350.0, 320.0, 420.0, NULL, 300.0, NULL, NULL);
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "RequestNum", "Quantity", "TransDate", "UserID") VALUES
+    ('WS0000112', 'CS-GLOVE65', 'L05', NULL, 10, '2026-12-02 08:00:00', 'CSR0002'),
+    ('WS0000112', 'CS-DRESSP', 'L05', NULL, 12, '2026-12-02 08:00:00', 'CSR0002');
+INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "SellingPriceOut", "AverageCost") VALUES
+    ('L05', 'CS-GLOVE65', 30.0, 36.0, 18.0),
+    ('L05', 'CS-DRESSP', 350.0, 420.0, 210.0);

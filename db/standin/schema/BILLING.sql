@@ -16,9 +16,11 @@ CREATE TABLE "BILLING.tbBillDailyBill" (
 CREATE INDEX "BILLING.tbBillDailyBill_IDNum" ON "BILLING.tbBillDailyBill" ("IDNum");
 CREATE INDEX "BILLING.tbBillDailyBill_RefNum" ON "BILLING.tbBillDailyBill" ("RefNum");
 
--- Cash assessments: numbered slips a cash-basis patient pays at the cashier.
--- ORNumber (the official receipt) stays empty until the slip is paid; RecordStatus
--- 'R' marks a revoked slip.
+-- Cash assessments: numbered slips a cash-basis patient pays at the cashier,
+-- one row per line. ORNumber (the official receipt) stays empty until the slip
+-- is paid; RecordStatus 'R' marks a revoked slip, with who revoked it, when and
+-- why. Description, the preparing nurse's name and the line's remarks are what
+-- the station's list of assessments shows.
 CREATE TABLE "BILLING.tbCashAssessment" (
     "RefNum"       TEXT COLLATE NOCASE NOT NULL,
     "IDNum"        TEXT COLLATE NOCASE NOT NULL,
@@ -29,10 +31,48 @@ CREATE TABLE "BILLING.tbCashAssessment" (
     "TransDate"    DATETIME COLLATE TSDATE,
     "ORNumber"     TEXT COLLATE NOCASE,
     "RecordStatus" TEXT COLLATE NOCASE,
-    "UserID"       TEXT COLLATE NOCASE
+    "UserID"       TEXT COLLATE NOCASE,
+    "Description"  TEXT COLLATE NOCASE,
+    "PreparedBy"   TEXT COLLATE NOCASE,
+    "Remarks"      TEXT COLLATE NOCASE,
+    "RevokedBy"    TEXT COLLATE NOCASE,
+    "RevokedDate"  DATETIME COLLATE TSDATE,
+    "RevokeReason" TEXT COLLATE NOCASE
 );
 CREATE INDEX "BILLING.tbCashAssessment_IDNum" ON "BILLING.tbCashAssessment" ("IDNum");
 CREATE INDEX "BILLING.tbCashAssessment_RefNum" ON "BILLING.tbCashAssessment" ("RefNum");
+
+-- The assessments as the stations list them, one row per line, in the list's
+-- column order (sp_Nurse_AssessmentStatus, sp_Nurse_Clinical_AssessmentStatus):
+-- the assessment the revocation names, the department's name and code, the
+-- item, the line with its amount (named by the revocation question), the
+-- assessment number, quantity, the nurse who prepared it, its date and time,
+-- the cashier's receipt and the status: REVOKED, the receipt ("OR...") once the
+-- cashier processed it, UNPAID otherwise (as Check_UnpaidAssessments counts
+-- unpaid slips); then the line's remarks.
+CREATE VIEW "BILLING.vwCashAssessmentStatus" AS
+SELECT a."IDNum",
+       a."RefNum" AS "Assessment #",
+       coalesce(r."ItemName", a."RevenueID") AS "Department",
+       a."RevenueID" AS "Dept.",
+       a."ItemID" AS "Item Code",
+       coalesce(nullif(trim(coalesce(a."Description", '')), ''), a."ItemID", '') || '  ' || printf('%.2f', a."Amount") AS "Particulars",
+       a."RefNum" AS "Assessment No.",
+       a."Quantity" AS "Qty",
+       coalesce(nullif(trim(coalesce(a."PreparedBy", '')), ''), a."UserID") AS "Prepared By",
+       strftime('%m/%d/%Y ', a."TransDate")
+         || printf('%02d', (CAST(strftime('%H', a."TransDate") AS INTEGER) + 11) % 12 + 1)
+         || strftime(':%M:%S ', a."TransDate")
+         || CASE WHEN CAST(strftime('%H', a."TransDate") AS INTEGER) < 12 THEN 'AM' ELSE 'PM' END AS "Date",
+       a."ORNumber" AS "OR #",
+       CASE WHEN coalesce(a."RecordStatus", '') = 'R' THEN 'REVOKED'
+            WHEN trim(coalesce(a."ORNumber", '')) <> '' THEN
+                 CASE WHEN upper(trim(a."ORNumber")) LIKE 'OR%' THEN trim(a."ORNumber") ELSE 'OR ' || trim(a."ORNumber") END
+            ELSE 'UNPAID' END AS "Status",
+       coalesce(a."Remarks", '') AS "Remarks",
+       a."TransDate" AS "SortDate"
+FROM "BILLING.tbCashAssessment" a
+LEFT JOIN "BUILD_FILE.tbCoRevenueCode" r ON r."RevenueID" = a."RevenueID";
 
 -- The patient fund (CDF): money granted to a patient, under the hospital number,
 -- and what of it has paid bills. The balance is granted less paid.

@@ -130,6 +130,8 @@ CREATE TABLE "INVENTORY.tbinvent" (
     "LocationID"   TEXT COLLATE NOCASE NOT NULL,
     "ItemID"       TEXT COLLATE NOCASE NOT NULL,
     "SellingPrice" REAL DEFAULT 0,
+    -- The outpatient selling price; none: the selling price.
+    "SellingPriceOut" REAL,
     "AverageCost"  REAL DEFAULT 0,
     "RateA"        REAL,
     "RateB"        REAL,

@@ -1,0 +1,473 @@
+// The shell of the assessment windows: the layout, the entry grid with its
+// box, its locks and small line operations, the buttons, and the list of the
+// admission's assessments with the revocation of an unpaid one.
+
+#include "charges/AssessmentForm.h"
+
+#include "charges/frmCdfViewing.h"
+#include "charges/modCDF.h"
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace assessmentForm_detail {
+
+/// The entry grid's columns: the format string's pieces, the box's lengths,
+/// number rules and hints. The unit price opens per line (enterCell()); the
+/// columns after the amount are the line's own values.
+ui::EntryColumns entryTable(int columns)
+{
+    using F = AssessmentForm;
+    using ui::EntryNumber;
+    ui::EntryColumns table = {
+        {F::colNumber, QStringLiteral("<# "), -1, true},
+        {F::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, EntryNumber::None, true,
+         QStringLiteral("Type the Department Code.(See Department Codes for the list)")},
+        {F::colItem, QStringLiteral("<Item Code"), -1, false, 8, EntryNumber::None, true,
+         QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key.")},
+        {F::colDescription, QStringLiteral("< Item   Description    "), -1, true, 35},
+        {F::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, EntryNumber::Fraction, true,
+         QStringLiteral("Type quantity to charge.")},
+        {F::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, EntryNumber::Fraction},
+        {F::colAmount, QStringLiteral("<Amount "), -1, true},
+    };
+    for (int col = F::colLocation; col < columns; ++col)
+        table.append({col, QString(), -1, true});
+    return table;
+}
+
+} // namespace assessmentForm_detail
+
+AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
+    : PatientHeaderForm(QString::fromLatin1(kind.formName), kind.caption, parent), m_kind(std::move(kind))
+{
+    auto *fraDepartments = ui::make<QGroupBox>(this, "fraDepartments", QStringLiteral("Department Codes"));
+    lvwDepartments = ui::make<ui::ListView>(fraDepartments, "lvwDepartments");
+    lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {1000, 2400});
+    lblDeptCode = ui::make<QLabel>(this, "lblDeptCode");
+
+    fraCharges = ui::make<QGroupBox>(this, "fraCharges");
+    mshflexEntry = ui::make<ui::FlexGrid>(fraCharges, "mshflexEntry");
+    mshflexEntry->setCols(m_kind.entryColumns);
+    mshflexEntry->setRows(2);
+    txtEntry = ui::make<QLineEdit>(fraCharges, "txtEntry");
+    auto *fraMessage = ui::make<QGroupBox>(this, "fraMessage", QStringLiteral("Message"));
+    lblMessage = ui::make<QLabel>(fraMessage, "lblMessage");
+    lblMessage->setWordWrap(true);
+    cmdCDF = ui::make<QPushButton>(this, "cmdCDF", QStringLiteral("CDF"));
+
+    fraList = ui::make<QGroupBox>(this, "fraList", QStringLiteral("List of Assessments Entered"));
+    mshflexList = ui::make<ui::FlexGrid>(fraList, "mshflexList");
+    txtMessage = ui::make<QLineEdit>(fraList, "txtMessage");
+    txtMessage->setText(m_kind.noAssessments);
+    txtMessage->setReadOnly(true);
+    txtMessage->setAlignment(Qt::AlignCenter);
+    txtMessage->hide();
+    lblNote = ui::make<QLabel>(this, "lblNote", m_kind.note);
+    lblNote->setWordWrap(true);
+
+    ui::createButtonArray(this, Command1, QStringLiteral("Command1"),
+                          {QStringLiteral("&Save"), QStringLiteral("&Ignore All"), QStringLiteral("&Close"),
+                           QStringLiteral("&Refresh"), QStringLiteral("&Delete")},
+                          [this](int index) { Command1_Click(index); });
+    ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {m_kind.reprintCaption, m_kind.revokeCaption},
+                          [this](int index) { cmdOption_Click(index); });
+    cmdClose = Command1[2];
+    setCancelButton(cmdClose);
+    // An assessment is kept only once it can be saved under its number.
+    Command1[0]->setEnabled(false);
+
+    using namespace ui::layout;
+    Column { grow(mshflexEntry) }.attachTo(fraCharges);
+    Column { lblMessage }.attachTo(fraMessage);
+    Column { grow(mshflexList), txtMessage }.attachTo(fraList);
+    Column { grow(lvwDepartments) }.attachTo(fraDepartments);
+    Row { grow(Column { fraPatientInfo,
+                        grow(Row { grow(fraCharges), Column { Command1[4], Command1[0], Command1[1], Command1[2],
+                                                              fraMessage, cmdCDF, lblDeptCode, st } },
+                             3),
+                        grow(fraList, 2),
+                        Row { grow(lblNote), Command1[3], cmdOption[0], cmdOption[1] } }),
+          fraDepartments }
+        .attachTo(this);
+    cmdCDF->hide();
+    cmdCDF->setEnabled(false);
+    // The header, the grid's columns and the list want most of the screen.
+    resize(1340, 700);
+
+    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, assessmentForm_detail::entryTable(m_kind.entryColumns), this);
+    m_entry->setRowComplete([this](int row) { return IsRowComplete(row); });
+    m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
+    m_entry->connectHandlers(this, &AssessmentForm::mshflexEntry_EnterCell, &AssessmentForm::mshflexEntry_LeaveCell,
+                             &AssessmentForm::txtEntry_KeyDown, &AssessmentForm::txtEntry_KeyPress);
+    ui::connect(mshflexEntry, &ui::FlexGrid::Scroll, this, &AssessmentForm::mshflexEntry_Scroll);
+
+    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments, entryLineColumns(),
+                                                         entryLineRules());
+    m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
+    txtEntry->installEventFilter(this);
+
+    ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &AssessmentForm::lvwDepartments_DblClick);
+    ui::connect(mshflexList, &ui::FlexGrid::Click, this, &AssessmentForm::mshflexList_Click);
+    ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &AssessmentForm::mshflexList_DblClick);
+    ui::connect(mshflexList, &ui::FlexGrid::KeyPress, this, &AssessmentForm::mshflexList_KeyPress);
+    ui::connect(cmdCDF, &QPushButton::clicked, this, &AssessmentForm::cmdCDF_Click);
+
+    // F3 deletes the current line wherever the focus is; an apostrophe
+    // never reaches a box, as typed values end up in the assessment's calls.
+    ui::EntryGrid::previewKeys(this, QString::fromLatin1(m_kind.formName) + QStringLiteral(".Form_KeyDown"),
+                               [this] { DeleteEntryRow(); });
+
+    ui::connect(this, &ui::Form::Load, this, &AssessmentForm::Form_Load);
+    ui::connect(this, &ui::Form::Activate, this, &AssessmentForm::LoadAssessmentList);
+}
+
+void AssessmentForm::setPatient(const PatientInWork &patient)
+{
+    m_patient = patient;
+    m_lines->setPatient(patient);
+    showPatient(patient);
+}
+
+void AssessmentForm::Form_Load()
+{
+    InitEntryGrid();
+}
+
+// ---- The entry grid.
+
+void AssessmentForm::InitEntryGrid()
+{
+    modStart::ChargeSlipNumberTaken = false;
+    modStart::RequestingDoctorCode.clear();
+    modStart::RequestingDoctorName.clear();
+    txtEntry->clear();
+
+    ui::FlexGrid &grid = *mshflexEntry;
+    m_entry->layOut(colDept);
+    grid.setColWidth(colQuantity, 1000);
+    grid.setColWidth(colNumber, grid.ColWidth(colDescription) / 3 + 50);
+    const int codeWidth = 2 * grid.ColWidth(colNumber) - 300;
+    grid.setColWidth(colDept, codeWidth);
+    grid.setColWidth(colItem, codeWidth);
+    grid.setColWidth(colDescription, 4 * grid.ColWidth(colQuantity));
+
+    // The layout follows the settings as they are now.
+    modStart::LoadHospitalSettings();
+    const int amountWidth = modStart::IsShowAmount ? 1000 : 0;
+    grid.setColWidth(colUnitPrice, amountWidth);
+    grid.setColWidth(colAmount, amountWidth);
+    for (int col = colLocation; col < colPSIFlag; ++col)
+        grid.setColWidth(col, 1);
+    for (int col = colPSIFlag; col <= m_kind.lastHiddenColumn; ++col)
+        grid.setColWidth(col, 0);
+    grid.setRowHeightMin(grid.RowHeight(1));
+
+    PlaceEntryBox(colDept, 1);
+    mshflexList->setEnabled(false);
+    cmdOption[0]->setEnabled(false);
+    cmdOption[1]->setEnabled(false);
+
+    const bool fund = modStart::ClientName == QStringLiteral("ZORV") && modCDF::ComputeCDF(m_patient.IdNum, m_patient.HospNum);
+    cmdCDF->setEnabled(fund);
+    cmdCDF->setVisible(fund);
+}
+
+bool AssessmentForm::IsLockedColumn(int col) const
+{
+    // The box serves columns 1 to 6; the price column stays shut while the
+    // hospital hides prices, since the box would lie over nothing.
+    if (col < colDept || col > colAmount)
+        return true;
+    if (col == colUnitPrice && !modStart::IsShowAmount)
+        return true;
+    return m_entry->isLocked(col);
+}
+
+void AssessmentForm::PlaceEntryBox(int col, int row)
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    if (!IsLockedColumn(col)) {
+        if (col > colDept && grid.TextMatrix(row, colDept).trimmed().isEmpty())
+            return;
+        if (col > colDescription && grid.TextMatrix(row, colDescription).trimmed().isEmpty())
+            return;
+        const QString hint = m_entry->prompt(col);
+        if (!hint.isEmpty())
+            lblMessage->setText(hint);
+        m_entry->place(row, col);
+    }
+    txtEntry->setText(grid.TextMatrix(row, col));
+    txtEntry->selectAll();
+}
+
+void AssessmentForm::mshflexEntry_EnterCell()
+{
+    enterCell();
+}
+
+void AssessmentForm::enterCell()
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    if (row < 1)
+        return;
+    // A doctor's fee, an item without a fixed rate, or a hospital that lets
+    // nurses edit amounts opens the unit price.
+    const bool priceOpen = grid.TextMatrix(row, colDept) == QStringLiteral("MD")
+                           || grid.TextMatrix(row, m_kind.fixedRateColumn) == QStringLiteral("N")
+                           || modStart::IsAllowEditAmount;
+    m_entry->setLocked(colUnitPrice, !priceOpen);
+    const int length = m_entry->column(col).maxLength;
+    txtEntry->setMaxLength(length > 0 ? length : 32767);
+    txtEntry->setText(grid.TextMatrix(row, col));
+    txtEntry->selectAll();
+    PlaceEntryBox(col, row);
+    if (txtEntry->isVisible())
+        txtEntry->setFocus(Qt::OtherFocusReason);
+}
+
+void AssessmentForm::mshflexEntry_LeaveCell()
+{
+    m_entry->hide();
+    if (!m_kind.addsLineOnLeave)
+        return;
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const int maxItems = modStart::AssessmentMaxItems;
+    if ((maxItems == 0 || grid.Rows() <= maxItems) && grid.Col() < 8 && IsRowComplete(grid.Row()))
+        AddEntryRow(grid.Row());
+}
+
+void AssessmentForm::mshflexEntry_Scroll()
+{
+    // Laying the box brings its cell into view, which scrolls the grid
+    // again: the box follows the first scroll only.
+    if (m_followingScroll)
+        return;
+    const QScopedValueRollback following(m_followingScroll, true);
+    const ui::FlexGrid &grid = *mshflexEntry;
+    if (grid.Row() >= 1)
+        PlaceEntryBox(grid.Col(), grid.Row());
+}
+
+bool AssessmentForm::IsRowComplete(int row) const
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    if (row < 1 || row >= grid.Rows())
+        return false;
+    for (int col : {colDept, colItem, colQuantity}) {
+        if (grid.TextMatrix(row, col).isEmpty())
+            return false;
+    }
+    if (m_kind.positiveAmounts)
+        return lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice)) > 0
+               && lookups::leadingNumber(grid.TextMatrix(row, colAmount)) > 0;
+    return !grid.TextMatrix(row, colUnitPrice).isEmpty() && !grid.TextMatrix(row, colAmount).isEmpty();
+}
+
+void AssessmentForm::AddEntryRow(int row)
+{
+    m_entry->addRowIfComplete(row);
+}
+
+bool AssessmentForm::IsListedDepartment(const QString &code) const
+{
+    return m_lines->IsDepartmentListed(code);
+}
+
+bool AssessmentForm::IsDuplicateItem(const QString &itemCode) const
+{
+    return m_lines->IsDuplicateItem(itemCode);
+}
+
+bool AssessmentForm::RowHasEntries(int row) const
+{
+    return m_entry->hasData(row);
+}
+
+void AssessmentForm::DeleteEntryRow()
+{
+    const int row = mshflexEntry->Row();
+    if (!m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, colDescription), colDept))
+        return;
+    // The box waits until the nurse comes back to a cell.
+    m_entry->hide();
+    m_entry->returnKeyboard();
+}
+
+// ---- Typing.
+
+bool AssessmentForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box's length follows the column it lies on.
+    if (watched == txtEntry && event->type() == QEvent::FocusIn) {
+        const int length = m_entry->column(mshflexEntry->Col()).maxLength;
+        txtEntry->setMaxLength(length > 0 ? length : 32767);
+    }
+    return PatientHeaderForm::eventFilter(watched, event);
+}
+
+void AssessmentForm::txtEntry_KeyPress(int &keyAscii)
+{
+    // Quantity and price: digits, the point and the slash; the rest in capitals.
+    m_entry->filterKeyPress(keyAscii);
+}
+
+// ---- The other controls.
+
+void AssessmentForm::lvwDepartments_DblClick()
+{
+    if (mshflexEntry->Col() != colDept)
+        return;
+    const int index = lvwDepartments->selectedIndex();
+    if (index < 0)
+        return;
+    txtEntry->setText(lvwDepartments->itemText(index));
+    txtEntry->setFocus(Qt::OtherFocusReason);
+}
+
+void AssessmentForm::Command1_Click(int index)
+{
+    const auto ask = [](const QString &question, const QString &title) {
+        return ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, title) == ui::vbYes;
+    };
+    switch (index) {
+    case 1:
+        if (ask(m_kind.ignoreQuestion, m_kind.ignoreTitle)) {
+            InitEntryGrid();
+            if (txtEntry->isVisible())
+                txtEntry->setFocus(Qt::OtherFocusReason);
+        }
+        break;
+    case 2:
+        if (ask(m_kind.closeQuestion, QStringLiteral("Confirmation")))
+            ui::Forms::Unload(this);
+        break;
+    case 3:
+        LoadAssessmentList();
+        break;
+    case 4:
+        DeleteEntryRow();
+        break;
+    default:
+        break;
+    }
+}
+
+void AssessmentForm::cmdOption_Click(int index)
+{
+    if (index == 1)
+        mshflexList_DblClick();
+}
+
+void AssessmentForm::cmdCDF_Click()
+{
+    ui::showModal(ui::form<frmCdfViewing>());
+}
+
+// ---- The list of assessments.
+
+void AssessmentForm::LoadAssessmentList()
+{
+    ui::FlexGrid &list = *mshflexList;
+    list.setRedraw(false);
+    list.Clear();
+    list.setRows(2);
+    list.setCols(int(m_kind.listWidths.size()));
+    for (int col = 0; col < int(m_kind.listWidths.size()); ++col)
+        list.setColWidth(col, col == lcQuestion && !modStart::IsShowAmount ? 0 : m_kind.listWidths[col]);
+    const db::Recordset rows = db::shared().callProcedure(m_kind.statusProcedure, {m_patient.IdNum});
+    if (rows.eof()) {
+        list.setEnabled(false);
+        txtMessage->show();
+    } else {
+        list.setDataSource(rows);
+        txtMessage->hide();
+        list.setEnabled(true);
+        if (m_kind.selectsFirstRow)
+            list.setRow(1);
+    }
+    list.setRedraw(true);
+}
+
+void AssessmentForm::mshflexList_Click()
+{
+    // Reprinting comes with the slip's printing; until then only revoking.
+    cmdOption[1]->setEnabled(true);
+}
+
+void AssessmentForm::mshflexList_KeyPress(int &keyAscii)
+{
+    // The note under the list tells the nurse that Enter on a row revokes it.
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    mshflexList_Click();
+    mshflexList_DblClick();
+}
+
+void AssessmentForm::mshflexList_DblClick()
+{
+    const ui::FlexGrid &list = *mshflexList;
+    const int row = list.Row();
+    if (!list.isEnabled() || row < 1 || row >= list.Rows() || list.Cols() <= lcStatus)
+        return;
+    revoke({list.TextMatrix(row, lcAssessment), list.TextMatrix(row, lcQuestion), list.TextMatrix(row, lcStatus)});
+}
+
+void AssessmentForm::revoke(const ChosenAssessment &chosen)
+{
+    const QString status = chosen.status.toUpper().trimmed();
+    if (status == QStringLiteral("REVOKED")) {
+        ui::MsgBox(m_kind.alreadyRevoked, ui::vbExclamation, ui::kNotification);
+        return;
+    }
+    // The cashier's receipt number ("OR...") or a slip already given out.
+    if (chosen.status.left(2).toUpper().trimmed() == QStringLiteral("OR") || status == QStringLiteral("GIVEN")) {
+        ui::MsgBox(m_kind.alreadyProcessed, ui::vbExclamation, ui::kNotification);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke ") + chosen.question + QLatin1Char('?'),
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
+        == ui::vbNo) {
+        if (m_kind.reloadsOnNo)
+            LoadAssessmentList();
+        return;
+    }
+    for (;;) {
+        modUserChecks::ShowUserValidation(true);
+        if (!modStart::ValidatedUserID.isEmpty())
+            break;
+        if (ui::MsgBox(m_kind.validateAgain, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbNo)
+            return;
+    }
+    // The nurse who signed must hold the right, whoever is logged in.
+    if (!modUserChecks::HasNurseRight(QStringLiteral("22"), modStart::ValidatedUserID)) {
+        ui::MsgBox(m_kind.noRevokeRight, ui::vbInformation, ui::kNotification);
+        return;
+    }
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
+                               {m_patient.IdNum, chosen.assessment, modStart::ValidatedUserID,
+                                modStart::TransactionReason});
+    cmdOption[1]->setEnabled(false);
+    LoadAssessmentList();
+}

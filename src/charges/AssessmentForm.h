@@ -1,0 +1,224 @@
+#pragma once
+
+// The two assessment windows (the cash assessment of the station's charges
+// and the assessment for the clinical departments) are one form: the
+// patient header, the entry grid with its floating box, the department
+// list, and under them the admission's earlier assessments, from which an
+// unpaid one is revoked. What the twins word or size apart is one table,
+// AssessmentKind, that each hands to this base.
+//
+// The entry grid's columns:
+//   0 line number          7  stock location (stocked items)
+//   1 department code      8  receivable (AR) code
+//   2 item code            9, 10 not used
+//   3 description          11 oxygen: "1" a line charged by PSI readings
+//   4 quantity             12-14 oxygen: first and last reading, tank
+//   5 unit price           15 cash: fixed-rate flag; clinical: specimen
+//   6 amount               16 clinical: remarks; 17 clinical: fixed-rate flag
+//
+// The list of assessments shows the status procedure's rows as they come;
+// the form reads column 1 (the assessment the revocation names), 5 (the
+// text of the revocation question) and 11 (the status).
+
+#include "charges/ChargeLineSteps.h"
+#include "charges/PatientHeaderForm.h"
+#include "startup/PatientInWork.h"
+
+#include <QVector>
+
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class clsDrug;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class EntryGrid;
+class FlexGrid;
+class ListView;
+}
+
+/// Where the cash and the clinical assessment differ.
+struct AssessmentKind
+{
+    const char *formName;
+    QString caption;
+    /// Columns of the entry grid; the last keeps the grid's default width.
+    int entryColumns;
+    /// The column of the item's fixed-rate flag ("N": the price may be typed).
+    int fixedRateColumn;
+    /// Hidden columns from 11 to this one hold the line's own values.
+    int lastHiddenColumn;
+    /// A complete line has a price and amount above zero (cash), or merely
+    /// something in every cell (clinical).
+    bool positiveAmounts;
+    /// Leaving a cell of a complete line adds the next line (cash only; the
+    /// clinical form adds lines from its keys).
+    bool addsLineOnLeave;
+    QString note;
+    QString ignoreQuestion;
+    QString ignoreTitle;
+    QString closeQuestion;
+
+    // ---- The list of assessments.
+    QString statusProcedure;
+    QString noAssessments;
+    QVector<int> listWidths;
+    QString reprintCaption;
+    QString revokeCaption;
+    /// The cash list puts its first row current after a load.
+    bool selectsFirstRow;
+    /// No to the revocation question reloads the list (clinical).
+    bool reloadsOnNo;
+    QString alreadyRevoked;
+    QString alreadyProcessed;
+    QString validateAgain;
+    QString noRevokeRight;
+
+    // ---- Keying a line.
+    /// Cash lines: an inactive item is refused, the department's receivable
+    /// code is kept, and an oxygen line without a reading is one unit.
+    bool cashLines;
+    /// The same item typed again by its code (empty: the list's words).
+    QString sameItemTyped;
+    /// A line priced at zero while prices are hidden from the nurse.
+    QString zeroPrice;
+};
+
+class AssessmentForm : public PatientHeaderForm
+{
+    Q_OBJECT
+
+public:
+    /// The entry grid's columns.
+    enum EntryColumn {
+        colNumber = 0, colDept = 1, colItem = 2, colDescription = 3, colQuantity = 4, colUnitPrice = 5,
+        colAmount = 6, colLocation = 7, colARCode = 8, colPSIFlag = 11, colFirstReading = 12, colLastReading = 13,
+        colTank = 14
+    };
+    /// The list columns the form reads.
+    enum ListColumn { lcAssessment = 1, lcQuestion = 5, lcStatus = 11 };
+
+    const AssessmentKind &kind() const { return m_kind; }
+
+    /// The patient assessed; the header boxes show it, nothing reads them back.
+    void setPatient(const PatientInWork &patient);
+    const PatientInWork &patient() const { return m_patient; }
+
+    // ---- Controls.
+    /// The departments whose items may be assessed ("Code", "Department");
+    /// the opener fills it.
+    ui::ListView *lvwDepartments = nullptr;
+    /// The station's code; shown only, never read back.
+    QLabel *lblDeptCode = nullptr;
+    QGroupBox *fraCharges = nullptr;
+    ui::FlexGrid *mshflexEntry = nullptr;
+    /// The one entry box, laid over the cell being edited.
+    QLineEdit *txtEntry = nullptr;
+    /// What to type in the column being edited.
+    QLabel *lblMessage = nullptr;
+    QLabel *lblNote = nullptr;
+    /// "List of Assessments Entered".
+    QGroupBox *fraList = nullptr;
+    ui::FlexGrid *mshflexList = nullptr;
+    /// Shown over the list while it is empty.
+    QLineEdit *txtMessage = nullptr;
+    /// 0 "&Save", 1 "&Ignore All", 2 "&Close", 3 "&Refresh", 4 "&Delete".
+    std::array<QPushButton *, 5> Command1{};
+    /// 0 Reprint, 1 Revoke the list's chosen assessment.
+    std::array<QPushButton *, 2> cmdOption{};
+    /// Command1(2).
+    QPushButton *cmdClose = nullptr;
+    /// The patient-fund figures (one hospital shows them).
+    QPushButton *cmdCDF = nullptr;
+
+    // ---- The entry grid.
+    /// The grid back to one numbered blank line with the box over its
+    /// department, the settings read afresh (the load, Ignore All).
+    void InitEntryGrid();
+    /// The box over the cell, with the column's hint, unless the cell is
+    /// locked or its line lacks the department (columns 2 on) or the
+    /// description (columns 4 on); the box's text becomes the cell's.
+    void PlaceEntryBox(int col, int row);
+    bool IsLockedColumn(int col) const;
+    bool IsRowComplete(int row) const;
+    /// Appends a numbered blank line when the line (and the last one) is complete.
+    void AddEntryRow(int row);
+    /// The code is one of the listed departments, compared exactly.
+    bool IsListedDepartment(const QString &code) const;
+    /// Deletes the grid's current line after the nurse confirms (F3, Delete).
+    void DeleteEntryRow();
+    /// Another line of the current line's department holds the item; the
+    /// last line is never compared.
+    bool IsDuplicateItem(const QString &itemCode) const;
+    bool RowHasEntries(int row) const;
+    /// The box's rules underneath the grid (the line steps build on it).
+    ui::EntryGrid &entryGrid() const { return *m_entry; }
+    charges::ChargeLineSteps &lines() const { return *m_lines; }
+
+    // ---- Handlers.
+    void Form_Load();
+    void mshflexEntry_EnterCell();
+    void mshflexEntry_LeaveCell();
+    void mshflexEntry_Scroll();
+    void txtEntry_KeyPress(int &keyAscii);
+    /// Enter runs the step of the current column and moves on; Up and Down
+    /// change lines.
+    void txtEntry_KeyDown(int &keyCode, int shift);
+    void lvwDepartments_DblClick();
+    void Command1_Click(int index);
+    void cmdOption_Click(int index);
+    void cmdCDF_Click();
+
+    // ---- The list of assessments.
+    /// Reloads the admission's assessments (every activation, Refresh, a
+    /// revocation).
+    void LoadAssessmentList();
+    void mshflexList_Click();
+    /// Revokes the list's chosen assessment after its checks, the question
+    /// and the re-validation of a nurse holding the right to revoke.
+    void mshflexList_DblClick();
+    /// Enter on a row: the same as the double-click.
+    void mshflexList_KeyPress(int &keyAscii);
+
+protected:
+    AssessmentForm(AssessmentKind kind, QWidget *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    charges::ChargeLineColumns entryLineColumns() const;
+    charges::ChargeLineRules entryLineRules();
+    /// The unit price of a stock item for the patient assessed.
+    QString stockPrice(const clsDrug &drug, const QString &department) const;
+    /// The clinical quantity rule: a laboratory exam up to its maximum and
+    /// within the stock; the other departments above zero and whole.
+    lookups::QuantityCheck clinicalQuantity(int row, const QString &typed);
+    /// A clinical oxygen line once read: the consumed PSI, or no quantity
+    /// and one unit without a reading.
+    void clinicalPSIPricing(int row, int consumed);
+    /// The item column: a stocked department's medicine or supply.
+    bool itemStep();
+    /// After an accepted Enter: a new line where one may be added, and the
+    /// cursor to the next open column or the next line.
+    void moveOn(int col);
+    /// Up and Down: false when the line may not be entered from this column.
+    bool moveLine(int direction);
+
+    /// The list row as the nurse chose it: the list reloads whenever a
+    /// dialog over the form closes, so the revocation keeps what it read.
+    struct ChosenAssessment
+    {
+        QString assessment, question, status;
+    };
+    void revoke(const ChosenAssessment &chosen);
+    void enterCell();
+
+    AssessmentKind m_kind;
+    PatientInWork m_patient;
+    ui::EntryGrid *m_entry = nullptr;
+    std::unique_ptr<charges::ChargeLineSteps> m_lines;
+    bool m_followingScroll = false;
+};

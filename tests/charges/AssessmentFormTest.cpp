@@ -1,0 +1,737 @@
+// The cash and clinical assessment windows as they open: the entry box's
+// placing and locks, lines appended and deleted, the clinical pharmacy mix,
+// duplicates, and the list of assessments with the revocation of an unpaid
+// one.
+
+#include "ChargesFixture.h"
+
+#include "charges/frmAssessmentClinical.h"
+#include "charges/frmCashAssessment.h"
+#include "charges/frmPSIReading.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kDeptHint = QStringLiteral("Type the Department Code.(See Department Codes for the list)");
+const QString kItemHint =
+    QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key.");
+const QString kQuantityHint = QStringLiteral("Type quantity to charge.");
+
+class AssessmentFormTest : public ChargesTest
+{
+protected:
+    /// The surgical-ward patient in a loaded assessment form, as the
+    /// workspace opens it.
+    template <class Form>
+    Form &open()
+    {
+        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
+        Form &form = ui::form<Form>();
+        for (const char *code : {"NS", "PH", "LB", "OX", "MD"})
+            form.lvwDepartments->addItem(QLatin1String(code), {QStringLiteral("DEPARTMENT ") + QLatin1String(code)});
+        form.setPatient(frmCharge::patientFrom(*modStart::PatientSearch));
+        form.resize(1300, 740);
+        form.show();
+        QCoreApplication::processEvents();
+        return form;
+    }
+    template <class Form>
+    void close()
+    {
+        ui::unload<Form>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void moveTo(AssessmentForm &form, int row, int col)
+    {
+        form.mshflexEntry->setRow(row);
+        form.mshflexEntry->setCol(col);
+    }
+    /// A line as the item and quantity steps leave it, from column 1.
+    static void fillLine(AssessmentForm &form, int row, const QStringList &cells)
+    {
+        for (int col = 0; col < cells.size(); ++col)
+            form.mshflexEntry->setTextMatrix(row, col + 1, cells[col]);
+    }
+    static QStringList column(const ui::FlexGrid &grid, int col)
+    {
+        QStringList cells;
+        for (int row = 1; row < grid.Rows(); ++row)
+            cells << grid.TextMatrix(row, col);
+        return cells;
+    }
+    /// Enter in the entry box with `text` typed.
+    static void enter(AssessmentForm &form, const QString &text)
+    {
+        form.txtEntry->setText(text);
+        int key = Qt::Key_Return;
+        form.txtEntry_KeyDown(key, 0);
+    }
+    /// A line as the item step leaves it, the cursor on its quantity.
+    static void lineAtQuantity(AssessmentForm &form, int row, const QStringList &cells)
+    {
+        fillLine(form, row, cells);
+        moveTo(form, row, 1);
+        moveTo(form, row, 4);
+    }
+    void assessment(const QString &refNum, const QString &item, double amount, const QString &transDate,
+                    const QVariant &orNumber = {}, const QVariant &status = {})
+    {
+        db.insert(QStringLiteral("BILLING..tbCashAssessment"),
+                  QVariantMap{{QStringLiteral("RefNum"), refNum},
+                              {QStringLiteral("IDNum"), kPatient},
+                              {QStringLiteral("RevenueID"), QStringLiteral("NS")},
+                              {QStringLiteral("ItemID"), item},
+                              {QStringLiteral("Description"), item + QStringLiteral(" CARE")},
+                              {QStringLiteral("Amount"), amount},
+                              {QStringLiteral("TransDate"), transDate},
+                              {QStringLiteral("ORNumber"), orNumber},
+                              {QStringLiteral("RecordStatus"), status},
+                              {QStringLiteral("UserID"), QStringLiteral("10457")}});
+    }
+};
+
+TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartmentAndItsOwnWords)
+{
+    {
+        frmCashAssessment &form = open<frmCashAssessment>();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Cash Assessment Entry"));
+        const ui::FlexGrid &grid = *form.mshflexEntry;
+        EXPECT_EQ(grid.Cols(), 16);
+        EXPECT_EQ(grid.Rows(), 2);
+        EXPECT_EQ(grid.TextMatrix(1, 0).trimmed(), QStringLiteral("1"));
+        EXPECT_EQ(grid.TextMatrix(0, 3), QStringLiteral(" Item   Description    "));
+        EXPECT_EQ((QList<int>{grid.ColWidth(3), grid.ColWidth(4), grid.ColWidth(7), grid.ColWidth(11), grid.ColWidth(14)}),
+                  (QList<int>{4000, 1000, 1, 0, 0}));
+        EXPECT_EQ(grid.ColWidth(1), 2 * grid.ColWidth(0) - 300);
+        EXPECT_TRUE(form.txtEntry->isVisible());
+        EXPECT_EQ(form.txtEntry->maxLength(), 3);
+        EXPECT_EQ(form.lblMessage->text(), kDeptHint);
+        EXPECT_FALSE(form.cmdCDF->isVisible());
+        EXPECT_FALSE(form.cmdOption[0]->isEnabled());
+        EXPECT_FALSE(form.cmdOption[1]->isEnabled());
+        EXPECT_EQ(form.txtMessage->text(), QStringLiteral("No Assessments Entered"));
+        EXPECT_TRUE(form.txtMessage->isVisible());
+
+        // Keys: capitals on the code columns, only digits, "." and "/" on the
+        // quantity; an apostrophe nowhere.
+        QTest::keyClicks(form.txtEntry, QStringLiteral("n's"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("NS"));
+        fillLine(form, 1, {QStringLiteral("NS"), QStringLiteral("N001"), QStringLiteral("DRESSING")});
+        moveTo(form, 1, 4);
+        form.txtEntry->clear();
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1a./2'"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1./2"));
+
+        // A double-click on a department fills the box on column 1 only.
+        form.lvwDepartments->setSelectedIndex(1);
+        emit form.lvwDepartments->DblClick();
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1./2"));
+        moveTo(form, 1, 1);
+        emit form.lvwDepartments->DblClick();
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("PH"));
+
+        script.answer(ui::vbNo);
+        form.cmdClose->click();
+        EXPECT_TRUE(ui::isLoaded<frmCashAssessment>());
+        script.answer(ui::vbYes);
+        form.Command1[1]->click();
+        EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QString());
+        EXPECT_EQ(script.shown()[0].text, QStringLiteral("Are you sure you want to leave Cash Assessment?"));
+        EXPECT_EQ(script.shown()[1].text, QStringLiteral("Entered items will be removed. Do you want to continue?"));
+        EXPECT_EQ(script.shown()[1].title, QStringLiteral("Confirmation"));
+        close<frmCashAssessment>();
+    }
+    {
+        script.clearShown();
+        frmAssessmentClinical &form = open<frmAssessmentClinical>();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Assessment Entry For Clinical Department"));
+        EXPECT_EQ(form.mshflexEntry->Cols(), 19);
+        EXPECT_EQ(form.mshflexEntry->ColWidth(17), 0);
+        EXPECT_EQ(form.txtMessage->text(), QStringLiteral("No Assessment Entered"));
+        script.answer(ui::vbNo);
+        form.Command1[1]->click();
+        script.answer(ui::vbYes);
+        form.cmdClose->click();
+        EXPECT_FALSE(ui::isLoaded<frmAssessmentClinical>());
+        EXPECT_EQ(script.shown()[0].text, QStringLiteral("Entered items will be removed. Continue?"));
+        EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
+        EXPECT_EQ(script.shown()[1].text, QStringLiteral("Are you sure you want to leave Clinical Assessment?"));
+    }
+}
+
+TEST_F(AssessmentFormTest, TheBoxOpensOnlyWhereTheLineAndTheSettingsLetIt)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList line; // department, item, description
+        QString fixedRate;
+        bool editAmount;
+        bool showAmount;
+        int col;
+        bool box;
+        QString hint;
+    };
+    const QString noHint;
+    const QList<Case> cases{
+        {"item code without department", {"", "", ""}, "", false, true, 2, false, kDeptHint},
+        {"item code of a department", {"NS", "", ""}, "", false, true, 2, true, kItemHint},
+        {"quantity without description", {"NS", "N001", ""}, "", false, true, 4, false, kDeptHint},
+        {"quantity of an item", {"NS", "N001", "DRESSING"}, "", false, true, 4, true, kQuantityHint},
+        {"fixed-rate price", {"NS", "N001", "DRESSING"}, "Y", false, true, 5, false, kDeptHint},
+        {"doctor's fee price", {"MD", "D0101", "DR. AMES"}, "Y", false, true, 5, true, kDeptHint},
+        {"price without fixed rate", {"NS", "N001", "DRESSING"}, "N", false, true, 5, true, kDeptHint},
+        {"price where amounts may be edited", {"NS", "N001", "DRESSING"}, "Y", true, true, 5, true, kDeptHint},
+        {"price hidden from nurses", {"MD", "D0101", "DR. AMES"}, "N", true, false, 5, false, kDeptHint},
+        {"amount", {"NS", "N001", "DRESSING"}, "N", true, true, 6, false, kDeptHint},
+        {"description", {"NS", "N001", "DRESSING"}, "N", true, true, 3, false, kDeptHint},
+    };
+    const auto run = [&](auto *formType, int fixedRateCol) {
+        using Form = std::remove_pointer_t<decltype(formType)>;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            hospitalInfo(QStringLiteral("IsAllowEditAmount"), c.editAmount ? 1 : 0);
+            hospitalInfo(QStringLiteral("IsShowAmount"), c.showAmount ? 1 : 0);
+            Form &form = open<Form>();
+            EXPECT_EQ(form.mshflexEntry->ColWidth(5), c.showAmount ? 1000 : 0);
+            fillLine(form, 1, c.line);
+            form.mshflexEntry->setTextMatrix(1, fixedRateCol, c.fixedRate);
+            moveTo(form, 1, 1);
+            moveTo(form, 1, c.col);
+            EXPECT_EQ(form.txtEntry->isVisible(), c.box);
+            EXPECT_EQ(form.lblMessage->text(), c.hint);
+            close<Form>();
+        }
+    };
+    {
+        SCOPED_TRACE("cash");
+        run(static_cast<frmCashAssessment *>(nullptr), frmCashAssessment::colFixedRate);
+    }
+    {
+        SCOPED_TRACE("clinical");
+        run(static_cast<frmAssessmentClinical *>(nullptr), frmAssessmentClinical::colFixedRate);
+    }
+}
+
+TEST_F(AssessmentFormTest, CompleteLinesGetASuccessorUpToTheMostItemsAndDeletedLinesAreRenumbered)
+{
+    const QStringList complete = {"NS", "N001", "DRESSING", "1", "100", "100"};
+    struct Case
+    {
+        int maxItems;
+        int rowsAfterThreeLines;
+    };
+    for (const Case &c : {Case{3, 4}, Case{0, 5}}) {
+        SCOPED_TRACE(testing::Message() << "most items " << c.maxItems);
+        nursingSetting(QStringLiteral("AssessmentMaxItems"), c.maxItems);
+        frmCashAssessment &form = open<frmCashAssessment>();
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        // A price of 0 does not complete a cash line.
+        fillLine(form, 1, {"NS", "N001", "DRESSING", "1", "0", "0"});
+        moveTo(form, 1, 2);
+        EXPECT_EQ(grid.Rows(), 2);
+        for (int row = 1; row <= 3; ++row) {
+            QStringList line = complete;
+            line[1] = QStringLiteral("N00%1").arg(row);
+            fillLine(form, row, line);
+            moveTo(form, row, 2);
+            moveTo(form, row, 1);
+        }
+        EXPECT_EQ(grid.Rows(), c.rowsAfterThreeLines);
+
+        // F3 on the middle line asks and removes it; the rest are renumbered.
+        moveTo(form, 2, 1);
+        script.answer(ui::vbYes);
+        QTest::keyClick(form.txtEntry, Qt::Key_F3);
+        EXPECT_EQ(column(grid, 2).mid(0, 2), (QStringList{"N001", "N003"}));
+        EXPECT_EQ(column(grid, 0).mid(0, 2), (QStringList{"1", "2"}));
+        EXPECT_EQ(script.shown().last().text, QStringLiteral("Are you sure to delete DRESSING?"));
+        close<frmCashAssessment>();
+        script.clearShown();
+    }
+
+    // The only line is emptied, not removed; a blank line is not deleted.
+    frmAssessmentClinical &form = open<frmAssessmentClinical>();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    fillLine(form, 1, complete);
+    grid.setTextMatrix(1, frmAssessmentClinical::colRemarks, QStringLiteral("FASTING"));
+    script.answer(ui::vbNo).answer(ui::vbYes);
+    form.Command1[4]->click();
+    EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("N001"));
+    form.Command1[4]->click();
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("1"));
+    EXPECT_FALSE(form.RowHasEntries(1));
+    script.answer(ui::vbOK);
+    form.Command1[4]->click();
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Row cannot be deleted because there are no entries yet."));
+}
+
+TEST_F(AssessmentFormTest, PharmacyLinesAreNotMixedAndAnItemIsADuplicateOnlyAboveTheLastLine)
+{
+    frmAssessmentClinical &form = open<frmAssessmentClinical>();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    struct Mix
+    {
+        const char *name;
+        QStringList departments;
+        bool mixed;
+        bool pharmacyOnly;
+    };
+    for (const Mix &c : {Mix{"pharmacy and laboratory", {"PH", "", "LB"}, true, true},
+                         Mix{"laboratory then pharmacy", {"LB", "PH"}, true, false},
+                         Mix{"pharmacy only", {"PH", " ", "PH"}, false, true},
+                         Mix{"no pharmacy", {"LB", "NS"}, false, false}}) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        if (c.mixed)
+            script.answer(ui::vbOK);
+        grid.setRows(int(c.departments.size()) + 1);
+        for (int row = 1; row <= c.departments.size(); ++row)
+            grid.setTextMatrix(row, 1, c.departments[row - 1]);
+        EXPECT_EQ(form.CheckPharmacyMix(), c.mixed);
+        EXPECT_EQ(form.PharmacyOnlyAssessment, c.pharmacyOnly);
+        EXPECT_EQ(script.messages(), c.mixed ? QStringList{QStringLiteral("Please don't mix Pharmacy items with other revenues.")}
+                                             : QStringList{});
+    }
+
+    // Lines: NS N001, NS N002, LB N001, and the blank last line.
+    grid.setRows(5);
+    const QStringList departments{"NS", "NS", "LB", ""}, items{"N001", "N002", "N001", ""};
+    for (int row = 1; row <= 4; ++row) {
+        grid.setTextMatrix(row, 1, departments[row - 1]);
+        grid.setTextMatrix(row, 2, items[row - 1]);
+    }
+    struct Duplicate
+    {
+        int current;
+        QString department;
+        QString item;
+        bool duplicate;
+    };
+    for (const Duplicate &c : {Duplicate{4, "NS", " N001", true}, Duplicate{4, "LB", "N002", false},
+                               Duplicate{1, "NS", "N001", false}, Duplicate{2, "NS", "N001", true},
+                               Duplicate{4, "NS", "N003", false}}) {
+        SCOPED_TRACE(testing::Message() << "line " << c.current << " " << c.department.toStdString() << " "
+                                        << c.item.toStdString());
+        grid.setRow(c.current);
+        grid.setTextMatrix(c.current, 1, c.department);
+        EXPECT_EQ(form.IsDuplicateItem(c.item), c.duplicate);
+        grid.setTextMatrix(c.current, 1, departments[c.current - 1]);
+    }
+    // The last line is never compared: the same item on it is no duplicate.
+    grid.setTextMatrix(4, 1, QStringLiteral("NS"));
+    grid.setTextMatrix(4, 2, QStringLiteral("N009"));
+    grid.setRow(3);
+    grid.setTextMatrix(3, 1, QStringLiteral("NS"));
+    EXPECT_FALSE(form.IsDuplicateItem(QStringLiteral("N009")));
+    EXPECT_FALSE(form.IsListedDepartment(QStringLiteral(" ")));
+    EXPECT_FALSE(form.IsListedDepartment(QStringLiteral("ns")));
+    EXPECT_TRUE(form.IsListedDepartment(QStringLiteral("NS")));
+}
+
+TEST_F(AssessmentFormTest, TheListShowsTheAdmissionsAssessmentsWithTheirStatusOnEveryActivation)
+{
+    assessment(QStringLiteral("NS000101"), QStringLiteral("N001"), 450, QStringLiteral("2026-12-11 08:00:00"));
+    assessment(QStringLiteral("NS000102"), QStringLiteral("N002"), 150, QStringLiteral("2026-12-11 14:30:00"),
+               QStringLiteral("771204"));
+    assessment(QStringLiteral("NS000103"), QStringLiteral("N003"), 80, QStringLiteral("2026-12-12 09:00:00"), {},
+               QStringLiteral("R"));
+    frmCashAssessment &form = open<frmCashAssessment>();
+    const ui::FlexGrid &list = *form.mshflexList;
+    ASSERT_EQ(list.Cols(), 12);
+    EXPECT_FALSE(form.txtMessage->isVisible());
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_EQ(column(list, 1), (QStringList{"NS000101", "NS000102", "NS000103"}));
+    EXPECT_EQ(column(list, 5), (QStringList{"N001 CARE  450.00", "N002 CARE  150.00", "N003 CARE  80.00"}));
+    EXPECT_EQ(column(list, 9).first(), QStringLiteral("12/11/2026 08:00:00 AM"));
+    EXPECT_EQ(column(list, 11), (QStringList{"UNPAID", "OR 771204", "REVOKED"}));
+    EXPECT_EQ(list.Row(), 1);
+
+    // Paid at the cashier meanwhile: Refresh shows it.
+    db.exec(QStringLiteral("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-5521' WHERE RefNum = 'NS000101'"));
+    form.Command1[3]->click();
+    EXPECT_EQ(list.TextMatrix(1, 11), QStringLiteral("OR-5521"));
+    // A click enables Revoke; reprinting waits for the slip's printing.
+    emit form.mshflexList->Click();
+    EXPECT_TRUE(form.cmdOption[1]->isEnabled());
+    EXPECT_FALSE(form.cmdOption[0]->isEnabled());
+    close<frmCashAssessment>();
+
+    frmAssessmentClinical &clinical = open<frmAssessmentClinical>();
+    ASSERT_EQ(clinical.mshflexList->Cols(), 13);
+    EXPECT_EQ(clinical.mshflexList->TextMatrix(3, 11), QStringLiteral("REVOKED"));
+}
+
+TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSigns)
+{
+    // The chosen row: 1 revoked, 2 paid ("or" in any case), 3 given out,
+    // 4 and 5 open (the second line of 4 belongs to it).
+    assessment(QStringLiteral("NS000201"), QStringLiteral("N001"), 100, QStringLiteral("2026-12-11 07:00:00"), {},
+               QStringLiteral("R"));
+    assessment(QStringLiteral("NS000202"), QStringLiteral("N002"), 100, QStringLiteral("2026-12-11 08:00:00"),
+               QStringLiteral("or-771"));
+    assessment(QStringLiteral("NS000203"), QStringLiteral("N003"), 100, QStringLiteral("2026-12-11 09:00:00"));
+    assessment(QStringLiteral("NS000204"), QStringLiteral("N004"), 100, QStringLiteral("2026-12-11 10:00:00"));
+    assessment(QStringLiteral("NS000204"), QStringLiteral("N005"), 50, QStringLiteral("2026-12-11 10:00:00"));
+    assessment(QStringLiteral("NS000205"), QStringLiteral("N006"), 100, QStringLiteral("2026-12-11 11:00:00"));
+    const auto statusOf = [this](const QString &refNum) {
+        return db.rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = '%1'").arg(refNum))
+            .text(QStringLiteral("RecordStatus"));
+    };
+
+    struct Case
+    {
+        const char *name;
+        int row;
+        QString status; // written over the list's status cell, as the list last showed it
+        std::function<void()> answers;
+        QStringList shown;
+        bool revoked;
+    };
+    const QString question = QStringLiteral("Are you sure you want to revoke N004 CARE  100.00?");
+    const QString again = QStringLiteral("Selected assessment(s) will not be revoked. \r\n"
+                                         "Are you sure you want to revoke this assessment?");
+    const std::function<void()> told = [this] { script.answer(ui::vbOK); };
+    const QList<Case> cases{
+        {"revoked", 1, " revoked ", told, {"Can't revoke this assessment. It is already been REVOKED."}, false},
+        {"paid", 2, {}, told, {"Can't revoke this assessment. It is already been PROCESSED by the CASHIER."}, false},
+        {"given out", 3, "given", told, {"Can't revoke this assessment. It is already been PROCESSED by the CASHIER."},
+         false},
+        {"No", 4, {}, [this] { script.answer(ui::vbNo); }, {question}, false},
+        {"validation abandoned, then No",
+         4,
+         {},
+         [this] {
+             script.answer(ui::vbYes);
+             validateAs({});
+             script.answer(ui::vbYes);
+             validateAs({});
+             script.answer(ui::vbNo);
+         },
+         {question, "form frmTransaction_UserValidation", again, "form frmTransaction_UserValidation", again},
+         false},
+        {"signed without the right",
+         4,
+         {},
+         [this] {
+             script.answer(ui::vbYes);
+             validateAs(QStringLiteral("10457"), QStringLiteral("WRONG PATIENT"));
+             script.answer(ui::vbOK);
+         },
+         {question, "form frmTransaction_UserValidation", "Sorry, you don't have access right to revoke assessments."},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmCashAssessment &form = open<frmCashAssessment>();
+        script.clearShown();
+        form.mshflexList->setRow(c.row);
+        if (!c.status.isNull())
+            form.mshflexList->setTextMatrix(c.row, 11, c.status);
+        emit form.mshflexList->Click();
+        if (c.answers)
+            c.answers();
+        form.cmdOption[1]->click();
+        QStringList shown;
+        for (const ui::ShownDialog &dialog : script.shown())
+            shown << (dialog.formName.isEmpty() ? dialog.text : QStringLiteral("form ") + dialog.formName);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(statusOf(QStringLiteral("NS000204")), QString());
+        close<frmCashAssessment>();
+    }
+
+    // Signed by the charge nurse: the assessment chosen before the dialog is
+    // revoked, although the list reloaded under the dialog and put its first
+    // row current.
+    frmCashAssessment &form = open<frmCashAssessment>();
+    form.mshflexList->setRow(4);
+    emit form.mshflexList->Click();
+    script.answer(ui::vbYes);
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&form](QDialog &dialog) {
+        form.LoadAssessmentList();
+        ASSERT_EQ(form.mshflexList->Row(), 1);
+        auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
+        validation.txtUserID->setText(QStringLiteral("10019"));
+        validation.txtAccessCode->setText(QStringLiteral("260418"));
+        validation.txtRemarks->setPlainText(QStringLiteral("ENTERED TWICE"));
+        validation.cmdOK->click();
+    });
+    form.mshflexList_DblClick();
+    const db::Recordset revoked =
+        db.rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = 'NS000204'"));
+    ASSERT_EQ(revoked.recordCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(revoked.value(row, QStringLiteral("RecordStatus")).toString(), QStringLiteral("R"));
+        EXPECT_EQ(revoked.value(row, QStringLiteral("RevokedBy")).toString(), QStringLiteral("10019"));
+        EXPECT_EQ(revoked.value(row, QStringLiteral("RevokeReason")).toString(), QStringLiteral("ENTERED TWICE"));
+    }
+    for (const char *untouched : {"NS000203", "NS000205"})
+        EXPECT_EQ(statusOf(QLatin1String(untouched)), QString());
+    EXPECT_EQ(form.mshflexList->TextMatrix(4, 11), QStringLiteral("REVOKED"));
+    EXPECT_FALSE(form.cmdOption[1]->isEnabled());
+}
+
+TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)
+{
+    // A dressing kit kept as a package at the pharmacy, and outpatient prices.
+    db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
+              QVariantMap{{QStringLiteral("ItemID"), QStringLiteral("PH-KITP")},
+                          {QStringLiteral("Description"), QStringLiteral("IV START KIT")},
+                          {QStringLiteral("Status"), QStringLiteral("A")}});
+    db.insert(QStringLiteral("INVENTORY..tbinvent"), QVariantMap{{QStringLiteral("LocationID"), QStringLiteral("L01")},
+                                                                 {QStringLiteral("ItemID"), QStringLiteral("PH-KITP")},
+                                                                 {QStringLiteral("SellingPrice"), 999.0}});
+    stockCardLine(QStringLiteral("PH-KITP"), QStringLiteral("L01"), 5);
+    db.insert(QStringLiteral("INVENTORY..tbInvPackage"),
+              QVariantMap{{QStringLiteral("PackageID"), QStringLiteral("PH-KITP")},
+                          {QStringLiteral("Package"), QStringLiteral("IV START KIT")},
+                          {QStringLiteral("RateA"), 110.0}, {QStringLiteral("RateB"), 120.0},
+                          {QStringLiteral("RateC"), 130.0}, {QStringLiteral("RateD"), 140.0},
+                          {QStringLiteral("RateF"), 160.0}});
+    db.exec(QStringLiteral("UPDATE INVENTORY..tbinvent SET SellingPriceOut = SellingPrice + 10 WHERE LocationID = 'L01'"));
+    setting(QStringLiteral("NurseAllowZeroOnHand"), 1);
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    const QString noStock = QStringLiteral("There is no stock left for MORPHINE SULFATE 10 MG/ML AMPULE. The system "
+                                           "can't process the specified item.");
+    struct Case
+    {
+        const char *name;
+        bool cash;
+        QString picked; // chosen from the supply list opened on `typed` (a name); else `typed` is a code
+        QString typed;
+        std::function<void()> arrange;
+        QStringList shown;
+        QStringList cells; // item, description, quantity, price, amount; empty: the line as it was
+        int row = 1;
+    };
+    const std::function<void()> morva = [this] { hospitalInfo(QStringLiteral("Clientname"), QStringLiteral("MORVA")); };
+    const std::function<void()> noMorphine = [this] { stockCardLine(QStringLiteral("PH-MORP10"), QStringLiteral("L01"), -25); };
+    const QList<Case> cases{
+        {"unknown code", true, {}, "999999", {}, {"Code does not exist."}, {}},
+        {"inactive, cash", true, "PH-RANI50", "RANITIDINE", {}, {"Record is inactive. Please enter an active item."}, {}},
+        {"inactive, clinical at the outpatient price", false, "PH-RANI50", "RANITIDINE", {}, {},
+         {"PH-RANI50", "RANITIDINE 50 MG/2 ML AMPULE", "1", "55", "55"}},
+        {"no stock left", true, "PH-MORP10", "MORPHINE", noMorphine, {noStock}, {}},
+        {"typed code, cash at the inpatient price", true, {}, "200302", {}, {},
+         {"200302", "LACTATED RINGER'S SOLUTION 1 L", "1", "95", "95"}},
+        {"the pharmacy at MORVA: the outpatient price", true, {}, "200302", morva, {},
+         {"200302", "LACTATED RINGER'S SOLUTION 1 L", "1", "105", "105"}},
+        {"duplicate, cash", true, {}, "20041", {}, {"Can't charge the same Medicine/Supply."}, {}, 2},
+        {"duplicate typed, clinical", false, {}, "20041", {}, {"Can't charge the same item."}, {}, 2},
+        {"duplicate picked, clinical", false, "20041", "CETIRIZINE", {}, {"Can't charge the same Medicine/Supply."}, {}, 2},
+    };
+    const auto run = [&](AssessmentForm &form, const Case &c) {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        if (c.row == 2) {
+            fillLine(form, 1, {"PH", "20041", "CETIRIZINE 10 MG TABLET", "1", "4.5", "4.5"});
+            grid.setRows(3);
+            grid.setTextMatrix(2, 0, QStringLiteral("2"));
+        }
+        moveTo(form, c.row, 1);
+        enter(form, QStringLiteral("PH"));
+        ASSERT_EQ(grid.Col(), 2);
+        if (!c.picked.isEmpty())
+            choose(c.picked);
+        for (int i = 0; i < c.shown.size(); ++i)
+            script.answer(ui::vbOK);
+        enter(form, c.typed);
+        EXPECT_EQ(script.messages(), c.shown);
+        QStringList cells;
+        for (int col = 2; col <= 6; ++col)
+            cells << grid.TextMatrix(c.row, col);
+        const QStringList untouched(5);
+        EXPECT_EQ(cells, c.cells.isEmpty() ? untouched : c.cells);
+        if (!c.cells.isEmpty()) {
+            EXPECT_EQ(grid.TextMatrix(c.row, 7), QStringLiteral("L01"));
+            EXPECT_EQ(grid.TextMatrix(c.row, 8), c.cash ? QStringLiteral("1130-ER-PH") : QString());
+            EXPECT_EQ(grid.Col(), 4);
+        }
+    };
+    db.insert(QStringLiteral("BUILD_FILE..tbCoARCode"), QVariantMap{{QStringLiteral("RevenueID"), QStringLiteral("PH")},
+                                                                    {QStringLiteral("DepartmentID"), QStringLiteral("ERM")},
+                                                                    {QStringLiteral("TransType"), QStringLiteral("1")},
+                                                                    {QStringLiteral("ARCode"), QStringLiteral("1130-ER-PH")}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        hospitalInfo(QStringLiteral("Clientname"), QString());
+        db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE RefNum = ?"), {kTestStockSlip});
+        stockCardLine(QStringLiteral("PH-KITP"), QStringLiteral("L01"), 5);
+        if (c.arrange)
+            c.arrange();
+        if (c.cash) {
+            run(open<frmCashAssessment>(), c);
+            close<frmCashAssessment>();
+        } else {
+            run(open<frmAssessmentClinical>(), c);
+            close<frmAssessmentClinical>();
+        }
+    }
+
+    // A package is priced by the patient's room class.
+    frmCashAssessment &form = open<frmCashAssessment>();
+    const QString roomClass = form.patient().RoomClassID;
+    const QMap<QString, QString> rates{{"A", "110"}, {"B", "120"}, {"C", "130"}, {"D", "140"}, {"F", "160"}};
+    enter(form, QStringLiteral("PH"));
+    choose(QStringLiteral("PH-KITP"));
+    enter(form, QStringLiteral("IV START"));
+    // The package table's rate as the lookup gives it, with its sign blank.
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 5), u' ' + rates.value(roomClass)) << roomClass.toStdString();
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 6), rates.value(roomClass));
+}
+
+TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
+{
+    const QStringList amoxicillin{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "1", "12", "12", "L01"};
+    const QStringList oxygen{"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "1", "200", "200"};
+    const QStringList cultures{"LB", "L006", "BLOOD CULTURE AND SENSITIVITY", "1", "900", "900"};
+    const QStringList bloodCount{"LB", "L001", "COMPLETE BLOOD COUNT", "1", "420", "420"};
+    const QString whole = QStringLiteral("You are only allowed to enter whole number for quantity.");
+    struct Case
+    {
+        const char *name;
+        bool cash;
+        QStringList line;
+        QString typed;
+        std::function<void()> arrange;
+        QList<int> answers; // to the questions and messages, in order
+        int consumedPSI;    // -1: no reading dialog
+        QStringList shown;
+        QString quantity, amount;
+    };
+    const auto set = [this](const char *key, int value) {
+        return [this, key, value] { setting(QLatin1String(key), value); };
+    };
+    const auto info = [this](const char *column, int value) {
+        return [this, column, value] { hospitalInfo(QLatin1String(column), value); };
+    };
+    const auto both = [](std::function<void()> a, std::function<void()> b) { return [a, b] { a(); b(); }; };
+    const QList<Case> cases{
+        {"zero", true, amoxicillin, "0", {}, {ui::vbOK}, -1, {"Quantity should be greater than zero(0)."}, "", "12"},
+        {"letters", true, amoxicillin, "ab", {}, {ui::vbOK}, -1, {"Quantity should be greater than zero(0)."}, "", "12"},
+        {"a decimal, whole numbers only", true, amoxicillin, "2.5", {}, {ui::vbOK}, -1, {whole}, "1", "12"},
+        {"a decimal allowed", true, amoxicillin, "2.5", set("NurseAllowDecimalQty", 1), {}, -1, {}, "2.5", "30"},
+        {"a half, whole numbers only", true, amoxicillin, "1/2", {}, {ui::vbOK}, -1, {whole}, "1", "12"},
+        {"a half where decimals are allowed", true, amoxicillin, "1/2", set("NurseAllowDecimalQty", 1), {ui::vbOK}, -1,
+         {"Please enter a valid quantity."}, "1", "12"},
+        {"over the stock", true, amoxicillin, "500", set("NurseAllowZeroOnHand", 1), {ui::vbOK}, -1,
+         {"Stock is not enough for the quantity entered. Remaining stock is: 200"}, "", "12"},
+        {"within the stock", true, amoxicillin, "150", set("NurseAllowZeroOnHand", 1), {}, -1, {}, "150", "1800"},
+        {"laboratory over its one", false, bloodCount, "2", {}, {ui::vbOK}, -1, {"Quantity should be > 0 and <=  1."},
+         "1", "420"},
+        {"laboratory within its three", false, cultures, "3", {}, {}, -1, {}, "3", "2700"},
+        {"laboratory over its three", false, cultures, "4", {}, {ui::vbOK}, -1, {"Quantity should be > 0 and <=  3."},
+         "1", "900"},
+        {"oxygen not by PSI", true, oxygen, "3", {}, {ui::vbNo}, -1, {"Is this a PSI Oxygen?"}, "3", "600"},
+        {"PSI above 100", true, oxygen, "1", {}, {ui::vbYes}, 150, {"Is this a PSI Oxygen?"}, "150", "300"},
+        {"PSI under 100", true, oxygen, "1", {}, {ui::vbYes}, 40, {"Is this a PSI Oxygen?"}, "40", "200"},
+        {"PSI priced per PSI", true, oxygen, "1", info("PSIOxygenComputationType", 1), {ui::vbYes}, 150,
+         {"Is this a PSI Oxygen?"}, "150", "30000"},
+        {"PSI without a reading, cash", true, oxygen, "1", {}, {ui::vbYes}, 0, {"Is this a PSI Oxygen?"}, "1", "200"},
+        {"PSI without a reading, clinical", false, oxygen, "1", {}, {ui::vbYes}, 0, {"Is this a PSI Oxygen?"}, "", "200"},
+        {"Stat/Holiday", true, {"NS", "NS-NEB", "NEBULIZATION", "1", "100", "100"}, "2",
+         both(info("isstat", 1), info("CashStatRate", 20)), {ui::vbYes}, -1, {"Is it Stat/Holiday?"}, "2", "240"},
+        {"not Stat/Holiday", true, {"NS", "NS-NEB", "NEBULIZATION", "1", "100", "100"}, "2",
+         both(info("isstat", 1), info("CashStatRate", 20)), {ui::vbNo}, -1, {"Is it Stat/Holiday?"}, "2", "200"},
+    };
+    const auto run = [&](AssessmentForm &form, const Case &c) {
+        lineAtQuantity(form, 1, c.line);
+        for (int answer : c.answers)
+            script.answer(answer);
+        if (c.consumedPSI >= 0)
+            script.onModal(QStringLiteral("frmPSIReading"), [c](QDialog &dialog) {
+                auto &reading = static_cast<frmPSIReading &>(dialog);
+                if (c.consumedPSI == 0) {
+                    reading.cmdClose->click();
+                    return;
+                }
+                reading.txtTankNo->setText(QStringLiteral("T-07"));
+                reading.txtInitialReading->setText(QStringLiteral("2000"));
+                reading.txtLastReading->setText(QString::number(2000 - c.consumedPSI));
+                reading.cmdSave->click();
+            });
+        enter(form, c.typed);
+        EXPECT_EQ(script.messages(), c.shown);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), c.quantity);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 6), c.amount);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        for (const char *key : {"NurseAllowDecimalQty", "NurseAllowZeroOnHand"})
+            setting(QLatin1String(key), 0);
+        for (const char *column : {"PSIOxygenComputationType", "isstat", "CashStatRate"})
+            hospitalInfo(QLatin1String(column), 0);
+        if (c.arrange)
+            c.arrange();
+        if (c.cash) {
+            run(open<frmCashAssessment>(), c);
+            close<frmCashAssessment>();
+        } else {
+            run(open<frmAssessmentClinical>(), c);
+            close<frmAssessmentClinical>();
+        }
+    }
+    EXPECT_EQ(modStart::ConfirmAnswer, QStringLiteral("N"));
+}
+
+TEST_F(AssessmentFormTest, TwoLinesAreKeyedAndAnEarlierQuantityIsCheckedAgainstItsOwnItem)
+{
+    setting(QStringLiteral("NurseAllowZeroOnHand"), 1);
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    hospitalInfo(QStringLiteral("IsAllowEditAmount"), 0);
+    frmCashAssessment &form = open<frmCashAssessment>();
+    const ui::FlexGrid &grid = *form.mshflexEntry;
+    const auto type = [&form](const QString &text) {
+        form.txtEntry->selectAll();
+        QTest::keyClicks(form.txtEntry, text);
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    };
+    // Department, code, quantity: 1, 2, 4, then the next line's department.
+    type(QStringLiteral("ph"));
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(form.lblMessage->text(), kItemHint);
+    type(QStringLiteral("20041"));
+    EXPECT_EQ(grid.Col(), 4);
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+    type(QStringLiteral("150"));
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    type(QStringLiteral("PH"));
+    type(QStringLiteral("200302"));
+    type(QStringLiteral("2"));
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(grid, 2), (QStringList{"20041", "200302", ""}));
+    EXPECT_EQ(column(grid, 6), (QStringList{"675", "190", ""}));
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    // Back up to the first line's quantity: 180 of its 200 cetirizine pass,
+    // though the item looked up last (80 Ringer's) holds fewer; 250 do not.
+    type(QStringLiteral("PH"));
+    EXPECT_EQ(grid.Col(), 2);
+    moveTo(form, 2, 4);
+    int up = Qt::Key_Up;
+    form.txtEntry_KeyDown(up, 0);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 4);
+    type(QStringLiteral("180"));
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("810"));
+    moveTo(form, 1, 4);
+    script.answer(ui::vbOK);
+    type(QStringLiteral("250"));
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: 200")});
+}
+
+} // namespace
