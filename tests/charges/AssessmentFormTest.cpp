@@ -651,13 +651,14 @@ TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
             script.onModal(QStringLiteral("frmPSIReading"), [c](QDialog &dialog) {
                 auto &reading = static_cast<frmPSIReading &>(dialog);
                 if (c.consumedPSI == 0) {
-                    reading.cmdClose->click();
+                    reading.lblExit[0]->click();
                     return;
                 }
-                reading.txtTankNo->setText(QStringLiteral("T-07"));
+                reading.txtTank->setText(QStringLiteral("707"));
+                reading.ValidateTank();
                 reading.txtInitialReading->setText(QStringLiteral("2000"));
                 reading.txtLastReading->setText(QString::number(2000 - c.consumedPSI));
-                reading.cmdSave->click();
+                reading.lblExit[1]->click();
             });
         enter(form, c.typed);
         EXPECT_EQ(script.messages(), c.shown);
