@@ -159,14 +159,13 @@ frmSearchRecievable::frmSearchRecievable(QWidget *parent) : ui::Form(parent)
     Label1[1] = ui::make<QLabel>(this, "Label1(1)", QStringLiteral("Cash Basis Patient"));
 
     using namespace ui::layout;
-    Group(fraPatientType, Column { optPatientType[0] });
     Column {
         Label1[0],
         Row { Column { Label6,
                        Grid { searchLabels[0], txtSearch[0], br,
                               searchLabels[1], txtSearch[1], br,
                               searchLabels[2], txtSearch[2] } },
-              fraPatientType, st, Column { cmdSearch, cmdClose, st } },
+              Group(fraPatientType, Column { optPatientType[0], st }), st, Column { cmdSearch, cmdClose, st } },
         grow(mshflexList),
         Row { Shape1, Label1[2], Space{16}, Shape2, Label1[1], st, lblMessage, ProgressBar1 },
     }.attachTo(this);

@@ -28,9 +28,10 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
     setCancelButton(cmdExit);
 
     using namespace ui::layout;
-    Group(frame3, Grid { "Hospital #", txtPno, "Admission #", txtId, br,
-                         "Room #", txtRoom, "Adm. Date", txtDateAdmitted, br,
-                         "Account", span(3, txtPxAccount) });
+    Grid { "Hospital #", txtPno, "Admission #", txtId, br,
+           "Room #", txtRoom, "Adm. Date", txtDateAdmitted, br,
+           "Account", span(3, txtPxAccount) }
+        .attachTo(frame3);
     Column { frame3, st, Row { st, cmdExit } }.attachTo(this);
     resize(720, 220);
     ui::connect(cmdExit, &QPushButton::clicked, this, [this] { ui::Forms::Unload(this); },
