@@ -271,22 +271,29 @@ void frmRecievable::txtEntry_KeyDown(int &keyCode, int)
         return;
     keyCode = 0;
     m_lines->setPatient(m_patient);
+    bool accepted = false;
     switch (mshflexEntry->Col()) {
     case colDept:
-        m_lines->departmentStep();
+        accepted = m_lines->departmentStep();
         break;
     case colItem:
-        m_lines->itemStep();
+        accepted = m_lines->itemStep();
         break;
     case colQuantity:
-        m_lines->quantityStep();
+        accepted = m_lines->quantityStep();
         break;
     case colUnitPrice:
-        m_lines->unitPriceStep();
+        accepted = m_lines->unitPriceStep();
         break;
     default:
+        m_entry->entry().commit();
+        accepted = true;
         break;
     }
+    // A refused step has told the nurse and put the cursor where the rule
+    // says; an accepted one goes on to the line's next column.
+    if (accepted)
+        m_entry->entry().advance();
 }
 
 bool frmRecievable::CompleteRow(int introw) const

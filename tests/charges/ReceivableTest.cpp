@@ -425,4 +425,24 @@ TEST_F(ReceivableFormTest, LinesAreAddedAndDeletedNumberedWithoutGaps)
     EXPECT_TRUE(grid.TextMatrix(1, 1).isEmpty());
 }
 
+TEST_F(ReceivableFormTest, EnterKeysTheLineWithTheSharedChargeLineSteps)
+{
+    frmRecievable &form = openForm(QStringLiteral("2610411"), QStringLiteral("00316427"));
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    // An unlisted department is refused and the cursor stays.
+    script.answer(ui::vbOK);
+    form.txtEntry->setText(QStringLiteral("XX"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_TRUE(grid.TextMatrix(1, 1).isEmpty());
+    EXPECT_EQ(grid.Col(), 1);
+    ASSERT_FALSE(script.shown().isEmpty());
+    // A listed one is taken and the cursor moves on to the item.
+    form.txtEntry->setText(QStringLiteral("NS"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("NS"));
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(form.lblMessage->text(),
+              QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key"));
+}
+
 } // namespace
