@@ -127,7 +127,7 @@ frmRecievable::frmRecievable(QWidget *parent)
     cmdOption[1]->setEnabled(false);
     Frame1 = ui::make<QGroupBox>(this, "Frame1", QStringLiteral("Department Codes"));
     lvwDepartments = ui::make<ui::ListView>(Frame1, "lvwDepartments");
-    lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {800, 2400});
+    lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {1000, 2400});
     lblDeptCode = ui::make<QLabel>(this, "lblDeptCode");
     lblDeptCode->hide();
 
