@@ -3,15 +3,17 @@
 // list of a patient's 300 posted charges, ten of them oxygen tanks, reloaded
 // and coloured as at every activation of Post Charges, and a save of twenty
 // rows under one charge slip, also on a hospital of 200,000 admissions
-// whose stock card holds a million lines; and the list of a patient's 300
-// assessment lines, reloaded as at every activation of the cash
-// assessment. Reports the time per step and the statements each gives the
-// database.
+// whose stock card holds a million lines; the list of a patient's 300
+// assessment lines, reloaded as at every activation of the cash assessment;
+// and the late-charge search of the ward's 300 (and 600) discharged, unbilled
+// stays, coloured by their cash-basis status. Reports the time per step and
+// the statements each gives the database.
 
 #include "BenchHospital.h"
 
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
+#include "charges/frmSearchRecievable.h"
 #include "components/clsDrug.h"
 #include "components/clsPatientSearch.h"
 #include "platform/ui/DialogScript.h"
@@ -254,6 +256,57 @@ void BM_SaveCharges(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// The late-charge search of the ward's discharged patients: `rows` stays
+/// discharged from the ward and not yet billed, each asked whether billing
+/// keeps it on cash basis (every tenth is), listed and coloured as the
+/// search's opening does.
+void BM_ReceivableSearch(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const int rows = int(state.range(0));
+    const QString room = connection.query(db::Sql(QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom "
+                                                                 "WHERE StationID = ? ORDER BY RoomID"),
+                                                  {hospital.stationID()}))
+                             .text(QStringLiteral("RoomID"));
+    const std::vector<BenchHospital::Admission> &patients = hospital.stationPatients();
+    db::Transaction fill(connection);
+    for (int stay = 0; stay < rows; ++stay) {
+        const QString idNum = QString::number(5100000 + stay);
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, DcrDate, "
+                                                  "RoomID, AccountNum, LateCharges) VALUES (?, ?, "
+                                                  "'2026-10-01 08:00:00', '2026-10-05 10:00:00', ?, ?, 1)"),
+                                   {idNum, patients[size_t(stay) % patients.size()].hospNum, room,
+                                    patients[size_t(stay) % patients.size()].hospNum}));
+        if (stay % 10 == 0)
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientCashBasis (IDNum, RevenueID, "
+                                                      "CashBasis) VALUES (?, 'LB', 1)"),
+                                       {idNum}));
+    }
+    fill.commit();
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    frmSearchRecievable &search = ui::form<frmSearchRecievable>();
+    search.DischargeMode = false;
+    search.resize(1000, 560);
+    quint64 statements = 0;
+    bool listed = true;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        search.cmdSearch_Click();
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        listed = listed && search.mshflexList->Rows() >= rows + 1;
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (!listed)
+        state.SkipWithError("the list did not hold the discharged stays");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    ui::unload<frmSearchRecievable>();
+}
+BENCHMARK(BM_ReceivableSearch)->ArgName("rows")->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

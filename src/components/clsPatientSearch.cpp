@@ -138,8 +138,9 @@ QString inPatientQuery()
              doctorColumns("DA", "Admitting"), doctorColumns("DR", "Referring"), cashBasisColumns(true));
 }
 
-// An out-patient visit has no room, no second doctor and no admitting or
-// referring doctor; its history keeps the diagnoses and the complaint only.
+// An out-patient visit has no room and no admitting or referring doctor, but
+// up to three doctors who saw the patient; its history keeps the diagnoses and
+// the complaint only.
 QString outPatientQuery()
 {
     return QStringLiteral(
@@ -153,9 +154,12 @@ QString outPatientQuery()
                "LEFT OUTER JOIN PATIENT_DATA..tbOutPatientHistory H ON H.IDNum = P.IDNum "
                "LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNum "
                "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D1 ON D1.DoctorID = P.AttendingDr1 "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D2 ON D2.DoctorID = P.AttendingDr2 "
+               "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D3 ON D3.DoctorID = P.AttendingDr3 "
                "WHERE P.IDNum = ?")
-        .arg(kMasterColumns, doctorColumns("D1", "Attending1"), noDoctorColumns("Attending2"),
-             noDoctorColumns("Admitting"), noDoctorColumns("Referring"), cashBasisColumns(false));
+        .arg(kMasterColumns, doctorColumns("D1", "Attending1"), doctorColumns("D2", "Attending2"),
+             noDoctorColumns("Admitting"), noDoctorColumns("Referring"),
+             cashBasisColumns(false) + QStringLiteral(", ") + doctorColumns("D3", "Attending3"));
 }
 
 QString ageInYears(const QDateTime &birth, const QDateTime &on)
@@ -236,6 +240,8 @@ void clsAdmission::take(const db::Recordset &row)
     m_attendingDoctor2 = doctor(row, QStringLiteral("Attending2"));
     m_admittingDoctor = doctor(row, QStringLiteral("Admitting"));
     m_referringDoctor = doctor(row, QStringLiteral("Referring"));
+    m_thirdDoctor = row.hasField(QStringLiteral("Attending3Code")) ? doctor(row, QStringLiteral("Attending3"))
+                                                                     : clsDoctorName{};
 
 #define X(flag) m_##flag = row.field(QStringLiteral(#flag)).toBool();
     CLSADMISSION_CASH_BASIS_FLAGS(X)
@@ -419,6 +425,29 @@ clsPatientClass &clsPatientSearch::PatientClass()
     return m_patientClass;
 }
 
+bool clsOutPatientRecord::PersonRecord::LoadPatient(const QString &hospNum)
+{
+    if (!m_connection)
+        throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
+                          QStringLiteral("clsPatientSearch"));
+    const db::Recordset rows = m_connection->query(
+        QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName, Sex, CivilStatus, BirthDate "
+                       "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+        {hospNum.trimmed()});
+    if (rows.eof())
+        return false;
+    HospitalNumber = rows.text(QStringLiteral("HospNum"));
+    LastName = rows.text(QStringLiteral("LastName"));
+    FirstName = rows.text(QStringLiteral("FirstName"));
+    MiddleName = rows.text(QStringLiteral("MiddleName"));
+    Sex = rows.text(QStringLiteral("Sex"));
+    CivilStatus.Code = rows.text(QStringLiteral("CivilStatus"));
+    CivilStatus.Description = CivilStatus.Code;
+    BirthDate = dateOrZero(rows.field(QStringLiteral("BirthDate")));
+    Age = ageInYears(BirthDate, m_visitDate);
+    return true;
+}
+
 bool clsOutPatientRecord::OpenOutPatient(const QString &idNum, const QString &hospNum)
 {
     const QString number = idNum.trimmed();
@@ -433,6 +462,9 @@ bool clsOutPatientRecord::OpenOutPatient(const QString &idNum, const QString &ho
     m_visit = visit;
     static_cast<clsPatientRecord &>(m_patient) = visit.Patient();
     m_patient.Age = visit.Age();
+    m_patient.HospitalNumber = visit.HospitalNumber();
+    m_patient.m_connection = m_connection;
+    m_patient.m_visitDate = visit.AdmissionDate();
     m_history.chiefcomplaint = visit.History().chiefcomplaint;
     m_history.Diagnosis1.Description = visit.History().FinalDiagnosis;
     return true;

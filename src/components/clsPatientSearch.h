@@ -179,6 +179,8 @@ private:
     clsDoctorName m_attendingDoctor2;
     clsDoctorName m_admittingDoctor;
     clsDoctorName m_referringDoctor;
+    /// An out-patient visit's third doctor; admissions read theirs apart.
+    clsDoctorName m_thirdDoctor;
 #define CLSADMISSION_FLAG_MEMBER(flag) bool m_##flag = false;
     CLSADMISSION_CASH_BASIS_FLAGS(CLSADMISSION_FLAG_MEMBER)
 #undef CLSADMISSION_FLAG_MEMBER
@@ -239,6 +241,17 @@ public:
     {
         /// Whole years on the day of the visit; empty without a birth date.
         QString Age;
+        QString HospitalNumber;
+        /// Reads the person of the hospital number from the patient master,
+        /// the age counted on the day of the open visit. True when the
+        /// patient was found; false leaves the person as it was. Raises
+        /// db::DbError when the database cannot be read.
+        bool LoadPatient(const QString &hospNum);
+
+    private:
+        friend class clsOutPatientRecord;
+        db::Connection *m_connection = nullptr;
+        QDateTime m_visitDate;
     };
     struct DiagnosisRecord
     {
@@ -250,9 +263,17 @@ public:
         DiagnosisRecord Diagnosis1;
     };
     const PersonRecord &Patient() const { return m_patient; }
+    PersonRecord &Patient() { return m_patient; }
     QString IDNumber() const { return m_visit.IDNumber(); }
     QString HospitalNumber() const { return m_visit.HospitalNumber(); }
+    /// The doctors who saw the patient in the emergency room or the clinic;
+    /// an empty name where the visit names none.
     const clsDoctorName &Doctor1() const { return m_visit.AttendingDoctor1(); }
+    const clsDoctorName &Doctor2() const { return m_visit.AttendingDoctor2(); }
+    const clsDoctorName &Doctor3() const { return m_visit.m_thirdDoctor; }
+    /// The zero date when absent.
+    QDateTime AdmissionDate() const { return m_visit.AdmissionDate(); }
+    QDateTime DischargeDate() const { return m_visit.DischargeDate(); }
     const OPDHistoryRecord &OPDHistory() const { return m_history; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "components/clsPatientSearch.h"
 #include "lookups/modStartAccountChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -73,6 +75,24 @@ PatientInWork patientValue(const clsAdmission &admission, clsPatientMaster *mast
         value.BloodType = master->BloodType();
     }
     return value;
+}
+
+QString accountName(const clsAdmission &admission, const QString &hospNum)
+{
+    QString account = admission.Account().AccountNumber.trimmed();
+    if (account.isEmpty())
+        account = hospNum.trimmed();
+    return account == hospNum.trimmed() ? QStringLiteral("PERSONAL") : admission.Account().Company;
+}
+
+QString admissionDiet(const QString &idNum)
+{
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
+                       "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
+                       "where tbpatient2.Idnum = ?"),
+        QVariantList{idNum});
+    return rows.eof() ? QString() : rows.text(QStringLiteral("Diet"));
 }
 
 } // namespace lookups

@@ -141,7 +141,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     mnuFile = ui::make<QMenu>(this, "mnuFile", "&File");
     menuBar()->addMenu(mnuFile);
     mnuDischargedResultsHistory =
-        addItem(mnuFile, this, "mnuDischargedResultsHistory", QStringLiteral("Discharged Patients (Results & History)"));
+        addItem(mnuFile, this, "mnuDischargedResultsHistory", QStringLiteral("Discharged Patients (Results && History)"));
     mnuHCPTemplates = addItem(mnuFile, this, "mnuHCPTemplates", QStringLiteral("HCP Templates"));
     mnuReceivable = addItem(mnuFile, this, "mnuReceivable", QStringLiteral("Receivable Entry"));
     mnuRoomStatus = addItem(mnuFile, this, "mnuRoomStatus", QStringLiteral("Room Status"));

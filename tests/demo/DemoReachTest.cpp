@@ -48,6 +48,10 @@
 #include "station/frmNewPatients.h"
 #include "station/frmRevokedRequests.h"
 #include "station/frmUserLogs.h"
+#include "charges/frmCharge.h"
+#include "charges/frmSearchRecievable.h"
+#include "platform/ui/Convert.h"
+#include "results/frmDischargeViewing.h"
 #include "startup/PatientInWork.h"
 #include "startup/clsParameters.h"
 #include "startup/frmAccessCode.h"
@@ -599,6 +603,51 @@ TEST_F(DemoReach, TheChargeNurseChangesAStationSwitchOnTheControlPanel)
     EXPECT_NE(takeHomeMeds(), before);
     EXPECT_EQ(modStart::TakeHomeMeds, takeHomeMeds() == QLatin1String("1"));
     EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
+}
+
+TEST_F(DemoReach, TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords)
+{
+    db.insert(QStringLiteral("STATION..tbNurseSetup"),
+              QVariantMap{{QStringLiteral("Field"), QStringLiteral("ShowDischargedResultHistory")},
+                          {QStringLiteral("value"), QStringLiteral("1")},
+                          {QStringLiteral("status"), QStringLiteral("1")}});
+    QString charged;
+    QStringList viewed;
+    workAsChargeNurse([&](frmPatientList &window) {
+        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+            auto &search = static_cast<frmSearchRecievable &>(form);
+            QTest::keyClicks(search.txtSearch[0], QStringLiteral("aber"));
+            QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
+            ASSERT_EQ(search.mshflexList->TextMatrix(1, 2), QStringLiteral("2610411"));
+            EXPECT_EQ(search.mshflexList->CellForeColor(1, 1), ui::colorFromNumber(ui::vbRed));
+            script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+                auto &charges = static_cast<frmCharge &>(dialog);
+                charged = charges.windowTitle() + u'|' + charges.txtId->text() + u'|' + charges.txtPatient->text();
+            });
+            search.mshflexList->setRow(1);
+            search.mshflexList_DblClick();
+            search.cmdClose->click();
+        });
+        window.mnuReceivable->trigger();
+        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+            auto &search = static_cast<frmSearchRecievable &>(form);
+            script.onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
+                auto &viewer = static_cast<frmDischargeViewing &>(dialog);
+                viewed = {viewer.txtId->text(), viewer.txtRoom->text(), viewer.txtPxAccount->text()};
+                viewer.cmdExit->click();
+            });
+            for (int row = 1; row < search.mshflexList->Rows(); ++row) {
+                if (search.mshflexList->TextMatrix(row, 2) == QLatin1String("2610416"))
+                    search.mshflexList->setRow(row);
+            }
+            search.mshflexList_DblClick();
+            search.cmdClose->click();
+        });
+        ASSERT_TRUE(window.mnuDischargedResultsHistory->isVisible());
+        window.mnuDischargedResultsHistory->trigger();
+    });
+    EXPECT_EQ(charged, QStringLiteral("RECEIVABLE UPDATE|2610411|ABERNATHY, LEONARD CHASE"));
+    EXPECT_EQ(viewed, (QStringList{QStringLiteral("2610416"), QStringLiteral("302"), QStringLiteral("HARBORLINE HMO")}));
 }
 
 TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)

@@ -378,3 +378,23 @@ WHERE "IDNum" = '2610481';
 -- emergency-room visit's bill.
 INSERT INTO "PATIENT_DATA.tbER_Admitting_Communication" ("IDNum", "OPDIDNum", "HospNum", "TransDate", "RecordStatus", "UserID") VALUES
     ('2610601', '2601204B', '00431207', strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-3 hours'), 'S', 'ER0012');
+
+-- ---- Late charges at the medical ward: earlier stays of two of its patients,
+-- discharged and not yet billed (ABERNATHY's on cash basis for the laboratory),
+-- both open for late charges, and LANGFORD's emergency-room visit with the
+-- three doctors who saw her.
+INSERT INTO "PATIENT_DATA.tbPatient" ("IDNum", "HospNum", "AdmDate", "DcrDate", "RoomID", "HowAdmittedID", "BillingDate", "AccountNum", "AccountNumII", "OPDIDNUM", "PrecautionID", "AdmittingDr", "ReferringDr", "AttendingDr1", "AttendingDr2", "ResultID", "DispositionID", "LateCharges") VALUES
+    ('2610411', '00316427', '2026-09-25 08:20:00', '2026-09-30 11:00:00', '309', '1', NULL, '00316427', NULL, NULL, NULL, 'D0104', NULL, 'D0104', 'D0103', '2', '1', 1),
+    ('2610416', '00253645', '2026-10-12 16:05:00', '2026-10-16 10:30:00', '302', '3', NULL, 'C0003', NULL, NULL, NULL, 'D0101', NULL, 'D0101', NULL, '1', '1', 1);
+INSERT INTO "PATIENT_DATA.tbPatient2" ("IDNum", "HospNum", "AdmissionTypeID", "PatientClass", "PackageID", "VIP", "TransplantID", "DialysisID", "CreditLine", "PatientsMed", "DietID", "DietRemarks", "isDietCounseling", "LevelOfCare", "CashBasisRemarks", "OkeyNS", "OkeyLab", "OkeyXray", "OkeyUltra", "OkeyCT", "OkeyMRI", "OkeyMammo", "OkeyHS", "OkeyNU", "OkeyPT", "OkeyRTS", "OkeyAU", "OkeyPH", "OkeyCS") VALUES
+    ('2610411', '00316427', '1', 'P', NULL, 0, '0', '0', 50000.0, 0, 'D01', NULL, '0', NULL, 'NO DEPOSIT ON FILE', 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+    ('2610416', '00253645', '3', 'P', NULL, 0, '0', '0', 50000.0, 0, 'D03', 'NO ADDED SALT', '0', NULL, NULL, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
+INSERT INTO "PATIENT_DATA.tbPatientHistory" ("IDNum", "HospNum", "ADMDiagnosis", "FinalDiagnosis", "ChiefComplaint", "AdmittingImpression", "BriefHistory", "PhysicalExamination", "Height", "Weight", "Precautions") VALUES
+    ('2610411', '00316427', 'COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK', 'COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK', 'COUGH AND FEVER', 'PNEUMONIA', NULL, NULL, 162.0, 58.0, NULL),
+    ('2610416', '00253645', 'URINARY TRACT INFECTION', 'ACUTE PYELONEPHRITIS', 'FLANK PAIN', 'URINARY TRACT INFECTION', NULL, NULL, 171.0, 74.2, NULL);
+INSERT INTO "PATIENT_DATA.tbPatientCashBasis" ("IDNum", "RevenueID", "CashBasis", "Remarks") VALUES
+    ('2610411', 'LB', 1, 'NO DEPOSIT ON FILE');
+INSERT INTO "PATIENT_DATA.tbOutPatient" ("IDNum", "HospNum", "AdmDate", "DcrDate", "ERNUM", "OPDClass", "AccountNum", "AttendingDr1", "AttendingDr2", "AttendingDr3", "PrecautionID", "BillingDate") VALUES
+    ('2600869B', '00390432', '2026-10-30 21:10:00', '2026-10-31 02:40:00', 'ER-488120', 'A', '00390432', 'D0104', 'D0105', 'D0106', NULL, NULL);
+INSERT INTO "PATIENT_DATA.tbOutPatientHistory" ("IDNum", "HospNum", "ADMDiagnosis", "FinalDiagnosis", "ChiefComplaint", "Precautions") VALUES
+    ('2600869B', '00390432', 'ACUTE ASTHMA EXACERBATION', NULL, 'DIFFICULTY OF BREATHING', NULL);

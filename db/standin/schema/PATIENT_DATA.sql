@@ -227,7 +227,10 @@ CREATE TABLE "PATIENT_DATA.tbOutPatient" (
     "AccountNum"   TEXT COLLATE NOCASE,
     "AttendingDr1" TEXT COLLATE NOCASE,
     "PrecautionID" TEXT COLLATE NOCASE,
-    "BillingDate"  DATETIME COLLATE TSDATE
+    "BillingDate"  DATETIME COLLATE TSDATE,
+    -- The visit's second and third doctors, where the emergency room named them.
+    "AttendingDr2" TEXT COLLATE NOCASE,
+    "AttendingDr3" TEXT COLLATE NOCASE
 );
 CREATE INDEX "PATIENT_DATA.tbOutPatient_HospNum" ON "PATIENT_DATA.tbOutPatient" ("HospNum");
 

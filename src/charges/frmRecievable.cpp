@@ -1,0 +1,467 @@
+#include "charges/frmRecievable.h"
+
+#include "charges/ChargeLineSteps.h"
+#include "components/clsPatientSearch.h"
+#include "lookups/PatientValue.h"
+#include "lookups/modStartAccountChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace frmRecievable_detail {
+
+// The grid's columns: the seven of the charge line, then the line's own
+// values, never typed into.
+ui::EntryColumns receivableTable()
+{
+    using C = frmRecievable;
+    ui::EntryColumns table = {
+        {C::colNumber, QStringLiteral("<# "), -1, true},
+        {C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3},
+        {C::colItem, QStringLiteral("<Item Code"), -1, false, 8},
+        {C::colDescription, QStringLiteral("< Item   Description    "), -1, false, 35},
+        {C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, ui::EntryNumber::Decimal},
+        {C::colUnitPrice, QStringLiteral("<Unit Price"), -1},
+        {C::colAmount, QStringLiteral("<Amount "), -1, false, 0, ui::EntryNumber::Decimal},
+    };
+    for (int col = C::colAmount + 1; col < C::EntryColumnCount; ++col)
+        table.append({col, QString(), col <= 10 ? 1 : 0, true});
+    return table;
+}
+
+// A cell's value: the number its text begins with, 0 when none.
+double leadingNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    bool point = false;
+    if (end < trimmed.size() && (trimmed.at(end) == u'-' || trimmed.at(end) == u'+'))
+        ++end;
+    while (end < trimmed.size() && (trimmed.at(end).isDigit() || (!point && trimmed.at(end) == u'.'))) {
+        point = point || trimmed.at(end) == u'.';
+        ++end;
+    }
+    return trimmed.left(end).toDouble();
+}
+
+// The prompt of a column; the other columns keep the one shown before.
+QString columnPrompt(int col)
+{
+    switch (col) {
+    case frmRecievable::colDept:
+        return QStringLiteral("Type the Charging Code..(See Department Codes for the list)");
+    case frmRecievable::colItem:
+        return QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key");
+    case frmRecievable::colQuantity:
+        return QStringLiteral("Type how many quantity to charge.");
+    case frmRecievable::colAmount:
+        return QStringLiteral("Type the total amount to charge.");
+    default:
+        return {};
+    }
+}
+
+QString hmoClass(const QString &roomClass, const QString &idNum)
+{
+    if (modStart::Parameters().EnableHMORate() && modStart::IsHMOPatient(idNum))
+        return QStringLiteral("H");
+    return roomClass;
+}
+
+} // namespace frmRecievable_detail
+
+using namespace frmRecievable_detail;
+
+frmRecievable::frmRecievable(QWidget *parent)
+    : PatientHeaderForm(QStringLiteral("frmRecievable"), QStringLiteral("Receivable Update"), parent)
+{
+    fraCharges = ui::make<QGroupBox>(this, "fraCharges");
+    mshflexEntry = ui::make<ui::FlexGrid>(fraCharges, "mshflexEntry");
+    txtEntry = ui::make<QLineEdit>(fraCharges, "txtEntry");
+    txtEntry->hide();
+    fraMessage = ui::make<QGroupBox>(this, "fraMessage", QStringLiteral("Message"));
+    lblMessage = ui::make<QLabel>(fraMessage, "lblMessage");
+    lblMessage->setWordWrap(true);
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui::createButtonArray(this, Command1, QStringLiteral("Command1"),
+                          {QStringLiteral("&Save"), QStringLiteral("&Ignore All"), QStringLiteral("&Close"),
+                           QStringLiteral("Search Patient"), QStringLiteral("&Delete"), QStringLiteral("Refresh")},
+                          [this](int index) { Command1_Click(index); });
+    Command1[0]->setEnabled(false);
+    Command1[3]->hide();
+    fraList = ui::make<QGroupBox>(this, "fraList", QStringLiteral("List of Charges Entered"));
+    mshflexList = ui::make<ui::FlexGrid>(fraList, "mshflexList");
+    txtMessage = ui::make<QLineEdit>(fraList, "txtMessage");
+    txtMessage->setText(QStringLiteral("No Charges Entered"));
+    txtMessage->setReadOnly(true);
+    txtMessage->hide();
+    lblNote = ui::make<QLabel>(this, "lblNote",
+                               QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the "
+                                              "Arrow Keys to choose and then press the Enter Key or Double Click the "
+                                              "Charges.."));
+    lblNote->setWordWrap(true);
+    ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("Reprint"), QStringLiteral("Revoke")},
+                          [](int) {});
+    cmdOption[0]->setEnabled(false);
+    cmdOption[1]->setEnabled(false);
+    Frame1 = ui::make<QGroupBox>(this, "Frame1", QStringLiteral("Department Codes"));
+    lvwDepartments = ui::make<ui::ListView>(Frame1, "lvwDepartments");
+    lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {1000, 2400});
+    lblDeptCode = ui::make<QLabel>(this, "lblDeptCode");
+    lblDeptCode->hide();
+
+    using namespace ui::layout;
+    Column { grow(mshflexEntry) }.attachTo(fraCharges);
+    Column { lblMessage, st }.attachTo(fraMessage);
+    Column { grow(mshflexList), txtMessage }.attachTo(fraList);
+    Column { grow(lvwDepartments) }.attachTo(Frame1);
+    Row { grow(Column { fraPatientInfo,
+                        grow(Row { grow(fraCharges, 4),
+                                   Column { Command1[3], Command1[4], Command1[0], Command1[1], Command1[2],
+                                            fraMessage, st } },
+                             3),
+                        grow(fraList, 2),
+                        Row { grow(lblNote), Command1[5], cmdOption[0], cmdOption[1] } },
+               3),
+          Frame1 }
+        .attachTo(this);
+    resize(1300, 700);
+
+    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, receivableTable(), this);
+    m_entry->setRowComplete([this](int row) { return CompleteRow(row); });
+    m_entry->connectHandlers(this, &frmRecievable::mshflexEntry_EnterCell, &frmRecievable::mshflexEntry_LeaveCell,
+                             &frmRecievable::txtEntry_KeyDown, &frmRecievable::txtEntry_KeyPress);
+    ui::EntryGrid::previewKeys(this, QStringLiteral("frmRecievable.DeleteRow"),
+                               [this] { DeleteRow(mshflexEntry->Row()); });
+    charges::ChargeLineRules rules;
+    rules.form = "frmRecievable";
+    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments,
+                                                         charges::ChargeLineColumns{}, rules);
+    m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
+    txtEntry->installEventFilter(this);
+    ui::connect(this, &ui::Form::Load, this, &frmRecievable::Form_Load);
+}
+
+frmRecievable::~frmRecievable() = default;
+
+void frmRecievable::Form_Load()
+{
+    modStart::ChargeSlipNumberTaken = false;
+    if (!charges::ReceivableHospNum.isEmpty() && !charges::ReceivableIDNum.isEmpty()) {
+        LoadPatientHeader();
+        Command1[0]->setEnabled(true);
+    }
+    ColumnMaxLength = {0, 3, 8, 35, 0, 0, 0, 0};
+    NumericColumn = {false, false, false, false, true, false, true, false};
+    txtEntry->clear();
+    m_entry->layOut(colDept);
+    // The line number is as wide as a third of the description's caption;
+    // the codes' columns follow from it.
+    const int description =
+        ui::pixelsToTwipsX(mshflexEntry->fontMetrics().horizontalAdvance(QStringLiteral(" Item   Description    ")));
+    mshflexEntry->setColWidth(colQuantity, 1000);
+    mshflexEntry->setColWidth(colNumber, description / 3 + 50);
+    mshflexEntry->setColWidth(colDept, 2 * mshflexEntry->ColWidth(colNumber) - 300);
+    mshflexEntry->setColWidth(colItem, 2 * mshflexEntry->ColWidth(colNumber) - 300);
+    mshflexEntry->setColWidth(colDescription, 4 * mshflexEntry->ColWidth(colQuantity));
+    modStart::LoadHospitalSettings();
+    const int amounts = modStart::IsShowAmount ? 1000 : 0;
+    mshflexEntry->setColWidth(colUnitPrice, amounts);
+    mshflexEntry->setColWidth(colAmount, amounts);
+    for (int col = colAmount + 1; col < EntryColumnCount; ++col)
+        mshflexEntry->setColWidth(col, col <= 10 ? 1 : 0);
+    mshflexEntry->setRow(1);
+    mshflexEntry->setCol(colDept);
+    txtEntry->setMaxLength(ColumnMaxLength[colDept]);
+    PutTextBox(colDept, 1);
+    mshflexList->setEnabled(false);
+    LoadDepartmentCodes();
+}
+
+bool frmRecievable::ExcemptCol(int intCol) const
+{
+    for (int entry = 0; entry <= 5; ++entry) {
+        if (ExcemptCols[entry] == intCol)
+            return true;
+    }
+    return false;
+}
+
+void frmRecievable::PutTextBox(int intCol, int introw)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    if (!ExcemptCol(intCol)) {
+        // No item before its department, no quantity or price before the item.
+        if (grid.TextMatrix(introw, colDept).isEmpty() && intCol > colDept)
+            return;
+        if (grid.TextMatrix(introw, colDescription).isEmpty() && intCol > colDescription)
+            return;
+        const QString prompt = columnPrompt(intCol);
+        if (!prompt.isEmpty())
+            lblMessage->setText(prompt);
+        m_entry->place(introw, intCol);
+        txtEntry->setMaxLength(intCol < 8 && ColumnMaxLength[intCol] > 0 ? ColumnMaxLength[intCol] : 32767);
+    }
+    txtEntry->setText(grid.TextMatrix(introw, intCol));
+    txtEntry->selectAll();
+}
+
+void frmRecievable::mshflexEntry_EnterCell()
+{
+    const int col = mshflexEntry->Col();
+    txtEntry->setMaxLength(col < 8 && ColumnMaxLength[col] > 0 ? ColumnMaxLength[col] : 32767);
+    txtEntry->setText(mshflexEntry->Text());
+    txtEntry->selectAll();
+    PutTextBox(col, mshflexEntry->Row());
+    if (txtEntry->isVisible())
+        txtEntry->setFocus();
+}
+
+void frmRecievable::mshflexEntry_LeaveCell()
+{
+    txtEntry->hide();
+    txtEntry->clear();
+    const int row = mshflexEntry->Row();
+    if (mshflexEntry->Col() < 8 && CompleteRow(row))
+        AddRow(row);
+}
+
+void frmRecievable::txtEntry_GotFocus()
+{
+    const int col = mshflexEntry->Col();
+    txtEntry->setMaxLength(col < 8 && ColumnMaxLength[col] > 0 ? ColumnMaxLength[col] : 32767);
+}
+
+bool frmRecievable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtEntry && event->type() == QEvent::FocusIn)
+        ui::guard(QStringLiteral("frmRecievable.txtEntry_GotFocus"), [this] { txtEntry_GotFocus(); });
+    return PatientHeaderForm::eventFilter(watched, event);
+}
+
+void frmRecievable::txtEntry_KeyPress(int &keyAscii)
+{
+    m_entry->filterKeyPress(keyAscii);
+}
+
+void frmRecievable::txtEntry_KeyDown(int &keyCode, int)
+{
+    if (keyCode != Qt::Key_Return)
+        return;
+    keyCode = 0;
+    m_lines->setPatient(m_patient);
+    bool accepted = false;
+    switch (mshflexEntry->Col()) {
+    case colDept:
+        accepted = m_lines->departmentStep();
+        break;
+    case colItem:
+        accepted = m_lines->itemStep();
+        break;
+    case colQuantity:
+        accepted = m_lines->quantityStep();
+        break;
+    case colUnitPrice:
+        accepted = m_lines->unitPriceStep();
+        break;
+    default:
+        m_entry->entry().commit();
+        accepted = true;
+        break;
+    }
+    // A refused step has told the nurse and put the cursor where the rule
+    // says; an accepted one goes on to the line's next column.
+    if (accepted)
+        m_entry->entry().advance();
+}
+
+bool frmRecievable::CompleteRow(int introw) const
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    return !grid.TextMatrix(introw, colDept).isEmpty() && !grid.TextMatrix(introw, colItem).isEmpty() &&
+           !grid.TextMatrix(introw, colQuantity).isEmpty() &&
+           leadingNumber(grid.TextMatrix(introw, colUnitPrice)) > 0 &&
+           leadingNumber(grid.TextMatrix(introw, colAmount)) > 0;
+}
+
+bool frmRecievable::QualifiedRow(int introw) const
+{
+    return m_entry->hasData(introw);
+}
+
+void frmRecievable::AddRow(int introw)
+{
+    if (!m_entry->canAddRow(introw))
+        return;
+    mshflexEntry->setRows(mshflexEntry->Rows() + 1);
+    m_entry->renumber();
+}
+
+void frmRecievable::DeleteRow(int introw)
+{
+    if (!QualifiedRow(introw)) {
+        ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation,
+                   QStringLiteral("Notification"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete ") + mshflexEntry->TextMatrix(introw, colDescription) +
+                       QStringLiteral("?"),
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Confirmation")) != ui::vbYes)
+        return;
+    if (mshflexEntry->Rows() > 2) {
+        mshflexEntry->RemoveItem(introw);
+        txtEntry->setText(mshflexEntry->Text());
+    } else {
+        txtEntry->clear();
+        for (int col = 1; col < mshflexEntry->Cols(); ++col)
+            mshflexEntry->setTextMatrix(introw, col, QString());
+    }
+    m_entry->renumber();
+}
+
+void frmRecievable::Command1_Click(int index)
+{
+    switch (index) {
+    case 1: // "&Ignore All": the grid emptied, the form as loaded.
+        mshflexEntry->Clear();
+        Form_Load();
+        break;
+    case 4: // "&Delete"
+        DeleteRow(mshflexEntry->Row());
+        break;
+    default:
+        break;
+    }
+}
+
+void frmRecievable::LoadPatientHeader()
+{
+    for (QLineEdit *box : {txtPatient, txtSex, txtStatus, txtDob, txtDiagnosis, txtAge, txtPno, txtId, txtRoom,
+                           txtDateAdmitted, txtDateDischarged, txtDoctor1, txtDoctor2, txtDoctor3, txtBloodType})
+        box->clear();
+    m_patient = PatientInWork();
+    if (!modStart::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not available."),
+                          QStringLiteral("frmRecievable"));
+    // An out-patient visit's number ends in a capital "B".
+    if (charges::ReceivableIDNum.trimmed().endsWith(u'B'))
+        outPatientHeader();
+    else
+        inPatientHeader();
+    m_lines->setPatient(m_patient);
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"),
+                                                          {m_patient.IdNum.trimmed()});
+    if (!rows.eof()) {
+        charges::ReceivableMembership = rows.text(QStringLiteral("Membership"));
+        charges::ReceivableADMType = rows.text(QStringLiteral("ADMType"));
+    }
+}
+
+void frmRecievable::inPatientHeader()
+{
+    clsPatientSearch &search = *modStart::PatientSearch;
+    if (!search.ValidateAdmission(charges::ReceivableIDNum))
+        return;
+    m_patient = lookups::patientValue(search.Admission(), &search.PatientMaster());
+    m_patient.Diet = lookups::admissionDiet(m_patient.IdNum);
+    modStart::RoomClassID = m_patient.RoomClassID;
+    if (!m_patient.BloodType.isEmpty() || !m_patient.Address.isEmpty())
+        modStart::PatientAddress = m_patient.Address;
+    showPatient();
+    txtAdiet->setText(m_patient.Diet);
+}
+
+void frmRecievable::showPatient()
+{
+    txtPatient->setText(m_patient.DisplayName());
+    txtPatient->setCursorPosition(0);
+    txtSex->setText(m_patient.Sex);
+    txtStatus->setText(m_patient.CivilStatus);
+    txtDob->setText(m_patient.BirthDateText());
+    txtDiagnosis->setText(m_patient.AdmittingDiagnosis);
+    txtAge->setText(m_patient.Age);
+    txtPno->setText(m_patient.HospNum);
+    txtId->setText(m_patient.IdNum);
+    txtRoom->setText(m_patient.RoomID);
+    txtDateAdmitted->setText(m_patient.AdmissionDateText());
+    txtDateDischarged->setText(m_patient.DischargeDateText());
+    txtDoctor2->setText(m_patient.AttendingDoctor);
+    txtDoctor3->setText(m_patient.SecondAttendingDoctor);
+    txtDoctor1->setText(m_patient.AdmittingDoctor);
+    txtBloodType->setText(m_patient.BloodType);
+}
+
+void frmRecievable::outPatientHeader()
+{
+    clsOutPatientRecord &visit = modStart::PatientSearch->PatientClass().clsOutPatient();
+    if (!visit.OpenOutPatient(charges::ReceivableIDNum, charges::ReceivableHospNum))
+        return;
+    m_patient.StationID = modStart::StationID;
+    m_patient.RoomClassID = hmoClass(QStringLiteral("A"), charges::ReceivableIDNum);
+    m_patient.RequestRoomClassID = m_patient.RoomClassID;
+    modStart::RoomClassID = m_patient.RoomClassID;
+    m_patient.AdmissionDate = visit.AdmissionDate();
+    m_patient.DischargeDate = visit.DischargeDate();
+    if (visit.Patient().LoadPatient(charges::ReceivableHospNum)) {
+        const clsOutPatientRecord::PersonRecord &person = visit.Patient();
+        m_patient.IdNum = visit.IDNumber();
+        m_patient.HospNum = person.HospitalNumber;
+        m_patient.LastName = person.LastName.trimmed();
+        m_patient.FirstName = person.FirstName.trimmed();
+        m_patient.MiddleName = person.MiddleName.trimmed();
+        m_patient.Sex = person.Sex;
+        m_patient.CivilStatus = person.CivilStatus.Description;
+        m_patient.BirthDate = person.BirthDate;
+        m_patient.Age = person.Age;
+        m_patient.RoomID = QStringLiteral("ER/OPD");
+        m_patient.AttendingDoctor = visit.Doctor2().CompleteName;
+        m_patient.SecondAttendingDoctor = visit.Doctor3().CompleteName;
+        m_patient.AdmittingDoctor = visit.Doctor1().CompleteName;
+        showPatient();
+        // A visit has no admitting diagnosis or blood type in this header.
+        txtDiagnosis->clear();
+        txtBloodType->clear();
+    }
+    // The first attending box names the doctor who saw the patient first.
+    m_patient.AttendingDoctor = visit.Doctor1().CompleteName;
+    txtDoctor2->setText(m_patient.AttendingDoctor);
+    txtDateAdmitted->setText(m_patient.AdmissionDateText());
+    txtDateDischarged->setText(m_patient.DischargeDateText());
+}
+
+void frmRecievable::LoadDepartmentCodes()
+{
+    try {
+        // The station's own departments, listed once however often the form
+        // is reset.
+        lvwDepartments->clear();
+        const db::Recordset rows =
+            db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ChargingCodes"), {modStart::StationID});
+        for (int row = 0; row < rows.recordCount(); ++row)
+            lvwDepartments->addItem(rows.value(row, QStringLiteral("RevenueID")).toString(),
+                                    {rows.value(row, QStringLiteral("ItemName")).toString()});
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}

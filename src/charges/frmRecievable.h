@@ -1,0 +1,117 @@
+#pragma once
+
+// The receivable update: late charges to one discharged patient whose account
+// billing has not yet invoiced, keyed on the form's own entry grid. The form
+// takes its patient from ReceivableHospNum and ReceivableIDNum, set by its
+// opener, and keeps the loaded patient as a value; the header boxes only show
+// it. The charge lines are keyed by the charge-line steps that Post Charges
+// and the assessments share.
+//
+// The entry grid's 16 columns: 0 line number, 1 department, 2 item code,
+// 3 description, 4 quantity, 5 unit price, 6 amount; hidden: 7 stock
+// location, 8 AR code, 9 list price, 10 nothing, 11 oxygen by PSI ("1"),
+// 12-14 first and last PSI reading and the tank, 15 nothing.
+
+#include "charges/PatientHeaderForm.h"
+#include "startup/PatientInWork.h"
+
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class EntryGrid;
+class FlexGrid;
+class ListView;
+}
+
+namespace charges {
+class ChargeLineSteps;
+
+/// The patient of the receivable update (hospital and admission number; an
+/// admission number ending in "B" is an out-patient visit), set by whoever
+/// opens the form; the membership and admission type of the loaded patient,
+/// for its charge slip. Empty when the program starts.
+inline QString ReceivableHospNum;
+inline QString ReceivableIDNum;
+inline QString ReceivableMembership;
+inline QString ReceivableADMType;
+}
+
+class frmRecievable : public PatientHeaderForm
+{
+    Q_OBJECT
+
+public:
+    explicit frmRecievable(QWidget *parent = nullptr);
+    ~frmRecievable() override;
+
+    enum EntryColumn { colNumber = 0, colDept = 1, colItem = 2, colDescription = 3, colQuantity = 4,
+                       colUnitPrice = 5, colAmount = 6, EntryColumnCount = 16 };
+
+    /// The patient whose header shows; empty until one loads.
+    const PatientInWork &patient() const { return m_patient; }
+
+    // ---- Controls.
+    QGroupBox *fraCharges = nullptr;
+    ui::FlexGrid *mshflexEntry = nullptr;
+    /// The one entry box, laid over the current cell of mshflexEntry.
+    QLineEdit *txtEntry = nullptr;
+    QGroupBox *fraMessage = nullptr;
+    /// The prompt of the current column.
+    QLabel *lblMessage = nullptr;
+    /// 0 "&Save", 1 "&Ignore All", 2 "&Close", 3 "Search Patient" (hidden),
+    /// 4 "&Delete", 5 "Refresh".
+    std::array<QPushButton *, 6> Command1{};
+    /// "List of Charges Entered".
+    QGroupBox *fraList = nullptr;
+    ui::FlexGrid *mshflexList = nullptr;
+    QLineEdit *txtMessage = nullptr;
+    QLabel *lblNote = nullptr;
+    /// 0 "Reprint", 1 "Revoke".
+    std::array<QPushButton *, 2> cmdOption{};
+    QGroupBox *Frame1 = nullptr;
+    /// The departments the station charges ("Code", "Department").
+    ui::ListView *lvwDepartments = nullptr;
+    QLabel *lblDeptCode = nullptr;
+
+    // ---- Form-level tables by entry column (0-7).
+    std::array<int, 8> ColumnMaxLength{};
+    std::array<bool, 8> NumericColumn{};
+    /// The columns the current line exempts from typing.
+    std::array<int, 8> ExcemptCols{};
+
+    // ---- Handlers and line procedures.
+    /// Loads the form; run again, it resets it.
+    void Form_Load();
+    void PutTextBox(int intCol, int introw);
+    void mshflexEntry_EnterCell();
+    void mshflexEntry_LeaveCell();
+    void txtEntry_GotFocus();
+    void txtEntry_KeyDown(int &keyCode, int shift);
+    void txtEntry_KeyPress(int &keyAscii);
+    bool ExcemptCol(int intCol) const;
+    bool CompleteRow(int introw) const;
+    bool QualifiedRow(int introw) const;
+    void AddRow(int introw);
+    void DeleteRow(int introw);
+    void Command1_Click(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void LoadPatientHeader();
+    void LoadDepartmentCodes();
+    void showPatient();
+    void inPatientHeader();
+    void outPatientHeader();
+
+    ui::EntryGrid *m_entry = nullptr;
+    std::unique_ptr<charges::ChargeLineSteps> m_lines;
+    PatientInWork m_patient;
+};

@@ -1,0 +1,448 @@
+// Late charges to discharged patients: the search of discharged patients with
+// its two roads (Post Charges in receivable mode, the result viewing of a
+// previous admission) and the stand-alone receivable update form.
+
+#include "ChargesFixture.h"
+
+#include "charges/frmRecievable.h"
+#include "charges/frmSearchRecievable.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/MsgBox.h"
+#include "results/frmDischargeViewing.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartSettings.h"
+
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class ReceivableTest : public ChargesTest
+{
+protected:
+    ReceivableTest()
+    {
+        // The medical ward, whose earlier patients the demo discharged.
+        modStart::StationID = QStringLiteral("3MW");
+    }
+    ~ReceivableTest() override
+    {
+        charges::ReceivableHospNum.clear();
+        charges::ReceivableIDNum.clear();
+        charges::ReceivableMembership.clear();
+        charges::ReceivableADMType.clear();
+    }
+
+    /// The search as the patient list opens it, loaded (its opening search run).
+    frmSearchRecievable &openSearch(bool dischargeMode)
+    {
+        frmSearchRecievable &search = ui::form<frmSearchRecievable>();
+        search.DischargeMode = dischargeMode;
+        search.resize(1000, 560);
+        search.show();
+        QCoreApplication::processEvents();
+        return search;
+    }
+    static int rowOf(const frmSearchRecievable &search, const QString &idNum)
+    {
+        for (int row = 1; row < search.mshflexList->Rows(); ++row) {
+            if (search.mshflexList->TextMatrix(row, 2) == idNum)
+                return row;
+        }
+        return -1;
+    }
+    static void focus(QWidget *box)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &in);
+    }
+    void cashBasis(const QString &idNum)
+    {
+        db.insert(QStringLiteral("PATIENT_DATA..tbPatientCashBasis"),
+                  QVariantMap{{QStringLiteral("IDNum"), idNum}, {QStringLiteral("RevenueID"), QStringLiteral("XR")},
+                              {QStringLiteral("CashBasis"), 1}});
+    }
+};
+
+TEST_F(ReceivableTest, OneCriterionAtATimeTypedAsTheBoxesTakeIt)
+{
+    frmSearchRecievable &search = openSearch(false);
+    EXPECT_FALSE(search.cmdSearch->isEnabled()); // yet the opening search has listed the ward's stays
+    EXPECT_GE(rowOf(search, QStringLiteral("2610411")), 1);
+
+    struct Case
+    {
+        int box;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("ab3c"), QStringLiteral("ABC")},         // names: capitals, no digits
+        {0, QStringLiteral("o'neil"), QStringLiteral("ONEIL")},     // the apostrophe never arrives
+        {1, QStringLiteral("00316427"), QStringLiteral("00316427")},
+        {2, QStringLiteral("26b'"), QStringLiteral("26b")},         // numbers as typed, less the apostrophe
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        for (QLineEdit *box : search.txtSearch)
+            box->setText(QStringLiteral("X"));
+        focus(search.txtSearch[c.box]);
+        for (int other = 0; other < 3; ++other) {
+            if (other != c.box) {
+                EXPECT_TRUE(search.txtSearch[other]->text().isEmpty()) << other;
+            }
+        }
+        search.txtSearch[c.box]->clear();
+        EXPECT_FALSE(search.cmdSearch->isEnabled());
+        QTest::keyClicks(search.txtSearch[c.box], c.typed);
+        EXPECT_EQ(search.txtSearch[c.box]->text(), c.shown);
+        EXPECT_TRUE(search.cmdSearch->isEnabled());
+    }
+
+    // Enter searches by the one criterion; Enter in an empty box lists all.
+    search.txtSearch[1]->setText(QStringLiteral("00316427"));
+    focus(search.txtSearch[1]);
+    QTest::keyClick(search.txtSearch[1], Qt::Key_Return);
+    ASSERT_EQ(search.listed().size(), 1u);
+    EXPECT_EQ(search.mshflexList->TextMatrix(1, 2), QStringLiteral("2610411"));
+    EXPECT_EQ(search.mshflexList->TextMatrix(1, 3), QStringLiteral("ABERNATHY, LEONARD CHASE"));
+    search.txtSearch[1]->clear();
+    QTest::keyClick(search.txtSearch[1], Qt::Key_Return);
+    EXPECT_GT(search.listed().size(), 3u);
+
+    // Nothing found: one blank row in a grid that opens nothing.
+    search.txtSearch[2]->setText(QStringLiteral("9999999"));
+    QTest::keyClick(search.txtSearch[2], Qt::Key_Return);
+    EXPECT_EQ(search.mshflexList->Rows(), 2);
+    EXPECT_FALSE(search.mshflexList->isEnabled());
+    EXPECT_FALSE(search.ProgressBar1->isVisible());
+    search.mshflexList_DblClick();
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(ReceivableTest, BilledRowsAreBlueAndUnbilledCashBasisRowsRed)
+{
+    // The billed stay on cash basis stays blue; an admission numbered as the
+    // out-patient visit without its "B" must not colour the visit.
+    cashBasis(QStringLiteral("2610420"));
+    cashBasis(QStringLiteral("2600869"));
+    struct Case
+    {
+        const char *idNum;
+        qint64 color;
+    };
+    const Case cases[] = {
+        {"2610420", ui::vbBlue},       // billed, cash basis all the same
+        {"2610402", ui::vbBlue},       // billed and invoiced
+        {"2610411", ui::vbRed},        // unbilled, on cash basis for the laboratory
+        {"2610416", ui::vbWindowText}, // unbilled, on account
+        {"2600869B", ui::vbWindowText} // the emergency-room visit, on account
+    };
+    frmSearchRecievable &search = openSearch(false);
+    EXPECT_EQ(search.windowTitle(), QStringLiteral("Search Patient"));
+    EXPECT_TRUE(search.Label1[2]->isVisible());
+    EXPECT_TRUE(search.Shape2->isVisible());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        const int row = rowOf(search, QLatin1String(c.idNum));
+        ASSERT_GE(row, 1);
+        for (int col = 1; col <= 6; ++col)
+            EXPECT_EQ(search.mshflexList->CellForeColor(row, col), ui::colorFromNumber(c.color)) << col;
+    }
+    // The visit on cash basis under its own number turns red.
+    cashBasis(QStringLiteral("2600869B"));
+    search.cmdSearch_Click();
+    EXPECT_EQ(search.mshflexList->CellForeColor(rowOf(search, QStringLiteral("2600869B")), 1),
+              ui::colorFromNumber(ui::vbRed));
+
+    // Previous records: no legend, no colours, its own caption.
+    ui::unload<frmSearchRecievable>();
+    frmSearchRecievable &previous = openSearch(true);
+    EXPECT_EQ(previous.windowTitle(), QStringLiteral("Search Patient - Previous Records"));
+    EXPECT_FALSE(previous.Label1[2]->isVisible());
+    EXPECT_FALSE(previous.Shape1->isVisible());
+    EXPECT_EQ(previous.mshflexList->CellForeColor(rowOf(previous, QStringLiteral("2610411")), 1),
+              previous.mshflexList->CellForeColor(rowOf(previous, QStringLiteral("2610420")), 1));
+
+    // The option's click empties and disables the list until the next search.
+    previous.optPatientType[0]->click();
+    EXPECT_EQ(previous.mshflexList->Rows(), 2);
+    EXPECT_FALSE(previous.mshflexList->isEnabled());
+    EXPECT_TRUE(previous.listed().empty());
+}
+
+TEST_F(ReceivableTest, AChosenOpenAccountOpensPostChargesForIt)
+{
+    setting(QStringLiteral("EnableNurseHMORate"), 1);
+    modStart::LoadHospitalSettings();
+    struct Seen
+    {
+        QString caption, id, pno, patient, room, doctors, diet, dept;
+        bool receivable = false;
+        int departments = 0;
+    };
+    struct Case
+    {
+        const char *idNum;
+        const char *roomClass;
+        const char *account;
+    };
+    const Case cases[] = {
+        {"2610411", "B", "PERSONAL"},       // the room's class
+        {"2610416", "H", "HARBORLINE HMO"}, // an HMO patient where the hospital prices HMO rates
+    };
+    frmSearchRecievable &search = openSearch(false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        Seen seen;
+        script.onModal(QStringLiteral("frmCharge"), [&seen](QDialog &dialog) {
+            auto &charges = static_cast<frmCharge &>(dialog);
+            seen = {charges.windowTitle(), charges.txtId->text(), charges.txtPno->text(), charges.txtPatient->text(),
+                    charges.txtRoom->text(),
+                    charges.txtDoctor1->text() + QLatin1Char('|') + charges.txtDoctor2->text(),
+                    charges.txtAdiet->text(), charges.deptCode(), charges.receivableMode(),
+                    charges.lvwDepartments->itemCount()};
+        });
+        search.mshflexList->setRow(rowOf(search, QLatin1String(c.idNum)));
+        int enter = Qt::Key_Return;
+        search.mshflexList_KeyDown(enter, 0);
+        EXPECT_EQ(seen.caption, QStringLiteral("RECEIVABLE UPDATE"));
+        EXPECT_TRUE(seen.receivable);
+        EXPECT_EQ(seen.id, QLatin1String(c.idNum));
+        EXPECT_EQ(seen.dept, QStringLiteral("3MW"));
+        EXPECT_GT(seen.departments, 0);
+        EXPECT_FALSE(seen.patient.isEmpty());
+        EXPECT_FALSE(seen.doctors.startsWith(u'|'));
+        EXPECT_EQ(modStart::RoomClassID, QLatin1String(c.roomClass));
+        EXPECT_EQ(modStart::PatientAccountName, QLatin1String(c.account));
+        EXPECT_TRUE(modStart::AllowReportPrint);
+        EXPECT_FALSE(ui::isLoaded<frmCharge>());
+    }
+    EXPECT_EQ(search.listed().size(), size_t(search.mshflexList->Rows() - 1)); // the list stays
+}
+
+TEST_F(ReceivableTest, AnInvoicedAccountOrAFailureHalfWayOpensNothing)
+{
+    frmSearchRecievable search;
+    // Invoiced: the two-line refusal, and no charge form.
+    script.answer(ui::vbOK);
+    search.OpenReceivableUpdate(QStringLiteral("2610402"), QStringLiteral("00260654"));
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Record indicates that the Patient's Account was already been "
+                                                     "invoiced. \r\n Please contact Accounts Receivable Section."));
+    EXPECT_EQ(script.shown()[0].icon, ui::vbInformation);
+    EXPECT_FALSE(ui::isLoaded<frmCharge>());
+
+    // Billing opened an admission that the patient-search component cannot
+    // read (numbered as an out-patient visit): refused before Post Charges
+    // loads, for it would post to an empty header.
+    db.insert(QStringLiteral("PATIENT_DATA..tbPatient"),
+              QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("2610419B")},
+                          {QStringLiteral("HospNum"), QStringLiteral("00316427")},
+                          {QStringLiteral("LateCharges"), 1}});
+    script.answer(ui::vbOK);
+    search.OpenReceivableUpdate(QStringLiteral("2610419B"), QStringLiteral("00316427"));
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.shown()[1].text,
+              QStringLiteral("Admission number 2610419B cannot be found. No charges can be posted to it."));
+    EXPECT_FALSE(ui::isLoaded<frmCharge>());
+
+    // The departments cannot be read once the charge form is loaded: the
+    // error is told and the half-prepared form does not stay behind.
+    db.exec(QStringLiteral("DROP TABLE \"STATION.tbNurseChargingCodes\""));
+    script.answer(ui::vbOK);
+    search.OpenReceivableUpdate(QStringLiteral("2610411"), QStringLiteral("00316427"));
+    ASSERT_EQ(script.shown().size(), 3);
+    EXPECT_TRUE(script.shown()[2].text.endsWith(QStringLiteral("Please notify your IT department.")));
+    EXPECT_FALSE(ui::isLoaded<frmCharge>());
+}
+
+TEST_F(ReceivableTest, PreviousRecordsOpenTheViewerWithTheChosenAdmission)
+{
+    struct Case
+    {
+        const char *idNum;
+        const char *hospNum;
+        const char *room;
+        const char *account;
+    };
+    const Case cases[] = {
+        {"2610411", "00316427", "309", "PERSONAL"},
+        {"2610416", "00253645", "302", "HARBORLINE HMO"},
+        {"2600869B", "00390432", "", "PERSONAL"},
+    };
+    const QString workspaceAdmission = modStart::PatientSearch->Admission().IDNumber();
+    frmSearchRecievable &search = openSearch(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        QStringList seen;
+        script.onModal(QStringLiteral("frmDischargeViewing"), [&seen](QDialog &dialog) {
+            auto &viewer = static_cast<frmDischargeViewing &>(dialog);
+            seen = {viewer.windowTitle(), viewer.txtId->text(), viewer.txtPno->text(), viewer.txtRoom->text(),
+                    viewer.txtPxAccount->text(), viewer.txtDateAdmitted->text().left(3)};
+        });
+        search.mshflexList->setRow(rowOf(search, QLatin1String(c.idNum)));
+        search.mshflexList_DblClick();
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("Discharged Patients - Result Viewing and History"),
+                                     QLatin1String(c.idNum), QLatin1String(c.hospNum), QLatin1String(c.room),
+                                     QLatin1String(c.account), seen.value(5)}));
+        EXPECT_TRUE(seen.value(5).endsWith(u'/'));
+    }
+    // The workspace's patient-search admission is not the viewer's.
+    EXPECT_EQ(modStart::PatientSearch->Admission().IDNumber(), workspaceAdmission);
+}
+
+// ---- The receivable update form.
+
+class ReceivableFormTest : public ReceivableTest
+{
+protected:
+    frmRecievable &openForm(const QString &idNum, const QString &hospNum)
+    {
+        charges::ReceivableIDNum = idNum;
+        charges::ReceivableHospNum = hospNum;
+        frmRecievable &form = ui::form<frmRecievable>();
+        form.show();
+        QCoreApplication::processEvents();
+        return form;
+    }
+};
+
+TEST_F(ReceivableFormTest, TheHeaderShowsTheAdmissionOrTheVisit)
+{
+    struct Case
+    {
+        const char *idNum;
+        const char *hospNum;
+        bool saveEnabled;
+        // Admitting, attending and second attending doctor; room; diagnosis.
+        bool doctor1, doctor2, doctor3;
+        const char *room;
+        bool diagnosis;
+        const char *roomClass;
+    };
+    const Case cases[] = {
+        {"2610411", "00316427", true, true, true, true, "309", true, "B"},
+        {"2600869B", "00390432", true, true, true, true, "ER/OPD", false, "A"},
+        {"2610411", "", false, false, false, false, "", false, ""},     // one string missing: no header
+        // A lower-case "b" takes the admission's road: no "ER/OPD", the
+        // doctors and diagnosis as an admission shows them.
+        {"2600869b", "00390432", true, false, true, true, "", true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.idNum) + "/" + c.hospNum);
+        modStart::RoomClassID.clear();
+        frmRecievable &form = openForm(QLatin1String(c.idNum), QLatin1String(c.hospNum));
+        EXPECT_EQ(form.Command1[0]->isEnabled(), c.saveEnabled);
+        EXPECT_EQ(!form.txtDoctor1->text().isEmpty(), c.doctor1);
+        EXPECT_EQ(!form.txtDoctor2->text().isEmpty(), c.doctor2);
+        EXPECT_EQ(!form.txtDoctor3->text().isEmpty(), c.doctor3);
+        EXPECT_EQ(form.txtRoom->text(), QLatin1String(c.room));
+        EXPECT_EQ(!form.txtDiagnosis->text().isEmpty(), c.diagnosis);
+        EXPECT_EQ(modStart::RoomClassID, QLatin1String(c.roomClass));
+        if (c.doctor1) {
+            EXPECT_EQ(form.patient().IdNum, QString::fromLatin1(c.idNum));
+        }
+        ui::unload<frmRecievable>();
+    }
+    // The visit's first attending box names the doctor who saw him first.
+    frmRecievable &visit = openForm(QStringLiteral("2600869B"), QStringLiteral("00390432"));
+    EXPECT_EQ(visit.txtDoctor2->text(), visit.txtDoctor1->text());
+    EXPECT_NE(visit.txtDoctor3->text(), visit.txtDoctor1->text());
+    EXPECT_TRUE(visit.txtBloodType->text().isEmpty());
+    EXPECT_FALSE(visit.txtDateDischarged->text().isEmpty());
+}
+
+TEST_F(ReceivableFormTest, LinesAreAddedAndDeletedNumberedWithoutGaps)
+{
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    frmRecievable &form = openForm(QStringLiteral("2610411"), QStringLiteral("00316427"));
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    ASSERT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(form.lblMessage->text(), QStringLiteral("Type the Charging Code..(See Department Codes for the list)"));
+    EXPECT_EQ(form.txtEntry->maxLength(), 3);
+    const int departments = form.lvwDepartments->itemCount();
+    EXPECT_GT(departments, 0);
+
+    const auto fill = [&grid](int row, const QString &description) {
+        const QStringList cells = {QStringLiteral("LB"), QStringLiteral("L001"), description, QStringLiteral("1"),
+                                   QStringLiteral("420"), QStringLiteral("420")};
+        for (int col = 1; col <= 6; ++col)
+            grid.setTextMatrix(row, col, cells[col - 1]);
+    };
+    // An incomplete line adds nothing; a complete only line appends "2".
+    grid.setTextMatrix(1, 1, QStringLiteral("LB"));
+    form.AddRow(1);
+    EXPECT_EQ(grid.Rows(), 2);
+    fill(1, QStringLiteral("CBC"));
+    form.AddRow(1);
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("2"));
+    // A complete line while the last is incomplete adds nothing.
+    form.AddRow(1);
+    EXPECT_EQ(grid.Rows(), 3);
+    fill(2, QStringLiteral("FBS"));
+    form.AddRow(2);
+    fill(3, QStringLiteral("LIPID"));
+    form.AddRow(3);
+    ASSERT_EQ(grid.Rows(), 5);
+
+    // A blank line cannot be deleted; a middle one goes after Yes, the rest renumbered.
+    script.answer(ui::vbOK);
+    form.DeleteRow(4);
+    EXPECT_EQ(script.shown().last().text, QStringLiteral("Row cannot be deleted because there are no entries yet."));
+    script.answer(ui::vbNo);
+    form.DeleteRow(2);
+    EXPECT_EQ(script.shown().last().text, QStringLiteral("Are you sure to delete FBS?"));
+    EXPECT_EQ(grid.Rows(), 5);
+    script.answer(ui::vbYes);
+    form.DeleteRow(2);
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(2, 3), QStringLiteral("LIPID"));
+    for (int row = 1; row < grid.Rows(); ++row)
+        EXPECT_EQ(grid.TextMatrix(row, 0), QString::number(row));
+
+    // Ignore All: one empty line "1", the departments listed once.
+    form.Command1[1]->click();
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("1"));
+    EXPECT_TRUE(grid.TextMatrix(1, 3).isEmpty());
+    EXPECT_EQ(form.lvwDepartments->itemCount(), departments);
+
+    // The only line is emptied, keeping its number.
+    fill(1, QStringLiteral("CBC"));
+    script.answer(ui::vbYes);
+    form.DeleteRow(1);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("1"));
+    EXPECT_TRUE(grid.TextMatrix(1, 1).isEmpty());
+}
+
+TEST_F(ReceivableFormTest, EnterKeysTheLineWithTheSharedChargeLineSteps)
+{
+    frmRecievable &form = openForm(QStringLiteral("2610411"), QStringLiteral("00316427"));
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    // An unlisted department is refused and the cursor stays.
+    script.answer(ui::vbOK);
+    form.txtEntry->setText(QStringLiteral("XX"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_TRUE(grid.TextMatrix(1, 1).isEmpty());
+    EXPECT_EQ(grid.Col(), 1);
+    ASSERT_FALSE(script.shown().isEmpty());
+    // A listed one is taken and the cursor moves on to the item.
+    form.txtEntry->setText(QStringLiteral("NS"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("NS"));
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(form.lblMessage->text(),
+              QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key"));
+}
+
+} // namespace
