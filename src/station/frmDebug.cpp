@@ -7,6 +7,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
