@@ -222,3 +222,10 @@ INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "Avera
     ('L11', 'PH-CEFT1G', 1250.5, 820.0),
     ('L12', 'CS-GAUZE', 8.5, 4.0),
     ('L12', 'CS-IVSET', 95.0, 61.5);
+-- The routes the item master keeps (the IV fluids and the old ranitidine
+-- ampule have none).
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'PO' WHERE "ItemID" IN ('PH-PARA5', 'PH-AMOX500');
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'IV' WHERE "ItemID" IN ('PH-CEFT1G', 'PH-CEFT2G', 'PH-OMEP40', 'PH-PIPT45');
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'IM' WHERE "ItemID" = 'PH-MORP10';
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'IV' WHERE "ItemID" = '200301';
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'PO' WHERE "ItemID" = '20041';

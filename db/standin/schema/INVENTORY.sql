@@ -225,3 +225,7 @@ INSERT INTO "INVENTORY.tbInvReturnSlipNumbers" ("SlipType", "CurrentNumber") VAL
 -- double checks) or kept refrigerated; 1 = tagged.
 ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "HighAlert" INTEGER DEFAULT 0;
 ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Refrigerated" INTEGER DEFAULT 0;
+
+-- ---- The route of an item (PO, IV, IM, ...), shown by the pharmacy request
+-- entry with routes; NULL where none is kept.
+ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Route" TEXT COLLATE NOCASE;
