@@ -45,15 +45,7 @@ protected:
         item("3002", "CAPTOPRIL 25 MG TAB", "A", 100, 8);
         item("3003", "RANITIDINE 150 MG TAB", "I", 9, 0);
         item("3005", "ST. JOHN'S WORT 300 MG CAP", "A", 20, 0);
-        modStart::Drug = std::make_shared<clsDrug>();
-        modStart::Drug->InitConnect(db.connection());
-        modStart::DrugList = std::make_shared<clsListDrugs>();
-        modStart::DrugList->InitConnection(db.connection());
-        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
-        modStart::CodeSearch->setConnection(&db.connection());
-        modStart::Bygeneric = false;
-        modStart::IsShowAmount = true;
-        modStart::CashBasisBypassApproved = false;
+        useDrugComponents();
     }
     ~HomeMedsTest() override
     {
