@@ -538,9 +538,14 @@ bool PharmacyEntryForm::quantityStep()
         tell(check.message, ui::vbInformation);
         txtEntry->clear();
         m_entry->hide();
+        // The dosage entry offers one where none or zero was typed.
+        const bool offerOne = Columns.dosage >= 0 && check.fault == lookups::QuantityCheck::NotPositive;
+        if (offerOne)
+            grid.setTextMatrix(row, Columns.quantity, QStringLiteral("1"));
         grid.setCol(Columns.quantity);
         mshflexEntry_EnterCell();
-        txtEntry->clear();
+        if (!offerOne)
+            txtEntry->clear();
         return false;
     }
     grid.setTextMatrix(row, Columns.quantity, typed);
@@ -616,6 +621,17 @@ bool PharmacyEntryForm::refusedBeforeSave()
             m_entry->hide();
             return true;
         }
+        if (Columns.dosage < 0)
+            continue;
+        if (grid.TextMatrix(row, Columns.quantity) == QLatin1String("0")) {
+            tell(QStringLiteral("Item cannot be Zero(0) quantity."), ui::vbCritical);
+            return true;
+        }
+        if (!description.isEmpty() && grid.TextMatrix(row, Columns.dosage).isEmpty()) {
+            tell(QStringLiteral("Dosage cannot be empty!"), ui::vbCritical);
+            txtEntry->setFocus();
+            return true;
+        }
     }
     // A line that never became complete (its amount missing) is named, not
     // dropped unseen.
@@ -689,6 +705,13 @@ void PharmacyEntryForm::SaveRequests()
                  grid.TextMatrix(row, Columns.stat), grid.TextMatrix(row, Columns.generic).trimmed(), QStringLiteral("0"),
                  QStringLiteral("0"), QStringLiteral("0"), 0, modStart::RequestingDoctorName});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
+            if (Columns.dosage >= 0) {
+                // The dosage goes where the pharmacy reads the frequency, on
+                // the request just written, inside the same transaction.
+                const QString dosage = grid.TextMatrix(row, Columns.dosage);
+                UpdateRequestField(connection, m_idNum, requestNum, dosage, code);
+                UpdateLogBookField(connection, m_idNum, requestNum, dosage, code);
+            }
             if (antimicrobial && modStart::IsAntibiotic(code.trimmed()) &&
                 modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code.trimmed(), QStringLiteral("0")))
                 antibiotics.append({code.trimmed(), requestNum, modStart::AntibioticGenericName, modStart::AntibioticDay1});
@@ -706,6 +729,33 @@ void PharmacyEntryForm::SaveRequests()
         PrintAntimicrobialStewardship(antibiotic.itemID, antibiotic.requestNum);
     }
     ui::Forms::Unload(this);
+}
+
+namespace pharmacyEntry_detail {
+
+/// Writes the request's dosage into `table` (the communication file or the
+/// logbook). The pharmacy's programs read apostrophes in that column as
+/// ends of text, so an apostrophe is kept as a grave accent.
+void writeRequestDosage(db::Connection &connection, const QString &table, const QString &idNum,
+                        const QString &requestNum, const QString &dosage, const QString &code)
+{
+    connection.execute(QStringLiteral("UPDATE ") + table +
+                           QStringLiteral(" SET Frequency = ? WHERE RequestNum = ? and Idnum = ? and itemID = ?"),
+                       {QString(dosage).replace(u'\'', u'`'), requestNum, idNum, code});
+}
+
+} // namespace pharmacyEntry_detail
+
+void PharmacyEntryForm::UpdateRequestField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+                                           const QString &dosage, const QString &code)
+{
+    pharmacyEntry_detail::writeRequestDosage(connection, QStringLiteral("STATION..tbNurseCommunicationFile"), idNum, requestNum, dosage, code);
+}
+
+void PharmacyEntryForm::UpdateLogBookField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+                                           const QString &dosage, const QString &code)
+{
+    pharmacyEntry_detail::writeRequestDosage(connection, QStringLiteral("STATION..tbNurseLogBook"), idNum, requestNum, dosage, code);
 }
 
 void PharmacyEntryForm::PrintRequestForm()

@@ -195,6 +195,14 @@ protected:
     /// is priced (the route entry's route).
     virtual void fillItemLine(int row, const QString &code);
 
+    /// The dosage entry's write of a request's dosage into the Frequency of
+    /// the communication file and of the logbook, on the save's connection
+    /// inside its transaction; a failure undoes the whole save.
+    static void UpdateRequestField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+                                   const QString &dosage, const QString &code);
+    static void UpdateLogBookField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+                                   const QString &dosage, const QString &code);
+
     void PrintRequestForm();
     /// The request's stewardship form, logged as put before the nurse.
     void PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum);

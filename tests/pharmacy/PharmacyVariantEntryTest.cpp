@@ -15,7 +15,7 @@
 
 #include <type_traits>
 
-namespace {
+namespace pharmacyVariantEntry {
 
 enum class Variant { Route, Dosage };
 
@@ -376,4 +376,31 @@ TEST_F(PharmacyVariantEntryTest, ADiscardedMiddleLineLeavesItsNumberUnused)
     }
 }
 
-} // namespace
+} // namespace pharmacyVariantEntry
+
+namespace pharmacyVariantEntry {
+
+TEST_F(PharmacyVariantEntryTest, AZeroQuantityIsRefusedAndTheDosageEntryOffersOne)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    for (Variant variant : {Variant::Route, Variant::Dosage}) {
+        SCOPED_TRACE(variantName(variant));
+        script.clearShown();
+        entry(variant, [&](PharmacyEntryForm &form) {
+            type(form, QStringLiteral("3001"));
+            form.mshflexEntry->setTextMatrix(1, 5, QStringLiteral("2"));
+            clickCell(form.mshflexEntry, 1, 5);
+            script.answer(ui::vbOK);
+            type(form, QStringLiteral("0"));
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Quantity should be greater than zero(0).")});
+            EXPECT_EQ(form.mshflexEntry->Col(), 5);
+            // The route entry keeps the quantity it had with an empty box;
+            // the dosage entry puts one in the cell and the box.
+            const QString kept = variant == Variant::Dosage ? QStringLiteral("1") : QStringLiteral("2");
+            EXPECT_EQ(cell(form, 5), kept);
+            EXPECT_EQ(form.txtEntry->text(), variant == Variant::Dosage ? kept : QString());
+        });
+    }
+}
+
+} // namespace pharmacyVariantEntry

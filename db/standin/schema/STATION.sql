@@ -1324,3 +1324,9 @@ CREATE TABLE "STATION.tb6thDayABPrintLog" (
     "HostName"        TEXT COLLATE NOCASE
 );
 CREATE INDEX "STATION.tb6thDayABPrintLog_GenericID" ON "STATION.tb6thDayABPrintLog" ("GenericID");
+
+-- ---- The frequency of a medicine request as the pharmacy reads it: the
+-- frequency code the nurse chose, or the dosage typed where the hospital asks
+-- for one.
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "Frequency" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "Frequency" TEXT COLLATE NOCASE;
