@@ -499,10 +499,13 @@ bool PharmacyEntryForm::dosageStep()
     // The quantity the dosage gives is priced like a typed one.
     grid.setTextMatrix(row, Columns.amount,
                        lookups::numberText(frequency * lookups::leadingNumber(grid.TextMatrix(row, Columns.unitPrice))));
-    if (modStart::AllowZeroOnHand && modStart::Drug && frequency > modStart::Drug->Invent().StockOnHand) {
-        const clsDrug &drug = *modStart::Drug;
-        tell(QStringLiteral("There is no enough stock left for ") + drug.DrugName() + QStringLiteral(". Remaining stock is ") +
-                 lookups::numberText(drug.Invent().StockOnHand) +
+    // The stock is the line's own medicine's, whichever was looked up last.
+    const double onHand = modStart::AllowZeroOnHand && modStart::Drug
+                              ? pharmacyEntry::lineStockOnHand(grid.TextMatrix(row, Columns.code))
+                              : 0;
+    if (modStart::AllowZeroOnHand && modStart::Drug && frequency > onHand) {
+        tell(QStringLiteral("There is no enough stock left for ") + grid.TextMatrix(row, Columns.description) +
+                 QStringLiteral(". Remaining stock is ") + lookups::numberText(onHand) +
                  QStringLiteral(". The system can't process the specified item."),
              ui::vbCritical);
         grid.setTextMatrix(row, Columns.frequency, QString());
@@ -531,7 +534,7 @@ bool PharmacyEntryForm::quantityStep()
     const int row = grid.Row();
     const QString typed = txtEntry->text();
     const double value = lookups::leadingNumber(typed);
-    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed);
+    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed, grid.TextMatrix(row, Columns.code));
     if (check.fault == lookups::QuantityCheck::BeyondStock)
         grid.setTextMatrix(row, Columns.quantity, QString());
     if (!check.accepted()) {
@@ -837,6 +840,20 @@ lookups::QuantityCheck quantityCheck(const QString &typed)
     std::optional<double> onHand;
     if (modStart::AllowZeroOnHand && modStart::Drug)
         onHand = modStart::Drug->Invent().StockOnHand;
+    return lookups::checkQuantity(typed, true, onHand);
+}
+
+double lineStockOnHand(const QString &code)
+{
+    clsDrug &drug = *modStart::Drug;
+    return drug.SearchDrug(code.trimmed(), QStringLiteral("20")) ? drug.Invent().StockOnHand : 0;
+}
+
+lookups::QuantityCheck quantityCheck(const QString &typed, const QString &code)
+{
+    std::optional<double> onHand;
+    if (modStart::AllowZeroOnHand && modStart::Drug)
+        onHand = lineStockOnHand(code);
     return lookups::checkQuantity(typed, true, onHand);
 }
 

@@ -42,6 +42,12 @@ bool isItemRestricted(const QString &code);
 /// the hospital wants it, and within the stock of the medicine last looked
 /// up where the stock is checked.
 lookups::QuantityCheck quantityCheck(const QString &typed);
+/// The same check against the stock of the line's own medicine (`code`).
+lookups::QuantityCheck quantityCheck(const QString &typed, const QString &code);
+/// The pharmacy's stock on hand of a line's medicine, looked up afresh (0
+/// for one the pharmacy does not carry); the drug component then describes
+/// that medicine. Raises db::DbError.
+double lineStockOnHand(const QString &code);
 /// Logs a line requested under a supervisor's cash-basis approval
 /// (`supervisor`), inside the save's transaction.
 void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,

@@ -403,4 +403,39 @@ TEST_F(PharmacyVariantEntryTest, AZeroQuantityIsRefusedAndTheDosageEntryOffersOn
     }
 }
 
+TEST_F(PharmacyVariantEntryTest, AQuantityIsTestedAgainstItsOwnLinesStock)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    setting(QStringLiteral("NurseAllowZeroOnHand"), true);
+    pharmacyItem("3005", "DIGOXIN 250 MCG TAB", "A", 3, 2, 0);
+    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        type(form, QStringLiteral("3005"));
+        grid.setTextMatrix(1, 3, QStringLiteral("OD"));
+        grid.setTextMatrix(1, 5, QStringLiteral("1"));
+        form.AddEntryRowIfComplete(1);
+        // The medicine looked up last is the second line's, with plenty.
+        clickCell(form.mshflexEntry, 2, 1);
+        type(form, QStringLiteral("3001"));
+        ASSERT_EQ(cell(form, 1, 2), QStringLiteral("3001"));
+        clickCell(form.mshflexEntry, 1, 5);
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("3"));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages().first().startsWith(QLatin1String("Stock is not enough for the quantity entered.")))
+            << script.messages().first().toStdString();
+        EXPECT_TRUE(script.messages().first().endsWith(QLatin1String(" 2"))) << script.messages().first().toStdString();
+        EXPECT_TRUE(cell(form, 5).isEmpty());
+        // Within the line's own stock it goes.
+        EXPECT_EQ(grid.Row(), 1);
+        EXPECT_EQ(grid.Col(), 5);
+        EXPECT_TRUE(form.txtEntry->isVisibleTo(&form));
+        script.clearShown();
+        type(form, QStringLiteral("2"));
+        EXPECT_TRUE(script.messages().isEmpty());
+        EXPECT_EQ(cell(form, 5), QStringLiteral("2"));
+        EXPECT_EQ(cell(form, 6), QStringLiteral("6"));
+    });
+}
+
 } // namespace pharmacyVariantEntry
