@@ -12,6 +12,7 @@
 #include "components/clsPatientSearch.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmHomeMeds.h"
+#include "pharmacy/frmPHEntrywithDosage.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -273,6 +274,76 @@ void BM_SaveTakeHome(benchmark::State &state)
     modStart::PatientSearch.reset();
 }
 BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Saving twenty medicine lines of one patient from the pharmacy request entry
+// with dosages, as the nurse presses "&Save": the checks of every line, the
+// requesting doctor (answered at once) and the validation, then the
+// transaction of twenty logbook calls, each followed by the write of its
+// dosage into the communication file and the logbook.
+void BM_SavePharmacyRequestDosage(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    addCatalogueItems(connection, QStringLiteral("D"), QStringLiteral("20"));
+    modStart::StationID = hospital.stationID();
+    modStart::StationName = hospital.stationName();
+    modStart::LoadHospitalSettings();
+    modStart::PrintPHCSRequest = false;
+    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+    modStart::PatientSearch->InitConnection(connection, QString());
+    modUserChecks::setUserValidation([] { modStart::ValidatedUserID = QStringLiteral("10457"); });
+
+    const auto &patients = hospital.stationPatients();
+    std::size_t next = 0;
+    quint64 statements = 0;
+    bool saved = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BenchHospital::Admission &patient = patients[next++ % patients.size()];
+        modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
+        frmPHEntrywithDosage &entry = ui::form<frmPHEntrywithDosage>();
+        entry.Patient.IdNum = patient.idNum;
+        entry.Patient.HospNum = patient.hospNum;
+        entry.setIdNum(patient.idNum);
+        entry.setHospNum(patient.hospNum);
+        entry.load();
+        ui::FlexGrid &grid = *entry.mshflexEntry;
+        grid.setRows(22);
+        for (int row = 1; row <= 20; ++row) {
+            const QStringList cells{QString::number(row), QStringLiteral("D%1").arg(row, 3, 10, QLatin1Char('0')),
+                                    QStringLiteral("MEDICINE %1").arg(row), QStringLiteral("TID"),
+                                    QStringLiteral("1 tab after meals"), QStringLiteral("21"), QStringLiteral("262.5"),
+                                    QStringLiteral("AFTER MEALS"), QStringLiteral("0"), QStringLiteral("12.5"),
+                                    QStringLiteral("N")};
+            for (int col = 0; col < cells.size(); ++col)
+                grid.setTextMatrix(row, col, cells[col]);
+        }
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmRequestingDoctor"),
+                       [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        entry.cmdMedOption_Click(0);
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        saved = saved && !ui::isLoaded<frmPHEntrywithDosage>();
+        ui::unload<frmPHEntrywithDosage>();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (!saved)
+        state.SkipWithError("a save did not commit");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+
+    modUserChecks::setUserValidation({});
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    modStart::PatientSearch.reset();
+}
+BENCHMARK(BM_SavePharmacyRequestDosage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
