@@ -279,10 +279,11 @@ BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // with dosages, as the nurse presses "&Save": the checks of every line, the
 // requesting doctor (answered at once) and the validation, then the
 // transaction of twenty logbook calls, each followed by the write of its
-// dosage into the communication file and the logbook.
+// dosage into the communication file and the logbook; on the benchmark
+// hospital and on one of 200,000 admissions.
 void BM_SavePharmacyRequestDosage(benchmark::State &state)
 {
-    BenchHospital hospital;
+    BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     addCatalogueItems(connection, QStringLiteral("D"), QStringLiteral("20"));
     modStart::StationID = hospital.stationID();
@@ -343,7 +344,12 @@ void BM_SavePharmacyRequestDosage(benchmark::State &state)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modStart::PatientSearch.reset();
 }
-BENCHMARK(BM_SavePharmacyRequestDosage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SavePharmacyRequestDosage)
+    ->ArgName("admissions")
+    ->Arg(2000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 
