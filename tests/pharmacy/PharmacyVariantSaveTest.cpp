@@ -6,7 +6,9 @@
 
 #include "pharmacy/frmPHEntrywithDosage.h"
 #include "pharmacy/frmPHEntrywithRouting.h"
+#include "patient_list/frmReportViewer.h"
 #include "platform/db/Connection.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/MsgBox.h"
 
 namespace pharmacyVariantSave {
@@ -209,6 +211,49 @@ TEST_F(PharmacyVariantSaveTest, AFailedDosageWriteUndoesTheWholeSaveAndKeepsTheG
         << script.messages().last().toStdString();
     EXPECT_EQ(logged(), 0);
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ?"), {kIdNum}), 0);
+}
+
+TEST_F(PharmacyVariantSaveTest, TheRequestFormAndTheStewardshipFormFollowTheSave)
+{
+    modStart::PrintPHCSRequest = true;
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    // The ceftriaxone course began on 12/07: today is its sixth day.
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"RequestNum", "PH-OLD-CEFT"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "PH-CEFT1G"},
+                          {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
+    QList<ShownReport> shown;
+    const QString pdf = dir.filePath(QStringLiteral("request.pdf"));
+    EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
+        EXPECT_EQ(form.cmdMedOption[0]->text(), QStringLiteral("Save/&Print"));
+        fill(form, {kParacetamol, kCeftriaxone});
+        doctorAndNurse();
+        expectViewer(shown, pdf);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            recordViewer(viewer, shown);
+            static_cast<frmReportViewer &>(viewer).CRViewer1->btnPrint->click();
+        });
+        form.cmdMedOption[0]->click();
+    }));
+    modStart::PrintPHCSRequest = false;
+    setting(QStringLiteral("NurseAntimicrobialNotice"), false);
+
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].file, QStringLiteral("PHCSRequest.RPT"));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("PHARMACY REQUEST FORM"));
+    ASSERT_EQ(shown[0].values.size(), 13);
+    EXPECT_EQ(shown[0].values[8].toString(), QStringLiteral("PH"));
+    EXPECT_EQ(shown[0].values[9].toString(), kIdNum);
+    EXPECT_TRUE(pdfText(pdf).contains(QLatin1String("CEFTRIAXONE 1 G VIAL")));
+    EXPECT_EQ(shown[1].file, QStringLiteral("AntimicrobialStewardship.RPT"));
+    ASSERT_EQ(shown[1].values.size(), 5);
+    EXPECT_EQ(shown[1].values[3].toString(), QStringLiteral("CEFTRIAXONE (CEFTRIAXONE)"));
+    EXPECT_EQ(shown[1].values[4].toDateTime(), QDateTime(QDate(2026, 12, 7), QTime(9, 15)));
+    // The printed form stamps the ceftriaxone line's own request.
+    const db::Recordset stamped =
+        db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ABPrintedBy IS NOT NULL"), {});
+    ASSERT_EQ(stamped.recordCount(), 1);
+    EXPECT_EQ(stamped.text(QStringLiteral("ItemID")), QStringLiteral("PH-CEFT1G"));
+    EXPECT_NE(stamped.text(QStringLiteral("RequestNum")), QStringLiteral("PH-OLD-CEFT"));
 }
 
 } // namespace pharmacyVariantSave
