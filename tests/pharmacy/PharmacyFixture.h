@@ -220,6 +220,36 @@ protected:
                       QVariantMap{{"LocationID", location}, {"ItemID", code}, {"SellingPrice", price}, {"AverageCost", price / 2}});
     }
 
+    /// Puts request lines into an entry's grid from its Code column on,
+    /// numbered, with the blank line below them.
+    static void fillLines(ui::FlexGrid &grid, const QList<QStringList> &lines)
+    {
+        grid.setRows(int(lines.size()) + 2);
+        for (int row = 1; row <= lines.size(); ++row) {
+            grid.setTextMatrix(row, 0, QString::number(row));
+            for (int col = 0; col < lines[row - 1].size(); ++col)
+                grid.setTextMatrix(row, col + 1, lines[row - 1][col]);
+        }
+        grid.setTextMatrix(grid.Rows() - 1, 0, QString::number(grid.Rows() - 1));
+    }
+
+    /// The requesting doctor D0101 is typed and confirmed; HARPER signs.
+    void doctorAndNurse()
+    {
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            typeRequestingDoctor(doctor, QStringLiteral("D0101"));
+            doctor.cmdOK->click();
+        });
+        signs();
+    }
+
+    /// The patient's pharmacy requests in the logbook.
+    int pharmacyRequestsLogged()
+    {
+        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});
+    }
+
     /// Clicks a cell of a grid as the nurse would.
     static void clickCell(ui::FlexGrid *grid, int row, int col = 1)
     {

@@ -66,33 +66,6 @@ protected:
         return open;
     }
 
-    /// Puts the lines into the grid, with the blank line below them.
-    static void fill(PharmacyEntryForm &form, const QList<Line> &lines)
-    {
-        ui::FlexGrid &grid = *form.mshflexEntry;
-        grid.setRows(int(lines.size()) + 2);
-        for (int row = 1; row <= lines.size(); ++row) {
-            grid.setTextMatrix(row, 0, QString::number(row));
-            for (int col = 0; col < lines[row - 1].size(); ++col)
-                grid.setTextMatrix(row, col + 1, lines[row - 1][col]);
-        }
-        grid.setTextMatrix(grid.Rows() - 1, 0, QString::number(grid.Rows() - 1));
-    }
-
-    void doctorAndNurse()
-    {
-        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
-            auto &doctor = static_cast<frmRequestingDoctor &>(form);
-            typeRequestingDoctor(doctor, QStringLiteral("D0101"));
-            doctor.cmdOK->click();
-        });
-        signs();
-    }
-
-    int logged()
-    {
-        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});
-    }
 };
 
 TEST_F(PharmacyVariantSaveTest, TheSaveRefusesInOrderAndWritesNothing)
@@ -130,7 +103,7 @@ TEST_F(PharmacyVariantSaveTest, TheSaveRefusesInOrderAndWritesNothing)
         if (c.arrange)
             c.arrange();
         EXPECT_TRUE(entry(c.dosage, [&](PharmacyEntryForm &form) {
-            fill(form, c.lines);
+            fillLines(*form.mshflexEntry, c.lines);
             script.answer(ui::vbOK);
             form.cmdMedOption[0]->click();
             // Nothing of the grid is lost.
@@ -139,7 +112,7 @@ TEST_F(PharmacyVariantSaveTest, TheSaveRefusesInOrderAndWritesNothing)
         }));
         EXPECT_EQ(script.messages(), QStringList{c.message});
     }
-    EXPECT_EQ(logged(), 0);
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
 }
 
 TEST_F(PharmacyVariantSaveTest, TheDosageIsWrittenWhereThePharmacyReadsTheFrequency)
@@ -149,7 +122,7 @@ TEST_F(PharmacyVariantSaveTest, TheDosageIsWrittenWhereThePharmacyReadsTheFreque
     modStart::SupervisorID = QStringLiteral("S456");
     modStart::TransactionReason = QStringLiteral("Allowed ");
     EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
-        fill(form, {kParacetamol, kCeftriaxone, kMorphine});
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone, kMorphine});
         doctorAndNurse();
         form.cmdMedOption[0]->click();
     }));
@@ -183,7 +156,7 @@ TEST_F(PharmacyVariantSaveTest, TheDosageIsWrittenWhereThePharmacyReadsTheFreque
 TEST_F(PharmacyVariantSaveTest, ARouteEntryKeepsTheFrequencyAndSavesNoRoute)
 {
     EXPECT_FALSE(entry(false, [&](PharmacyEntryForm &form) {
-        fill(form, {with(kParacetamol, 4, "PO")});
+        fillLines(*form.mshflexEntry, {with(kParacetamol, 4, "PO")});
         doctorAndNurse();
         form.cmdMedOption[0]->click();
     }));
@@ -199,7 +172,7 @@ TEST_F(PharmacyVariantSaveTest, AFailedDosageWriteUndoesTheWholeSaveAndKeepsTheG
         "CREATE TRIGGER refuse_dosage BEFORE UPDATE OF \"Frequency\" ON \"STATION.tbNurseLogBook\" "
         "WHEN NEW.\"ItemID\" = 'PH-MORP10' BEGIN SELECT RAISE(ABORT, 'logbook locked'); END"));
     EXPECT_TRUE(entry(true, [&](PharmacyEntryForm &form) {
-        fill(form, {kParacetamol, kCeftriaxone, kMorphine});
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone, kMorphine});
         doctorAndNurse();
         script.answer(ui::vbOK);
         form.cmdMedOption[0]->click();
@@ -209,7 +182,7 @@ TEST_F(PharmacyVariantSaveTest, AFailedDosageWriteUndoesTheWholeSaveAndKeepsTheG
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_TRUE(script.messages().last().startsWith(QLatin1String("Error While Saving Pharmacy Requests  ")))
         << script.messages().last().toStdString();
-    EXPECT_EQ(logged(), 0);
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ?"), {kIdNum}), 0);
 }
 
@@ -225,7 +198,7 @@ TEST_F(PharmacyVariantSaveTest, TheRequestFormAndTheStewardshipFormFollowTheSave
     const QString pdf = dir.filePath(QStringLiteral("request.pdf"));
     EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
         EXPECT_EQ(form.cmdMedOption[0]->text(), QStringLiteral("Save/&Print"));
-        fill(form, {kParacetamol, kCeftriaxone});
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
         doctorAndNurse();
         expectViewer(shown, pdf);
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
