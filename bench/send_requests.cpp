@@ -12,6 +12,7 @@
 #include "components/clsPatientSearch.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmHomeMeds.h"
+#include "pharmacy/frmPHEntrywithDosage.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -27,6 +28,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -147,16 +150,19 @@ void BM_SendRequests(benchmark::State &state)
 }
 BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Saving twenty supply lines of one patient from Central Supply Request
-// Entry, as the nurse presses "&Save": the checks, the requesting doctor and
-// the validation (answered at once), and the transaction of twenty logbook
-// calls. The lines are put in the grid directly (their look-ups are the
-// entry's, not the save's).
-void BM_SaveSupplyRequests(benchmark::State &state)
+// Saves twenty lines of one patient after another from an entry form, as
+// the nurse presses "&Save": its checks, the requesting doctor and the
+// validation (answered at once), and its transaction. The lines are put in
+// the grid directly (their look-ups are the entry's, not the save's):
+// `cells` gives line `row`'s texts from column 0. Counts the statements of
+// each save; where a save `closes` its form, one that leaves it open is an
+// error.
+template <class Form>
+void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const QString &itemPrefix,
+                         const QString &itemClass, const std::function<QStringList(int row)> &cells, bool closes = true)
 {
-    BenchHospital hospital;
     db::Connection &connection = hospital.connection();
-    addCatalogueItems(connection, QStringLiteral("S"), QStringLiteral("21"));
+    addCatalogueItems(connection, itemPrefix, itemClass);
     modStart::StationID = hospital.stationID();
     modStart::StationName = hospital.stationName();
     modStart::LoadHospitalSettings();
@@ -168,6 +174,7 @@ void BM_SaveSupplyRequests(benchmark::State &state)
     const auto &patients = hospital.stationPatients();
     std::size_t next = 0;
     quint64 statements = 0;
+    bool saved = true;
     for (auto _ : state) {
         state.PauseTiming();
         const BenchHospital::Admission &patient = patients[next++ % patients.size()];
@@ -175,19 +182,20 @@ void BM_SaveSupplyRequests(benchmark::State &state)
         // The requesting doctor offers the attending doctor, whom the
         // workspace's patient load names.
         modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
-        frmCSREntry &entry = ui::form<frmCSREntry>();
+        Form &entry = ui::form<Form>();
         entry.Patient.IdNum = patient.idNum;
         entry.Patient.HospNum = patient.hospNum;
+        if constexpr (std::is_base_of_v<PharmacyEntryForm, Form>) {
+            entry.setIdNum(patient.idNum);
+            entry.setHospNum(patient.hospNum);
+        }
         entry.load();
         ui::FlexGrid &grid = *entry.mshflexEntry;
         grid.setRows(22);
         for (int row = 1; row <= 20; ++row) {
-            const QStringList cells{QString::number(row), QStringLiteral("S%1").arg(row, 3, 10, QLatin1Char('0')),
-                                    QStringLiteral("SUPPLY %1").arg(row), QString(), QStringLiteral("2"),
-                                    QStringLiteral("50"), QStringLiteral("FOR THE WARD"), QStringLiteral("25"),
-                                    QStringLiteral("N")};
-            for (int col = 0; col < cells.size(); ++col)
-                grid.setTextMatrix(row, col, cells[col]);
+            const QStringList line = cells(row);
+            for (int col = 0; col < line.size(); ++col)
+                grid.setTextMatrix(row, col, line[col]);
         }
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmRequestingDoctor"),
@@ -199,80 +207,72 @@ void BM_SaveSupplyRequests(benchmark::State &state)
 
         state.PauseTiming();
         statements += connection.statementCount() - before;
-        ui::unload<frmCSREntry>();
+        saved = saved && !(closes && ui::isLoaded<Form>());
+        ui::unload<Form>();
         settleEvents();
         state.ResumeTiming();
     }
+    if (!saved)
+        state.SkipWithError("a save left its form open");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 
     modUserChecks::setUserValidation({});
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modStart::PatientSearch.reset();
+}
+
+QString benchItem(const QString &prefix, int row)
+{
+    return prefix + QStringLiteral("%1").arg(row, 3, 10, QLatin1Char('0'));
+}
+
+// Twenty supply lines from Central Supply Request Entry: the transaction of
+// twenty logbook calls.
+void BM_SaveSupplyRequests(benchmark::State &state)
+{
+    BenchHospital hospital;
+    benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), [](int row) {
+        return QStringList{QString::number(row), benchItem(QStringLiteral("S"), row), QStringLiteral("SUPPLY %1").arg(row),
+                           QString(), QStringLiteral("2"), QStringLiteral("50"), QStringLiteral("FOR THE WARD"),
+                           QStringLiteral("25"), QStringLiteral("N")};
+    });
 }
 BENCHMARK(BM_SaveSupplyRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Saving twenty take-home medicine lines of one patient, as the nurse presses
-// "&Save": the account check, the validation and the requesting doctor
-// (answered at once), the transaction of twenty calls, and the reload of the
-// admission's list of take-home requests. The lines are put in the grid
-// directly (their look-ups are the entry's, not the save's).
+// Twenty take-home medicine lines: the transaction of twenty calls, and the
+// reload of the admission's list of take-home requests.
 void BM_SaveTakeHome(benchmark::State &state)
 {
     BenchHospital hospital;
-    db::Connection &connection = hospital.connection();
-    addCatalogueItems(connection, QStringLiteral("M"), QStringLiteral("20"));
-    modStart::StationID = hospital.stationID();
-    modStart::StationName = hospital.stationName();
-    modStart::LoadHospitalSettings();
-    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
-    modStart::PatientSearch->InitConnection(connection, QString());
-    modUserChecks::setUserValidation([] { modStart::ValidatedUserID = QStringLiteral("10457"); });
-
-    const auto &patients = hospital.stationPatients();
-    std::size_t next = 0;
-    quint64 statements = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const BenchHospital::Admission &patient = patients[next++ % patients.size()];
-        modStart::PatientSearch->ValidateAdmission(patient.idNum);
-        modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
-        frmHomeMeds &entry = ui::form<frmHomeMeds>();
-        entry.Patient.IdNum = patient.idNum;
-        entry.Patient.HospNum = patient.hospNum;
-        entry.load();
-        ui::FlexGrid &grid = *entry.mshflexEntry;
-        grid.setRows(22);
-        for (int row = 1; row <= 20; ++row) {
-            const QStringList cells{QString::number(row), QStringLiteral("M%1").arg(row, 3, 10, QLatin1Char('0')),
-                                    QStringLiteral("MEDICINE %1").arg(row), QStringLiteral("TID"), QStringLiteral("21"),
-                                    QStringLiteral("262.5"), QStringLiteral("AFTER MEALS"), QStringLiteral("0"),
-                                    QStringLiteral("12.5"), QStringLiteral("N")};
-            for (int col = 0; col < cells.size(); ++col)
-                grid.setTextMatrix(row, col, cells[col]);
-        }
-        ui::DialogScript script;
-        script.onModal(QStringLiteral("frmRequestingDoctor"),
-                       [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        entry.cmdMedOption_Click(0);
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        ui::unload<frmHomeMeds>();
-        settleEvents();
-        state.ResumeTiming();
-    }
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
-
-    modUserChecks::setUserValidation({});
-    ui::Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    modStart::PatientSearch.reset();
+    benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), [](int row) {
+        return QStringList{QString::number(row), benchItem(QStringLiteral("M"), row), QStringLiteral("MEDICINE %1").arg(row),
+                           QStringLiteral("TID"), QStringLiteral("21"), QStringLiteral("262.5"),
+                           QStringLiteral("AFTER MEALS"), QStringLiteral("0"), QStringLiteral("12.5"), QStringLiteral("N")};
+    }, false);
 }
 BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Twenty medicine lines from the pharmacy request entry with dosages: the
+// transaction of twenty logbook calls, each followed by the write of its
+// dosage into the communication file and the logbook; on the benchmark
+// hospital and on one of 200,000 admissions.
+void BM_SavePharmacyRequestDosage(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), [](int row) {
+        return QStringList{QString::number(row), benchItem(QStringLiteral("D"), row), QStringLiteral("MEDICINE %1").arg(row),
+                           QStringLiteral("TID"), QStringLiteral("1 tab after meals"), QStringLiteral("21"),
+                           QStringLiteral("262.5"), QStringLiteral("AFTER MEALS"), QStringLiteral("0"),
+                           QStringLiteral("12.5"), QStringLiteral("N")};
+    });
+}
+BENCHMARK(BM_SavePharmacyRequestDosage)
+    ->ArgName("admissions")
+    ->Arg(2000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

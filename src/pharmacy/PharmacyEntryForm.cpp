@@ -59,7 +59,7 @@ ui::EntryColumns pharmacyEntryTable(const PharmacyColumns &c)
 {
     // Caption, width, locked, length, number rule, capitals, prompt, completes.
     using ui::EntryNumber;
-    return {
+    ui::EntryColumns table{
         {c.number, QStringLiteral("<# "), 0, true, 0},
         {c.code, QStringLiteral("<Code "), 800, false, 50, EntryNumber::None, true,
          QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
@@ -78,11 +78,18 @@ ui::EntryColumns pharmacyEntryTable(const PharmacyColumns &c)
         {c.stat, QStringLiteral("STAT"), 600, false, 1, EntryNumber::None, true,
          QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.")},
     };
+    // The route comes from the item master and is never typed; the dosage
+    // is written as the doctor ordered it, small letters and all.
+    if (c.route >= 0)
+        table.append({c.route, QStringLiteral("<Route  "), 800, true, 8});
+    if (c.dosage >= 0)
+        table.append({c.dosage, QStringLiteral("<Dosage  "), 800, false, 100, EntryNumber::None, false});
+    return table;
 }
 
 PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &caption, const PharmacyColumns &columns,
-                                     QWidget *parent)
-    : ui::EntryForm(parent), Columns(columns)
+                                     QWidget *parent, const PharmacyItemRules &rules)
+    : ui::EntryForm(parent), Columns(columns), ItemRules(rules)
 {
     setObjectName(formName);
     setWindowTitle(caption);
@@ -125,7 +132,11 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     // description takes typing in its Code cell only (and in its description
     // too when its code is "00").
     m_entry->setUnlockCode(Columns.code, QStringLiteral("00"));
+    // The working columns kept one twip wide (and the STAT column where the
+    // hospital hides it) are no place for the box.
     m_entry->setCanPlace([this](int row, int col) {
+        if (mshflexEntry->ColWidth(col) > 0 && mshflexEntry->ColWidth(col) <= 25)
+            return false;
         return col <= Columns.description || !mshflexEntry->TextMatrix(row, Columns.description).trimmed().isEmpty();
     });
     m_entry->connectHandlers(this, &PharmacyEntryForm::mshflexEntry_EnterCell, &PharmacyEntryForm::mshflexEntry_LeaveCell,
@@ -137,6 +148,17 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     ui::connect(cmdZPackage, &QPushButton::clicked, this, &PharmacyEntryForm::cmdZPackage_Click);
     ui::EntryGrid::previewKeys(this, QStringLiteral("PharmacyEntryForm.Form_KeyDown"), [this] { cmdMedOption_Click(2); });
     ui::connect(this, &ui::Form::Load, this, &PharmacyEntryForm::Form_Load);
+    if (Columns.dosage >= 0) {
+        // A dosage typed and left by a click elsewhere is kept, not lost.
+        ui::connect(txtEntry, &QLineEdit::editingFinished, this, [this] {
+            if (mshflexEntry->Col() == Columns.dosage && txtEntry->isVisible())
+                mshflexEntry->setTextMatrix(mshflexEntry->Row(), Columns.dosage, txtEntry->text());
+        }, QStringLiteral("PharmacyEntryForm.txtEntry_LostFocus"));
+    }
+}
+
+void PharmacyEntryForm::fillItemLine(int, const QString &)
+{
 }
 
 void PharmacyEntryForm::setIdNum(const QString &idNum)
@@ -155,7 +177,7 @@ void PharmacyEntryForm::Form_Load()
 {
     InventorySwitch89 = modStart::GetInventorySwitch89();
     // Where the dosage gives the quantity, the nurse never types it.
-    m_entry->setLocked(Columns.quantity, modStart::PHQtyBaseFrequency);
+    m_entry->setLocked(Columns.quantity, ItemRules.quantityByFrequency && modStart::PHQtyBaseFrequency);
     m_entry->setLocked(Columns.stat, false);
     modStart::RequestingDoctorCode.clear();
     modStart::RequestingDoctorName.clear();
@@ -253,6 +275,8 @@ void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
             grid.setTextMatrix(row, col, txtEntry->text());
         else if (col == Columns.frequency)
             go = dosageStep();
+        else if (col == Columns.dosage)
+            typedDosageStep();
         else if (col == Columns.quantity)
             go = quantityStep();
         else if (col == Columns.stat)
@@ -292,14 +316,14 @@ void PharmacyEntryForm::ClearEntryRow()
     mshflexEntry_EnterCell();
 }
 
-double PharmacyEntryForm::MedicineUnitPrice(const QString &code, double sellingPrice, bool markUp)
+double PharmacyEntryForm::MedicineUnitPrice(const QString &code, double sellingPrice, bool markUp, bool companyPrice)
 {
     double price = sellingPrice;
     const QString station = modStart::StationID;
     if (markUp && modStart::Parameters().AllowNurseRequestPHMarkUp() &&
         (station == QLatin1String("3D") || station == QLatin1String("3E")))
         price = sellingPrice + 35.0 / 100 * sellingPrice;
-    if (modStart::IsCompanyPrice && modStart::IsCompanyAccount(m_idNum)) {
+    if (companyPrice && modStart::IsCompanyPrice && modStart::IsCompanyAccount(m_idNum)) {
         // An item without a company price keeps its own price, never the
         // price of the item looked up before.
         const db::Recordset company =
@@ -378,8 +402,9 @@ bool PharmacyEntryForm::codeStep()
         }
     }
     const QString nonPndf = QStringLiteral("Item cannot be requested because it is tagged as Non-PNDF.");
+    const bool nonPndfCheck = ItemRules.nonPndfCheck && settings.NurseCheckPNF();
     if (modStart::CheckExamPending(m_idNum, code, QStringLiteral("PH"))) {
-        if (settings.NurseCheckPNF() && !modStart::GetItemPNF(code))
+        if (nonPndfCheck && !modStart::GetItemPNF(code))
             tell(nonPndf, ui::vbInformation);
         ClearEntryRow();
         return false;
@@ -390,7 +415,7 @@ bool PharmacyEntryForm::codeStep()
     }
     if (ZPackagePatient && modStart::IsZPackageItem(code))
         ShowZPackageNotice();
-    if (!(kind == Kind::Generic && !byName) && settings.NurseCheckPNF() && !modStart::GetItemPNF(code)) {
+    if (!(kind == Kind::Generic && !byName) && nonPndfCheck && !modStart::GetItemPNF(code)) {
         tell(nonPndf, ui::vbInformation);
         if (kind == Kind::Brand && !byName)
             ClearEntryRow();
@@ -419,20 +444,25 @@ bool PharmacyEntryForm::codeStep()
         grid.setTextMatrix(row, Columns.unitPrice, QStringLiteral("0"));
         grid.setTextMatrix(row, Columns.generic, QStringLiteral("1"));
         grid.setTextMatrix(row, Columns.stat, pharmacyEntry::defaultStat());
+        fillItemLine(row, code);
     } else {
-        const QString description = modStart::AppendDrugDescCharge
-                                        ? drug.Generic().GenericName() + QStringLiteral(" (") + drug.DrugName() +
-                                              QStringLiteral(") ") + drug.Description()
-                                        : drug.DrugName();
+        QString description = drug.DrugName();
+        if (modStart::AppendDrugDescCharge)
+            description = ItemRules.genericInDescription
+                              ? drug.Generic().GenericName() + QStringLiteral(" (") + drug.DrugName() +
+                                    QStringLiteral(") ") + drug.Description()
+                              : drug.DrugName() + QLatin1Char(' ') + drug.Description();
         grid.setTextMatrix(row, Columns.description, description);
         grid.setTextMatrix(row, Columns.frequency, dosage);
+        fillItemLine(row, code);
         if (kind == Kind::Brand)
             grid.setTextMatrix(row, Columns.quantity, QStringLiteral("1"));
         else
             grid.setTextMatrix(row, Columns.generic, QStringLiteral("0"));
         grid.setTextMatrix(row, Columns.stat, pharmacyEntry::defaultStat());
-        const QString price = lookups::numberText(
-            MedicineUnitPrice(code, drug.Invent().SellingPriceIn, !(kind == Kind::Brand && byName)));
+        const QString price = lookups::numberText(MedicineUnitPrice(
+            code, drug.Invent().SellingPriceIn, !(kind == Kind::Brand && byName),
+            byName || ItemRules.companyPriceForTypedCodes));
         grid.setTextMatrix(row, Columns.unitPrice, price);
         // The amount is the line's quantity (one, or none yet) times the price.
         const double quantity = lookups::leadingNumber(grid.TextMatrix(row, Columns.quantity));
@@ -469,10 +499,13 @@ bool PharmacyEntryForm::dosageStep()
     // The quantity the dosage gives is priced like a typed one.
     grid.setTextMatrix(row, Columns.amount,
                        lookups::numberText(frequency * lookups::leadingNumber(grid.TextMatrix(row, Columns.unitPrice))));
-    if (modStart::AllowZeroOnHand && modStart::Drug && frequency > modStart::Drug->Invent().StockOnHand) {
-        const clsDrug &drug = *modStart::Drug;
-        tell(QStringLiteral("There is no enough stock left for ") + drug.DrugName() + QStringLiteral(". Remaining stock is ") +
-                 lookups::numberText(drug.Invent().StockOnHand) +
+    // The stock is the line's own medicine's, whichever was looked up last.
+    const double onHand = modStart::AllowZeroOnHand && modStart::Drug
+                              ? pharmacyEntry::lineStockOnHand(grid.TextMatrix(row, Columns.code))
+                              : 0;
+    if (modStart::AllowZeroOnHand && modStart::Drug && frequency > onHand) {
+        tell(QStringLiteral("There is no enough stock left for ") + grid.TextMatrix(row, Columns.description) +
+                 QStringLiteral(". Remaining stock is ") + lookups::numberText(onHand) +
                  QStringLiteral(". The system can't process the specified item."),
              ui::vbCritical);
         grid.setTextMatrix(row, Columns.frequency, QString());
@@ -486,22 +519,36 @@ bool PharmacyEntryForm::dosageStep()
     return true;
 }
 
+void PharmacyEntryForm::typedDosageStep()
+{
+    const QString typed = txtEntry->text();
+    if (typed.isEmpty())
+        tell(QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE)."), ui::vbInformation);
+    // Kept either way: the nurse moves on, and the save names the line.
+    mshflexEntry->setTextMatrix(mshflexEntry->Row(), Columns.dosage, typed);
+}
+
 bool PharmacyEntryForm::quantityStep()
 {
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const QString typed = txtEntry->text();
     const double value = lookups::leadingNumber(typed);
-    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed);
+    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed, grid.TextMatrix(row, Columns.code));
     if (check.fault == lookups::QuantityCheck::BeyondStock)
         grid.setTextMatrix(row, Columns.quantity, QString());
     if (!check.accepted()) {
         tell(check.message, ui::vbInformation);
         txtEntry->clear();
         m_entry->hide();
+        // The dosage entry offers one where none or zero was typed.
+        const bool offerOne = Columns.dosage >= 0 && check.fault == lookups::QuantityCheck::NotPositive;
+        if (offerOne)
+            grid.setTextMatrix(row, Columns.quantity, QStringLiteral("1"));
         grid.setCol(Columns.quantity);
         mshflexEntry_EnterCell();
-        txtEntry->clear();
+        if (!offerOne)
+            txtEntry->clear();
         return false;
     }
     grid.setTextMatrix(row, Columns.quantity, typed);
@@ -577,6 +624,17 @@ bool PharmacyEntryForm::refusedBeforeSave()
             m_entry->hide();
             return true;
         }
+        if (Columns.dosage < 0)
+            continue;
+        if (grid.TextMatrix(row, Columns.quantity) == QLatin1String("0")) {
+            tell(QStringLiteral("Item cannot be Zero(0) quantity."), ui::vbCritical);
+            return true;
+        }
+        if (!description.isEmpty() && grid.TextMatrix(row, Columns.dosage).isEmpty()) {
+            tell(QStringLiteral("Dosage cannot be empty!"), ui::vbCritical);
+            txtEntry->setFocus();
+            return true;
+        }
     }
     // A line that never became complete (its amount missing) is named, not
     // dropped unseen.
@@ -650,6 +708,13 @@ void PharmacyEntryForm::SaveRequests()
                  grid.TextMatrix(row, Columns.stat), grid.TextMatrix(row, Columns.generic).trimmed(), QStringLiteral("0"),
                  QStringLiteral("0"), QStringLiteral("0"), 0, modStart::RequestingDoctorName});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
+            if (Columns.dosage >= 0) {
+                // The dosage goes where the pharmacy reads the frequency, on
+                // the request just written, inside the same transaction.
+                const QString dosage = grid.TextMatrix(row, Columns.dosage);
+                UpdateRequestField(connection, m_idNum, requestNum, dosage, code);
+                UpdateLogBookField(connection, m_idNum, requestNum, dosage, code);
+            }
             if (antimicrobial && modStart::IsAntibiotic(code.trimmed()) &&
                 modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code.trimmed(), QStringLiteral("0")))
                 antibiotics.append({code.trimmed(), requestNum, modStart::AntibioticGenericName, modStart::AntibioticDay1});
@@ -667,6 +732,33 @@ void PharmacyEntryForm::SaveRequests()
         PrintAntimicrobialStewardship(antibiotic.itemID, antibiotic.requestNum);
     }
     ui::Forms::Unload(this);
+}
+
+namespace pharmacyEntry_detail {
+
+/// Writes the request's dosage into `table` (the communication file or the
+/// logbook). The pharmacy's programs read apostrophes in that column as
+/// ends of text, so an apostrophe is kept as a grave accent.
+void writeRequestDosage(db::Connection &connection, const QString &table, const QString &idNum,
+                        const QString &requestNum, const QString &dosage, const QString &code)
+{
+    connection.execute(QStringLiteral("UPDATE ") + table +
+                           QStringLiteral(" SET Frequency = ? WHERE RequestNum = ? and Idnum = ? and itemID = ?"),
+                       {QString(dosage).replace(u'\'', u'`'), requestNum, idNum, code});
+}
+
+} // namespace pharmacyEntry_detail
+
+void PharmacyEntryForm::UpdateRequestField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+                                           const QString &dosage, const QString &code)
+{
+    pharmacyEntry_detail::writeRequestDosage(connection, QStringLiteral("STATION..tbNurseCommunicationFile"), idNum, requestNum, dosage, code);
+}
+
+void PharmacyEntryForm::UpdateLogBookField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+                                           const QString &dosage, const QString &code)
+{
+    pharmacyEntry_detail::writeRequestDosage(connection, QStringLiteral("STATION..tbNurseLogBook"), idNum, requestNum, dosage, code);
 }
 
 void PharmacyEntryForm::PrintRequestForm()
@@ -748,6 +840,20 @@ lookups::QuantityCheck quantityCheck(const QString &typed)
     std::optional<double> onHand;
     if (modStart::AllowZeroOnHand && modStart::Drug)
         onHand = modStart::Drug->Invent().StockOnHand;
+    return lookups::checkQuantity(typed, true, onHand);
+}
+
+double lineStockOnHand(const QString &code)
+{
+    clsDrug &drug = *modStart::Drug;
+    return drug.SearchDrug(code.trimmed(), QStringLiteral("20")) ? drug.Invent().StockOnHand : 0;
+}
+
+lookups::QuantityCheck quantityCheck(const QString &typed, const QString &code)
+{
+    std::optional<double> onHand;
+    if (modStart::AllowZeroOnHand && modStart::Drug)
+        onHand = lineStockOnHand(code);
     return lookups::checkQuantity(typed, true, onHand);
 }
 

@@ -42,6 +42,12 @@ bool isItemRestricted(const QString &code);
 /// the hospital wants it, and within the stock of the medicine last looked
 /// up where the stock is checked.
 lookups::QuantityCheck quantityCheck(const QString &typed);
+/// The same check against the stock of the line's own medicine (`code`).
+lookups::QuantityCheck quantityCheck(const QString &typed, const QString &code);
+/// The pharmacy's stock on hand of a line's medicine, looked up afresh (0
+/// for one the pharmacy does not carry); the drug component then describes
+/// that medicine. Raises db::DbError.
+double lineStockOnHand(const QString &code);
 /// Logs a line requested under a supervisor's cash-basis approval
 /// (`supervisor`), inside the save's transaction.
 void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
@@ -90,12 +96,46 @@ struct PharmacyColumns
     int generic;
     int unitPrice;
     int stat;
+    /// The item's route from the item master, never typed; -1 where the
+    /// entry shows no route.
+    int route = -1;
+    /// The dosage the nurse types as she likes (lower case kept), required
+    /// by the save; -1 where the entry asks for none.
+    int dosage = -1;
 };
 
 /// The request entry's ten columns: number, code, description, frequency,
 /// quantity, amount, remarks, then the generic flag, the unit price and
 /// the STAT flag.
 inline constexpr PharmacyColumns kRequestColumns{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+/// The route entry's eleven: the route after the frequency, the rest moved
+/// one to the right.
+inline constexpr PharmacyColumns kRouteColumns{0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 4, -1};
+/// The dosage entry's eleven: the dosage where the route entry has its
+/// route.
+inline constexpr PharmacyColumns kDosageColumns{0, 1, 2, 3, 5, 6, 7, 8, 9, 10, -1, 4};
+
+/// How an entry treats an item beyond its columns. The plain entry keeps
+/// the ward's formulary check, prices typed codes at the company price too,
+/// names a brand with its generic and lets the dosage give the quantity
+/// where the hospital wants it; the route and dosage entries do none of it.
+struct PharmacyItemRules
+{
+    /// Items tagged non-PNDF are refused where the ward checks it.
+    bool nonPndfCheck;
+    /// A company account's price also counts for a typed code, not only for
+    /// a medicine chosen in the list.
+    bool companyPriceForTypedCodes;
+    /// With the description appended, a brand reads "GENERIC (BRAND) form";
+    /// otherwise "BRAND form".
+    bool genericInDescription;
+    /// Where the hospital takes the quantity from the frequency, the
+    /// Quantity column takes no typing.
+    bool quantityByFrequency;
+};
+
+inline constexpr PharmacyItemRules kPlainItemRules{true, true, true, true};
+inline constexpr PharmacyItemRules kVariantItemRules{false, false, false, false};
 
 /// The grid's column table of a set: captions, widths, locks, lengths,
 /// typing rules, prompts and the columns that complete a line.
@@ -113,6 +153,7 @@ class PharmacyEntryForm : public ui::EntryForm
 public:
     /// The grid's columns, as the entry chose them when it was made.
     const PharmacyColumns Columns;
+    const PharmacyItemRules ItemRules;
 
     /// The admission and hospital numbers of the patient, kept as given.
     void setIdNum(const QString &idNum);
@@ -143,9 +184,10 @@ public:
     double SumEntryAmounts() const;
     /// The unit price of a medicine for the patient: the selling price,
     /// marked up 35 % on the stations that add it (not for a brand chosen by
-    /// name), or the company price of a company account where the hospital
-    /// uses them (the marked-up or selling price when the item has none).
-    double MedicineUnitPrice(const QString &code, double sellingPrice, bool markUp);
+    /// name), or, where `companyPrice` asks for it, the company price of a
+    /// company account where the hospital uses them (the marked-up or
+    /// selling price when the item has none).
+    double MedicineUnitPrice(const QString &code, double sellingPrice, bool markUp, bool companyPrice = true);
 
     /// Read by the keyboard entry.
     bool InventorySwitch89 = false;
@@ -153,7 +195,19 @@ public:
 
 protected:
     PharmacyEntryForm(const QString &formName, const QString &caption, const PharmacyColumns &columns,
-                      QWidget *parent);
+                      QWidget *parent, const PharmacyItemRules &rules = kPlainItemRules);
+
+    /// What an entry adds to a line once its item is accepted, before it
+    /// is priced (the route entry's route).
+    virtual void fillItemLine(int row, const QString &code);
+
+    /// The dosage entry's write of a request's dosage into the Frequency of
+    /// the communication file and of the logbook, on the save's connection
+    /// inside its transaction; a failure undoes the whole save.
+    static void UpdateRequestField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+                                   const QString &dosage, const QString &code);
+    static void UpdateLogBookField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+                                   const QString &dosage, const QString &code);
 
     void PrintRequestForm();
     /// The request's stewardship form, logged as put before the nurse.
@@ -164,6 +218,9 @@ private:
     /// false when a check refused the item.
     bool codeStep();
     bool dosageStep();
+    /// Enter in the typed-dosage column: an empty dosage is told and kept,
+    /// for the save to refuse.
+    void typedDosageStep();
     bool quantityStep();
     bool statStep();
     void afterEnter(int col);

@@ -2,6 +2,6 @@
 
 frmPHEntrywithDosage::frmPHEntrywithDosage(QWidget *parent)
     : PharmacyEntryForm(QStringLiteral("frmPHEntrywithDosage"), QStringLiteral("Pharmacy Request Entry"),
-                        kRequestColumns, parent)
+                        kDosageColumns, parent, kVariantItemRules)
 {
 }

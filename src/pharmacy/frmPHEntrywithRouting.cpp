@@ -1,7 +1,22 @@
 #include "pharmacy/frmPHEntrywithRouting.h"
 
+#include "platform/db/Connection.h"
+#include "platform/ui/FlexGrid.h"
+
 frmPHEntrywithRouting::frmPHEntrywithRouting(QWidget *parent)
     : PharmacyEntryForm(QStringLiteral("frmPHEntrywithRouting"), QStringLiteral("Pharmacy Request Entry"),
-                        kRequestColumns, parent)
+                        kRouteColumns, parent, kVariantItemRules)
 {
+}
+
+QString frmPHEntrywithRouting::Get_Route(const QString &itemID) const
+{
+    const db::Recordset item = db::shared().query(
+        QStringLiteral("select Route from INVENTORY..tbInvMaster where itemID = ?"), {itemID.trimmed()});
+    return item.eof() ? QString() : item.text(QStringLiteral("Route"));
+}
+
+void frmPHEntrywithRouting::fillItemLine(int row, const QString &code)
+{
+    mshflexEntry->setTextMatrix(row, Columns.route, Get_Route(code));
 }

@@ -11,4 +11,11 @@ class frmPHEntrywithRouting : public PharmacyEntryForm
 
 public:
     explicit frmPHEntrywithRouting(QWidget *parent = nullptr);
+
+    /// The item's route as the item master keeps it; empty for an item
+    /// without a route or without a master row.
+    QString Get_Route(const QString &itemID) const;
+
+protected:
+    void fillItemLine(int row, const QString &code) override;
 };

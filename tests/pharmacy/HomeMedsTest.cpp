@@ -26,34 +26,11 @@ protected:
     {
         // The pharmacy's medicines (L01), one of them also in the ward's own
         // cupboard (L11), one out of use, one with a quote in its name.
-        const auto item = [this](const char *code, const char *name, const char *status, double price, double wardStock) {
-            db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
-                      QVariantMap{{"ItemID", code}, {"Description", name}, {"Status", status}, {"ItemClassCode", "20"},
-                                  {"Unrestricted", 0}, {"PNF", 0}});
-            db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
-                      QVariantMap{{"RefNum", "RC-TEST"}, {"ItemID", code}, {"LocationID", "L01"}, {"Quantity", 100},
-                                  {"TransDate", "2026-12-01 08:00:00"}});
-            if (wardStock != 0)
-                db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
-                          QVariantMap{{"RefNum", "RC-WARD"}, {"ItemID", code}, {"LocationID", "L11"}, {"Quantity", wardStock},
-                                      {"TransDate", "2026-12-01 08:00:00"}});
-            for (const char *location : {"L01", "L11"})
-                db.insert(QStringLiteral("INVENTORY..tbinvent"),
-                          QVariantMap{{"LocationID", location}, {"ItemID", code}, {"SellingPrice", price}, {"AverageCost", price / 2}});
-        };
-        item("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 0);
-        item("3002", "CAPTOPRIL 25 MG TAB", "A", 100, 8);
-        item("3003", "RANITIDINE 150 MG TAB", "I", 9, 0);
-        item("3005", "ST. JOHN'S WORT 300 MG CAP", "A", 20, 0);
-        modStart::Drug = std::make_shared<clsDrug>();
-        modStart::Drug->InitConnect(db.connection());
-        modStart::DrugList = std::make_shared<clsListDrugs>();
-        modStart::DrugList->InitConnection(db.connection());
-        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
-        modStart::CodeSearch->setConnection(&db.connection());
-        modStart::Bygeneric = false;
-        modStart::IsShowAmount = true;
-        modStart::CashBasisBypassApproved = false;
+        pharmacyItem("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 100, 0, {{"Unrestricted", 0}, {"PNF", 0}});
+        pharmacyItem("3002", "CAPTOPRIL 25 MG TAB", "A", 100, 100, 8, {{"Unrestricted", 0}, {"PNF", 0}});
+        pharmacyItem("3003", "RANITIDINE 150 MG TAB", "I", 9, 100, 0, {{"Unrestricted", 0}, {"PNF", 0}});
+        pharmacyItem("3005", "ST. JOHN'S WORT 300 MG CAP", "A", 20, 100, 0, {{"Unrestricted", 0}, {"PNF", 0}});
+        useDrugComponents();
     }
     ~HomeMedsTest() override
     {

@@ -6,6 +6,9 @@
 // component on the test's database; nurse HARPER (10231) signs the
 // validations; report viewers are recorded with their values.
 
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
 #include "patient_list/frmReportViewer.h"
@@ -165,6 +168,86 @@ protected:
                 report::writePdf(*modStart::Report, pdf);
         }
         shown << seen;
+    }
+
+    /// The drug, drug-list and code-search components on the test's
+    /// database, as the request entries use them; the hospital lists brands
+    /// and shows amounts, and no supervisor's approval is held.
+    void useDrugComponents()
+    {
+        modStart::Drug = std::make_shared<clsDrug>();
+        modStart::Drug->InitConnect(db.connection());
+        modStart::DrugList = std::make_shared<clsListDrugs>();
+        modStart::DrugList->InitConnection(db.connection());
+        modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+        modStart::CodeSearch->setConnection(&db.connection());
+        modStart::Bygeneric = false;
+        modStart::IsShowAmount = true;
+        modStart::CashBasisBypassApproved = false;
+    }
+
+    /// Unloads the forms, then the components they used.
+    void dropDrugComponents()
+    {
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::Drug.reset();
+        modStart::DrugList.reset();
+        modStart::IsCompanyPrice = false;
+        modStart::HighAlert = false;
+    }
+
+    /// A pharmacy medicine (class "20") priced at the pharmacy (L01) and the
+    /// ward's cupboard (L11), with `stock` at the pharmacy and `wardStock`
+    /// in the cupboard; `master` adds columns of its item-master row.
+    void pharmacyItem(const char *code, const char *name, const char *status, double price, double stock,
+                      double wardStock, const QVariantMap &master = {})
+    {
+        QVariantMap row{{"ItemID", code}, {"Description", name}, {"Status", status}, {"ItemClassCode", "20"},
+                        {"Unrestricted", 1}, {"PNF", 1}};
+        row.insert(master);
+        db.insert(QStringLiteral("INVENTORY..tbInvMaster"), row);
+        if (stock != 0)
+            db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                      QVariantMap{{"RefNum", "RC-TEST"}, {"ItemID", code}, {"LocationID", "L01"}, {"Quantity", stock},
+                                  {"TransDate", "2026-12-01 08:00:00"}});
+        if (wardStock != 0)
+            db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                      QVariantMap{{"RefNum", "RC-WARD"}, {"ItemID", code}, {"LocationID", "L11"}, {"Quantity", wardStock},
+                                  {"TransDate", "2026-12-01 08:00:00"}});
+        for (const char *location : {"L01", "L11"})
+            db.insert(QStringLiteral("INVENTORY..tbinvent"),
+                      QVariantMap{{"LocationID", location}, {"ItemID", code}, {"SellingPrice", price}, {"AverageCost", price / 2}});
+    }
+
+    /// Puts request lines into an entry's grid from its Code column on,
+    /// numbered, with the blank line below them.
+    static void fillLines(ui::FlexGrid &grid, const QList<QStringList> &lines)
+    {
+        grid.setRows(int(lines.size()) + 2);
+        for (int row = 1; row <= lines.size(); ++row) {
+            grid.setTextMatrix(row, 0, QString::number(row));
+            for (int col = 0; col < lines[row - 1].size(); ++col)
+                grid.setTextMatrix(row, col + 1, lines[row - 1][col]);
+        }
+        grid.setTextMatrix(grid.Rows() - 1, 0, QString::number(grid.Rows() - 1));
+    }
+
+    /// The requesting doctor D0101 is typed and confirmed; HARPER signs.
+    void doctorAndNurse()
+    {
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
+            auto &doctor = static_cast<frmRequestingDoctor &>(form);
+            typeRequestingDoctor(doctor, QStringLiteral("D0101"));
+            doctor.cmdOK->click();
+        });
+        signs();
+    }
+
+    /// The patient's pharmacy requests in the logbook.
+    int pharmacyRequestsLogged()
+    {
+        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});
     }
 
     /// Clicks a cell of a grid as the nurse would.

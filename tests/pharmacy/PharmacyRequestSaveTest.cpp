@@ -50,33 +50,6 @@ protected:
         return open;
     }
 
-    /// Puts the lines into the grid, with the blank line below them.
-    static void fill(frmPHEntry &form, const QList<Line> &lines)
-    {
-        ui::FlexGrid &grid = *form.mshflexEntry;
-        grid.setRows(int(lines.size()) + 2);
-        for (int row = 1; row <= lines.size(); ++row) {
-            grid.setTextMatrix(row, 0, QString::number(row));
-            for (int col = 0; col < lines[row - 1].size(); ++col)
-                grid.setTextMatrix(row, col + 1, lines[row - 1][col]);
-        }
-        grid.setTextMatrix(grid.Rows() - 1, 0, QString::number(grid.Rows() - 1));
-    }
-
-    void doctorAndNurse()
-    {
-        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
-            auto &doctor = static_cast<frmRequestingDoctor &>(form);
-            typeRequestingDoctor(doctor, QStringLiteral("D0101"));
-            doctor.cmdOK->click();
-        });
-        signs();
-    }
-
-    int logged()
-    {
-        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});
-    }
 };
 
 TEST_F(PharmacyRequestSaveTest, OpensWithItsTenColumnsAndTheCodePrompt)
@@ -138,13 +111,13 @@ TEST_F(PharmacyRequestSaveTest, TheSaveRefusesInOrderAndWritesNothing)
         if (c.arrange)
             c.arrange();
         EXPECT_TRUE(entry([&](frmPHEntry &form) {
-            fill(form, c.lines);
+            fillLines(*form.mshflexEntry, c.lines);
             script.answer(ui::vbOK);
             form.cmdMedOption[0]->click();
         }));
         EXPECT_EQ(script.messages(), QStringList{c.message});
     }
-    EXPECT_EQ(logged(), 0);
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
 }
 
 TEST_F(PharmacyRequestSaveTest, ASaveUnderTheApprovalWritesEveryLineWithItsBypass)
@@ -153,7 +126,7 @@ TEST_F(PharmacyRequestSaveTest, ASaveUnderTheApprovalWritesEveryLineWithItsBypas
     modStart::SupervisorID = QStringLiteral("S456");
     modStart::TransactionReason = QStringLiteral("Allowed ");
     EXPECT_FALSE(entry([&](frmPHEntry &form) {
-        fill(form, {kParacetamol, kCeftriaxone});
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
         doctorAndNurse();
         form.cmdMedOption[0]->click();
     }));
@@ -192,7 +165,7 @@ TEST_F(PharmacyRequestSaveTest, ASaveFailingAtItsSecondLineWritesNothingAndKeeps
                        "SELECT CASE WHEN ?4 = 'PH-CEFT1G' THEN abs(-9223372036854775807 - 1) ELSE 'PH' || ?4 END AS RequestNum "
                        "WHERE ?23 IS NULL OR ?23 IS NOT NULL;"));
     EXPECT_TRUE(entry([&](frmPHEntry &form) {
-        fill(form, {kParacetamol, kCeftriaxone});
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
         doctorAndNurse();
         script.answer(ui::vbOK);
         form.cmdMedOption[0]->click();
@@ -203,7 +176,7 @@ TEST_F(PharmacyRequestSaveTest, ASaveFailingAtItsSecondLineWritesNothingAndKeeps
     ASSERT_FALSE(script.messages().isEmpty());
     EXPECT_TRUE(script.messages().last().startsWith(QLatin1String("Error While Saving Pharmacy Requests  ")))
         << script.messages().last().toStdString();
-    EXPECT_EQ(logged(), 0);
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
 }
 
 TEST_F(PharmacyRequestSaveTest, TheRequestFormPrintsAfterTheSave)
@@ -213,7 +186,7 @@ TEST_F(PharmacyRequestSaveTest, TheRequestFormPrintsAfterTheSave)
     const QString pdf = dir.filePath(QStringLiteral("pharmacy.pdf"));
     EXPECT_FALSE(entry([&](frmPHEntry &form) {
         EXPECT_EQ(form.cmdMedOption[0]->text(), QStringLiteral("Save/&Print"));
-        fill(form, {kParacetamol, kCeftriaxone});
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
         doctorAndNurse();
         expectViewer(shown, pdf);
         form.cmdMedOption[0]->click();
@@ -247,7 +220,7 @@ TEST_F(PharmacyRequestSaveTest, EachSixthDayAntibioticGetsItsStewardshipFormStam
     QList<ShownReport> shown;
     const QString pdf = dir.filePath(QStringLiteral("stewardship.pdf"));
     EXPECT_FALSE(entry([&](frmPHEntry &form) {
-        fill(form, {kCeftriaxone, kParacetamol, piperacillin});
+        fillLines(*form.mshflexEntry, {kCeftriaxone, kParacetamol, piperacillin});
         doctorAndNurse();
         // The first form is printed, the second only looked at.
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
@@ -317,7 +290,7 @@ TEST_F(PharmacyRequestSaveTest, EachSixthDayAntibioticGetsItsStewardshipFormStam
 TEST_F(PharmacyRequestSaveTest, DeleteAsksAndRenumbers)
 {
     entry([&](frmPHEntry &form) {
-        fill(form, {kParacetamol, kCeftriaxone});
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
         form.mshflexEntry->setRow(3);
         script.answer(ui::vbOK);
         form.cmdMedOption[2]->click();

@@ -247,3 +247,10 @@ INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "Reque
 INSERT INTO "INVENTORY.tbinvent" ("LocationID", "ItemID", "SellingPrice", "SellingPriceOut", "AverageCost") VALUES
     ('L05', 'CS-GLOVE65', 30.0, 36.0, 18.0),
     ('L05', 'CS-DRESSP', 350.0, 420.0, 210.0);
+-- The routes the item master keeps (the IV fluids and the old ranitidine
+-- ampule have none).
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'PO' WHERE "ItemID" IN ('PH-PARA5', 'PH-AMOX500');
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'IV' WHERE "ItemID" IN ('PH-CEFT1G', 'PH-CEFT2G', 'PH-OMEP40', 'PH-PIPT45');
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'IM' WHERE "ItemID" = 'PH-MORP10';
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'IV' WHERE "ItemID" = '200301';
+UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'PO' WHERE "ItemID" = '20041';

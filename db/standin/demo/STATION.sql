@@ -539,3 +539,9 @@ INSERT INTO "STATION.tbNurseCommunicationFile" ("RequestNum", "IDNum", "RevenueI
 -- ward's list of antimicrobial orders on their sixth day that day.
 INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
     ('PH26120090', '2610462', '00405836', 'PH', 'PH-AMOX500', 'AMOXICILLIN 500 MG CAPSULE', 21, 420.0, strftime('%Y-%m-%d 09:15:00', 'now', 'localtime', '-5 days'), '3MW', '10231', 'X', 'PHA0004', strftime('%Y-%m-%d 10:00:00', 'now', 'localtime', '-5 days'));
+
+-- The demo hospital requests medicines on the plain entry; a hospital that
+-- records each medicine's route or dosage switches one of these on.
+INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") VALUES
+    ('NurseShowRoute', '0', 'Pharmacy request entry with the route of each medicine', '1'),
+    ('NurseShowDosage', '0', 'Pharmacy request entry with a required dosage for each medicine', '1');

@@ -241,3 +241,6 @@ CREATE TABLE "INVENTORY.tbCSROxygen" (
     "RefNum"    TEXT COLLATE NOCASE
 );
 CREATE INDEX "INVENTORY.tbCSROxygen_Tank" ON "INVENTORY.tbCSROxygen" ("TankNum", "TransDate");
+-- ---- The route of an item (PO, IV, IM, ...), shown by the pharmacy request
+-- entry with routes; NULL where none is kept.
+ALTER TABLE "INVENTORY.tbInvMaster" ADD COLUMN "Route" TEXT COLLATE NOCASE;

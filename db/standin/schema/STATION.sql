@@ -1432,3 +1432,8 @@ CREATE TABLE "STATION.tbNursePTRequestLink" (
     "ProcessDate"  DATETIME COLLATE TSDATE
 );
 CREATE INDEX "STATION.tbNursePTRequestLink_IDNum" ON "STATION.tbNursePTRequestLink" ("IDNum");
+-- ---- The frequency of a medicine request as the pharmacy reads it: the
+-- frequency code the nurse chose, or the dosage typed where the hospital asks
+-- for one.
+ALTER TABLE "STATION.tbNurseLogBook" ADD COLUMN "Frequency" TEXT COLLATE NOCASE;
+ALTER TABLE "STATION.tbNurseCommunicationFile" ADD COLUMN "Frequency" TEXT COLLATE NOCASE;

@@ -1,0 +1,441 @@
+// The pharmacy request entries with a route or a typed dosage: their
+// columns, the Code step on both, the keys and the line numbers.
+
+#include "pharmacy/PharmacyFixture.h"
+
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "pharmacy/frmPHEntrywithDosage.h"
+#include "pharmacy/frmPHEntrywithRouting.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmMessage.h"
+
+#include <QLabel>
+
+#include <type_traits>
+
+namespace pharmacyVariantEntry {
+
+enum class Variant { Route, Dosage };
+
+const char *variantName(Variant variant)
+{
+    return variant == Variant::Route ? "route entry" : "dosage entry";
+}
+
+class PharmacyVariantEntryTest : public PharmacyTest
+{
+protected:
+    PharmacyVariantEntryTest()
+    {
+        // The pharmacy's medicines: one given by mouth, one still in the
+        // ward's own cupboard, one out of use, one kept cold and of high
+        // alert without a route in the item master.
+        pharmacyItem("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 100, 0, {{"Route", "PO"}});
+        pharmacyItem("3002", "CAPTOPRIL 25 MG TAB", "A", 100, 100, 8, {{"Route", "PO"}});
+        pharmacyItem("3003", "RANITIDINE 150 MG TAB", "I", 9, 100, 0, {{"Route", "IV"}});
+        pharmacyItem("3004", "INSULIN REGULAR 100 IU/ML VIAL", "A", 480, 100, 0, {{"HighAlert", 1}, {"Refrigerated", 1}});
+        useDrugComponents();
+        modStart::HighAlert = false;
+    }
+    ~PharmacyVariantEntryTest() override
+    {
+        dropDrugComponents();
+        modStart::PHQtyBaseFrequency = false;
+    }
+
+    template <typename Form>
+    void open(const std::function<void(PharmacyEntryForm &)> &act)
+    {
+        const QString name = std::is_same_v<Form, frmPHEntrywithRouting> ? QStringLiteral("frmPHEntrywithRouting")
+                                                                          : QStringLiteral("frmPHEntrywithDosage");
+        script.onModal(name, [&](QDialog &form) { act(static_cast<PharmacyEntryForm &>(form)); });
+        Form &form = ui::form<Form>();
+        form.Patient = patient();
+        form.setIdNum(kIdNum);
+        form.setHospNum(kHospNum);
+        form.lvwDepartments->addItem(QStringLiteral("EM3MW"), {QStringLiteral("MEDICAL WARD MEDICINES")});
+        ui::showModal(form);
+        ui::unload<Form>();
+    }
+
+    void entry(Variant variant, const std::function<void(PharmacyEntryForm &)> &act)
+    {
+        if (variant == Variant::Route)
+            open<frmPHEntrywithRouting>(act);
+        else
+            open<frmPHEntrywithDosage>(act);
+    }
+
+    static void type(PharmacyEntryForm &form, const QString &text, int key = Qt::Key_Return)
+    {
+        form.txtEntry->setText(text);
+        QTest::keyClick(form.txtEntry, Qt::Key(key));
+    }
+
+    static QString cell(PharmacyEntryForm &form, int col, int row = 1) { return form.mshflexEntry->TextMatrix(row, col); }
+
+    /// Whether the entry box lies over the cell once the cursor is on it.
+    static bool boxOver(PharmacyEntryForm &form, int row, int col)
+    {
+        form.mshflexEntry->setRow(row);
+        form.mshflexEntry->setCol(col);
+        form.mshflexEntry_EnterCell();
+        return form.txtEntry->isVisibleTo(&form);
+    }
+
+    /// Fills a line as the steps leave a complete one.
+    static void completeLine(PharmacyEntryForm &form, int row, const QString &code)
+    {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        const PharmacyColumns &c = form.Columns;
+        grid.setTextMatrix(row, c.code, code);
+        grid.setTextMatrix(row, c.description, QStringLiteral("MEDICINE ") + code);
+        grid.setTextMatrix(row, c.frequency, QStringLiteral("OD"));
+        grid.setTextMatrix(row, c.quantity, QStringLiteral("1"));
+        grid.setTextMatrix(row, c.amount, QStringLiteral("10"));
+        form.AddEntryRowIfComplete(row);
+    }
+};
+
+TEST_F(PharmacyVariantEntryTest, EachEntryLaysOutItsElevenColumns)
+{
+    struct Case
+    {
+        Variant variant;
+        bool showAmount, hideAmount, hideStat;
+        int amountWidth, statWidth;
+    };
+    const Case cases[] = {
+        {Variant::Route, true, false, false, 800, 600},
+        {Variant::Dosage, true, false, false, 800, 600},
+        {Variant::Route, false, false, true, 0, 1},
+        {Variant::Dosage, true, true, true, 0, 1},
+    };
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    // The quantity from the frequency locks nothing in these entries: the
+    // dosage entry's save needs its Dosage column typed.
+    modStart::PHQtyBaseFrequency = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << variantName(c.variant) << " amount " << c.showAmount << c.hideAmount
+                                        << " stat hidden " << c.hideStat);
+        modStart::IsShowAmount = c.showAmount;
+        setting(QStringLiteral("NurseHideCSPHRequestAmt"), c.hideAmount);
+        setting(QStringLiteral("NurseHidePHCSSTATCol"), c.hideStat);
+        entry(c.variant, [&](PharmacyEntryForm &form) {
+            const ui::FlexGrid &grid = *form.mshflexEntry;
+            ASSERT_EQ(grid.Cols(), 11);
+            QStringList headers;
+            for (int col = 0; col < grid.Cols(); ++col)
+                headers << grid.TextMatrix(0, col).trimmed();
+            const QString fourth = c.variant == Variant::Route ? QStringLiteral("Route") : QStringLiteral("Dosage");
+            EXPECT_EQ(headers, (QStringList{"#", "Code", "Item Description", "Freq.", fourth, "Quantity", "Amount",
+                                            "Remarks", "STAT", "", c.hideStat ? "" : "STAT"}));
+            const int widths[] = {0, 800, 4900, 800, 800, 1000, c.amountWidth, 2200, 1, 1, c.statWidth};
+            for (int col = 0; col < 11; ++col)
+                EXPECT_EQ(grid.ColWidth(col), widths[col]) << "column " << col;
+
+            type(form, QStringLiteral("3001"));
+            ASSERT_EQ(cell(form, 2), QStringLiteral("AMLODIPINE 5 MG TAB"));
+            // The box goes where the nurse types, never over a locked or a
+            // one-twip working column.
+            const bool dosage = c.variant == Variant::Dosage;
+            const std::pair<int, bool> where[] = {{1, true}, {2, false}, {3, true}, {4, dosage}, {5, true},
+                                                  {6, false}, {7, true}, {8, false}, {9, false}, {10, !c.hideStat}};
+            for (const auto &[col, open] : where)
+                EXPECT_EQ(boxOver(form, 1, col), open) << "column " << col;
+
+            // Small letters stay small in the dosage only.
+            form.mshflexEntry->setCol(dosage ? 4 : 7);
+            form.mshflexEntry_EnterCell();
+            form.txtEntry->clear();
+            QTest::keyClicks(form.txtEntry, QStringLiteral("1 tab'"));
+            EXPECT_EQ(form.txtEntry->text(), dosage ? QStringLiteral("1 tab") : QStringLiteral("1 TAB"));
+            form.mshflexEntry->setCol(7);
+            form.mshflexEntry_EnterCell();
+            form.txtEntry->clear();
+            QTest::keyClicks(form.txtEntry, QStringLiteral("after meals"));
+            EXPECT_EQ(form.txtEntry->text(), QStringLiteral("AFTER MEALS"));
+        });
+    }
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PharmacyVariantEntryTest, TheCodeStepWritesOrDiscardsTheLineOnBothEntries)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        const char *code;
+        QString message;             // empty: accepted without a word
+        const char *description;     // the line's description after Enter; empty when not written
+        const char *route;           // the route entry's route
+        const char *price = "";
+        bool typingKept = false;     // a refusal leaves what was typed in the box
+    };
+    const Case cases[] = {
+        {"a medicine by mouth", {}, "3001", {}, "AMLODIPINE 5 MG TAB", "PO", "12.5"},
+        {"no route in the item master", {}, "3004", {}, "INSULIN REGULAR 100 IU/ML VIAL", "", "480"},
+        {"35 % more at station 3E",
+         [this] {
+             modStart::StationID = QStringLiteral("3E");
+             setting(QStringLiteral("AllowNurseRequestPHMarkUp"), true);
+         },
+         "3001", {}, "AMLODIPINE 5 MG TAB", "PO", "16.875"},
+        // These entries give a company account its price for a medicine
+        // chosen in the list only; a typed code keeps the selling price.
+        {"a typed code on a company account",
+         [this] {
+             modStart::IsCompanyPrice = true;
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0042' WHERE IDNum = ?"), {kIdNum});
+             db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvCompanyPrice"));
+             db.insert(QStringLiteral("INVENTORY..tbInvCompanyPrice"),
+                       QVariantMap{{"ItemID", "3001"}, {"ClassCode", "20"}, {"CompanyPrice", 8}});
+         },
+         "3001", {}, "AMLODIPINE 5 MG TAB", "PO", "12.5"},
+        // The ward's formulary check is the plain entry's.
+        {"tagged non-PNDF where the ward checks it",
+         [this] {
+             setting(QStringLiteral("NurseCheckPNF"), true);
+             db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET PNF = 0 WHERE ItemID = '3001'"));
+         },
+         "3001", {}, "AMLODIPINE 5 MG TAB", "PO", "12.5"},
+        {"still in the ward's cupboard", {}, "3002", QStringLiteral("Stock is not yet ZERO(0)."), "", ""},
+        {"unknown", {}, "9999", QStringLiteral("Code does not exist."), "", "", "", true},
+        {"out of use", {}, "3003", QStringLiteral("Item is inactive. Please check build file of items."), "", ""},
+        {"no stock where the hospital counts it",
+         [this] {
+             setting(QStringLiteral("NurseAllowZeroOnHand"), true);
+             db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE ItemID = '3001'"));
+         },
+         "3001",
+         QStringLiteral("There is no stock left for AMLODIPINE 5 MG TAB. The system can't process the specified item."),
+         "", ""},
+        {"still pending",
+         [this] {
+             db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                       QVariantMap{{"RequestNum", "PH-T1"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "3001"},
+                                   {"RequestDate", "2026-12-12 08:00:00"}, {"RecordStatus", ""}});
+         },
+         "3001", QStringLiteral("The same exam had been requested at ") +
+                     lookups::dateText(QDateTime(QDate(2026, 12, 12), QTime(8, 0))) + QStringLiteral(" and it is pending."),
+         "", ""},
+    };
+    for (Variant variant : {Variant::Route, Variant::Dosage}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << variantName(variant) << ": " << c.name);
+            script.clearShown();
+            modStart::StationID = QStringLiteral("3MW");
+            if (c.arrange)
+                c.arrange();
+            entry(variant, [&](PharmacyEntryForm &form) {
+                if (!c.message.isEmpty())
+                    script.answer(ui::vbOK);
+                type(form, QLatin1String(c.code));
+                EXPECT_EQ(script.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+                EXPECT_EQ(cell(form, 2), QLatin1String(c.description));
+                if (c.message.isEmpty()) {
+                    EXPECT_EQ(cell(form, 1), QLatin1String(c.code));
+                    EXPECT_EQ(cell(form, 4), variant == Variant::Route ? QLatin1String(c.route) : QString());
+                    EXPECT_EQ(cell(form, 6), QLatin1String(c.price));
+                    EXPECT_EQ(cell(form, 9), QLatin1String(c.price));
+                    EXPECT_EQ(cell(form, 8), QStringLiteral("0"));
+                    EXPECT_EQ(cell(form, 10), QStringLiteral("N"));
+                    // On to the frequency; the route is passed over.
+                    EXPECT_EQ(form.mshflexEntry->Col(), 3);
+                } else {
+                    EXPECT_TRUE(cell(form, 1).isEmpty());
+                    EXPECT_TRUE(cell(form, 4).isEmpty());
+                    EXPECT_EQ(form.txtEntry->text(), c.typingKept ? QLatin1String(c.code) : QString());
+                }
+            });
+            setting(QStringLiteral("AllowNurseRequestPHMarkUp"), false);
+            setting(QStringLiteral("NurseCheckPNF"), false);
+            setting(QStringLiteral("NurseAllowZeroOnHand"), false);
+            modStart::IsCompanyPrice = false;
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'PH-T1'"));
+            db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET PNF = 1"));
+            db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE ItemID = '3001'"));
+            db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                      QVariantMap{{"RefNum", "RC-TEST"}, {"ItemID", "3001"}, {"LocationID", "L01"}, {"Quantity", 100},
+                                  {"TransDate", "2026-12-01 08:00:00"}});
+        }
+    }
+    modStart::StationID = QStringLiteral("3MW");
+}
+
+TEST_F(PharmacyVariantEntryTest, AHighAlertItemIsNoticedOnTheRouteEntry)
+{
+    modStart::HighAlert = true;
+    QString notice;
+    open<frmPHEntrywithRouting>([&](PharmacyEntryForm &form) {
+        script.onModal(QStringLiteral("frmMessage"), [&notice](QDialog &dialog) {
+            notice = static_cast<frmMessage &>(dialog).lblMessage->text();
+            static_cast<frmMessage &>(dialog).cmdOption[1]->click();
+        });
+        type(form, QStringLiteral("3004"));
+        EXPECT_EQ(cell(form, 1), QStringLiteral("3004"));
+        EXPECT_EQ(static_cast<frmPHEntrywithRouting &>(form).Get_Route(QStringLiteral("NOSUCH")), QString());
+    });
+    EXPECT_EQ(notice, QStringLiteral("ITEM IS TAGGED AS HIGH ALERT AND REFRIGERATED!"));
+}
+
+TEST_F(PharmacyVariantEntryTest, TheKeysMoveOverTheEntryColumns)
+{
+    struct Case
+    {
+        const char *name;
+        Variant variant;
+        int col, key;
+        const char *typed;
+        int toRow, toCol;
+        QString message = {};
+    };
+    const Case cases[] = {
+        {"end in the remarks stays there", Variant::Route, 7, Qt::Key_End, "", 1, 7},
+        {"end in the remarks stays there", Variant::Dosage, 7, Qt::Key_End, "", 1, 7},
+        {"end from the frequency passes the route", Variant::Route, 3, Qt::Key_End, "", 1, 5},
+        {"end from the frequency stops at the dosage", Variant::Dosage, 3, Qt::Key_End, "", 1, 4},
+        {"home from the quantity passes the route", Variant::Route, 5, Qt::Key_Home, "", 1, 3},
+        {"home from the quantity stops at the dosage", Variant::Dosage, 5, Qt::Key_Home, "", 1, 4},
+        {"a typed dosage is kept as typed", Variant::Dosage, 4, Qt::Key_Return, "1 tab", 1, 5},
+        {"an empty dosage is told and the cursor moves on", Variant::Dosage, 4, Qt::Key_Return, "", 1, 5,
+         QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE).")},
+        {"enter in the remarks goes to the STAT flag", Variant::Route, 7, Qt::Key_Return, "PRN", 1, 10},
+        {"enter in the STAT flag goes to the next line's code", Variant::Dosage, 10, Qt::Key_Return, "Y", 2, 1},
+    };
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << variantName(c.variant) << ": " << c.name);
+        script.clearShown();
+        entry(c.variant, [&](PharmacyEntryForm &form) {
+            ui::FlexGrid &grid = *form.mshflexEntry;
+            type(form, QStringLiteral("3001"));
+            grid.setTextMatrix(1, 3, QStringLiteral("OD"));
+            grid.setTextMatrix(1, 5, QStringLiteral("2"));
+            form.AddEntryRowIfComplete(1);
+            clickCell(form.mshflexEntry, 1, c.col);
+            if (!c.message.isEmpty())
+                script.answer(ui::vbOK);
+            type(form, QLatin1String(c.typed), c.key);
+            EXPECT_EQ(grid.Row(), c.toRow);
+            EXPECT_EQ(grid.Col(), c.toCol);
+            if (c.col == 4 && c.key == Qt::Key_Return) {
+                EXPECT_EQ(grid.TextMatrix(1, 4), QLatin1String(c.typed));
+            }
+            EXPECT_EQ(script.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        });
+    }
+}
+
+TEST_F(PharmacyVariantEntryTest, ADosageLeftByAClickIsKept)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
+        type(form, QStringLiteral("3001"));
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        clickCell(form.mshflexEntry, 1, 4);
+        form.txtEntry->setFocus();
+        form.txtEntry->clear();
+        QTest::keyClicks(form.txtEntry, QStringLiteral("5 mg od"));
+        form.cmdMedOption[1]->setFocus();
+        EXPECT_EQ(cell(form, 4), QStringLiteral("5 mg od"));
+    });
+}
+
+TEST_F(PharmacyVariantEntryTest, ADiscardedMiddleLineLeavesItsNumberUnused)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    for (Variant variant : {Variant::Route, Variant::Dosage}) {
+        SCOPED_TRACE(variantName(variant));
+        script.clearShown();
+        entry(variant, [&](PharmacyEntryForm &form) {
+            ui::FlexGrid &grid = *form.mshflexEntry;
+            completeLine(form, 1, QStringLiteral("3001"));
+            completeLine(form, 2, QStringLiteral("3004"));
+            ASSERT_EQ(grid.Rows(), 4);
+            // The second line takes the first line's medicine: refused and
+            // removed.
+            clickCell(form.mshflexEntry, 2, 1);
+            script.answer(ui::vbOK);
+            type(form, QStringLiteral("3001"));
+            EXPECT_EQ(script.messages(),
+                      QStringList{QStringLiteral("Can't request the same medicine. Please check previous requests.")});
+            QStringList numbers;
+            for (int row = 1; row < grid.Rows(); ++row)
+                numbers << grid.TextMatrix(row, 0).trimmed();
+            EXPECT_EQ(numbers, (QStringList{"1", "3"}));
+            EXPECT_EQ(grid.Row(), 2);
+            EXPECT_EQ(grid.Col(), 1);
+            completeLine(form, 2, QStringLiteral("3002"));
+            EXPECT_EQ(grid.TextMatrix(3, 0).trimmed(), QStringLiteral("4"));
+        });
+    }
+}
+
+} // namespace pharmacyVariantEntry
+
+namespace pharmacyVariantEntry {
+
+TEST_F(PharmacyVariantEntryTest, AZeroQuantityIsRefusedAndTheDosageEntryOffersOne)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    for (Variant variant : {Variant::Route, Variant::Dosage}) {
+        SCOPED_TRACE(variantName(variant));
+        script.clearShown();
+        entry(variant, [&](PharmacyEntryForm &form) {
+            type(form, QStringLiteral("3001"));
+            form.mshflexEntry->setTextMatrix(1, 5, QStringLiteral("2"));
+            clickCell(form.mshflexEntry, 1, 5);
+            script.answer(ui::vbOK);
+            type(form, QStringLiteral("0"));
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Quantity should be greater than zero(0).")});
+            EXPECT_EQ(form.mshflexEntry->Col(), 5);
+            // The route entry keeps the quantity it had with an empty box;
+            // the dosage entry puts one in the cell and the box.
+            const QString kept = variant == Variant::Dosage ? QStringLiteral("1") : QStringLiteral("2");
+            EXPECT_EQ(cell(form, 5), kept);
+            EXPECT_EQ(form.txtEntry->text(), variant == Variant::Dosage ? kept : QString());
+        });
+    }
+}
+
+TEST_F(PharmacyVariantEntryTest, AQuantityIsTestedAgainstItsOwnLinesStock)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    setting(QStringLiteral("NurseAllowZeroOnHand"), true);
+    pharmacyItem("3005", "DIGOXIN 250 MCG TAB", "A", 3, 2, 0);
+    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        type(form, QStringLiteral("3005"));
+        grid.setTextMatrix(1, 3, QStringLiteral("OD"));
+        grid.setTextMatrix(1, 5, QStringLiteral("1"));
+        form.AddEntryRowIfComplete(1);
+        // The medicine looked up last is the second line's, with plenty.
+        clickCell(form.mshflexEntry, 2, 1);
+        type(form, QStringLiteral("3001"));
+        ASSERT_EQ(cell(form, 1, 2), QStringLiteral("3001"));
+        clickCell(form.mshflexEntry, 1, 5);
+        script.answer(ui::vbOK);
+        type(form, QStringLiteral("3"));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages().first().startsWith(QLatin1String("Stock is not enough for the quantity entered.")))
+            << script.messages().first().toStdString();
+        EXPECT_TRUE(script.messages().first().endsWith(QLatin1String(" 2"))) << script.messages().first().toStdString();
+        EXPECT_TRUE(cell(form, 5).isEmpty());
+        // Within the line's own stock it goes.
+        EXPECT_EQ(grid.Row(), 1);
+        EXPECT_EQ(grid.Col(), 5);
+        EXPECT_TRUE(form.txtEntry->isVisibleTo(&form));
+        script.clearShown();
+        type(form, QStringLiteral("2"));
+        EXPECT_TRUE(script.messages().isEmpty());
+        EXPECT_EQ(cell(form, 5), QStringLiteral("2"));
+        EXPECT_EQ(cell(form, 6), QStringLiteral("6"));
+    });
+}
+
+} // namespace pharmacyVariantEntry

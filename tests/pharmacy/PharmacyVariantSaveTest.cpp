@@ -1,0 +1,232 @@
+// Saving the route and dosage pharmacy entries: the guards in order, the
+// dosage written where the pharmacy reads the frequency, and a failure that
+// leaves nothing behind.
+
+#include "pharmacy/PharmacyFixture.h"
+
+#include "pharmacy/frmPHEntrywithDosage.h"
+#include "pharmacy/frmPHEntrywithRouting.h"
+#include "patient_list/frmReportViewer.h"
+#include "platform/db/Connection.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/MsgBox.h"
+
+namespace pharmacyVariantSave {
+
+/// A medicine line of the variants: code, description, frequency, route or
+/// dosage, quantity, amount, remarks, generic flag, unit price, STAT.
+using Line = QStringList;
+
+const Line kParacetamol{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "1 tab q4h prn", "6", "33", "FOR FEVER", "0", "5.5", "N"};
+const Line kCeftriaxone{"PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "Q12", "1 g iv q12h", "2", "2501", "", "0", "1250.5", "Y"};
+const Line kMorphine{"PH-MORP10", "MORPHINE SULFATE 10 MG/ML AMPULE", "PRN", "2 mg iv, pt's pain", "1", "95", "", "0", "95", "N"};
+
+Line with(Line line, int col, const char *text)
+{
+    line[col - 1] = QLatin1String(text);
+    return line;
+}
+
+class PharmacyVariantSaveTest : public PharmacyTest
+{
+protected:
+    PharmacyVariantSaveTest()
+    {
+        modStart::IsShowAmount = true;
+        modStart::CashBasisBypassApproved = false;
+        modStart::SupervisorID.clear();
+    }
+    ~PharmacyVariantSaveTest() override
+    {
+        modStart::CashBasisBypassApproved = false;
+        modStart::SupervisorID.clear();
+    }
+
+    /// Opens the dosage (or route) entry, lets `act` work on it; answers
+    /// whether it is still open afterwards.
+    bool entry(bool dosage, const std::function<void(PharmacyEntryForm &)> &act)
+    {
+        bool open = false;
+        const auto run = [&]<typename Form>(const QString &name) {
+            script.onModal(name, [&](QDialog &form) {
+                act(static_cast<PharmacyEntryForm &>(form));
+                open = ui::isLoaded<Form>();
+            });
+            Form &form = ui::form<Form>();
+            form.Patient = patient();
+            form.setIdNum(kIdNum);
+            form.setHospNum(kHospNum);
+            ui::showModal(form);
+            ui::unload<Form>();
+        };
+        if (dosage)
+            run.template operator()<frmPHEntrywithDosage>(QStringLiteral("frmPHEntrywithDosage"));
+        else
+            run.template operator()<frmPHEntrywithRouting>(QStringLiteral("frmPHEntrywithRouting"));
+        return open;
+    }
+
+};
+
+TEST_F(PharmacyVariantSaveTest, TheSaveRefusesInOrderAndWritesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        bool dosage;
+        QList<Line> lines;
+        QString message;
+        std::function<void()> arrange = {};
+    };
+    const Case cases[] = {
+        {"nothing entered", true, {}, QStringLiteral("Please enter medicines to request.")},
+        {"nothing entered", false, {}, QStringLiteral("Please enter medicines to request.")},
+        {"no frequency", true, {kParacetamol, with(kCeftriaxone, 3, " ")},
+         QStringLiteral("Please provide dosage for CEFTRIAXONE 1 G VIAL.")},
+        {"no frequency", false, {kParacetamol, with(kCeftriaxone, 3, " ")},
+         QStringLiteral("Please provide dosage for CEFTRIAXONE 1 G VIAL.")},
+        {"no quantity", true, {kParacetamol, with(kCeftriaxone, 5, "")},
+         QStringLiteral("Please enter quantity to request for CEFTRIAXONE 1 G VIAL.")},
+        {"a quantity of zero", true, {kParacetamol, with(kCeftriaxone, 5, "0")}, QStringLiteral("Item cannot be Zero(0) quantity.")},
+        // The zero test comes before the dosage's on each line.
+        {"no dosage and a zero quantity", true, {with(with(kParacetamol, 4, ""), 5, "0")},
+         QStringLiteral("Item cannot be Zero(0) quantity.")},
+        {"no dosage", true, {kParacetamol, with(kCeftriaxone, 4, "")}, QStringLiteral("Dosage cannot be empty!")},
+        {"over the pharmacy credit limit", true, {kParacetamol},
+         QStringLiteral("Pharmacy credit limit for this patient is not enough to accomodate your requests."),
+         [this] { setting(QStringLiteral("UsePHCreditLimit"), true); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.dosage ? "dosage entry: " : "route entry: ") << c.name);
+        script.clearShown();
+        setting(QStringLiteral("UsePHCreditLimit"), false);
+        if (c.arrange)
+            c.arrange();
+        EXPECT_TRUE(entry(c.dosage, [&](PharmacyEntryForm &form) {
+            fillLines(*form.mshflexEntry, c.lines);
+            script.answer(ui::vbOK);
+            form.cmdMedOption[0]->click();
+            // Nothing of the grid is lost.
+            for (int row = 1; row <= c.lines.size(); ++row)
+                EXPECT_EQ(form.mshflexEntry->TextMatrix(row, 2), c.lines[row - 1][1]);
+        }));
+        EXPECT_EQ(script.messages(), QStringList{c.message});
+    }
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
+}
+
+TEST_F(PharmacyVariantSaveTest, TheDosageIsWrittenWhereThePharmacyReadsTheFrequency)
+{
+    // One line under a supervisor's approval is noted with its own request.
+    modStart::CashBasisBypassApproved = true;
+    modStart::SupervisorID = QStringLiteral("S456");
+    modStart::TransactionReason = QStringLiteral("Allowed ");
+    EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone, kMorphine});
+        doctorAndNurse();
+        form.cmdMedOption[0]->click();
+    }));
+    const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                                       QStringLiteral("RevenueID = 'PH' AND IDNum = ? ORDER BY RequestNum"), {kIdNum});
+    ASSERT_EQ(rows.recordCount(), 3);
+    const db::Recordset details = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                                          QStringLiteral("RevenueID = 'PH' AND IDNum = ? ORDER BY RequestNum"), {kIdNum});
+    ASSERT_EQ(details.recordCount(), 3);
+    const db::Recordset bypass =
+        db.rows(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("IDNum = ? ORDER BY RequestNum"), {kIdNum});
+    ASSERT_EQ(bypass.recordCount(), 3);
+    // The apostrophe is kept as a grave accent.
+    const QStringList dosages{"1 tab q4h prn", "1 g iv q12h", "2 mg iv, pt`s pain"};
+    const QStringList codes{"PH-PARA5", "PH-CEFT1G", "PH-MORP10"};
+    const QStringList frequencies{"Q4", "Q12", "PRN"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(codes[i].toStdString());
+        EXPECT_EQ(rows.value(i, QStringLiteral("ItemID")).toString(), codes[i]);
+        EXPECT_EQ(rows.value(i, QStringLiteral("Frequency")).toString(), dosages[i]);
+        EXPECT_EQ(rows.value(i, QStringLiteral("DosageID")).toString(), frequencies[i]);
+        EXPECT_EQ(details.value(i, QStringLiteral("RequestNum")).toString(), rows.value(i, QStringLiteral("RequestNum")).toString());
+        EXPECT_EQ(details.value(i, QStringLiteral("Frequency")).toString(), dosages[i]);
+        EXPECT_EQ(bypass.value(i, QStringLiteral("RequestNum")).toString(), rows.value(i, QStringLiteral("RequestNum")).toString());
+    }
+    EXPECT_EQ(rows.value(1, QStringLiteral("Quantity")).toDouble(), 2);
+    EXPECT_EQ(rows.value(1, QStringLiteral("Amount")).toDouble(), 2501);
+    EXPECT_EQ(details.value(1, QStringLiteral("Stat")).toString(), QStringLiteral("Y"));
+}
+
+TEST_F(PharmacyVariantSaveTest, ARouteEntryKeepsTheFrequencyAndSavesNoRoute)
+{
+    EXPECT_FALSE(entry(false, [&](PharmacyEntryForm &form) {
+        fillLines(*form.mshflexEntry, {with(kParacetamol, 4, "PO")});
+        doctorAndNurse();
+        form.cmdMedOption[0]->click();
+    }));
+    const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ?"), {kIdNum});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("Frequency")).toString(), QStringLiteral("Q4"));
+}
+
+TEST_F(PharmacyVariantSaveTest, AFailedDosageWriteUndoesTheWholeSaveAndKeepsTheGrid)
+{
+    // The logbook refuses the third line's dosage.
+    db.connection().runNative(QStringLiteral(
+        "CREATE TRIGGER refuse_dosage BEFORE UPDATE OF \"Frequency\" ON \"STATION.tbNurseLogBook\" "
+        "WHEN NEW.\"ItemID\" = 'PH-MORP10' BEGIN SELECT RAISE(ABORT, 'logbook locked'); END"));
+    EXPECT_TRUE(entry(true, [&](PharmacyEntryForm &form) {
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone, kMorphine});
+        doctorAndNurse();
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(3, 1), QStringLiteral("PH-MORP10"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(3, 4), QStringLiteral("2 mg iv, pt's pain"));
+    }));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages().last().startsWith(QLatin1String("Error While Saving Pharmacy Requests  ")))
+        << script.messages().last().toStdString();
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ?"), {kIdNum}), 0);
+}
+
+TEST_F(PharmacyVariantSaveTest, TheRequestFormAndTheStewardshipFormFollowTheSave)
+{
+    modStart::PrintPHCSRequest = true;
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    // The ceftriaxone course began on 12/07: today is its sixth day.
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"RequestNum", "PH-OLD-CEFT"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "PH-CEFT1G"},
+                          {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
+    QList<ShownReport> shown;
+    const QString pdf = dir.filePath(QStringLiteral("request.pdf"));
+    EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
+        EXPECT_EQ(form.cmdMedOption[0]->text(), QStringLiteral("Save/&Print"));
+        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
+        doctorAndNurse();
+        expectViewer(shown, pdf);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            recordViewer(viewer, shown);
+            static_cast<frmReportViewer &>(viewer).CRViewer1->btnPrint->click();
+        });
+        form.cmdMedOption[0]->click();
+    }));
+    modStart::PrintPHCSRequest = false;
+    setting(QStringLiteral("NurseAntimicrobialNotice"), false);
+
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].file, QStringLiteral("PHCSRequest.RPT"));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("PHARMACY REQUEST FORM"));
+    ASSERT_EQ(shown[0].values.size(), 13);
+    EXPECT_EQ(shown[0].values[8].toString(), QStringLiteral("PH"));
+    EXPECT_EQ(shown[0].values[9].toString(), kIdNum);
+    EXPECT_TRUE(pdfText(pdf).contains(QLatin1String("CEFTRIAXONE 1 G VIAL")));
+    EXPECT_EQ(shown[1].file, QStringLiteral("AntimicrobialStewardship.RPT"));
+    ASSERT_EQ(shown[1].values.size(), 5);
+    EXPECT_EQ(shown[1].values[3].toString(), QStringLiteral("CEFTRIAXONE (CEFTRIAXONE)"));
+    EXPECT_EQ(shown[1].values[4].toDateTime(), QDateTime(QDate(2026, 12, 7), QTime(9, 15)));
+    // The printed form stamps the ceftriaxone line's own request.
+    const db::Recordset stamped =
+        db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ABPrintedBy IS NOT NULL"), {});
+    ASSERT_EQ(stamped.recordCount(), 1);
+    EXPECT_EQ(stamped.text(QStringLiteral("ItemID")), QStringLiteral("PH-CEFT1G"));
+    EXPECT_NE(stamped.text(QStringLiteral("RequestNum")), QStringLiteral("PH-OLD-CEFT"));
+}
+
+} // namespace pharmacyVariantSave
