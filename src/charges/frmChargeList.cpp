@@ -3,6 +3,7 @@
 // double-click and a right-click on it do, and the opening, PSI recording
 // and closing of tanks.
 
+#include "charges/PostedChargeList.h"
 #include "charges/frmCharge.h"
 
 #include "lookups/LookupValues.h"
@@ -27,23 +28,16 @@
 
 #include <cmath>
 
-namespace {
+namespace frmChargeList_detail {
+
+using namespace postedChargeList;
 
 using ui::kNotification;
 
-// The mark column's boxes.
-const QString kUnmarked = QStringLiteral("\u2610");
-const QString kMarked = QStringLiteral("\u2611");
-
 // Colour numbers (0x00BBGGRR).
-constexpr qint64 kRed = 0x0000FF;
 constexpr qint64 kPackageRow = 0xC0C0FF;   // pink
 constexpr qint64 kOpenTank = 0x80FF80;     // light green
 constexpr qint64 kClosedTank = 0x0000FF;   // red
-
-// The list's columns.
-enum ListColumn { lcMark = 0, lcDept = 1, lcItem = 2, lcDescription = 3, lcQuantity = 4, lcAmount = 5, lcSlip = 6,
-                  lcDate = 7, lcPostedBy = 8, lcLocation = 9, lcPackage = 10, lcDosage = 11 };
 
 bool isTankLine(const ui::FlexGrid &list, int row)
 {
@@ -52,7 +46,9 @@ bool isTankLine(const ui::FlexGrid &list, int row)
            && list.TextMatrix(row, lcPostedBy).trimmed() != QStringLiteral("AUTO");
 }
 
-} // namespace
+} // namespace frmChargeList_detail
+
+using namespace frmChargeList_detail;
 
 // ---- The list.
 
@@ -102,7 +98,7 @@ void frmCharge::HighlightNegativeCharges()
         if (!list.TextMatrix(row, lcQuantity).startsWith(u'-'))
             continue;
         for (int col = 0; col < list.Cols(); ++col)
-            list.setCellForeColor(row, col, kRed);
+            list.setCellForeColor(row, col, qint64(ui::vbRed));
     }
 }
 

@@ -8,6 +8,7 @@
 // Each line's statements are written in one transaction, so a line is
 // revoked whole or not at all.
 
+#include "charges/PostedChargeList.h"
 #include "charges/frmCharge.h"
 
 #include "components/clsDrug.h"
@@ -31,14 +32,10 @@
 
 #include <QPushButton>
 
-namespace {
+namespace frmChargeRevoke_detail {
 
 using ui::kNotification;
-const QString kMarked = QStringLiteral("\u2611");
-
-// The list's columns.
-enum ListColumn { lcMark = 0, lcDept = 1, lcItem = 2, lcDescription = 3, lcQuantity = 4, lcAmount = 5, lcSlip = 6,
-                  lcLocation = 9, lcPackage = 10, lcDosage = 11 };
+using namespace postedChargeList;
 
 using ui::tell;
 
@@ -84,7 +81,9 @@ bool approveBySupervisor()
     }
 }
 
-} // namespace
+} // namespace frmChargeRevoke_detail
+
+using namespace frmChargeRevoke_detail;
 
 bool frmCharge::revokeAuthorized()
 {

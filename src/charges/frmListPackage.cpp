@@ -27,7 +27,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-namespace {
+namespace frmListPackage_detail {
 
 using ui::kNotification;
 
@@ -40,7 +40,6 @@ enum EntryColumn {
     ecLocation = 7, ecPackagePrice = 10, ecPackage = 15, ecSpecimen = 17, ecDosage = 18
 };
 
-constexpr qint64 kRed = 255;
 constexpr qint64 kBlack = 0;
 constexpr int kItemRowHeight = 280;
 
@@ -85,7 +84,9 @@ void clearOption(QRadioButton *option)
     return qScopeGuard([&grid] { grid.setRedraw(true); });
 }
 
-} // namespace
+} // namespace frmListPackage_detail
+
+using namespace frmListPackage_detail;
 
 frmListPackage::frmListPackage(QWidget *parent) : ui::Form(parent)
 {
@@ -235,7 +236,7 @@ void frmListPackage::mshflexPackage_Click()
         for (int row = 1; row < grid.Rows(); ++row) {
             for (int col = 1; col < grid.Cols(); ++col) {
                 if (row == clicked)
-                    grid.setCellForeColor(row, col, kRed);
+                    grid.setCellForeColor(row, col, qint64(ui::vbRed));
                 else
                     grid.setCellForeColor(row, col, windowText);
                 grid.setCellFontBold(row, col, row == clicked);
@@ -377,7 +378,7 @@ void frmListPackage::mshflexPackageItems_Click()
         const bool choose = grid.TextMatrix(row, icState).trimmed() != kChosen;
         const bool chosen = choose && refuseItem(row) == Refusal::None;
         markItem(row, chosen);
-        paintItemRow(row, chosen ? palette().color(QPalette::WindowText) : ui::colorFromNumber(kRed));
+        paintItemRow(row, chosen ? palette().color(QPalette::WindowText) : ui::colorFromNumber(qint64(ui::vbRed)));
         grid.setRow(row);
     } catch (const std::exception &error) {
         modStart::ShowError(error, QStringLiteral("frmListPackage.mshflexPackageItems_Click"));
@@ -402,7 +403,7 @@ void frmListPackage::optCheckAll_Click()
         for (int row = 1; row < grid.Rows(); ++row) {
             const bool chosen = refuseItem(row) == Refusal::None;
             markItem(row, chosen);
-            paintItemRow(row, ui::colorFromNumber(chosen ? kBlack : kRed));
+            paintItemRow(row, ui::colorFromNumber(chosen ? kBlack : qint64(ui::vbRed)));
         }
     } catch (const std::exception &error) {
         modStart::ShowError(error);
@@ -420,7 +421,7 @@ void frmListPackage::optUncheckAll_Click()
     const auto resume = pauseRedraw(grid);
     for (int row = 1; row < grid.Rows(); ++row) {
         markItem(row, false);
-        paintItemRow(row, ui::colorFromNumber(kRed));
+        paintItemRow(row, ui::colorFromNumber(qint64(ui::vbRed)));
     }
 }
 
@@ -499,7 +500,7 @@ void frmListPackage::acceptPackage()
             if (refusal == Refusal::None)
                 continue;
             markItem(row, false);
-            paintItemRow(row, ui::colorFromNumber(kRed));
+            paintItemRow(row, ui::colorFromNumber(qint64(ui::vbRed)));
             if (refusal == Refusal::ShortOfStock && settings.DontAllowINCPackage())
                 m_incomplete = true;
         }
