@@ -229,7 +229,10 @@ protected:
     /// one chosen takes the follow-up doctor's box. False: none was chosen.
     bool chooseDoctor(const QString &filter);
 
-    // What a version of the sheet does its own way.
+    // What a version of the sheet does its own way; an override calls the
+    // skeleton's step first where it adds to it. The reset runs from the
+    // skeleton's constructor too, before a version is built: a version
+    // repeats its part of it once it is.
     /// Empties every box that shows the admission and what was loaded of
     /// it, so nothing of the last patient stays for the next one.
     virtual void clearPatientFields();
@@ -242,20 +245,12 @@ protected:
     /// Stores the sheet the nurse has signed for; raises when it cannot,
     /// having written nothing.
     virtual void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed);
-
-    // What a version adds to the shared steps; the plain sheet adds nothing.
-    // The reset runs from the skeleton's constructor too, before a version
-    // is built: a version repeats its part of it once it is.
     /// The end of the reset (Form_Initialize).
     virtual void resetVersion() {}
-    /// The end of emptying the boxes of the admission.
-    virtual void clearVersionFields() {}
     /// The end of showing the opened admission's header.
     virtual void showVersionPatient() {}
     /// The end of setting the date pickers to the server's date.
     virtual void setVersionServerDates() {}
-    /// The end of loading the stored sheet and plan (none: no stored sheet).
-    virtual void loadVersionSheet(const std::optional<dischargeSheet::StoredSheet> & /*stored*/) {}
 
 private:
     void buildControls();

@@ -88,7 +88,6 @@ void frmDCRInstructionMedicationSheetBase::clearPatientFields()
     txtDCRMedications->clear();
     for (QPlainTextEdit *box : {txtActivityLevel, txtDietInstructions, txtObserve, txtTreatments, txtConsideration})
         box->clear();
-    clearVersionFields();
 }
 
 void frmDCRInstructionMedicationSheetBase::setTabs(bool list, bool sheet, int selected)
@@ -271,14 +270,12 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
 
 void frmDCRInstructionMedicationSheetBase::loadStored()
 {
-    const auto stored = dischargeSheet::loadStoredSheet(m_patient.IdNum);
-    if (stored)
+    if (const auto stored = dischargeSheet::loadStoredSheet(m_patient.IdNum))
         showStoredSheet(*stored);
     if (const auto plan = dischargeSheet::loadHomeCarePlan(m_patient.IdNum))
         showPlan(*plan, m_version.doctorFromPlan);
     if (!m_version.doctorFromPlan)
         txtDoc->setText(LoadedCheckUpTo);
-    loadVersionSheet(stored);
 }
 
 void frmDCRInstructionMedicationSheetBase::showStoredSheet(const dischargeSheet::StoredSheet &stored)

@@ -302,8 +302,10 @@ void frmDCRInstructionMedicationSheetNew::tabDcr_Click(int previousTab)
         applyWidthLayout(false);
 }
 
-void frmDCRInstructionMedicationSheetNew::clearVersionFields()
+void frmDCRInstructionMedicationSheetNew::clearPatientFields()
 {
+    frmDCRInstructionMedicationSheetBase::clearPatientFields();
+    // Built after the skeleton, which empties its boxes while it is made.
     if (!SSTab2)
         return;
     // Nothing of the last admission stays on the sheet of the next one.
@@ -329,21 +331,25 @@ void frmDCRInstructionMedicationSheetNew::setVersionServerDates()
     dtpFollowUp->setValue(modStart::ServerDate.date());
 }
 
-void frmDCRInstructionMedicationSheetNew::loadVersionSheet(const std::optional<dischargeSheet::StoredSheet> &stored)
+void frmDCRInstructionMedicationSheetNew::showStoredSheet(const dischargeSheet::StoredSheet &stored)
 {
-    if (stored) {
-        if (const std::optional<QDate> day = storedDay(stored->texts.CheckUpInOn))
-            dtpFollowUp->setValue(*day);
-        // An older database lacks the added fields: their boxes stay empty.
-        const std::pair<const char *, QLineEdit *> added[] = {{"Diet", txtDiet},
-                                                              {"FoodAllergy", txtFoodAllergy},
-                                                              {"DrugAllergy", txtDrugAllergy},
-                                                              {"AgencyReferral", txtAgencyReferral},
-                                                              {"Activity", txtActivity}};
-        for (const auto &[field, box] : added)
-            if (modStart::FieldExists(stored->row, QString::fromLatin1(field)))
-                box->setText(stored->row.text(QString::fromLatin1(field)));
-    }
+    frmDCRInstructionMedicationSheetBase::showStoredSheet(stored);
+    if (const std::optional<QDate> day = storedDay(stored.texts.CheckUpInOn))
+        dtpFollowUp->setValue(*day);
+    // An older database lacks the added fields: their boxes stay empty.
+    const std::pair<const char *, QLineEdit *> added[] = {{"Diet", txtDiet},
+                                                          {"FoodAllergy", txtFoodAllergy},
+                                                          {"DrugAllergy", txtDrugAllergy},
+                                                          {"AgencyReferral", txtAgencyReferral},
+                                                          {"Activity", txtActivity}};
+    for (const auto &[field, box] : added)
+        if (modStart::FieldExists(stored.row, QString::fromLatin1(field)))
+            box->setText(stored.row.text(QString::fromLatin1(field)));
+}
+
+void frmDCRInstructionMedicationSheetNew::loadStored()
+{
+    frmDCRInstructionMedicationSheetBase::loadStored();
     LoadDischargeMedications(patient().IdNum);
     LoadReturnAppointments(patient().IdNum);
 }

@@ -106,10 +106,11 @@ public:
 
 protected:
     void resetVersion() override;
-    void clearVersionFields() override;
+    void clearPatientFields() override;
     void showVersionPatient() override;
     void setVersionServerDates() override;
-    void loadVersionSheet(const std::optional<dischargeSheet::StoredSheet> &stored) override;
+    void loadStored() override;
+    void showStoredSheet(const dischargeSheet::StoredSheet &stored) override;
 
 private:
     void buildNewControls();
