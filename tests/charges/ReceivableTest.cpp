@@ -798,4 +798,46 @@ TEST_F(ReceivableFormTest, TheSameItemOnTheLastLineIsFoundAndAFailedLookupLeaves
     db.connection().runNative(QStringLiteral("ALTER TABLE \"tbCoARCode_gone\" RENAME TO \"BUILD_FILE.tbCoARCode\""));
 }
 
+TEST_F(ReceivableFormTest, HomeEndAndTheArrowsPassOverTheSkippedColumns)
+{
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    frmRecievable &form = openDischarged();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    lineAt(form, 1, {QStringLiteral("NS")}, 1);
+    enter(form, QStringLiteral("NS")); // skips 3, 5 and 6
+    lineAt(form, 1, {QStringLiteral("NS"), QStringLiteral("NS-DRESS"), QStringLiteral("WOUND DRESSING, SIMPLE"),
+                     QStringLiteral("1"), QStringLiteral("400"), QStringLiteral("400"), {},
+                     QStringLiteral("1140-LATE-NS"), QStringLiteral("400")},
+           4);
+    struct Step
+    {
+        Qt::Key key;
+        int row, col;
+    };
+    const Step steps[] = {
+        {Qt::Key_Home, 1, 2}, {Qt::Key_Home, 1, 1}, {Qt::Key_Home, 1, 1}, // no column before the department
+        {Qt::Key_End, 1, 2},  {Qt::Key_End, 1, 4},  {Qt::Key_End, 1, 4},  // the price and amount are skipped
+        // Leaving the complete line gave it its successor.
+        {Qt::Key_Up, 1, 4},   {Qt::Key_Down, 2, 4}, {Qt::Key_Down, 2, 4}, {Qt::Key_Up, 1, 4},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(QTest::toString(step.key));
+        QTest::keyClick(form.txtEntry, step.key);
+        EXPECT_EQ(grid.Row(), step.row);
+        EXPECT_EQ(grid.Col(), step.col);
+        EXPECT_EQ(form.txtEntry->text(), grid.Text());
+    }
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("2"));
+    // The quantity ends the line: the cursor goes to the next line's
+    // department.
+    enter(form, QStringLiteral("2"));
+    EXPECT_EQ(grid.TextMatrix(1, 4), QStringLiteral("2"));
+    EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("800"));
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
 } // namespace
