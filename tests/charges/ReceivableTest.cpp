@@ -840,4 +840,26 @@ TEST_F(ReceivableFormTest, HomeEndAndTheArrowsPassOverTheSkippedColumns)
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
+TEST_F(ReceivableFormTest, AnOutPatientVisitIsPricedByItsOwnClass)
+{
+    // LANGFORD's emergency visit is of class A: a doctor without fees is
+    // charged at the visit's class, a service at its rate A.
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    frmRecievable &form = openForm(QStringLiteral("2600869B"), QStringLiteral("00390432"));
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    typeItem(form, QStringLiteral("MD"), QStringLiteral("D0104"));
+    EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("1400"));
+    grid.setCol(1);
+    form.mshflexEntry_EnterCell();
+    script.answer(ui::vbYes);
+    enter(form, QStringLiteral("NS")); // the doctor's line becomes a service's
+    choose(QStringLiteral("NS-DRESS"));
+    enter(form, QString());
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("This will remove DELACROIX, SIMON.\r\n\r\nAre you sure you want to continue?")});
+    EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("NS-DRESS"));
+    EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("450"));
+    EXPECT_EQ(grid.TextMatrix(1, 8), QStringLiteral("1140-LATE-NS"));
+}
+
 } // namespace
