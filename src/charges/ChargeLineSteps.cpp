@@ -149,7 +149,8 @@ bool ChargeLineSteps::IsDuplicateItem(const QString &code) const
     const ui::FlexGrid &g = grid();
     const int current = g.Row();
     const QString department = cell(current, m_columns.department).trimmed();
-    for (int row = 1; row <= g.Rows() - 2; ++row) {
+    const int last = m_rules.duplicateOnLastLine ? g.Rows() - 1 : g.Rows() - 2;
+    for (int row = 1; row <= last; ++row) {
         if (row != current && cell(row, m_columns.department).trimmed() == department
             && cell(row, m_columns.item).trimmed() == code.trimmed())
             return true;
@@ -196,7 +197,8 @@ std::optional<double> ChargeLineSteps::ServiceRate(const clsRates &rates, const 
         return m_rules.servicePrice(rates, department, item);
     const clsParameters &settings = modStart::Parameters();
     modStart::PatientClass = m_patient.IsOutPatient() ? QStringLiteral("O") : QStringLiteral("I");
-    QString letter = modStart::GetPatientType(m_patient.IdNum, modStart::PatientClass, m_patient.RoomID);
+    QString letter = m_rules.rateLetter ? m_rules.rateLetter()
+                                        : modStart::GetPatientType(m_patient.IdNum, modStart::PatientClass, m_patient.RoomID);
     if (settings.EnableHMORate() && modStart::CheckIfHMO(m_patient.IdNum))
         letter = QStringLiteral("H");
     if (letter.size() == 1 && letter >= QStringLiteral("A") && letter <= QStringLiteral("I")) {
@@ -269,9 +271,9 @@ bool ChargeLineSteps::departmentStep()
     const QString old = cell(row, m_columns.department);
     setCell(row, m_columns.department, text);
     if (!IsDepartmentListed(text.trimmed())) {
-        tell(QStringLiteral("Department code does not exist. Please refer to the list of department codes."),
-             ui::vbInformation);
-        setCell(row, m_columns.department, old);
+        tell(m_rules.messages.departmentUnknown, ui::vbInformation);
+        if (!m_rules.keepUnlistedDepartment)
+            setCell(row, m_columns.department, old);
         return false;
     }
     const QString description = cell(row, m_columns.description);
@@ -301,9 +303,9 @@ bool ChargeLineSteps::itemStep()
 
 bool ChargeLineSteps::serviceItemStep(const QString &department)
 {
-    if (department == QStringLiteral("MD") || department == QStringLiteral("AN"))
+    if (m_rules.doctorDepartments.contains(department))
         return doctorFeeStep();
-    if (department == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
+    if (m_rules.heartStationExams && department == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
         return serviceStep(department, clsCodeSearch::ListHSExams);
     return serviceStep(department, clsCodeSearch::ListOtherRevenue);
 }
@@ -326,7 +328,7 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
 
     if (cashBasisRefuses(code, department))
         return false;
-    if (modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
+    if (m_rules.chargedTodayCheck && modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
         return false;
     if (IsDuplicateItem(code)) {
         tell(heartStation ? m_rules.messages.sameExam : m_rules.messages.sameService, ui::vbInformation);
@@ -348,7 +350,7 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
     double price = *rate;
     if (settings.AllowInternationalRate() && modStart::IsInternationalPatient(m_patient.IdNum))
         price = strictnum(numberText(price)) * 1.1;
-    if (settings.AutoAdditionalMarkUp() && modStart::IsAdditionalMarkupOn())
+    if (m_rules.markUps && settings.AutoAdditionalMarkUp() && modStart::IsAdditionalMarkupOn())
         price = strictnum(numberText(price)) * 1.2;
     setCell(row, m_columns.unitPrice, numberText(price));
     setCell(row, m_columns.arCode, modStart::GetARCode(department, m_rules.arStation, m_rules.arKind));
@@ -356,7 +358,7 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
     // The list price is the rate before the nurse's own mark-up.
     setCell(row, m_columns.listPrice, cell(row, m_columns.unitPrice));
     setAmountOfQuantity(row);
-    if (!heartStation && settings.UseNewNurseMarkUp() && cell(row, m_columns.department) == QStringLiteral("NS")) {
+    if (!heartStation && m_rules.markUps && settings.UseNewNurseMarkUp() && cell(row, m_columns.department) == QStringLiteral("NS")) {
         ui::showModal(ui::form<frmMarkUp>());
         ui::unload<frmMarkUp>();
         if (modStart::MarkUpRate > 0) {
@@ -458,7 +460,8 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
         return refuseNoStock();
     code = drug.DrugCode();
     setTyped(code);
-    if (m_rules.postingChecks && modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
+    if (m_rules.postingChecks && m_rules.chargedTodayCheck
+        && modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
         return false;
     if (IsDuplicateItem(code)) {
         const QString &typedCode = m_rules.messages.sameMedicineTyped;
@@ -606,13 +609,13 @@ bool ChargeLineSteps::quantityStep()
         setCell(row, m_columns.amount, numberText(num(cell(row, m_columns.unitPrice)) * num(text)));
         setCell(row, m_columns.quantity, text);
         const clsParameters &settings = modStart::Parameters();
-        if (!settings.GlucoseCode().isEmpty() && !settings.GlucoseRevenue().isEmpty()
+        if (m_rules.statAndGlucose && !settings.GlucoseCode().isEmpty() && !settings.GlucoseRevenue().isEmpty()
             && cell(row, m_columns.department) == settings.GlucoseRevenue()
             && cell(row, m_columns.item) == settings.GlucoseCode())
             setCell(row, m_columns.quantity, QStringLiteral("1"));
     }
 
-    if (modStart::isstat) {
+    if (m_rules.statAndGlucose && modStart::isstat) {
         const bool stat = ui::MsgBox(QStringLiteral("Is it Stat/Holiday?"),
                                      ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Confirmation"))
                           == ui::vbYes;

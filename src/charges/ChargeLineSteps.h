@@ -15,6 +15,7 @@
 #include "startup/PatientInWork.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -69,6 +70,8 @@ struct ChargeLineColumns
 /// are Post Charges'.
 struct ChargeLineMessages
 {
+    QString departmentUnknown =
+        QStringLiteral("Department code does not exist. Please refer to the list of department codes.");
     QString itemUnknown = QStringLiteral("Item code does not exist.");
     QString itemInactive = QStringLiteral("Record is inactive. Please check build of items.");
     QString sameMedicine = QStringLiteral("Can't charge the same Medicine/Supply.");
@@ -129,6 +132,26 @@ struct ChargeLineRules
     /// letter); nothing when a lookup failed and the nurse has been told.
     std::function<std::optional<double>(const clsRates &rates, const QString &department, const QString &item)>
         servicePrice;
+    /// The rate letter a service is priced by; empty: the patient type of
+    /// the admission (Post Charges).
+    std::function<QString()> rateLetter;
+    /// An unlisted department stays in its cell for the nurse to mend
+    /// (the receivable form); Post Charges puts the old code back.
+    bool keepUnlistedDepartment = false;
+    /// The duplicate check also reads the grid's last row (the receivable
+    /// form, where a line may be keyed above a finished last line).
+    bool duplicateOnLastLine = false;
+    /// The item or service charged to the patient today already is refused.
+    bool chargedTodayCheck = true;
+    /// The departments whose lines charge a doctor's fee.
+    QStringList doctorDepartments{QStringLiteral("MD"), QStringLiteral("AN")};
+    /// "HS" lines charge heart-station exams where the hospital posts them.
+    bool heartStationExams = true;
+    /// The automatic and the nurse's own mark-up of a service.
+    bool markUps = true;
+    /// Post Charges' own quantity rules: the "Is it Stat/Holiday?"
+    /// question and the glucose strip counted as one.
+    bool statAndGlucose = true;
 };
 
 /// The steps of one charge line over a form's entry grid. Each step reads
@@ -175,7 +198,8 @@ public:
     // ---- The rules of a line.
     /// The code is one of the listed departments, compared exactly.
     bool IsDepartmentListed(const QString &code) const;
-    /// Another data row of the current row's department holds the item.
+    /// Another data row of the current row's department holds the item
+    /// (the last row only where the rules say so).
     bool IsDuplicateItem(const QString &code) const;
     /// True (after telling the nurse) when the item or service is kept from
     /// patients on cash basis.

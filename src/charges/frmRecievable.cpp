@@ -2,6 +2,7 @@
 
 #include "charges/ChargeLineSteps.h"
 #include "components/clsPatientSearch.h"
+#include "lookups/LookupValues.h"
 #include "lookups/PatientValue.h"
 #include "lookups/modStartAccountChecks.h"
 #include "platform/db/Connection.h"
@@ -41,28 +42,13 @@ ui::EntryColumns receivableTable()
         {C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3},
         {C::colItem, QStringLiteral("<Item Code"), -1, false, 8},
         {C::colDescription, QStringLiteral("< Item   Description    "), -1, false, 35},
-        {C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, ui::EntryNumber::Decimal},
+        {C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, ui::EntryNumber::Fraction},
         {C::colUnitPrice, QStringLiteral("<Unit Price"), -1},
-        {C::colAmount, QStringLiteral("<Amount "), -1, false, 0, ui::EntryNumber::Decimal},
+        {C::colAmount, QStringLiteral("<Amount "), -1, false, 0, ui::EntryNumber::Fraction},
     };
     for (int col = C::colAmount + 1; col < C::EntryColumnCount; ++col)
         table.append({col, QString(), col <= 10 ? 1 : 0, true});
     return table;
-}
-
-// A cell's value: the number its text begins with, 0 when none.
-double leadingNumber(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype end = 0;
-    bool point = false;
-    if (end < trimmed.size() && (trimmed.at(end) == u'-' || trimmed.at(end) == u'+'))
-        ++end;
-    while (end < trimmed.size() && (trimmed.at(end).isDigit() || (!point && trimmed.at(end) == u'.'))) {
-        point = point || trimmed.at(end) == u'.';
-        ++end;
-    }
-    return trimmed.left(end).toDouble();
 }
 
 // The prompt of a column; the other columns keep the one shown before.
@@ -154,10 +140,8 @@ frmRecievable::frmRecievable(QWidget *parent)
                              &frmRecievable::txtEntry_KeyDown, &frmRecievable::txtEntry_KeyPress);
     ui::EntryGrid::previewKeys(this, QStringLiteral("frmRecievable.DeleteRow"),
                                [this] { DeleteRow(mshflexEntry->Row()); });
-    charges::ChargeLineRules rules;
-    rules.form = "frmRecievable";
     m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments,
-                                                         charges::ChargeLineColumns{}, rules);
+                                                         charges::ChargeLineColumns{}, lineRules());
     m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     txtEntry->installEventFilter(this);
     ui::connect(this, &ui::Form::Load, this, &frmRecievable::Form_Load);
@@ -260,49 +244,13 @@ bool frmRecievable::eventFilter(QObject *watched, QEvent *event)
     return PatientHeaderForm::eventFilter(watched, event);
 }
 
-void frmRecievable::txtEntry_KeyPress(int &keyAscii)
-{
-    m_entry->filterKeyPress(keyAscii);
-}
-
-void frmRecievable::txtEntry_KeyDown(int &keyCode, int)
-{
-    if (keyCode != Qt::Key_Return)
-        return;
-    keyCode = 0;
-    m_lines->setPatient(m_patient);
-    bool accepted = false;
-    switch (mshflexEntry->Col()) {
-    case colDept:
-        accepted = m_lines->departmentStep();
-        break;
-    case colItem:
-        accepted = m_lines->itemStep();
-        break;
-    case colQuantity:
-        accepted = m_lines->quantityStep();
-        break;
-    case colUnitPrice:
-        accepted = m_lines->unitPriceStep();
-        break;
-    default:
-        m_entry->entry().commit();
-        accepted = true;
-        break;
-    }
-    // A refused step has told the nurse and put the cursor where the rule
-    // says; an accepted one goes on to the line's next column.
-    if (accepted)
-        m_entry->entry().advance();
-}
-
 bool frmRecievable::CompleteRow(int introw) const
 {
     const ui::FlexGrid &grid = *mshflexEntry;
     return !grid.TextMatrix(introw, colDept).isEmpty() && !grid.TextMatrix(introw, colItem).isEmpty() &&
            !grid.TextMatrix(introw, colQuantity).isEmpty() &&
-           leadingNumber(grid.TextMatrix(introw, colUnitPrice)) > 0 &&
-           leadingNumber(grid.TextMatrix(introw, colAmount)) > 0;
+           lookups::leadingNumber(grid.TextMatrix(introw, colUnitPrice)) > 0 &&
+           lookups::leadingNumber(grid.TextMatrix(introw, colAmount)) > 0;
 }
 
 bool frmRecievable::QualifiedRow(int introw) const

@@ -31,6 +31,7 @@ class ListView;
 
 namespace charges {
 class ChargeLineSteps;
+struct ChargeLineRules;
 
 /// The patient of the receivable update (hospital and admission number; an
 /// admission number ending in "B" is an out-patient visit), set by whoever
@@ -95,6 +96,9 @@ public:
     void txtEntry_KeyDown(int &keyCode, int shift);
     void txtEntry_KeyPress(int &keyAscii);
     bool ExcemptCol(int intCol) const;
+    /// Another line (any but the current one) charges the item under the
+    /// current line's department.
+    bool Check_Code(const QString &code) const;
     bool CompleteRow(int introw) const;
     bool QualifiedRow(int introw) const;
     void AddRow(int introw);
@@ -106,6 +110,22 @@ protected:
 
 private:
     void LoadPatientHeader();
+    /// The rules of the charge-line steps where this form's lines differ
+    /// from Post Charges'.
+    charges::ChargeLineRules lineRules();
+    /// Enter in a column: whether the step let the cursor move on.
+    bool enterStep(int col);
+    void setExemptColumns(const QString &department);
+    bool unitPriceStep();
+    bool amountStep();
+    /// The line is not charged by PSI readings: its unit price and amount
+    /// take typing.
+    bool pricesOpen(int row) const;
+    /// After an accepted step: a complete line gets its successor, then the
+    /// cursor goes to the next column the line takes, or to the next line.
+    void advanceStep(int col);
+    /// The last column of a line the cursor may reach.
+    int lastEntryColumn() const;
     void LoadDepartmentCodes();
     void showPatient();
     void inPatientHeader();

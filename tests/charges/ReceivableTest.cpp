@@ -4,9 +4,13 @@
 
 #include "ChargesFixture.h"
 
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmPSIReading.h"
 #include "charges/frmRecievable.h"
 #include "charges/frmSearchRecievable.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
 #include "results/frmDischargeViewing.h"
@@ -312,6 +316,50 @@ protected:
         QCoreApplication::processEvents();
         return form;
     }
+    /// The discharged medical-ward patient of room 309 (class B).
+    frmRecievable &openDischarged() { return openForm(QStringLiteral("2610411"), QStringLiteral("00316427")); }
+    static void closeForm()
+    {
+        ui::unload<frmRecievable>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void enter(frmRecievable &form, const QString &text)
+    {
+        form.txtEntry->setText(text);
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    }
+    /// The department, then the item: picked from the list where it does
+    /// not start with a digit, typed where it does.
+    void typeItem(frmRecievable &form, const QString &department, const QString &item, const QList<int> &answers = {},
+                  const std::function<void()> &thenDialogs = {})
+    {
+        enter(form, department);
+        const bool typed = !item.isEmpty() && item.at(0).isDigit();
+        if (!typed)
+            choose(item);
+        if (thenDialogs)
+            thenDialogs();
+        for (int button : answers)
+            script.answer(button);
+        enter(form, typed ? item : QString());
+    }
+    /// Columns 0 to 9 of a line and its PSI flag.
+    static QStringList cells(const frmRecievable &form, int row)
+    {
+        QStringList line;
+        for (int col = 0; col <= 9; ++col)
+            line << form.mshflexEntry->TextMatrix(row, col);
+        return line << form.mshflexEntry->TextMatrix(row, 11);
+    }
+    /// A line as the item step leaves it, the cursor on its column `col`.
+    static void lineAt(frmRecievable &form, int row, const QStringList &cells, int col)
+    {
+        for (int c = 0; c < cells.size(); ++c)
+            form.mshflexEntry->setTextMatrix(row, c + 1, cells[c]);
+        form.mshflexEntry->setRow(row);
+        form.mshflexEntry->setCol(col);
+        form.mshflexEntry_EnterCell();
+    }
 };
 
 TEST_F(ReceivableFormTest, TheHeaderShowsTheAdmissionOrTheVisit)
@@ -433,7 +481,7 @@ TEST_F(ReceivableFormTest, EnterKeysTheLineWithTheSharedChargeLineSteps)
     script.answer(ui::vbOK);
     form.txtEntry->setText(QStringLiteral("XX"));
     QTest::keyClick(form.txtEntry, Qt::Key_Return);
-    EXPECT_TRUE(grid.TextMatrix(1, 1).isEmpty());
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("XX"));
     EXPECT_EQ(grid.Col(), 1);
     ASSERT_FALSE(script.shown().isEmpty());
     // A listed one is taken and the cursor moves on to the item.
@@ -443,6 +491,375 @@ TEST_F(ReceivableFormTest, EnterKeysTheLineWithTheSharedChargeLineSteps)
     EXPECT_EQ(grid.Col(), 2);
     EXPECT_EQ(form.lblMessage->text(),
               QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key"));
+}
+
+TEST_F(ReceivableFormTest, TheDepartmentSetsTheColumnsTheLineSkips)
+{
+    struct Case
+    {
+        const char *department;
+        bool editAmount;
+        QList<int> skipped; // of columns 3, 5 and 6
+    };
+    const Case cases[] = {
+        {"MD", false, {3, 6}},    // a doctor's fee keeps its unit price open
+        {"MD", true, {3, 5}},
+        {"NS", false, {3, 5, 6}}, // the price comes with the item
+        {"NS", true, {3, 5}},     // the nurse types the amount
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.department) + (c.editAmount ? " editing amounts" : ""));
+        hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+        hospitalInfo(QStringLiteral("IsAllowEditAmount"), c.editAmount ? 1 : 0);
+        frmRecievable &form = openDischarged();
+        enter(form, QLatin1String(c.department));
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_EQ(form.mshflexEntry->Col(), 2);
+        QList<int> skipped;
+        for (int col : {3, 5, 6}) {
+            if (form.ExcemptCol(col))
+                skipped << col;
+        }
+        EXPECT_EQ(skipped, c.skipped);
+        closeForm();
+    }
+
+    // An unlisted code is refused and stays in its cell for the nurse to mend.
+    frmRecievable &form = openDischarged();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    script.answer(ui::vbOK);
+    enter(form, QStringLiteral("ZZ"));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Department code does not exist.")});
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("ZZ"));
+    EXPECT_EQ(grid.Col(), 1);
+
+    // Changing the department of a started line asks first; No keeps it.
+    lineAt(form, 1, {QStringLiteral("NS"), QStringLiteral("NS-DRESS"), QStringLiteral("WOUND DRESSING, SIMPLE"),
+                     QStringLiteral("1"), QStringLiteral("400"), QStringLiteral("400")},
+           1);
+    script.clearShown();
+    script.answer(ui::vbNo);
+    enter(form, QStringLiteral("OX"));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral(
+                                     "This will remove WOUND DRESSING, SIMPLE.\r\n\r\nAre you sure you want to continue?")});
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("NS"));
+    EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("NS-DRESS"));
+    script.answer(ui::vbYes);
+    form.mshflexEntry_EnterCell();
+    enter(form, QStringLiteral("OX"));
+    EXPECT_EQ(cells(form, 1), (QStringList{QStringLiteral("1"), QStringLiteral("OX"), {}, {}, {}, {}, {}, {}, {}, {}, {}}));
+    EXPECT_EQ(grid.Col(), 2);
+}
+
+TEST_F(ReceivableFormTest, AnItemIsLookedUpByItsDepartmentAndPricedForThePatient)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        bool showAmount;
+        QString department, item;
+        QList<int> answers;
+        QStringList expected; // columns 0 to 9, PSI flag
+        QStringList messages;
+        int col; // the cursor's column afterwards
+        std::function<void()> dialogs = {}; // after the pick list
+    };
+    const auto service = [](const char *price) {
+        return QStringList{QStringLiteral("1"), QStringLiteral("NS"), QStringLiteral("NS-DRESS"),
+                           QStringLiteral("WOUND DRESSING, SIMPLE"), QStringLiteral("1"), QLatin1String(price),
+                           QLatin1String(price), {}, QStringLiteral("1140-LATE-NS"), QLatin1String(price), {}};
+    };
+    const auto doctor = [](const char *code, const char *name, const char *fee) {
+        return QStringList{QStringLiteral("1"), QStringLiteral("MD"), QLatin1String(code), QLatin1String(name),
+                           QStringLiteral("1"), QLatin1String(fee), QLatin1String(fee), {}, {}, QLatin1String(fee), {}};
+    };
+    const QStringList emptied(11);
+    // The pharmacy's stock, charged late from the medical ward.
+    const auto pharmacy = [this] {
+        db.insert(QStringLiteral("STATION..tbNurseChargingCodes"),
+                  QVariantMap{{QStringLiteral("StationID"), QStringLiteral("3MW")},
+                              {QStringLiteral("RevenueID"), QStringLiteral("PH")}, {QStringLiteral("SortOrder"), 9}});
+    };
+    const QString zero = QStringLiteral("Record(s) indicate that the amount of the item is zero. \r\n"
+                                        "Please contact EDP for further assistance.");
+    const QList<Case> cases{
+        {"a service at the room's class B", {}, true, QStringLiteral("NS"), QStringLiteral("NS-DRESS"), {},
+         service("400"), {}, 4},
+        {"an HMO patient at rate H",
+         [this] {
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0001' WHERE IDNum = '2610411'"));
+             setting(QStringLiteral("EnableNurseHMORate"), 1);
+         },
+         true, QStringLiteral("NS"), QStringLiteral("NS-DRESS"), {}, service("420"), {}, 4},
+        {"an international patient pays a tenth more",
+         [this] {
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET Nationality = 'JAPANESE' WHERE HospNum = '00316427'"));
+             setting(QStringLiteral("NurseAllowInternationalRate"), 1);
+         },
+         true, QStringLiteral("NS"), QStringLiteral("NS-DRESS"), {}, service("440"), {}, 4},
+        {"a medicine of the pharmacy", pharmacy, true, QStringLiteral("PH"), QStringLiteral("PH-CEFT1G"), {},
+         {QStringLiteral("1"), QStringLiteral("PH"), QStringLiteral("PH-CEFT1G"), QStringLiteral("CEFTRIAXONE 1 G VIAL"),
+          QStringLiteral("1"), QStringLiteral("1250.5"), QStringLiteral("1250.5"), QStringLiteral("L01"),
+          QStringLiteral("1140-LATE"), QStringLiteral("1250.5"), {}},
+         {}, 4},
+        {"an unknown code", pharmacy, true, QStringLiteral("PH"), QStringLiteral("9999"), {ui::vbOK},
+         {QStringLiteral("1"), QStringLiteral("PH"), {}, {}, {}, {}, {}, {}, {}, {}, {}},
+         {QStringLiteral("Code does not exist.")}, 2},
+        {"a doctor without fees, by the room's class", {}, true, QStringLiteral("MD"), QStringLiteral("D0104"), {},
+         doctor("D0104", "DELACROIX, SIMON", "1100"), {}, 4},
+        {"a doctor's fee chosen from his fees", {}, true, QStringLiteral("MD"), QStringLiteral("D0101"), {},
+         doctor("D0101", "ASHCROFT, MIRIAM", "2500"), {}, 4,
+         [this] {
+             script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &dialog) {
+                 auto &picker = static_cast<frmDoctorsFee &>(dialog);
+                 picker.mshFlexDoctorsFee->setRow(2);
+                 QTest::keyClick(picker.mshFlexDoctorsFee->view(), Qt::Key_Return);
+             });
+         }},
+        {"a doctor without a fee where prices are hidden", {}, false, QStringLiteral("MD"), QStringLiteral("D0103"),
+         {ui::vbOK}, emptied,
+         {QStringLiteral("No Record(s) found in the Doctor's Fee table. \r\nPlease contact EDP for further assistance.")},
+         1},
+        {"a zero price where prices are hidden", {}, false, QStringLiteral("NS"), QStringLiteral("NS-SPEC"), {ui::vbOK},
+         emptied, {zero}, 1},
+        {"a zero price where prices are shown waits for one", {}, true, QStringLiteral("NS"), QStringLiteral("NS-SPEC"),
+         {},
+         {QStringLiteral("1"), QStringLiteral("NS"), QStringLiteral("NS-SPEC"), QStringLiteral("SPECIAL NURSING CARE"),
+          QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), {}, QStringLiteral("1140-LATE-NS"),
+          QStringLiteral("0"), {}},
+         {}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        hospitalInfo(QStringLiteral("IsShowAmount"), c.showAmount ? 1 : 0);
+        if (c.arrange)
+            c.arrange();
+        frmRecievable &form = openDischarged();
+        script.clearShown();
+        typeItem(form, c.department, c.item, c.answers, c.dialogs);
+        EXPECT_EQ(cells(form, 1), c.expected);
+        EXPECT_EQ(script.messages(), c.messages);
+        EXPECT_EQ(form.mshflexEntry->Col(), c.col);
+        closeForm();
+    }
+}
+
+TEST_F(ReceivableFormTest, OxygenByPsiReadingsIsPricedByTheReadings)
+{
+    struct Case
+    {
+        const char *name;
+        int computationType;
+        int answer;
+        int consumed; // -1: no readings dialog; 0: closed unsaved
+        const char *typed, *quantity, *amount, *flag;
+    };
+    const Case cases[] = {
+        {"priced per PSI", 1, ui::vbYes, 150, "1", "150", "217500", "1"},
+        {"per hundred PSI", 0, ui::vbYes, 150, "1", "150", "2175", "1"},
+        {"under a hundred: one unit", 0, ui::vbYes, 40, "1", "40", "1450", "1"},
+        {"no reading saved", 0, ui::vbYes, 0, "1", "1", "1450", "0"},
+        {"not by PSI", 0, ui::vbNo, -1, "3", "3", "4350", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+        hospitalInfo(QStringLiteral("PSIOxygenComputationType"), c.computationType);
+        frmRecievable &form = openDischarged();
+        lineAt(form, 1, {QStringLiteral("OX"), QStringLiteral("OX-TANK"), QStringLiteral("OXYGEN TANK"),
+                         QStringLiteral("1"), QStringLiteral("1450"), QStringLiteral("1450"), {},
+                         QStringLiteral("1140-LATE-OX"), QStringLiteral("1450")},
+               4);
+        script.clearShown();
+        script.answer(c.answer);
+        if (c.consumed >= 0)
+            script.onModal(QStringLiteral("frmPSIReading"), [c](QDialog &dialog) {
+                auto &reading = static_cast<frmPSIReading &>(dialog);
+                if (c.consumed == 0) {
+                    reading.lblExit[0]->click();
+                    return;
+                }
+                reading.txtTank->setText(QStringLiteral("707"));
+                reading.ValidateTank();
+                reading.txtInitialReading->setText(QStringLiteral("2000"));
+                reading.txtLastReading->setText(QString::number(2000 - c.consumed));
+                reading.lblExit[1]->click();
+            });
+        enter(form, QLatin1String(c.typed));
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Is this a PSI Oxygen?")});
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QLatin1String(c.quantity));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 6), QLatin1String(c.amount));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 11), QLatin1String(c.flag));
+        closeForm();
+    }
+}
+
+TEST_F(ReceivableFormTest, PricesAndAmountsAreHeldAtTheirFloors)
+{
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    frmRecievable &form = openDischarged();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    // A line charged by PSI readings before it: its flag is its own, so the
+    // doctor's line below still takes its typed price.
+    lineAt(form, 1, {QStringLiteral("OX"), QStringLiteral("OX-TANK"), QStringLiteral("OXYGEN TANK"),
+                     QStringLiteral("150"), QStringLiteral("1450"), QStringLiteral("2175"), {},
+                     QStringLiteral("1140-LATE-OX"), QStringLiteral("1450"), {}, QStringLiteral("1")},
+           1);
+    form.AddRow(1);
+    ASSERT_EQ(grid.Rows(), 3);
+    grid.setRow(2);
+    typeItem(form, QStringLiteral("MD"), QStringLiteral("D0104"));
+    ASSERT_EQ(grid.TextMatrix(2, 5), QStringLiteral("1100"));
+    script.clearShown();
+    grid.setCol(5);
+    form.mshflexEntry_EnterCell();
+    script.answer(ui::vbOK);
+    enter(form, QStringLiteral("1000"));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Unit Price should be greater >= 1100")});
+    EXPECT_EQ(grid.TextMatrix(2, 5), QStringLiteral("1100"));
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1100"));
+    EXPECT_EQ(grid.Col(), 5);
+    enter(form, QStringLiteral("1300"));
+    EXPECT_EQ(grid.TextMatrix(2, 5), QStringLiteral("1300"));
+    EXPECT_EQ(grid.TextMatrix(2, 6), QStringLiteral("1300"));
+
+    // The amount: above zero, and not below quantity times price once
+    // rounded to the cent; a line without a price takes it from the amount.
+    struct Case
+    {
+        const char *name;
+        const char *price;
+        const char *typed;
+        QStringList messages;
+        const char *amount, *unitPrice;
+    };
+    // Where the nurse types amounts, a service line skips its price for
+    // its amount.
+    modStart::IsAllowEditAmount = true;
+    lineAt(form, 2, {QStringLiteral("NS")}, 1);
+    enter(form, QStringLiteral("NS"));
+    EXPECT_TRUE(form.ExcemptCol(5));
+    EXPECT_FALSE(form.ExcemptCol(6));
+    const Case cases[] = {
+        {"zero", "400", "0", {QStringLiteral("Amount should be greater than zero(0).")}, "800", "400"},
+        {"below quantity times price", "400", "799.99",
+         {QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price.")}, "800", "400"},
+        {"rounding to it", "400", "799.999", {}, "799.999", "400"},
+        {"above it", "400", "900", {}, "900", "400"},
+        {"no price: the amount sets it", "0", "500", {}, "500", "250"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        lineAt(form, 2, {QStringLiteral("NS"), QStringLiteral("NS-DRESS"), QStringLiteral("WOUND DRESSING, SIMPLE"),
+                         QStringLiteral("2"), QLatin1String(c.price), QStringLiteral("800"), {},
+                         QStringLiteral("1140-LATE-NS"), QLatin1String(c.price)},
+               6);
+        script.clearShown();
+        if (!c.messages.isEmpty())
+            script.answer(ui::vbOK);
+        enter(form, QLatin1String(c.typed));
+        EXPECT_EQ(script.messages(), c.messages);
+        EXPECT_EQ(grid.TextMatrix(2, 6), QLatin1String(c.amount));
+        EXPECT_EQ(grid.TextMatrix(2, 5), QLatin1String(c.unitPrice));
+    }
+    modStart::IsAllowEditAmount = false;
+}
+
+TEST_F(ReceivableFormTest, TheSameItemOnTheLastLineIsFoundAndAFailedLookupLeavesTheLine)
+{
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    frmRecievable &form = openDischarged();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    grid.setRows(3);
+    lineAt(form, 2, {QStringLiteral("NS"), QStringLiteral("NS-DRESS"), QStringLiteral("WOUND DRESSING, SIMPLE"),
+                     QStringLiteral("1"), QStringLiteral("400"), QStringLiteral("400")},
+           1);
+    grid.setRow(1);
+    form.mshflexEntry_EnterCell();
+    typeItem(form, QStringLiteral("NS"), QStringLiteral("NS-DRESS"), {ui::vbOK});
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Can't charge the same Service.")});
+    EXPECT_TRUE(grid.TextMatrix(1, 3).isEmpty());
+    EXPECT_TRUE(form.Check_Code(QStringLiteral("NS-DRESS")));
+    EXPECT_FALSE(form.Check_Code(QStringLiteral("NS-NEB")));
+
+    // A lookup that fails mid-step is reported, the line as before Enter.
+    db.connection().runNative(QStringLiteral("ALTER TABLE \"BUILD_FILE.tbCoARCode\" RENAME TO \"tbCoARCode_gone\""));
+    script.clearShown();
+    choose(QStringLiteral("NS-NEB"));
+    script.answer(ui::vbOK);
+    enter(form, QString());
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages().first().endsWith(QStringLiteral("Please notify your IT department.")))
+        << script.messages().first().toStdString();
+    EXPECT_EQ(cells(form, 1), (QStringList{QStringLiteral("1"), QStringLiteral("NS"), {}, {}, {}, {}, {}, {}, {}, {}, {}}));
+    EXPECT_EQ(grid.Col(), 2);
+    db.connection().runNative(QStringLiteral("ALTER TABLE \"tbCoARCode_gone\" RENAME TO \"BUILD_FILE.tbCoARCode\""));
+}
+
+TEST_F(ReceivableFormTest, HomeEndAndTheArrowsPassOverTheSkippedColumns)
+{
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    frmRecievable &form = openDischarged();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    lineAt(form, 1, {QStringLiteral("NS")}, 1);
+    enter(form, QStringLiteral("NS")); // skips 3, 5 and 6
+    lineAt(form, 1, {QStringLiteral("NS"), QStringLiteral("NS-DRESS"), QStringLiteral("WOUND DRESSING, SIMPLE"),
+                     QStringLiteral("1"), QStringLiteral("400"), QStringLiteral("400"), {},
+                     QStringLiteral("1140-LATE-NS"), QStringLiteral("400")},
+           4);
+    struct Step
+    {
+        Qt::Key key;
+        int row, col;
+    };
+    const Step steps[] = {
+        {Qt::Key_Home, 1, 2}, {Qt::Key_Home, 1, 1}, {Qt::Key_Home, 1, 1}, // no column before the department
+        {Qt::Key_End, 1, 2},  {Qt::Key_End, 1, 4},  {Qt::Key_End, 1, 4},  // the price and amount are skipped
+        // Leaving the complete line gave it its successor.
+        {Qt::Key_Up, 1, 4},   {Qt::Key_Down, 2, 4}, {Qt::Key_Down, 2, 4}, {Qt::Key_Up, 1, 4},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(QTest::toString(step.key));
+        QTest::keyClick(form.txtEntry, step.key);
+        EXPECT_EQ(grid.Row(), step.row);
+        EXPECT_EQ(grid.Col(), step.col);
+        EXPECT_EQ(form.txtEntry->text(), grid.Text());
+    }
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("2"));
+    // The quantity ends the line: the cursor goes to the next line's
+    // department.
+    enter(form, QStringLiteral("2"));
+    EXPECT_EQ(grid.TextMatrix(1, 4), QStringLiteral("2"));
+    EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("800"));
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(ReceivableFormTest, AnOutPatientVisitIsPricedByItsOwnClass)
+{
+    // LANGFORD's emergency visit is of class A: a doctor without fees is
+    // charged at the visit's class, a service at its rate A.
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    frmRecievable &form = openForm(QStringLiteral("2600869B"), QStringLiteral("00390432"));
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    typeItem(form, QStringLiteral("MD"), QStringLiteral("D0104"));
+    EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("1400"));
+    grid.setCol(1);
+    form.mshflexEntry_EnterCell();
+    script.answer(ui::vbYes);
+    enter(form, QStringLiteral("NS")); // the doctor's line becomes a service's
+    choose(QStringLiteral("NS-DRESS"));
+    enter(form, QString());
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("This will remove DELACROIX, SIMON.\r\n\r\nAre you sure you want to continue?")});
+    EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("NS-DRESS"));
+    EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("450"));
+    EXPECT_EQ(grid.TextMatrix(1, 8), QStringLiteral("1140-LATE-NS"));
 }
 
 } // namespace

@@ -249,7 +249,12 @@ INSERT INTO "BUILD_FILE.tbCoARCode" ("RevenueID", "DepartmentID", "TransType", "
     ('EM3MW', 'ERM', '1', '1130-ER-PH'),
     ('RS3MW', 'ERM', '1', '1130-ER-CS'),
     ('OX', 'ERM', '1', '1130-ER-OX'),
-    ('PH', 'ICU', '3', '1140-LATE');
+    ('PH', 'ICU', '3', '1140-LATE'),
+    -- The medical ward's departments charged late to a discharged patient.
+    ('NS', 'ICU', '3', '1140-LATE-NS'),
+    ('EM3MW', 'ICU', '3', '1140-LATE-PH'),
+    ('RS3MW', 'ICU', '3', '1140-LATE-CS'),
+    ('OX', 'ICU', '3', '1140-LATE-OX');
 
 -- Patient problems, offered in the order of ID; the '1' codes may be claimed
 -- separately, with the charges the nurse assigns to them.

@@ -1,0 +1,251 @@
+// The keys of the receivable form's entry box: the charge line keyed column
+// by column over the charge-line steps that Post Charges and the
+// assessments share, with this form's own rules where its lines differ (the
+// department's exempt columns, the unit price held at its list price, the
+// amount held at quantity times price).
+
+#include "charges/frmRecievable.h"
+
+#include "charges/ChargeLineSteps.h"
+#include "lookups/LookupValues.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace frmRecievableEntry_detail {
+
+// An amount as the nurse sees it compared: rounded to the cent.
+double toCents(double amount)
+{
+    return std::round(amount * 100) / 100;
+}
+
+} // namespace frmRecievableEntry_detail
+
+charges::ChargeLineRules frmRecievable::lineRules()
+{
+    charges::ChargeLineRules rules;
+    rules.form = "frmRecievable";
+    // Late charges take the receivable code of the late-charge kind.
+    rules.arStation = QStringLiteral("ICU");
+    rules.arKind = QStringLiteral("3");
+    rules.cashBasisRestriction = false;
+    rules.keepUnlistedDepartment = true;
+    // The nurse may go back up with Up and key an earlier line: the item
+    // on the last line is as much a duplicate as any other.
+    rules.duplicateOnLastLine = true;
+    // A discharged patient's late charges are of days past: nothing is
+    // "posted today" to refuse, and no heart-station exam, mark-up, stat
+    // surcharge or open tank is charged late.
+    rules.chargedTodayCheck = false;
+    rules.doctorDepartments = {QStringLiteral("MD")};
+    rules.heartStationExams = false;
+    rules.markUps = false;
+    rules.statAndGlucose = false;
+    // Services are priced by the room class the form loaded with the
+    // patient ("H" for an HMO patient where HMO rates are in use).
+    rules.rateLetter = [this] { return m_patient.RoomClassID.trimmed(); };
+    charges::ChargeLineMessages &texts = rules.messages;
+    texts.departmentUnknown = QStringLiteral("Department code does not exist.");
+    texts.itemUnknown = QStringLiteral("Code does not exist.");
+    texts.itemInactive = QStringLiteral("Record is inactive. Please check build file of items.");
+    texts.sameMedicine = QStringLiteral("Can't charge the same Medicine/Supply.");
+    texts.sameService = QStringLiteral("Can't charge the same Service.");
+    texts.zeroPrice = QStringLiteral("Record(s) indicate that the amount of the item is zero. \r\n"
+                                     "Please contact EDP for further assistance.");
+    texts.noDoctorFee = QStringLiteral("No Record(s) found in the Doctor's Fee table. \r\n"
+                                       "Please contact EDP for further assistance.");
+    return rules;
+}
+
+void frmRecievable::txtEntry_KeyPress(int &keyAscii)
+{
+    m_entry->filterKeyPress(keyAscii);
+}
+
+bool frmRecievable::Check_Code(const QString &code) const
+{
+    return m_lines->IsDuplicateItem(code);
+}
+
+int frmRecievable::lastEntryColumn() const
+{
+    // The price columns are hidden where amounts are not shown; the hidden
+    // columns beyond the amount never take the box.
+    return modStart::IsShowAmount ? colAmount : colQuantity;
+}
+
+void frmRecievable::txtEntry_KeyDown(int &keyCode, int)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    switch (keyCode) {
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const bool home = keyCode == Qt::Key_Home;
+        keyCode = 0;
+        const int last = home ? colDept : lastEntryColumn();
+        for (int i = col + (home ? -1 : 1); home ? i >= last : i <= last; i += home ? -1 : 1) {
+            if (!ExcemptCol(i)) {
+                grid.setCol(i);
+                break;
+            }
+        }
+        mshflexEntry_EnterCell();
+        return;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const bool up = keyCode == Qt::Key_Up;
+        keyCode = 0;
+        if (up && row > 1)
+            grid.setRow(row - 1);
+        else if (!up && row < grid.Rows() - 1)
+            grid.setRow(row + 1);
+        mshflexEntry_EnterCell();
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        break;
+    default:
+        return;
+    }
+    keyCode = 0;
+    m_lines->setPatient(m_patient);
+    // A lookup that fails leaves the line as it was before Enter; the nurse
+    // is told and may try again.
+    const ui::EntryGrid::RowTexts before = m_entry->keep(row);
+    try {
+        if (enterStep(col))
+            advanceStep(col);
+    } catch (const std::exception &error) {
+        m_entry->restore(before, false);
+        modStart::ShowError(error);
+    }
+}
+
+bool frmRecievable::enterStep(int col)
+{
+    switch (col) {
+    case colDept:
+        if (!m_lines->departmentStep())
+            return false;
+        setExemptColumns(mshflexEntry->TextMatrix(mshflexEntry->Row(), colDept).trimmed());
+        return true;
+    case colItem:
+        return m_lines->itemStep();
+    case colQuantity:
+        return m_lines->quantityStep();
+    case colUnitPrice:
+        return unitPriceStep();
+    case colAmount:
+        return amountStep();
+    default:
+        m_entry->entry().commit();
+        return true;
+    }
+}
+
+void frmRecievable::setExemptColumns(const QString &department)
+{
+    // The description is never typed. Where the nurse types the amount the
+    // unit price follows from it; otherwise a doctor's fee keeps its price
+    // open and every other line takes its price from the item.
+    ExcemptCols[1] = colDescription;
+    if (department == QStringLiteral("MD")) {
+        ExcemptCols[2] = modStart::IsAllowEditAmount ? colUnitPrice : colAmount;
+    } else if (modStart::IsAllowEditAmount) {
+        ExcemptCols[2] = colUnitPrice;
+    } else {
+        ExcemptCols[3] = colUnitPrice;
+        ExcemptCols[2] = colAmount;
+    }
+}
+
+bool frmRecievable::pricesOpen(int row) const
+{
+    // A line charged by PSI readings is priced by them.
+    return mshflexEntry->TextMatrix(row, colDept).trimmed() != QStringLiteral("OX")
+           && mshflexEntry->TextMatrix(row, m_lines->columns().psiFlag) != QStringLiteral("1");
+}
+
+bool frmRecievable::unitPriceStep()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    if (!pricesOpen(row))
+        return true;
+    const QString listPrice = grid.TextMatrix(row, m_lines->columns().listPrice);
+    if (lookups::typedNumber(listPrice) > lookups::leadingNumber(txtEntry->text())) {
+        ui::tell(QStringLiteral("Unit Price should be greater >= ") + listPrice, ui::vbInformation);
+        grid.setTextMatrix(row, colUnitPrice, listPrice);
+        txtEntry->setText(listPrice);
+        return false;
+    }
+    grid.setTextMatrix(row, colUnitPrice, txtEntry->text());
+    grid.setTextMatrix(row, colAmount,
+                       lookups::numberText(lookups::leadingNumber(grid.TextMatrix(row, colQuantity))
+                                  * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
+    return true;
+}
+
+bool frmRecievable::amountStep()
+{
+    using frmRecievableEntry_detail::toCents;
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    if (!pricesOpen(row))
+        return true;
+    const double typed = lookups::leadingNumber(txtEntry->text());
+    if (typed <= 0) {
+        ui::tell(QStringLiteral("Amount should be greater than zero(0)."), ui::vbInformation);
+        return false;
+    }
+    const double quantity = lookups::leadingNumber(grid.TextMatrix(row, colQuantity));
+    const double unitPrice = lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice));
+    const double amount = toCents(typed);
+    const double least = unitPrice == 0 ? amount : toCents(unitPrice * quantity);
+    if (amount > 0 && amount >= least) {
+        grid.setTextMatrix(row, colAmount, lookups::numberText(typed));
+        // A line without a price takes its unit price from the amount.
+        if (lookups::typedNumber(grid.TextMatrix(row, colUnitPrice)) == 0 && quantity > 0)
+            grid.setTextMatrix(row, colUnitPrice, lookups::numberText(typed / quantity));
+        return true;
+    }
+    ui::tell(QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price."), ui::vbInformation);
+    const QString reset = lookups::numberText(quantity * unitPrice);
+    txtEntry->setText(reset);
+    grid.setTextMatrix(row, colAmount, reset);
+    return false;
+}
+
+void frmRecievable::advanceStep(int col)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    if (col < 8 && CompleteRow(row))
+        AddRow(row);
+    const int lastTyped = modStart::IsShowAmount && modStart::IsAllowEditAmount ? colAmount : colQuantity;
+    if (col == lastTyped) {
+        grid.setCol(colDept);
+        if (row < grid.Rows() - 1)
+            grid.setRow(row + 1);
+    } else {
+        for (int next = col + 1; next <= lastEntryColumn(); ++next) {
+            if (!ExcemptCol(next)) {
+                grid.setCol(next);
+                break;
+            }
+        }
+    }
+    mshflexEntry_EnterCell();
+}
