@@ -812,20 +812,6 @@ protected:
             form.cmdOption->click();
         });
     }
-    /// The next mark-up dialog chooses its listed type `row` (0: cancelled).
-    void markUp(int row)
-    {
-        script.onModal(QStringLiteral("frmMarkUp"), [row](QDialog &dialog) {
-            auto &form = static_cast<frmMarkUp &>(dialog);
-            if (row == 0) {
-                form.cmdCancel->click();
-                return;
-            }
-            form.chkMarkup->click();
-            form.mshFlexMarkUp->setRow(row);
-            form.cmdOption->click();
-        });
-    }
     const QString kCashZero = QStringLiteral("Record(s) indicate that the amount of the item is zero. \r\n"
                                              "Please contact your IT department for further assistance.");
     const QString kClinicalZero = QStringLiteral("Records indicate that the amount of the item is zero(0). \r\n"
