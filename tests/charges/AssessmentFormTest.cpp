@@ -952,13 +952,19 @@ TEST_F(AssessmentServiceTest, TheClinicalFormTriesRevenuesThenTheDepartmentsList
         {"no mark-up", [&] { byAccommodation(); setting(QStringLiteral("UseNewNurseMarkUp"), 1); }, "OR", "OR001",
          [&] { withRemarks(); markUp(0); }, line("OR001", "16500", "16500", "AFTER LUNCH", "Y"), {}},
         {"nothing found: no remarks asked", byAccommodation, "NS", "ZZZ9", {}, line("", "", "", "", ""), {}},
+        // A pharmacy without a stock location keeps no selling price of
+        // its items: the line is found and asked remarks of, priced 0.
+        {"a pharmacy item without a stock location", byAccommodation, "PH", "200302", withRemarks,
+         line("200302", "0", "0", "AFTER LUNCH", "Y"), {}},
+        {"an unknown pharmacy code", byAccommodation, "PH", "999999", [this] { script.answer(ui::vbOK); },
+         line("", "", "", "", ""), {QStringLiteral("Code does not exist.")}},
     };
     const QString client = modStart::ClientName;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db::Transaction undo(db.connection());
-        // The exam departments charge no stock here.
-        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET LocationID = NULL WHERE RevenueID IN ('LB', 'XR')"));
+        // The exam departments and the pharmacy charge no stock here.
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET LocationID = NULL WHERE RevenueID IN ('LB', 'XR', 'PH')"));
         // Stored settings are read by the load, which also resets the ones
         // set in memory: the case is arranged on both sides of it.
         if (c.arrange)
