@@ -6,10 +6,20 @@
 
 #include "charges/AssessmentForm.h"
 
+#include "charges/frmAssessmentClinical.h"
+#include "charges/frmClinicalAssessmentRemarks.h"
+#include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/clsPatientSearch.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
 #include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartExamChecks.h"
+#include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPriceLookups.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
@@ -18,6 +28,7 @@
 #include "startup/modStartSettings.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 charges::ChargeLineColumns AssessmentForm::entryLineColumns() const
 {
@@ -44,6 +55,22 @@ charges::ChargeLineRules AssessmentForm::entryLineRules()
     rules.messages.itemInactive = QStringLiteral("Record is inactive. Please enter an active item.");
     rules.messages.sameMedicineTyped = m_kind.sameItemTyped;
     rules.messages.zeroPrice = m_kind.zeroPrice;
+    rules.postingServiceRules = false;
+    rules.messages.sameService = QStringLiteral("Can't charge the same service.");
+    rules.messages.sameExam = rules.messages.sameService;
+    rules.messages.noDoctorFee = QStringLiteral("No Record(s) found in the Doctor's Fee table. \r\n"
+                                                "Please contact your IT department for further assistance.");
+    if (m_kind.cashLines) {
+        rules.servicePrice = [this](const clsRates &rates, const QString &department, const QString &) {
+            const int row = mshflexEntry->Row();
+            return department == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge()
+                       ? GetExamRate(row, rates)
+                       : GetOtherRevenueRate(row, rates);
+        };
+    } else {
+        // The clinical form charges a doctor's fee at 0: the fee is billed apart.
+        rules.doctorPrice = [](int) { return QStringLiteral("0"); };
+    }
     rules.stockPrice = [this](const clsDrug &drug, const QString &department) {
         return stockPrice(drug, department);
     };
@@ -125,8 +152,10 @@ void AssessmentForm::txtEntry_KeyDown(int &keyCode, int)
             accepted = m_lines->quantityStep();
             break;
         case colUnitPrice:
+            accepted = unitPriceStep();
+            break;
         case colAmount:
-            // Typed prices are taken by their own step.
+            // The amount is always computed; the box never opens on it.
             accepted = false;
             break;
         default:
@@ -145,10 +174,291 @@ bool AssessmentForm::itemStep()
     const QString department = mshflexEntry->TextMatrix(mshflexEntry->Row(), colDept);
     if (!IsListedDepartment(department.trimmed()))
         return true;
-    // Exams, services and doctors' fees are taken by their own step.
     if (!modStart::GetRevenueLocation(department.trimmed()))
-        return false;
+        return serviceItemStep(department);
     return m_lines->inventoryItemStep(department.trimmed());
+}
+
+// ---- Exams, services and doctors' fees.
+
+namespace assessmentEntry_detail {
+
+/// An exam department of the clinical form and how its listing is priced.
+struct ExamListing
+{
+    const char *department;
+    int kind;
+    /// CT and heart-station exams: by accommodation also at the hospital
+    /// that charges them so.
+    bool ctClass;
+    /// That hospital charges inpatients the B rate.
+    bool inpatientsAtB;
+    /// "Use Portable Machine?" adds the portable surcharge.
+    bool portable;
+};
+
+const ExamListing kExamListings[] = {
+    {"LB", clsCodeSearch::ListLabExams, false, true, false},
+    {"XR", clsCodeSearch::ListXrayExams, false, true, true},
+    {"US", clsCodeSearch::ListUltrasoundExams, false, true, false},
+    {"CT", clsCodeSearch::ListCTExams, true, false, false},
+    {"HS", clsCodeSearch::ListHSExams, true, false, false},
+    {"NU", clsCodeSearch::ListNuclearExams, false, false, false},
+    {"PT", clsCodeSearch::ListPTExams, false, false, false},
+    {"PA", clsCodeSearch::ListRTSExams, false, false, false},
+};
+
+/// The exam a listing found: its prices, code and name.
+struct FoundExam
+{
+    const clsRates &rates;
+    QString code;
+    QString name;
+};
+
+FoundExam foundExam(const clsCodeSearch &search, int kind)
+{
+    switch (kind) {
+    case clsCodeSearch::ListLabExams:
+        return {search.LabExamRecord(), search.LabExamRecord().ResultCode, search.LabExamRecord().LabExam};
+    case clsCodeSearch::ListXrayExams:
+        return {search.XrayExamRecord(), search.XrayExamRecord().ResultCode, search.XrayExamRecord().XrayExam};
+    case clsCodeSearch::ListUltrasoundExams:
+        return {search.UltrasoundRecord(), search.UltrasoundRecord().ResultCode, search.UltrasoundRecord().UltraExam};
+    case clsCodeSearch::ListCTExams:
+        return {search.CTExamRecord(), search.CTExamRecord().ResultCode, search.CTExamRecord().CTExam};
+    case clsCodeSearch::ListHSExams:
+        return {search.HSExamRecord(), search.HSExamRecord().ResultCode, search.HSExamRecord().HSExam};
+    case clsCodeSearch::ListNuclearExams:
+        return {search.NuclearExamRecord(), search.NuclearExamRecord().ResultCode, search.NuclearExamRecord().NuclearExam};
+    case clsCodeSearch::ListPTExams:
+        return {search.PTExamRecord(), search.PTExamRecord().ResultCode, search.PTExamRecord().PTExam};
+    default:
+        return {search.RTSExamRecord(), search.RTSExamRecord().ResultCode, search.RTSExamRecord().RTSExam};
+    }
+}
+
+bool isRateLetter(const QString &rateClass, QChar last)
+{
+    return rateClass.size() == 1 && rateClass[0] >= u'A' && rateClass[0] <= last;
+}
+
+void refreshAdmission()
+{
+    // What billing changed since the patient was opened is seen before the
+    // line is priced.
+    if (modStart::PatientSearch)
+        modStart::PatientSearch->Admission().Refresh();
+}
+
+} // namespace assessmentEntry_detail
+
+bool AssessmentForm::serviceItemStep(const QString &department)
+{
+    const QString code = department.trimmed();
+    if (!m_kind.cashLines)
+        return department == QStringLiteral("MD") ? m_lines->doctorFeeStep() : clinicalServiceStep(code);
+    if (code == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
+        return m_lines->serviceStep(code, clsCodeSearch::ListHSExams);
+    if (department == QStringLiteral("MD"))
+        return m_lines->doctorFeeStep();
+    return m_lines->serviceStep(code, clsCodeSearch::ListOtherRevenue);
+}
+
+std::optional<double> AssessmentForm::GetExamRate(int row, const clsRates &rates)
+{
+    assessmentEntry_detail::refreshAdmission();
+    const QString rateClass = modStart::GetRoomClassification(m_patient.RoomID);
+    // A room outside the classes leaves the price as it stood.
+    if (!assessmentEntry_detail::isRateLetter(rateClass, u'I'))
+        return lookups::leadingNumber(mshflexEntry->TextMatrix(row, colUnitPrice));
+    return rates.rate(rateClass);
+}
+
+std::optional<double> AssessmentForm::GetOtherRevenueRate(int row, const clsRates &rates)
+{
+    assessmentEntry_detail::refreshAdmission();
+    return classRate(row, rates, modStart::GetRoomClassification(m_patient.RoomID), u'H');
+}
+
+std::optional<double> AssessmentForm::classRate(int row, const clsRates &rates, const QString &rateClass,
+                                                QChar last) const
+{
+    if (assessmentEntry_detail::isRateLetter(rateClass, last))
+        return rates.rate(rateClass);
+    const ui::FlexGrid &grid = *mshflexEntry;
+    return modStart::GetRateByClass(m_patient.IdNum, m_patient.RoomID, grid.TextMatrix(row, colDept),
+                                    grid.TextMatrix(row, colItem));
+}
+
+QString AssessmentForm::clinicalRateClass(bool byAccommodation) const
+{
+    if (!byAccommodation)
+        return modStart::RateForClinicalAssessment;
+    return m_patient.IsOutPatient() ? QStringLiteral("A") : modStart::GetRoomClassification(m_patient.RoomID);
+}
+
+bool AssessmentForm::clinicalServiceStep(const QString &department)
+{
+    using namespace assessmentEntry_detail;
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const bool byAccommodation = modStart::IsRateforClinicalAssessmentByAccomodation;
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", m_kind.formName);
+    const QString text = txtEntry->text().trimmed();
+
+    search.setOtherSectionID(department);
+    if (search.SearchListing(text, clsCodeSearch::ListOtherRevenue)) {
+        const clsOtherRevenueRecord &record = search.OtherRevenueRecord();
+        txtEntry->setText(record.ResultCode);
+        if (IsDuplicateItem(record.ResultCode)) {
+            ui::tell(QStringLiteral("Can't charge the same item."), ui::vbInformation);
+            return false;
+        }
+        grid.setTextMatrix(row, colItem, record.ResultCode);
+        grid.setTextMatrix(row, colDescription, record.OtherRevenue);
+        refreshAdmission();
+        const std::optional<double> price = classRate(row, record, clinicalRateClass(byAccommodation), u'H');
+        if (!price)
+            return false; // the lookup has told the nurse
+        grid.setTextMatrix(row, colUnitPrice, lookups::numberText(*price));
+        return clinicalCompletion(row, record.FixRate);
+    }
+
+    for (const ExamListing &listing : kExamListings) {
+        if (department != QLatin1String(listing.department))
+            continue;
+        if (!search.SearchListing(text, listing.kind))
+            return false;
+        const FoundExam exam = foundExam(search, listing.kind);
+        txtEntry->setText(exam.code);
+        if (IsDuplicateItem(exam.code)) {
+            ui::tell(QStringLiteral("Can't charge the same exam."), ui::vbInformation);
+            return false;
+        }
+        grid.setTextMatrix(row, colDescription, exam.name);
+        grid.setTextMatrix(row, colItem, exam.code);
+        const bool binta = modStart::ClientName == QStringLiteral("BINTA");
+        const QString rateClass = clinicalRateClass(listing.ctClass ? byAccommodation || binta : byAccommodation);
+        std::optional<double> price = classRate(row, exam.rates, rateClass, u'H');
+        if (!price)
+            return false;
+        if (listing.inpatientsAtB && binta && !m_patient.IsOutPatient())
+            price = exam.rates.RateB;
+        if (listing.portable
+            && ui::MsgBox(QStringLiteral("Use Portable Machine?"), ui::vbQuestion | ui::vbYesNo,
+                          QStringLiteral("Confirmation"))
+                   == ui::vbYes)
+            price = lookups::leadingNumber(lookups::numberText(*price)) + modStart::Parameters().PortableAmount();
+        grid.setTextMatrix(row, colUnitPrice, lookups::numberText(*price));
+        return clinicalCompletion(row, exam.rates.FixRate);
+    }
+    if (department == QStringLiteral("PH") || department == QStringLiteral("CS"))
+        return clinicalDrugStep(department);
+    // Neither a revenue of the department nor one of its exams: nothing to
+    // charge, and nothing to ask remarks of.
+    return false;
+}
+
+bool AssessmentForm::clinicalDrugStep(const QString &department)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    const bool supply = department == QStringLiteral("CS");
+    // Central supply's items are item class "21"; its items are picked
+    // from their list first.
+    QString supplies = QStringLiteral("21");
+    if (supply) {
+        clsListDrugs &list = modStart::requiredComponent(modStart::DrugListCSR, "drug list", m_kind.formName);
+        txtEntry->setText(list.ShowList(txtEntry->text(), false, supplies));
+    }
+    clsDrug &drug = modStart::requiredComponent(modStart::Drug, "drug", m_kind.formName);
+    const bool found = supply ? drug.SearchDrug(txtEntry->text(), supplies) : drug.SearchDrug(txtEntry->text());
+    if (!found) {
+        ui::tell(QStringLiteral("Code does not exist."), ui::vbInformation);
+        return false;
+    }
+    if (drug.Status()) {
+        ui::tell(supply ? QStringLiteral("Record is inactive. Please check build file of items.")
+                        : QStringLiteral("Record is inactive. Please enter an active item."),
+                 ui::vbExclamation);
+        return false;
+    }
+    txtEntry->setText(drug.DrugCode());
+    if (IsDuplicateItem(drug.DrugCode())) {
+        ui::tell(QStringLiteral("Can't charge the same item."), ui::vbInformation);
+        return false;
+    }
+    grid.setTextMatrix(row, colDescription, drug.DrugName());
+    grid.setTextMatrix(row, colItem, drug.DrugCode());
+    grid.setTextMatrix(row, colUnitPrice,
+                       lookups::numberText(modStart::IsRateforClinicalAssessmentByAccomodation
+                                               ? drug.Invent().SellingPriceIn
+                                               : drug.Invent().SellingPriceOut));
+    return clinicalCompletion(row, QStringLiteral("Y"));
+}
+
+bool AssessmentForm::clinicalCompletion(int row, const QString &fixRate)
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const auto setAmount = [&] {
+        grid.setTextMatrix(row, colAmount,
+                           lookups::numberText(lookups::leadingNumber(grid.TextMatrix(row, colQuantity))
+                                               * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
+    };
+    grid.setTextMatrix(row, colARCode, QString());
+    grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
+    setAmount();
+
+    frmClinicalAssessmentRemarks &remarks = ui::form<frmClinicalAssessmentRemarks>();
+    remarks.ExamID = grid.TextMatrix(row, colItem).trimmed();
+    remarks.DeptID = grid.TextMatrix(row, colDept).trimmed();
+    ui::showModal(remarks);
+    ui::unload<frmClinicalAssessmentRemarks>();
+    grid.setTextMatrix(row, frmAssessmentClinical::colSpecimen, modStart::AssessmentSpecimenID);
+    grid.setTextMatrix(row, frmAssessmentClinical::colRemarks, modStart::AssessmentRemarks);
+
+    const clsParameters &settings = modStart::Parameters();
+    grid.setTextMatrix(row, frmAssessmentClinical::colFixedRate,
+                       settings.UseBFileFixRate() ? fixRate : QStringLiteral("Y"));
+    if (settings.UseNewNurseMarkUp()) {
+        const QString markUp = m_lines->markUpStep(row);
+        if (!markUp.isEmpty())
+            grid.setTextMatrix(row, frmAssessmentClinical::colFixedRate, markUp);
+        setAmount();
+    }
+    return m_lines->zeroPriceAccepted();
+}
+
+// ---- The unit price.
+
+bool AssessmentForm::unitPriceStep()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const int row = grid.Row();
+    // Oxygen is priced by its readings: a typed price is dropped.
+    if (grid.TextMatrix(row, colDept).trimmed() == QStringLiteral("OX"))
+        return true;
+    const QString text = txtEntry->text();
+    // Only a plain number is a price: the slash the box lets through for
+    // quantities would otherwise be stored beside a price read up to it.
+    static const QRegularExpression plainNumber(QStringLiteral("^\\s*(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    const double value = lookups::leadingNumber(text);
+    if (value <= 0 || !plainNumber.match(text).hasMatch()) {
+        ui::tell(m_kind.cashLines ? QStringLiteral("Amount should be greater than zero(0).")
+                                  : QStringLiteral("Quantity should be greater than zero(0)."),
+                 ui::vbInformation);
+        return false;
+    }
+    if (!m_kind.cashLines && modStart::ConfirmAnswer == QStringLiteral("Y")) {
+        // A Stat line keeps its computed price and its surcharge.
+        grid.setTextMatrix(row, colAmount, m_lines->statAmount(row));
+        return true;
+    }
+    grid.setTextMatrix(row, colAmount,
+                       lookups::numberText(value * lookups::typedNumber(grid.TextMatrix(row, colQuantity))));
+    grid.setTextMatrix(row, colUnitPrice, text);
+    return true;
 }
 
 void AssessmentForm::moveOn(int col)

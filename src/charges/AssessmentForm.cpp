@@ -72,6 +72,10 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     auto *fraMessage = ui::make<QGroupBox>(this, "fraMessage", QStringLiteral("Message"));
     lblMessage = ui::make<QLabel>(fraMessage, "lblMessage");
     lblMessage->setWordWrap(true);
+    // The hint changes with every cell; a message column that followed its
+    // length would resize the grid under the entry box just laid on it.
+    fraMessage->setFixedWidth(fraMessage->fontMetrics().horizontalAdvance(QStringLiteral("Department Codes for the list)"))
+                              + 40);
     cmdCDF = ui::make<QPushButton>(this, "cmdCDF", QStringLiteral("CDF"));
 
     fraList = ui::make<QGroupBox>(this, "fraList", QStringLiteral("List of Assessments Entered"));

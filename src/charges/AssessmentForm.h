@@ -28,9 +28,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class clsDrug;
+struct clsRates;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -199,8 +201,32 @@ private:
     /// A clinical oxygen line once read: the consumed PSI, or no quantity
     /// and one unit without a reading.
     void clinicalPSIPricing(int row, int consumed);
-    /// The item column: a stocked department's medicine or supply.
+    /// The item column: a stocked department's medicine or supply, or the
+    /// exams, services and doctors' fees of the others.
     bool itemStep();
+    /// A department without a stock location: the cash form's heart-station
+    /// exam, doctor's fee or other revenue, the clinical form's chain.
+    bool serviceItemStep(const QString &department);
+    /// The cash unit price of a heart-station exam or other revenue, by the
+    /// class of the patient's room.
+    std::optional<double> GetExamRate(int row, const clsRates &rates);
+    std::optional<double> GetOtherRevenueRate(int row, const clsRates &rates);
+    /// The clinical form's other revenue, then its department's listing,
+    /// then the pharmacy and supply fallback.
+    bool clinicalServiceStep(const QString &department);
+    bool clinicalDrugStep(const QString &department);
+    /// The rate class of a clinical line: by accommodation where the
+    /// hospital says so (or `byAccommodation`), else the hospital's one class.
+    QString clinicalRateClass(bool byAccommodation) const;
+    /// The price of a rate field "A" up to `last` of the class, else the
+    /// room class's table price.
+    std::optional<double> classRate(int row, const clsRates &rates, const QString &rateClass, QChar last) const;
+    /// The end of every clinical line that is not a doctor's fee: the
+    /// remarks and specimen, the fixed-rate flag of the record that found
+    /// the line, the nurse's mark-up and the zero-price rule.
+    bool clinicalCompletion(int row, const QString &fixRate);
+    /// Enter in the unit price, where the line's price is open.
+    bool unitPriceStep();
     /// After an accepted Enter: a new line where one may be added, and the
     /// cursor to the next open column or the next line.
     void moveOn(int col);

@@ -328,7 +328,8 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
 
     if (cashBasisRefuses(code, department))
         return false;
-    if (m_rules.chargedTodayCheck && modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
+    if (m_rules.chargedTodayCheck && (heartStation || m_rules.postingServiceRules)
+        && modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
         return false;
     if (IsDuplicateItem(code)) {
         tell(heartStation ? m_rules.messages.sameExam : m_rules.messages.sameService, ui::vbInformation);
@@ -348,9 +349,9 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
     if (!rate)
         return false; // the lookup has told the nurse
     double price = *rate;
-    if (settings.AllowInternationalRate() && modStart::IsInternationalPatient(m_patient.IdNum))
+    if (m_rules.postingServiceRules && settings.AllowInternationalRate() && modStart::IsInternationalPatient(m_patient.IdNum))
         price = strictnum(numberText(price)) * 1.1;
-    if (m_rules.markUps && settings.AutoAdditionalMarkUp() && modStart::IsAdditionalMarkupOn())
+    if (m_rules.markUps && m_rules.postingServiceRules && settings.AutoAdditionalMarkUp() && modStart::IsAdditionalMarkupOn())
         price = strictnum(numberText(price)) * 1.2;
     setCell(row, m_columns.unitPrice, numberText(price));
     setCell(row, m_columns.arCode, modStart::GetARCode(department, m_rules.arStation, m_rules.arKind));
@@ -358,20 +359,33 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
     // The list price is the rate before the nurse's own mark-up.
     setCell(row, m_columns.listPrice, cell(row, m_columns.unitPrice));
     setAmountOfQuantity(row);
-    if (!heartStation && m_rules.markUps && settings.UseNewNurseMarkUp() && cell(row, m_columns.department) == QStringLiteral("NS")) {
-        ui::showModal(ui::form<frmMarkUp>());
-        ui::unload<frmMarkUp>();
-        if (modStart::MarkUpRate > 0) {
-            const double unit = num(cell(row, m_columns.unitPrice));
-            if (modStart::MarkUpMode == 1)
-                setCell(row, m_columns.unitPrice, numberText(unit * (modStart::MarkUpRate + 1)));
-            else if (modStart::MarkUpMode == 2)
-                setCell(row, m_columns.unitPrice, numberText(unit + modStart::MarkUpRate));
-        }
+    if (m_rules.markUps && m_rules.postingServiceRules && !heartStation && settings.UseNewNurseMarkUp()
+        && cell(row, m_columns.department) == QStringLiteral("NS")) {
+        markUpStep(row);
         setAmountOfQuantity(row);
     }
     setCell(row, m_columns.fixedRate, settings.UseBFileFixRate() ? rates.FixRate : QStringLiteral("Y"));
     return zeroPriceAccepted();
+}
+
+QString ChargeLineSteps::markUpStep(int row)
+{
+    ui::showModal(ui::form<frmMarkUp>());
+    ui::unload<frmMarkUp>();
+    if (modStart::MarkUpRate <= 0)
+        return {};
+    const double unit = num(cell(row, m_columns.unitPrice));
+    if (modStart::MarkUpMode == 1) {
+        setCell(row, m_columns.unitPrice, numberText(unit * (modStart::MarkUpRate + 1)));
+        // A per-cent rate is shown as the slips show a positive number:
+        // with a blank before it.
+        return QLatin1Char(' ') + numberText(modStart::MarkUpRate * 100) + QLatin1Char('%');
+    }
+    if (modStart::MarkUpMode == 2) {
+        setCell(row, m_columns.unitPrice, numberText(unit + modStart::MarkUpRate));
+        return numberText(modStart::MarkUpRate);
+    }
+    return {};
 }
 
 bool ChargeLineSteps::doctorFeeStep()
@@ -390,6 +404,10 @@ bool ChargeLineSteps::doctorFeeStep()
     if (cashBasisRefuses(code, department))
         return false;
     // A doctor may be charged on several rows: no duplicate check here.
+    if (m_rules.doctorPrice) {
+        setCell(row, m_columns.unitPrice, m_rules.doctorPrice(row));
+        return zeroPriceAccepted();
+    }
     if (!modStart::HasDoctorBillRate(code) && modStart::IsShowAmount) {
         const QString rateClass = m_patient.IsOutPatient() ? modStart::GetOPDClassification(m_patient.IdNum)
                                                            : modStart::GetRoomClassification(m_patient.RoomID);

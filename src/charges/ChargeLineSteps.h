@@ -152,6 +152,15 @@ struct ChargeLineRules
     /// Post Charges' own quantity rules: the "Is it Stat/Holiday?"
     /// question and the glucose strip counted as one.
     bool statAndGlucose = true;
+    /// Post Charges' own rules of a service: an other revenue posted
+    /// already today, the international and additional surcharges and the
+    /// nurses' mark-up of the station's own section. Off, only a
+    /// heart-station exam is checked for a posting earlier the same day.
+    bool postingServiceRules = true;
+    /// The unit price of a doctor's fee without the fee picker (the
+    /// clinical assessment charges the fee at 0); empty: the picker or the
+    /// doctor's rate.
+    std::function<QString(int row)> doctorPrice;
 };
 
 /// The steps of one charge line over a form's entry grid. Each step reads
@@ -192,6 +201,10 @@ public:
     /// The end of every item step: a zero price is refused where prices are
     /// hidden from the nurse, and the line emptied.
     bool zeroPriceAccepted();
+    /// The nurse's mark-up of the row's unit price (the mark-up dialog):
+    /// the rate times the price, or added to it. Answers the text the line
+    /// keeps of it (" 10%" or "25"), empty when nothing was marked up.
+    QString markUpStep(int row);
     bool quantityStep();
     bool unitPriceStep();
 

@@ -7,11 +7,23 @@
 
 #include "charges/frmAssessmentClinical.h"
 #include "charges/frmCashAssessment.h"
+#include "charges/frmClinicalAssessmentRemarks.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmMarkUp.h"
+#include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
 #include "charges/frmPSIReading.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -736,3 +748,320 @@ TEST_F(AssessmentFormTest, TwoLinesAreKeyedAndAnEarlierQuantityIsCheckedAgainstI
 }
 
 } // namespace
+
+// ---- Exams, services and doctors' fees, and the typed unit price.
+
+namespace {
+
+class AssessmentServiceTest : public AssessmentFormTest
+{
+protected:
+    template <class Form>
+    Form &openWith(const QStringList &departments)
+    {
+        Form &form = open<Form>();
+        for (const QString &code : departments)
+            form.lvwDepartments->addItem(code, {QStringLiteral("DEPARTMENT ") + code});
+        return form;
+    }
+    /// The department and the item keyed on line 1.
+    void keyLine(AssessmentForm &form, const QString &department, const QString &code)
+    {
+        moveTo(form, 1, 1);
+        enter(form, department);
+        enter(form, code);
+    }
+    static QStringList cells(const AssessmentForm &form, int row, const QList<int> &cols)
+    {
+        QStringList texts;
+        for (int col : cols)
+            texts << form.mshflexEntry->TextMatrix(row, col);
+        return texts;
+    }
+    void roomClass(const QString &letter)
+    {
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomClassID = ? WHERE RoomID = '409'"), {letter});
+    }
+    void postedToday(const QString &department, const QString &item)
+    {
+        db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                  QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C0000002N")}, {QStringLiteral("IDNum"), kPatient},
+                              {QStringLiteral("RevenueID"), department}, {QStringLiteral("ItemID"), item},
+                              {QStringLiteral("Amount"), 180.0},
+                              {QStringLiteral("TransDate"), QStringLiteral("2026-12-12 08:30:00")}});
+    }
+    /// The next fee picker picks its row `row` (0: closed without a pick).
+    void pickFee(int row)
+    {
+        script.onModal(QStringLiteral("frmDoctorsFee"), [row](QDialog &dialog) {
+            auto &fees = static_cast<frmDoctorsFee &>(dialog);
+            if (row == 0) {
+                dialog.close();
+                return;
+            }
+            fees.mshFlexDoctorsFee->setRow(row);
+            fees.mshFlexDoctorsFee_DblClick();
+        });
+    }
+    /// The next remarks dialog takes `remarks` and no specimen.
+    void remarks(const QString &text)
+    {
+        script.onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [text](QDialog &dialog) {
+            auto &form = static_cast<frmClinicalAssessmentRemarks &>(dialog);
+            form.txtRemarks->setPlainText(text);
+            form.cmdOption->click();
+        });
+    }
+    const QString kCashZero = QStringLiteral("Record(s) indicate that the amount of the item is zero. \r\n"
+                                             "Please contact your IT department for further assistance.");
+    const QString kClinicalZero = QStringLiteral("Records indicate that the amount of the item is zero(0). \r\n"
+                                                 "Please contact your IT department for further assistance.");
+};
+
+} // namespace
+
+TEST_F(AssessmentServiceTest, TheCashFormPricesExamsServicesAndFeesByTheRoomsClass)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString department, code;
+        std::function<void()> dialogs;
+        QStringList expected; // item, unit price, amount, fixed-rate flag
+        QStringList messages;
+    };
+    const auto hs = [this] { setting(QStringLiteral("NurseEnableHSPostCharge"), 1); };
+    const auto line = [](const char *item, const char *price, const char *amount, const char *flag) {
+        return QStringList{QLatin1String(item), QLatin1String(price), QLatin1String(amount), QLatin1String(flag)};
+    };
+    const QString posted =
+        QStringLiteral("This Item has been POSTED TODAY AT 12/12/2026 8:30:00 AM. Do you wish to REPEAT it ?");
+    const QList<Case> cases{
+        {"a heart-station exam in a class-B room", hs, "HS", "H001", {}, line("H001", "900", "900", "Y"), {}},
+        {"a heart-station exam in a class-I room", [&] { hs(); roomClass(QStringLiteral("I")); }, "HS", "H001", {},
+         line("H001", "1200", "1200", "Y"), {}},
+        {"the exam's own fixed-rate flag",
+         [&] { hs(); setting(QStringLiteral("NurseUseBFileFixRate"), 1); }, "HS", "H002", {},
+         line("H002", "3600", "3600", "N"), {}},
+        {"a room outside the classes, amounts hidden",
+         [&] { hs(); roomClass(QStringLiteral("S")); hospitalInfo(QStringLiteral("IsShowAmount"), 0); }, "HS", "H001",
+         [this] { script.answer(ui::vbOK); }, line("", "", "", ""), {kCashZero}},
+        {"posted today, not repeated", [&] { hs(); postedToday(QStringLiteral("HS"), QStringLiteral("H001")); }, "HS",
+         "H001", [this] { script.answer(ui::vbNo); }, line("", "", "", ""), {posted}},
+        {"posted today, repeated", [&] { hs(); postedToday(QStringLiteral("HS"), QStringLiteral("H001")); }, "HS",
+         "H001", [this] { script.answer(ui::vbYes); }, line("H001", "900", "900", "Y"), {posted}},
+        {"a service in a class-B room", {}, "NS", "NS-DRESS", {}, line("NS-DRESS", "400", "400", "Y"), {}},
+        {"a service in a class-I room takes the class table",
+         [this] {
+             roomClass(QStringLiteral("I"));
+             db.insert(QStringLiteral("BUILD_FILE..tbCoRateByClass"),
+                       QVariantMap{{QStringLiteral("RevenueID"), QStringLiteral("NS")},
+                                   {QStringLiteral("ItemID"), QStringLiteral("NS-DRESS")},
+                                   {QStringLiteral("RoomClassID"), QStringLiteral("I")},
+                                   {QStringLiteral("Rate"), 610.0}, {QStringLiteral("HMORate"), 600.0}});
+         },
+         "NS", "NS-DRESS", {}, line("NS-DRESS", "610", "610", "Y"), {}},
+        {"a service posted today is not asked about",
+         [this] { postedToday(QStringLiteral("NS"), QStringLiteral("NS-NEB")); }, "NS", "NS-NEB", {},
+         line("NS-NEB", "160", "160", "Y"), {}},
+        {"a doctor's fee picked", {}, "MD", "D0101", [this] { pickFee(2); },
+         line("D0101", "2500", "2500", ""), {}},
+        {"the fee picker closed without a pick", {}, "MD", "D0101",
+         [this] { pickFee(0); }, line("", "", "", ""), {}},
+        {"a doctor without fees at his rate for the room's class", {}, "MD", "D0104",
+         {}, line("D0104", "1100", "1100", ""), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        if (c.arrange)
+            c.arrange();
+        frmCashAssessment &form = openWith<frmCashAssessment>({QStringLiteral("HS")});
+        script.clearShown();
+        moveTo(form, 1, 1);
+        enter(form, c.department);
+        // The nurse picks the typed code from the listing.
+        choose(c.code);
+        if (c.dialogs)
+            c.dialogs();
+        enter(form, c.code);
+        EXPECT_EQ(cells(form, 1, {2, 5, 6, frmCashAssessment::colFixedRate}), c.expected);
+        EXPECT_EQ(script.messages(), c.messages);
+        if (!c.expected[0].isEmpty()) {
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QStringLiteral("1"));
+            EXPECT_FALSE(form.mshflexEntry->TextMatrix(1, 3).isEmpty());
+        } else if (c.messages.isEmpty() || c.messages[0] == kCashZero) {
+            // The line is emptied and the cursor back on its department.
+            EXPECT_TRUE(form.mshflexEntry->TextMatrix(1, 1).isEmpty() || !c.messages.isEmpty());
+            EXPECT_EQ(form.mshflexEntry->Col(), 1);
+        }
+        close<frmCashAssessment>();
+    }
+}
+
+TEST_F(AssessmentServiceTest, TheClinicalFormTriesRevenuesThenTheDepartmentsListingWithItsOwnRules)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString department, code;
+        std::function<void()> dialogs;
+        QStringList expected; // item, unit price, amount, remarks, fixed-rate flag
+        QStringList messages;
+    };
+    const auto line = [](const char *item, const char *price, const char *amount, const char *remark, const char *flag) {
+        return QStringList{QLatin1String(item), QLatin1String(price), QLatin1String(amount), QLatin1String(remark),
+                           QLatin1String(flag)};
+    };
+    const auto byAccommodation = [] { modStart::IsRateforClinicalAssessmentByAccomodation = true; };
+    const auto classC = [] {
+        modStart::IsRateforClinicalAssessmentByAccomodation = false;
+        modStart::RateForClinicalAssessment = QStringLiteral("C");
+    };
+    const auto binta = [&] { classC(); modStart::ClientName = QStringLiteral("BINTA"); };
+    const auto withRemarks = [this] { remarks(QStringLiteral("AFTER LUNCH")); };
+    const QList<Case> cases{
+        {"a revenue by the room's class", byAccommodation, "OR", "OR001", withRemarks,
+         line("OR001", "16500", "16500", "AFTER LUNCH", "Y"), {}},
+        {"a revenue by the hospital's class", classC, "OR", "OR001", withRemarks,
+         line("OR001", "15000", "15000", "AFTER LUNCH", "Y"), {}},
+        {"a laboratory exam by the hospital's class", classC, "LB", "L001", withRemarks,
+         line("L001", "350", "350", "AFTER LUNCH", "Y"), {}},
+        {"an inpatient's laboratory exam at B at one hospital", binta, "LB", "L001", withRemarks,
+         line("L001", "385", "385", "AFTER LUNCH", "Y"), {}},
+        {"a portable x-ray", byAccommodation, "XR", "X001",
+         [this] { script.answer(ui::vbYes); remarks({}); }, line("X001", "", "", "", "Y"),
+         {QStringLiteral("Use Portable Machine?")}},
+        {"a heart-station exam with its own flag",
+         [&] { byAccommodation(); setting(QStringLiteral("NurseUseBFileFixRate"), 1); }, "HS", "H002", withRemarks,
+         line("H002", "3600", "3600", "AFTER LUNCH", "N"), {}},
+        {"a heart-station exam by the room's class at one hospital", binta, "HS", "H001", withRemarks,
+         line("H001", "900", "900", "AFTER LUNCH", "Y"), {}},
+        {"a doctor's fee at 0", {}, "MD", "D0101", {},
+         line("D0101", "0", "", "", ""), {}},
+        {"a doctor's fee at 0 where amounts are hidden",
+         [this] { hospitalInfo(QStringLiteral("IsShowAmount"), 0); }, "MD", "D0101",
+         [this] { script.answer(ui::vbOK); }, line("", "", "", "", ""),
+         {kClinicalZero}},
+        {"a mark-up by rate", [&] { byAccommodation(); setting(QStringLiteral("UseNewNurseMarkUp"), 1); }, "OR", "OR001",
+         [&] { withRemarks(); markUp(1); }, line("OR001", "21450", "21450", "AFTER LUNCH", " 30%"), {}},
+        {"a mark-up added", [&] { byAccommodation(); setting(QStringLiteral("UseNewNurseMarkUp"), 1); }, "OR", "OR001",
+         [&] { withRemarks(); markUp(3); }, line("OR001", "16550", "16550", "AFTER LUNCH", "50"), {}},
+        {"no mark-up", [&] { byAccommodation(); setting(QStringLiteral("UseNewNurseMarkUp"), 1); }, "OR", "OR001",
+         [&] { withRemarks(); markUp(0); }, line("OR001", "16500", "16500", "AFTER LUNCH", "Y"), {}},
+        {"nothing found: no remarks asked", byAccommodation, "NS", "ZZZ9", {}, line("", "", "", "", ""), {}},
+        // A pharmacy without a stock location keeps no selling price of
+        // its items: the line is found and asked remarks of, priced 0.
+        {"a pharmacy item without a stock location", byAccommodation, "PH", "200302", withRemarks,
+         line("200302", "0", "0", "AFTER LUNCH", "Y"), {}},
+        {"an unknown pharmacy code", byAccommodation, "PH", "999999", [this] { script.answer(ui::vbOK); },
+         line("", "", "", "", ""), {QStringLiteral("Code does not exist.")}},
+    };
+    const QString client = modStart::ClientName;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        // The exam departments and the pharmacy charge no stock here.
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET LocationID = NULL WHERE RevenueID IN ('LB', 'XR', 'PH')"));
+        // Stored settings are read by the load, which also resets the ones
+        // set in memory: the case is arranged on both sides of it.
+        if (c.arrange)
+            c.arrange();
+        frmAssessmentClinical &form = openWith<frmAssessmentClinical>({QStringLiteral("OR"), QStringLiteral("XR"),
+                                                                       QStringLiteral("HS")});
+        if (c.arrange)
+            c.arrange();
+        script.clearShown();
+        moveTo(form, 1, 1);
+        enter(form, c.department);
+        // The department's revenues are offered first (closed unpicked where
+        // the code is none of them); heart-station exams and doctors are
+        // picked from their listings, the exam catalogues take the code.
+        choose(c.code);
+        if (c.department == QStringLiteral("HS"))
+            choose(c.code);
+        if (c.dialogs)
+            c.dialogs();
+        enter(form, c.code);
+        QStringList expected = c.expected;
+        if (c.code == QStringLiteral("X001")) {
+            // The room's class B rate of the exam and the hospital's portable
+            // surcharge.
+            const double rate = db.connection()
+                                    .query(QStringLiteral("SELECT RateB FROM BUILD_FILE..tbCoXrayExam WHERE XrayExamID = 'X001'"))
+                                    .field(QStringLiteral("RateB"))
+                                    .toDouble();
+            expected[1] = expected[2] = lookups::numberText(rate + modStart::Parameters().PortableAmount());
+        }
+        EXPECT_EQ(cells(form, 1, {2, 5, 6, frmAssessmentClinical::colRemarks, frmAssessmentClinical::colFixedRate}),
+                  expected);
+        EXPECT_EQ(script.messages(), c.messages);
+        close<frmAssessmentClinical>();
+        modStart::ClientName = client;
+    }
+}
+
+TEST_F(AssessmentServiceTest, ATypedUnitPriceIsCheckedAndTheAmountFollows)
+{
+    struct Case
+    {
+        const char *name;
+        bool clinical;
+        QString department, typed;
+        bool stat;
+        QStringList expected; // unit price, amount
+        QString message;
+    };
+    const QString cashRefusal = QStringLiteral("Amount should be greater than zero(0).");
+    const QString clinicalRefusal = QStringLiteral("Quantity should be greater than zero(0).");
+    const QList<Case> cases{
+        {"a doctor's fee", false, "MD", "850", false, {"850", "1700"}, {}},
+        {"a decimal price", false, "MD", "12.5", false, {"12.5", "25"}, {}},
+        {"zero", false, "MD", "0", false, {"1100", "2200"}, cashRefusal},
+        {"a lone point", false, "MD", ".", false, {"1100", "2200"}, cashRefusal},
+        {"nothing typed", false, "MD", "", false, {"1100", "2200"}, cashRefusal},
+        {"below zero", false, "MD", "-5", false, {"1100", "2200"}, cashRefusal},
+        {"a slash in the price", false, "MD", "12/5", false, {"1100", "2200"}, cashRefusal},
+        {"oxygen drops what is typed", false, "OX", "999", false, {"1100", "2200"}, {}},
+        {"the clinical form's words", true, "MD", "0", false, {"1100", "2200"}, clinicalRefusal},
+        {"a clinical price", true, "MD", "150", false, {"150", "300"}, {}},
+        {"a clinical Stat line keeps its computed price", true, "MD", "150", true, {"1100", "2420"}, {}},
+        {"a cash Stat line takes the typed price", false, "MD", "150", true, {"150", "300"}, {}},
+    };
+    const QString answer = modStart::ConfirmAnswer;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AssessmentForm &form = c.clinical ? static_cast<AssessmentForm &>(open<frmAssessmentClinical>())
+                                          : static_cast<AssessmentForm &>(open<frmCashAssessment>());
+        // Oxygen's price is open where nurses may edit amounts.
+        modStart::IsAllowEditAmount = c.department == QStringLiteral("OX");
+        modStart::CashStatRate = 10;
+        modStart::ConfirmAnswer = c.stat ? QStringLiteral("Y") : QStringLiteral("N");
+        fillLine(form, 1, {c.department, QStringLiteral("D0104"), QStringLiteral("DELA CRUZ, ANA"), QStringLiteral("2"),
+                           QStringLiteral("1100"), QStringLiteral("2200")});
+        moveTo(form, 1, 1);
+        moveTo(form, 1, 5);
+        ASSERT_TRUE(form.txtEntry->isVisible());
+        script.clearShown();
+        if (!c.message.isEmpty())
+            script.answer(ui::vbOK);
+        enter(form, c.typed);
+        EXPECT_EQ(cells(form, 1, {5, 6}), c.expected);
+        EXPECT_EQ(script.messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(form.mshflexEntry->Row(), 2);
+            EXPECT_EQ(form.mshflexEntry->Col(), 1);
+        } else {
+            EXPECT_EQ(form.mshflexEntry->Col(), 5);
+            EXPECT_EQ(form.txtEntry->text(), c.typed);
+        }
+        if (c.clinical)
+            close<frmAssessmentClinical>();
+        else
+            close<frmCashAssessment>();
+        modStart::IsAllowEditAmount = false;
+    }
+    modStart::ConfirmAnswer = answer;
+}

@@ -4,6 +4,7 @@
 #include "support/ServerClock.h"
 
 #include "charges/frmCharge.h"
+#include "charges/frmMarkUp.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -17,6 +18,7 @@
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStartDialogs.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMap>
@@ -148,6 +150,21 @@ protected:
         });
     }
 
+    /// The next mark-up dialog chooses the listed type of `row` (0: OK is
+    /// never pressed, the dialog is cancelled).
+    void markUp(int row)
+    {
+        script.onModal(QStringLiteral("frmMarkUp"), [row](QDialog &dialog) {
+            auto &form = static_cast<frmMarkUp &>(dialog);
+            if (row == 0) {
+                form.cmdCancel->click();
+                return;
+            }
+            form.chkMarkup->click();
+            form.mshFlexMarkUp->setRow(row);
+            form.cmdOption->click();
+        });
+    }
     /// The next re-validation signs a demo nurse in with her access code
     /// (10457 of the surgical ward unless said); an empty code cancels it.
     void validateAs(const QString &userID, const QString &reason = {})

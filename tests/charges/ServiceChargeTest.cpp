@@ -59,21 +59,6 @@ protected:
     {
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0001' WHERE IDNum = ?"), {kPatient});
     }
-    /// The next mark-up dialog chooses the listed type of `row` (0: OK is
-    /// never pressed, the dialog is cancelled).
-    void markUp(int row)
-    {
-        script.onModal(QStringLiteral("frmMarkUp"), [row](QDialog &dialog) {
-            auto &form = static_cast<frmMarkUp &>(dialog);
-            if (row == 0) {
-                form.cmdCancel->click();
-                return;
-            }
-            form.chkMarkup->click();
-            form.mshFlexMarkUp->setRow(row);
-            form.cmdOption->click();
-        });
-    }
     static QStringList priced(const frmCharge &form, int row)
     {
         return {form.mshflexEntry->TextMatrix(row, 2), form.mshflexEntry->TextMatrix(row, 4),

@@ -250,9 +250,11 @@ INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "Revenue
     ('LB26120051', '2610601', '00431207', 'LB', 'L001', 'COMPLETE BLOOD COUNT', 1, 350.0, strftime('%Y-%m-%d %H:%M:00', 'now', 'localtime', '-2 hours'), '3MW', '10231', '', NULL, NULL);
 
 -- ---- The side menu's commands: the operating room validated a surgical
--- ward patient for its assessment.
+-- ward patient for its assessment, and a medical ward patient whose
+-- procedures it assesses on the demo.
 INSERT INTO "STATION.tbNurseClinicalValidation" ("IDNum", "RevenueID", "ValidatedBy", "ValidateDate") VALUES
-    ('2610439', 'OR', '10231', '2026-12-12 08:15:00');
+    ('2610439', 'OR', '10231', '2026-12-12 08:15:00'),
+    ('2610462', 'OR', '10231', '2026-12-12 08:20:00');
 
 -- ---- Requests to the other departments and the workspace's entry points.
 -- What the two wards charge and request for their patients. The medical ward
