@@ -12,9 +12,12 @@
 #include "startup/modStartErrors.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 namespace frmDischargeViewing_detail {
 // The department results a past admission offers: rehabilitation, nuclear
@@ -83,17 +86,36 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
     setCancelButton(cmdExit);
 
     using namespace ui::layout;
+    // The boxes only show the admission: the keyboard goes to the pages.
+    for (QLineEdit *shown : frame3->findChildren<QLineEdit *>())
+        shown->setFocusPolicy(Qt::ClickFocus);
+    for (QLineEdit *wide : {txtPatient, txtPxAccount, txtDoctor2, txtDiagnosis})
+        wide->setMinimumWidth(280);
+    // The admission date and time whole, not its last characters.
+    txtDateAdmitted->setMinimumWidth(txtDateAdmitted->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00 PM")) + 16);
     auto *kgLabel = new QLabel(QStringLiteral("kg."), frame3);
     auto *cmLabel = new QLabel(QStringLiteral("cm."), frame3);
-    Grid { "Patient Name", span(3, txtPatient), "ADM #", txtId, "Birthdate", txtDob, "Age", txtAge, "Sex", txtSex, br,
-           "Patient Account", span(3, txtPxAccount), "Hospital #", txtPno, "Status", txtStatus, "Wt.", txtWt, kgLabel,
+    Grid { "Patient Name", txtPatient, "ADM #", txtId, "Birthdate", txtDob, "Age", txtAge, "Sex", txtSex, br,
+           "Patient Account", txtPxAccount, "Hospital #", txtPno, "Status", txtStatus, "Wt.", txtWt, kgLabel,
            "B.T.", txtBloodType, br,
-           "Attending Dr.", span(3, txtDoctor2), "ADM. Date", txtDateAdmitted, "Room #", txtRoom, "Ht.", txtHt, cmLabel,
+           "Attending Dr.", txtDoctor2, "ADM. Date", txtDateAdmitted, "Room #", txtRoom, "Ht.", txtHt, cmLabel,
            "Diet", txtAdiet, br,
-           "Admitting Diagnosis", span(3, txtDiagnosis), lblPhilhealth[0], span(4, lblPhilhealth[1]) }
+           "Admitting Diagnosis", txtDiagnosis, lblPhilhealth[0], span(3, lblPhilhealth[1]) }
         .attachTo(frame3);
-    Column { frame3, grow(tabSSTab1), Row { st, cmdExit } }.attachTo(this);
-    resize(1280, 700);
+    // Header and pages scroll inside the window where the screen is smaller
+    // than they are drawn (a 1366 x 768 laptop), rather than running past
+    // the screen's edge and hiding "Exit".
+    auto *content = ui::make<QWidget>(this, "fraViewing");
+    Column { frame3, grow(tabSSTab1) }.attachTo(content);
+    auto *scroller = ui::make<QScrollArea>(this, "scrViewing");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(content);
+    Column { grow(scroller), Row { st, cmdExit } }.attachTo(this);
+    QSize wanted = content->sizeHint() + QSize(24, cmdExit->sizeHint().height() + 24);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+    resize(wanted);
 
     ui::connect(this, &ui::Form::Load, this, &frmDischargeViewing::Form_Load);
     ui::connect(this, &ui::Form::Activate, this, &frmDischargeViewing::Form_Activate);

@@ -112,6 +112,15 @@ TEST_F(DischargeViewingTest, HeaderShowsTheAdmissionInView)
     EXPECT_TRUE(v.txtDob->text().isEmpty());
     EXPECT_TRUE(v.txtDoctor2->text().isEmpty());
     EXPECT_EQ(v.txtPatient->text(), QStringLiteral("PEMBERTON, LYDIA CLAIRE"));
+
+    // An admission without a history row still shows its patient.
+    db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '2610416'"));
+    v.Form_Activate();
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(v.txtRoom->text(), QStringLiteral("302"));
+    EXPECT_TRUE(v.txtDiagnosis->text().isEmpty());
+    EXPECT_TRUE(v.txtHt->text().isEmpty());
+    EXPECT_TRUE(v.profileTab->txtChiefComplaints->text().isEmpty());
 }
 
 TEST_F(DischargeViewingTest, UnknownAdmissionOpensWithItsTwoNumbers)
