@@ -174,7 +174,7 @@ void frmDischargeViewing::LoadPatientHeader()
             m_searchConnected = true;
         }
         m_search.Admission().Refresh();
-        if (!m_search.ValidateAdmission(txtId->text()))
+        if (!m_search.ValidateAdmission(m_patient.IdNum))
             return;
         const clsAdmission &admission = m_search.Admission();
         PatientInWork seen = lookups::patientValue(admission, nullptr);
@@ -200,7 +200,7 @@ void frmDischargeViewing::LoadPatientHeader()
         const clsDoctorName &doctor = admission.AttendingDoctor1();
         txtDoctor2->setText(doctor.Code.trimmed().isEmpty() ? QString() : doctor.CompleteName);
 
-        if (m_search.PatientMaster().LoadPatient(txtPno->text()))
+        if (m_search.PatientMaster().LoadPatient(admission.HospitalNumber()))
             txtBloodType->setText(m_search.PatientMaster().BloodType());
         seen.BloodType = txtBloodType->text();
         m_patient = seen;

@@ -70,7 +70,7 @@ public:
     /// At every activation (also when a report opened from the form
     /// closes): the header and the x-ray results afresh.
     void Form_Activate();
-    /// Fills the header from the admission in txtId; an admission that
+    /// Fills the header from the admission in view; an admission that
     /// cannot be read leaves what the opener wrote.
     void LoadPatientHeader();
     void tabSSTab1_Click(int previousTab);
