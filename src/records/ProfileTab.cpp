@@ -411,8 +411,8 @@ void ProfileTab::LoadPatientProfile()
     for (QPlainTextEdit *box : lockedTexts())
         box->clear();
 
-    if (modStart::PatientSearch) {
-        clsPatientSearch &search = *modStart::PatientSearch;
+    if (clsPatientSearch *own = patientSearch ? patientSearch : modStart::PatientSearch.get()) {
+        clsPatientSearch &search = *own;
         search.Admission().Refresh();
         if (search.ValidateAdmission(m_patient.IdNum)) {
             const clsHistoryRecord &history = search.Admission().History();

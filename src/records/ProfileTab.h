@@ -16,6 +16,7 @@
 #include <array>
 
 class QCheckBox;
+class clsPatientSearch;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -36,6 +37,11 @@ public:
     explicit ProfileTab(QWidget *parent = nullptr);
 
     void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    /// The patient search the admitting information is read through: the
+    /// workspace's own when none is given, a search of its own where another
+    /// admission is shown (a discharged patient's), so the workspace's
+    /// current admission stays as it is.
+    clsPatientSearch *patientSearch = nullptr;
     const PatientInWork &patient() const { return m_patient; }
 
     /// Fills the whole profile from the stored records; nothing is kept from

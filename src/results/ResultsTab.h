@@ -48,6 +48,11 @@ public:
     /// modStart::ReportDateFrom and ReportDateTo.
     std::function<void(const QString &caption)> askReportPeriod;
 
+    /// Every choice of a sub-tab reads its list again, as the viewer of a
+    /// discharged patient's admission does; off in the workspace, whose
+    /// sub-tabs load once per opened patient.
+    bool ReloadOnEachSelection = false;
+
     /// The hospital's choices for the tab, read at each opening of the
     /// workspace: the department sub-tabs it does not use are hidden, and
     /// the print buttons of the imaging results show where nurses print.

@@ -299,7 +299,15 @@ void ResultsTab::tabSSTab2_Click(int previousTab)
     if (!m_patient.IsLoaded())
         return;
     for (const Load &load : loads) {
-        if (tabSSTab2->Tab() != load.tab || !*load.flag)
+        if (tabSSTab2->Tab() != load.tab)
+            continue;
+        // A past admission's viewer reads its lists afresh at every choice
+        // and leaves the workspace's flags alone.
+        if (ReloadOnEachSelection) {
+            (this->*load.loader)();
+            continue;
+        }
+        if (!*load.flag)
             continue;
         // The flag is cleared whatever the load did: a failed load is
         // repeated by the sub-tab's Refresh, not by selecting it again.

@@ -9,6 +9,7 @@
 #include "charges/frmRecievable.h"
 #include "charges/frmSearchRecievable.h"
 #include "platform/db/Connection.h"
+#include "components/clsResults.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Convert.h"
@@ -281,6 +282,8 @@ TEST_F(ReceivableTest, PreviousRecordsOpenTheViewerWithTheChosenAdmission)
         {"2610416", "00253645", "302", "HARBORLINE HMO"},
         {"2600869B", "00390432", "", "PERSONAL"},
     };
+    // The viewer lists the stay's x-ray results as it shows.
+    modStart::ResultsActivity = std::make_shared<clsResults>();
     const QString workspaceAdmission = modStart::PatientSearch->Admission().IDNumber();
     frmSearchRecievable &search = openSearch(true);
     for (const Case &c : cases) {
@@ -300,6 +303,7 @@ TEST_F(ReceivableTest, PreviousRecordsOpenTheViewerWithTheChosenAdmission)
     }
     // The workspace's patient-search admission is not the viewer's.
     EXPECT_EQ(modStart::PatientSearch->Admission().IDNumber(), workspaceAdmission);
+    modStart::ResultsActivity.reset();
 }
 
 // ---- The receivable update form.

@@ -14,21 +14,6 @@
 
 namespace {
 
-/// The result-list component, counting its calls and failing where asked.
-class CountingResults : public clsResults
-{
-public:
-    db::Recordset GetResults(const QString &connectionString, const QString &idNum, const QString &kind) override
-    {
-        calls << kind + u'/' + idNum;
-        if (kind == failing)
-            throw db::DbError(QStringLiteral("The result list is not available."));
-        return clsResults::GetResults(connectionString, idNum, kind);
-    }
-    QStringList calls;
-    QString failing;
-};
-
 class ImagingResultsTest : public ResultsTest
 {
 protected:

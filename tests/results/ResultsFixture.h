@@ -2,6 +2,7 @@
 
 #include "components/clsResults.h"
 #include "patient_list/frmReportViewer.h"
+#include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/DialogScript.h"
@@ -18,6 +19,21 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+
+/// The result-list component, counting its calls and failing where asked.
+class CountingResults : public clsResults
+{
+public:
+    db::Recordset GetResults(const QString &connectionString, const QString &idNum, const QString &kind) override
+    {
+        calls << kind + u'/' + idNum;
+        if (kind == failing)
+            throw db::DbError(QStringLiteral("The result list is not available."));
+        return clsResults::GetResults(connectionString, idNum, kind);
+    }
+    QStringList calls;
+    QString failing;
+};
 
 /// A report the tab showed: its file, caption, the values of its
 /// parameters in their order, and whether print and export were off.
