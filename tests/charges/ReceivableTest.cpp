@@ -825,7 +825,7 @@ TEST_F(ReceivableFormTest, HomeEndAndTheArrowsPassOverTheSkippedColumns)
         {Qt::Key_Up, 1, 4},   {Qt::Key_Down, 2, 4}, {Qt::Key_Down, 2, 4}, {Qt::Key_Up, 1, 4},
     };
     for (const Step &step : steps) {
-        SCOPED_TRACE(QTest::toString(step.key));
+        SCOPED_TRACE(int(step.key));
         QTest::keyClick(form.txtEntry, step.key);
         EXPECT_EQ(grid.Row(), step.row);
         EXPECT_EQ(grid.Col(), step.col);
