@@ -736,15 +736,23 @@ void PharmacyEntryForm::SaveRequests()
 
 namespace pharmacyEntry_detail {
 
-/// Writes the request's dosage into `table` (the communication file or the
-/// logbook). The pharmacy's programs read apostrophes in that column as
-/// ends of text, so an apostrophe is kept as a grave accent.
-void writeRequestDosage(db::Connection &connection, const QString &table, const QString &idNum,
-                        const QString &requestNum, const QString &dosage, const QString &code)
+/// The two tables that keep a request's dosage, each with its whole
+/// statement: no table name is ever put together from text.
+enum class DosageTable { CommunicationFile, LogBook };
+
+/// Writes the request's dosage into the communication file or the logbook.
+/// The pharmacy's programs read apostrophes in that column as ends of text,
+/// so an apostrophe is kept as a grave accent.
+void writeRequestDosage(db::Connection &connection, DosageTable table, const QString &idNum, const QString &requestNum,
+                        const QString &dosage, const QString &code)
 {
-    connection.execute(QStringLiteral("UPDATE ") + table +
-                           QStringLiteral(" SET Frequency = ? WHERE RequestNum = ? and Idnum = ? and itemID = ?"),
-                       {QString(dosage).replace(u'\'', u'`'), requestNum, idNum, code});
+    const QString statement =
+        table == DosageTable::CommunicationFile
+            ? QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Frequency = ? "
+                             "WHERE RequestNum = ? and Idnum = ? and itemID = ?")
+            : QStringLiteral("UPDATE STATION..tbNurseLogBook SET Frequency = ? "
+                             "WHERE RequestNum = ? and Idnum = ? and itemID = ?");
+    connection.execute(statement, {QString(dosage).replace(u'\'', u'`'), requestNum, idNum, code});
 }
 
 } // namespace pharmacyEntry_detail
@@ -752,13 +760,13 @@ void writeRequestDosage(db::Connection &connection, const QString &table, const 
 void PharmacyEntryForm::UpdateRequestField(db::Connection &connection, const QString &idNum, const QString &requestNum,
                                            const QString &dosage, const QString &code)
 {
-    pharmacyEntry_detail::writeRequestDosage(connection, QStringLiteral("STATION..tbNurseCommunicationFile"), idNum, requestNum, dosage, code);
+    pharmacyEntry_detail::writeRequestDosage(connection, pharmacyEntry_detail::DosageTable::CommunicationFile, idNum, requestNum, dosage, code);
 }
 
 void PharmacyEntryForm::UpdateLogBookField(db::Connection &connection, const QString &idNum, const QString &requestNum,
                                            const QString &dosage, const QString &code)
 {
-    pharmacyEntry_detail::writeRequestDosage(connection, QStringLiteral("STATION..tbNurseLogBook"), idNum, requestNum, dosage, code);
+    pharmacyEntry_detail::writeRequestDosage(connection, pharmacyEntry_detail::DosageTable::LogBook, idNum, requestNum, dosage, code);
 }
 
 void PharmacyEntryForm::PrintRequestForm()
