@@ -209,15 +209,6 @@ public:
     bool HasDuplicateEntries() const;
     /// The row is a service of the heart station's section.
     bool IsHeartStationItem(int row);
-    /// The slip number of a counter value, as the numbering settings form
-    /// it ("C" + value + "N", the CSlipFormat pattern, or the prefix and
-    /// the BirCSlipFormat pattern).
-    static QString ChargeSlipNumber(qint64 counter);
-    /// A numeric display pattern: "0" a digit padded with zero, "#" a digit
-    /// where there is one.
-    static QString FormatSlipPattern(qint64 value, const QString &pattern);
-    /// The counter row the station's slips are numbered from exists.
-    bool HasChargeSlipCounter();
     /// Takes the next unused slip number and empties the station's staged
     /// lines of the patient; inside the save's transaction.
     QString TakeChargeSlipNumber();

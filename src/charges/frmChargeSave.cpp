@@ -12,6 +12,8 @@
 
 #include "charges/frmCharge.h"
 
+#include "charges/SlipNumbers.h"
+
 #include "components/clsDrug.h"
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
@@ -53,86 +55,12 @@ double num(const QString &text)
 
 using ui::tell;
 
-/// The counter the station's slips are numbered from: the hospital-wide
-/// row, or the station's own.
-struct SlipCounter
-{
-    QString table;
-    QString column;
-    db::Sql where;
-};
-
-SlipCounter slipCounter()
-{
-    const clsParameters &settings = modStart::Parameters();
-    if (settings.FifteenCSlipFormat())
-        return {QStringLiteral("STATION..tbNurseChargeSlip"),
-                settings.NewCSlipFormat().isEmpty() ? QStringLiteral("ChargeSlip") : QStringLiteral("IChargeSlip"),
-                {}};
-    if (settings.UsetbNurseChargeSlip())
-        return {QStringLiteral("STATION..tbNurseChargeSlip"), QStringLiteral("ChargeSlip"), {}};
-    return {QStringLiteral("STATION..tbNurseChargeSlipTerminal"), QStringLiteral("ChargeSlip"),
-            db::Sql(QStringLiteral("StationID = ?"), {modStart::StationID})};
-}
-
 } // namespace
-
-QString frmCharge::FormatSlipPattern(qint64 value, const QString &pattern)
-{
-    // Each "0" is a digit padded with zero, each "#" a digit only where the
-    // number has one; other characters stand as written. Digits beyond the
-    // pattern's positions go before it.
-    if (pattern.isEmpty())
-        return QString::number(value);
-    QString digits = QString::number(value);
-    QString result;
-    int next = digits.size() - 1;
-    for (int i = pattern.size() - 1; i >= 0; --i) {
-        const QChar c = pattern.at(i);
-        if (c == u'0' || c == u'#') {
-            if (next >= 0)
-                result.prepend(digits.at(next--));
-            else if (c == u'0')
-                result.prepend(u'0');
-        } else if (next >= 0 || pattern.left(i).contains(u'0')) {
-            result.prepend(c);
-        }
-    }
-    if (next >= 0)
-        result.prepend(digits.left(next + 1));
-    return result;
-}
-
-QString frmCharge::ChargeSlipNumber(qint64 counter)
-{
-    const clsParameters &settings = modStart::Parameters();
-    if (settings.NewCSlipFormat().isEmpty())
-        return QStringLiteral("C") + QString::number(counter) + QStringLiteral("N");
-    if (!settings.FifteenCSlipFormat())
-        return QStringLiteral("C") + FormatSlipPattern(counter, settings.NewCSlipFormat()) + QStringLiteral("N");
-    return settings.CSPrefix() + FormatSlipPattern(counter, settings.BirCSlipFormat());
-}
-
-bool frmCharge::HasChargeSlipCounter()
-{
-    const SlipCounter counter = slipCounter();
-    db::Sql select(QStringLiteral("SELECT 1 FROM ") + counter.table);
-    if (!counter.where.text().isEmpty())
-        select.add(QStringLiteral(" WHERE ") + counter.where.text(), counter.where.values());
-    return !db::shared().query(select).eof();
-}
 
 QString frmCharge::TakeChargeSlipNumber()
 {
     db::Connection &database = db::shared();
-    const SlipCounter counter = slipCounter();
-    QString number;
-    // A number already on a posted slip, or one that reads blank, is passed
-    // over: the counter moves on past it.
-    do {
-        const qint64 value = database.nextCounterValue(counter.table, counter.column, counter.where) - 1;
-        number = ChargeSlipNumber(value).trimmed();
-    } while (number.isEmpty() || modStart::RefNumExists(number));
+    const QString number = charges::TakeChargeSlipNumber(database);
     database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrintTerminal WHERE StationID = ? and IDNum = ?"),
                              {modStart::StationID, m_patient.IdNum.trimmed()}));
     modStart::ChargeSlipNumberTaken = true;
@@ -394,9 +322,8 @@ void frmCharge::PostEntryRows()
     QString when;
     QStringList tanksOpened;
     try {
-        if (!HasChargeSlipCounter()) {
-            tell(QStringLiteral("No chargeslip sequence number set for Station ") + modStart::StationID + u'.',
-                 ui::vbInformation);
+        if (!charges::HasChargeSlipCounter(db::shared())) {
+            tell(charges::NoChargeSlipCounterText(), ui::vbInformation);
             Command1[0]->setEnabled(true);
             return;
         }

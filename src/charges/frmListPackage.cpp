@@ -40,7 +40,7 @@ enum EntryColumn {
     ecLocation = 7, ecPackagePrice = 10, ecPackage = 15, ecSpecimen = 17, ecDosage = 18
 };
 
-constexpr qint64 kBlack = 0;
+constexpr qint64 kChosenItemColour = 0; // black
 constexpr int kItemRowHeight = 280;
 
 const QString kChosen = QStringLiteral("1");
@@ -403,7 +403,7 @@ void frmListPackage::optCheckAll_Click()
         for (int row = 1; row < grid.Rows(); ++row) {
             const bool chosen = refuseItem(row) == Refusal::None;
             markItem(row, chosen);
-            paintItemRow(row, ui::colorFromNumber(chosen ? kBlack : qint64(ui::vbRed)));
+            paintItemRow(row, ui::colorFromNumber(chosen ? kChosenItemColour : qint64(ui::vbRed)));
         }
     } catch (const std::exception &error) {
         modStart::ShowError(error);

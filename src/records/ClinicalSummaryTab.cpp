@@ -93,7 +93,8 @@ QString ClinicalSummaryTab::padded(const QString &value, int width)
     return value.size() >= width ? value : trimmed;
 }
 
-ClinicalSummaryTab::ClinicalSummaryTab(QWidget *parent) : QWidget(parent)
+ClinicalSummaryTab::ClinicalSummaryTab(QWidget *parent)
+    : QWidget(parent), m_needLoad(&modStart::NeedLoadClinicalSummary)
 {
     setObjectName(QStringLiteral("ClinicalSummaryTab"));
     fraPersonalInfo = ui::make<QGroupBox>(this, "fraPersonalInfo");
@@ -415,10 +416,24 @@ void ClinicalSummaryTab::cmdViewSummary_Click()
     PrintSummary(m_patient.IdNum);
 }
 
+void ClinicalSummaryTab::setPatient(const PatientInWork &patient)
+{
+    const bool otherAdmission = patient.IdNum != m_patient.IdNum;
+    m_patient = patient;
+    if (otherAdmission && m_needLoad == &m_ownNeedLoad)
+        m_ownNeedLoad = true;
+}
+
+void ClinicalSummaryTab::KeepOwnReloadFlag()
+{
+    m_ownNeedLoad = m_patient.IsLoaded();
+    m_needLoad = &m_ownNeedLoad;
+}
+
 void ClinicalSummaryTab::Shown()
 {
-    if (!modStart::NeedLoadClinicalSummary)
+    if (!*m_needLoad)
         return;
     LoadConfinements();
-    modStart::NeedLoadClinicalSummary = false;
+    *m_needLoad = false;
 }

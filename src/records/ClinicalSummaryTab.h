@@ -31,7 +31,12 @@ class ClinicalSummaryTab : public QWidget
 public:
     explicit ClinicalSummaryTab(QWidget *parent = nullptr);
 
-    void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    /// The patient whose confinements the tab lists. A tab keeping its own
+    /// load-once flag raises it when the admission changes.
+    void setPatient(const PatientInWork &patient);
+    /// The tab keeps its load-once flag itself instead of the workspace's,
+    /// so a second summary tab never clears or raises the workspace's.
+    void KeepOwnReloadFlag();
     const PatientInWork &patient() const { return m_patient; }
 
     /// The tab brought to the front: the confinements, at its first showing
@@ -75,4 +80,6 @@ private:
     void showProgress(int percent);
 
     PatientInWork m_patient;
+    bool *m_needLoad;
+    bool m_ownNeedLoad = false;
 };

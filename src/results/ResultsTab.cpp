@@ -35,6 +35,12 @@ const char *const kResultTabs[] = {"&X-ray", "&Ultrasound", "CT-Scan", "&Laborat
 ResultsTab::ResultsTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ResultsTab"));
+    // The workspace's tab answers to the flags that opening a patient and
+    // the workspace's Refresh raise.
+    m_needLoad = {&modStart::NeedLoadXray, &modStart::NeedLoadUltrasound, &modStart::NeedLoadCT,
+                  &modStart::NeedLoadLab,  &modStart::NeedLoadHeart,      &modStart::NeedLoadPT,
+                  &modStart::NeedLoadNuclear, &modStart::NeedLoadPulmo,   &modStart::NeedLoadNeuro,
+                  &modStart::NeedLoadMRI,  &modStart::NeedLoadWC,         &modStart::NeedLoadCBG};
     tabSSTab2 = ui::make<ui::TabControl>(this, "tabSSTab2");
     QList<QWidget *> sub;
     for (const char *caption : kResultTabs) {
@@ -139,10 +145,25 @@ void ResultsTab::Shown()
         return;
     }
     modStart::AllowReportPrint = hasNurseRight && hasNurseRight(QStringLiteral("16"));
-    if (modStart::NeedLoadXray) {
+    if (*m_needLoad[SubXray]) {
         LoadXrayResults();
-        modStart::NeedLoadXray = false;
+        *m_needLoad[SubXray] = false;
     }
+}
+
+void ResultsTab::setPatient(const PatientInWork &patient)
+{
+    const bool otherAdmission = patient.IdNum != m_patient.IdNum;
+    m_patient = patient;
+    if (otherAdmission && m_needLoad[SubXray] == &m_ownNeedLoad[SubXray])
+        m_ownNeedLoad.fill(true);
+}
+
+void ResultsTab::KeepOwnReloadFlags()
+{
+    m_ownNeedLoad.fill(m_patient.IsLoaded());
+    for (int sub = 0; sub < SubCount; ++sub)
+        m_needLoad[sub] = &m_ownNeedLoad[sub];
 }
 
 void ResultsTab::ShowCombinedResults()

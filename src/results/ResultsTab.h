@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class LabResultViewer;
@@ -35,8 +36,9 @@ class ResultsTab : public QWidget
 public:
     explicit ResultsTab(QWidget *parent = nullptr);
 
-    /// The patient whose results the tab lists and prints.
-    void setPatient(const PatientInWork &patient) { m_patient = patient; }
+    /// The patient whose results the tab lists and prints. A tab keeping its
+    /// own load-once flags raises them all when the admission changes.
+    void setPatient(const PatientInWork &patient);
     const PatientInWork &patient() const { return m_patient; }
 
     /// The main window's idle lock, paused while the laboratory viewer is
@@ -52,6 +54,10 @@ public:
     /// discharged patient's admission does; off in the workspace, whose
     /// sub-tabs load once per opened patient.
     bool ReloadOnEachSelection = false;
+    /// The tab keeps load-once flags of its own instead of the workspace's
+    /// (which opening a patient and the workspace's Refresh raise), so a
+    /// second results tab never clears or raises the workspace's.
+    void KeepOwnReloadFlags();
 
     /// The hospital's choices for the tab, read at each opening of the
     /// workspace: the department sub-tabs it does not use are hidden, and
@@ -81,6 +87,7 @@ public:
         SubMRI,
         SubWomen,
         SubCBG,
+        SubCount
     };
     ui::TabControl *tabSSTab2 = nullptr;
     /// The combined results list, used instead of the result sub-tabs when
@@ -271,4 +278,7 @@ private:
                          const QString &attending, const QString &cardiologist);
 
     PatientInWork m_patient;
+    /// The load-once flag of each sub-tab: the workspace's, or m_ownNeedLoad.
+    std::array<bool *, SubCount> m_needLoad {};
+    std::array<bool, SubCount> m_ownNeedLoad {};
 };

@@ -73,6 +73,8 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
         tabSSTab1->addTab(content, QString::fromLatin1(captions[page]));
     }
     resultsTab->ReloadOnEachSelection = true;
+    resultsTab->KeepOwnReloadFlags();
+    clinicalSummaryTab->KeepOwnReloadFlag();
     // The profile is read, never edited, here; its admitting information is
     // read through the viewer's own search.
     profileTab->patientSearch = &m_search;

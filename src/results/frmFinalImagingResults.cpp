@@ -278,21 +278,20 @@ void ResultsTab::tabSSTab2_Click(int previousTab)
     struct Load
     {
         int tab;
-        bool *flag;
         void (ResultsTab::*loader)();
     };
     const Load loads[] = {
-        {SubUltrasound, &modStart::NeedLoadUltrasound, &ResultsTab::LoadUltrasoundResults},
-        {SubCT, &modStart::NeedLoadCT, &ResultsTab::LoadCTResults},
-        {SubLaboratory, &modStart::NeedLoadLab, &ResultsTab::LoadLabResults},
-        {SubHeart, &modStart::NeedLoadHeart, &ResultsTab::Get_HeartResults},
-        {SubRehabilitation, &modStart::NeedLoadPT, &ResultsTab::Get_PTResults},
-        {SubNuclear, &modStart::NeedLoadNuclear, &ResultsTab::Get_NuclearResults},
-        {SubPulmonary, &modStart::NeedLoadPulmo, &ResultsTab::LoadPulmoResults},
-        {SubNeurology, &modStart::NeedLoadNeuro, &ResultsTab::LoadNeuroResults},
-        {SubMRI, &modStart::NeedLoadMRI, &ResultsTab::LoadMRIResults},
-        {SubWomen, &modStart::NeedLoadWC, &ResultsTab::LoadWCResults},
-        {SubCBG, &modStart::NeedLoadCBG, &ResultsTab::LoadCBGResults},
+        {SubUltrasound, &ResultsTab::LoadUltrasoundResults},
+        {SubCT, &ResultsTab::LoadCTResults},
+        {SubLaboratory, &ResultsTab::LoadLabResults},
+        {SubHeart, &ResultsTab::Get_HeartResults},
+        {SubRehabilitation, &ResultsTab::Get_PTResults},
+        {SubNuclear, &ResultsTab::Get_NuclearResults},
+        {SubPulmonary, &ResultsTab::LoadPulmoResults},
+        {SubNeurology, &ResultsTab::LoadNeuroResults},
+        {SubMRI, &ResultsTab::LoadMRIResults},
+        {SubWomen, &ResultsTab::LoadWCResults},
+        {SubCBG, &ResultsTab::LoadCBGResults},
     };
     // Before the workspace hands the patient over there is nothing to load;
     // the flags wait for the patient.
@@ -307,17 +306,18 @@ void ResultsTab::tabSSTab2_Click(int previousTab)
             (this->*load.loader)();
             continue;
         }
-        if (!*load.flag)
+        bool *const flag = m_needLoad[load.tab];
+        if (!*flag)
             continue;
         // The flag is cleared whatever the load did: a failed load is
         // repeated by the sub-tab's Refresh, not by selecting it again.
         try {
             (this->*load.loader)();
         } catch (...) {
-            *load.flag = false;
+            *flag = false;
             throw;
         }
-        *load.flag = false;
+        *flag = false;
         // The laboratory list needs the room of its many columns: it already
         // takes the whole width of the tab, which the window gives it. A
         // minimum width of its own would make the workspace scroll sideways

@@ -4,6 +4,7 @@
 
 #include "ChargesFixture.h"
 
+#include "charges/SlipNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
@@ -196,11 +197,11 @@ TEST_F(ChargeSaveTest, ADeclinedValidationAsksAndThenWritesNothing)
 
 TEST_F(ChargeSaveTest, TheSlipIsNumberedByTheHospitalsSettings)
 {
-    EXPECT_EQ(frmCharge::FormatSlipPattern(123, QStringLiteral("0000000")), QStringLiteral("0000123"));
-    EXPECT_EQ(frmCharge::FormatSlipPattern(123, QStringLiteral("#####")), QStringLiteral("123"));
-    EXPECT_EQ(frmCharge::FormatSlipPattern(1234567, QStringLiteral("0000")), QStringLiteral("1234567"));
-    EXPECT_EQ(frmCharge::FormatSlipPattern(123, QStringLiteral("00-0000")), QStringLiteral("00-0123"));
-    EXPECT_EQ(frmCharge::FormatSlipPattern(123, QString()), QStringLiteral("123"));
+    EXPECT_EQ(charges::FormatSlipPattern(123, QStringLiteral("0000000")), QStringLiteral("0000123"));
+    EXPECT_EQ(charges::FormatSlipPattern(123, QStringLiteral("#####")), QStringLiteral("123"));
+    EXPECT_EQ(charges::FormatSlipPattern(1234567, QStringLiteral("0000")), QStringLiteral("1234567"));
+    EXPECT_EQ(charges::FormatSlipPattern(123, QStringLiteral("00-0000")), QStringLiteral("00-0123"));
+    EXPECT_EQ(charges::FormatSlipPattern(123, QString()), QStringLiteral("123"));
 
     struct Case
     {

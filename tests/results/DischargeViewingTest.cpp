@@ -214,6 +214,30 @@ TEST_F(DischargeViewingTest, EverySelectionReadsTheListAgainInTheViewerOnlyOnceI
     EXPECT_EQ(db.connection().statementCount() - once, once - before);
 }
 
+TEST_F(DischargeViewingTest, ATabKeepingItsOwnFlagsLoadsOncePerAdmissionAndLeavesTheWorkspacesAlone)
+{
+    ResultsTab own;
+    own.KeepOwnReloadFlags();
+    ClinicalSummaryTab summary;
+    summary.KeepOwnReloadFlag();
+    modStart::NeedLoadUltrasound = false;
+    modStart::NeedLoadClinicalSummary = false;
+    for (const char *idNum : {"2610439", "2610439", "2610416"}) {
+        own.setPatient(patient(QString::fromLatin1(idNum)));
+        summary.setPatient(patient(QString::fromLatin1(idNum)));
+        own.tabSSTab2->setTab(ResultsTab::SubUltrasound);
+        own.tabSSTab2->setTab(ResultsTab::SubCT);
+        summary.Shown();
+    }
+    // Two admissions: each sub-tab and the confinements read once for each.
+    EXPECT_EQ(counting->calls.filter(QStringLiteral("2/")).size(), 2);
+    EXPECT_FALSE(modStart::NeedLoadUltrasound);
+    EXPECT_FALSE(modStart::NeedLoadClinicalSummary);
+    const quint64 before = db.connection().statementCount();
+    summary.Shown();
+    EXPECT_EQ(db.connection().statementCount(), before);
+}
+
 TEST_F(DischargeViewingTest, ViewerLeavesTheWorkspacesPatientAsItWas)
 {
     modStart::PatientSearch = std::make_shared<clsPatientSearch>();

@@ -1,0 +1,46 @@
+#pragma once
+
+// The charge-slip numbers of a station: how a counter value is written as a
+// slip number under the hospital's numbering settings, which counter row the
+// station's slips are drawn from, and drawing the next number nobody has
+// used. Post Charges, the late charges of a discharged patient and the
+// counter's own dialog number their slips alike.
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+namespace charges {
+
+/// A numeric display pattern: "0" a digit padded with zero, "#" a digit
+/// where there is one, any other character as written. Digits beyond the
+/// pattern's positions go before it.
+QString FormatSlipPattern(qint64 value, const QString &pattern);
+
+/// The slip number of a counter value, as the numbering settings form it:
+/// "C" + value + "N", "C" + the NewCSlipFormat pattern + "N", or the
+/// CSPrefix and the BirCSlipFormat pattern.
+QString ChargeSlipNumber(qint64 counter);
+
+/// The counter the station's slips are numbered from: the hospital-wide row
+/// of tbNurseChargeSlip, or the station's own row of the terminal table.
+struct SlipCounter
+{
+    QString table;
+    QString column;
+    db::Sql where;
+};
+SlipCounter StationSlipCounter();
+
+/// The counter row the station's slips are numbered from exists.
+bool HasChargeSlipCounter(db::Connection &database);
+
+/// The refusal when the counter row is missing: "No chargeslip sequence
+/// number set for Station " + the station + ".".
+QString NoChargeSlipCounterText();
+
+/// Advances the counter and returns the first number that is not blank and
+/// not already on a posted slip. Runs inside the caller's transaction.
+QString TakeChargeSlipNumber(db::Connection &database);
+
+} // namespace charges
