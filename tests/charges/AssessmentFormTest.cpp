@@ -372,10 +372,10 @@ TEST_F(AssessmentFormTest, TheListShowsTheAdmissionsAssessmentsWithTheirStatusOn
     db.exec(QStringLiteral("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-5521' WHERE RefNum = 'NS000101'"));
     form.Command1[3]->click();
     EXPECT_EQ(list.TextMatrix(1, 11), QStringLiteral("OR-5521"));
-    // A click enables Revoke; reprinting waits for the slip's printing.
+    // A click enables Revoke, and Reprint where the hospital prints slips.
     emit form.mshflexList->Click();
     EXPECT_TRUE(form.cmdOption[1]->isEnabled());
-    EXPECT_FALSE(form.cmdOption[0]->isEnabled());
+    EXPECT_TRUE(form.cmdOption[0]->isEnabled());
     close<frmCashAssessment>();
 
     frmAssessmentClinical &clinical = open<frmAssessmentClinical>();
