@@ -44,15 +44,7 @@ protected:
     template <class Form>
     Form &open()
     {
-        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
-        Form &form = ui::form<Form>();
-        for (const char *code : {"NS", "PH", "LB", "OX", "MD"})
-            form.lvwDepartments->addItem(QLatin1String(code), {QStringLiteral("DEPARTMENT ") + QLatin1String(code)});
-        form.setPatient(frmCharge::patientFrom(*modStart::PatientSearch));
-        form.resize(1300, 740);
-        form.show();
-        QCoreApplication::processEvents();
-        return form;
+        return openAssessment<Form>({"NS", "PH", "LB", "OX", "MD"});
     }
     template <class Form>
     void close()

@@ -18,6 +18,7 @@
 #include "startup/modStartReports.h"
 #include "support/ReportFixture.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -38,23 +39,10 @@ protected:
         db.exec(QStringLiteral("UPDATE STATION..tbNurseChargeSlip SET AssessNum = 57"));
     }
 
-    /// The surgical-ward patient in a loaded assessment form, as the
-    /// workspace opens it; `lastName` stands in for the patient's own.
     template <class Form>
     Form &open(const QString &lastName = {})
     {
-        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
-        Form &form = ui::form<Form>();
-        for (const char *code : {"NS", "PH", "LB", "XR", "OX", "MD"})
-            form.lvwDepartments->addItem(QLatin1String(code), {QStringLiteral("DEPARTMENT ") + QLatin1String(code)});
-        PatientInWork patient = frmCharge::patientFrom(*modStart::PatientSearch);
-        if (!lastName.isEmpty())
-            patient.LastName = lastName;
-        form.setPatient(patient);
-        form.resize(1300, 740);
-        form.show();
-        QCoreApplication::processEvents();
-        return form;
+        return openAssessment<Form>({"NS", "PH", "LB", "XR", "OX", "MD"}, lastName);
     }
     template <class Form>
     void close()
@@ -321,6 +309,8 @@ TEST_F(AssessmentSaveTest, TheEntryCallsTailFollowsTheProcedureAndTheForm)
 {
     // The procedure records what it was given; the hospital's may take 11,
     // 12 or 13 values.
+    const auto restore = qScopeGuard(
+        [] { db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_AssessmentEntry")); });
     db.connection().runNative(QStringLiteral("CREATE TABLE \"STATION.EntryCalls\" (Args INTEGER, Eleventh TEXT, "
                                              "Twelfth TEXT, Thirteenth TEXT, Fourteenth TEXT)"));
     const auto procedure = [](int parameters) {
@@ -386,7 +376,6 @@ TEST_F(AssessmentSaveTest, TheEntryCallsTailFollowsTheProcedureAndTheForm)
         else
             close<frmAssessmentClinical>();
     }
-    db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_AssessmentEntry"));
 }
 
 TEST_F(AssessmentSaveTest, ASaveFailingMidwayWritesNothingAndKeepsTheGrid)
@@ -430,24 +419,8 @@ TEST_F(AssessmentSaveTest, ASaveFailingMidwayWritesNothingAndKeepsTheGrid)
 class AssessmentSlipTest : public AssessmentSaveTest
 {
 protected:
-    AssessmentSlipTest()
-    {
-        hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 1);
-        modStart::PHICMembership = QStringLiteral("MEMBER");
-        modStart::PatientAccountName = QStringLiteral("CITY TRANSIT AUTHORITY");
-        modStart::AdmissionType = QStringLiteral("REGULAR");
-    }
-    /// The next report viewer writes its report to a PDF and gives its text.
-    void viewer(QString *text, QString *caption)
-    {
-        script.onModal(QStringLiteral("frmReportViewer"), [this, text, caption](QDialog &dialog) {
-            *caption = dialog.windowTitle();
-            const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
-            report::writePdf(*modStart::Report, pdf);
-            *text = pdfText(pdf);
-            dialog.close();
-        });
-    }
+    AssessmentSlipTest() { printSlips(); }
+    void viewer(QString *text, QString *caption) { viewSlip(dir, text, caption); }
     static void expectIn(const QString &text, const QStringList &expected)
     {
         for (const QString &part : expected)
