@@ -3,7 +3,8 @@
 // list of a patient's 300 posted charges, ten of them oxygen tanks, reloaded
 // and coloured as at every activation of Post Charges, and a save of twenty
 // rows under one charge slip, also on a hospital of 200,000 admissions
-// whose stock card holds a million lines; the list of a patient's 300
+// whose stock card holds a million lines; a save of a twenty-line
+// assessment, two of them oxygen, on both hospitals; the list of a patient's 300
 // assessment lines, reloaded as at every activation of the cash assessment;
 // and the late-charge search of the ward's 300 (and 600) discharged, unbilled
 // stays, coloured by their cash-basis status. Reports the time per step and
@@ -11,6 +12,7 @@
 
 #include "BenchHospital.h"
 
+#include "charges/AssessmentSave.h"
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
 #include "charges/frmSearchRecievable.h"
@@ -256,6 +258,46 @@ void BM_SaveCharges(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SaveAssessment(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    db::Connection &connection = hospital.connection();
+    connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlip (ChargeSlip, IChargeSlip, AssessNum) "
+                                      "VALUES (1, 1, 1)"));
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    // Twenty lines of one patient, two of them oxygen read from a tank, as
+    // the save reads them from the grid.
+    charges::AssessmentToSave assessment;
+    assessment.patient.IdNum = hospital.stationPatients().front().idNum;
+    assessment.patient.HospNum = QStringLiteral("00000001");
+    assessment.patient.LastName = QStringLiteral("O'NEIL");
+    assessment.when = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+    assessment.nurse = QStringLiteral("10457");
+    assessment.statAnswer = QStringLiteral("N");
+    for (int line = 1; line <= 20; ++line) {
+        const bool oxygen = line > 18;
+        assessment.lines.append({oxygen ? QStringLiteral("OX") : QStringLiteral("NS"),
+                                 oxygen ? QStringLiteral("OX-PIPE") : QStringLiteral("NS-%1").arg(line),
+                                 QStringLiteral("1"), QStringLiteral("180"), oxygen ? QStringLiteral("1") : QString(),
+                                 QStringLiteral("2000"), QStringLiteral("1750"), QStringLiteral("1004"), {}, {}});
+    }
+    quint64 statements = 0;
+    bool saved = true;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        const std::optional<charges::SavedAssessment> result = charges::WriteAssessment(connection, assessment);
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        saved = saved && result.has_value();
+        state.ResumeTiming();
+    }
+    if (!saved)
+        state.SkipWithError("the assessment was not saved");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SaveAssessment)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// The late-charge search of the ward's discharged patients: `rows` stays
 /// discharged from the ward and not yet billed, each asked whether billing

@@ -96,8 +96,6 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
                           [this](int index) { cmdOption_Click(index); });
     cmdClose = Command1[2];
     setCancelButton(cmdClose);
-    // An assessment is kept only once it can be saved under its number.
-    Command1[0]->setEnabled(false);
 
     using namespace ui::layout;
     Column { grow(mshflexEntry) }.attachTo(fraCharges);
@@ -355,6 +353,9 @@ void AssessmentForm::Command1_Click(int index)
         return ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, title) == ui::vbYes;
     };
     switch (index) {
+    case 0:
+        SaveAssessment();
+        break;
     case 1:
         if (ask(m_kind.ignoreQuestion, m_kind.ignoreTitle)) {
             InitEntryGrid();
@@ -381,6 +382,8 @@ void AssessmentForm::cmdOption_Click(int index)
 {
     if (index == 1)
         mshflexList_DblClick();
+    else
+        ui::guard(QString::fromLatin1(m_kind.formName) + QStringLiteral(".cmdOption_Click"), [this] { ReprintAssessment(); });
 }
 
 void AssessmentForm::cmdCDF_Click()
@@ -415,7 +418,8 @@ void AssessmentForm::LoadAssessmentList()
 
 void AssessmentForm::mshflexList_Click()
 {
-    // Reprinting comes with the slip's printing; until then only revoking.
+    // Slips are reprinted only where the hospital prints them.
+    cmdOption[0]->setEnabled(modStart::IsPrintChargeSlip);
     cmdOption[1]->setEnabled(true);
 }
 

@@ -20,6 +20,7 @@
 // the form reads column 1 (the assessment the revocation names), 5 (the
 // text of the revocation question) and 11 (the status).
 
+#include "charges/AssessmentSave.h"
 #include "charges/ChargeLineSteps.h"
 #include "charges/PatientHeaderForm.h"
 #include "startup/PatientInWork.h"
@@ -88,6 +89,19 @@ struct AssessmentKind
     QString sameItemTyped;
     /// A line priced at zero while prices are hidden from the nurse.
     QString zeroPrice;
+
+    // ---- Saving and printing.
+    /// The clinical form: its lines carry remarks and a specimen, pharmacy
+    /// slips may be numbered apart, and its slip names the remarks.
+    bool clinical;
+    /// Save with one line and no description.
+    QString blankCharge;
+    /// Asked when the nurse's validation fails (Yes: validate again).
+    QString saveValidateAgain;
+    int saveValidateIcon;
+    QString saveValidateTitle;
+    /// Reprint of a revoked assessment.
+    QString reprintRevoked;
 };
 
 class AssessmentForm : public PatientHeaderForm
@@ -99,10 +113,13 @@ public:
     enum EntryColumn {
         colNumber = 0, colDept = 1, colItem = 2, colDescription = 3, colQuantity = 4, colUnitPrice = 5,
         colAmount = 6, colLocation = 7, colARCode = 8, colPSIFlag = 11, colFirstReading = 12, colLastReading = 13,
-        colTank = 14
+        colTank = 14, colClinicalSpecimen = 15, colClinicalRemarks = 16
     };
     /// The list columns the form reads.
-    enum ListColumn { lcAssessment = 1, lcQuestion = 5, lcStatus = 11 };
+    enum ListColumn {
+        lcAssessment = 1, lcDepartment = 3, lcQuestion = 5, lcNumber = 6, lcPreparedBy = 8, lcDate = 9, lcStatus = 11,
+        lcRemarks = 12
+    };
 
     const AssessmentKind &kind() const { return m_kind; }
 
@@ -186,11 +203,40 @@ public:
     /// Enter on a row: the same as the double-click.
     void mshflexList_KeyPress(int &keyAscii);
 
+    // ---- Saving and printing.
+    /// Save: the checks in order, the requesting doctor and the acting
+    /// nurse, every complete line under one new number, the slip, the list.
+    void SaveAssessment();
+    /// Reprint of the list's current row, validated, as the reprinted copy.
+    void ReprintAssessment();
+    /// What a slip says beyond the patient.
+    struct AssessmentSlip
+    {
+        QString number;
+        QString when;
+        QString printedBy;
+        QString preparedBy;
+        QString preparedByName;
+        QString copy;
+        QString remarks;
+    };
+    /// Stages the slip's lines and shows it in the report viewer.
+    void PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption);
+
 protected:
     AssessmentForm(AssessmentKind kind, QWidget *parent);
+    /// True (after telling the nurse) when the grid mixes what the hospital
+    /// numbers apart; the clinical form's pharmacy rule.
+    virtual bool PharmacyMixRefused() { return false; }
+    /// Every line is one the hospital numbers apart as pharmacy.
+    virtual bool PharmacyOnly() const { return false; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// The save's checks, questions and validation; false stops the save.
+    bool saveChecks();
+    /// The complete lines and the values of the save, read once.
+    charges::AssessmentToSave assessmentToSave() const;
     charges::ChargeLineColumns entryLineColumns() const;
     charges::ChargeLineRules entryLineRules();
     /// The unit price of a stock item for the patient assessed.

@@ -35,6 +35,13 @@ AssessmentKind clinicalKind()
         QStringLiteral("Can't charge the same item."),
         QStringLiteral("Records indicate that the amount of the item is zero(0). \r\n"
                        "Please contact your IT department for further assistance."),
+        true,
+        QStringLiteral("Can't save a blank charge. Please enter charges."),
+        QStringLiteral("You have entered invalid user informtion. Entered charges were not saved. \r\n"
+                       "Are you sure you want to save these charges?"),
+        ui::vbQuestion,
+        QStringLiteral("Confirmation"),
+        QStringLiteral("Can't reprint this asssessment because it is already revoked."),
     };
 }
 

@@ -22,4 +22,8 @@ public:
     /// True (after telling the nurse) when pharmacy lines and lines of other
     /// departments are mixed: the hospital numbers pharmacy slips apart.
     bool CheckPharmacyMix();
+
+protected:
+    bool PharmacyMixRefused() override { return CheckPharmacyMix(); }
+    bool PharmacyOnly() const override { return PharmacyOnlyAssessment; }
 };

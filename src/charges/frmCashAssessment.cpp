@@ -1,5 +1,7 @@
 #include "charges/frmCashAssessment.h"
 
+#include "platform/ui/MsgBox.h"
+
 namespace frmCashAssessment_detail {
 
 AssessmentKind cashKind()
@@ -32,6 +34,12 @@ AssessmentKind cashKind()
         QString(),
         QStringLiteral("Record(s) indicate that the amount of the item is zero. \r\n"
                        "Please contact your IT department for further assistance."),
+        false,
+        QStringLiteral("Can't save a blank charge. Please enter a charge first."),
+        QStringLiteral("Selected charge(s) will not be saved. \r\nAre you sure you want to save these Charge(s)?"),
+        ui::vbInformation,
+        QStringLiteral("Notification"),
+        QStringLiteral("You can't reprint this assessment because it's already revoked."),
     };
 }
 

@@ -44,15 +44,7 @@ protected:
     template <class Form>
     Form &open()
     {
-        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
-        Form &form = ui::form<Form>();
-        for (const char *code : {"NS", "PH", "LB", "OX", "MD"})
-            form.lvwDepartments->addItem(QLatin1String(code), {QStringLiteral("DEPARTMENT ") + QLatin1String(code)});
-        form.setPatient(frmCharge::patientFrom(*modStart::PatientSearch));
-        form.resize(1300, 740);
-        form.show();
-        QCoreApplication::processEvents();
-        return form;
+        return openAssessment<Form>({"NS", "PH", "LB", "OX", "MD"});
     }
     template <class Form>
     void close()
@@ -372,10 +364,10 @@ TEST_F(AssessmentFormTest, TheListShowsTheAdmissionsAssessmentsWithTheirStatusOn
     db.exec(QStringLiteral("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-5521' WHERE RefNum = 'NS000101'"));
     form.Command1[3]->click();
     EXPECT_EQ(list.TextMatrix(1, 11), QStringLiteral("OR-5521"));
-    // A click enables Revoke; reprinting waits for the slip's printing.
+    // A click enables Revoke, and Reprint where the hospital prints slips.
     emit form.mshflexList->Click();
     EXPECT_TRUE(form.cmdOption[1]->isEnabled());
-    EXPECT_FALSE(form.cmdOption[0]->isEnabled());
+    EXPECT_TRUE(form.cmdOption[0]->isEnabled());
     close<frmCashAssessment>();
 
     frmAssessmentClinical &clinical = open<frmAssessmentClinical>();

@@ -398,24 +398,8 @@ TEST_F(ChargeSaveTest, ASaveFailingMidwayWritesNothingAndKeepsTheGrid)
 class ChargeSlipPrintTest : public ChargeSaveTest
 {
 protected:
-    ChargeSlipPrintTest()
-    {
-        hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 1);
-        modStart::PHICMembership = QStringLiteral("MEMBER");
-        modStart::PatientAccountName = QStringLiteral("CITY TRANSIT AUTHORITY");
-        modStart::AdmissionType = QStringLiteral("REGULAR");
-    }
-    /// The next report viewer writes its report to a PDF and gives its text.
-    void viewer(QString *text, QString *caption)
-    {
-        script.onModal(QStringLiteral("frmReportViewer"), [this, text, caption](QDialog &dialog) {
-            *caption = dialog.windowTitle();
-            const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
-            report::writePdf(*modStart::Report, pdf);
-            *text = pdfText(pdf);
-            dialog.close();
-        });
-    }
+    ChargeSlipPrintTest() { printSlips(); }
+    void viewer(QString *text, QString *caption) { viewSlip(dir, text, caption); }
     QTemporaryDir dir;
 };
 

@@ -17,6 +17,9 @@
 #include "startup/modStartComponents.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStartDialogs.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartReports.h"
+#include "support/ReportFixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 class ChargesClock
 {
@@ -193,6 +197,48 @@ protected:
         db.connection().runNative(QStringLiteral("CREATE TRIGGER fail_insert BEFORE INSERT ON \"%1\" %2 BEGIN "
                                                  "SELECT RAISE(ABORT, 'the disk is full'); END")
                                       .arg(name, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when));
+    }
+
+    /// The surgical-ward patient in a loaded assessment form, as the
+    /// workspace opens it, with `departments` to choose from; `lastName`
+    /// stands in for the patient's own.
+    template <class Form>
+    Form &openAssessment(const QStringList &departments, const QString &lastName = {})
+    {
+        EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
+        Form &form = ui::form<Form>();
+        for (const QString &code : departments)
+            form.lvwDepartments->addItem(code, {QStringLiteral("DEPARTMENT ") + code});
+        PatientInWork patient = frmCharge::patientFrom(*modStart::PatientSearch);
+        if (!lastName.isEmpty())
+            patient.LastName = lastName;
+        form.setPatient(patient);
+        form.resize(1300, 740);
+        form.show();
+        QCoreApplication::processEvents();
+        return form;
+    }
+
+    /// Slips printed, for a patient whose workspace set the account,
+    /// membership and admission type the slips show.
+    void printSlips()
+    {
+        hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 1);
+        modStart::PHICMembership = QStringLiteral("MEMBER");
+        modStart::PatientAccountName = QStringLiteral("CITY TRANSIT AUTHORITY");
+        modStart::AdmissionType = QStringLiteral("REGULAR");
+    }
+    /// The next report viewer writes its report to a PDF in `dir` and
+    /// gives its text, as a reader copies it, and its caption.
+    void viewSlip(const QTemporaryDir &dir, QString *text, QString *caption)
+    {
+        script.onModal(QStringLiteral("frmReportViewer"), [&dir, text, caption](QDialog &dialog) {
+            *caption = dialog.windowTitle();
+            const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            *text = pdfText(pdf);
+            dialog.close();
+        });
     }
 
     ui::DialogScript script;

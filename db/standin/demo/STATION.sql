@@ -390,6 +390,8 @@ INSERT INTO "STATION.tbNurseMarkUp" ("MarkupID", "MarkUp", "Description", "Statu
     ('004', 0.25, 'ISOLATION ROOM CARE (OLD)', 'I', '*');
 -- The charge-slip counters: the hospital's, and each station's own.
 INSERT INTO "STATION.tbNurseChargeSlip" ("ChargeSlip", "IChargeSlip") VALUES (50001, 1);
+-- The next cash assessment is NS1001.
+UPDATE "STATION.tbNurseChargeSlip" SET "AssessNum" = 1001;
 INSERT INTO "STATION.tbNurseChargeSlipTerminal" ("StationID", "ChargeSlip") VALUES
     ('3MW', 310001), ('4SW', 410001), ('5PW', 510001);
 -- ---- Verified results the sections left for the surgical ward to print: the

@@ -41,6 +41,13 @@ CREATE TABLE "BILLING.tbCashAssessment" (
 );
 CREATE INDEX "BILLING.tbCashAssessment_IDNum" ON "BILLING.tbCashAssessment" ("IDNum");
 CREATE INDEX "BILLING.tbCashAssessment_RefNum" ON "BILLING.tbCashAssessment" ("RefNum");
+-- What a station's save adds to a line: the hospital number, the Stat/Holiday
+-- answer of a cash line, the specimen of a clinical one, the requesting doctor.
+ALTER TABLE "BILLING.tbCashAssessment" ADD COLUMN "HospNum" TEXT COLLATE NOCASE;
+ALTER TABLE "BILLING.tbCashAssessment" ADD COLUMN "StatHoliday" TEXT COLLATE NOCASE;
+ALTER TABLE "BILLING.tbCashAssessment" ADD COLUMN "SpecimenID" TEXT COLLATE NOCASE;
+ALTER TABLE "BILLING.tbCashAssessment" ADD COLUMN "DoctorID" TEXT COLLATE NOCASE;
+ALTER TABLE "BILLING.tbCashAssessment" ADD COLUMN "DoctorName" TEXT COLLATE NOCASE;
 
 -- The assessments as the stations list them, one row per line, in the list's
 -- column order (sp_Nurse_AssessmentStatus, sp_Nurse_Clinical_AssessmentStatus):

@@ -1192,6 +1192,22 @@ CREATE TABLE "STATION.tbNurseChargeSlipTerminal" (
     "StationID"  TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "ChargeSlip" INTEGER DEFAULT 1
 );
+-- The next serial of the hospital's "NS" cash-assessment numbers (both
+-- assessment windows draw from it).
+ALTER TABLE "STATION.tbNurseChargeSlip" ADD COLUMN "AssessNum" INTEGER;
+-- The lines of an assessment slip about to be printed, staged by its number
+-- (sp_Nurse_PrintAssessment), so that stations printing at once never meet.
+CREATE TABLE "STATION.tbNurseAssessPrint" (
+    "RefNum"      TEXT COLLATE NOCASE NOT NULL,
+    "IDNum"       TEXT COLLATE NOCASE,
+    "RevenueID"   TEXT COLLATE NOCASE,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "Description" TEXT COLLATE NOCASE,
+    "Quantity"    REAL DEFAULT 1,
+    "Amount"      REAL DEFAULT 0,
+    "Remarks"     TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseAssessPrint_RefNum" ON "STATION.tbNurseAssessPrint" ("RefNum");
 -- The lines of the slip a station is about to print, by station and admission.
 CREATE TABLE "STATION.tbNurseChargePrintTerminal" (
     "StationID"   TEXT COLLATE NOCASE,

@@ -1,0 +1,407 @@
+// Save of the assessment windows: the checks in order, the requesting doctor
+// and the acting nurse, then every complete line under one new assessment
+// number in one transaction; the slip printed after the commit, and its
+// reprint from the list of assessments.
+//
+// The counter, the slip's staging, all lines and their oxygen readings are
+// written together: a save that fails midway leaves no half assessment and
+// no consumed number, keeps the grid, and may simply be saved again.
+
+#include "charges/AssessmentForm.h"
+#include "charges/AssessmentSave.h"
+
+#include "charges/SlipNumbers.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartBillingChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "requests/frmRequestingDoctor.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartDatabase.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartPatient.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+namespace assessmentSave_detail {
+
+const QString kEntryProcedure = QStringLiteral("STATION..sp_Nurse_AssessmentEntry");
+/// The parameters every hospital's entry procedure takes; newer ones take
+/// a twelfth and the requesting doctor as the thirteenth.
+constexpr int kEntryParameters = 11;
+
+/// Tank numbers are whole numbers, and the oxygen record keeps them so.
+QVariant tankNumber(const QString &tank)
+{
+    bool whole = false;
+    const qlonglong number = tank.toLongLong(&whole);
+    return whole ? QVariant(number) : QVariant(tank);
+}
+
+/// A counter the assessment numbers are drawn from, and how its serial is
+/// written. Table and column are fixed names, never input.
+struct NumberCounter
+{
+    QString table;
+    QString column;
+    QString prefix;
+    QString picture;
+};
+
+const QString kChargeSlipTable = QStringLiteral("STATION..tbNurseChargeSlip");
+const QString kAssessNum = QStringLiteral("AssessNum");
+
+NumberCounter counterFor(bool clinical, bool pharmacyNumbering)
+{
+    const clsParameters &settings = modStart::Parameters();
+    const QString picture = settings.NewCSlipFormat();
+    // Pharmacy slips go to the pharmacy's own cashier under their own series.
+    if (clinical && pharmacyNumbering && settings.SeparatePHAssessment())
+        return {QStringLiteral("BILLING..tbAssessmentNum"), QStringLiteral("AssessmentNum"), QStringLiteral("PH"), picture};
+    // Under the fifteen-character numbering cash assessments share the
+    // charge slips' series.
+    if (!clinical && settings.FifteenCSlipFormat() && !picture.isEmpty())
+        return {kChargeSlipTable, QStringLiteral("IChargeSlip"), settings.CSPrefix(), settings.BirCSlipFormat()};
+    return {kChargeSlipTable, kAssessNum, QStringLiteral("NS"), picture};
+}
+
+/// The counter's value: nothing when the table has no row.
+std::optional<QVariant> counterValue(db::Connection &database, const QString &table, const QString &column)
+{
+    const db::Recordset row = database.query(QStringLiteral("SELECT TOP 1 %1 FROM %2").arg(column, table));
+    if (row.eof())
+        return std::nullopt;
+    return row.field(column);
+}
+
+} // namespace assessmentSave_detail
+
+namespace charges {
+
+bool AssessmentLine::isPSIOxygen() const
+{
+    return department.trimmed() == QStringLiteral("OX") && lookups::leadingNumber(psiFlag) > 0;
+}
+
+QString AssessmentTimeText(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+void AppendAssessmentRemarks(QString &summary, const QString &department, const QString &remarks)
+{
+    summary += (summary.trimmed().isEmpty() ? QStringLiteral("FOR ") : QStringLiteral(", FOR ")) + department
+               + QStringLiteral(": ") + remarks;
+}
+
+std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering)
+{
+    using namespace assessmentSave_detail;
+    const NumberCounter counter = counterFor(clinical, pharmacyNumbering);
+    const auto used = [clinical](const QString &number) {
+        return clinical ? modStart::CashAssessmentRefNumExists(number) : modStart::RefNumExists(number);
+    };
+    for (;;) {
+        std::optional<QVariant> value;
+        // The cash form starts a counter that holds nothing at 1, whatever
+        // series it would draw from otherwise.
+        if (!clinical) {
+            value = counterValue(database, kChargeSlipTable, kAssessNum);
+            if (!value)
+                return std::nullopt;
+            if (value->isNull()) {
+                database.nextCounterValue(kChargeSlipTable, kAssessNum);
+                const qint64 serial = database.nextCounterValue(kChargeSlipTable, kAssessNum) - 1;
+                const QString number = QStringLiteral("NS") + FormatSlipPattern(serial, modStart::Parameters().NewCSlipFormat());
+                if (!used(number))
+                    return number;
+                continue;
+            }
+        }
+        if (clinical || counter.column != kAssessNum || counter.table != kChargeSlipTable)
+            value = counterValue(database, counter.table, counter.column);
+        // No row, or a counter nobody started: no number can be built.
+        if (!value || value->isNull())
+            return std::nullopt;
+        const qint64 serial = database.nextCounterValue(counter.table, counter.column) - 1;
+        const QString number = counter.prefix + FormatSlipPattern(serial, counter.picture);
+        // A number already on a slip is passed over; the counter has moved on.
+        if (!used(number))
+            return number;
+    }
+}
+
+std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const AssessmentToSave &assessment)
+{
+    using namespace assessmentSave_detail;
+    const clsParameters &settings = modStart::Parameters();
+    const PatientInWork &patient = assessment.patient;
+    // Asked once: the procedure does not change during a save.
+    const int parameters = assessment.clinical ? 0 : modStart::GetProcParamCount(QStringLiteral("STATION"),
+                                                                                 QStringLiteral("sp_Nurse_AssessmentEntry"));
+    const QString when = AssessmentTimeText(assessment.when);
+
+    db::Transaction save(database);
+    const std::optional<QString> number = TakeAssessmentNumber(database, assessment.clinical, assessment.pharmacyNumbering);
+    if (!number)
+        return std::nullopt;
+    // Only this number's staging: another workstation may be printing its own.
+    database.execute(db::Sql(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number}));
+    SavedAssessment saved{*number, {}};
+    for (const AssessmentLine &line : assessment.lines) {
+        QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
+                            line.item,        line.quantity,  *number,                   line.amount,
+                            assessment.nurse.trimmed(), line.department,
+                            assessment.clinical ? line.remarks : assessment.statAnswer};
+        if (assessment.clinical) {
+            // The specimen is always given (empty when none): it is how the
+            // line is known as a clinical one.
+            values << (line.specimen.isNull() ? QStringLiteral("") : line.specimen);
+            if (settings.ClinAssessRequireDx())
+                values << assessment.doctorCode << assessment.doctorName;
+        } else {
+            if (parameters > kEntryParameters)
+                values << QVariant();
+            if (settings.ReqDoctorAssessment() && parameters > kEntryParameters + 1)
+                values << assessment.doctorCode;
+        }
+        database.callProcedure(kEntryProcedure, values);
+        if (assessment.clinical)
+            AppendAssessmentRemarks(saved.remarks, line.department, line.remarks);
+        if (line.isPSIOxygen())
+            database.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                                   {patient.IdNum.trimmed(), *number, line.item.trimmed(),
+                                    lookups::leadingNumber(line.firstReading.trimmed()),
+                                    lookups::leadingNumber(line.lastReading.trimmed()), line.quantity.trimmed(),
+                                    line.amount.trimmed(), tankNumber(line.tank.trimmed()), assessment.nurse,
+                                    modStart::StationID});
+    }
+    save.commit();
+    return saved;
+}
+
+} // namespace charges
+
+// ---- The form's Save.
+
+bool AssessmentForm::saveChecks()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const auto blankData = [&] {
+        ui::MsgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation,
+                   ui::kNotification);
+        grid.setFocus();
+        return false;
+    };
+    // In this order; each tells the nurse why it refuses.
+    const std::function<bool()> checks[] = {
+        [&] {
+            if (grid.Rows() != 2 || !grid.TextMatrix(1, colDescription).trimmed().isEmpty())
+                return true;
+            ui::MsgBox(m_kind.blankCharge, ui::vbExclamation, ui::kNotification);
+            grid.setFocus();
+            return false;
+        },
+        [&] {
+            QString descriptions;
+            for (int row = 1; row < grid.Rows(); ++row) {
+                const QString description = grid.TextMatrix(row, colDescription);
+                if (!description.isEmpty() && grid.TextMatrix(row, colQuantity).isEmpty()) {
+                    ui::MsgBox(QStringLiteral("Please enter quantity to request for ") + description + u'.',
+                               ui::vbInformation, ui::kNotification);
+                    m_entry->hide();
+                    txtEntry->clear();
+                    return false;
+                }
+                descriptions += description.trimmed();
+            }
+            return !descriptions.isEmpty() || blankData();
+        },
+        // A line begun but not finished (a cash price of 0 among them) would
+        // otherwise be left out without a word while the rest is saved.
+        [&] { return !m_entry->refuseIncompleteRows(); },
+        [&] {
+            if (m_kind.clinical)
+                return true;
+            return ui::MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially "
+                                             "the Department Code and the Item Code of the Procedure/Item.\n\r"
+                                             "Do you want to proceed in saving these charge(s)?"),
+                              ui::vbInformation | ui::vbYesNo, QStringLiteral("Important Message"))
+                   == ui::vbYes;
+        },
+        [&] { return !m_kind.clinical || !modStart::Parameters().SeparatePHAssessment() || !PharmacyMixRefused(); },
+    };
+    for (const std::function<bool()> &passes : checks) {
+        if (!passes())
+            return false;
+    }
+    const clsParameters &settings = modStart::Parameters();
+    if (m_kind.clinical ? settings.ClinAssessRequireDx() : settings.ReqDoctorAssessment())
+        ui::showModal(ui::form<frmRequestingDoctor>());
+    for (;;) {
+        modUserChecks::ShowUserValidation(false);
+        if (!modStart::ValidatedUserID.isEmpty())
+            return true;
+        if (ui::MsgBox(m_kind.saveValidateAgain, m_kind.saveValidateIcon | ui::vbYesNo, m_kind.saveValidateTitle)
+            == ui::vbNo)
+            return false;
+    }
+}
+
+charges::AssessmentToSave AssessmentForm::assessmentToSave() const
+{
+    const ui::FlexGrid &grid = *mshflexEntry;
+    charges::AssessmentToSave assessment;
+    assessment.clinical = m_kind.clinical;
+    assessment.pharmacyNumbering = PharmacyOnly();
+    assessment.patient = m_patient;
+    assessment.when = modStart::ServerDate;
+    assessment.nurse = modStart::ValidatedUserID;
+    assessment.statAnswer = modStart::ConfirmAnswer;
+    assessment.doctorCode = modStart::RequestingDoctorCode;
+    assessment.doctorName = modStart::RequestingDoctorName;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (!IsRowComplete(row))
+            continue;
+        const auto cell = [&](int col) { return col < grid.Cols() ? grid.TextMatrix(row, col) : QString(); };
+        assessment.lines.append({cell(colDept), cell(colItem), cell(colQuantity), cell(colAmount), cell(colPSIFlag),
+                                 cell(colFirstReading), cell(colLastReading), cell(colTank),
+                                 m_kind.clinical ? cell(colClinicalSpecimen) : QString(),
+                                 m_kind.clinical ? cell(colClinicalRemarks) : QString()});
+    }
+    return assessment;
+}
+
+void AssessmentForm::SaveAssessment()
+{
+    if (!saveChecks())
+        return;
+    modStart::GetServerDate();
+    if (m_kind.clinical)
+        modStart::AssessmentRemarks.clear();
+    const charges::AssessmentToSave assessment = assessmentToSave();
+    if (assessment.lines.isEmpty()) {
+        // The checks leave no line behind; should one ever slip through,
+        // no number is drawn and no empty slip printed.
+        ui::MsgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation,
+                   ui::kNotification);
+        return;
+    }
+    std::optional<charges::SavedAssessment> saved;
+    try {
+        saved = charges::WriteAssessment(db::shared(), assessment);
+    } catch (const std::exception &error) {
+        // Rolled back: no line and no number of this save stays.
+        modStart::ChargeSlipNumberTaken = false;
+        modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".Command1_Click"));
+        return;
+    }
+    if (!saved) {
+        modStart::ChargeSlipNumberTaken = false;
+        ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
+        return;
+    }
+    modStart::ChargeSlipNumberTaken = true;
+    if (m_kind.clinical)
+        modStart::AssessmentRemarks = saved->remarks;
+
+    mshflexEntry->Clear();
+    const auto focusEntry = [this] {
+        if (txtEntry->isVisible())
+            txtEntry->setFocus(Qt::OtherFocusReason);
+    };
+    const auto print = [&] {
+        if (!modStart::IsPrintChargeSlip)
+            return;
+        try {
+            const QString nurse = modStart::ValidatedUserName;
+            PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(assessment.when), nurse,
+                                 QStringLiteral("(") + modStart::ValidatedUserID.trimmed() + QStringLiteral(") ") + nurse,
+                                 nurse, QStringLiteral("ORIGINAL COPY"), saved->remarks},
+                                QStringLiteral("Print Assessment Slip"));
+        } catch (const std::exception &error) {
+            // The assessment is saved; only its printout failed.
+            modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".PrintAssessment"));
+        }
+    };
+    if (m_kind.clinical) {
+        print();
+        focusEntry();
+        InitEntryGrid();
+    } else {
+        InitEntryGrid();
+        focusEntry();
+        print();
+    }
+    LoadAssessmentList();
+}
+
+// ---- The slip.
+
+void AssessmentForm::PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption)
+{
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_PrintAssessment"), {slip.number});
+    const PatientInWork &p = m_patient;
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Assessment_Slip_BlankForm.rpt"),
+                         {slip.number, p.DisplayName(), p.HospNum,
+                          p.Age.trimmed() + QStringLiteral(" / ") + p.Sex.trimmed(), modStart::PHICMembership,
+                          modStart::PatientAccountName, p.RoomID, p.IdNum, slip.when, slip.when, p.AttendingDoctor,
+                          modStart::AdmissionType, slip.printedBy, slip.preparedBy, slip.preparedByName, slip.copy,
+                          slip.remarks});
+    modStart::ShowReport(false, caption, false, false);
+}
+
+void AssessmentForm::ReprintAssessment()
+{
+    const ui::FlexGrid &list = *mshflexList;
+    const int row = list.Row();
+    if (!list.isEnabled() || row < 1 || row >= list.Rows() || list.Cols() <= lcStatus)
+        return;
+    if (m_kind.clinical && !modStart::IsPrintChargeSlip) {
+        ui::MsgBox(QStringLiteral("Sorry, printing of assessment slip is disabled.\r\n\r\nPlease contact your IT "
+                                  "department."),
+                   ui::vbInformation, ui::kNotification);
+        return;
+    }
+    // The clinical form takes the status in any case, the cash form only in capitals.
+    const QString status = list.TextMatrix(row, lcStatus).trimmed();
+    if ((m_kind.clinical ? status.toUpper() : status) == QStringLiteral("REVOKED")) {
+        ui::MsgBox(m_kind.reprintRevoked, ui::vbExclamation, ui::kNotification);
+        return;
+    }
+    // What the slip needs of the row, read before the validation: the list
+    // reloads when a dialog over the form closes.
+    const QString number = list.TextMatrix(row, lcNumber).trimmed();
+    const QString preparedBy = list.TextMatrix(row, lcPreparedBy).trimmed();
+    const QString dated = list.TextMatrix(row, lcDate).trimmed();
+    QString remarks;
+    if (m_kind.clinical && list.Cols() > lcRemarks) {
+        for (int other = 1; other < list.Rows(); ++other) {
+            if (list.TextMatrix(other, lcNumber).trimmed() == number)
+                charges::AppendAssessmentRemarks(remarks, list.TextMatrix(other, lcDepartment),
+                                                 list.TextMatrix(other, lcRemarks));
+        }
+        if (modStart::Parameters().AssessmentRemarksPerColumn())
+            remarks.clear();
+    }
+    modUserChecks::ShowUserValidation(false);
+    if (modStart::ValidatedUserID.trimmed().isEmpty() || !modStart::IsPrintChargeSlip)
+        return;
+    const QDateTime when = lookups::toDateTime(dated);
+    PrintAssessmentSlip({number, when.isValid() ? charges::AssessmentTimeText(when) : dated, modStart::ValidatedUserName,
+                         preparedBy, preparedBy, QStringLiteral("REPRINTED COPY"), remarks.trimmed()},
+                        QStringLiteral("Reprint Assessment Slip"));
+}

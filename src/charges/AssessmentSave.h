@@ -1,0 +1,94 @@
+#pragma once
+
+// Saving an assessment: the lines of the entry grid, read once into named
+// fields, are written under one new assessment number drawn from the
+// hospital's counters, with the oxygen readings of the lines charged by PSI,
+// all in one transaction. Nothing here reads a window, so the save runs and
+// is measured without one.
+
+#include "startup/PatientInWork.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace charges {
+
+/// One line of an assessment as the save writes it.
+struct AssessmentLine
+{
+    QString department;
+    QString item;
+    QString quantity;
+    QString amount;
+    /// "1": oxygen charged by the PSI readings of a tank.
+    QString psiFlag;
+    QString firstReading;
+    QString lastReading;
+    QString tank;
+    /// The clinical form's specimen and remarks of the line.
+    QString specimen;
+    QString remarks;
+
+    /// An oxygen line read from a tank: its readings are recorded too.
+    bool isPSIOxygen() const;
+};
+
+/// An assessment ready to be written.
+struct AssessmentToSave
+{
+    /// Written by the clinical form: remarks and specimen in every line, no
+    /// parameter count asked, used numbers looked for among assessments only.
+    bool clinical = false;
+    /// Clinical: every line is a pharmacy line and the hospital numbers such
+    /// assessments apart ("PH").
+    bool pharmacyNumbering = false;
+    PatientInWork patient;
+    QVector<AssessmentLine> lines;
+    /// The server's time that stamps every line and the slip.
+    QDateTime when;
+    /// The code of the nurse who validated the save.
+    QString nurse;
+    /// Cash: the last Stat/Holiday answer ("Y", "N" or empty).
+    QString statAnswer;
+    QString doctorCode;
+    QString doctorName;
+};
+
+struct SavedAssessment
+{
+    QString number;
+    /// Clinical: "FOR LB: FASTING, FOR XR: ", the slip's remarks.
+    QString remarks;
+};
+
+/// The assessment's time as its lines and its slip carry it: "MM/dd/yyyy hh:mm:ss AM".
+QString AssessmentTimeText(const QDateTime &when);
+
+/// Adds a line's remarks to a slip's remarks summary: "FOR " + department +
+/// ": " + remarks, after ", " once the summary holds something.
+void AppendAssessmentRemarks(QString &summary, const QString &department, const QString &remarks);
+
+/// Draws the next assessment number that no slip uses yet, advancing the
+/// counter past every used one: "NS" + the serial (in the NewCSlipFormat
+/// picture), the cash form's CSPrefix + the BirCSlipFormat picture of the
+/// IChargeSlip serial under the fifteen-character numbering, or the clinical
+/// form's "PH" + serial for a pharmacy-only assessment. Nothing when the
+/// counter has no row, or no value where the form cannot start one (the
+/// cash form starts an empty AssessNum at 1). Runs inside the caller's
+/// transaction.
+std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering);
+
+/// Writes the assessment under a new number in one transaction: the counter,
+/// the slip's staging of that number, each line and each oxygen reading.
+/// Nothing (and nothing written) when no number can be drawn; a failing
+/// statement raises and leaves nothing behind.
+std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const AssessmentToSave &assessment);
+
+} // namespace charges
