@@ -59,6 +59,32 @@ public:
     /// second results tab never clears or raises the workspace's.
     void KeepOwnReloadFlags();
 
+    // How the imaging and heart-station results print. The workspace keeps
+    // the defaults; the viewer of a discharged patient's admission sets the
+    // past admission's rules.
+    /// The hospital's lock on printing results (DisablePrintAllResults)
+    /// switches the report viewer's print and export off.
+    bool PrintLockFollowsSetting = true;
+    /// The CT Refresh reads the nurse's print right as the other imaging
+    /// Refreshes do.
+    bool CTRefreshAsksPrintRight = false;
+    /// An ultrasound reading shows only for an exam of the ultrasound
+    /// catalogue; off, every reading of the request shows.
+    bool UltrasoundReadingByCatalogue = true;
+    /// A result without a radiologist's (or, for MRI, an encoder's) code
+    /// prints with the code empty; off, such a result is not printed.
+    bool PrintWithoutReaderCode = false;
+    /// Which heart-station report lines choose a result's report.
+    enum class HeartRules {
+        /// The workspace's: the heart viewer at ZORV, the GAX layout also by
+        /// the CardioUseGAXFormat setting, TIRSO's and VOTA's own reports.
+        Workspace,
+        /// A past admission's: by the hospital code alone (GAX and VOTA),
+        /// VOTA's renal report by the reading cardiologist of the result.
+        PastAdmission
+    };
+    HeartRules HeartReportRules = HeartRules::Workspace;
+
     /// The hospital's choices for the tab, read at each opening of the
     /// workspace: the department sub-tabs it does not use are hidden, and
     /// the print buttons of the imaging results show where nurses print.

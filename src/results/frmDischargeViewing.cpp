@@ -74,6 +74,14 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
     }
     resultsTab->ReloadOnEachSelection = true;
     resultsTab->KeepOwnReloadFlags();
+    // A past admission's imaging and heart-station results print by the
+    // hospital code alone, readable and printable from the report viewer
+    // whatever the lock on the workspace's results.
+    resultsTab->PrintLockFollowsSetting = false;
+    resultsTab->CTRefreshAsksPrintRight = true;
+    resultsTab->UltrasoundReadingByCatalogue = false;
+    resultsTab->PrintWithoutReaderCode = true;
+    resultsTab->HeartReportRules = ResultsTab::HeartRules::PastAdmission;
     clinicalSummaryTab->KeepOwnReloadFlag();
     // The profile is read, never edited, here; its admitting information is
     // read through the viewer's own search.
@@ -202,8 +210,12 @@ void frmDischargeViewing::LoadPatientHeader()
         const clsDoctorName &doctor = admission.AttendingDoctor1();
         txtDoctor2->setText(doctor.Code.trimmed().isEmpty() ? QString() : doctor.CompleteName);
 
-        if (m_search.PatientMaster().LoadPatient(admission.HospitalNumber()))
+        if (m_search.PatientMaster().LoadPatient(admission.HospitalNumber())) {
             txtBloodType->setText(m_search.PatientMaster().BloodType());
+            // The printouts of the admission carry the patient's own
+            // address, never that of the patient open in the workspace.
+            seen.Address = m_search.PatientMaster().Address().CompleteAddress;
+        }
         seen.BloodType = txtBloodType->text();
         m_patient = seen;
         givePages();

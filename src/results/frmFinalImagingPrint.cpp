@@ -50,7 +50,7 @@ void ResultsTab::imagingButton_Click(SubTab subTab, int Index)
         return;
     try {
         const bool view = Index == buttons->view;
-        if (view || buttons->rightOnRefresh)
+        if (view || buttons->rightOnRefresh || (subTab == SubCT && CTRefreshAsksPrintRight))
             modStart::AllowReportPrint = hasNurseRight ? hasNurseRight(QStringLiteral("16"))
                                                        : modStart::HasNurseRight(QStringLiteral("16"), QString());
         if (!view) {
@@ -74,7 +74,8 @@ void ResultsTab::imagingButton_Click(SubTab subTab, int Index)
         print.title = QLatin1String(buttons->title);
         print.caption = QLatin1String(buttons->caption);
         print.directPrint = false;
-        print.disablePrintExport = modStart::Parameters().DisablePrintAllResults();
+        print.disablePrintExport = PrintLockFollowsSetting && modStart::Parameters().DisablePrintAllResults();
+        print.withoutReaderCode = PrintWithoutReaderCode;
         // Whether it printed is the batch printing's concern; here the nurse
         // has seen the printout or its failure.
         switch (buttons->printer) {

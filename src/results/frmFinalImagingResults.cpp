@@ -106,6 +106,10 @@ ResultsTab::ImagingFamily ResultsTab::imagingFamily(SubTab subTab)
     case SubUltrasound:
         set(mshflexUltra, txtUltraInterp, &lblXrayInfo, {17, 16, 15, 14, 13, 12}, cmdResultU[2]);
         f.kind = QStringLiteral("2");
+        if (!UltrasoundReadingByCatalogue) {
+            f.interpretation = QStringLiteral("Select Interpretation From Radiology..tbUlResult Where Requestnum = ?");
+            break;
+        }
         // The result shows only when its exam is in the ultrasound catalogue.
         f.interpretation = QStringLiteral(
             "Select Isnull(E.FormType,'') As FormType,U.* From Radiology..tbUlResult U "

@@ -17,6 +17,7 @@
 #include "platform/ui/MsgBox.h"
 #include "results/clsHeartViewer.h"
 #include "records/frmCBGResult.h"
+#include "results/frmHSExerciseProtocol.h"
 #include "results/frmSelectLabExam.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
@@ -49,9 +50,18 @@ bool printingLocked()
     return modStart::Parameters().DisablePrintAllResults();
 }
 
+/// The hospital's lock on result printing, where the tab follows it.
+bool heartPrintLocked(const ResultsTab &tab)
+{
+    return tab.PrintLockFollowsSetting && printingLocked();
+}
+
 // ---- The heart station's report choice
 
-enum class When { Always, Vota, Tirso, Gax, NotGax, EchoA, EchoB };
+enum class When { Always, Vota, VotaReaderD11, Tirso, Gax, NotGax, EchoA, EchoB };
+
+/// Which report choice a line belongs to: both, or only one of them.
+enum class Only { Both, Workspace, PastAdmission };
 
 struct HeartReport
 {
@@ -69,11 +79,12 @@ struct HeartRule
     std::initializer_list<HeartReport> reports;
     /// The report follows the stress-test protocol of the result.
     bool byProtocol = false;
+    Only only = Only::Both;
 };
 
 // The letters are the nurse form types of the heart grid's column 9.
 const HeartRule kHeartRules[] = {
-    {'A', When::Vota, {{"Exam_2DEcho_Adult.rpt", "Echocardiographic Report"}}},
+    {'A', When::Vota, {{"Exam_2DEcho_Adult.rpt", "Echocardiographic Report"}}, false, Only::Workspace},
     {'A', When::Tirso, {{"Result_SorvenEchoDopplerColor.rpt", "Echo Doppler Color Report"}}},
     {'A', When::EchoA, {{"Exam_2DEcho_Adult.rpt", "Echocardiographic Report"}}},
     {'A', When::EchoB, {{"Exam_2DEcho_Pedia.rpt", "Echocardiographic Report"}}},
@@ -82,7 +93,7 @@ const HeartRule kHeartRules[] = {
     {'B', When::Always, {{"AbdominalAorta2.rpt", "Abdominal Aorta Examination"}}},
     {'C', When::Gax, {{"ExerciseStressEcho.rpt", "Exercise Stress Echo"}}},
     {'C', When::Tirso, {{"Result_SorvenABI.rpt", "ABI Examination"}}},
-    {'C', When::Vota, {{"Carotid.rpt", "Carotid Examination"}, {"Carotid2.rpt", "Carotid Examination"}}},
+    {'C', When::Vota, {{"Carotid.rpt", "Carotid Examination"}, {"Carotid2.rpt", "Carotid Examination"}}, false, Only::Workspace},
     {'C', When::Always, {{"Carotid.rpt", "Carotid Examination"}}},
     {'D', When::Gax, {{"ArterialLower.rpt", "Arterial"}}},
     {'D', When::Vota, {{"ArterialLower.rpt", "Arterial Lower Evaluation"}, {"ArterialLower2.rpt", "Arterial Duplex Scan"}}},
@@ -91,11 +102,15 @@ const HeartRule kHeartRules[] = {
     {'E', When::Gax, {{"2DEchoColorDoppler.rpt", "2D Echo"}}},
     {'E', When::Tirso, {{"Result_SorvenLowerExtremities.rpt", "Arterial Lower Evaluation"}}},
     {'E', When::Always, {{"ArterialUpper.rpt", "Arterial Evaluation"}, {"ArterialUpper2.rpt", "Arterial Duplex Scan"}}},
-    {'F', When::Vota, {{"Carotid.rpt", "Carotid Examination"}, {"Carotid2.rpt", "Carotid Examination"}}},
+    {'F', When::Vota, {{"Carotid.rpt", "Carotid Examination"}, {"Carotid2.rpt", "Carotid Examination"}}, false, Only::Workspace},
     {'F', When::Tirso, {{"Result_SorvenRenalArtery.rpt", "Renal Artery"}}},
     {'F', When::Gax, {{"Holter.rpt", "Holter Monitor"}}},
     {'F', When::Always, {{"Carotid.rpt", "Carotid Examination"}}},
-    {'G', When::Vota, {{"RenalArtery.rpt", "Renal Artery Duplex Scan"}}},
+    {'G', When::Vota, {{"RenalArtery.rpt", "Renal Artery Duplex Scan"}}, false, Only::Workspace},
+    // A past admission at VOTA: the renal report of the cardiologist who
+    // reads as "D11", the other layout for every other reader.
+    {'G', When::VotaReaderD11, {{"RenalArtery.rpt", "Renal Artery Duplex Scan"}}, false, Only::PastAdmission},
+    {'G', When::Vota, {{"RenalArtery1.rpt", "Renal Artery Duplex Scan"}}, false, Only::PastAdmission},
     {'G', When::Gax, {{"ResultECG.rpt", "ECG"}}},
     {'G', When::Tirso, {{"Result_SorvenTCD.rpt", "TCD "}}},
     {'G', When::Always, {{"RenalArtery.rpt", "Renal Artery Duplex Scan"}}},
@@ -135,22 +150,9 @@ const HeartRule kHeartRules[] = {
     {'P', When::Tirso, {{"Result_sorvenBruce.rpt", "Threadmill Exercise Test"}}},
     {'R', When::Tirso,
      {{"Result_sorvenBruce.rpt", "Threadmill Exercise Test"}, {"Result_sorvenNaughton.rpt", "Threadmill Exercise Test"}}},
-    {'R', When::Always, {{"ExamTreadmill.rpt", "Treadmill Examination"}}},
+    {'R', When::Always, {{"ExamTreadmill.rpt", "Treadmill Examination"}}, false, Only::Workspace},
     {'T', When::Always, {{"ExamTreadmill.rpt", "Treadmill Examination"}}},
     {'V', When::Gax, {{"VenousLower.rpt", "Venous Lower"}, {"ArterialLower.rpt", "Arterial Lower"}}},
-};
-
-/// The stress-test protocols and their exercise-testing reports.
-const struct
-{
-    const char *protocol;
-    HeartReport report;
-} kStressProtocols[] = {
-    {"3", {"ExerciseTestingBruce.rpt", "Exercise Testing (Bruce)"}},
-    {"1", {"ExerciseTestingKattus.rpt", "Exercise Testing (Kattus)"}},
-    {"4", {"ExerciseTestingModeBruce.rpt", "Exercise Testing (Modified Bruce)"}},
-    {"2", {"ExerciseTestingNaughton.rpt", "Exercise Testing (Naughton)"}},
-    {"0", {"ExerciseTestingNeptet.rpt", "Exercise Testing (Neptet)"}},
 };
 
 /// The package members' reports: the heart station's own table, which knows
@@ -225,7 +227,9 @@ void ResultsTab::cmdExitResultE_Click(int Index)
         if (Index == 1) {
             const int row = mshflexHeart->Row();
             const QString req = mshflexHeart->TextMatrix(row, 1).trimmed();
-            if (isClient("ZORV")) {
+            const bool workspace = HeartReportRules == HeartRules::Workspace;
+            const Only notUsed = workspace ? Only::PastAdmission : Only::Workspace;
+            if (workspace && isClient("ZORV")) {
                 if (!modStart::HeartViewer)
                     modStart::HeartViewer = std::make_shared<clsHeartViewer>();
                 modStart::HeartViewer->ViewHeartResult(req);
@@ -235,12 +239,16 @@ void ResultsTab::cmdExitResultE_Click(int Index)
                     ShowHeartPackageResult(m_patient.IdNum, req);
                 } else {
                     const QString echo = mshflexHeart->TextMatrix(row, 10).trimmed();
-                    const bool gax = modStart::Parameters().CardioUseGAXFormat() || isClient("GAX");
+                    // The reading cardiologist of the chosen result, never
+                    // of another row of the list.
+                    const QString reader = mshflexHeart->TextMatrix(row, 8).trimmed();
+                    const bool gax = isClient("GAX") || (workspace && modStart::Parameters().CardioUseGAXFormat());
                     const auto holds = [&](When when) {
                         switch (when) {
                         case When::Always: return true;
                         case When::Vota: return isClient("VOTA");
-                        case When::Tirso: return isClient("TIRSO");
+                        case When::VotaReaderD11: return isClient("VOTA") && reader == QLatin1String("D11");
+                        case When::Tirso: return workspace && isClient("TIRSO");
                         case When::Gax: return gax;
                         case When::NotGax: return !gax;
                         case When::EchoA: return echo == QLatin1String("A");
@@ -249,25 +257,25 @@ void ResultsTab::cmdExitResultE_Click(int Index)
                         return false;
                     };
                     for (const HeartRule &rule : kHeartRules) {
-                        if (letter != QLatin1Char(rule.letter) || !holds(rule.when))
+                        if (letter != QLatin1Char(rule.letter) || rule.only == notUsed || !holds(rule.when))
                             continue;
                         if (rule.byProtocol) {
                             const QString protocol = modStart::GetStressProtocol(req);
-                            const HeartReport *chosen = nullptr;
-                            for (const auto &entry : kStressProtocols) {
-                                if (protocol == QLatin1String(entry.protocol))
-                                    chosen = &entry.report;
+                            const exercise_tests::Protocol *chosen = nullptr;
+                            for (const exercise_tests::Protocol &entry : exercise_tests::kProtocols) {
+                                if (protocol == QLatin1String(entry.stored))
+                                    chosen = &entry;
                             }
                             if (!chosen)
                                 ui::MsgBox(QStringLiteral("Protocol not found."), ui::vbInformation,
                                            QStringLiteral("Notification"));
                             else
                                 showHeartReport(QLatin1String(chosen->file), req, QLatin1String(chosen->caption),
-                                                printingLocked());
+                                                heartPrintLocked(*this));
                         }
                         for (const HeartReport &report : rule.reports)
                             showHeartReport(QLatin1String(report.file), req, QLatin1String(report.caption),
-                                            printingLocked());
+                                            heartPrintLocked(*this));
                         break;
                     }
                 }
@@ -288,6 +296,8 @@ void ResultsTab::ShowHeartPackageResult(const QString &idNum, const QString &req
     try {
         const db::Recordset members = db::shared().callProcedure(
             QStringLiteral("STATION..sp_Nurse_HS_Result_PackageExams"), {idNum.trimmed(), requestNum.trimmed()});
+        // VOTA's second carotid page belongs to the workspace's choice only.
+        const bool votaCarotid2 = HeartReportRules == HeartRules::Workspace && isClient("VOTA");
         for (int i = 0; i < members.recordCount(); ++i) {
             const QString letter = members.value(i, QStringLiteral("NsFormType")).toString().trimmed();
             const QString req = members.value(i, QStringLiteral("RequestNum")).toString().trimmed();
@@ -295,10 +305,11 @@ void ResultsTab::ShowHeartPackageResult(const QString &idNum, const QString &req
                 if (letter != QLatin1Char(rule.letter))
                     continue;
                 for (const HeartReport &report : rule.reports)
-                    showHeartReport(QLatin1String(report.file), req, QLatin1String(report.caption), printingLocked());
-                if (rule.votaCarotid2 && isClient("VOTA"))
+                    showHeartReport(QLatin1String(report.file), req, QLatin1String(report.caption),
+                                    heartPrintLocked(*this));
+                if (rule.votaCarotid2 && votaCarotid2)
                     showHeartReport(QStringLiteral("Carotid2.rpt"), req, QStringLiteral("Carotid Examination"),
-                                    printingLocked());
+                                    heartPrintLocked(*this));
                 break;
             }
         }

@@ -40,11 +40,12 @@ void showPrintout(const QString &file, const QVariantList &values, const Imaging
     modStart::ShowReport(false, print.caption, print.directPrint, print.disablePrintExport);
 }
 
-/// A field of the detail row that the printout cannot do without.
-QString required(const db::Recordset &row, const QString &field)
+/// A reader's code of the detail row: the printout cannot do without it
+/// unless the caller prints such a result with the code empty.
+QString readerCode(const db::Recordset &row, const QString &field, const ImagingPrint &print)
 {
     const QVariant value = row.field(field);
-    if (value.isNull())
+    if (value.isNull() && !print.withoutReaderCode)
         throw db::DbError(QStringLiteral("Invalid use of Null (%1).").arg(field));
     return value.toString();
 }
@@ -79,7 +80,7 @@ PrintOutcome printRadiologyResult(const ImagingPrint &print)
             db::Transaction staging(connection);
             connection.execute(QStringLiteral("DELETE RADIOLOGY..tbRadioResult WHERE UserID = ? and AdmNum = ?;"),
                                {user, print.idNum.trimmed()});
-            const QString radCode = required(detail, QStringLiteral("RadCode")).trimmed();
+            const QString radCode = readerCode(detail, QStringLiteral("RadCode"), print).trimmed();
             connection.callProcedure(
                 QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint"),
                 {print.patientName, print.hospNum, print.attendingDoctor, print.examName, print.civilStatus, print.age,
@@ -124,8 +125,8 @@ bool PrintMRIWCResult(Department department, const ImagingPrint &print)
              detail.text(QStringLiteral("Interpretation")), print.readingDoctor(), print.address,
              QStringLiteral("TELNO"), detail.text(QStringLiteral("XrayNum")), detail.text(QStringLiteral("ControlNum")),
              user, detail.text(QStringLiteral("RadCode2")), QStringLiteral("Remarks")});
-        const QString encoder = required(detail, QStringLiteral("Encoder")).trimmed();
-        const QString radCode = required(detail, QStringLiteral("RadCode")).trimmed();
+        const QString encoder = readerCode(detail, QStringLiteral("Encoder"), print).trimmed();
+        const QString radCode = readerCode(detail, QStringLiteral("RadCode"), print).trimmed();
         showPrintout(mri ? QStringLiteral("MRIResult.rpt") : QStringLiteral("RadioResult.rpt"),
                      {chosen.title, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), user,
                       print.idNum.trimmed(), encoder, QStringLiteral("VERIFIER"), QStringLiteral("RADIOLOGIST"),

@@ -40,6 +40,10 @@ struct ImagingPrint
     QString caption;
     bool directPrint = false;
     bool disablePrintExport = false;
+    /// A result without a radiologist's code (or, for MRI and the women's
+    /// center, an encoder's) prints with the code empty; off, it is not
+    /// printed and the failure is reported.
+    bool withoutReaderCode = false;
 
     QString readingDoctor() const;
 };

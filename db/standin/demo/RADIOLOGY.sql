@@ -27,3 +27,20 @@ INSERT INTO "RADIOLOGY.tbobulresult" ("Requestnum", "IDNum", "ItemCode", "ExamNa
 INSERT INTO "RADIOLOGY.tbNucResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation") VALUES
     ('NM26120001', '2610439', 'N003', 'RENAL SCAN (DTPA)', '2026-12-08 09:00:00', '2026-12-08 15:00:00', 'D0120',
      'Delayed excretion on the right; split function 44% right, 56% left.');
+
+-- The discharged stay 2610416 (PEMBERTON): a chest x-ray read as rich text,
+-- a kidney ultrasound whose reading quotes the patient, a CT read as plain
+-- text whose radiologist's code was never entered, and an MRI.
+INSERT INTO "RADIOLOGY.tbXRResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "XrayNum", "Remarks", "RadCode", "Encoder") VALUES
+    ('XR26100031', '2610416', 'X001', 'CHEST PA', '2026-10-12 17:00:00', '2026-10-12 19:30:00', 'D0120',
+     '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 {\b IMPRESSION:} No active infiltrates. {\i Heart and great vessels within normal limits.}\par}',
+     'X-2610-0031', NULL, 'R01', 'RAD0003');
+INSERT INTO "RADIOLOGY.tbUlResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "RadCode", "Encoder") VALUES
+    ('US26100012', '2610416', 'U002', 'KIDNEYS, URETERS AND BLADDER ULTRASOUND', '2026-10-13 10:00:00', '2026-10-13 11:45:00', 'D0121',
+     'The patient''s right kidney is swollen with a thickened cortex ("striated nephrogram"), in keeping with acute pyelonephritis. No abscess, no hydronephrosis.', 'R02', 'RAD0003');
+INSERT INTO "RADIOLOGY.tbCTResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "RadCode", "Encoder") VALUES
+    ('CT26100005', '2610416', 'C011', 'CT STONOGRAM', '2026-10-14 09:00:00', '2026-10-14 13:20:00', 'D0121',
+     'No urinary tract calculus. Perinephric fat stranding on the right.', NULL, 'RAD0003');
+INSERT INTO "RADIOLOGY.tbMRIResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "RadCode", "Encoder") VALUES
+    ('MR26100004', '2610416', 'M004', 'MR UROGRAPHY', '2026-10-15 08:00:00', '2026-10-15 12:00:00', 'D0120',
+     'Resolving inflammation of the right kidney. No collection.', 'R01', 'RAD0003');
