@@ -74,6 +74,22 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
     }
     resultsTab->ReloadOnEachSelection = true;
     resultsTab->KeepOwnReloadFlags();
+    // The laboratory, pulmonary and neurology pages of a past admission: a
+    // six-column list tinted by the sections' older names, the table offered
+    // once it holds an exam, the view per charge slip only after the table
+    // was opened, the viewer shown without the station's print controls, the
+    // tabular printout plain, and the pulmonary View by form type alone;
+    // none of these printouts switches print or export off.
+    resultsTab->LabRemarksAndStatus = false;
+    resultsTab->LabTintsNewerSectionNames = false;
+    resultsTab->TabularOfferedByFirstDay = false;
+    resultsTab->LabClickOffersPerChargeSlip = false;
+    resultsTab->LabViewerPrintControls = false;
+    resultsTab->TabularAsksHistoricalPeriod = false;
+    resultsTab->TabularPrintCaption = QStringLiteral("LABORATORY Result");
+    resultsTab->TabularClickOffersGraph = false;
+    resultsTab->PulmoViewZorvReport = false;
+    resultsTab->LabPulmoNeuroPrintLock = false;
     clinicalSummaryTab->KeepOwnReloadFlag();
     // The profile is read, never edited, here; its admitting information is
     // read through the viewer's own search.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/LabResultViewer.h"
 #include "components/clsResults.h"
 #include "patient_list/frmReportViewer.h"
 #include "platform/db/DbError.h"
@@ -129,4 +130,23 @@ protected:
     }
 
     ui::DialogScript script;
+};
+
+/// The laboratory viewer, recording what each viewing handed it.
+class RecordingViewer : public LabResultViewer
+{
+public:
+    using LabResultViewer::LabResultViewer;
+    void Show_Results() override
+    {
+        ++calls;
+        seen = QStringList{CSNumber, RequestNum, AutoPrint ? "1" : "0", QString::number(ViewMode),
+                           HospitalNumber, IDNumber, RoomNumber, PatientName, Age, Sex, Status, UserID,
+                           StationID.toString(), isNurse ? "1" : "0", DisablePrintButton ? "1" : "0",
+                           PrintedByStation ? "1" : "0"};
+        connectionSet = sqlconnection() == &db::shared();
+    }
+    int calls = 0;
+    QStringList seen;
+    bool connectionSet = false;
 };

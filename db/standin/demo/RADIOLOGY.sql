@@ -27,3 +27,7 @@ INSERT INTO "RADIOLOGY.tbobulresult" ("Requestnum", "IDNum", "ItemCode", "ExamNa
 INSERT INTO "RADIOLOGY.tbNucResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation") VALUES
     ('NM26120001', '2610439', 'N003', 'RENAL SCAN (DTPA)', '2026-12-08 09:00:00', '2026-12-08 15:00:00', 'D0120',
      'Delayed excretion on the right; split function 44% right, 56% left.');
+-- PEMBERTON's renal scan during her pyelonephritis (a discharged stay).
+INSERT INTO "RADIOLOGY.tbNucResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation") VALUES
+    ('NM26100002', '2610416', 'N003', 'RENAL SCAN (DMSA)', '2026-10-14 09:00:00', '2026-10-14 16:00:00', 'D0120',
+     'Photopenic area in the right upper pole, in keeping with acute pyelonephritis.');
