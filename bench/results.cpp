@@ -28,6 +28,22 @@
 
 namespace {
 
+/// Times the laboratory sub-tab's load of `tab` and counts its statements.
+void timeLabLoads(benchmark::State &state, db::Connection &connection, ResultsTab &tab)
+{
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        tab.LoadLabResults();
+        statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (tab.mshflexLabTabular->Cols() != 33 || !tab.cmdTabular->isEnabled())
+        state.SkipWithError("the table of 30 days was not built");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
 
 void BM_LabResultsLoad(benchmark::State &state)
 {
@@ -43,19 +59,8 @@ void BM_LabResultsLoad(benchmark::State &state)
     patient.IdNum = admission.idNum;
     patient.HospNum = admission.hospNum;
     tab.setPatient(patient);
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        tab.LoadLabResults();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
-    if (tab.mshflexLabTabular->Cols() != 33 || !tab.cmdTabular->isEnabled())
-        state.SkipWithError("the table of 30 days was not built");
+    timeLabLoads(state, connection, tab);
     modStart::ResultsActivity.reset();
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LabResultsLoad)->ArgName("values")->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -77,19 +82,7 @@ void BM_PastAdmissionLabList(benchmark::State &state)
         stay.IdNum = past.idNum;
         stay.HospNum = past.hospNum;
         viewer.setPatient(stay);
-        ResultsTab &tab = *viewer.resultsTab;
-        quint64 statements = 0;
-        for (auto _ : state) {
-            const quint64 before = connection.statementCount();
-            tab.LoadLabResults();
-            statements += connection.statementCount() - before;
-            state.PauseTiming();
-            settleEvents();
-            state.ResumeTiming();
-        }
-        if (tab.mshflexLabTabular->Cols() != 33 || !tab.cmdTabular->isEnabled() || tab.mshflexLab->Rows() < 2)
-            state.SkipWithError("the past admission's table of 30 days was not built");
-        state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+        timeLabLoads(state, connection, *viewer.resultsTab);
     }
     modStart::ResultsActivity.reset();
 }

@@ -19,25 +19,6 @@
 
 namespace pastAdmissionResults_test {
 
-/// What a report viewer showed, with the values of the subreports.
-struct Printed
-{
-    QString file;
-    QString caption;
-    QStringList values;
-    QStringList ncv;
-    QStringList emg;
-    bool locked = false;
-};
-
-QStringList texts(const QVariantList &values)
-{
-    QStringList out;
-    for (const QVariant &value : values)
-        out << value.toString();
-    return out;
-}
-
 /// The row of `grid` whose column `col` reads `text`; 0 when none does.
 int rowOf(const ui::FlexGrid *grid, int col, const QString &text)
 {
@@ -77,26 +58,6 @@ protected:
         for (const ui::ShownDialog &shown : script.shown())
             count += shown.kind == ui::DialogKind::Message;
         return count;
-    }
-
-    /// The next report viewer shown lands in `printed`.
-    void recordPrintout(QList<Printed> &printed, const QString &pdf = {})
-    {
-        script.onModal(QStringLiteral("frmReportViewer"), [&printed, pdf](QDialog &form) {
-            Printed seen;
-            seen.caption = form.windowTitle();
-            seen.locked = static_cast<frmReportViewer &>(form).DisablePrintExport;
-            seen.file = modStart::Report->requestedPath().section(u'\\', -1);
-            for (const report::ParameterDef &parameter : modStart::Report->definition().parameters)
-                seen.values << modStart::Report->parameterValue(parameter.name).toString();
-            if (modStart::Report->definition().subreport(QStringLiteral("NCVDataReport"))) {
-                seen.ncv = texts(modStart::Report->subreportParameterValues(QStringLiteral("NCVDataReport")));
-                seen.emg = texts(modStart::Report->subreportParameterValues(QStringLiteral("EMGDataReport")));
-            }
-            if (!pdf.isEmpty())
-                report::writePdf(*modStart::Report, pdf);
-            printed << seen;
-        });
     }
 
     std::shared_ptr<CountingResults> counting;
@@ -348,7 +309,7 @@ TEST_F(PastAdmissionResultsTest, PulmonaryAndNeurologyPrintoutsChosenByTheResult
     setting(QStringLiteral("EnablePulmoResultPrint"), QStringLiteral("1"));
     // The hospital's print lock does not reach the past admission's printouts.
     setting(QStringLiteral("NurseDisablePrintAllResults"), QStringLiteral("1"));
-    QList<Printed> printed;
+    QList<ShownReport> printed;
     const QString pdf = dir.filePath(QStringLiteral("abg.pdf"));
     frmDischargeViewing &v = openPemberton();
     ResultsTab &past = *v.resultsTab;
@@ -363,7 +324,7 @@ TEST_F(PastAdmissionResultsTest, PulmonaryAndNeurologyPrintoutsChosenByTheResult
     EXPECT_EQ(past.lblPulmoInfo[9]->text(), QStringLiteral(" ,  "));
     EXPECT_EQ(past.lblPulmoInfo[8]->text(), QStringLiteral("ARTERIAL BLOOD GAS"));
     EXPECT_EQ(past.txtPulmoInterpretation->toPlainText(), QStringLiteral("Mild metabolic acidosis, partly compensated."));
-    recordPrintout(printed, pdf);
+    expectViewer(printed, pdf);
     past.cmdPulmo[1]->click();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].file, QStringLiteral("ABGResult.Rpt"));
@@ -398,7 +359,7 @@ TEST_F(PastAdmissionResultsTest, PulmonaryAndNeurologyPrintoutsChosenByTheResult
         modStart::ClientName = QLatin1String(c.client);
         printed.clear();
         if (c.file)
-            recordPrintout(printed);
+            expectViewer(printed);
         if (c.formType) {
             fillRow(past.mshflexPulmo, {QStringLiteral("RT26100101"), QStringLiteral("ARTERIAL BLOOD GAS"), {}, {}, {},
                                         {}, {}, {}, QLatin1String(c.formType)});
@@ -424,8 +385,8 @@ TEST_F(PastAdmissionResultsTest, PulmonaryAndNeurologyPrintoutsChosenByTheResult
         EXPECT_EQ(printed[0].values, QStringList{QStringLiteral("NCV-2610-003")});
         if (QLatin1String(c.file) == QLatin1String("EMG-NCVReport.Rpt")) {
             const QStringList both{QStringLiteral("NCV-2610-003"), QStringLiteral("00253645")};
-            EXPECT_EQ(printed[0].ncv, both);
-            EXPECT_EQ(printed[0].emg, both);
+            EXPECT_EQ(printed[0].subreports.value(QStringLiteral("NCVDataReport")), both);
+            EXPECT_EQ(printed[0].subreports.value(QStringLiteral("EMGDataReport")), both);
         }
     }
     EXPECT_EQ(messages(), 0);
@@ -437,12 +398,12 @@ TEST_F(PastAdmissionResultsTest, TabularPrintoutOfThePastAdmission)
     // A hospital printing historical periods in the workspace still prints
     // the past admission's table at once.
     setting(QStringLiteral("HistoricalUseLabFormat"), QStringLiteral("1"));
-    QList<Printed> printed;
+    QList<ShownReport> printed;
     frmDischargeViewing &v = openPemberton();
     ResultsTab &past = *v.resultsTab;
     past.tabSSTab2->setTab(ResultsTab::SubLaboratory);
     past.cmdTabular->click();
-    recordPrintout(printed);
+    expectViewer(printed);
     past.cmdPrintTab->click();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].file, QStringLiteral("LabResultPrinting-Tabular.rpt"));

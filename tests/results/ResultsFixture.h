@@ -43,6 +43,8 @@ struct ShownReport
     QString file;
     QString caption;
     QStringList values;
+    /// The values each subreport was given, by the subreport's name.
+    QMap<QString, QStringList> subreports;
     bool locked = false;
 };
 
@@ -113,6 +115,10 @@ protected:
                 seen.file = modStart::Report->requestedPath().section(u'\\', -1);
                 for (const report::ParameterDef &parameter : modStart::Report->definition().parameters)
                     seen.values << modStart::Report->parameterValue(parameter.name).toString();
+                for (const report::BodyDef &subreport : modStart::Report->definition().subreports) {
+                    for (const QVariant &value : modStart::Report->subreportParameterValues(subreport.name))
+                        seen.subreports[subreport.name] << value.toString();
+                }
                 if (!pdf.isEmpty())
                     report::writePdf(*modStart::Report, pdf);
             }
