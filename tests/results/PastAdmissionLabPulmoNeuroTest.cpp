@@ -436,6 +436,29 @@ TEST_F(PastAdmissionResultsTest, RehabilitationAndNuclearPanelsShowTheClickedRes
     EXPECT_EQ(past.lblNuclearInfo[5]->text(), QStringLiteral("NM26100002"));
     EXPECT_EQ(past.lblNuclearInfo[8]->text(), QStringLiteral("RENAL SCAN (DMSA)"));
     EXPECT_TRUE(past.txtNucInterp->toPlainText().startsWith(QStringLiteral("Photopenic area")));
+
+    // A stay whose first result came without its number: every result is
+    // listed and can be chosen.
+    db.exec(QStringLiteral("INSERT INTO RADIOLOGY..tbNucResult (Requestnum, IDNum, ExamName, TransDate) "
+                           "VALUES ('', '2600869B', 'THYROID SCAN', '2026-10-31 08:00:00')"));
+    db.exec(QStringLiteral("INSERT INTO STATION..tbPulmoResult (RequestNum, IDNum, ExamName, TransDate) VALUES "
+                           "('', '2600869B', 'ARTERIAL BLOOD GAS', '2026-10-30 22:00:00'), "
+                           "('RT26100201', '2600869B', 'PEAK EXPIRATORY FLOW', '2026-10-31 01:00:00')"));
+    PatientInWork er;
+    er.IdNum = QStringLiteral("2600869B");
+    er.HospNum = QStringLiteral("00390432");
+    v.setPatient(er);
+    past.cmdNuclear[0]->click();
+    EXPECT_EQ(past.mshflexNuclear->Rows(), 2);
+    EXPECT_TRUE(past.mshflexNuclear->isEnabled());
+    past.mshflexNuclear->setRow(1);
+    past.mshflexNuclear_Click();
+    EXPECT_EQ(past.lblNuclearInfo[8]->text(), QStringLiteral("THYROID SCAN"));
+    past.cmdPulmo[0]->click();
+    ASSERT_EQ(past.mshflexPulmo->Rows(), 3);
+    EXPECT_EQ(past.mshflexPulmo->TextMatrix(1, 2), QStringLiteral("ARTERIAL BLOOD GAS"));
+    EXPECT_EQ(past.mshflexPulmo->TextMatrix(2, 1), QStringLiteral("RT26100201"));
+    EXPECT_TRUE(past.mshflexPulmo->isEnabled());
 }
 
 TEST_F(PastAdmissionResultsTest, PulmonaryPageLaidOutForPrinting)
