@@ -2,7 +2,8 @@
 // the laboratory sub-tab's load (the tinted list and the table of days) for
 // 200, 400 or 800 result values over 30 days (twice the values must cost at
 // most 2.2 times as much), and the tabular report with both historical
-// subreports for a patient with 500 results, rendered to PDF. Each reports
+// subreports for a patient with 500 results, rendered to PDF; and the same
+// load for a discharged admission in the viewer of past admissions. Each reports
 // the time and the statements it gives the database.
 
 #include "BenchHospital.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "results/ResultsTab.h"
 #include "results/frmAutoPrint.h"
+#include "results/frmDischargeViewing.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
@@ -26,6 +28,22 @@
 
 namespace {
 
+/// Times the laboratory sub-tab's load of `tab` and counts its statements.
+void timeLabLoads(benchmark::State &state, db::Connection &connection, ResultsTab &tab)
+{
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        tab.LoadLabResults();
+        statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (tab.mshflexLabTabular->Cols() != 33 || !tab.cmdTabular->isEnabled())
+        state.SkipWithError("the table of 30 days was not built");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
 
 void BM_LabResultsLoad(benchmark::State &state)
 {
@@ -41,21 +59,34 @@ void BM_LabResultsLoad(benchmark::State &state)
     patient.IdNum = admission.idNum;
     patient.HospNum = admission.hospNum;
     tab.setPatient(patient);
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        tab.LoadLabResults();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
-    if (tab.mshflexLabTabular->Cols() != 33 || !tab.cmdTabular->isEnabled())
-        state.SkipWithError("the table of 30 days was not built");
+    timeLabLoads(state, connection, tab);
     modStart::ResultsActivity.reset();
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LabResultsLoad)->ArgName("values")->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// The same load in the viewer of a discharged patient's earlier admission:
+/// the first of the hospital's discharged stays, its list laid out and
+/// tinted as the viewer keeps it, and its table of days.
+void BM_PastAdmissionLabList(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission past{QStringLiteral("3000001"), QStringLiteral("90000000")};
+    hospital.addLabResults(past, int(state.range(0)), 30);
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    modStart::ResultsActivity = std::make_shared<clsResults>();
+    {
+        frmDischargeViewing viewer;
+        PatientInWork stay;
+        stay.IdNum = past.idNum;
+        stay.HospNum = past.hospNum;
+        viewer.setPatient(stay);
+        timeLabLoads(state, connection, *viewer.resultsTab);
+    }
+    modStart::ResultsActivity.reset();
+}
+BENCHMARK(BM_PastAdmissionLabList)->ArgName("values")->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_LabTabularReport(benchmark::State &state)
 {

@@ -41,8 +41,9 @@ int fillGrid(ui::FlexGrid *grid, const db::Recordset &records, const QStringList
 bool isEmptyList(const ui::FlexGrid *grid);
 
 /// The tint of a laboratory section's rows (its name trimmed, compared
-/// exactly); invalid for a section without one.
-QColor labSectionTint(const QString &section);
+/// exactly); invalid for a section without one. Without `newerNames` only
+/// the sections' older names are tinted.
+QColor labSectionTint(const QString &section, bool newerNames = true);
 
 /// Makes the button `name(index)` of a control array on `parent` and files
 /// it in `array` under its index.

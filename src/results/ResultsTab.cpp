@@ -133,9 +133,11 @@ void ResultsTab::ApplyPulmoPrint()
 {
     if (!modStart::Parameters().EnablePulmoResultPrint())
         return;
+    // The list takes the interpretation frame's place and the tab's whole
+    // width; the picture beside the frame moves up to the first place.
     cmdPulmo.value(1)->setVisible(true);
     imgRequest.value(12)->setVisible(false);
-    txtPulmoInterpretation->setVisible(false);
+    fraPulmo->setVisible(false);
 }
 
 void ResultsTab::Shown()

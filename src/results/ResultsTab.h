@@ -63,7 +63,8 @@ public:
     // the defaults; the viewer of a discharged patient's admission sets the
     // past admission's rules.
     /// The hospital's lock on printing results (DisablePrintAllResults)
-    /// switches the report viewer's print and export off.
+    /// switches the report viewer's print and export off: imaging,
+    /// heart-station, tabular laboratory, pulmonary and neurology printouts.
     bool PrintLockFollowsSetting = true;
     /// The CT Refresh reads the nurse's print right as the other imaging
     /// Refreshes do.
@@ -182,6 +183,29 @@ public:
     /// reload keeps it.
     QString SelectedLabReference;
 
+    // How the laboratory sub-tab differs where a discharged patient's earlier
+    // admission is read (the viewer clears these; the workspace keeps them).
+    /// The list's "Remarks" and "Status" columns; without them it ends at
+    /// the reference.
+    bool LabRemarksAndStatus = true;
+    /// "CLINICAL CHEMISTRY" and "MICROBIOLOGY" rows take the tints of the
+    /// sections' older names.
+    bool LabTintsNewerSectionNames = true;
+    /// "View Tabular Format" is offered once the table has a first day;
+    /// without, only once it has an exam row.
+    bool TabularOfferedByFirstDay = true;
+    /// A row click offers the view per charge slip as well as per exam.
+    bool LabClickOffersPerChargeSlip = true;
+    /// The hospital's print controls of the laboratory viewer (print lock,
+    /// tagging, one-time printing).
+    bool LabViewerPrintControls = true;
+    /// "Print Tabular Format" asks for a historical period where the
+    /// hospital prints one.
+    bool TabularAsksHistoricalPeriod = true;
+    QString TabularPrintCaption = QStringLiteral("LABORATORY Tabular Result");
+    /// A click on the table offers the graph of the exam's values.
+    bool TabularClickOffersGraph = true;
+
     // Rehabilitation: 1 ref. no., 2 req. no., 3 exam, 4 result date,
     // 5 result, 6 initial evaluation, 7 endorsement.
     ui::FlexGrid *mshflexPT = nullptr;
@@ -196,6 +220,9 @@ public:
     /// 0 "Refresh", 1 "View".
     QMap<int, QPushButton *> cmdPulmo;
     QMap<int, QLabel *> imgRequest;
+    /// The interpretation's frame, which gives its place to the list where
+    /// pulmonary results print.
+    QGroupBox *fraPulmo = nullptr;
     ui::RichTextBox *txtPulmoInterpretation = nullptr;
     /// Captions 0-4, values 5-9 (trans. no., trans. date, result date,
     /// exam, doctor) of the clicked row.
@@ -205,6 +232,11 @@ public:
     ui::FlexGrid *mshflexNeuro = nullptr;
     /// 0 "Refresh", 1 "View".
     QMap<int, QPushButton *> cmdNeuro;
+
+    // How the pulmonary and neurology printouts differ where a discharged
+    // patient's earlier admission is read (the viewer clears these).
+    /// Pulmonary View prints hospital ZORV's own pulmonary report.
+    bool PulmoViewZorvReport = true;
 
     // Blood glucose: 1 reference no.
     ui::FlexGrid *mshCBG = nullptr;

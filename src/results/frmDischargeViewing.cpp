@@ -74,14 +74,28 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
     }
     resultsTab->ReloadOnEachSelection = true;
     resultsTab->KeepOwnReloadFlags();
-    // A past admission's imaging and heart-station results print by the
-    // hospital code alone, readable and printable from the report viewer
-    // whatever the lock on the workspace's results.
+    // A past admission's results are readable and printable from the report
+    // viewer whatever the lock on the workspace's results; its imaging and
+    // heart-station results print by the hospital code alone.
     resultsTab->PrintLockFollowsSetting = false;
     resultsTab->CTRefreshAsksPrintRight = true;
     resultsTab->UltrasoundReadingByCatalogue = false;
     resultsTab->PrintWithoutReaderCode = true;
     resultsTab->HeartReportRules = ResultsTab::HeartRules::PastAdmission;
+    // The laboratory, pulmonary and neurology pages of a past admission: a
+    // six-column list tinted by the sections' older names, the table offered
+    // once it holds an exam, the view per charge slip only after the table
+    // was opened, the viewer shown without the station's print controls, the
+    // tabular printout plain, and the pulmonary View by form type alone.
+    resultsTab->LabRemarksAndStatus = false;
+    resultsTab->LabTintsNewerSectionNames = false;
+    resultsTab->TabularOfferedByFirstDay = false;
+    resultsTab->LabClickOffersPerChargeSlip = false;
+    resultsTab->LabViewerPrintControls = false;
+    resultsTab->TabularAsksHistoricalPeriod = false;
+    resultsTab->TabularPrintCaption = QStringLiteral("LABORATORY Result");
+    resultsTab->TabularClickOffersGraph = false;
+    resultsTab->PulmoViewZorvReport = false;
     clinicalSummaryTab->KeepOwnReloadFlag();
     // The profile is read, never edited, here; its admitting information is
     // read through the viewer's own search.

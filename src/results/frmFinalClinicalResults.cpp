@@ -150,7 +150,8 @@ void ResultsTab::makeClinicalTabs(const QList<QWidget *> &sub)
     // Pulmonary.
     imgRequest[12] = ui::make<QLabel>(sub[SubPulmonary], "imgRequest(12)");
     imgRequest[13] = ui::make<QLabel>(sub[SubPulmonary], "imgRequest(13)");
-    txtPulmoInterpretation = ui::make<ui::RichTextBox>(sub[SubPulmonary], "txtPulmoInterpretation");
+    fraPulmo = ui::make<QGroupBox>(sub[SubPulmonary], "fraPulmo");
+    txtPulmoInterpretation = ui::make<ui::RichTextBox>(fraPulmo, "txtPulmoInterpretation");
     txtPulmoInterpretation->setReadOnly(true);
     mshflexPulmo = ui::make<ui::FlexGrid>(sub[SubPulmonary], "mshflexPulmo");
     results::arrayButton(sub[SubPulmonary], cmdPulmo, 0, "cmdPulmo", "Refresh");
@@ -164,7 +165,8 @@ void ResultsTab::makeClinicalTabs(const QList<QWidget *> &sub)
     }
     Column { Grid { lblPulmoInfo[0], lblPulmoInfo[5], lblPulmoInfo[1], lblPulmoInfo[6], lblPulmoInfo[2], lblPulmoInfo[7], br,
                     lblPulmoInfo[3], lblPulmoInfo[8], lblPulmoInfo[4], lblPulmoInfo[9] },
-             Row { imgRequest[12], txtPulmoInterpretation, imgRequest[13], st, cmdPulmo[1], cmdPulmo[0] },
+             Row { imgRequest[12], Group(fraPulmo, Column { txtPulmoInterpretation }), imgRequest[13], st, cmdPulmo[1],
+                   cmdPulmo[0] },
              grow(mshflexPulmo) }
         .attachTo(sub[SubPulmonary]);
 

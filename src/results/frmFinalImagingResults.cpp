@@ -369,7 +369,9 @@ void ResultsTab::loadImaging(SubTab subTab)
                                  f.middleName ? QStringLiteral("DR. MiddleName") : QString(),
                                  QStringLiteral("Interpretation")};
         results::fillGrid(f.grid, rows, fields);
-        f.grid->setEnabled(!results::isEmptyList(f.grid) && !rows.isEmpty());
+        // The nuclear list is offered whenever the station answered a result,
+        // even one without a transaction number; the others also ask the list.
+        f.grid->setEnabled(!rows.isEmpty() && (subTab == SubNuclear || !results::isEmptyList(f.grid)));
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }

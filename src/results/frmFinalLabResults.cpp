@@ -22,32 +22,34 @@
 namespace {
 
 /// The laboratory's section colours, by the section's exact name.
+/// `newer` marks the names the laboratory gave its sections later.
 const struct
 {
     const char *section;
     QColor tint;
+    bool newer;
 } kSectionTints[] = {
-    {"BLOOD CHEMISTRY", QColor(255, 192, 192)},
-    {"CLINICAL CHEMISTRY", QColor(255, 192, 192)},
-    {"HEMATOLOGY", QColor(255, 128, 128)},
-    {"SEROLOGY", QColor(255, 128, 0)},
-    {"HISTOPATHOLOGY", QColor(255, 255, 128)},
-    {"MICBIOLOGY", QColor(128, 255, 128)},
-    {"MICROBIOLOGY", QColor(128, 255, 128)},
-    {"BLOOD BANK", QColor(128, 255, 255)},
-    {"VIROLOGY", QColor(128, 128, 255)},
-    {"CLINICAL MICROSCOPY", QColor(255, 128, 255)},
+    {"BLOOD CHEMISTRY", QColor(255, 192, 192), false},
+    {"CLINICAL CHEMISTRY", QColor(255, 192, 192), true},
+    {"HEMATOLOGY", QColor(255, 128, 128), false},
+    {"SEROLOGY", QColor(255, 128, 0), false},
+    {"HISTOPATHOLOGY", QColor(255, 255, 128), false},
+    {"MICBIOLOGY", QColor(128, 255, 128), false},
+    {"MICROBIOLOGY", QColor(128, 255, 128), true},
+    {"BLOOD BANK", QColor(128, 255, 255), false},
+    {"VIROLOGY", QColor(128, 128, 255), false},
+    {"CLINICAL MICROSCOPY", QColor(255, 128, 255), false},
 };
 
 } // namespace
 
 namespace results {
 
-QColor labSectionTint(const QString &section)
+QColor labSectionTint(const QString &section, bool newerNames)
 {
     const QString name = section.trimmed();
     for (const auto &entry : kSectionTints) {
-        if (name == QLatin1String(entry.section))
+        if (name == QLatin1String(entry.section) && (newerNames || !entry.newer))
             return entry.tint;
     }
     return {};
@@ -57,9 +59,13 @@ QColor labSectionTint(const QString &section)
 
 void ResultsTab::layOutLabList()
 {
-    results::layOutGrid(mshflexLab,
-                        QStringLiteral(" |<Request No.|<Result Date/Time  |<Exam. Code  |<Exam. Name               "
-                                       "|<Section Name             |<Reference  |<Remarks                   |<Status"),
+    const QString format = QStringLiteral(" |<Request No.|<Result Date/Time  |<Exam. Code  |<Exam. Name               "
+                                          "|<Section Name             |<Reference  ");
+    if (!LabRemarksAndStatus) {
+        results::layOutGrid(mshflexLab, format, {1000, 2000, 1000, 4000, 2000, 1000}, 1);
+        return;
+    }
+    results::layOutGrid(mshflexLab, format + QStringLiteral("|<Remarks                   |<Status"),
                         {1000, 2000, 1000, 4000, 2000, 1000, 4000, 1000}, 1);
 }
 
@@ -78,16 +84,16 @@ void ResultsTab::LoadLabResults()
             modStart::ResultsActivity->GetResults(connectionString, m_patient.IdNum, QStringLiteral("4"));
         QStringList fields{QStringLiteral("RequestNum"), QStringLiteral("Resultdate"),  QStringLiteral("LabExamID"),
                            QStringLiteral("LabExam"),    QStringLiteral("SectionName"), QStringLiteral("Reference")};
-        if (modStart::Parameters().NursesLabResultRemarksandStatus())
+        if (LabRemarksAndStatus && modStart::Parameters().NursesLabResultRemarksandStatus())
             fields << QStringLiteral("Remarks") << QStringLiteral("Status");
         results::fillGrid(mshflexLab, rows, fields);
         mshflexLab->setEnabled(!rows.isEmpty());
 
         for (int row = 1; row < mshflexLab->Rows(); ++row) {
-            const QColor tint = results::labSectionTint(mshflexLab->TextMatrix(row, 5));
+            const QColor tint = results::labSectionTint(mshflexLab->TextMatrix(row, 5), LabTintsNewerSectionNames);
             if (!tint.isValid())
                 continue;
-            for (int col = 1; col <= 8; ++col)
+            for (int col = 1; col < mshflexLab->Cols(); ++col)
                 mshflexLab->setCellBackColor(row, col, tint);
         }
         mshflexLab->setRedraw(true);
@@ -95,7 +101,8 @@ void ResultsTab::LoadLabResults()
         clsLaboratoryTabularFormat &table = LabTabularFormat();
         table.AdmissionNumber = m_patient.IdNum;
         table.Load_Results(mshflexLabTabular);
-        cmdTabular->setEnabled(!mshflexLabTabular->TextMatrix(0, 2).isEmpty());
+        cmdTabular->setEnabled(TabularOfferedByFirstDay ? !mshflexLabTabular->TextMatrix(0, 2).isEmpty()
+                                                        : !mshflexLabTabular->TextMatrix(2, 0).isEmpty());
     } catch (const std::exception &error) {
         mshflexLab->setRedraw(true);
         modStart::ShowError(error);
@@ -106,7 +113,8 @@ void ResultsTab::mshflexLab_Click()
 {
     SelectedLabReference = mshflexLab->TextMatrix(mshflexLab->Row(), 6).trimmed();
     cmdLabView[0]->setEnabled(true);
-    cmdLabView[1]->setEnabled(true);
+    if (LabClickOffersPerChargeSlip)
+        cmdLabView[1]->setEnabled(true);
 }
 
 void ResultsTab::cmdTabular_Click()
@@ -122,6 +130,8 @@ void ResultsTab::cmdTabular_Click()
 
 void ResultsTab::mshflexLabTabular_Click()
 {
+    if (!TabularClickOffersGraph)
+        return;
     try {
         if (ui::MsgBox(QStringLiteral("View Graph?"), ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) !=
             ui::vbYes)

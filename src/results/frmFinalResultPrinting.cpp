@@ -27,7 +27,6 @@
 
 #include <QDateTime>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -337,6 +336,10 @@ void ResultsTab::handPatientToViewer(LabResultViewer &viewer, const QString &use
     viewer.isNurse = false;
     if (modStart::HasProperty(&viewer, QStringLiteral("PrintedByStation")))
         viewer.PrintedByStation = false;
+    if (modStart::HasProperty(&viewer, QStringLiteral("DisablePrintButton")))
+        viewer.DisablePrintButton = false;
+    if (modStart::HasProperty(&viewer, QStringLiteral("ERPanicValuePrint")))
+        viewer.ERPanicValuePrint = false;
 }
 
 void ResultsTab::cmdExitResultL_Click(int Index)
@@ -373,29 +376,31 @@ void ResultsTab::cmdLabView_Click(int Index)
                     setIdleLockRunning(true);
                 return;
             }
+            // The moment of the viewing as a date and time, which the server
+            // stores as one whatever the workstation's regional settings.
             db::shared().execute(
                 QStringLiteral("INSERT INTO STATION..TBVIEWRESULTHISTORY VALUES(?,?,?,?,?,host_name(),?)"),
                 {SelectedLabReference, perExam ? requestNum : QString(),
                  perExam ? QStringLiteral("Per exam") : QStringLiteral("Per Chargeslip"), userId,
-                 QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), m_patient.IdNum});
+                 QDateTime::currentDateTime(), m_patient.IdNum});
         }
 
         handPatientToViewer(*viewer, userId);
 
         const QString warning = QStringLiteral("%1 does not exist.\n\nPlease check version of LabResultViewer.dll");
-        if (settings.DisableLabPrintResult()) {
+        if (LabViewerPrintControls && settings.DisableLabPrintResult()) {
             if (!isClient("ZORV"))
                 viewer->isNurse = true;
             else if (modStart::HasProperty(viewer, QStringLiteral("DisablePrintButton")))
                 viewer->DisablePrintButton = true;
         }
-        if (settings.EnableLabPrintTagging()) {
+        if (LabViewerPrintControls && settings.EnableLabPrintTagging()) {
             if (modStart::HasProperty(viewer, QStringLiteral("PrintedByStation")))
                 viewer->PrintedByStation = true;
             else
                 ui::MsgBox(warning.arg(QStringLiteral("PrintedByStation")), ui::vbCritical, QStringLiteral("Warning"));
         }
-        if (settings.EnableOneTimeResultPrint()) {
+        if (LabViewerPrintControls && settings.EnableOneTimeResultPrint()) {
             if (!settings.UseNewOneTimePrinting()) {
                 viewer->isNurse = true;
             } else if (modStart::HasProperty(viewer, QStringLiteral("DisablePrintButton"))) {
@@ -423,9 +428,10 @@ void ResultsTab::cmdPrintTab_Click()
         const QVariantList values{m_patient.HospNum.trimmed(), m_patient.DisplayName().trimmed(), m_patient.Sex.trimmed(),
                                   m_patient.Age.trimmed(),     m_patient.AttendingDoctor.trimmed(), QString(),
                                   QString(),                   QString(),  m_patient.BloodType.trimmed()};
-        const QString caption = QStringLiteral("LABORATORY Tabular Result");
-        if (!settings.HistoricalUseLabFormat()) {
-            showResult(QStringLiteral("LabResultPrinting-Tabular.rpt"), values, caption, printingLocked());
+        const QString caption = TabularPrintCaption;
+        const bool locked = PrintLockFollowsSetting && printingLocked();
+        if (!TabularAsksHistoricalPeriod || !settings.HistoricalUseLabFormat()) {
+            showResult(QStringLiteral("LabResultPrinting-Tabular.rpt"), values, caption, locked);
             return;
         }
         modStart::ReportDateFrom.clear();
@@ -451,7 +457,7 @@ void ResultsTab::cmdPrintTab_Click()
         const QVariantList period{m_patient.HospNum.trimmed(), modStart::ReportDateFrom, modStart::ReportDateTo};
         modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
         modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
-        modStart::ShowReport(false, caption, false, printingLocked());
+        modStart::ShowReport(false, caption, false, locked);
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }
@@ -517,14 +523,15 @@ void ResultsTab::cmdNeuro_Click(int Index)
             const int row = mshflexNeuro->Row();
             const QString fileNumber = mshflexNeuro->TextMatrix(row, 7).trimmed();
             const QString caption = QStringLiteral("Neurology Results Viewing");
+            const bool locked = PrintLockFollowsSetting && printingLocked();
             if (mshflexNeuro->TextMatrix(row, 6).trimmed() == QLatin1String("A")) {
-                showResult(QStringLiteral("EEGReport.Rpt"), {fileNumber}, caption, printingLocked());
+                showResult(QStringLiteral("EEGReport.Rpt"), {fileNumber}, caption, locked);
             } else {
                 modStart::OpenReport(reportPath(QStringLiteral("EMG-NCVReport.Rpt")), {fileNumber});
                 const QVariantList values{fileNumber, m_patient.HospNum.trimmed()};
                 modStart::OpenSubreport(QStringLiteral("NCVDataReport"), values);
                 modStart::OpenSubreport(QStringLiteral("EMGDataReport"), values);
-                modStart::ShowReport(false, caption, false, printingLocked());
+                modStart::ShowReport(false, caption, false, locked);
             }
         }
     } catch (const std::exception &error) {
@@ -545,17 +552,18 @@ void ResultsTab::cmdPulmo_Click(int Index)
         } else if (Index == 1) {
             const int row = mshflexPulmo->Row();
             const QString transNo = mshflexPulmo->TextMatrix(row, 1);
-            if (isClient("ZORV")) {
+            const bool locked = PrintLockFollowsSetting && printingLocked();
+            if (PulmoViewZorvReport && isClient("ZORV")) {
                 const QString none;
                 showResult(QStringLiteral("PulmoResult_ABG_WithNValues.rpt"),
                            {none, modStart::CompanyAddress, none, m_patient.DisplayName(), m_patient.Age, m_patient.Sex,
                             m_patient.HospNum, m_patient.RoomID, m_patient.AttendingDoctor, transNo.trimmed(),
                             modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()},
-                           QStringLiteral("Pulmo Result"), printingLocked());
+                           QStringLiteral("Pulmo Result"), locked);
             } else if (mshflexPulmo->TextMatrix(row, 9) == QLatin1String("A")) {
                 showResult(QStringLiteral("ABGResult.Rpt"),
                            {transNo, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed()},
-                           QStringLiteral("ABG RESULT"), printingLocked());
+                           QStringLiteral("ABG RESULT"), locked);
             }
         }
     } catch (const std::exception &error) {

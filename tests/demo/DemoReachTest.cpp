@@ -51,6 +51,7 @@
 #include "charges/frmCharge.h"
 #include "charges/frmSearchRecievable.h"
 #include "platform/ui/Convert.h"
+#include "results/ResultsTab.h"
 #include "results/frmDischargeViewing.h"
 #include "startup/PatientInWork.h"
 #include "startup/clsParameters.h"
@@ -648,6 +649,45 @@ TEST_F(DemoReach, TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierReco
     });
     EXPECT_EQ(charged, QStringLiteral("RECEIVABLE UPDATE|2610411|ABERNATHY, LEONARD CHASE"));
     EXPECT_EQ(viewed, (QStringList{QStringLiteral("2610416"), QStringLiteral("302"), QStringLiteral("HARBORLINE HMO")}));
+}
+
+TEST_F(DemoReach, AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown)
+{
+    for (const char *key : {"ShowDischargedResultHistory", "EnablePulmoResultPrint"})
+        db.insert(QStringLiteral("STATION..tbNurseSetup"), QVariantMap{{QStringLiteral("Field"), QLatin1String(key)},
+                                                                       {QStringLiteral("value"), QStringLiteral("1")},
+                                                                       {QStringLiteral("status"), QStringLiteral("1")}});
+    QStringList laboratory;
+    QString printed;
+    workAsChargeNurse([&](frmPatientList &window) {
+        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+            auto &search = static_cast<frmSearchRecievable &>(form);
+            script.onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
+                ResultsTab &results = *static_cast<frmDischargeViewing &>(dialog).resultsTab;
+                results.tabSSTab2->setTab(ResultsTab::SubLaboratory);
+                for (int row = 1; row < results.mshflexLab->Rows(); ++row)
+                    laboratory << results.mshflexLab->TextMatrix(row, 4);
+                results.tabSSTab2->setTab(ResultsTab::SubPulmonary);
+                results.mshflexPulmo->setRow(1);
+                results.mshflexPulmo_Click();
+                script.onModal(QStringLiteral("frmReportViewer"),
+                               [&](QDialog &viewer) { printed = viewer.windowTitle(); });
+                results.cmdPulmo.value(1)->click();
+                static_cast<frmDischargeViewing &>(dialog).cmdExit->click();
+            });
+            for (int row = 1; row < search.mshflexList->Rows(); ++row) {
+                if (search.mshflexList->TextMatrix(row, 2) == QLatin1String("2610416"))
+                    search.mshflexList->setRow(row);
+            }
+            search.mshflexList_DblClick();
+            search.cmdClose->click();
+        });
+        window.mnuDischargedResultsHistory->trigger();
+    });
+    EXPECT_EQ(laboratory, (QStringList{QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("URINALYSIS"),
+                                       QStringLiteral("CREATININE"), QStringLiteral("URINE CULTURE AND SENSITIVITY"),
+                                       QStringLiteral("COMPLETE BLOOD COUNT")}));
+    EXPECT_EQ(printed, QStringLiteral("ABG RESULT"));
 }
 
 TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)

@@ -177,7 +177,7 @@ TEST_F(DischargeViewingTest, OffersThreePagesAndSevenDepartments)
                 EXPECT_EQ(!view->isHidden(), nursePrint);
             EXPECT_FALSE(v.resultsTab->cmdMRIResult.value(2)->isHidden());
             EXPECT_EQ(!v.resultsTab->cmdPulmo.value(1)->isHidden(), pulmoPrint);
-            EXPECT_EQ(v.resultsTab->txtPulmoInterpretation->isHidden(), pulmoPrint);
+            EXPECT_EQ(v.resultsTab->fraPulmo->isHidden(), pulmoPrint);
             // The profile is for reading only.
             EXPECT_TRUE(v.profileTab->cmdSaveprofile->isHidden());
             EXPECT_TRUE(v.profileTab->cmdUpdate->isHidden());

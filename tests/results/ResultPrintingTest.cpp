@@ -269,24 +269,6 @@ TEST_F(HeartPrintingTest, AtZorvTheLogbookFormTypeChooses)
 // ---- The laboratory viewer
 
 /// The viewer as the workspace leaves it when it calls Show_Results.
-class RecordingViewer : public LabResultViewer
-{
-public:
-    using LabResultViewer::LabResultViewer;
-    void Show_Results() override
-    {
-        ++calls;
-        seen = QStringList{CSNumber, RequestNum, AutoPrint ? "1" : "0", QString::number(ViewMode),
-                           HospitalNumber, IDNumber, RoomNumber, PatientName, Age, Sex, Status, UserID,
-                           StationID.toString(), isNurse ? "1" : "0", DisablePrintButton ? "1" : "0",
-                           PrintedByStation ? "1" : "0"};
-        connectionSet = sqlconnection() == &db::shared();
-    }
-    int calls = 0;
-    QStringList seen;
-    bool connectionSet = false;
-};
-
 class LabViewingTest : public ResultsTest
 {
 protected:

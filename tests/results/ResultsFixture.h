@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/LabResultViewer.h"
 #include "components/clsResults.h"
 #include "patient_list/frmReportViewer.h"
 #include "platform/db/DbError.h"
@@ -42,6 +43,8 @@ struct ShownReport
     QString file;
     QString caption;
     QStringList values;
+    /// The values each subreport was given, by the subreport's name.
+    QMap<QString, QStringList> subreports;
     bool locked = false;
 };
 
@@ -112,6 +115,10 @@ protected:
                 seen.file = modStart::Report->requestedPath().section(u'\\', -1);
                 for (const report::ParameterDef &parameter : modStart::Report->definition().parameters)
                     seen.values << modStart::Report->parameterValue(parameter.name).toString();
+                for (const report::BodyDef &subreport : modStart::Report->definition().subreports) {
+                    for (const QVariant &value : modStart::Report->subreportParameterValues(subreport.name))
+                        seen.subreports[subreport.name] << value.toString();
+                }
                 if (!pdf.isEmpty())
                     report::writePdf(*modStart::Report, pdf);
             }
@@ -129,4 +136,23 @@ protected:
     }
 
     ui::DialogScript script;
+};
+
+/// The laboratory viewer, recording what each viewing handed it.
+class RecordingViewer : public LabResultViewer
+{
+public:
+    using LabResultViewer::LabResultViewer;
+    void Show_Results() override
+    {
+        ++calls;
+        seen = QStringList{CSNumber, RequestNum, AutoPrint ? "1" : "0", QString::number(ViewMode),
+                           HospitalNumber, IDNumber, RoomNumber, PatientName, Age, Sex, Status, UserID,
+                           StationID.toString(), isNurse ? "1" : "0", DisablePrintButton ? "1" : "0",
+                           PrintedByStation ? "1" : "0"};
+        connectionSet = sqlconnection() == &db::shared();
+    }
+    int calls = 0;
+    QStringList seen;
+    bool connectionSet = false;
 };

@@ -44,3 +44,7 @@ INSERT INTO "RADIOLOGY.tbCTResult" ("Requestnum", "IDNum", "ItemCode", "ExamName
 INSERT INTO "RADIOLOGY.tbMRIResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation", "RadCode", "Encoder") VALUES
     ('MR26100004', '2610416', 'M004', 'MR UROGRAPHY', '2026-10-15 08:00:00', '2026-10-15 12:00:00', 'D0120',
      'Resolving inflammation of the right kidney. No collection.', 'R01', 'RAD0003');
+-- PEMBERTON's renal scan during her pyelonephritis (a discharged stay).
+INSERT INTO "RADIOLOGY.tbNucResult" ("Requestnum", "IDNum", "ItemCode", "ExamName", "TransDate", "ResultDate", "RadiologistID", "Interpretation") VALUES
+    ('NM26100002', '2610416', 'N003', 'RENAL SCAN (DMSA)', '2026-10-14 09:00:00', '2026-10-14 16:00:00', 'D0120',
+     'Photopenic area in the right upper pole, in keeping with acute pyelonephritis.');

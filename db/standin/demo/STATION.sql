@@ -371,6 +371,20 @@ INSERT INTO "STATION.tbNeuroResult" ("Code", "Description", "RequestDate", "Char
     ('N001', 'ELECTROENCEPHALOGRAM', '2026-12-10 14:00:00', 'CS2612-0310', 'NE26120002', '2610439', 'A', 'EEG-2612-014'),
     ('N004', 'NERVE CONDUCTION VELOCITY, UPPER LIMBS', '2026-12-11 13:00:00', NULL, 'NE26120004', '2610439', 'B', 'NCV-2612-007');
 
+-- ---- The discharged patients' earlier stays: PEMBERTON's blood gas (its
+-- reading doctor not on file), peak flow, EEG and nerve conduction study and
+-- bladder training; ABERNATHY's blood gas and chest physiotherapy.
+INSERT INTO "STATION.tbPTResult" ("RefNum", "RequestNum", "IDNum", "ExamName", "ResultDate", "Result", "InitialEvaluation", "Endorsement") VALUES
+    ('PT-0019', 'PT26100004', '2610416', 'PELVIC FLOOR EXERCISES', '2026-10-15 14:00:00', 'Taught and returned demonstration.', 'Mild stress incontinence.', 'Home program, three sets a day.'),
+    ('PT-0012', 'PT26090007', '2610411', 'CHEST PHYSIOTHERAPY', '2026-09-27 09:00:00', 'Productive cough after percussion.', 'Crackles, left base.', NULL);
+INSERT INTO "STATION.tbPulmoResult" ("RequestNum", "IDNum", "ExamName", "TransDate", "ResultDate", "DoctorID", "Interpretation", "FormType") VALUES
+    ('RT26100101', '2610416', 'ARTERIAL BLOOD GAS', '2026-10-12 17:00:00', '2026-10-12 17:25:00', NULL, 'Mild metabolic acidosis, partly compensated.', 'A'),
+    ('RT26100104', '2610416', 'PEAK EXPIRATORY FLOW', '2026-10-14 08:00:00', '2026-10-14 08:20:00', 'D0104', 'Within predicted values.', 'S'),
+    ('RT26090105', '2610411', 'ARTERIAL BLOOD GAS', '2026-09-25 09:00:00', '2026-09-25 09:30:00', 'D0104', 'Hypoxaemia on room air, corrected with oxygen at 2 L/min.', 'A');
+INSERT INTO "STATION.tbNeuroResult" ("Code", "Description", "RequestDate", "ChargeSlip", "RequestNum", "IDNum", "Section", "FileNumber") VALUES
+    ('N001', 'ELECTROENCEPHALOGRAM', '2026-10-13 10:00:00', 'CS2610-0884', 'NE26100003', '2610416', 'A', 'EEG-2610-009'),
+    ('N004', 'NERVE CONDUCTION VELOCITY, UPPER LIMBS', '2026-10-14 13:00:00', 'CS2610-0899', 'NE26100005', '2610416', 'B', 'NCV-2610-003');
+
 -- ---- Administered medicines: the paracetamol tablets given so far, and the
 -- doctor's order date of the ceftriaxone course.
 UPDATE "STATION.tbNursePatientMedicines" SET "Frequency" = 'Q6H PRN', "SequenceNumber" = 501, "RefNum" = 'PH0002219',
