@@ -394,7 +394,24 @@ void ProfileTab::txtLympNodes_KeyPress(int &keyAscii)
 
 // ---- Loading
 
+void ProfileTab::ShowForReading()
+{
+    SetProfileEditMode(true);
+    for (QPushButton *editing : {cmdUpdate, cmdSaveprofile, cmdProfileRefresh})
+        editing->hide();
+    cmdViewSummary->setText(QStringLiteral("Print Clinical Summary"));
+}
+
 void ProfileTab::LoadPatientProfile()
+{
+    try {
+        readProfile();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void ProfileTab::readProfile()
 {
     tabPatientProfile->setTab(0);
     for (QCheckBox *box : chkPH)
@@ -467,7 +484,7 @@ void ProfileTab::LoadPatientProfile()
         }
     }
 
-    if (modStart::Parameters().UseCourseWardTable()) {
+    if (ReadCourseWardTable && modStart::Parameters().UseCourseWardTable()) {
         const db::Recordset course =
             connection.query(QStringLiteral("SELECT ACTION FROM STATION..TBCOURSEWARD WHERE idnum = ?"), {m_patient.IdNum});
         txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
