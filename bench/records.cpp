@@ -271,8 +271,8 @@ void BM_PastAdmissionClinicalSummary(benchmark::State &state)
     {
         db::Transaction fill(connection);
         for (int stay = 0; stay < rows; ++stay) {
-            const QString when = QStringLiteral("20%1-%2-10 08:00:00")
-                                     .arg(10 + stay / 12, 2, 10, QLatin1Char('0'))
+            const QString when = QStringLiteral("%1-%2-10 08:00:00")
+                                     .arg(1990 + stay / 12)
                                      .arg(1 + stay % 12, 2, 10, QLatin1Char('0'));
             connection.execute(db::Sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, DcrDate, "
                                                       "RoomID) VALUES (?, ?, ?, ?, '301')"),

@@ -187,7 +187,7 @@ ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
     fraPastHistory = ui::make<QGroupBox>(admitting, "fraPastHistory", "Past History:");
     makeBoxes(chkPH, fraPastHistory, "chkPH", kPastHistory);
     txtPastHistory = textBox(fraPastHistory, "txtPastHistory");
-    fraSocialHistory = ui::make<QGroupBox>(admitting, "fraSocialHistory", "Personal & Social History");
+    fraSocialHistory = ui::make<QGroupBox>(admitting, "fraSocialHistory", "Personal && Social History");
     makeBoxes(chkPSH, fraSocialHistory, "chkPSH", kSocialHistory);
     fraFamilyHistory = ui::make<QGroupBox>(admitting, "fraFamilyHistory", "Family History:");
     makeBoxes(chkFH, fraFamilyHistory, "chkFH", kFamilyHistory);
