@@ -99,6 +99,20 @@ protected:
                 spaces(62) + QStringLiteral("Clinical Summary"), QString()};
     }
 
+    /// PEMBERTON's block of a confinement, as the summary writes it; her age
+    /// is taken from what was written (it is the component's to reckon).
+    static QStringList pemberton(const QStringList &written, const QString &idNum, const QString &room)
+    {
+        const QString age = written.value(5).mid(43, 10);
+        EXPECT_FALSE(age.trimmed().isEmpty());
+        return {QStringLiteral("Lastname   : PEMBERTON       Age         : ") + age + QStringLiteral(" Admission Number : ") + idNum,
+                QStringLiteral("Firstname  : LYDIA           Sex         : Female     Hospital Number  : 00253645"),
+                QStringLiteral("Middlename : CLAIRE          Civil Status: SEPARATED  Room/Ward Number : ") + room,
+                QStringLiteral("Birthdate  : 01/05/1963"),
+                QString(57, u'_'),
+                QString()};
+    }
+
     static QString medicine(const QString &date, const QString &drug, const QString &quantity)
     {
         return ClinicalSummaryTab::padded(date, 14) + spaces(3) + ClinicalSummaryTab::padded(drug, 45) + spaces(5) +
@@ -140,14 +154,7 @@ TEST_F(PastAdmissionSummaryTest, InPatientSummaryOfAnEarlierConfinementLineByLin
 
     const QStringList lines = summaryOf(tab, QStringLiteral("2507318"));
     EXPECT_TRUE(script.shown().isEmpty());
-    const QString age = lines.value(5).mid(43, 10);
-    const QStringList expected = head() + QStringList{
-        QStringLiteral("Lastname   : PEMBERTON       Age         : ") + age + QStringLiteral(" Admission Number : 2507318"),
-        QStringLiteral("Firstname  : LYDIA           Sex         : Female     Hospital Number  : 00253645"),
-        QStringLiteral("Middlename : CLAIRE          Civil Status: SEPARATED  Room/Ward Number : 304"),
-        QStringLiteral("Birthdate  : 01/05/1963"),
-        QString(57, u'_'),
-        QString(),
+    const QStringList expected = head() + pemberton(lines, QStringLiteral("2507318"), QStringLiteral("304")) + QStringList{
         QStringLiteral("Date Admitted        :     07/03/2025"),
         QStringLiteral("Date Discharged      :     07/08/2025"),
         QStringLiteral("Attending Physician  :     ") + lines.value(13).mid(27),
@@ -178,7 +185,6 @@ TEST_F(PastAdmissionSummaryTest, InPatientSummaryOfAnEarlierConfinementLineByLin
         QString(),
     };
     EXPECT_EQ(lines, expected) << tab.rtbClinical->toPlainText().toStdString();
-    EXPECT_FALSE(age.trimmed().isEmpty());
     EXPECT_FALSE(lines.value(13).mid(27).isEmpty());
     EXPECT_FALSE(lines.value(14).mid(27).isEmpty());
 
@@ -203,14 +209,7 @@ TEST_F(PastAdmissionSummaryTest, EmergencyVisitAndAStayWithoutHistory)
     ClinicalSummaryTab &tab = *v.clinicalSummaryTab;
 
     QStringList lines = summaryOf(tab, QStringLiteral("2504112B"));
-    const QString age = lines.value(5).mid(43, 10);
-    QStringList expected = head() + QStringList{
-        QStringLiteral("Lastname   : PEMBERTON       Age         : ") + age + QStringLiteral(" Admission Number : 2504112B"),
-        QStringLiteral("Firstname  : LYDIA           Sex         : Female     Hospital Number  : 00253645"),
-        QStringLiteral("Middlename : CLAIRE          Civil Status: SEPARATED  Room/Ward Number : ER/OPD"),
-        QStringLiteral("Birthdate  : 01/05/1963"),
-        QString(57, u'_'),
-        QString(),
+    const QStringList expected = head() + pemberton(lines, QStringLiteral("2504112B"), QStringLiteral("ER/OPD")) + QStringList{
         QStringLiteral("Date Admitted        :     04/11/2025"),
         QStringLiteral("Date Discharged      :     04/12/2025"),
         QStringLiteral("Attending Physician  :     ") + lines.value(13).mid(27),
