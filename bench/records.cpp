@@ -5,7 +5,9 @@
 // medicine lines and its first line chosen, the station's doctors' orders
 // listed with 150, 300 or 600 unanswered orders among as many answered ones,
 // the level of care opened with 100 to 400 entries and the supervisor sheet
-// loaded with 20 to 80 activities. Twice the rows must cost at most 2.2 times
+// loaded with 20 to 80 activities, and a discharged patient's clinical summary
+// with 50 to 200 confinements listed and as many medicines and x-rays written
+// for one of them. Twice the rows must cost at most 2.2 times
 // as much. A corrected level-of-care entry is also saved on 200,000
 // admissions. Reports the time and the statements each gives the database.
 
@@ -15,6 +17,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/RichTextBox.h"
+#include "records/ClinicalSummaryTab.h"
 #include "records/NotesTab.h"
 #include "records/frmAdministeredMeds.h"
 #include "records/frmDailyMonitoring.h"
@@ -252,6 +256,67 @@ void BM_LoadSupervisorSheet(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadSupervisorSheet)->ArgName("activities")->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A discharged patient's clinical-summary page as the viewer of a past
+// admission opens it: the patient's confinements listed, then the summary of
+// the newest with its medicines and x-ray examinations written.
+void BM_PastAdmissionClinicalSummary(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission admission = hospital.stationPatients().front();
+    const int rows = int(state.range(0));
+    const QString newest = QStringLiteral("S9000000");
+    QDateTime newestAdmitted;
+    {
+        db::Transaction fill(connection);
+        for (int stay = 0; stay < rows; ++stay) {
+            const QString when = QStringLiteral("%1-%2-10 08:00:00")
+                                     .arg(1990 + stay / 12)
+                                     .arg(1 + stay % 12, 2, 10, QLatin1Char('0'));
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, DcrDate, "
+                                                      "RoomID) VALUES (?, ?, ?, ?, '301')"),
+                                       {stay == rows - 1 ? newest : QStringLiteral("S8%1").arg(stay, 6, 10, QLatin1Char('0')),
+                                        admission.hospNum, when, when}));
+            newestAdmitted = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (RefNum, ItemID, LocationID, IDNum, "
+                                                      "Quantity, TransDate, UserID) VALUES (?, 'PH-PARA5', 'L01', ?, -2, ?, '10231')"),
+                                       {QStringLiteral("PB%1").arg(stay), newest, when}));
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (RequestNum, IDNum, HospNum, RevenueID, "
+                                                      "ItemID, Description, Quantity, RecordStatus, ProcessDate) "
+                                                      "VALUES (?, ?, ?, 'XR', 'X001', 'CHEST PA', 1, 'X', ?)"),
+                                       {QStringLiteral("XB%1").arg(stay), newest, admission.hospNum, when}));
+        }
+        fill.commit();
+    }
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    ClinicalSummaryTab tab;
+    tab.KeepOwnReloadFlag();
+    tab.AddressOnItsOwnLine = true;
+    PatientInWork patient;
+    patient.IdNum = newest;
+    patient.HospNum = admission.hospNum;
+    // The confinements up to the one in view: the patient's present stay,
+    // admitted later, is not among them.
+    patient.AdmissionDate = newestAdmitted;
+    tab.setPatient(patient);
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        tab.LoadConfinements();
+        tab.cmdClinical_Click(0);
+        statements += connection.statementCount() - before;
+        state.PauseTiming();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (tab.mshflexClin->Rows() != rows + 1 || tab.mshflexClin->TextMatrix(1, 1) != newest
+        || tab.rtbClinical->toPlainText().count(QStringLiteral("CHEST PA")) != rows)
+        state.SkipWithError("the confinements or the summary were not all written");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PastAdmissionClinicalSummary)->ArgName("rows")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -30,6 +31,7 @@ const QString kArial = QStringLiteral("Arial");
 const QString kCourier = QStringLiteral("Courier New");
 constexpr qint32 kBlue = 0xFF0000; // red 0, green 0, blue 255 as a colour number
 constexpr qint32 kBlack = 0;
+constexpr const char *kTitleFontName = "Monotype Corsiva";
 
 QString spaces(int count)
 {
@@ -79,6 +81,21 @@ struct Confined
 };
 
 } // namespace
+
+ClinicalSummaryTab::TitleFace ClinicalSummaryTab::titleFace()
+{
+    // Asked once: the faces a computer has do not change while it runs.
+    static const TitleFace face = [] {
+        const char *const scripts[] = {kTitleFontName, "Z003", "URW Chancery L", "TeX Gyre Chorus", "Apple Chancery"};
+        for (const char *family : scripts)
+            if (QFontDatabase::hasFamily(QLatin1String(family)))
+                return TitleFace{QLatin1String(family), false};
+        // Without a script face the title would come out upright in whatever
+        // face stands in for the missing one, like the body text.
+        return TitleFace{kArial, true};
+    }();
+    return face;
+}
 
 int ClinicalSummaryTab::centringSpaces(int length)
 {
@@ -150,6 +167,11 @@ void ClinicalSummaryTab::showProgress(int percent)
 void ClinicalSummaryTab::AppendClinicalText(const QString &text, qint16 size, const QString &fontName, qint32 color,
                                             bool bold)
 {
+    if (fontName == QLatin1String(kTitleFontName)) {
+        const TitleFace face = titleFace();
+        rtbClinical->appendRun(text, face.family, size, ui::colorFromNumber(color), bold, face.italic);
+        return;
+    }
     rtbClinical->appendRun(text, fontName, size, ui::colorFromNumber(color), bold);
 }
 
@@ -255,9 +277,14 @@ void ClinicalSummaryTab::WriteSummary()
     AppendClinicalText(kCrLf, 14, kArial, kBlue, false);
     const QString company = modStart::CompanyName.trimmed();
     AppendClinicalText(spaces(centringSpaces(int(company.size()))) + company + kCrLf, 10, kCourier, kBlack, false);
-    const QString address = modStart::CompanyAddress;
-    AppendClinicalText(spaces(centringSpaces(int(address.size()))) + address, 10, kCourier, kBlack, false);
-    AppendClinicalText(spaces(62) + QStringLiteral("Clinical Summary") + kCrLf, 14, QStringLiteral("Monotype Corsiva"), kBlue,
+    if (AddressOnItsOwnLine) {
+        const QString address = modStart::CompanyAddress.trimmed();
+        AppendClinicalText(spaces(centringSpaces(int(address.size()))) + address + kCrLf, 10, kCourier, kBlack, false);
+    } else {
+        const QString address = modStart::CompanyAddress;
+        AppendClinicalText(spaces(centringSpaces(int(address.size()))) + address, 10, kCourier, kBlack, false);
+    }
+    AppendClinicalText(spaces(62) + QStringLiteral("Clinical Summary") + kCrLf, 14, QLatin1String(kTitleFontName), kBlue,
                        false);
     AppendClinicalText(kCrLf, 14, kArial, kBlue, false);
 
@@ -394,12 +421,13 @@ void ClinicalSummaryTab::WriteSummary()
     }
 }
 
-void ClinicalSummaryTab::PrintSummary(const QString &idNum)
+void ClinicalSummaryTab::PrintSummary(const QString &idNum) const
 {
     try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Clinical_Summary.RPT"),
-                             {idNum.trimmed(), modStart::CompanyAddress,
-                              modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()});
+        QVariantList values{idNum.trimmed(), modStart::CompanyAddress};
+        if (PrintPreparedBy)
+            values << (modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString());
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Clinical_Summary.RPT"), values);
         modStart::ShowReport(false, QStringLiteral("Clinical Summary"), false, false);
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());

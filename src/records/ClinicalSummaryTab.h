@@ -51,8 +51,26 @@ public:
     /// A value trimmed and padded with spaces to `width`; one of `width`
     /// characters or more is written whole, as it stands.
     static QString padded(const QString &value, int width);
+    /// The face of the summary's title: the script face the hospital's
+    /// summaries are written in where this computer has it, else another
+    /// installed script face, else the body face in italics.
+    struct TitleFace
+    {
+        QString family;
+        bool italic = false;
+    };
+    static TitleFace titleFace();
     /// Prints the clinical summary of an admission.
-    static void PrintSummary(const QString &idNum);
+    void PrintSummary(const QString &idNum) const;
+
+    // How the summary of a past admission differs from the workspace's; the
+    // discharged patient's viewer turns these on.
+    /// The hospital's address, trimmed, centred on a line of its own above
+    /// the title (the workspace runs the title on after the address).
+    bool AddressOnItsOwnLine = false;
+    /// The printed summary names the nurse who printed it (the workspace's
+    /// print; the viewer's prints the admission and the address only).
+    bool PrintPreparedBy = true;
 
     QGroupBox *fraPersonalInfo = nullptr;
     /// Captions 0 to 8, values 9 and 12 to 18.

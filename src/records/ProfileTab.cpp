@@ -187,7 +187,7 @@ ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
     fraPastHistory = ui::make<QGroupBox>(admitting, "fraPastHistory", "Past History:");
     makeBoxes(chkPH, fraPastHistory, "chkPH", kPastHistory);
     txtPastHistory = textBox(fraPastHistory, "txtPastHistory");
-    fraSocialHistory = ui::make<QGroupBox>(admitting, "fraSocialHistory", "Personal & Social History");
+    fraSocialHistory = ui::make<QGroupBox>(admitting, "fraSocialHistory", "Personal && Social History");
     makeBoxes(chkPSH, fraSocialHistory, "chkPSH", kSocialHistory);
     fraFamilyHistory = ui::make<QGroupBox>(admitting, "fraFamilyHistory", "Family History:");
     makeBoxes(chkFH, fraFamilyHistory, "chkFH", kFamilyHistory);
@@ -394,7 +394,24 @@ void ProfileTab::txtLympNodes_KeyPress(int &keyAscii)
 
 // ---- Loading
 
+void ProfileTab::ShowForReading()
+{
+    SetProfileEditMode(true);
+    for (QPushButton *editing : {cmdUpdate, cmdSaveprofile, cmdProfileRefresh})
+        editing->hide();
+    cmdViewSummary->setText(QStringLiteral("Print Clinical Summary"));
+}
+
 void ProfileTab::LoadPatientProfile()
+{
+    try {
+        readProfile();
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void ProfileTab::readProfile()
 {
     tabPatientProfile->setTab(0);
     for (QCheckBox *box : chkPH)
@@ -467,7 +484,7 @@ void ProfileTab::LoadPatientProfile()
         }
     }
 
-    if (modStart::Parameters().UseCourseWardTable()) {
+    if (ReadCourseWardTable && modStart::Parameters().UseCourseWardTable()) {
         const db::Recordset course =
             connection.query(QStringLiteral("SELECT ACTION FROM STATION..TBCOURSEWARD WHERE idnum = ?"), {m_patient.IdNum});
         txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));

@@ -45,8 +45,17 @@ public:
     const PatientInWork &patient() const { return m_patient; }
 
     /// Fills the whole profile from the stored records; nothing is kept from
-    /// an earlier load.
+    /// an earlier load. A record that cannot be read is reported; the page
+    /// keeps what was read before it and stays usable.
     void LoadPatientProfile();
+    /// The profile of a past admission: shown for reading only, with no
+    /// button that edits, saves or reloads it, its clinical summary printed
+    /// for the admission in view.
+    void ShowForReading();
+    /// The course in the ward is read from the hospital's course-in-the-ward
+    /// table where the setting keeps it there (the workspace); a past
+    /// admission's profile shows the course its profile row holds.
+    bool ReadCourseWardTable = true;
     /// True: read-only (the state when the workspace opens).
     void SetProfileEditMode(bool readOnly);
     /// Shows page 0 or 2 laid out to the tab (the other pages keep theirs)
@@ -142,6 +151,7 @@ signals:
     void admittingDiagnosisLoaded(const QString &diagnosis);
 
 private:
+    void readProfile();
     void LoadReviewOfSystems();
     /// The four-item limit of a history group.
     void limitToFour(QCheckBox *clicked, const QList<QCheckBox *> &group);

@@ -97,13 +97,13 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
     resultsTab->TabularClickOffersGraph = false;
     resultsTab->PulmoViewZorvReport = false;
     clinicalSummaryTab->KeepOwnReloadFlag();
+    clinicalSummaryTab->AddressOnItsOwnLine = true;
+    clinicalSummaryTab->PrintPreparedBy = false;
     // The profile is read, never edited, here; its admitting information is
     // read through the viewer's own search.
     profileTab->patientSearch = &m_search;
-    profileTab->SetProfileEditMode(true);
-    profileTab->cmdUpdate->hide();
-    profileTab->cmdSaveprofile->hide();
-    profileTab->cmdViewSummary->setText(QStringLiteral("Print Clinical Summary"));
+    profileTab->ShowForReading();
+    profileTab->ReadCourseWardTable = false;
 
     cmdExit = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("Exit"));
     cmdExit->setAutoDefault(false);
@@ -147,6 +147,7 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
     ui::connect(profileTab, &ProfileTab::viewSummaryRequested, this,
                 [this] { clinicalSummaryTab->cmdViewSummary_Click(); },
                 QStringLiteral("frmDischargeViewing.cmdViewSummary_Click"));
+    connect(profileTab, &ProfileTab::admittingDiagnosisLoaded, txtDiagnosis, &QLineEdit::setText);
     ui::connect(cmdExit, &QPushButton::clicked, this, [this] { ui::Forms::Unload(this); },
                 QStringLiteral("frmDischargeViewing.cmdClose_Click"));
 }

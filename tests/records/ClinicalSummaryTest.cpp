@@ -26,7 +26,7 @@ protected:
 
 TEST_F(ClinicalSummaryTest, HeadingCentringAndPadding)
 {
-    const std::pair<int, int> centring[] = {{21, 30}, {23, 28}, {20, 30}, {22, 29}, {27, 26}, {0, 40}};
+    const std::pair<int, int> centring[] = {{21, 30}, {23, 28}, {20, 30}, {22, 29}, {27, 26}, {0, 40}, {15, 32}, {17, 32}};
     for (const auto &[length, spaces] : centring)
         EXPECT_EQ(ClinicalSummaryTab::centringSpaces(length), spaces) << length;
     struct Case

@@ -19,7 +19,10 @@ class ProfileTest : public RecordsTest
 protected:
     ProfileTest()
     {
+        // A hospital without allergy records or nurses' profiles yet; each
+        // case writes the ones it reads.
         db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbMasterAllergies"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfile"));
         tab.setPatient(patient);
     }
 

@@ -254,3 +254,12 @@ UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'IV' WHERE "ItemID" IN ('PH-CEFT1G'
 UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'IM' WHERE "ItemID" = 'PH-MORP10';
 UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'IV' WHERE "ItemID" = '200301';
 UPDATE "INVENTORY.tbInvMaster" SET "Route" = 'PO' WHERE "ItemID" = '20041';
+
+-- PEMBERTON's July 2025 admission: the medicines issued to her, which its
+-- clinical summary lists, out of that month's receipt (the pharmacy's stock
+-- on hand is as it was without them).
+INSERT INTO "INVENTORY.tbInvStockcard" ("RefNum", "ItemID", "LocationID", "IDNum", "Quantity", "TransDate", "UserID") VALUES
+    ('RR-250701', 'PH-PARA5', 'L01', NULL, 12, '2025-07-01 08:00:00', 'PHA0004'),
+    ('RR-250701', 'PH-OMEP40', 'L01', NULL, 3, '2025-07-01 08:00:00', 'PHA0004'),
+    ('PH0001870', 'PH-PARA5', 'L01', '2507318', -12, '2025-07-03 12:00:00', 'PHA0004'),
+    ('PH0001877', 'PH-OMEP40', 'L01', '2507318', -3, '2025-07-04 08:00:00', 'PHA0004');

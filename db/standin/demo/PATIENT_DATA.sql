@@ -398,3 +398,28 @@ INSERT INTO "PATIENT_DATA.tbOutPatient" ("IDNum", "HospNum", "AdmDate", "DcrDate
     ('2600869B', '00390432', '2026-10-30 21:10:00', '2026-10-31 02:40:00', 'ER-488120', 'A', '00390432', 'D0104', 'D0105', 'D0106', NULL, NULL);
 INSERT INTO "PATIENT_DATA.tbOutPatientHistory" ("IDNum", "HospNum", "ADMDiagnosis", "FinalDiagnosis", "ChiefComplaint", "Precautions") VALUES
     ('2600869B', '00390432', 'ACUTE ASTHMA EXACERBATION', NULL, 'DIFFICULTY OF BREATHING', NULL);
+
+-- ---- PEMBERTON's earlier confinements, so that the clinical summary of her
+-- October stay lists several: a July 2025 admission for dengue, an
+-- emergency-room visit in April 2025, and a December 2024 admission whose
+-- history the admitting office never wrote (no history row).
+INSERT INTO "PATIENT_DATA.tbPatient" ("IDNum", "HospNum", "AdmDate", "DcrDate", "RoomID", "HowAdmittedID", "BillingDate", "AccountNum", "AccountNumII", "OPDIDNUM", "PrecautionID", "AdmittingDr", "ReferringDr", "AttendingDr1", "AttendingDr2", "ResultID", "DispositionID", "LateCharges") VALUES
+    ('2507318', '00253645', '2025-07-03 09:40:00', '2025-07-08 11:15:00', '304', '1', '2025-07-08 10:00:00', '00253645', NULL, NULL, NULL, 'D0104', NULL, 'D0101', NULL, '1', '1', 0),
+    ('2412207', '00253645', '2024-12-02 14:20:00', '2024-12-05 09:30:00', '303', '1', '2024-12-05 08:45:00', '00253645', NULL, NULL, NULL, 'D0101', NULL, 'D0101', NULL, '1', '1', 0);
+INSERT INTO "PATIENT_DATA.tbPatient2" ("IDNum", "HospNum", "AdmissionTypeID", "PatientClass", "PackageID", "VIP", "TransplantID", "DialysisID", "CreditLine", "PatientsMed", "DietID", "DietRemarks", "isDietCounseling", "LevelOfCare", "CashBasisRemarks", "OkeyNS", "OkeyLab", "OkeyXray", "OkeyUltra", "OkeyCT", "OkeyMRI", "OkeyMammo", "OkeyHS", "OkeyNU", "OkeyPT", "OkeyRTS", "OkeyAU", "OkeyPH", "OkeyCS") VALUES
+    ('2507318', '00253645', '1', 'P', NULL, 0, '0', '0', 50000.0, 0, 'D01', NULL, '0', NULL, NULL, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+    ('2412207', '00253645', '1', 'P', NULL, 0, '0', '0', 50000.0, 0, 'D01', NULL, '0', NULL, NULL, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
+INSERT INTO "PATIENT_DATA.tbPatientHistory" ("IDNum", "HospNum", "ADMDiagnosis", "FinalDiagnosis", "ChiefComplaint", "AdmittingImpression", "BriefHistory", "PhysicalExamination", "Height", "Weight", "Precautions") VALUES
+    ('2507318', '00253645', 'DENGUE FEVER WITHOUT WARNING SIGNS', 'DENGUE FEVER', 'HIGH-GRADE FEVER FOR THREE DAYS', 'DENGUE FEVER', 'FEVER, HEADACHE AND JOINT PAINS SINCE 30 JUNE; NO BLEEDING.', 'FLUSHED; NO PETECHIAE; LIVER NOT PALPABLE.', 171.0, 73.0, NULL);
+INSERT INTO "PATIENT_DATA.tbOutPatient" ("IDNum", "HospNum", "AdmDate", "DcrDate", "ERNUM", "OPDClass", "AccountNum", "AttendingDr1", "AttendingDr2", "AttendingDr3", "PrecautionID", "BillingDate") VALUES
+    ('2504112B', '00253645', '2025-04-11 22:05:00', '2025-04-12 01:30:00', 'ER-471305', 'A', '00253645', 'D0104', NULL, NULL, NULL, '2025-04-12 01:20:00');
+INSERT INTO "PATIENT_DATA.tbOutPatientHistory" ("IDNum", "HospNum", "ADMDiagnosis", "FinalDiagnosis", "ChiefComplaint", "Precautions") VALUES
+    ('2504112B', '00253645', 'ACUTE GASTROENTERITIS', NULL, 'VOMITING AND LOOSE STOOLS', NULL);
+-- Her October stay's own history as the admitting doctor wrote it (the profile
+-- shows it over the nurses' profile row), and her allergies.
+UPDATE "PATIENT_DATA.tbPatientHistory"
+SET "BriefHistory" = 'DYSURIA FOR FIVE DAYS, RIGHT FLANK PAIN AND FEVER SINCE 10 OCTOBER.',
+    "PhysicalExamination" = 'RIGHT COSTOVERTEBRAL ANGLE TENDERNESS; TEMPERATURE 38.9.'
+WHERE "IDNum" = '2610416';
+INSERT INTO "PATIENT_DATA.tbMasterAllergies" ("HospNum", "AllergyID1", "AllergyID2", "AllergyID3", "AllergyID4", "AllergyID5", "AllergyID6", "AllergyID7", "AllergyID8", "AllergyID9", "AllergyID10", "AllergyID11", "AllergyID12", "Others") VALUES
+    ('00253645', 'F3', 'M1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'LATEX');

@@ -563,3 +563,12 @@ INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "Revenue
 INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") VALUES
     ('NurseShowRoute', '0', 'Pharmacy request entry with the route of each medicine', '1'),
     ('NurseShowDosage', '0', 'Pharmacy request entry with a required dosage for each medicine', '1');
+
+-- ---- PEMBERTON's July 2025 dengue admission: the chest x-ray and the CT scan
+-- done for it, which its clinical summary lists; and the nurses' profile of
+-- her October 2026 stay, read in the discharged patient's viewer.
+INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "IDNum", "HospNum", "RevenueID", "ItemID", "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID", "RecordStatus", "ProcessBy", "ProcessDate") VALUES
+    ('XR25070031', '2507318', '00253645', 'XR', 'X001', 'CHEST PA', 1, 650.0, '2025-07-03 11:00:00', '3MW', '10231', 'X', 'RAD0002', '2025-07-03 13:20:00'),
+    ('CT25070008', '2507318', '00253645', 'CT', 'C001', 'CT SCAN OF THE HEAD, PLAIN', 1, 5200.0, '2025-07-05 08:10:00', '3MW', '10231', 'X', 'RAD0002', '2025-07-05 10:45:00');
+INSERT INTO "STATION.tbNurseProfile" ("HospNum", "IDNum", "BriefHistory", "PEskin", "PEheadneck", "PEthorax", "PEabdomen", "PEextremeties", "PElympnodes", "PEgenitalia", "PErectal", "PEneurological", "PH1", "PH2", "PH3", "PH4", "PSH1", "PSH2", "PSH3", "FH1", "FH2", "FH3", "FH4", "TransDate", "UserID", "Others", "PEOthers", "PastHistory", "CourseWard", "GeneralSurvey", "PEConstitutional", "PEEyes", "PEENT", "PECardioVascular", "PERespiratory", "PEGastroIntestinal", "PEGenitourinary", "PEMuscuskeletal", "HeadReview", "OtherReview") VALUES
+    ('00253645', '2610416', 'FLANK PAIN AND FEVER FOR TWO DAYS.', 'warm, moist', 'anicteric sclera', 'clear breath sounds', 'soft', 'no edema', NULL, NULL, NULL, 'conscious, coherent', '1', '4', '12', NULL, '2', NULL, NULL, '4', '5', NULL, NULL, '2026-10-12 18:00:00', '10231', 'HYPERTENSION (MOTHER)', NULL, 'APPENDECTOMY 2009', 'IV ANTIBIOTICS FOR THREE DAYS; AFEBRILE FROM 14 OCTOBER; DISCHARGED IMPROVED.', 'AWAKE, NOT IN DISTRESS', 'Fever', NULL, NULL, NULL, NULL, 'Nausea/ Vomiting', 'Burning/ Frequency', NULL, 'Headache', NULL);

@@ -591,7 +591,7 @@ void RichTextBox::setSelText(const QString &text)
 }
 
 void RichTextBox::appendRun(const QString &text, const QString &fontName, double size, const QColor &color,
-                            bool bold)
+                            bool bold, bool italic)
 {
     setSelStart(length());
     if (!fontName.isEmpty())
@@ -601,6 +601,7 @@ void RichTextBox::appendRun(const QString &text, const QString &fontName, double
     if (color.isValid())
         setSelColor(color);
     setSelBold(bold);
+    setSelItalic(italic);
     setSelText(text);
 }
 

@@ -67,9 +67,9 @@ public:
     /// in the formatting set by the Sel* members.
     void setSelText(const QString &text);
     /// Appends a run at the end in the given format ("" or <= 0 keeps the
-    /// current one).
+    /// current one; bold and italic are always set).
     void appendRun(const QString &text, const QString &fontName = {}, double size = 0, const QColor &color = {},
-                   bool bold = false);
+                   bool bold = false, bool italic = false);
     int length() const;
 
 private:
