@@ -135,10 +135,30 @@ const QHash<QString, Route> &routes()
     return table;
 }
 
-bool matches(const Placing &placing, const BillRow &row)
+// The values of a row the placing rules compare, each read once.
+struct RowTexts
 {
-    const auto among = [&placing](const QVariant &value) {
-        const QString text = FieldText(value);
+    explicit RowTexts(const BillRow &row)
+        : location(FieldText(row.LocationID)), item(FieldText(row.ItemID)), drCr(FieldText(row.DrCr)),
+          lgrp(FieldText(row.LGRP)), bloodBank(isBloodBankRequest(row.hemorequest))
+    {
+    }
+    // A blood-bank request is flagged 1; an empty flag is no request.
+    static bool isBloodBankRequest(const QVariant &flag)
+    {
+        bool isNumber = false;
+        return !flag.isNull() && flag.toDouble(&isNumber) == 1 && isNumber;
+    }
+    QString location;
+    QString item;
+    QString drCr;
+    QString lgrp;
+    bool bloodBank;
+};
+
+bool matches(const Placing &placing, const RowTexts &row)
+{
+    const auto among = [&placing](const QString &text) {
         for (const char *wanted : placing.values)
             if (text == QLatin1String(wanted))
                 return true;
@@ -146,19 +166,15 @@ bool matches(const Placing &placing, const BillRow &row)
     };
     switch (placing.test) {
     case Test::Location:
-        return among(row.LocationID);
+        return among(row.location);
     case Test::Item:
-        return among(row.ItemID);
+        return among(row.item);
     case Test::DrCr:
-        return among(row.DrCr);
+        return among(row.drCr);
     case Test::LGRP:
-        return among(row.LGRP);
-    case Test::Hemo: {
-        // A blood-bank request is flagged 1; an empty flag is no request.
-        bool isNumber = false;
-        const double flag = row.hemorequest.toDouble(&isNumber);
-        return !row.hemorequest.isNull() && isNumber && flag == 1;
-    }
+        return among(row.lgrp);
+    case Test::Hemo:
+        return row.bloodBank;
     case Test::Any:
         return true;
     }
@@ -178,8 +194,9 @@ Bucket BucketOf(const BillRow &row)
     const Route route = routes().value(FieldText(row.RevenueID));
     if (route.group == Group::Direct)
         return route.bucket;
+    const RowTexts texts(row);
     for (const Placing &placing : kPlacings)
-        if (placing.group == route.group && matches(placing, row))
+        if (placing.group == route.group && matches(placing, texts))
             return placing.bucket;
     return Bucket::None;
 }

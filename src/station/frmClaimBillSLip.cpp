@@ -28,7 +28,7 @@ frmClaimBillSLip::frmClaimBillSLip(QWidget *parent)
     lblNote = ui::make<QLabel>(this, "lblNote", QStringLiteral("Note :  Double-click the item to print the bill claim slip."));
     mshflexClaimBillSlip = grdList;
     mshflexClaimBillSlip->setObjectName(QStringLiteral("mshflexClaimBillSlip"));
-    mshflexClaimBillSlip->setMinimumSize(ui::twipsToPixelsX(6500), ui::twipsToPixelsY(3000));
+    mshflexClaimBillSlip->setMinimumSize(ui::twipsToPixelsX(8500), ui::twipsToPixelsY(3000));
     lblExit[0] = cmdClose;
     cmdClose->setObjectName(QStringLiteral("lblExit(0)"));
     cmdClose->setText(QStringLiteral("Close"));
