@@ -8,7 +8,9 @@
 // assessment lines, reloaded as at every activation of the cash assessment;
 // and the late-charge search of the ward's 300 (and 600) discharged, unbilled
 // stays, coloured by their cash-basis status. Reports the time per step and
-// the statements each gives the database.
+// the statements each gives the database. The patient fund's figures, as
+// each charging window computes them at its load at the hospital that keeps
+// such funds, over a bill of 2,000 (and 4,000) lines.
 
 #include "BenchHospital.h"
 
@@ -16,6 +18,7 @@
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
 #include "charges/frmSearchRecievable.h"
+#include "charges/modCDF.h"
 #include "components/clsDrug.h"
 #include "components/clsPatientSearch.h"
 #include "platform/ui/DialogScript.h"
@@ -29,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -349,6 +353,46 @@ void BM_ReceivableSearch(benchmark::State &state)
     ui::unload<frmSearchRecievable>();
 }
 BENCHMARK(BM_ReceivableSearch)->ArgName("rows")->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ComputeCDF(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission patient = hospital.stationPatients().front();
+    const int lines = int(state.range(0));
+    // The bill's lines spread over the codes and locations the summary
+    // tells apart, with payments and fund already applied among them.
+    const char *codes[] = {"PH", "CS", "LB", "XR", "RM", "MD", "SS", "PY", "CP", "ZZ", "NS", "OR"};
+    const char *locations[] = {"114", "93", "22", "100", "41", "7"};
+    db::Transaction fill(connection);
+    for (int line = 0; line < lines; ++line) {
+        const char *code = codes[line % std::size(codes)];
+        const bool deduction = qstrcmp(code, "PY") == 0 || qstrcmp(code, "CP") == 0;
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (RefNum, IDNum, RevenueID, ItemID, "
+                                                  "LocationID, Quantity, Amount, TransDate, DrCr, LGRP, hemorequest) "
+                                                  "VALUES (?, ?, ?, ?, ?, 1, ?, '2026-12-10 08:00:00', ?, ?, ?)"),
+                                   {QStringLiteral("C%1N").arg(800000 + line), patient.idNum, QLatin1String(code),
+                                    QStringLiteral("SS%1").arg(line % 5), QLatin1String(locations[line % std::size(locations)]),
+                                    deduction ? -50.0 : 125.5, line % 7 == 0 ? QStringLiteral("P") : QStringLiteral("D"),
+                                    line % 11 == 0 ? QStringLiteral("D") : QString(), line % 13 == 0 ? 1 : 0}));
+    }
+    for (int entry = 0; entry < 5; ++entry)
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO BILLING..tbParsCDFTransaction (HospNum, Amount, PaidAmount) "
+                                                  "VALUES (?, 10000, 1500)"),
+                                   {patient.hospNum}));
+    fill.commit();
+    quint64 statements = 0;
+    bool offered = true;
+    for (auto _ : state) {
+        const quint64 before = connection.statementCount();
+        offered = modCDF::ComputeCDF(patient.idNum, patient.hospNum) && offered;
+        statements += connection.statementCount() - before;
+    }
+    if (!offered)
+        state.SkipWithError("the fund's balance was not offered");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ComputeCDF)->ArgName("lines")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -65,6 +65,13 @@ void addNotificationRows(db::Connection &c)
                                  "StationID, RecordStatus) values (?, ?, 'PH', 'PH-AB1', ?, ?, '')"),
                   {QStringLiteral("PH%1").arg(i), QStringLiteral("27%1").arg(i, 5, 10, QLatin1Char('0')),
                    i < 200 ? sixthDay : QStringLiteral("2026-11-02 08:00:00"), bench::benchWard});
+    // Bill claim slips of every tenth admission, all printed but one.
+    for (int i = 0; i < 2000; i += 10)
+        c.execute(QStringLiteral("insert into BILLING..tbBillClaimSlip (IDNum, ClaimSlip, TransDate, NurseID, status) "
+                                 "values (?, ?, '2026-11-20 08:00:00', ?, ?)"),
+                  {QStringLiteral("27%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("CLM-%1").arg(i),
+                   i == 0 ? QVariant() : QVariant(QStringLiteral("10231")),
+                   i == 0 ? QVariant() : QVariant(QStringLiteral("P"))});
     transaction.commit();
 }
 

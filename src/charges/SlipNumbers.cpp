@@ -1,5 +1,6 @@
 #include "charges/SlipNumbers.h"
 
+#include "lookups/LookupValues.h"
 #include "lookups/modStartBillingChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -67,6 +68,63 @@ bool HasChargeSlipCounter(db::Connection &database)
 QString NoChargeSlipCounterText()
 {
     return QStringLiteral("No chargeslip sequence number set for Station ") + modStart::StationID + u'.';
+}
+
+QString NoChargeSlipCounterText(const QString &stationID)
+{
+    return QStringLiteral("No chargeslip sequence number set for Station ") + stationID + u'.';
+}
+
+SlipCounter ChargeSlipCounterOf(const QString &stationID)
+{
+    if (modStart::Parameters().UsetbNurseChargeSlip())
+        return {QStringLiteral("STATION..tbNurseChargeSlip"), QStringLiteral("ChargeSlip"), {}};
+    return {QStringLiteral("STATION..tbNurseChargeSlipTerminal"), QStringLiteral("ChargeSlip"),
+            db::Sql(QStringLiteral("StationID = ?"), {stationID})};
+}
+
+namespace SlipNumbers_detail {
+
+// A statement on the counter's row: `head` + " WHERE " + the row's test.
+db::Sql onCounterRow(const SlipCounter &counter, const QString &head, const QVariantList &values = {})
+{
+    db::Sql sql(head, values);
+    if (!counter.where.text().isEmpty())
+        sql.add(QStringLiteral(" WHERE ") + counter.where.text(), counter.where.values());
+    return sql;
+}
+
+} // namespace SlipNumbers_detail
+
+QVariant ReadSlipCounter(db::Connection &database, const SlipCounter &counter)
+{
+    // The table and column come from the fixed list above, never from input.
+    const db::Recordset row = database.query(SlipNumbers_detail::onCounterRow(
+        counter, QStringLiteral("SELECT ") + counter.column + QStringLiteral(" FROM ") + counter.table));
+    return row.eof() ? QVariant() : row.field(0);
+}
+
+std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const SlipCounter &counter,
+                                                 const QString &typed,
+                                                 const std::function<void(const QString &)> &advanced)
+{
+    db::Transaction transaction(database);
+    // Without the row the number could neither be advanced nor stored.
+    if (ReadSlipCounter(database, counter).isNull())
+        return std::nullopt;
+    const QString update = QStringLiteral("UPDATE ") + counter.table + QStringLiteral(" SET ") + counter.column
+                           + QStringLiteral(" = ?");
+    QString number = typed.trimmed();
+    while (modStart::RefNumExists(QStringLiteral("C") + number + QStringLiteral("N"))) {
+        const double next = lookups::leadingNumber(number) + 1;
+        database.execute(SlipNumbers_detail::onCounterRow(counter, update, {next}));
+        number = lookups::numberText(next);
+        if (advanced)
+            advanced(number);
+    }
+    database.execute(SlipNumbers_detail::onCounterRow(counter, update, {lookups::leadingNumber(number)}));
+    transaction.commit();
+    return number;
 }
 
 QString TakeChargeSlipNumber(db::Connection &database)

@@ -9,6 +9,11 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <functional>
+
+#include <optional>
 
 namespace charges {
 
@@ -38,6 +43,28 @@ bool HasChargeSlipCounter(db::Connection &database);
 /// The refusal when the counter row is missing: "No chargeslip sequence
 /// number set for Station " + the station + ".".
 QString NoChargeSlipCounterText();
+
+/// The refusal for station `stationID` when its counter row is missing.
+QString NoChargeSlipCounterText(const QString &stationID);
+
+/// The counter the charge-slip counter dialog shows and sets for station
+/// `stationID`: the hospital-wide ChargeSlip of tbNurseChargeSlip while
+/// UsetbNurseChargeSlip is on, else the station's own row of the terminal
+/// table.
+SlipCounter ChargeSlipCounterOf(const QString &stationID);
+
+/// The counter's value; null when its row is missing.
+QVariant ReadSlipCounter(db::Connection &database, const SlipCounter &counter);
+
+/// Sets the counter to the first free number from `typed` on (its leading
+/// number; blank reads 0): a number whose slip "C" + number + "N" is already
+/// posted moves the counter one on, and the first free one is stored, in
+/// one transaction. `advanced` hears each number passed to. Answers the
+/// number stored, as typed (trimmed) or as the counter's plain number once
+/// advanced; nothing, and nothing written, when the counter row is missing.
+std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const SlipCounter &counter,
+                                                 const QString &typed,
+                                                 const std::function<void(const QString &)> &advanced = {});
 
 /// Advances the counter and returns the first number that is not blank and
 /// not already on a posted slip. Runs inside the caller's transaction.

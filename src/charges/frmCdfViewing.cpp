@@ -1,20 +1,26 @@
 #include "charges/frmCdfViewing.h"
 
-#include "lookups/LookupValues.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 frmCdfViewing::frmCdfViewing(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmCdfViewing"));
-    setWindowTitle(QStringLiteral("CDF Details"));
+    setWindowTitle(QStringLiteral("CDF"));
+    fraDetails = ui::make<QGroupBox>(this, "fraDetails");
+    fraDetails->setTitle(QStringLiteral("CDF Details"));
     auto figure = [this](const char *name) {
         auto *box = ui::make<QLineEdit>(this, name);
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);
+        box->setMinimumWidth(ui::twipsToPixelsX(1800));
         return box;
     };
     txtHospBill = figure("txtHospBill");
@@ -25,19 +31,27 @@ frmCdfViewing::frmCdfViewing(QWidget *parent) : ui::Form(parent)
     cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
     setCancelButton(cmdClose);
     using namespace ui::layout;
-    Column { Fields { "Hospital Bill", txtHospBill, br, "Total CDF", txtTotalCDF, br, "Paid CDF", txtPaidCDF, br,
-                      "CDF Balance", txtCDFBalance, br, "Net Hospital Bill", txtNetHospBill },
+    Column { Group(fraDetails, Fields { "Hospital Bill :", txtHospBill, br, "Total CDF :", txtTotalCDF, br,
+                                        "Utilized CDF :", txtPaidCDF, br, "CDF Balance :", txtCDFBalance, br,
+                                        "Net Hospital Bill After CDF :", txtNetHospBill }),
              Row { st, cmdClose } }
         .attachTo(this);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { close(); }, QStringLiteral("frmCdfViewing.cmdClose"));
+    ui::connect(this, &ui::Form::Load, this, &frmCdfViewing::Form_Load);
 }
 
-void frmCdfViewing::setFigures(const modCDF::CdfFigures &figures)
+QString frmCdfViewing::AmountText(double amount)
 {
-    m_figures = figures;
-    txtHospBill->setText(lookups::formatAmount(figures.HospBill));
-    txtTotalCDF->setText(lookups::formatAmount(figures.TotalCDF));
-    txtPaidCDF->setText(lookups::formatAmount(figures.PaidCDF));
-    txtCDFBalance->setText(lookups::formatAmount(figures.CDFBalance));
-    txtNetHospBill->setText(lookups::formatAmount(figures.NetHospBill));
+    const QString digits = ui::formatNumber(std::fabs(amount), QStringLiteral("###,###,###,##0.00"));
+    return amount < 0 && digits != QLatin1String("0.00") ? u'(' + digits + u')' : digits;
+}
+
+void frmCdfViewing::Form_Load()
+{
+    const modCDF::CdfFigures &figures = modCDF::LastFigures;
+    txtHospBill->setText(AmountText(figures.HospBill));
+    txtTotalCDF->setText(AmountText(figures.TotalCDF));
+    txtPaidCDF->setText(AmountText(figures.PaidCDF));
+    txtCDFBalance->setText(AmountText(figures.CDFBalance));
+    txtNetHospBill->setText(AmountText(figures.NetHospBill));
 }

@@ -3,11 +3,13 @@
 #include "charges/modCDF.h"
 #include "platform/ui/Forms.h"
 
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-/// "CDF Details": the patient's hospital bill and patient-fund figures, as
-/// the fund computation stored them; shown from the charge form.
+/// "CDF": the patient's hospital bill against the patient fund, as the
+/// last fund computation left it. Each showing reads the figures afresh, so
+/// showing it twice shows the same figures until the next computation.
 class frmCdfViewing : public ui::Form
 {
     Q_OBJECT
@@ -15,9 +17,11 @@ class frmCdfViewing : public ui::Form
 public:
     explicit frmCdfViewing(QWidget *parent = nullptr);
 
-    void setFigures(const modCDF::CdfFigures &figures);
-    const modCDF::CdfFigures &figures() const { return m_figures; }
+    /// An amount as the form shows it: two decimals, thousands grouped,
+    /// a negative amount in parentheses (-1234.5 -> "(1,234.50)").
+    static QString AmountText(double amount);
 
+    QGroupBox *fraDetails = nullptr;
     QLineEdit *txtHospBill = nullptr;
     QLineEdit *txtTotalCDF = nullptr;
     QLineEdit *txtPaidCDF = nullptr;
@@ -26,5 +30,5 @@ public:
     QPushButton *cmdClose = nullptr;
 
 private:
-    modCDF::CdfFigures m_figures;
+    void Form_Load();
 };

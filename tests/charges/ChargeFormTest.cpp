@@ -422,7 +422,7 @@ TEST_F(ChargeFormTest, TheFundButtonShowsTheBillAndTheFundBalance)
     });
     form.cmdCDF->click();
     EXPECT_EQ(figures, (QStringList{QStringLiteral("34,902.00"), QStringLiteral("5,000.00"), QStringLiteral("1,500.00"),
-                                    QStringLiteral("3,500.00"), QStringLiteral("31,402.00")}));
+                                    QStringLiteral("3,500.00"), QStringLiteral("28,402.00")}));
 
     // A fund used up shows no button.
     reopen();

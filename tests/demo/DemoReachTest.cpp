@@ -9,6 +9,7 @@
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
 #include "charges/frmCharge.h"
+#include "charges/frmCdfViewing.h"
 #include "charges/frmDoctorsFee.h"
 #include "charges/frmPSIReading.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
@@ -43,6 +44,7 @@
 #include "results/frmForLabRelease.h"
 #include "results/frmPanicValues.h"
 #include "station/frmAntibiotics.h"
+#include "station/frmClaimBillSLip.h"
 #include "station/frmConfirmedRequests.h"
 #include "station/frmControlPanel.h"
 #include "station/frmNewPatients.h"
@@ -1124,6 +1126,62 @@ TEST_F(DemoReach, AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked)
         form.close();
     });
     itemEntries::PostCharges(kAbernathy.inWork());
+}
+
+/// The ZORV demo: DRUMMOND's patient fund shows from his charge window, and
+/// the medical ward prints PEMBERTON's bill claim slips from the patient list.
+class FundAndClaimSlipDemoReach : public DemoReach
+{
+protected:
+    FundAndClaimSlipDemoReach() : DemoReach(QStringLiteral("ZORV")) {}
+};
+
+TEST_F(FundAndClaimSlipDemoReach, DrummondsFundShowsFromTheChargeWindow)
+{
+    const DemoPatient drummond{"2610439", "00334801", "DRUMMOND", "ALASTAIR", "IAN", "409", "4SW",
+                               QDateTime(QDate(2026, 11, 23), QTime(12, 36))};
+    logIn(kSurgicalWardNurse);
+    openPatient(drummond);
+    QStringList figures;
+    script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmCharge &>(dialog);
+        EXPECT_TRUE(form.cmdCDF->isVisible());
+        script.onModal(QStringLiteral("frmCdfViewing"), [&](QDialog &shown) {
+            auto &cdf = static_cast<frmCdfViewing &>(shown);
+            figures = {cdf.txtHospBill->text(), cdf.txtTotalCDF->text(), cdf.txtPaidCDF->text(),
+                       cdf.txtCDFBalance->text(), cdf.txtNetHospBill->text()};
+            cdf.cmdClose->click();
+        });
+        form.cmdCDF->click();
+        form.close();
+    });
+    itemEntries::PostCharges(drummond.inWork());
+    EXPECT_EQ(figures, (QStringList{QStringLiteral("34,902.00"), QStringLiteral("5,000.00"), QStringLiteral("1,500.00"),
+                                    QStringLiteral("3,500.00"), QStringLiteral("28,402.00")}));
+}
+
+TEST_F(FundAndClaimSlipDemoReach, PembertonsClaimSlipsPrintFromThePatientList)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    ASSERT_TRUE(window.cmdClaimSlip->isVisibleTo(&window));
+    QString printed;
+    script.onModal(QStringLiteral("frmClaimBillSLip"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmClaimBillSLip &>(dialog);
+        ASSERT_EQ(list.mshflexClaimBillSlip->Rows(), 3);
+        EXPECT_EQ(list.mshflexClaimBillSlip->TextMatrix(1, 1), QStringLiteral("2610430"));
+        signs(kMedicalWardNurse);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            printed = viewer.windowTitle();
+            viewer.reject();
+        });
+        list.mshflexClaimBillSlip->setRow(1);
+        emit list.mshflexClaimBillSlip->DblClick();
+        list.lblExit[0]->click();
+    });
+    window.cmdClaimSlip->click();
+    EXPECT_EQ(printed, QStringLiteral("Print Bill Claim Slip"));
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillClaimSlip"), QStringLiteral("IDNum = '2610430' AND status = 'P' AND NurseID = '10231'")), 2);
+    EXPECT_TRUE(window.cmdClaimSlip->isVisibleTo(&window)) << "ABERNATHY's slip still waits";
 }
 
 } // namespace

@@ -120,6 +120,7 @@ protected:
         db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = getdate()"));
         db.exec(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = 'CARRIED OUT', NurseID = '10231'"));
         db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RevAcknow_Date = getdate()"));
+        db.exec(QStringLiteral("UPDATE BILLING..tbBillClaimSlip SET status = 'P', NurseID = '10231'"));
         acknowledgeSchedules();
     }
     void acknowledgeSchedules()
@@ -220,7 +221,12 @@ TEST_F(NotificationPollTest, EachPollShowsItsButtonWhileItsProcedureAnswersARow)
     const auto kind = [this](const char *type) { return [this, type] { notice(QString::fromLatin1(type)); }; };
     const std::vector<Case> cases{
         {"results to print", &frmPatientList::cmdCommunication, &frmPatientList::tmrComm_Timer, kind("AP")},
-        {"claim slips", &frmPatientList::cmdClaimSlip, &frmPatientList::tmrChkClaimSlip_Timer, kind("CS")},
+        {"claim slips", &frmPatientList::cmdClaimSlip, &frmPatientList::tmrChkClaimSlip_Timer,
+         [this] {
+             // Billing leaves a claim slip of the ward's patient to print.
+             db.insert(QStringLiteral("BILLING..tbBillClaimSlip"),
+                       QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("T0001")}, {QStringLiteral("ClaimSlip"), QStringLiteral("CLM-1")}});
+         }},
         {"discharge instructions", &frmPatientList::cmdDcrInstructions, &frmPatientList::tmrDCRInstructions_Timer,
          [this] {
              // The discharge order has gone to billing: the sheet is due.

@@ -37,10 +37,10 @@ INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID",
 
 -- Patient funds: the surgical ward's patient has a balance left; another
 -- patient's fund is used up.
-INSERT INTO "BILLING.tbParsCDFTransaction" ("HospNum", "IDNum", "TransDate", "CDFAmount", "PaidAmount", "Remarks") VALUES
-    ('00334801', '2610439', '2026-12-10 09:00:00', 5000.0, 0, 'CHARITY FUND GRANT'),
-    ('00334801', '2610439', '2026-12-11 16:00:00', 0, 1500.0, 'APPLIED TO BILL'),
-    ('00334413', NULL, '2026-11-02 10:00:00', 2000.0, 2000.0, 'GRANT FULLY USED');
+INSERT INTO "BILLING.tbParsCDFTransaction" ("HospNum", "IDNum", "TransDate", "CDFAmount", "PaidAmount", "Remarks", "Amount") VALUES
+    ('00334801', '2610439', '2026-12-10 09:00:00', 5000.0, 0, 'CHARITY FUND GRANT', 5000.0),
+    ('00334801', '2610439', '2026-12-11 16:00:00', 0, 1500.0, 'APPLIED TO BILL', 0),
+    ('00334413', NULL, '2026-11-02 10:00:00', 2000.0, 2000.0, 'GRANT FULLY USED', 2000.0);
 
 -- ---- The assessment numbers of the pharmacy transcription notes start here.
 INSERT INTO "BILLING.tbAssessmentNum" ("AssessmentNum") VALUES (5001);

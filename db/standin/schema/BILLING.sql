@@ -139,3 +139,21 @@ CREATE TABLE "BILLING.tbBillConsolidation" (
     "UserID"    TEXT COLLATE NOCASE,
     "TransDate" DATETIME COLLATE TSDATE
 );
+-- ---- The patient fund: what the fund summary reads of a bill line (the
+-- issuing location, debit or credit, the ledger group, and whether a supply
+-- line answered a blood-bank request) and the amount of a fund entry.
+ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "LocationID" TEXT COLLATE NOCASE;
+ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "DrCr" TEXT COLLATE NOCASE;
+ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "LGRP" TEXT COLLATE NOCASE;
+ALTER TABLE "BILLING.tbBillDailyBill" ADD COLUMN "hemorequest" INTEGER DEFAULT 0;
+ALTER TABLE "BILLING.tbParsCDFTransaction" ADD COLUMN "Amount" REAL;
+-- ---- Bill claim slips that billing leaves for the admission's station to
+-- print: status 'P' once printed, by NurseID.
+CREATE TABLE "BILLING.tbBillClaimSlip" (
+    "IDNum"     TEXT COLLATE NOCASE NOT NULL,
+    "ClaimSlip" TEXT COLLATE NOCASE,
+    "TransDate" DATETIME COLLATE TSDATE,
+    "NurseID"   TEXT COLLATE NOCASE,
+    "status"    TEXT COLLATE NOCASE
+);
+CREATE INDEX "BILLING.tbBillClaimSlip_IDNum" ON "BILLING.tbBillClaimSlip" ("IDNum");

@@ -1,0 +1,198 @@
+// Setting a station's next charge-slip number: the number stored is the
+// first one no posted slip carries, on the counter the settings choose.
+#include "ChargesFixture.h"
+
+#include "charges/frmChargeSlipVerification.h"
+#include "components/clscurrentuser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartSettings.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class ChargeSlipCounterTest : public ChargesTest
+{
+protected:
+    ChargeSlipCounterTest()
+    {
+        modStart::StationName = QStringLiteral("SURGICAL WARD");
+        user.adoptConnection(db.connection());
+        user.PasswordDeptCode = QStringLiteral("16");
+        loginAs(QStringLiteral("10457"), QStringLiteral("735140"));
+    }
+    ~ChargeSlipCounterTest() override { modStart::CurrentUser = nullptr; }
+
+    void loginAs(const QString &code, const QString &accessCode)
+    {
+        EXPECT_TRUE(user.login(code, accessCode));
+        modStart::CurrentUser = &user;
+    }
+    void sharedCounter(bool on)
+    {
+        setting(QStringLiteral("NurseUsetbNurseChargeSlip"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        modStart::Parameters().LoadParameters();
+    }
+    /// A slip already posted under `refNum`.
+    void posted(const QString &refNum)
+    {
+        db.insert(QStringLiteral("BILLING..tbBillDailyBill"), QVariantMap{{QStringLiteral("RefNum"), refNum},
+                                                                         {QStringLiteral("IDNum"), kPatient},
+                                                                         {QStringLiteral("Amount"), 100}});
+    }
+    QVariant value(const QString &sql, const QVariantList &values = {})
+    {
+        const db::Recordset rows = db.connection().query(sql, values);
+        return rows.eof() ? QVariant() : rows.field(0);
+    }
+    QVariant terminal(const QString &station)
+    {
+        return value(QStringLiteral("SELECT ChargeSlip FROM STATION..tbNurseChargeSlipTerminal WHERE StationID = ?"),
+                     {station});
+    }
+    QVariant hospitalWide() { return value(QStringLiteral("SELECT ChargeSlip FROM STATION..tbNurseChargeSlip")); }
+
+    /// The dialog opened directly and made the active window.
+    frmChargeSlipVerification &open()
+    {
+        frmChargeSlipVerification &dialog = ui::form<frmChargeSlipVerification>();
+        dialog.show();
+        ui::activateForm(&dialog);
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+    QStringList messages() const { return script.messages(); }
+
+    clscurrentuser user;
+};
+
+TEST_F(ChargeSlipCounterTest, TheDialogShowsTheStationsNextNumber)
+{
+    frmChargeSlipVerification &dialog = open();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Charge Slip Sequence Number"));
+    EXPECT_EQ(dialog.txtChargeSlip->text(), QStringLiteral("410001"));
+    EXPECT_EQ(dialog.lblStation[0]->text(), QStringLiteral("4SW"));
+    EXPECT_EQ(dialog.lblStation[1]->text(), QStringLiteral("SURGICAL WARD"));
+    // Only a user of every station may pick another.
+    EXPECT_FALSE(dialog.imgSearch->isEnabled());
+    ui::unload<frmChargeSlipVerification>();
+
+    sharedCounter(true);
+    EXPECT_EQ(open().txtChargeSlip->text(), QStringLiteral("50001"));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(ChargeSlipCounterTest, SaveStoresTheFirstFreeNumber)
+{
+    struct Case
+    {
+        const char *name;
+        bool shared;
+        const char *typed;
+        QStringList used;
+        bool dropRow;
+        const char *message;
+        QVariant terminal;
+        QVariant hospitalWide;
+        const char *box;
+    };
+    const QString available = QStringLiteral("Available Charge Slip Number : ");
+    const Case cases[] = {
+        {"free", false, " 1500 ", {}, false, "Available Charge Slip Number : 1500", 1500, 50001, "1500"},
+        {"used run", false, "1500", {QStringLiteral("C1500N"), QStringLiteral("C1501N")}, false,
+         "Available Charge Slip Number : 1502", 1502, 50001, "1502"},
+        {"missing row", false, "1500", {QStringLiteral("C1500N")}, true,
+         "No chargeslip sequence number set for Station 4SW.", {}, 50001, "1500"},
+        {"shared counter", true, "1500", {QStringLiteral("C1500N")}, false, "Available Charge Slip Number : 1501",
+         410001, 1501, "1501"},
+        {"empty box", false, "", {}, false, "Available Charge Slip Number : ", 0, 50001, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE RefNum LIKE 'C15%N'"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseChargeSlip SET ChargeSlip = 50001"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargeSlipTerminal WHERE StationID = '4SW'"));
+        if (!c.dropRow)
+            db.exec(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlipTerminal (StationID, ChargeSlip) "
+                                   "VALUES ('4SW', 410001)"));
+        for (const QString &refNum : c.used)
+            posted(refNum);
+        sharedCounter(c.shared);
+        frmChargeSlipVerification &dialog = open();
+        dialog.txtChargeSlip->setText(QString::fromLatin1(c.typed));
+        script.clearShown();
+        script.answer(ui::vbOK);
+        dialog.lblExit[1]->click();
+        EXPECT_EQ(messages(), QStringList{QString::fromLatin1(c.message)});
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
+        EXPECT_EQ(terminal(QStringLiteral("4SW")), c.terminal);
+        EXPECT_EQ(hospitalWide(), c.hospitalWide);
+        EXPECT_EQ(dialog.txtChargeSlip->text(), QString::fromLatin1(c.box));
+        // Save closes the dialog once the number is stored, not before.
+        EXPECT_EQ(ui::isLoaded<frmChargeSlipVerification>(), c.dropRow);
+        ui::unload<frmChargeSlipVerification>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The other stations' counters never moved.
+    EXPECT_EQ(terminal(QStringLiteral("3MW")), 310001);
+}
+
+TEST_F(ChargeSlipCounterTest, AKeyThatIsNoPartOfANumberStoresItAndTheDialogStays)
+{
+    posted(QStringLiteral("C410001N"));
+    frmChargeSlipVerification &dialog = open();
+    dialog.txtChargeSlip->clear();
+    QTest::keyClicks(dialog.txtChargeSlip, QStringLiteral("4100'01"));
+    EXPECT_EQ(dialog.txtChargeSlip->text(), QStringLiteral("410001"));
+    EXPECT_TRUE(script.shown().isEmpty());
+    script.answer(ui::vbOK);
+    QTest::keyClick(dialog.txtChargeSlip, Qt::Key_Return);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Available Charge Slip Number : 410002")});
+    EXPECT_EQ(terminal(QStringLiteral("4SW")), 410002);
+    EXPECT_TRUE(ui::isLoaded<frmChargeSlipVerification>());
+
+    // A letter is not typed; it stores the number too.
+    script.clearShown();
+    dialog.txtChargeSlip->setText(QStringLiteral("42"));
+    script.answer(ui::vbOK);
+    QTest::keyClick(dialog.txtChargeSlip, Qt::Key_X);
+    EXPECT_EQ(dialog.txtChargeSlip->text(), QStringLiteral("42"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Available Charge Slip Number : 42")});
+    EXPECT_EQ(terminal(QStringLiteral("4SW")), 42);
+
+    // Close leaves without storing.
+    script.clearShown();
+    dialog.txtChargeSlip->setText(QStringLiteral("77"));
+    dialog.lblExit[0]->click();
+    EXPECT_FALSE(ui::isLoaded<frmChargeSlipVerification>());
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(terminal(QStringLiteral("4SW")), 42);
+}
+
+TEST_F(ChargeSlipCounterTest, AUserOfEveryStationPicksAnotherAndItsNumberIsStored)
+{
+    loginAs(QStringLiteral("10019"), QStringLiteral("260418"));
+    posted(QStringLiteral("C310001N"));
+    frmChargeSlipVerification &dialog = open();
+    ASSERT_TRUE(dialog.imgSearch->isEnabled());
+    choose(QStringLiteral("3MW"));
+    script.answer(ui::vbOK);
+    dialog.imgSearch->click();
+    EXPECT_EQ(dialog.lblStation[0]->text(), QStringLiteral("3MW"));
+    EXPECT_FALSE(dialog.lblStation[1]->text().isEmpty());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Available Charge Slip Number : 310002")});
+    EXPECT_EQ(terminal(QStringLiteral("3MW")), 310002);
+    EXPECT_EQ(terminal(QStringLiteral("4SW")), 410001);
+
+    // Coming back to the dialog shows the user's own station again.
+    dialog.Form_Activate();
+    EXPECT_EQ(dialog.lblStation[0]->text(), QStringLiteral("4SW"));
+    EXPECT_EQ(dialog.txtChargeSlip->text(), QStringLiteral("410001"));
+}
+
+} // namespace
