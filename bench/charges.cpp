@@ -6,13 +6,15 @@
 // whose stock card holds a million lines; the list of a patient's 300
 // assessment lines, reloaded as at every activation of the cash assessment;
 // and the late-charge search of the ward's 300 (and 600) discharged, unbilled
-// stays, coloured by their cash-basis status. Reports the time per step and
+// stays, coloured by their cash-basis status; and a late-charge save of
+// twenty lines to a discharged stay, also on the 200,000-admission hospital. Reports the time per step and
 // the statements each gives the database.
 
 #include "BenchHospital.h"
 
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
+#include "charges/frmRecievable.h"
 #include "charges/frmSearchRecievable.h"
 #include "components/clsDrug.h"
 #include "components/clsPatientSearch.h"
@@ -256,6 +258,73 @@ void BM_SaveCharges(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// Twenty late charges (ten medicines of the ward's stock, ten services)
+/// saved under one slip to a discharged stay from the receivable form.
+void BM_SaveReceivableCharges(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    db::Connection &connection = hospital.connection();
+    prepareCharging(connection, hospital.stationID());
+    connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlipTerminal (StationID, ChargeSlip) "
+                                              "VALUES (?, 1)"),
+                               {hospital.stationID()}));
+    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 0"));
+    const BenchHospital::Admission &stay = hospital.stationPatients().front();
+    connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
+                               {stay.idNum}));
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+    modStart::PatientSearch->InitConnection(connection, QString());
+    modStart::Drug = std::make_shared<clsDrug>();
+    modStart::Drug->InitConnect(connection);
+    charges::ReceivableIDNum = stay.idNum;
+    charges::ReceivableHospNum = stay.hospNum;
+    frmRecievable &form = ui::form<frmRecievable>();
+    form.load();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    quint64 statements = 0;
+    bool saved = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The account stays open for late charges from one slip to the next.
+        connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
+                                   {stay.idNum}));
+        grid.setRows(22);
+        for (int row = 1; row <= 20; ++row) {
+            const bool stock = row <= 10;
+            const QStringList cells{stock ? QStringLiteral("PH") : QStringLiteral("NS"),
+                                    stock ? QStringLiteral("100234") : QStringLiteral("NS-%1").arg(row),
+                                    stock ? QStringLiteral("CEFUROXIME 750 MG VIAL %1").arg(row) : QStringLiteral("SERVICE %1").arg(row),
+                                    QStringLiteral("1"), QStringLiteral("385"), QStringLiteral("385"),
+                                    stock ? QStringLiteral("L01") : QString(), QStringLiteral("AR")};
+            for (int col = 0; col < cells.size(); ++col)
+                grid.setTextMatrix(row, col + 1, cells[col]);
+        }
+        modStart::ValidatedUserID = QStringLiteral("10457");
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        form.PostEntryRows();
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        saved = saved && grid.Rows() == 2 && grid.TextMatrix(1, frmRecievable::colItem).isEmpty();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (!saved)
+        state.SkipWithError("the late charges were not saved");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    modStart::PatientSearch.reset();
+    modStart::Drug.reset();
+    charges::ReceivableIDNum.clear();
+    charges::ReceivableHospNum.clear();
+}
+BENCHMARK(BM_SaveReceivableCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// The late-charge search of the ward's discharged patients: `rows` stays
 /// discharged from the ward and not yet billed, each asked whether billing

@@ -1192,6 +1192,19 @@ CREATE TABLE "STATION.tbNurseChargeSlipTerminal" (
     "StationID"  TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "ChargeSlip" INTEGER DEFAULT 1
 );
+-- The medicine and supply lines of the late-charge slip a user of a station is
+-- about to print.
+CREATE TABLE "STATION.tbNurseChargePrint" (
+    "ChargeSlip"  TEXT COLLATE NOCASE,
+    "StationID"   TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "Amount"      REAL,
+    "Quantity"    REAL,
+    "RevenueID"   TEXT COLLATE NOCASE,
+    "Description" TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseChargePrint_User" ON "STATION.tbNurseChargePrint" ("StationID", "UserID");
 -- The lines of the slip a station is about to print, by station and admission.
 CREATE TABLE "STATION.tbNurseChargePrintTerminal" (
     "StationID"   TEXT COLLATE NOCASE,
