@@ -48,6 +48,34 @@ void prepareCharging(db::Connection &connection, const QString &station)
                                       "TransDate) VALUES ('RR-BENCH', '100234', 'L01', 5000, '2026-12-01 08:00:00')"));
 }
 
+/// The ward's first charge slip numbered 1, no slip printed.
+void prepareSlipSaves(db::Connection &connection, const QString &station)
+{
+    prepareCharging(connection, station);
+    connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlipTerminal (StationID, ChargeSlip) "
+                                              "VALUES (?, 1)"),
+                               {station}));
+    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 0"));
+}
+
+/// Ten medicines of the ward's stock and ten services, as the item steps
+/// leave them; the medicine lines differ by their description, as the same
+/// item is not charged twice.
+void fillTwentyLines(ui::FlexGrid &grid)
+{
+    grid.setRows(22);
+    for (int row = 1; row <= 20; ++row) {
+        const bool stock = row <= 10;
+        const QStringList cells{stock ? QStringLiteral("PH") : QStringLiteral("NS"),
+                                stock ? QStringLiteral("100234") : QStringLiteral("NS-%1").arg(row),
+                                stock ? QStringLiteral("CEFUROXIME 750 MG VIAL %1").arg(row) : QStringLiteral("SERVICE %1").arg(row),
+                                QStringLiteral("1"), QStringLiteral("385"), QStringLiteral("385"),
+                                stock ? QStringLiteral("L01") : QString(), QStringLiteral("AR")};
+        for (int col = 0; col < cells.size(); ++col)
+            grid.setTextMatrix(row, col + 1, cells[col]);
+    }
+}
+
 struct ChargeForm
 {
     explicit ChargeForm(BenchHospital &hospital, const BenchHospital::Admission &patient)
@@ -209,11 +237,7 @@ void BM_SaveCharges(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
-    prepareCharging(connection, hospital.stationID());
-    connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlipTerminal (StationID, ChargeSlip) "
-                                              "VALUES (?, 1)"),
-                               {hospital.stationID()}));
-    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 0"));
+    prepareSlipSaves(connection, hospital.stationID());
     ChargeForm charge(hospital, hospital.stationPatients().front());
     frmCharge &form = *charge.form;
     ui::FlexGrid &grid = *form.mshflexEntry;
@@ -221,26 +245,8 @@ void BM_SaveCharges(benchmark::State &state)
     bool saved = true;
     for (auto _ : state) {
         state.PauseTiming();
-        // Ten medicines of the ward's stock and ten services, as the item
-        // steps leave them.
         form.InitEntryGrid();
-        grid.setRows(22);
-        for (int row = 1; row <= 20; ++row) {
-            const bool stock = row <= 10;
-            const QStringList cells{stock ? QStringLiteral("PH") : QStringLiteral("NS"),
-                                    stock ? QStringLiteral("100234") : QStringLiteral("NS-%1").arg(row),
-                                    stock ? QStringLiteral("CEFUROXIME 750 MG VIAL") : QStringLiteral("SERVICE %1").arg(row),
-                                    QStringLiteral("1"), QStringLiteral("385"), QStringLiteral("385"),
-                                    stock ? QStringLiteral("L01") : QString(), QStringLiteral("AR")};
-            for (int col = 0; col < cells.size(); ++col)
-                grid.setTextMatrix(row, col + 1, cells[col]);
-            if (stock)
-                grid.setTextMatrix(row, frmCharge::colItem, QStringLiteral("100234"));
-        }
-        // The medicine rows differ by their description, as the same item
-        // is not charged twice.
-        for (int row = 1; row <= 10; ++row)
-            grid.setTextMatrix(row, frmCharge::colDescription, QStringLiteral("CEFUROXIME 750 MG VIAL %1").arg(row));
+        fillTwentyLines(grid);
         modStart::ValidatedUserID = QStringLiteral("10457");
         const quint64 before = connection.statementCount();
         state.ResumeTiming();
@@ -265,11 +271,7 @@ void BM_SaveReceivableCharges(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
-    prepareCharging(connection, hospital.stationID());
-    connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlipTerminal (StationID, ChargeSlip) "
-                                              "VALUES (?, 1)"),
-                               {hospital.stationID()}));
-    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 0"));
+    prepareSlipSaves(connection, hospital.stationID());
     const BenchHospital::Admission &stay = hospital.stationPatients().front();
     connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
                                {stay.idNum}));
@@ -291,17 +293,7 @@ void BM_SaveReceivableCharges(benchmark::State &state)
         // The account stays open for late charges from one slip to the next.
         connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
                                    {stay.idNum}));
-        grid.setRows(22);
-        for (int row = 1; row <= 20; ++row) {
-            const bool stock = row <= 10;
-            const QStringList cells{stock ? QStringLiteral("PH") : QStringLiteral("NS"),
-                                    stock ? QStringLiteral("100234") : QStringLiteral("NS-%1").arg(row),
-                                    stock ? QStringLiteral("CEFUROXIME 750 MG VIAL %1").arg(row) : QStringLiteral("SERVICE %1").arg(row),
-                                    QStringLiteral("1"), QStringLiteral("385"), QStringLiteral("385"),
-                                    stock ? QStringLiteral("L01") : QString(), QStringLiteral("AR")};
-            for (int col = 0; col < cells.size(); ++col)
-                grid.setTextMatrix(row, col + 1, cells[col]);
-        }
+        fillTwentyLines(grid);
         modStart::ValidatedUserID = QStringLiteral("10457");
         const quint64 before = connection.statementCount();
         state.ResumeTiming();

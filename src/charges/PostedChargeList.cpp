@@ -72,11 +72,14 @@ std::optional<double> PostedTotal(const QString &idNum, const QString &item, con
     return lookups::toDouble(total.field(QStringLiteral("Amount")));
 }
 
-bool SignCancellation(const QString &notSigned, int icon)
+namespace detail {
+
+bool signUntilDone(bool cancel, const QString &notSigned, int icon)
 {
     for (;;) {
         frmTransaction_UserValidation &validation = ui::form<frmTransaction_UserValidation>();
-        validation.PostOrCancel = 1;
+        if (cancel)
+            validation.PostOrCancel = 1;
         ui::showModal(validation);
         ui::unload<frmTransaction_UserValidation>();
         if (!modStart::ValidatedUserID.isEmpty())
@@ -84,6 +87,18 @@ bool SignCancellation(const QString &notSigned, int icon)
         if (ui::MsgBox(notSigned, icon | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
             return false;
     }
+}
+
+} // namespace detail
+
+bool SignCancellation(const QString &notSigned, int icon)
+{
+    return detail::signUntilDone(true, notSigned, icon);
+}
+
+bool SignPosting(const QString &notSigned, int icon)
+{
+    return detail::signUntilDone(false, notSigned, icon);
 }
 
 bool ApproveCancellation(const QString &notApproved, int icon)

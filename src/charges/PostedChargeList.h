@@ -53,6 +53,8 @@ std::optional<double> PostedTotal(const QString &idNum, const QString &item, con
 /// The nurse signs the revoke, asked `notSigned` (with `icon`) until she
 /// signs or gives up.
 bool SignCancellation(const QString &notSigned, int icon);
+/// The same signature for posting charges.
+bool SignPosting(const QString &notSigned, int icon);
 
 /// The supervisor's approval where every revoke needs one, asked
 /// `notApproved` (with `icon`) until given or given up; without the

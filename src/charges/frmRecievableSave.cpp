@@ -29,7 +29,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modRights.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
@@ -145,17 +144,9 @@ bool frmRecievable::saveChecks()
                    ui::vbYesNo | ui::vbInformation, QStringLiteral("Important Message"))
         != ui::vbYes)
         return false;
-    for (;;) {
-        ui::showModal(ui::form<frmTransaction_UserValidation>());
-        ui::unload<frmTransaction_UserValidation>();
-        if (!modStart::ValidatedUserID.isEmpty())
-            return true;
-        if (ui::MsgBox(QStringLiteral("Selected charge(s) will not be saved. ") + ui::kCrLf +
-                           QStringLiteral("Are you sure you want to save this Charge(s)?"),
-                       ui::vbYesNo | ui::vbInformation, QStringLiteral("Confirmation"))
-            != ui::vbYes)
-            return false;
-    }
+    return postedChargeList::SignPosting(QStringLiteral("Selected charge(s) will not be saved. ") + ui::kCrLf +
+                                             QStringLiteral("Are you sure you want to save this Charge(s)?"),
+                                         ui::vbInformation);
 }
 
 void frmRecievable::postLine(int row, const QString &slip, const QString &when)
