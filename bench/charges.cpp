@@ -4,19 +4,22 @@
 // and coloured as at every activation of Post Charges, and a save of twenty
 // rows under one charge slip, also on a hospital of 200,000 admissions
 // whose stock card holds a million lines; a save of a twenty-line
-// assessment, two of them oxygen, on both hospitals; the list of a patient's 300
-// assessment lines, reloaded as at every activation of the cash assessment;
-// and the late-charge search of the ward's 300 (and 600) discharged, unbilled
-// stays, coloured by their cash-basis status. Reports the time per step and
-// the statements each gives the database. The patient fund's figures, as
-// each charging window computes them at its load at the hospital that keeps
-// such funds, over a bill of 2,000 (and 4,000) lines.
+// assessment, two of them oxygen, on both hospitals; the list of a
+// patient's 300 assessment lines, reloaded as at every activation of the
+// cash assessment; the late-charge search of the ward's 300 (and 600)
+// discharged, unbilled stays, coloured by their cash-basis status; a
+// late-charge save of twenty lines to a discharged stay, also on the
+// 200,000-admission hospital; and the patient fund's figures, as each
+// charging window computes them at its load at the hospital that keeps such
+// funds, over a bill of 2,000 (and 4,000) lines. Reports the time per step
+// and the statements each gives the database.
 
 #include "BenchHospital.h"
 
 #include "charges/AssessmentSave.h"
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
+#include "charges/frmRecievable.h"
 #include "charges/frmSearchRecievable.h"
 #include "charges/modCDF.h"
 #include "components/clsDrug.h"
@@ -50,6 +53,34 @@ void prepareCharging(db::Connection &connection, const QString &station)
                                       "VALUES ('L01', '100234', 385.0, 240.0)"));
     connection.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (RefNum, ItemID, LocationID, Quantity, "
                                       "TransDate) VALUES ('RR-BENCH', '100234', 'L01', 5000, '2026-12-01 08:00:00')"));
+}
+
+/// The ward's first charge slip numbered 1, no slip printed.
+void prepareSlipSaves(db::Connection &connection, const QString &station)
+{
+    prepareCharging(connection, station);
+    connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlipTerminal (StationID, ChargeSlip) "
+                                              "VALUES (?, 1)"),
+                               {station}));
+    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 0"));
+}
+
+/// Ten medicines of the ward's stock and ten services, as the item steps
+/// leave them; the medicine lines differ by their description, as the same
+/// item is not charged twice.
+void fillTwentyLines(ui::FlexGrid &grid)
+{
+    grid.setRows(22);
+    for (int row = 1; row <= 20; ++row) {
+        const bool stock = row <= 10;
+        const QStringList cells{stock ? QStringLiteral("PH") : QStringLiteral("NS"),
+                                stock ? QStringLiteral("100234") : QStringLiteral("NS-%1").arg(row),
+                                stock ? QStringLiteral("CEFUROXIME 750 MG VIAL %1").arg(row) : QStringLiteral("SERVICE %1").arg(row),
+                                QStringLiteral("1"), QStringLiteral("385"), QStringLiteral("385"),
+                                stock ? QStringLiteral("L01") : QString(), QStringLiteral("AR")};
+        for (int col = 0; col < cells.size(); ++col)
+            grid.setTextMatrix(row, col + 1, cells[col]);
+    }
 }
 
 struct ChargeForm
@@ -213,11 +244,7 @@ void BM_SaveCharges(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
-    prepareCharging(connection, hospital.stationID());
-    connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseChargeSlipTerminal (StationID, ChargeSlip) "
-                                              "VALUES (?, 1)"),
-                               {hospital.stationID()}));
-    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 0"));
+    prepareSlipSaves(connection, hospital.stationID());
     ChargeForm charge(hospital, hospital.stationPatients().front());
     frmCharge &form = *charge.form;
     ui::FlexGrid &grid = *form.mshflexEntry;
@@ -225,26 +252,8 @@ void BM_SaveCharges(benchmark::State &state)
     bool saved = true;
     for (auto _ : state) {
         state.PauseTiming();
-        // Ten medicines of the ward's stock and ten services, as the item
-        // steps leave them.
         form.InitEntryGrid();
-        grid.setRows(22);
-        for (int row = 1; row <= 20; ++row) {
-            const bool stock = row <= 10;
-            const QStringList cells{stock ? QStringLiteral("PH") : QStringLiteral("NS"),
-                                    stock ? QStringLiteral("100234") : QStringLiteral("NS-%1").arg(row),
-                                    stock ? QStringLiteral("CEFUROXIME 750 MG VIAL") : QStringLiteral("SERVICE %1").arg(row),
-                                    QStringLiteral("1"), QStringLiteral("385"), QStringLiteral("385"),
-                                    stock ? QStringLiteral("L01") : QString(), QStringLiteral("AR")};
-            for (int col = 0; col < cells.size(); ++col)
-                grid.setTextMatrix(row, col + 1, cells[col]);
-            if (stock)
-                grid.setTextMatrix(row, frmCharge::colItem, QStringLiteral("100234"));
-        }
-        // The medicine rows differ by their description, as the same item
-        // is not charged twice.
-        for (int row = 1; row <= 10; ++row)
-            grid.setTextMatrix(row, frmCharge::colDescription, QStringLiteral("CEFUROXIME 750 MG VIAL %1").arg(row));
+        fillTwentyLines(grid);
         modStart::ValidatedUserID = QStringLiteral("10457");
         const quint64 before = connection.statementCount();
         state.ResumeTiming();
@@ -302,6 +311,58 @@ void BM_SaveAssessment(benchmark::State &state)
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveAssessment)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+/// Twenty late charges (ten medicines of the ward's stock, ten services)
+/// saved under one slip to a discharged stay from the receivable form.
+void BM_SaveReceivableCharges(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    db::Connection &connection = hospital.connection();
+    prepareSlipSaves(connection, hospital.stationID());
+    const BenchHospital::Admission &stay = hospital.stationPatients().front();
+    connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
+                               {stay.idNum}));
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+    modStart::PatientSearch->InitConnection(connection, QString());
+    modStart::Drug = std::make_shared<clsDrug>();
+    modStart::Drug->InitConnect(connection);
+    charges::ReceivableIDNum = stay.idNum;
+    charges::ReceivableHospNum = stay.hospNum;
+    frmRecievable &form = ui::form<frmRecievable>();
+    form.load();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    quint64 statements = 0;
+    bool saved = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The account stays open for late charges from one slip to the next.
+        connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
+                                   {stay.idNum}));
+        fillTwentyLines(grid);
+        modStart::ValidatedUserID = QStringLiteral("10457");
+        const quint64 before = connection.statementCount();
+        state.ResumeTiming();
+
+        form.PostEntryRows();
+
+        state.PauseTiming();
+        statements += connection.statementCount() - before;
+        saved = saved && grid.Rows() == 2 && grid.TextMatrix(1, frmRecievable::colItem).isEmpty();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (!saved)
+        state.SkipWithError("the late charges were not saved");
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    modStart::PatientSearch.reset();
+    modStart::Drug.reset();
+    charges::ReceivableIDNum.clear();
+    charges::ReceivableHospNum.clear();
+}
+BENCHMARK(BM_SaveReceivableCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// The late-charge search of the ward's discharged patients: `rows` stays
 /// discharged from the ward and not yet billed, each asked whether billing

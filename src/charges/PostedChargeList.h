@@ -1,9 +1,26 @@
 #pragma once
 
-// The columns and mark boxes of Post Charges' list of posted charges, read by
-// the list itself and by the revoke that works on its marked rows.
+// The list of an admission's posted charges and the revoke of one of its
+// lines, as Post Charges and the late charges of a discharged patient both
+// show and revoke them: the list's columns and mark boxes, its layout and
+// rows, the charge's current total, the nurse's signature and the
+// supervisor's approval, and the counter-entries of a revoke.
 
 #include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace db {
+class Connection;
+}
+namespace ui {
+class FlexGrid;
+}
+namespace charges {
+struct ChargeLineColumns;
+}
 
 namespace postedChargeList {
 
@@ -13,5 +30,62 @@ inline const QString kMarked = QStringLiteral("\u2611");
 
 enum ListColumn { lcMark = 0, lcDept = 1, lcItem = 2, lcDescription = 3, lcQuantity = 4, lcAmount = 5, lcSlip = 6,
                   lcDate = 7, lcPostedBy = 8, lcLocation = 9, lcPackage = 10, lcDosage = 11 };
+
+/// Lays the list out for its width (the mark column `markWidth` wide) and
+/// fills it with the admission's posted charges seen from the station. An
+/// admission without any shows `noCharges` over a disabled list of two
+/// rows. Returns whether there were charges.
+bool Load(ui::FlexGrid &list, QWidget &noCharges, const QString &hospNum, const QString &idNum, int markWidth);
+
+/// One posted charge as the list showed it, taken before any dialog of a
+/// revoke reloads the list. Cells the list does not have are empty.
+struct PostedLine
+{
+    QString department, item, description, quantity, amount, slip, date, postedBy, location, package, dosage;
+};
+PostedLine LineAt(const ui::FlexGrid &list, int row);
+
+/// The charge's total so far, its counter-entries included; none when
+/// nothing was posted under it.
+std::optional<double> PostedTotal(const QString &idNum, const QString &item, const QString &slip,
+                                  const QString &department);
+
+/// The nurse signs the revoke, asked `notSigned` (with `icon`) until she
+/// signs or gives up.
+bool SignCancellation(const QString &notSigned, int icon);
+/// The same signature for posting charges.
+bool SignPosting(const QString &notSigned, int icon);
+
+/// The supervisor's approval where every revoke needs one, asked
+/// `notApproved` (with `icon`) until given or given up; without the
+/// setting no supervisor is named.
+bool ApproveCancellation(const QString &notApproved, int icon);
+
+/// Who a revoke writes for and how its counter-entries are stamped.
+struct Reversal
+{
+    QString hospNum, idNum;
+    /// "I" an admission, "O" an out-patient visit.
+    QString patientClass;
+    /// The room on the stock card and on the cancelled charge.
+    QString stockRoom, chargeRoom;
+    /// The time of the stock-card line, and the date the cancelled charge
+    /// is written with.
+    QString stockWhen, chargeWhen;
+    /// The receivable code of the cancellation.
+    QString arCode;
+};
+
+/// Writes the counter-entries of one posted line, inside the caller's
+/// transaction: a medicine or supply goes back to its location's stock
+/// card with a billing adjustment (and its package, where it had one); any
+/// other charge is cancelled through the charging procedure.
+void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line);
+
+/// Records the tank readings of an oxygen line charged by PSI (its flag
+/// above 0) posted under `slip`; any other line records nothing. Inside the
+/// caller's transaction.
+void RecordOxygenReadings(db::Connection &database, const ui::FlexGrid &grid, int row,
+                          const charges::ChargeLineColumns &columns, const QString &idNum, const QString &slip);
 
 } // namespace postedChargeList

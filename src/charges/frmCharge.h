@@ -23,6 +23,7 @@
 
 #include "charges/ChargeLineSteps.h"
 #include "charges/PatientHeaderForm.h"
+#include "charges/PostedChargeList.h"
 #include "startup/PatientInWork.h"
 
 #include <array>
@@ -266,10 +267,7 @@ private:
     /// hospital right "38"), and the supervisor where one must approve.
     bool revokeAuthorized();
     /// A posted line as the list showed it when the nurse chose it.
-    struct PostedLine
-    {
-        QString department, item, description, quantity, amount, slip, location, package, dosage;
-    };
+    using PostedLine = postedChargeList::PostedLine;
     PostedLine postedLine(int row) const;
     /// True (after telling the nurse) when the listed line may not be
     /// revoked: a package item where those stay, or a package already

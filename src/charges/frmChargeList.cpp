@@ -57,37 +57,13 @@ void frmCharge::ListPostedCharges()
     ui::FlexGrid &list = *mshflexList;
     const clsParameters &settings = modStart::Parameters();
     list.hide();
-    list.setRedraw(false);
-    list.Clear();
-    list.setRows(2);
-    list.setFormatString(QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #"));
-    list.setCols(8);
-    const int width = ui::pixelsToTwipsX(list.width());
-    list.setColWidth(lcMark, settings.MultiCancel() ? 300 : 1);
-    list.setColWidth(lcDept, width / 15);
-    list.setColWidth(lcItem, width / 13);
-    list.setColWidth(lcDescription, int(std::nearbyint(list.ColWidth(lcDept) * 7.5)));
-    list.setColWidth(lcQuantity, width / 20);
-    list.setColWidth(lcAmount, modStart::IsShowAmount ? 2 * list.ColWidth(lcDept) + 60 : 0);
-    list.setColWidth(lcSlip, 2 * list.ColWidth(lcDept) + 160);
-    list.setColWidth(lcDate, 2000);
+    const bool any = postedChargeList::Load(list, *txtMessage, m_patient.HospNum, m_patient.IdNum,
+                                            settings.MultiCancel() ? 300 : 1);
     list.show();
-
-    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..List_AllCharges"),
-                                                          {m_patient.HospNum, m_patient.IdNum, modStart::StationID});
-    if (rows.isEmpty()) {
-        list.setEnabled(false);
-        txtMessage->show();
-    } else {
-        list.setDataSource(rows);
-        txtMessage->hide();
-        list.setEnabled(true);
-    }
-    list.setRedraw(true);
     HighlightNegativeCharges();
     if (settings.MultiCancel())
         InitMarkColumn();
-    if (!m_receivableMode && settings.AllowOpenCloseTank() && !rows.isEmpty())
+    if (!m_receivableMode && settings.AllowOpenCloseTank() && any)
         ColorTankRows();
 }
 
@@ -147,11 +123,8 @@ bool frmCharge::VerifyChargeAmount(const QString &IDNum, const QString &ItemID, 
                                    const QString &RevenueID, int mode)
 {
     try {
-        const db::Recordset total = db::shared().callProcedure(QStringLiteral("STATION..sp_VerifyNurse_Charges"),
-                                                               {IDNum, ItemID, RefNum, RevenueID});
-        if (total.eof())
-            return false;
-        if (lookups::toDouble(total.field(QStringLiteral("Amount"))) > 0)
+        const std::optional<double> total = postedChargeList::PostedTotal(IDNum, ItemID, RefNum, RevenueID);
+        if (!total || *total > 0)
             return false;
         // A doctor's fee may stand at zero where the hospital allows it.
         if (RevenueID == QStringLiteral("MD") && modStart::AllowZeroMD)
@@ -404,15 +377,6 @@ bool frmCharge::OpenTank(int row, const QString &slip, const QString &when)
 
 void frmCharge::RecordPSIReadings(int row, const QString &slip)
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
-    if (grid.TextMatrix(row, colDept).trimmed() != QStringLiteral("OX")
-        || lookups::leadingNumber(grid.TextMatrix(row, colApprover).trimmed()) <= 0)
-        return;
-    db::shared().callProcedure(
-        QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-        {m_patient.IdNum.trimmed(), slip, grid.TextMatrix(row, colItem).trimmed(),
-         lookups::leadingNumber(grid.TextMatrix(row, colFirstReading).trimmed()),
-         lookups::leadingNumber(grid.TextMatrix(row, colLastReading).trimmed()),
-         grid.TextMatrix(row, colQuantity).trimmed(), grid.TextMatrix(row, colAmount).trimmed(),
-         grid.TextMatrix(row, colTank).trimmed(), modStart::ValidatedUserID, modStart::StationID});
+    postedChargeList::RecordOxygenReadings(db::shared(), *mshflexEntry, row, charges::ChargeLineColumns{}, m_patient.IdNum,
+                                           slip);
 }

@@ -44,43 +44,6 @@ bool isMorva()
     return modStart::ClientName == QStringLiteral("MORVA");
 }
 
-/// Asks again until the nurse signs or gives up.
-bool validateCancellation()
-{
-    for (;;) {
-        frmTransaction_UserValidation &validation = ui::form<frmTransaction_UserValidation>();
-        validation.PostOrCancel = 1;
-        ui::showModal(validation);
-        ui::unload<frmTransaction_UserValidation>();
-        if (!modStart::ValidatedUserID.isEmpty())
-            return true;
-        if (ui::MsgBox(QStringLiteral("Selected charges will not be revoked. \r\nAre you sure you want to revoke this charge?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-            == ui::vbNo)
-            return false;
-    }
-}
-
-/// The supervisor's approval where every revoke needs one; without it no
-/// supervisor is named.
-bool approveBySupervisor()
-{
-    if (!modStart::IsAllowSupervisorCodeForCancellationOfCharges) {
-        modStart::SupervisorID.clear();
-        return true;
-    }
-    for (;;) {
-        ui::showModal(ui::form<frmSupervisorAccessCode>());
-        ui::unload<frmSupervisorAccessCode>();
-        if (!modStart::SupervisorID.trimmed().isEmpty())
-            return true;
-        if (ui::MsgBox(QStringLiteral("Selected charge(s) were not revoked. \r\nAre you sure you want to revoke this charge?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-            == ui::vbNo)
-            return false;
-    }
-}
-
 } // namespace frmChargeRevoke_detail
 
 using namespace frmChargeRevoke_detail;
@@ -88,7 +51,9 @@ using namespace frmChargeRevoke_detail;
 bool frmCharge::revokeAuthorized()
 {
     modStart::SupervisorID.clear();
-    if (!validateCancellation())
+    if (!postedChargeList::SignCancellation(
+            QStringLiteral("Selected charges will not be revoked. \r\nAre you sure you want to revoke this charge?"),
+            ui::vbQuestion))
         return false;
     if (!modStart::HasNurseRight(QStringLiteral("22"), modStart::ValidatedUserID)) {
         tell(QStringLiteral("Sorry, you don't have access right to revoke charges."));
@@ -98,15 +63,14 @@ bool frmCharge::revokeAuthorized()
         tell(QStringLiteral("Sorry, you are not allowed to revoke packages."));
         return false;
     }
-    return approveBySupervisor();
+    return postedChargeList::ApproveCancellation(
+        QStringLiteral("Selected charge(s) were not revoked. \r\nAre you sure you want to revoke this charge?"),
+        ui::vbQuestion);
 }
 
 frmCharge::PostedLine frmCharge::postedLine(int row) const
 {
-    const ui::FlexGrid &list = *mshflexList;
-    const auto cell = [&](int col) { return col < list.Cols() ? list.TextMatrix(row, col) : QString(); };
-    return {cell(lcDept), cell(lcItem), cell(lcDescription), cell(lcQuantity), cell(lcAmount), cell(lcSlip),
-            cell(lcLocation), cell(lcPackage), cell(lcDosage)};
+    return postedChargeList::LineAt(*mshflexList, row);
 }
 
 bool frmCharge::revokeRefused(const PostedLine &line)
@@ -129,50 +93,23 @@ void frmCharge::revokeLine(const PostedLine &line)
     db::Connection &database = db::shared();
     modStart::GetServerDate();
     const QString when = modStart::ServerDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-    const QString arCode = modStart::GetARCode(line.department, m_deptCode, QStringLiteral("2"));
-    const QString &slip = line.slip;
-    const QString user = modStart::ValidatedUserID.trimmed();
-
+    const postedChargeList::Reversal reversal{m_patient.HospNum,
+                                              m_patient.IdNum,
+                                              QStringLiteral("I"),
+                                              m_patient.RoomID,
+                                              m_patient.RoomID,
+                                              when,
+                                              when,
+                                              modStart::GetARCode(line.department, m_deptCode, QStringLiteral("2"))};
     db::Transaction revoke(database);
-    if (!line.location.trimmed().isEmpty()) {
-        QString kind = modStart::GetInventoryType(line.location) == QStringLiteral("C") ? QStringLiteral("CS")
-                                                                                           : QStringLiteral("PH");
-        QString revenue = kind;
-        QString dosage = line.dosage;
-        const double quantity = -lookups::leadingNumber(line.quantity);
-        const double amount = -lookups::leadingNumber(line.amount);
-        if (!modStart::Drug)
-            throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("frmCharge"));
-        modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, line.item, when, slip, quantity, 0, amount, user,
-                                        dosage, QString(), line.location, QString(), m_patient.RoomID, 1, kind, revenue, {},
-                                        QStringLiteral("D"), {}, {}, QStringLiteral("I"));
-        database.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                               {m_patient.IdNum.trimmed(), kind, line.item.trimmed(), amount,
-                                modStart::SupervisorID.trimmed(), quantity, slip, modStart::TransactionReason.trimmed()});
-        const QString package = line.package.trimmed();
-        if (!package.isEmpty()) {
-            const db::Recordset stockLine = database.query(
-                QStringLiteral("SELECT SequenceNumber FROM INVENTORY..tbInvStockcard WHERE IDNum = ? and ItemId = ? and "
-                               "RefNum = ? and Isnull(PackageID,'') = ''"),
-                {m_patient.IdNum.trimmed(), line.item.trimmed(), slip.trimmed()});
-            const QVariant sequence = stockLine.eof() ? QVariant(0) : stockLine.field(QStringLiteral("SequenceNumber"));
-            if (lookups::toDouble(sequence) != 0)
-                database.execute(db::Sql(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET PackageID = ? WHERE SequenceNumber = ?"),
-                                         {package, sequence}));
-        }
-    } else {
-        database.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),
-                               {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, line.quantity, when,
-                                line.department, user, QStringLiteral("I"), QStringLiteral("C"), m_patient.RoomID, slip, arCode,
-                                modStart::SupervisorID.trimmed(), modStart::TransactionReason.trimmed()});
-        // The tank is closed with its time, whichever way it was revoked,
-        // so that its oxygen can still be reckoned.
-        if (!m_receivableMode && line.department.trimmed() == QStringLiteral("OX") && settings.AllowOpenCloseTank()
-            && settings.OXTankItemCode() == line.item.trimmed())
-            database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Status = '0', ClosingTime = getdate(), "
-                                                    "closeby = ? Where IDNum = ? And Refnum = ? and Status = 1"),
-                                     {modStart::ValidatedUserID, m_patient.IdNum, slip}));
-    }
+    postedChargeList::WriteReversal(database, reversal, line);
+    // The tank is closed with its time, whichever way it was revoked, so
+    // that its oxygen can still be reckoned.
+    if (line.location.trimmed().isEmpty() && !m_receivableMode && line.department.trimmed() == QStringLiteral("OX")
+        && settings.AllowOpenCloseTank() && settings.OXTankItemCode() == line.item.trimmed())
+        database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Status = '0', ClosingTime = getdate(), "
+                                                "closeby = ? Where IDNum = ? And Refnum = ? and Status = 1"),
+                                 {modStart::ValidatedUserID, m_patient.IdNum, line.slip}));
     revoke.commit();
 }
 

@@ -228,16 +228,8 @@ bool frmCharge::saveChecks()
             return false;
         }
     }
-    for (;;) {
-        ui::showModal(ui::form<frmTransaction_UserValidation>());
-        ui::unload<frmTransaction_UserValidation>();
-        if (!modStart::ValidatedUserID.isEmpty())
-            return true;
-        if (ui::MsgBox(QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-            == ui::vbNo)
-            return false;
-    }
+    return postedChargeList::SignPosting(
+        QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?"), ui::vbQuestion);
 }
 
 void frmCharge::postRow(int row, const QString &slip, const QString &when, QStringList &tanksOpened)

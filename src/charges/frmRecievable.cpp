@@ -108,7 +108,7 @@ frmRecievable::frmRecievable(QWidget *parent)
                                               "Charges.."));
     lblNote->setWordWrap(true);
     ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {QStringLiteral("Reprint"), QStringLiteral("Revoke")},
-                          [](int) {});
+                          [this](int index) { cmdOption_Click(index); });
     cmdOption[0]->setEnabled(false);
     cmdOption[1]->setEnabled(false);
     Frame1 = ui::make<QGroupBox>(this, "Frame1", QStringLiteral("Department Codes"));
@@ -144,6 +144,8 @@ frmRecievable::frmRecievable(QWidget *parent)
                                                          charges::ChargeLineColumns{}, lineRules());
     m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     txtEntry->installEventFilter(this);
+    ui::connect(mshflexList, &ui::FlexGrid::Click, this, &frmRecievable::mshflexList_Click);
+    ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmRecievable::mshflexList_DblClick);
     ui::connect(this, &ui::Form::Load, this, &frmRecievable::Form_Load);
 }
 
@@ -286,21 +288,6 @@ void frmRecievable::DeleteRow(int introw)
             mshflexEntry->setTextMatrix(introw, col, QString());
     }
     m_entry->renumber();
-}
-
-void frmRecievable::Command1_Click(int index)
-{
-    switch (index) {
-    case 1: // "&Ignore All": the grid emptied, the form as loaded.
-        mshflexEntry->Clear();
-        Form_Load();
-        break;
-    case 4: // "&Delete"
-        DeleteRow(mshflexEntry->Row());
-        break;
-    default:
-        break;
-    }
 }
 
 void frmRecievable::LoadPatientHeader()

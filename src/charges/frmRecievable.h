@@ -15,6 +15,8 @@
 #include "charges/PatientHeaderForm.h"
 #include "startup/PatientInWork.h"
 
+#include <QVariant>
+
 #include <array>
 #include <memory>
 
@@ -104,12 +106,40 @@ public:
     void AddRow(int introw);
     void DeleteRow(int introw);
     void Command1_Click(int index);
+    /// Writes every complete line under one new slip number once the save's
+    /// checks passed and the nurse signed (ValidatedUserID); prints the slip
+    /// and reloads the posted list.
+    void PostEntryRows();
+
+    // ---- The posted charges.
+    /// Reloads the list of the patient's posted charges.
+    void Get_Charges();
+    void mshflexList_Click();
+    /// 0 "Reprint" the listed line's slip, 1 "Revoke" it.
+    void cmdOption_Click(int index);
+    /// Cancels the list's current line after its checks and the nurse's
+    /// signature.
+    void mshflexList_DblClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void LoadPatientHeader();
+    /// "&Save": the checks and questions, then every complete line written
+    /// under one new slip number.
+    void SaveCharges();
+    /// The checks and the nurse's signature before anything is written.
+    bool saveChecks();
+    /// Writes one complete line under the slip, inside the save's
+    /// transaction.
+    void postLine(int row, const QString &slip, const QString &when);
+    /// "I" for an admission, "O" for an out-patient visit.
+    QString patientClass() const;
+    /// The charge slip's 16 values and its report.
+    void PrintChargeSlip(const QString &file, const QString &caption, const QVariantList &values);
+    QVariantList slipValues(const QString &slip, const QString &when, const QString &preparedBy, const QString &postedBy,
+                            const QString &receivedBy, const QString &copy) const;
     /// The rules of the charge-line steps where this form's lines differ
     /// from Post Charges'.
     charges::ChargeLineRules lineRules();

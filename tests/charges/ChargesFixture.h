@@ -175,7 +175,8 @@ protected:
     {
         static const QMap<QString, QString> accessCodes{{QStringLiteral("10457"), QStringLiteral("735140")},
                                                         {QStringLiteral("10678"), QStringLiteral("554201")},
-                                                        {QStringLiteral("10019"), QStringLiteral("260418")}};
+                                                        {QStringLiteral("10019"), QStringLiteral("260418")},
+                                                        {QStringLiteral("10231"), QStringLiteral("482913")}};
         script.onModal(QStringLiteral("frmTransaction_UserValidation"), [userID, reason](QDialog &dialog) {
             auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
             if (userID.isEmpty()) {

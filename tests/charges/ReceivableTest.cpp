@@ -14,6 +14,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/report/ReportOutput.h"
+#include "startup/modStartReports.h"
+#include "support/ReportFixture.h"
 #include "results/frmDischargeViewing.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -24,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -461,8 +465,11 @@ TEST_F(ReceivableFormTest, LinesAreAddedAndDeletedNumberedWithoutGaps)
     for (int row = 1; row < grid.Rows(); ++row)
         EXPECT_EQ(grid.TextMatrix(row, 0), QString::number(row));
 
-    // Ignore All: one empty line "1", the departments listed once.
+    // Ignore All, after its question: one empty line "1", the departments
+    // listed once.
+    script.answer(ui::vbYes);
     form.Command1[1]->click();
+    EXPECT_EQ(script.shown().last().text, QStringLiteral("Entered items will be removed. Continue?"));
     EXPECT_EQ(grid.Rows(), 2);
     EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("1"));
     EXPECT_TRUE(grid.TextMatrix(1, 3).isEmpty());
@@ -864,6 +871,519 @@ TEST_F(ReceivableFormTest, AnOutPatientVisitIsPricedByItsOwnClass)
     EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("NS-DRESS"));
     EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("450"));
     EXPECT_EQ(grid.TextMatrix(1, 8), QStringLiteral("1140-LATE-NS"));
+}
+
+// ---- Saving late charges, the posted list, its reprint and cancellation.
+
+const QString kVerify = QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
+                                       "Department Code and the Item Code of the Procedure/Item.\n\r"
+                                       "Do you want to proceed in saving this charge(s)?");
+const QString kBlank = QStringLiteral("Can't save a blank data. Please enter charges first.");
+
+class ReceivableSaveTest : public ReceivableFormTest
+{
+protected:
+    ReceivableSaveTest()
+    {
+        hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+        hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 0);
+        hospitalInfo(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 0);
+    }
+    static inline const QString kStay = QStringLiteral("2610411");
+
+    static QStringList stockLine() { return {"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "2", "12", "24", "L01", "1150-PH", "12"}; }
+    static QStringList serviceLine() { return {"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"}; }
+    static QStringList oxygenLine()
+    {
+        return {"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "250", "2.5", "625", "", "1150-OX", "2.5", {}, "1", "2000", "1750", "T-09"};
+    }
+    /// The grid holding `lines`, and one blank line after them.
+    static void fill(frmRecievable &form, const QList<QStringList> &lines)
+    {
+        form.mshflexEntry->setRows(lines.size() + 2);
+        for (int i = 0; i < lines.size(); ++i) {
+            for (int col = 0; col < lines[i].size(); ++col) {
+                if (!lines[i][col].isNull())
+                    form.mshflexEntry->setTextMatrix(i + 1, col + 1, lines[i][col]);
+            }
+        }
+    }
+    /// Save, confirmed and signed by the charge nurse 10019; `more`
+    /// answers what follows.
+    void save(frmRecievable &form, const QList<int> &more = {})
+    {
+        script.answer(ui::vbYes);
+        validateAs(QStringLiteral("10019"));
+        for (int button : more)
+            script.answer(button);
+        form.Command1[0]->click();
+    }
+    /// Every row a save or a cancellation writes for the stay.
+    int written()
+    {
+        return db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kStay})
+               + db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("IDNum = ?"), {kStay})
+               + db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND ReferenceNum IS NOT NULL"), {kStay})
+               + db.count(QStringLiteral("STATION..tbOxygenMonitoring"), QStringLiteral("IDNum = ?"), {kStay})
+               + db.count(QStringLiteral("STATION..tbNurseChargePrint"))
+               + db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("IDNum = ?"), {kStay})
+               + db.count(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ? AND LateCharges = 0"), {kStay});
+    }
+    QVariant counter()
+    {
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseChargeSlipTerminal"), QStringLiteral("StationID = '3MW'"));
+        return rows.eof() ? QVariant() : rows.field(QStringLiteral("ChargeSlip"));
+    }
+    /// The stay with the three lines posted under C310001N, the form open
+    /// with its list loaded.
+    frmRecievable &posted()
+    {
+        frmRecievable &form = openDischarged();
+        fill(form, {stockLine(), serviceLine(), oxygenLine()});
+        save(form);
+        script.clearShown();
+        return form;
+    }
+    static int listed(const frmRecievable &form, const QString &item)
+    {
+        const QStringList items = column(*form.mshflexList, 2);
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i] == item && !form.mshflexList->TextMatrix(i + 1, 4).startsWith(u'-'))
+                return i + 1;
+        }
+        return -1;
+    }
+    /// The next report viewer writes its report to a PDF and gives its text.
+    void viewer(QString *text, QString *caption)
+    {
+        script.onModal(QStringLiteral("frmReportViewer"), [this, text, caption](QDialog &dialog) {
+            *caption = dialog.windowTitle();
+            const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            *text = pdfText(pdf);
+            dialog.close();
+        });
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
+{
+    const QString unsigned_ = QStringLiteral("Selected charge(s) will not be saved. \r\nAre you sure you want to save this Charge(s)?");
+    struct Case
+    {
+        const char *name;
+        QList<QStringList> lines;
+        std::function<void()> arrange;
+        std::function<void()> answers;
+        QStringList messages;
+        QString lastTitle;
+    };
+    QStringList noQuantity = stockLine();
+    noQuantity[3] = QString(""); // described, no quantity
+    const QList<Case> cases{
+        {"a blank grid", {}, {}, [this] { script.answer(ui::vbOK); }, {kBlank}, QStringLiteral("Notification")},
+        {"a described line without quantity", {serviceLine(), noQuantity}, {}, [this] { script.answer(ui::vbOK); },
+         {QStringLiteral("Please enter quantity to request for AMOXICILLIN 500 MG CAPSULE.")}, QStringLiteral("Notification")},
+        {"lines without descriptions", {{"NS"}, {"PH"}}, {}, [this] { script.answer(ui::vbOK); }, {kBlank},
+         QStringLiteral("Notification")},
+        {"no complete line", {{"NS", "NS-NEB", "NEBULIZATION", "1", "0", "0"}}, {}, [this] { script.answer(ui::vbOK); },
+         {kBlank}, QStringLiteral("Notification")},
+        {"No to the question", {serviceLine()}, {}, [this] { script.answer(ui::vbNo); }, {kVerify},
+         QStringLiteral("Important Message")},
+        {"the signature abandoned", {serviceLine()}, {},
+         [this] {
+             script.answer(ui::vbYes);
+             validateAs(QString());
+             script.answer(ui::vbNo);
+         },
+         {kVerify, unsigned_}, QStringLiteral("Confirmation")},
+        {"the account invoiced meanwhile", {serviceLine()},
+         [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 0 WHERE IDNum = ?"), {kStay}); },
+         [this] {
+             script.answer(ui::vbYes);
+             validateAs(QStringLiteral("10019"));
+             script.answer(ui::vbOK);
+         },
+         {kVerify, QStringLiteral("Record indicates that the Patient's Account was already been invoiced. \r\n Please "
+                                  "contact Accounts Receivable Section.")},
+         QStringLiteral("Notification")},
+        {"no counter for the station", {serviceLine()},
+         [this] { db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargeSlipTerminal WHERE StationID = '3MW'")); },
+         [this] {
+             script.answer(ui::vbYes);
+             validateAs(QStringLiteral("10019"));
+             script.answer(ui::vbOK);
+         },
+         {kVerify, QStringLiteral("No chargeslip sequence number set for Station 3MW.")}, QStringLiteral("Notification")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        frmRecievable &form = openDischarged();
+        fill(form, c.lines);
+        if (c.lines.isEmpty())
+            form.mshflexEntry->setRows(2);
+        if (c.arrange)
+            c.arrange();
+        const int before = written();
+        const QVariant number = counter();
+        const QStringList descriptions = column(*form.mshflexEntry, 3);
+        c.answers();
+        form.Command1[0]->click();
+        EXPECT_EQ(script.messages(), c.messages);
+        EXPECT_EQ(script.shown().last().title, c.lastTitle);
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(counter(), number);
+        EXPECT_EQ(column(*form.mshflexEntry, 3), descriptions);
+        closeForm();
+        script.clearShown();
+    }
+}
+
+TEST_F(ReceivableSaveTest, OneSaveWritesEveryCompleteLineUnderOneNewSlip)
+{
+    // Another station's and this nurse's earlier printout lines.
+    for (const char *station : {"4SW", "3MW"})
+        db.insert(QStringLiteral("STATION..tbNurseChargePrint"),
+                  QVariantMap{{QStringLiteral("ChargeSlip"), QStringLiteral("C000001N")}, {QStringLiteral("StationID"), QLatin1String(station)},
+                              {QStringLiteral("UserID"), QStringLiteral("10019")}, {QStringLiteral("ItemID"), QStringLiteral("PH-OLD")}});
+    // A number already on a posted slip is passed over.
+    db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+              QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C310001N")}, {QStringLiteral("IDNum"), QStringLiteral("2610402")},
+                          {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")}, {QStringLiteral("Amount"), 1}});
+    frmRecievable &form = openDischarged();
+    // A line left without a price is not written.
+    fill(form, {stockLine(), serviceLine(), oxygenLine(), {"NS", "NS-DRESS", "DRESSING", "1", "0", "0"}});
+    save(form);
+    EXPECT_EQ(script.messages(), QStringList{kVerify});
+    const QString slip = QStringLiteral("C310002N");
+    EXPECT_EQ(counter(), QVariant(310003));
+
+    const db::Recordset stock = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("IDNum = ?"), {kStay});
+    ASSERT_EQ(stock.recordCount(), 1);
+    EXPECT_EQ(stock.text(QStringLiteral("RefNum")), slip);
+    EXPECT_EQ(stock.text(QStringLiteral("ItemID")), QStringLiteral("PH-AMOX500"));
+    EXPECT_DOUBLE_EQ(stock.field(QStringLiteral("Quantity")).toDouble(), -2);
+    EXPECT_DOUBLE_EQ(stock.field(QStringLiteral("Amount")).toDouble(), 24);
+    EXPECT_EQ(stock.text(QStringLiteral("PatientType")), QStringLiteral("I"));
+    EXPECT_EQ(stock.text(QStringLiteral("RoomID")), QStringLiteral("309"));
+    EXPECT_EQ(stock.text(QStringLiteral("UserID")), QStringLiteral("10019"));
+
+    // The printout line of the stocked item only; the other station's stays.
+    const db::Recordset print = db.rows(QStringLiteral("STATION..tbNurseChargePrint"), QStringLiteral("StationID = '3MW'"));
+    ASSERT_EQ(print.recordCount(), 1);
+    EXPECT_EQ((QStringList{print.text(QStringLiteral("ChargeSlip")), print.text(QStringLiteral("UserID")),
+                           print.text(QStringLiteral("ItemID")), print.text(QStringLiteral("RevenueID")),
+                           print.text(QStringLiteral("Description"))}),
+              (QStringList{slip, "10019", "PH-AMOX500", "PH", "AMOXICILLIN 500 MG CAPSULE"}));
+    EXPECT_DOUBLE_EQ(print.field(QStringLiteral("Amount")).toDouble(), 24);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseChargePrint"), QStringLiteral("StationID = '4SW'")), 1);
+
+    // The service and the oxygen are charged, with their AR codes.
+    const db::Recordset bill = db.connection().query(
+        QStringLiteral("SELECT ItemID, Quantity, Amount, ARCode, RefNum FROM BILLING..tbBillDailyBill WHERE IDNum = ? ORDER BY ItemID"),
+        {kStay});
+    ASSERT_EQ(bill.recordCount(), 2);
+    EXPECT_EQ(bill.value(0, 0).toString(), QStringLiteral("NS-NEB"));
+    EXPECT_EQ(bill.value(0, 3).toString(), QStringLiteral("1150-NS"));
+    EXPECT_EQ(bill.value(1, 0).toString(), QStringLiteral("OX-PIPE"));
+    EXPECT_DOUBLE_EQ(bill.value(1, 1).toDouble(), 250);
+    EXPECT_DOUBLE_EQ(bill.value(1, 2).toDouble(), 625);
+    EXPECT_EQ(bill.value(1, 4).toString(), slip);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND StationID = '3MW' AND ReferenceNum = ?"),
+                       {kStay, slip}),
+              2);
+    const db::Recordset oxygen = db.rows(QStringLiteral("STATION..tbOxygenMonitoring"), QStringLiteral("IDNum = ?"), {kStay});
+    ASSERT_EQ(oxygen.recordCount(), 1);
+    EXPECT_EQ(oxygen.text(QStringLiteral("RefNum")), slip);
+    EXPECT_DOUBLE_EQ(oxygen.field(QStringLiteral("InitialReading")).toDouble(), 2000);
+    EXPECT_DOUBLE_EQ(oxygen.field(QStringLiteral("LastReading")).toDouble(), 1750);
+    EXPECT_EQ(oxygen.text(QStringLiteral("TankNo")), QStringLiteral("T-09"));
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {kStay}).field(QStringLiteral("LateCharges")).toInt(), 0);
+
+    // The form is reset for the next slip and lists the posted lines.
+    EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+    EXPECT_TRUE(form.mshflexEntry->TextMatrix(1, 3).isEmpty());
+    EXPECT_FALSE(modStart::ChargeSlipNumberTaken);
+    EXPECT_TRUE(form.mshflexList->isEnabled());
+    EXPECT_TRUE(form.txtMessage->isHidden());
+    EXPECT_EQ(column(*form.mshflexList, 6).count(slip), 3);
+    EXPECT_EQ(form.mshflexList->TextMatrix(listed(form, QStringLiteral("PH-AMOX500")), 9), QStringLiteral("L01"));
+}
+
+TEST_F(ReceivableSaveTest, ASaveFailingAtAnyStatementWritesNothingAndKeepsTheLines)
+{
+    struct Case
+    {
+        const char *name;
+        QString table, when;
+    };
+    // The statements of a save in order: the stock card and the printout
+    // line of the medicine, the service's bill, the oxygen's bill and
+    // readings, then the account's mark.
+    const QList<Case> cases{
+        {"at the stock card", QStringLiteral("INVENTORY..tbInvStockcard"), {}},
+        {"at the printout line", QStringLiteral("STATION..tbNurseChargePrint"), {}},
+        {"at the service's bill", QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("NEW.ItemID = 'NS-NEB'")},
+        {"at the oxygen readings", QStringLiteral("STATION..tbOxygenMonitoring"), {}},
+        {"at the account's mark", QStringLiteral("PATIENT_DATA..tbPatient"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        if (c.table.startsWith(QStringLiteral("PATIENT_DATA")))
+            db.connection().runNative(QStringLiteral("CREATE TRIGGER fail_insert BEFORE UPDATE OF LateCharges ON "
+                                                     "\"PATIENT_DATA.tbPatient\" BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        else
+            failInsertsInto(c.table, c.when);
+        frmRecievable &form = openDischarged();
+        fill(form, {stockLine(), serviceLine(), oxygenLine()});
+        const int before = written();
+        save(form, {ui::vbOK});
+        ASSERT_EQ(script.messages().size(), 2);
+        EXPECT_TRUE(script.messages()[1].contains(QStringLiteral("the disk is full"))) << script.messages()[1].toStdString();
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(counter(), QVariant(310001));
+        EXPECT_EQ(column(*form.mshflexEntry, 2), (QStringList{"PH-AMOX500", "NS-NEB", "OX-PIPE", ""}));
+        EXPECT_FALSE(modStart::ChargeSlipNumberTaken);
+        db.connection().runNative(QStringLiteral("DROP TRIGGER fail_insert"));
+        // Saved again once the fault is gone, every line is charged once.
+        script.clearShown();
+        save(form);
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("RefNum = 'C310001N'")), 2);
+        EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("RefNum = 'C310001N'")), 1);
+        closeForm();
+        script.clearShown();
+    }
+}
+
+TEST_F(ReceivableSaveTest, TheListShowsThePostedLinesOrSaysThereAreNone)
+{
+    frmRecievable &form = openDischarged();
+    EXPECT_FALSE(form.mshflexList->isEnabled());
+    form.Command1[5]->click(); // "Refresh"
+    EXPECT_FALSE(form.mshflexList->isEnabled());
+    EXPECT_EQ(form.mshflexList->Rows(), 2);
+    EXPECT_FALSE(form.txtMessage->isHidden());
+    EXPECT_EQ(form.txtMessage->text(), QStringLiteral("No Charges Entered"));
+    // Nothing to cancel on an empty list.
+    form.mshflexList->setRow(1);
+    emit form.mshflexList->DblClick();
+    EXPECT_TRUE(script.shown().isEmpty());
+    closeForm();
+
+    frmRecievable &saved = posted();
+    saved.mshflexList->setRow(1);
+    emit saved.mshflexList->Click();
+    EXPECT_FALSE(saved.cmdOption[0]->isEnabled()); // slips are not printed here
+    EXPECT_TRUE(saved.cmdOption[1]->isEnabled());
+    saved.cmdOption[0]->click();
+    EXPECT_TRUE(script.shown().isEmpty());
+    // Enter on the list cancels nothing.
+    QTest::keyClick(saved.mshflexList, Qt::Key_Return);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(ReceivableSaveTest, ACancellationTakesItsRoadAndWritesWholeOrNothing)
+{
+    const QString question = QStringLiteral("Are you sure you want to cancel this charge?");
+    const QString kReason = QStringLiteral("CHARGED TO THE WRONG PATIENT");
+    struct Case
+    {
+        const char *name;
+        QString item;
+        std::function<void()> arrange;
+        std::function<void()> answers;
+        QStringList messages;
+        int written; // rows the cancellation adds
+        std::function<void()> check;
+    };
+    const auto signs = [this, kReason](const QString &nurse) {
+        script.answer(ui::vbYes);
+        validateAs(nurse, kReason);
+    };
+    const QList<Case> cases{
+        {"a total already zero", QStringLiteral("NS-NEB"),
+         [this] {
+             db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C310001N")}, {QStringLiteral("IDNum"), kStay},
+                                   {QStringLiteral("RevenueID"), QStringLiteral("NS")}, {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")},
+                                   {QStringLiteral("Quantity"), -1}, {QStringLiteral("Amount"), -160.0}});
+         },
+         [this] { script.answer(ui::vbOK); }, {QStringLiteral("Can't cancel these Charges. The Total Amount is already zero.")}, 0, {}},
+        {"No to the question", QStringLiteral("NS-NEB"), {}, [this] { script.answer(ui::vbNo); }, {question}, 0, {}},
+        {"the signature abandoned", QStringLiteral("NS-NEB"), {},
+         [this] {
+             script.answer(ui::vbYes);
+             validateAs(QString());
+             script.answer(ui::vbNo);
+         },
+         {question, QStringLiteral("Selected charge(s) will not be canceled. \r\nAre you sure you want to cancel this Charge(s)?")}, 0, {}},
+        {"a signing nurse without right 22", QStringLiteral("NS-NEB"), {},
+         [this, signs] {
+             signs(QStringLiteral("10231"));
+             script.answer(ui::vbOK);
+         },
+         {question, QStringLiteral("Sorry, you don't have access right to Cancel Charge(s).")}, 0, {}},
+        {"no supervisor's approval", QStringLiteral("NS-NEB"),
+         [this] { hospitalInfo(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1); },
+         [this, signs] {
+             signs(QStringLiteral("10019"));
+             script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) { dialog.close(); });
+             script.answer(ui::vbNo);
+         },
+         {question, QStringLiteral("Selected charges were not revoked. \r\nAre you sure you want to revoke these charges?")}, 0, {}},
+        {"a service, the supervisor approving", QStringLiteral("NS-NEB"),
+         [this] { hospitalInfo(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1); },
+         [this, signs] {
+             signs(QStringLiteral("10019"));
+             script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) {
+                 modStart::SupervisorID = QStringLiteral("10005");
+                 modStart::TransactionReason = QStringLiteral("Allowed ");
+                 dialog.close();
+             });
+         },
+         {question}, 1,
+         [this] {
+             const db::Recordset counterLine = db.rows(QStringLiteral("BILLING..tbBillDailyBill"),
+                                                       QStringLiteral("IDNum = ? AND ItemID = 'NS-NEB' AND Amount < 0"), {kStay});
+             ASSERT_EQ(counterLine.recordCount(), 1);
+             EXPECT_DOUBLE_EQ(counterLine.field(QStringLiteral("Quantity")).toDouble(), -1);
+             EXPECT_EQ(counterLine.text(QStringLiteral("RefNum")), QStringLiteral("C310001N"));
+             EXPECT_EQ(counterLine.text(QStringLiteral("UserID")), QStringLiteral("10019"));
+             const db::Recordset logged = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                                                  QStringLiteral("ReferenceNum = 'C310001N' AND ItemID = 'NS-NEB'"));
+             EXPECT_EQ(logged.text(QStringLiteral("RecordStatus")), QStringLiteral("R"));
+             EXPECT_EQ(logged.text(QStringLiteral("RevokeSupervisorID")), QStringLiteral("10005"));
+             EXPECT_EQ(logged.text(QStringLiteral("RevokeReason")), QStringLiteral("Allowed"));
+         }},
+        {"a medicine of a package, back on the shelf", QStringLiteral("PH-AMOX500"),
+         [this] { db.exec(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET PackageID = 'PKG-APPY' WHERE IDNum = ?"), {kStay}); },
+         [signs] { signs(QStringLiteral("10019")); }, {question}, 2,
+         [this, kReason] {
+             const db::Recordset back = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"),
+                                                QStringLiteral("IDNum = ? AND TransactionType = 'D'"), {kStay});
+             ASSERT_EQ(back.recordCount(), 1);
+             EXPECT_DOUBLE_EQ(back.field(QStringLiteral("Quantity")).toDouble(), 2);
+             EXPECT_DOUBLE_EQ(back.field(QStringLiteral("Amount")).toDouble(), -24);
+             EXPECT_EQ(back.text(QStringLiteral("PatientType")), QStringLiteral("I"));
+             EXPECT_EQ(back.text(QStringLiteral("RoomID")), QStringLiteral("309"));
+             EXPECT_EQ(back.text(QStringLiteral("PackageID")), QStringLiteral("PKG-APPY"));
+             const db::Recordset adjusted = db.rows(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("IDNum = ?"), {kStay});
+             ASSERT_EQ(adjusted.recordCount(), 1);
+             EXPECT_DOUBLE_EQ(adjusted.field(QStringLiteral("Amount")).toDouble(), -24);
+             EXPECT_DOUBLE_EQ(adjusted.field(QStringLiteral("Quantity")).toDouble(), -2);
+             EXPECT_EQ(adjusted.text(QStringLiteral("RequestNum")), QStringLiteral("C310001N"));
+             EXPECT_EQ(adjusted.text(QStringLiteral("Reason")), kReason);
+         }},
+        {"a medicine whose adjustment fails", QStringLiteral("PH-AMOX500"),
+         [this] { failInsertsInto(QStringLiteral("STATION..tbBillAdjustInfo")); },
+         [this, signs] {
+             signs(QStringLiteral("10019"));
+             script.answer(ui::vbOK);
+         },
+         {question}, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        frmRecievable &form = posted();
+        if (c.arrange)
+            c.arrange();
+        modStart::LoadHospitalSettings();
+        form.Get_Charges();
+        const int before = written();
+        c.answers();
+        form.mshflexList->setRow(listed(form, c.item));
+        emit form.mshflexList->DblClick();
+        QStringList messages = script.messages();
+        if (QLatin1String(c.name) == QLatin1String("a medicine whose adjustment fails")) {
+            ASSERT_EQ(messages.size(), 2);
+            EXPECT_TRUE(messages.takeLast().contains(QStringLiteral("the disk is full")));
+        }
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(written(), before + c.written);
+        EXPECT_FALSE(form.cmdOption[0]->isEnabled());
+        EXPECT_TRUE(form.cmdOption[1]->isEnabled());
+        if (c.check)
+            c.check();
+        closeForm();
+        script.clearShown();
+    }
+}
+
+TEST_F(ReceivableSaveTest, AVisitsMedicineIsCancelledAsAnOutPatients)
+{
+    // The visit's medicine as the search's option would never tell: the
+    // class comes from the visit's number.
+    frmRecievable &form = openForm(QStringLiteral("2600869B"), QStringLiteral("00390432"));
+    QString dosage, kind = QStringLiteral("PH"), revenue = QStringLiteral("PH");
+    modStart::Drug->AppendStockCard(QStringLiteral("00390432"), QStringLiteral("2600869B"), QStringLiteral("PH-AMOX500"),
+                                    QStringLiteral("10/31/2026 01:00:00 AM"), QStringLiteral("C300001N"), 2, 0, 24,
+                                    QStringLiteral("10019"), dosage, QString(), QStringLiteral("L01"), QString(),
+                                    QStringLiteral("ER/OPD"), 1, kind, revenue, {}, {}, {}, {}, QStringLiteral("O"));
+    form.Command1[5]->click();
+    script.answer(ui::vbYes);
+    validateAs(QStringLiteral("10019"), QStringLiteral("CHARGED TO THE WRONG VISIT"));
+    form.mshflexList->setRow(1);
+    emit form.mshflexList->DblClick();
+    const db::Recordset back = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"),
+                                       QStringLiteral("IDNum = '2600869B' AND TransactionType = 'D'"));
+    ASSERT_EQ(back.recordCount(), 1);
+    EXPECT_EQ(back.text(QStringLiteral("PatientType")), QStringLiteral("O"));
+    EXPECT_EQ(back.text(QStringLiteral("RoomID")), QStringLiteral("ER/OPD"));
+}
+
+TEST_F(ReceivableSaveTest, TheSlipPrintsAfterASaveAndOnAReprint)
+{
+    hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 1);
+    frmRecievable &form = openDischarged();
+    charges::ReceivableMembership = QStringLiteral("MEMBER");
+    charges::ReceivableADMType = QStringLiteral("REGULAR");
+    fill(form, {stockLine(), serviceLine()});
+    QString text, caption;
+    script.answer(ui::vbYes);
+    validateAs(QStringLiteral("10019"));
+    viewer(&text, &caption);
+    form.Command1[0]->click();
+    EXPECT_EQ(script.messages(), QStringList{kVerify}); // no paper question
+    EXPECT_EQ(caption, QStringLiteral("Print ChargeSlip"));
+    for (const char *expected : {"CHARGE SLIP", "ORIGINAL COPY", "C310001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE",
+                                 "184.00", "ABERNATHY", "309", "2610411", "St. Catherine Demo Hospital"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(10019) "))) << text.toStdString();
+
+    struct Case
+    {
+        const char *name;
+        bool noPreprinted;
+        QList<int> answers;
+        bool letterhead;
+    };
+    const QList<Case> cases{{"blank paper", false, {ui::vbNo}, true},
+                            {"the pre-printed form", false, {ui::vbYes}, false},
+                            {"no pre-printed forms at the station", true, {}, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nursingSetting(QStringLiteral("NurseNoPreprinted"), c.noPreprinted ? 1 : 0);
+        modStart::LoadHospitalSettings();
+        script.clearShown();
+        form.mshflexList->setRow(listed(form, QStringLiteral("NS-NEB")));
+        emit form.mshflexList->Click();
+        ASSERT_TRUE(form.cmdOption[0]->isEnabled());
+        for (int button : c.answers)
+            script.answer(button);
+        viewer(&text, &caption);
+        form.cmdOption[0]->click();
+        EXPECT_EQ(caption, QStringLiteral("Reprint ChargeSlip"));
+        EXPECT_EQ(script.messages(), c.answers.isEmpty() ? QStringList{}
+                                                         : QStringList{QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper")});
+        for (const char *expected : {"REPRINTED COPY", "C310001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE", "184.00"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("St. Catherine Demo Hospital")), c.letterhead);
+        EXPECT_FALSE(text.contains(QStringLiteral("ORIGINAL COPY")));
+    }
 }
 
 } // namespace

@@ -690,6 +690,52 @@ TEST_F(DemoReach, AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown)
                                        QStringLiteral("CREATININE"), QStringLiteral("URINE CULTURE AND SENSITIVITY"),
                                        QStringLiteral("COMPLETE BLOOD COUNT")}));
     EXPECT_EQ(printed, QStringLiteral("ABG RESULT"));
+TEST_F(DemoReach, TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor)
+{
+    QStringList listed, cancelled;
+    workAsChargeNurse([&](frmPatientList &window) {
+        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+            auto &search = static_cast<frmSearchRecievable &>(form);
+            QTest::keyClicks(search.txtSearch[0], QStringLiteral("aber"));
+            QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
+            script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+                auto &charges = static_cast<frmCharge &>(dialog);
+                const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"};
+                for (int col = 0; col < line.size(); ++col)
+                    charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
+                script.answer(ui::vbYes);
+                signs(kChargeNurse);
+                script.answer(ui::vbNo); // the slip on blank paper
+                script.onModal(QStringLiteral("frmReportViewer"));
+                charges.Command1[0]->click();
+                listed = {charges.mshflexList->TextMatrix(1, 2), charges.mshflexList->TextMatrix(1, 6)};
+
+                script.answer(ui::vbYes);
+                script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
+                    auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+                    validation.txtUserID->setText(QLatin1String(kChargeNurse.code));
+                    validation.txtAccessCode->setText(QLatin1String(kChargeNurse.accessCode));
+                    validation.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
+                    validation.cmdOK->click();
+                });
+                script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &form) {
+                    modStart::SupervisorID = QStringLiteral("10005");
+                    form.close();
+                });
+                charges.mshflexList->setRow(1);
+                emit charges.mshflexList->DblClick();
+                cancelled = {charges.mshflexList->TextMatrix(2, 4), charges.mshflexList->TextMatrix(2, 5),
+                             charges.mshflexList->TextMatrix(2, 6)};
+                dialog.close();
+            });
+            search.mshflexList->setRow(1);
+            search.mshflexList_DblClick();
+            search.cmdClose->click();
+        });
+        window.mnuReceivable->trigger();
+    });
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("NS-NEB"), QStringLiteral("C310001N")}));
+    EXPECT_EQ(cancelled, (QStringList{QStringLiteral("-1"), QStringLiteral("-160"), QStringLiteral("C310001N")}));
 }
 
 TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)

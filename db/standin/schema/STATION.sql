@@ -1208,6 +1208,19 @@ CREATE TABLE "STATION.tbNurseAssessPrint" (
     "Remarks"     TEXT COLLATE NOCASE
 );
 CREATE INDEX "STATION.tbNurseAssessPrint_RefNum" ON "STATION.tbNurseAssessPrint" ("RefNum");
+-- The medicine and supply lines of the late-charge slip a user of a station is
+-- about to print.
+CREATE TABLE "STATION.tbNurseChargePrint" (
+    "ChargeSlip"  TEXT COLLATE NOCASE,
+    "StationID"   TEXT COLLATE NOCASE,
+    "UserID"      TEXT COLLATE NOCASE,
+    "ItemID"      TEXT COLLATE NOCASE,
+    "Amount"      REAL,
+    "Quantity"    REAL,
+    "RevenueID"   TEXT COLLATE NOCASE,
+    "Description" TEXT COLLATE NOCASE
+);
+CREATE INDEX "STATION.tbNurseChargePrint_User" ON "STATION.tbNurseChargePrint" ("StationID", "UserID");
 -- The lines of the slip a station is about to print, by station and admission.
 CREATE TABLE "STATION.tbNurseChargePrintTerminal" (
     "StationID"   TEXT COLLATE NOCASE,

@@ -6,13 +6,15 @@
 -- slip, ?17 AR code, ?18 (NULL), ?19 package, ?20 station, ?21 (NULL), ?22
 -- specimen. Writes the processed log-book line and the bill line, both under the
 -- slip, and stages the line for the station's printout of the slip.
+-- The late charges of a discharged patient call it with the first 17 values,
+-- ?14 then being the station: their slip is printed from the posted lines.
 INSERT INTO "STATION.tbNurseLogBook" ("RequestNum", "ReferenceNum", "IDNum", "HospNum", "RevenueID", "ItemID",
                                       "Description", "Quantity", "Amount", "RequestDate", "StationID", "UserID",
                                       "RecordStatus", "ProcessBy", "ProcessDate")
 VALUES (trim(?16), trim(?16), trim(?2), trim(?1), trim(?7), trim(?3), ?10,
         CAST(replace(coalesce(nullif(trim(?5), ''), '1'), ',', '') AS REAL),
         CAST(replace(coalesce(nullif(trim(?4), ''), '0'), ',', '') AS REAL),
-        ts_datetime(?6), trim(?20), trim(?9), coalesce(?8, 'X'), trim(?9), ts_datetime(?6));
+        ts_datetime(?6), trim(coalesce(?20, ?14)), trim(?9), coalesce(?8, 'X'), trim(?9), ts_datetime(?6));
 INSERT INTO "BILLING.tbBillDailyBill" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate",
                                        "UserID", "ARCode", "PackageID", "SpecimenID")
 VALUES (trim(?16), trim(?2), trim(?7), trim(?3),
@@ -21,6 +23,7 @@ VALUES (trim(?16), trim(?2), trim(?7), trim(?3),
         ts_datetime(?6), trim(?9), nullif(trim(?17), ''), nullif(trim(?19), ''), nullif(trim(?22), ''));
 INSERT INTO "STATION.tbNurseChargePrintTerminal" ("StationID", "IDNum", "RefNum", "RevenueID", "ItemID", "Description",
                                                   "Quantity", "Amount")
-VALUES (trim(?20), trim(?2), trim(?16), trim(?7), trim(?3), ?10,
-        CAST(replace(coalesce(nullif(trim(?5), ''), '1'), ',', '') AS REAL),
-        CAST(replace(coalesce(nullif(trim(?4), ''), '0'), ',', '') AS REAL));
+SELECT trim(?20), trim(?2), trim(?16), trim(?7), trim(?3), ?10,
+       CAST(replace(coalesce(nullif(trim(?5), ''), '1'), ',', '') AS REAL),
+       CAST(replace(coalesce(nullif(trim(?4), ''), '0'), ',', '') AS REAL)
+WHERE ?20 IS NOT NULL;

@@ -1,0 +1,172 @@
+#include "charges/PostedChargeList.h"
+
+#include "charges/ChargeLineSteps.h"
+#include "components/clsDrug.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartPriceLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/frmSupervisorAccessCode.h"
+#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QWidget>
+
+#include <cmath>
+
+namespace postedChargeList {
+
+bool Load(ui::FlexGrid &list, QWidget &noCharges, const QString &hospNum, const QString &idNum, int markWidth)
+{
+    list.setRedraw(false);
+    list.Clear();
+    list.setRows(2);
+    list.setFormatString(QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #"));
+    list.setCols(8);
+    const int width = ui::pixelsToTwipsX(list.width());
+    list.setColWidth(lcMark, markWidth);
+    list.setColWidth(lcDept, width / 15);
+    list.setColWidth(lcItem, width / 13);
+    list.setColWidth(lcDescription, int(std::nearbyint(list.ColWidth(lcDept) * 7.5)));
+    list.setColWidth(lcQuantity, width / 20);
+    list.setColWidth(lcAmount, modStart::IsShowAmount ? 2 * list.ColWidth(lcDept) + 60 : 0);
+    list.setColWidth(lcSlip, 2 * list.ColWidth(lcDept) + 160);
+    list.setColWidth(lcDate, 2000);
+
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..List_AllCharges"),
+                                                          {hospNum, idNum, modStart::StationID});
+    const bool any = !rows.isEmpty();
+    if (any) {
+        list.setDataSource(rows);
+        noCharges.hide();
+        list.setEnabled(true);
+    } else {
+        list.setEnabled(false);
+        noCharges.show();
+    }
+    list.setRedraw(true);
+    return any;
+}
+
+PostedLine LineAt(const ui::FlexGrid &list, int row)
+{
+    const auto cell = [&](int col) { return col < list.Cols() ? list.TextMatrix(row, col) : QString(); };
+    return {cell(lcDept),  cell(lcItem),     cell(lcDescription), cell(lcQuantity), cell(lcAmount), cell(lcSlip),
+            cell(lcDate),  cell(lcPostedBy), cell(lcLocation),    cell(lcPackage),  cell(lcDosage)};
+}
+
+std::optional<double> PostedTotal(const QString &idNum, const QString &item, const QString &slip,
+                                  const QString &department)
+{
+    const db::Recordset total = db::shared().callProcedure(QStringLiteral("STATION..sp_VerifyNurse_Charges"),
+                                                           {idNum, item, slip, department});
+    if (total.eof())
+        return std::nullopt;
+    return lookups::toDouble(total.field(QStringLiteral("Amount")));
+}
+
+namespace detail {
+
+bool signUntilDone(bool cancel, const QString &notSigned, int icon)
+{
+    for (;;) {
+        frmTransaction_UserValidation &validation = ui::form<frmTransaction_UserValidation>();
+        if (cancel)
+            validation.PostOrCancel = 1;
+        ui::showModal(validation);
+        ui::unload<frmTransaction_UserValidation>();
+        if (!modStart::ValidatedUserID.isEmpty())
+            return true;
+        if (ui::MsgBox(notSigned, icon | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
+            return false;
+    }
+}
+
+} // namespace detail
+
+bool SignCancellation(const QString &notSigned, int icon)
+{
+    return detail::signUntilDone(true, notSigned, icon);
+}
+
+bool SignPosting(const QString &notSigned, int icon)
+{
+    return detail::signUntilDone(false, notSigned, icon);
+}
+
+bool ApproveCancellation(const QString &notApproved, int icon)
+{
+    for (;;) {
+        if (!modStart::IsAllowSupervisorCodeForCancellationOfCharges) {
+            modStart::SupervisorID.clear();
+            return true;
+        }
+        ui::showModal(ui::form<frmSupervisorAccessCode>());
+        ui::unload<frmSupervisorAccessCode>();
+        if (!modStart::SupervisorID.trimmed().isEmpty())
+            return true;
+        if (ui::MsgBox(notApproved, icon | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
+            return false;
+    }
+}
+
+void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line)
+{
+    const QString user = modStart::ValidatedUserID.trimmed();
+    if (line.location.trimmed().isEmpty()) {
+        database.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),
+                               {reversal.hospNum, reversal.idNum, line.item, line.amount, line.quantity,
+                                reversal.chargeWhen, line.department, user, reversal.patientClass, QStringLiteral("C"),
+                                reversal.chargeRoom, line.slip, reversal.arCode, modStart::SupervisorID.trimmed(),
+                                modStart::TransactionReason.trimmed()});
+        return;
+    }
+    QString kind = modStart::GetInventoryType(line.location) == QStringLiteral("C") ? QStringLiteral("CS")
+                                                                                       : QStringLiteral("PH");
+    QString revenue = kind;
+    QString dosage = line.dosage;
+    const double quantity = -lookups::leadingNumber(line.quantity);
+    const double amount = -lookups::leadingNumber(line.amount);
+    if (!modStart::Drug)
+        throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("PostedChargeList"));
+    modStart::Drug->AppendStockCard(reversal.hospNum, reversal.idNum, line.item, reversal.stockWhen, line.slip, quantity,
+                                    0, amount, user, dosage, QString(), line.location, QString(), reversal.stockRoom, 1,
+                                    kind, revenue, {}, QStringLiteral("D"), {}, {}, reversal.patientClass);
+    database.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                           {reversal.idNum.trimmed(), kind, line.item.trimmed(), amount, modStart::SupervisorID.trimmed(),
+                            quantity, line.slip, modStart::TransactionReason.trimmed()});
+    // The reversal line just written carries the package of the charge it
+    // cancels, so that the package's account sees it.
+    const QString package = line.package.trimmed();
+    if (package.isEmpty())
+        return;
+    const db::Recordset stockLine = database.query(
+        QStringLiteral("SELECT SequenceNumber FROM INVENTORY..tbInvStockcard WHERE IDNum = ? and ItemId = ? and "
+                       "RefNum = ? and Isnull(PackageID,'') = ''"),
+        {reversal.idNum.trimmed(), line.item.trimmed(), line.slip.trimmed()});
+    const QVariant sequence = stockLine.eof() ? QVariant(0) : stockLine.field(QStringLiteral("SequenceNumber"));
+    if (lookups::toDouble(sequence) != 0)
+        database.execute(db::Sql(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET PackageID = ? WHERE SequenceNumber = ?"),
+                                 {package, sequence}));
+}
+
+void RecordOxygenReadings(db::Connection &database, const ui::FlexGrid &grid, int row,
+                          const charges::ChargeLineColumns &columns, const QString &idNum, const QString &slip)
+{
+    const auto cell = [&](int col) { return grid.TextMatrix(row, col).trimmed(); };
+    if (cell(columns.department) != QStringLiteral("OX") || lookups::leadingNumber(cell(columns.psiFlag)) <= 0)
+        return;
+    database.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                           {idNum.trimmed(), slip, cell(columns.item), lookups::leadingNumber(cell(columns.firstReading)),
+                            lookups::leadingNumber(cell(columns.lastReading)), cell(columns.quantity),
+                            cell(columns.amount), cell(columns.tank), modStart::ValidatedUserID, modStart::StationID});
+}
+
+} // namespace postedChargeList

@@ -1,0 +1,392 @@
+// The receivable form's buttons, its Save, and the list of the patient's
+// posted charges with its reprint and cancellation.
+//
+// A save posts every complete line under one new charge-slip number: a
+// medicine or supply as a stock-card line of its location and a line of the
+// slip's printout, anything else through the charging procedure; oxygen by
+// PSI records its readings and the account's late-charge mark is cleared.
+// The number, the lines and the mark are written in one transaction: a save
+// that fails midway leaves nothing behind and keeps the grid, so that it
+// may simply be saved again. A cancellation writes its counter-entries the
+// same way, whole or not at all. The list and the counter-entries are Post
+// Charges' own.
+
+#include "charges/frmRecievable.h"
+
+#include "charges/ChargeLineSteps.h"
+#include "charges/PostedChargeList.h"
+#include "charges/SlipNumbers.h"
+#include "charges/frmSearchRecievable.h"
+#include "components/clsDrug.h"
+#include "components/clscurrentuser.h"
+#include "lookups/LookupValues.h"
+#include "lookups/modStartBillingChecks.h"
+#include "lookups/modStartPriceLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modRights.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
+#include "startup/modStartUser.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace frmRecievableSave_detail {
+
+const QString kReceivableSlipTime = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+
+const QString kBlankSlip = QStringLiteral("Can't save a blank data. Please enter charges first.");
+
+/// A posting time as the list shows it, in the slip's own pattern.
+QString slipTime(const QString &listed)
+{
+    const QDateTime posted = lookups::toDateTime(listed.trimmed());
+    return posted.isValid() ? posted.toString(kReceivableSlipTime) : listed.trimmed();
+}
+
+} // namespace frmRecievableSave_detail
+
+using namespace frmRecievableSave_detail;
+
+void frmRecievable::Command1_Click(int index)
+{
+    switch (index) {
+    case 0:
+        SaveCharges();
+        break;
+    case 1: // "&Ignore All": the grid emptied, the form as loaded.
+        if (ui::MsgBox(QStringLiteral("Entered items will be removed. Continue?"), ui::vbYesNo | ui::vbQuestion,
+                       QStringLiteral("Notification"))
+            != ui::vbYes)
+            return;
+        mshflexEntry->Clear();
+        Form_Load();
+        if (txtEntry->isVisible())
+            txtEntry->setFocus();
+        break;
+    case 2:
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to leave Receivable Entry?"), ui::vbYesNo | ui::vbQuestion,
+                       QStringLiteral("Confirmation"))
+            == ui::vbYes)
+            ui::Forms::Unload(this);
+        break;
+    case 3: { // "Search Patient"
+        frmSearchRecievable &search = ui::form<frmSearchRecievable>();
+        search.DischargeMode = false;
+        ui::showModal(search);
+        if (!charges::ReceivableHospNum.isEmpty() && !charges::ReceivableIDNum.isEmpty()) {
+            LoadPatientHeader();
+            Command1[0]->setEnabled(true);
+        }
+        txtEntry->setFocus();
+        break;
+    }
+    case 4: // "&Delete"
+        DeleteRow(mshflexEntry->Row());
+        break;
+    case 5: // "Refresh"
+        Get_Charges();
+        break;
+    default:
+        break;
+    }
+}
+
+QString frmRecievable::patientClass() const
+{
+    // An out-patient visit's number ends in a capital "B".
+    return m_patient.IdNum.trimmed().endsWith(u'B') ? QStringLiteral("O") : QStringLiteral("I");
+}
+
+bool frmRecievable::saveChecks()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    const auto blankGrid = [&] {
+        ui::MsgBox(kBlankSlip, ui::vbExclamation, ui::kNotification);
+        grid.setFocus();
+        return false;
+    };
+    if (grid.Rows() == 2 && grid.TextMatrix(1, colDept).trimmed().isEmpty())
+        return blankGrid();
+    QString described;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const QString description = grid.TextMatrix(row, colDescription);
+        if (!description.isEmpty() && grid.TextMatrix(row, colQuantity).isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please enter quantity to request for ") + description + u'.', ui::vbInformation,
+                       ui::kNotification);
+            txtEntry->hide();
+            txtEntry->clear();
+            return false;
+        }
+        described += description.trimmed();
+    }
+    if (described.trimmed().isEmpty())
+        return blankGrid();
+    // Without a complete line there is nothing to number or to print.
+    bool anyComplete = false;
+    for (int row = 1; row < grid.Rows() && !anyComplete; ++row)
+        anyComplete = CompleteRow(row);
+    if (!anyComplete)
+        return blankGrid();
+    if (ui::MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
+                                  "Department Code and the Item Code of the Procedure/Item.\n\r"
+                                  "Do you want to proceed in saving this charge(s)?"),
+                   ui::vbYesNo | ui::vbInformation, QStringLiteral("Important Message"))
+        != ui::vbYes)
+        return false;
+    return postedChargeList::SignPosting(QStringLiteral("Selected charge(s) will not be saved. ") + ui::kCrLf +
+                                             QStringLiteral("Are you sure you want to save this Charge(s)?"),
+                                         ui::vbInformation);
+}
+
+void frmRecievable::postLine(int row, const QString &slip, const QString &when)
+{
+    db::Connection &database = db::shared();
+    const ui::FlexGrid &grid = *mshflexEntry;
+    const auto cell = [&](int col) { return grid.TextMatrix(row, col); };
+    constexpr int colLocation = 7;
+    constexpr int colARCode = 8;
+
+    if (!cell(colLocation).trimmed().isEmpty()) {
+        // A medicine or supply leaves its location's stock.
+        QString kind = modStart::GetInventoryType(cell(colLocation)) == QStringLiteral("C") ? QStringLiteral("CS")
+                                                                                             : QStringLiteral("PH");
+        QString revenue = kind;
+        QString dosage;
+        if (!modStart::Drug)
+            throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("frmRecievable"));
+        modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, cell(colItem), when, slip,
+                                        lookups::leadingNumber(cell(colQuantity)), 0,
+                                        lookups::leadingNumber(cell(colAmount)), modStart::ValidatedUserID, dosage,
+                                        QString(), cell(colLocation), QString(), m_patient.RoomID, 1, kind, revenue, {},
+                                        {}, {}, {}, patientClass());
+        database.callProcedure(QStringLiteral("STATION..sp_ICU_SaveChargePrint"),
+                               {cell(colItem), cell(colAmount), cell(colQuantity), cell(colDept), cell(colDescription),
+                                slip, modStart::StationID, modStart::ValidatedUserID.trimmed()});
+    } else {
+        database.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
+                               {m_patient.HospNum, m_patient.IdNum, cell(colItem), cell(colAmount), cell(colQuantity),
+                                when, cell(colDept), QStringLiteral("X"), modStart::ValidatedUserID,
+                                cell(colDescription), patientClass(), QStringLiteral("D"), m_patient.RoomID,
+                                modStart::StationID, QStringLiteral(" "), slip.trimmed(),
+                                cell(colARCode).trimmed()});
+    }
+    postedChargeList::RecordOxygenReadings(database, grid, row, charges::ChargeLineColumns{}, m_patient.IdNum, slip);
+}
+
+void frmRecievable::SaveCharges()
+{
+    if (saveChecks())
+        PostEntryRows();
+}
+
+void frmRecievable::PostEntryRows()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    QList<int> rows;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (CompleteRow(row))
+            rows << row;
+    }
+    QString slip;
+    QString when;
+    try {
+        db::Connection &database = db::shared();
+        // Billing may have invoiced the account while the form stood open.
+        if (!modStart::IsForReceivableUpdate(m_patient.IdNum)) {
+            ui::MsgBox(QStringLiteral("Record indicates that the Patient's Account was already been invoiced. ") +
+                           ui::kCrLf + QStringLiteral(" Please contact Accounts Receivable Section."),
+                       ui::vbInformation, ui::kNotification);
+            return;
+        }
+        if (!charges::HasChargeSlipCounter(database)) {
+            ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
+            return;
+        }
+        modStart::GetServerDate();
+        when = modStart::ServerDate.toString(kReceivableSlipTime);
+        db::Transaction save(database);
+        slip = charges::TakeChargeSlipNumber(database);
+        // The printout lines staged by this nurse at this station before
+        // are gone; other stations' and nurses' slips stay.
+        database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
+                                 {modStart::StationID, modStart::ValidatedUserID.trimmed()}));
+        modStart::ChargeSlipNumberTaken = true;
+        for (int row : std::as_const(rows))
+            postLine(row, slip, when);
+        database.execute(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
+                                 {m_patient.IdNum.trimmed()}));
+        save.commit();
+    } catch (const std::exception &error) {
+        // Rolled back: nothing of this save stays, and the nurse may save
+        // the same lines again.
+        modStart::ChargeSlipNumberTaken = false;
+        modStart::ShowError(error, QStringLiteral("frmRecievable.Command1_Click"));
+        return;
+    }
+    grid.Clear();
+    Form_Load();
+    if (txtEntry->isVisible())
+        txtEntry->setFocus();
+    if (modStart::IsPrintChargeSlip) {
+        try {
+            const QString user = modStart::ValidatedUserName;
+            PrintChargeSlip(QStringLiteral("Charge_Slip_BlankForm.RPT"), QStringLiteral("Print ChargeSlip"),
+                            slipValues(slip, when, user,
+                                       QStringLiteral("(") + modStart::ValidatedUserID.trimmed() + QStringLiteral(") ") +
+                                           user,
+                                       user, QStringLiteral("ORIGINAL COPY")));
+        } catch (const std::exception &error) {
+            // The charges are posted; only the printout failed.
+            modStart::ShowError(error, QStringLiteral("frmRecievable.PrintChargeSlip"));
+        }
+    }
+    Get_Charges();
+}
+
+QVariantList frmRecievable::slipValues(const QString &slip, const QString &when, const QString &preparedBy,
+                                       const QString &postedBy, const QString &receivedBy, const QString &copy) const
+{
+    return {slip,
+            m_patient.DisplayName(),
+            m_patient.HospNum,
+            m_patient.Age.trimmed() + QStringLiteral(" / ") + m_patient.Sex.trimmed(),
+            charges::ReceivableMembership,
+            QString(),
+            m_patient.RoomID,
+            m_patient.IdNum,
+            when,
+            when,
+            m_patient.AttendingDoctor,
+            charges::ReceivableADMType,
+            preparedBy,
+            postedBy,
+            receivedBy,
+            copy};
+}
+
+void frmRecievable::PrintChargeSlip(const QString &file, const QString &caption, const QVariantList &values)
+{
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\") + file, values);
+    modStart::ShowReport(false, caption, false, false);
+}
+
+// ---- The posted charges.
+
+void frmRecievable::Get_Charges()
+{
+    try {
+        postedChargeList::Load(*mshflexList, *txtMessage, m_patient.HospNum, m_patient.IdNum, 1);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmRecievable::mshflexList_Click()
+{
+    cmdOption[0]->setEnabled(modStart::IsPrintChargeSlip);
+    cmdOption[1]->setEnabled(true);
+    cmdOption[1]->setVisible(true);
+}
+
+void frmRecievable::cmdOption_Click(int index)
+{
+    if (index == 1) {
+        mshflexList_DblClick();
+        return;
+    }
+    if (index != 0 || !modStart::IsPrintChargeSlip)
+        return;
+    try {
+        const ui::FlexGrid &list = *mshflexList;
+        const postedChargeList::PostedLine line = postedChargeList::LineAt(list, list.Row());
+        const QString slip = line.slip.trimmed();
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip});
+        QString file = QStringLiteral("Charge_Slip_BlankForm.RPT");
+        if (!modStart::NurseNoPreprinted &&
+            ui::MsgBox(QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"),
+                       ui::vbInformation | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbYes)
+            file = QStringLiteral("Charge_Slip_New.RPT");
+        const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString();
+        const QString when = slipTime(line.date);
+        PrintChargeSlip(file, QStringLiteral("Reprint ChargeSlip"),
+                        slipValues(slip, when, nurse, line.postedBy.trimmed(), line.postedBy.trimmed(),
+                                   QStringLiteral("REPRINTED COPY")));
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, QString(), QString());
+    }
+}
+
+void frmRecievable::mshflexList_DblClick()
+{
+    ui::FlexGrid &list = *mshflexList;
+    const int row = list.Row();
+    if (!list.isEnabled() || row < 1 || row >= list.Rows() ||
+        list.TextMatrix(row, postedChargeList::lcSlip).trimmed().isEmpty())
+        return;
+    // The line as the nurse chose it: the dialogs below may reload the list.
+    postedChargeList::PostedLine line = postedChargeList::LineAt(list, row);
+    // The stock-card reversal of a late charge names no dosage.
+    line.dosage.clear();
+    cmdOption[0]->setEnabled(false);
+    cmdOption[1]->setEnabled(true);
+    try {
+        const std::optional<double> total =
+            postedChargeList::PostedTotal(m_patient.IdNum, line.item, line.slip, line.department);
+        if (total && *total <= 0) {
+            ui::MsgBox(QStringLiteral("Can't cancel these Charges. The Total Amount is already zero."), ui::vbCritical,
+                       ui::kNotification);
+            return;
+        }
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel this charge?"), ui::vbQuestion | ui::vbYesNo) !=
+            ui::vbYes)
+            return;
+        if (!postedChargeList::SignCancellation(QStringLiteral("Selected charge(s) will not be canceled. ") + ui::kCrLf +
+                                                    QStringLiteral("Are you sure you want to cancel this Charge(s)?"),
+                                                ui::vbInformation))
+            return;
+        // The right of the nurse who signed, whoever is logged in.
+        if (!modStart::HasNurseRight(QStringLiteral("22"), modStart::ValidatedUserID)) {
+            ui::MsgBox(QStringLiteral("Sorry, you don't have access right to Cancel Charge(s)."), ui::vbInformation,
+                       ui::kNotification);
+            return;
+        }
+        modStart::SupervisorID.clear();
+        if (!postedChargeList::ApproveCancellation(QStringLiteral("Selected charges were not revoked. ") + ui::kCrLf +
+                                                       QStringLiteral("Are you sure you want to revoke these charges?"),
+                                                   ui::vbInformation))
+            return;
+        modStart::GetServerDate();
+        // The class and room come from the admission the form was given:
+        // a visit's charge is cancelled against the out-patient desk.
+        const QString patientType = patientClass();
+        const postedChargeList::Reversal reversal{
+            m_patient.HospNum,
+            m_patient.IdNum,
+            patientType,
+            m_patient.RoomID,
+            patientType == QStringLiteral("I") ? m_patient.RoomID : QStringLiteral("OPD/ER"),
+            modStart::ServerDate.toString(kReceivableSlipTime),
+            slipTime(line.date),
+            modStart::GetARCode(line.department, lblDeptCode->text().trimmed(), QStringLiteral("2"))};
+        db::Connection &database = db::shared();
+        db::Transaction cancel(database);
+        postedChargeList::WriteReversal(database, reversal, line);
+        cancel.commit();
+    } catch (const std::exception &error) {
+        // Nothing of the cancellation stays; the list still shows the line.
+        modStart::ShowError(error, QStringLiteral("frmRecievable.mshflexList_DblClick"));
+        return;
+    }
+    Get_Charges();
+}
