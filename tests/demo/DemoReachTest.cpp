@@ -690,6 +690,8 @@ TEST_F(DemoReach, AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown)
                                        QStringLiteral("CREATININE"), QStringLiteral("URINE CULTURE AND SENSITIVITY"),
                                        QStringLiteral("COMPLETE BLOOD COUNT")}));
     EXPECT_EQ(printed, QStringLiteral("ABG RESULT"));
+}
+
 TEST_F(DemoReach, TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor)
 {
     QStringList listed, cancelled;
