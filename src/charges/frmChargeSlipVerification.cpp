@@ -6,6 +6,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
