@@ -26,9 +26,12 @@ db::Recordset clsConfinementResults::GetConfinementResults(const QString &connec
                                                            const QString &kind)
 {
     Q_UNUSED(connectionString);
+    // The stock card writes a medicine issued to the patient as stock going
+    // out (a negative quantity) and a return as stock coming back: the
+    // patient's list shows what she was given, a return as less.
     if (kind == QLatin1String("1"))
         return db::shared().query(
-            QStringLiteral("SELECT S.TransDate, ISNULL(M.Description, S.ItemID) AS [Drug Name], '' AS Dosage, S.Quantity "
+            QStringLiteral("SELECT S.TransDate, ISNULL(M.Description, S.ItemID) AS [Drug Name], '' AS Dosage, -S.Quantity AS Quantity "
                            "FROM INVENTORY..tbInvStockcard S "
                            "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
                            "WHERE S.IDNum = ? ORDER BY S.TransDate"),

@@ -64,8 +64,16 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
         QWidget *content = nullptr;
         if (page == PageResults)
             content = resultsTab = new ResultsTab(tabSSTab1);
-        else if (page == PageProfile)
-            content = profileTab = new ProfileTab(tabSSTab1);
+        else if (page == PageProfile) {
+            // The profile is far taller than the other pages: it scrolls
+            // within its page rather than holding every page, and the lists
+            // of the results, at its own height.
+            auto *scroller = new QScrollArea(tabSSTab1);
+            scroller->setFrameShape(QFrame::NoFrame);
+            scroller->setWidgetResizable(true);
+            scroller->setWidget(profileTab = new ProfileTab(scroller));
+            content = scroller;
+        }
         else if (page == PageClinicalSummary)
             content = clinicalSummaryTab = new ClinicalSummaryTab(tabSSTab1);
         else

@@ -51,7 +51,8 @@ TEST_F(ClinicalSummaryTest, SummaryOfAConfinementLineByLine)
               QList<QVariantMap>{{{QStringLiteral("RefNum"), QStringLiteral("CS1")},
                                   {QStringLiteral("ItemID"), QStringLiteral("PH-PARA5")},
                                   {QStringLiteral("IDNum"), QStringLiteral("2610439")},
-                                  {QStringLiteral("Quantity"), 6},
+                                  // Six tablets issued: stock going out of the pharmacy.
+                                  {QStringLiteral("Quantity"), -6},
                                   {QStringLiteral("TransDate"), QStringLiteral("2026-12-10 08:00:00")}},
                                  {{QStringLiteral("RefNum"), QStringLiteral("CS2")},
                                   {QStringLiteral("ItemID"), QStringLiteral("PH-PARA5")},

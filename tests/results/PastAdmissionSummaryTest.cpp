@@ -167,8 +167,8 @@ TEST_F(PastAdmissionSummaryTest, InPatientSummaryOfAnEarlierConfinementLineByLin
         spaces(7) + ClinicalSummaryTab::padded(QStringLiteral("Rx Date"), 14) + spaces(3) +
             ClinicalSummaryTab::padded(QStringLiteral("Brand Name"), 45) + spaces(5) +
             ClinicalSummaryTab::padded(QStringLiteral("Dosage"), 25) + spaces(5) + QStringLiteral("Qty  "),
-        medicine(QStringLiteral("07/03/2025"), QStringLiteral("PARACETAMOL 500 MG TABLET"), QStringLiteral("-12")),
-        medicine(QStringLiteral("07/04/2025"), QStringLiteral("OMEPRAZOLE 40 MG VIAL"), QStringLiteral("-3")),
+        medicine(QStringLiteral("07/03/2025"), QStringLiteral("PARACETAMOL 500 MG TABLET"), QStringLiteral("12")),
+        medicine(QStringLiteral("07/04/2025"), QStringLiteral("OMEPRAZOLE 40 MG VIAL"), QStringLiteral("3")),
         medicine(QStringLiteral("07/05/2025"), QString(), QString()),
         QString(),
         QStringLiteral("Xray Examinations :"),
