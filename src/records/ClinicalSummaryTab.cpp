@@ -132,6 +132,9 @@ ClinicalSummaryTab::ClinicalSummaryTab(QWidget *parent)
     ProgressBarMeter->setValue(0);
     rtbClinical = ui::make<ui::RichTextBox>(this, "rtbClinical");
     rtbClinical->setReadOnly(true);
+    // The summary is laid out in columns of spaces: a line wider than the
+    // box scrolls rather than wrapping its last column under the first.
+    rtbClinical->setLineWrapMode(QTextEdit::NoWrap);
 
     using namespace ui::layout;
     Grid {
