@@ -76,15 +76,18 @@ void ResultsTab::imagingButton_Click(SubTab subTab, int Index)
         print.directPrint = false;
         print.disablePrintExport = PrintLockFollowsSetting && modStart::Parameters().DisablePrintAllResults();
         print.withoutReaderCode = PrintWithoutReaderCode;
-        // Whether it printed is the batch printing's concern; here the nurse
-        // has seen the printout or its failure.
+        // A View that failed (reported, whatever it staged left as it is)
+        // may be tried again; one that printed, or found no result, is done.
+        modImagingPrint::PrintOutcome outcome = modImagingPrint::PrintOutcome::Printed;
         switch (buttons->printer) {
-        case Printer::Radiology: modImagingPrint::PrintRadiologyResult(print); break;
-        case Printer::MRI: modImagingPrint::PrintMRIWCResult(modImagingPrint::Department::MRI, print); break;
+        case Printer::Radiology: outcome = modImagingPrint::printRadiologyResult(print); break;
+        case Printer::MRI: outcome = modImagingPrint::printMRIWCResult(modImagingPrint::Department::MRI, print); break;
         case Printer::WomensCenter:
-            modImagingPrint::PrintMRIWCResult(modImagingPrint::Department::WomensCenter, print);
+            outcome = modImagingPrint::printMRIWCResult(modImagingPrint::Department::WomensCenter, print);
             break;
         }
+        if (outcome == modImagingPrint::PrintOutcome::Failed)
+            return;
         QPushButton *viewButton = subTab == SubXray         ? cmdResultX[2]
                                   : subTab == SubUltrasound ? cmdResultU[2]
                                   : subTab == SubCT         ? cmdCTexit[2]

@@ -105,6 +105,11 @@ PrintOutcome printRadiologyResult(const ImagingPrint &print)
 
 bool PrintMRIWCResult(Department department, const ImagingPrint &print)
 {
+    return printMRIWCResult(department, print) == PrintOutcome::Printed;
+}
+
+PrintOutcome printMRIWCResult(Department department, const ImagingPrint &print)
+{
     const bool mri = department == Department::MRI;
     ImagingPrint chosen = print;
     chosen.title = mri ? QStringLiteral("MAGNETIC RESONANCE IMAGING") : QStringLiteral("CENTER FOR WOMEN");
@@ -116,7 +121,7 @@ bool PrintMRIWCResult(Department department, const ImagingPrint &print)
             mri ? QStringLiteral("STATION..sp_Nurse_GetMRI_Result") : QStringLiteral("STATION..sp_Nurse_GetWC_Result"),
             {print.transNo.trimmed()});
         if (detail.eof())
-            return false;
+            return PrintOutcome::NoDetails;
         const QString user = employeeCode();
         connection.callProcedure(
             mri ? QStringLiteral("RADIOLOGY..spMRI_ResultPrint") : QStringLiteral("RADIOLOGY..spWC_ResultPrint"),
@@ -132,10 +137,10 @@ bool PrintMRIWCResult(Department department, const ImagingPrint &print)
                       print.idNum.trimmed(), encoder, QStringLiteral("VERIFIER"), QStringLiteral("RADIOLOGIST"),
                       QString(), QStringLiteral("INTERPRETATION"), radCode},
                      chosen);
-        return true;
+        return PrintOutcome::Printed;
     } catch (const std::exception &error) {
         modStart::ShowError(error);
-        return false;
+        return PrintOutcome::Failed;
     }
 }
 

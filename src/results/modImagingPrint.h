@@ -67,5 +67,7 @@ enum class Department { MRI, WomensCenter };
 /// (RadioResult); the department chooses the procedures, the title and the
 /// caption, the caller's own are not used. Answers as PrintRadiologyResult.
 bool PrintMRIWCResult(Department department, const ImagingPrint &print);
+/// PrintMRIWCResult, telling a result without a detail row from a failure.
+PrintOutcome printMRIWCResult(Department department, const ImagingPrint &print);
 
 } // namespace modImagingPrint

@@ -218,6 +218,44 @@ TEST_F(ImagingPrintTest, AFailedStagingKeepsTheEarlierPrintout)
     EXPECT_EQ(rows.value(0, QStringLiteral("ExamName")).toString(), QStringLiteral("EARLIER"));
 }
 
+TEST_F(ImagingPrintTest, AViewThatFailedStaysOfferedOneThatFoundNoResultIsDone)
+{
+    struct Case
+    {
+        const char *name;
+        const char *statement;
+        int subTab;
+        bool reported;
+        bool viewAfter;
+    };
+    const Case cases[] = {
+        // The workspace refuses a reading without its radiologist's code.
+        {"x-ray without reader code", "UPDATE RADIOLOGY..tbXRResult SET RadCode = NULL", ResultsTab::SubXray, true, true},
+        {"MRI without encoder", "UPDATE RADIOLOGY..tbMRIResult SET Encoder = NULL", ResultsTab::SubMRI, true, true},
+        {"x-ray whose result is gone", "DELETE FROM RADIOLOGY..tbXRResult", ResultsTab::SubXray, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsTab fresh;
+        fresh.setPatient(renalPatient());
+        fresh.hasNurseRight = [](const QString &) { return true; };
+        const bool mri = c.subTab == ResultsTab::SubMRI;
+        ui::FlexGrid *grid = mri ? fresh.MSHFlexMRI : fresh.mshflexXray;
+        QPushButton *view = mri ? fresh.cmdMRIResult[2] : fresh.cmdResultX[2];
+        (mri ? fresh.cmdMRIResult[0] : fresh.cmdResultX[0])->click();
+        grid->setRow(1);
+        QMetaObject::invokeMethod(grid, "Click");
+        ASSERT_TRUE(view->isEnabled());
+        db.exec(QString::fromLatin1(c.statement));
+        if (c.reported)
+            script.answer(ui::vbOK);
+        const qsizetype before = script.shown().size();
+        view->click();
+        EXPECT_EQ(script.shown().size() - before, c.reported ? 1 : 0);
+        EXPECT_EQ(view->isEnabled(), c.viewAfter);
+    }
+}
+
 TEST_F(ImagingPrintTest, MriAndWomensCenterSendTheSexWord)
 {
     const struct
