@@ -65,6 +65,35 @@ void addNotificationRows(db::Connection &c)
                                  "StationID, RecordStatus) values (?, ?, 'PH', 'PH-AB1', ?, ?, '')"),
                   {QStringLiteral("PH%1").arg(i), QStringLiteral("27%1").arg(i, 5, 10, QLatin1Char('0')),
                    i < 200 ? sixthDay : QStringLiteral("2026-11-02 08:00:00"), bench::benchWard});
+    // The cath lab's and the operating room's schedules, the doctors' orders
+    // and the revoked requests have tables of their own: of every tenth
+    // admission's, one of each on the bench ward still waits for the station.
+    const QString waitingOn = c.query(db::Sql(QStringLiteral("SELECT TOP 1 p.IDNum FROM PATIENT_DATA..tbPatient p "
+                                                             "JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID "
+                                                             "WHERE r.StationID = ? AND p.DcrDate IS NULL ORDER BY p.IDNum"),
+                                              {bench::benchWard}))
+                                  .text(QStringLiteral("IDNum"));
+    const QString lastHour = QDateTime::currentDateTime().addSecs(-3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (int i = 0; i < 2000; i += 10) {
+        const QString idNum = i == 0 ? waitingOn : QStringLiteral("27%1").arg(i, 5, 10, QLatin1Char('0'));
+        const bool waiting = i == 0;
+        for (const char *table : {"SCHEDULE..tbCLSchedule", "SCHEDULE..tbORScheduleDetails"})
+            c.execute(QStringLiteral("insert into %1 (idNum, ScheduleDate, ProcedureName, DoctorName, RecordStatus, "
+                                     "isAcknowledge) values (?, '2026-11-21 09:00:00', 'PROCEDURE', 'DOCTOR', 'C', ?)")
+                          .arg(QLatin1String(table)),
+                      {idNum, waiting ? 0 : 1});
+        c.execute(QStringLiteral("insert into DOCTORS..DOC_ORDERS (IDNUM, OrderDate, DocOrder, NurseNote) "
+                                 "values (?, '2026-11-21 09:00:00', 'ORDER', ?)"),
+                  {idNum, waiting ? QVariant() : QVariant(QStringLiteral("DONE"))});
+        const QString request = QStringLiteral("RV%1").arg(i);
+        c.execute(QStringLiteral("insert into STATION..tbNurseLogBook (RequestNum, IDNum, RevenueID, ItemID, RequestDate, "
+                                 "StationID, RecordStatus, RevokeDate) values (?, ?, 'LB', 'LB-1', ?, ?, ?, ?)"),
+                  {request, idNum, lastHour, bench::benchWard, waiting ? QStringLiteral("R") : QStringLiteral("X"),
+                   waiting ? QVariant(lastHour) : QVariant()});
+        c.execute(QStringLiteral("insert into STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID) "
+                                 "values (?, ?, 'LB', 'LB-1')"),
+                  {request, idNum});
+    }
     // Bill claim slips of every tenth admission, all printed but one.
     for (int i = 0; i < 2000; i += 10)
         c.execute(QStringLiteral("insert into BILLING..tbBillClaimSlip (IDNum, ClaimSlip, TransDate, NurseID, status) "
