@@ -77,6 +77,11 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     groupTree = new QTreeWidget(m_splitter);
     groupTree->setObjectName(QStringLiteral("groupTree"));
     groupTree->setHeaderHidden(true);
+    // A group's caption is read whole: a long one widens its column and the
+    // tree scrolls sideways (its full text is also the item's tip).
+    groupTree->setTextElideMode(Qt::ElideNone);
+    groupTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    groupTree->header()->setStretchLastSection(false);
     groupTree->hide();
     m_scroll = new QScrollArea(m_splitter);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -253,6 +258,7 @@ void ReportViewer::fillGroupTree()
         else
             item = new QTreeWidgetItem(groupTree);
         item->setText(0, entry.caption);
+        item->setToolTip(0, entry.caption);
         item->setData(0, Qt::UserRole, entry.page);
         parents.append(item);
     }
