@@ -50,24 +50,12 @@ SlipCounter StationSlipCounter()
         return {QStringLiteral("STATION..tbNurseChargeSlip"),
                 settings.NewCSlipFormat().isEmpty() ? QStringLiteral("ChargeSlip") : QStringLiteral("IChargeSlip"),
                 {}};
-    if (settings.UsetbNurseChargeSlip())
-        return {QStringLiteral("STATION..tbNurseChargeSlip"), QStringLiteral("ChargeSlip"), {}};
-    return {QStringLiteral("STATION..tbNurseChargeSlipTerminal"), QStringLiteral("ChargeSlip"),
-            db::Sql(QStringLiteral("StationID = ?"), {modStart::StationID})};
-}
-
-bool HasChargeSlipCounter(db::Connection &database)
-{
-    const SlipCounter counter = StationSlipCounter();
-    db::Sql select(QStringLiteral("SELECT 1 FROM ") + counter.table);
-    if (!counter.where.text().isEmpty())
-        select.add(QStringLiteral(" WHERE ") + counter.where.text(), counter.where.values());
-    return !database.query(select).eof();
+    return ChargeSlipCounterOf(modStart::StationID);
 }
 
 QString NoChargeSlipCounterText()
 {
-    return QStringLiteral("No chargeslip sequence number set for Station ") + modStart::StationID + u'.';
+    return NoChargeSlipCounterText(modStart::StationID);
 }
 
 QString NoChargeSlipCounterText(const QString &stationID)
@@ -96,6 +84,13 @@ db::Sql onCounterRow(const SlipCounter &counter, const QString &head, const QVar
 
 } // namespace SlipNumbers_detail
 
+bool HasChargeSlipCounter(db::Connection &database)
+{
+    // The table comes from the fixed list above, never from input.
+    const SlipCounter counter = StationSlipCounter();
+    return !database.query(SlipNumbers_detail::onCounterRow(counter, QStringLiteral("SELECT 1 FROM ") + counter.table)).eof();
+}
+
 QVariant ReadSlipCounter(db::Connection &database, const SlipCounter &counter)
 {
     // The table and column come from the fixed list above, never from input.
@@ -112,17 +107,16 @@ std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const
     // Without the row the number could neither be advanced nor stored.
     if (ReadSlipCounter(database, counter).isNull())
         return std::nullopt;
-    const QString update = QStringLiteral("UPDATE ") + counter.table + QStringLiteral(" SET ") + counter.column
-                           + QStringLiteral(" = ?");
     QString number = typed.trimmed();
+    // Used numbers are passed over; only the first free one is stored.
     while (modStart::RefNumExists(QStringLiteral("C") + number + QStringLiteral("N"))) {
-        const double next = lookups::leadingNumber(number) + 1;
-        database.execute(SlipNumbers_detail::onCounterRow(counter, update, {next}));
-        number = lookups::numberText(next);
+        number = lookups::numberText(lookups::leadingNumber(number) + 1);
         if (advanced)
             advanced(number);
     }
-    database.execute(SlipNumbers_detail::onCounterRow(counter, update, {lookups::leadingNumber(number)}));
+    database.execute(SlipNumbers_detail::onCounterRow(
+        counter, QStringLiteral("UPDATE ") + counter.table + QStringLiteral(" SET ") + counter.column + QStringLiteral(" = ?"),
+        {lookups::leadingNumber(number)}));
     transaction.commit();
     return number;
 }
