@@ -140,6 +140,9 @@ frmCharge::frmCharge(QWidget *parent)
              Row { frOxLegend, lblLabelPost16, cmdCloseTank, st, Command1[3], cmdOption[0], cmdOption[1] },
              Row { Command1[0], Command1[1], Command1[4], Command1[5], st, Command1[2] } }
         .attachTo(this);
+    // As wide as the late-charge and assessment windows: the header's names
+    // read whole and the entry grid shows its rows.
+    resize(1300, 700);
     cmdCDF->hide();
     cmdCDF->setEnabled(false);
     cmdCloseTank->hide();
