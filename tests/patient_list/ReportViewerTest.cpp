@@ -42,10 +42,10 @@ protected:
             "PrintedBy" TEXT COLLATE NOCASE, "Computer" TEXT COLLATE NOCASE))"));
     }
 
-    void openDietList()
+    void openDietList(const QString &station = QStringLiteral("4N"))
     {
         modStart::OpenReport(reportPath(QStringLiteral("Diet_List.Rpt")),
-                             {QStringLiteral("4N"), modStart::CompanyName, modStart::CompanyAddress, QStringLiteral("Diet List")});
+                             {station, modStart::CompanyName, modStart::CompanyAddress, QStringLiteral("Diet List")});
     }
 
     /// Shows the current report through ShowReport and records the viewer.
@@ -124,6 +124,32 @@ TEST_F(ReportViewerTest, ViewerShowsTheReportAtZoom125WithItsCaptionAndGroupTree
     state = show(false, false);
     EXPECT_FALSE(state.treeShown);
     EXPECT_FALSE(state.treeEnabled);
+}
+
+TEST_F(ReportViewerTest, AReportWithoutGroupsLeavesThePageTheWholeWidth)
+{
+    // A ward without patients: the diet list has no diet to group by.
+    openDietList(QStringLiteral("9X"));
+    bool asked = false;
+    bool buttonEnabled = true;
+    const ViewerState state = show(true, false, [&](QDialog &form) {
+        auto &viewer = static_cast<frmReportViewer &>(form);
+        asked = viewer.CRViewer1->displayGroupTree();
+        buttonEnabled = viewer.CRViewer1->btnGroupTree->isEnabled();
+        EXPECT_EQ(viewer.CRViewer1->groupTree->topLevelItemCount(), 0);
+        // Pressing the button anyway opens no empty pane.
+        viewer.CRViewer1->btnGroupTree->toggle();
+        viewer.CRViewer1->btnGroupTree->toggle();
+        EXPECT_FALSE(viewer.CRViewer1->groupTree->isVisible());
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(state.treeShown);
+    EXPECT_FALSE(buttonEnabled);
+    EXPECT_EQ(state.pages, 1);
+
+    // The next report with groups shows them again.
+    openDietList();
+    EXPECT_TRUE(show(true, false).treeShown);
 }
 
 TEST_F(ReportViewerTest, PagesAreBrowsedFromTheToolbar)

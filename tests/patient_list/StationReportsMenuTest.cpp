@@ -202,7 +202,7 @@ TEST_F(StationReportsMenuTest, EachTypeAsksItsDatesAndShowsItsReportWithItsValue
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
             auto &viewer = static_cast<frmReportViewer &>(form);
             caption = viewer.windowTitle();
-            tree = viewer.CRViewer1->groupTree->isVisible();
+            tree = viewer.CRViewer1->displayGroupTree();
             file = QFileInfo(modStart::Report->definition().filePath).completeBaseName();
             for (const auto &[name, value] : c.values)
                 values.insert(QString::fromLatin1(name), modStart::Report->parameterValue(QString::fromLatin1(name)));

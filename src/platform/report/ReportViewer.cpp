@@ -102,13 +102,14 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     connect(btnNext, &QToolButton::clicked, this, [this] { showPage(m_page + 2); });
     connect(btnLast, &QToolButton::clicked, this, [this] { showPage(pageCount()); });
     connect(cboZoom, &QComboBox::activated, this, [this](int index) { setZoom(cboZoom->itemData(index).toInt()); });
-    connect(btnGroupTree, &QToolButton::toggled, groupTree, &QWidget::setVisible);
+    connect(btnGroupTree, &QToolButton::toggled, this, &ReportViewer::showGroupTreeIfAny);
     connect(groupTree, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { showPage(item->data(0, Qt::UserRole).toInt() + 1); });
     connect(groupTree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { showPage(item->data(0, Qt::UserRole).toInt() + 1); });
     connect(btnPrint, &QToolButton::clicked, this, &ReportViewer::onPrintClicked);
     connect(btnExport, &QToolButton::clicked, this, &ReportViewer::onExportClicked);
+    showGroupTreeIfAny();
 }
 
 ReportViewer::~ReportViewer() = default;
@@ -124,7 +125,7 @@ void ReportViewer::setReportSource(std::shared_ptr<Report> report)
 void ReportViewer::setDisplayGroupTree(bool display)
 {
     btnGroupTree->setChecked(display);
-    groupTree->setVisible(display);
+    showGroupTreeIfAny();
 }
 
 bool ReportViewer::displayGroupTree() const
@@ -134,8 +135,19 @@ bool ReportViewer::displayGroupTree() const
 
 void ReportViewer::setEnableGroupTree(bool enable)
 {
-    btnGroupTree->setEnabled(enable);
+    m_groupTreeEnabled = enable;
     groupTree->setEnabled(enable);
+    showGroupTreeIfAny();
+}
+
+void ReportViewer::showGroupTreeIfAny()
+{
+    // A report without groups has nothing to list: an empty pane beside the
+    // page would only take the page's room, so the pane and its button wait
+    // for a report that has groups.
+    const bool anyGroup = groupTree->topLevelItemCount() > 0;
+    btnGroupTree->setEnabled(m_groupTreeEnabled && anyGroup);
+    groupTree->setVisible(btnGroupTree->isChecked() && anyGroup);
 }
 
 void ReportViewer::setEnablePrintButton(bool enable)
@@ -247,8 +259,10 @@ void ReportViewer::updateNavigation()
 void ReportViewer::fillGroupTree()
 {
     groupTree->clear();
-    if (!m_document)
+    if (!m_document) {
+        showGroupTreeIfAny();
         return;
+    }
     QVector<QTreeWidgetItem *> parents;
     for (const GroupEntry &entry : m_document->groups()) {
         QTreeWidgetItem *item = nullptr;
@@ -263,6 +277,7 @@ void ReportViewer::fillGroupTree()
         parents.append(item);
     }
     groupTree->expandAll();
+    showGroupTreeIfAny();
 }
 
 void ReportViewer::onPrintClicked()

@@ -83,6 +83,7 @@ private:
     void renderPage();
     void updateNavigation();
     void fillGroupTree();
+    void showGroupTreeIfAny();
     bool ensureDocument();
 
     std::shared_ptr<Report> m_report;
@@ -94,6 +95,7 @@ private:
     QLabel *m_page_label = nullptr;
     int m_page = 0;
     int m_zoom = 100;
+    bool m_groupTreeEnabled = true;
 };
 
 } // namespace report
