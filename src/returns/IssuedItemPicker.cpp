@@ -51,4 +51,27 @@ QString detailHeadings(bool medicines)
                      : QStringLiteral("<Trans. Date |<Reference # |< Encoder |<Supply Name |<Item Code |<Transaction |<Quantity |<Amount");
 }
 
+void resetItemGrid(ui::FlexGrid &grid, bool medicines)
+{
+    reset(grid, itemHeadings(medicines));
+    const int fifth = ui::pixelsToTwipsX(grid.minimumWidth()) / 5;
+    grid.setColWidth(column(1), fifth);
+    grid.setColWidth(column(0), 3 * fifth);
+    grid.setColWidth(column(2), fifth);
+    HighlightCurrentCell(grid, true);
+}
+
+void resetDetailGrid(ui::FlexGrid &grid, bool medicines)
+{
+    reset(grid, detailHeadings(medicines));
+    const int fifth = ui::pixelsToTwipsX(grid.minimumWidth()) / 5;
+    grid.setColWidth(column(0), fifth);
+    for (int hidden : {1, 3, 4})
+        grid.setColWidth(column(hidden), 0);
+    grid.setColWidth(column(2), 2 * fifth);
+    grid.setColWidth(column(5), fifth);
+    grid.setColWidth(column(6), fifth);
+    HighlightCurrentCell(grid, true);
+}
+
 } // namespace issuedPicker

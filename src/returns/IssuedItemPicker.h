@@ -1,8 +1,8 @@
 #pragma once
 
 // What the two issued-item pickers of the emergency-room returns share: the
-// headings of their grids by wording, the current-cell mark, and the net of
-// a detail grid.
+// headings and widths of their grids by wording, the current-cell mark, and
+// the net of a detail grid.
 
 #include <QString>
 
@@ -29,5 +29,12 @@ double netOfDetails(const ui::FlexGrid &details, int valueField);
 
 QString itemHeadings(bool medicines);
 QString detailHeadings(bool medicines);
+
+/// Empties the list of issued items with its headings and widths: the name
+/// three fifths of the grid, the code and the quantity a fifth each.
+void resetItemGrid(ui::FlexGrid &grid, bool medicines);
+/// Empties the transactions of an item with their headings and widths: the
+/// reference, the item's name and code hidden (the list shows them).
+void resetDetailGrid(ui::FlexGrid &grid, bool medicines);
 
 } // namespace issuedPicker

@@ -2,7 +2,6 @@
 
 #include "components/clsDrug.h"
 #include "lookups/LookupValues.h"
-#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
@@ -57,25 +56,12 @@ frmIssuedMeds::frmIssuedMeds(QWidget *parent) : ui::Form(parent)
 
 void frmIssuedMeds::ClearGrid()
 {
-    issuedPicker::reset(*flexMSHIssuedMeds, issuedPicker::itemHeadings(DrugsOrCSR));
-    const int fifth = ui::pixelsToTwipsX(flexMSHIssuedMeds->minimumWidth()) / 5;
-    flexMSHIssuedMeds->setColWidth(column(1), fifth);
-    flexMSHIssuedMeds->setColWidth(column(0), 3 * fifth);
-    flexMSHIssuedMeds->setColWidth(column(2), fifth);
-    issuedPicker::HighlightCurrentCell(*flexMSHIssuedMeds, true);
+    issuedPicker::resetItemGrid(*flexMSHIssuedMeds, DrugsOrCSR);
 }
 
 void frmIssuedMeds::ClearDetails()
 {
-    issuedPicker::reset(*flexMSHDetails, issuedPicker::detailHeadings(DrugsOrCSR));
-    const int fifth = ui::pixelsToTwipsX(flexMSHDetails->minimumWidth()) / 5;
-    flexMSHDetails->setColWidth(column(0), fifth);
-    for (int hidden : {1, 3, 4})
-        flexMSHDetails->setColWidth(column(hidden), 0);
-    flexMSHDetails->setColWidth(column(2), 2 * fifth);
-    flexMSHDetails->setColWidth(column(5), fifth);
-    flexMSHDetails->setColWidth(column(6), fifth);
-    issuedPicker::HighlightCurrentCell(*flexMSHDetails, true);
+    issuedPicker::resetDetailGrid(*flexMSHDetails, DrugsOrCSR);
 }
 
 void frmIssuedMeds::Form_Load()

@@ -71,12 +71,7 @@ db::Recordset frmIssuedMedsByDrugs::list(int mode, const QString &itemCode, cons
 
 void frmIssuedMedsByDrugs::ClearGrid()
 {
-    issuedPicker::reset(*flexMSHIssuedMeds, issuedPicker::itemHeadings(DrugsOrCSR));
-    const int fifth = ui::pixelsToTwipsX(flexMSHIssuedMeds->minimumWidth()) / 5;
-    flexMSHIssuedMeds->setColWidth(column(1), fifth);
-    flexMSHIssuedMeds->setColWidth(column(0), 3 * fifth);
-    flexMSHIssuedMeds->setColWidth(column(2), fifth);
-    issuedPicker::HighlightCurrentCell(*flexMSHIssuedMeds, true);
+    issuedPicker::resetItemGrid(*flexMSHIssuedMeds, DrugsOrCSR);
 }
 
 void frmIssuedMedsByDrugs::ClearChargeSlip()
@@ -88,15 +83,7 @@ void frmIssuedMedsByDrugs::ClearChargeSlip()
 
 void frmIssuedMedsByDrugs::ClearDetails()
 {
-    issuedPicker::reset(*flexMSHDetails, issuedPicker::detailHeadings(DrugsOrCSR));
-    const int fifth = ui::pixelsToTwipsX(flexMSHDetails->minimumWidth()) / 5;
-    flexMSHDetails->setColWidth(column(0), fifth);
-    for (int hidden : {1, 3, 4})
-        flexMSHDetails->setColWidth(column(hidden), 0);
-    flexMSHDetails->setColWidth(column(2), 2 * fifth);
-    flexMSHDetails->setColWidth(column(5), fifth);
-    flexMSHDetails->setColWidth(column(6), fifth);
-    issuedPicker::HighlightCurrentCell(*flexMSHDetails, true);
+    issuedPicker::resetDetailGrid(*flexMSHDetails, DrugsOrCSR);
 }
 
 void frmIssuedMedsByDrugs::Form_Load()
