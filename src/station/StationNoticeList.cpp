@@ -53,16 +53,6 @@ StationNoticeList::StationNoticeList(const QString &formName, const QString &cap
     ui::connect(this, &ui::Form::Load, this, &StationNoticeList::Form_Load);
 }
 
-void StationNoticeList::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::WindowTitleChange) {
-        const int needs = ui::widthForTitle(windowTitle());
-        if (width() < needs)
-            resize(needs, height());
-    }
-    ui::Form::changeEvent(event);
-}
-
 void StationNoticeList::setProcedure(const QString &procedure, std::function<QVariantList()> arguments)
 {
     m_procedure = procedure;

@@ -75,8 +75,6 @@ protected:
     void setClosesWhenEmpty(const QString &message) { m_emptyMessage = message; }
     /// Tells the nurse and closes, when the list closes itself once empty.
     void closeWhenEmpty();
-    /// A list whose title is longer than it is wide widens to show it whole.
-    void changeEvent(QEvent *event) override;
 
 private:
     void Form_Load();

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
 #include <exception>
 
 frmNotificationOfRoomTransfer::frmNotificationOfRoomTransfer(QWidget *parent) : ui::Form(parent)
@@ -29,7 +28,7 @@ frmNotificationOfRoomTransfer::frmNotificationOfRoomTransfer(QWidget *parent) : 
     using namespace ui::layout;
     Column { grow(mshflexnotification), Row { cmdOption[0], st, cmdOption[1] } }.attachTo(this);
     setCancelButton(cmdOption[1]);
-    resize(std::max(ui::twipsToPixelsX(11000), ui::widthForTitle(windowTitle())), ui::twipsToPixelsY(5000));
+    resize(ui::twipsToPixelsX(11000), ui::twipsToPixelsY(5000));
 
     ui::connect(this, &ui::Form::Load, this, &frmNotificationOfRoomTransfer::Form_Load);
     ui::connect(mshflexnotification, &ui::FlexGrid::Click, this, &frmNotificationOfRoomTransfer::mshflexnotification_Click);

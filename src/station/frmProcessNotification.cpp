@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
 #include <exception>
 
 namespace frmProcessNotification_detail {
@@ -110,11 +109,10 @@ bool frmProcessNotification::LoadList()
     m_chosen.reset();
     m_rows = db::Recordset();
     // A transfer list names its direction in its title, whether or not it
-    // has rows, and the window shows the title whole.
+    // has rows (the form widens to show it whole).
     setWindowTitle(fromOtherStations()
                        ? QStringLiteral("List of Pending Request of Notifications for Room Transfer ( From Other Stations )")
                        : QStringLiteral("List of Notifications for Room Transfer to Other Stations"));
-    resize(std::max(width(), ui::widthForTitle(windowTitle())), height());
     roomTransferNotices::layOutGrid(*mshflexnotification, frmProcessNotification_detail::kColumns);
     try {
         modStart::GetServerDate();

@@ -271,7 +271,31 @@ void Form::load()
 void Form::showEvent(QShowEvent *event)
 {
     load();
+    widenForTitle();
     QDialog::showEvent(event);
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && isVisible())
+        widenForTitle();
+}
+
+void Form::widenForTitle()
+{
+    // The window manager cuts a title wider than its bar ("ENTE... Date"):
+    // a small dialog given a long caption grows until the caption reads
+    // whole. A fixed-size dialog keeps its height and gets the new width as
+    // its fixed width.
+    if (!isWindow() || windowTitle().isEmpty() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const int needed = widthForTitle(windowTitle());
+    if (width() >= needed)
+        return;
+    if (minimumWidth() == maximumWidth())
+        setFixedWidth(needed);
+    resize(needed, height());
 }
 
 void Form::keyPressEvent(QKeyEvent *event)

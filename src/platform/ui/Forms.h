@@ -181,13 +181,18 @@ signals:
     void Deactivate();
 
 protected:
+    /// A form shows its title whole: one too narrow for it is widened as it
+    /// shows, and again when its title changes while it is shown.
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     /// A default instance closed by its window's close button is unloaded,
     /// as the nurse expects of a form she closed: the next use starts afresh.
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void widenForTitle();
+
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
     bool m_escapeCloses = true;

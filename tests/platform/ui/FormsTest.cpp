@@ -134,6 +134,54 @@ TEST(Forms, ClosingADefaultInstanceByItsWindowUnloadsIt)
     settleDeletions();
 }
 
+TEST(Forms, AFormTooNarrowForItsTitleIsWidenedAsItShowsAndWhenItsTitleGrows)
+{
+    const QString longTitle = QStringLiteral("Enter Report Date for Code Blue History");
+    struct Case
+    {
+        const char *what;
+        bool fixed;
+        QString title;
+        bool widened;
+    };
+    const Case cases[] = {
+        {"a fixed-size dialog with a long title", true, longTitle, true},
+        {"a resizable dialog with a long title", false, longTitle, true},
+        {"a short title that fits", true, QStringLiteral("Date"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Form dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QPushButton(QStringLiteral("&View"), &dialog));
+        dialog.setWindowTitle(c.title);
+        if (c.fixed)
+            dialog.setFixedSize(200, 120);
+        else
+            dialog.resize(200, 120);
+        dialog.show();
+        EXPECT_GE(dialog.width(), widthForTitle(c.title));
+        EXPECT_EQ(dialog.width() > 200, c.widened);
+        EXPECT_EQ(dialog.height(), 120);
+        if (c.fixed) {
+            EXPECT_EQ(dialog.minimumWidth(), dialog.maximumWidth());
+        }
+        dialog.close();
+    }
+
+    // A caption set while the dialog is shown.
+    Form shown;
+    shown.setWindowTitle(QStringLiteral("Date"));
+    shown.setFixedSize(200, 120);
+    shown.show();
+    EXPECT_EQ(shown.width(), 200);
+    shown.setWindowTitle(longTitle);
+    EXPECT_GE(shown.width(), widthForTitle(longTitle));
+    shown.close();
+    Forms::unloadAll();
+    settleDeletions();
+}
+
 TEST(Forms, AKeptFormIsParkedByUnloadingAndHandedBackLoadedAgain)
 {
     Forms::unloadAll();
