@@ -6,6 +6,7 @@
 // "statements" is what one save or load sends to the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "discharge/DischargeSheetNewStore.h"
 #include "discharge/DischargeSheetStore.h"
@@ -87,17 +88,16 @@ void BM_LoadDischargeSheetNewMedicines(benchmark::State &state)
     BenchHospital::ensureApplication();
     ui::DialogScript script;
     auto sheet = std::make_unique<frmDCRInstructionMedicationSheetNew>();
-    quint64 statements = 0;
     bool loaded = true;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        sheet->LoadDischargeMedications(idNum);
-        statements += connection.statementCount() - before;
-        loaded = loaded && sheet->grdDrugs->Rows() == medicines + 1;
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            sheet->LoadDischargeMedications(idNum);
+            loaded = loaded && sheet->grdDrugs->Rows() == medicines + 1;
+        },
+        bench::Settle::No);
     if (!loaded)
         state.SkipWithError("the grid did not hold the stored medicines");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     sheet.reset();
     ui::Forms::unloadAll();
 }
