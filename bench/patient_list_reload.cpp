@@ -7,6 +7,7 @@
 // function's own reads included.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 #include "PatientListHospital.h"
 
 #include "patient_list/frmPatientList.h"
@@ -69,20 +70,16 @@ void BM_PatientListReload(benchmark::State &state)
     window->resize(1600, 900);
     window->show();
 
-    quint64 statements = 0;
     int rows = 0;
-    for (auto _ : state) {
-        const quint64 before = hospital->statementCount();
-        window->LoadPatientList();
-        statements += hospital->statementCount() - before;
-        rows = window->mshPxList->Rows() - 1;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, *hospital,
+        [&] {
+            window->LoadPatientList();
+            rows = window->mshPxList->Rows() - 1;
+        },
+        bench::Settle::Events);
     if (rows != 200)
         state.SkipWithError("the ward's list does not hold its 200 patients");
-    state.counters["statements"] = benchmark::Counter(double(statements) / double(state.iterations()));
     state.counters["patients"] = rows;
 
     window.reset();
@@ -106,20 +103,16 @@ void BM_WardOfPatients(benchmark::State &state)
     auto window = std::make_unique<frmPatientList>();
     window->resize(1600, 900);
     window->show();
-    quint64 statements = 0;
     int rows = 0;
-    for (auto _ : state) {
-        const quint64 before = hospital->statementCount();
-        window->LoadPatientList();
-        statements += hospital->statementCount() - before;
-        rows = window->mshPxList->Rows() - 1;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, *hospital,
+        [&] {
+            window->LoadPatientList();
+            rows = window->mshPxList->Rows() - 1;
+        },
+        bench::Settle::Events);
     if (rows != patients)
         state.SkipWithError("the ward's list does not hold all its patients");
-    state.counters["statements"] = benchmark::Counter(double(statements) / double(state.iterations()));
     state.counters["patients"] = rows;
 
     window.reset();

@@ -7,6 +7,7 @@
 // the time and the statements it gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/clsResults.h"
 #include "platform/db/Connection.h"
@@ -31,18 +32,9 @@ namespace {
 /// Times the laboratory sub-tab's load of `tab` and counts its statements.
 void timeLabLoads(benchmark::State &state, db::Connection &connection, ResultsTab &tab)
 {
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        tab.LoadLabResults();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { tab.LoadLabResults(); }, bench::Settle::Events);
     if (tab.mshflexLabTabular->Cols() != 33 || !tab.cmdTabular->isEnabled())
         state.SkipWithError("the table of 30 days was not built");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 
 void BM_LabResultsLoad(benchmark::State &state)
@@ -96,23 +88,19 @@ void BM_LabTabularReport(benchmark::State &state)
     hospital.addLabResults(admission, 500, 30);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tabular.pdf"));
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPrinting-Tabular.rpt"),
-                             {admission.hospNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("F"),
-                              QStringLiteral("61"), QString(), QString(), QString(), QString(), QStringLiteral("O+")});
-        const QVariantList period{admission.hospNum, QStringLiteral("11/01/2026"), QStringLiteral("11/30/2026"), QString()};
-        modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
-        modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
-        report::writePdf(*modStart::Report, pdf);
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPrinting-Tabular.rpt"),
+                                 {admission.hospNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("F"),
+                                  QStringLiteral("61"), QString(), QString(), QString(), QString(), QStringLiteral("O+")});
+            const QVariantList period{admission.hospNum, QStringLiteral("11/01/2026"), QStringLiteral("11/30/2026"), QString()};
+            modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
+            modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
+            report::writePdf(*modStart::Report, pdf);
+        },
+        bench::Settle::Events);
     modStart::Report.reset();
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LabTabularReport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
