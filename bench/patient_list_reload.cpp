@@ -56,10 +56,11 @@ db::Connection *hospitalOf(int admissions)
     return hospital.get();
 }
 
-void BM_PatientListReload(benchmark::State &state)
+/// Times the ward's list reloaded in the patient list window on `hospital`;
+/// reports the patients it listed, and answers them.
+int timePatientListReloads(benchmark::State &state, db::Connection &hospital)
 {
-    db::Connection *hospital = hospitalOf(int(state.range(0)));
-    db::setShared(hospital);
+    db::setShared(&hospital);
     modStart::LoadHospitalSettings();
     modStart::StationID = bench::benchWard;
     modStart::StationName = QStringLiteral("BENCH WARD");
@@ -72,19 +73,24 @@ void BM_PatientListReload(benchmark::State &state)
 
     int rows = 0;
     bench::timeStatements(
-        state, *hospital,
+        state, hospital,
         [&] {
             window->LoadPatientList();
             rows = window->mshPxList->Rows() - 1;
         },
         bench::Settle::Events);
-    if (rows != 200)
-        state.SkipWithError("the ward's list does not hold its 200 patients");
     state.counters["patients"] = rows;
 
     window.reset();
     ui::Forms::unloadAll();
     db::setShared(nullptr);
+    return rows;
+}
+
+void BM_PatientListReload(benchmark::State &state)
+{
+    if (timePatientListReloads(state, *hospitalOf(int(state.range(0)))) != 200)
+        state.SkipWithError("the ward's list does not hold its 200 patients");
 }
 
 /// Every admitted patient of a hospital of 500, 1,000 or 2,000 admissions on
@@ -93,31 +99,8 @@ void BM_PatientListReload(benchmark::State &state)
 void BM_WardOfPatients(benchmark::State &state)
 {
     const int patients = int(state.range(0));
-    db::Connection *hospital = hospitalOf(-patients);
-    db::setShared(hospital);
-    modStart::LoadHospitalSettings();
-    modStart::StationID = bench::benchWard;
-    modStart::StationName = QStringLiteral("BENCH WARD");
-
-    ui::DialogScript script;
-    auto window = std::make_unique<frmPatientList>();
-    window->resize(1600, 900);
-    window->show();
-    int rows = 0;
-    bench::timeStatements(
-        state, *hospital,
-        [&] {
-            window->LoadPatientList();
-            rows = window->mshPxList->Rows() - 1;
-        },
-        bench::Settle::Events);
-    if (rows != patients)
+    if (timePatientListReloads(state, *hospitalOf(-patients)) != patients)
         state.SkipWithError("the ward's list does not hold all its patients");
-    state.counters["patients"] = rows;
-
-    window.reset();
-    ui::Forms::unloadAll();
-    db::setShared(nullptr);
 }
 
 BENCHMARK(BM_WardOfPatients)->ArgName("patients")->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
