@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 /// Times the laboratory sub-tab's load of `tab` and counts its statements.
@@ -140,29 +142,30 @@ void BM_PrintAllVerified(benchmark::State &state)
     }
     QTemporaryDir dir;
     report::setPrintToFileForTests(dir.filePath(QStringLiteral("printed.pdf")));
-    quint64 statements = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        connection.execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = NULL "
-                                                  "WHERE NoticeType = 'AP'")));
-        frmAutoPrint dialog;
-        dialog.load();
-        if (dialog.mshflexRadiology[0]->Rows() != 21)
-            state.SkipWithError("the 20 x-rays were not listed");
-        state.ResumeTiming();
-        const quint64 before = connection.statementCount();
-        dialog.cmdXrayPrintAll_Click();
-        statements += connection.statementCount() - before;
-        if (dialog.tabViewResults->isTabEnabled(frmAutoPrint::TabXray))
-            state.SkipWithError("x-rays were left unprinted");
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    // A dialog of its own for each print, opened and closed outside the
+    // timing: its closing is no part of the print.
+    std::optional<frmAutoPrint> dialog;
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            dialog->cmdXrayPrintAll_Click();
+            if (dialog->tabViewResults->isTabEnabled(frmAutoPrint::TabXray))
+                state.SkipWithError("x-rays were left unprinted");
+        },
+        bench::Settle::Events,
+        {.before =
+             [&] {
+                 connection.execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = NULL "
+                                                           "WHERE NoticeType = 'AP'")));
+                 dialog.emplace();
+                 dialog->load();
+                 if (dialog->mshflexRadiology[0]->Rows() != 21)
+                     state.SkipWithError("the 20 x-rays were not listed");
+             },
+         .after = [&] { dialog.reset(); }});
     report::setPrintToFileForTests({});
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     state.counters["statements per row"] =
-        benchmark::Counter(double(statements) / 20.0, benchmark::Counter::kAvgIterations);
+        benchmark::Counter(state.counters.at("statements").value / 20.0, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PrintAllVerified)->Unit(benchmark::kMillisecond)->Iterations(3);
 
