@@ -72,17 +72,23 @@ void BM_DischargeSheetSave(benchmark::State &state)
     plan.GuardianName = QStringLiteral("PEDRO");
     plan.DocDate = QDate(2026, 12, 19);
     int round = 0;
+    int loadedTransNum = 0;
     bench::timeStatements(
         state, connection,
         [&] {
-            texts.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
-            const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
-            dischargeSheet::saveSheet(patient.idNum, texts, QStringLiteral("10457"), true, stored ? stored->TransNum : 0);
+            dischargeSheet::saveSheet(patient.idNum, texts, QStringLiteral("10457"), true, loadedTransNum);
             dischargeSheet::saveHomeCarePlan({patient.idNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("40"),
                                               QDate(2026, 12, 12)},
                                              plan, QStringLiteral("10457"));
         },
-        bench::Settle::No);
+        bench::Settle::No,
+        // The sheet as the nurse changed it, and the number of the stored
+        // one as the form read it at its load.
+        {.before = [&] {
+             texts.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
+             const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
+             loadedTransNum = stored ? stored->TransNum : 0;
+         }});
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->texts.Instructions != texts.Instructions)
         state.SkipWithError("the sheet was not saved");

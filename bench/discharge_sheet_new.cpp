@@ -52,22 +52,25 @@ void BM_SaveDischargeSheetNew(benchmark::State &state)
     sheet.Diet = QStringLiteral("LOW SALT");
     sheet.DrugAllergy = QStringLiteral("PENICILLIN");
     sheet.Changed = true;
-    quint64 statements = 0;
     int round = 0;
-    for (auto _ : state) {
-        sheet.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
-        const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
-        sheet.TransNum = stored ? stored->TransNum : 0;
-        const quint64 before = connection.statementCount();
-        dischargeSheetNew::saveNewSheet(sheet, QStringLiteral("10457"), dischargeSheetNew::DrugLayout::Default, medicines,
-                                        appointments);
-        statements += connection.statementCount() - before;
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            dischargeSheetNew::saveNewSheet(sheet, QStringLiteral("10457"), dischargeSheetNew::DrugLayout::Default,
+                                            medicines, appointments);
+        },
+        bench::Settle::No,
+        // The sheet as the nurse changed it, and the number of the stored one
+        // as the form read it at its load.
+        {.before = [&] {
+             sheet.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
+             const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
+             sheet.TransNum = stored ? stored->TransNum : 0;
+         }});
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->texts.Instructions != sheet.Instructions
         || dischargeSheetNew::loadMedications(patient.idNum, dischargeSheetNew::DrugLayout::Default).size() != 20)
         state.SkipWithError("the sheet was not saved");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveDischargeSheetNew)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 

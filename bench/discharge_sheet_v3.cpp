@@ -82,15 +82,14 @@ void BM_DischargeSheetV3Save(benchmark::State &state)
         save.medicines.push_back(benchMedicine(i));
     save.userId = QStringLiteral("10457");
     int round = 0;
-    bench::timeStatements(
-        state, connection,
-        [&] {
-            save.texts.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
-            const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
-            save.loadedTransNum = stored ? stored->TransNum : 0;
-            dischargeSheetV3::saveSheet(save);
-        },
-        bench::Settle::No);
+    bench::timeStatements(state, connection, [&] { dischargeSheetV3::saveSheet(save); }, bench::Settle::No,
+                          // The sheet as the nurse changed it, and the number of the
+                          // stored one as the form read it at its load.
+                          {.before = [&] {
+                               save.texts.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
+                               const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
+                               save.loadedTransNum = stored ? stored->TransNum : 0;
+                           }});
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->FollowUpLab != save.FollowUpLab || dischargeSheetV3::loadMedicines(patient.idNum).size() != 10)
         state.SkipWithError("the sheet was not saved");
