@@ -45,14 +45,14 @@ void timeStatements(benchmark::State &state, db::Connection &connection, Step &&
             untimed.before();
             state.ResumeTiming();
         }
-        const quint64 before = connection.statementCount();
+        const quint64 countBefore = connection.statementCount();
         step();
         if (!pausesAfter) {
-            statements += connection.statementCount() - before;
+            statements += connection.statementCount() - countBefore;
             continue;
         }
         state.PauseTiming();
-        statements += connection.statementCount() - before;
+        statements += connection.statementCount() - countBefore;
         if (untimed.after)
             untimed.after();
         if (settle == Settle::Events)
