@@ -15,6 +15,7 @@
 // and the statements each gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "charges/AssessmentSave.h"
 #include "charges/frmCashAssessment.h"
@@ -123,26 +124,16 @@ void BM_ChargeItemEnter(benchmark::State &state)
     prepareCharging(connection, hospital.stationID());
     ChargeForm charge(hospital, hospital.stationPatients().front());
     frmCharge &form = *charge.form;
-    quint64 statements = 0;
     bool priced = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        form.InitEntryGrid();
-        charge.press(QStringLiteral("PH"));
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        charge.press(QStringLiteral("100234"));
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        priced = priced && form.mshflexEntry->TextMatrix(1, 5) == QStringLiteral("385");
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { charge.press(QStringLiteral("100234")); }, bench::Settle::Events,
+                          {.before =
+                               [&] {
+                                   form.InitEntryGrid();
+                                   charge.press(QStringLiteral("PH"));
+                               },
+                           .after = [&] { priced = priced && form.mshflexEntry->TextMatrix(1, 5) == QStringLiteral("385"); }});
     if (!priced)
         state.SkipWithError("the item was not priced");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ChargeItemEnter)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -172,20 +163,11 @@ void BM_ListPostedCharges(benchmark::State &state)
     fill.commit();
     ChargeForm charge(hospital, patient);
     frmCharge &form = *charge.form;
-    quint64 statements = 0;
     bool listed = true;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        form.ListPostedCharges();
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        listed = listed && form.mshflexList->Rows() == 301;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { form.ListPostedCharges(); }, bench::Settle::Events,
+                          {.after = [&] { listed = listed && form.mshflexList->Rows() == 301; }});
     if (!listed)
         state.SkipWithError("the list did not hold the 300 charges");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ListPostedCharges)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -221,22 +203,13 @@ void BM_LoadAssessmentList(benchmark::State &state)
     value.IdNum = patient.idNum;
     form.setPatient(value);
     form.load();
-    quint64 statements = 0;
     bool listed = true;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        form.LoadAssessmentList();
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        listed = listed && form.mshflexList->Rows() == 301;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { form.LoadAssessmentList(); }, bench::Settle::Events,
+                          {.after = [&] { listed = listed && form.mshflexList->Rows() == 301; }});
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!listed)
         state.SkipWithError("the list did not hold the 300 assessment lines");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadAssessmentList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -248,27 +221,17 @@ void BM_SaveCharges(benchmark::State &state)
     ChargeForm charge(hospital, hospital.stationPatients().front());
     frmCharge &form = *charge.form;
     ui::FlexGrid &grid = *form.mshflexEntry;
-    quint64 statements = 0;
     bool saved = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        form.InitEntryGrid();
-        fillTwentyLines(grid);
-        modStart::ValidatedUserID = QStringLiteral("10457");
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        form.PostEntryRows();
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        saved = saved && grid.TextMatrix(1, frmCharge::colItem).isEmpty();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { form.PostEntryRows(); }, bench::Settle::Events,
+                          {.before =
+                               [&] {
+                                   form.InitEntryGrid();
+                                   fillTwentyLines(grid);
+                                   modStart::ValidatedUserID = QStringLiteral("10457");
+                               },
+                           .after = [&] { saved = saved && grid.TextMatrix(1, frmCharge::colItem).isEmpty(); }});
     if (!saved)
         state.SkipWithError("the charges were not saved");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -296,19 +259,12 @@ void BM_SaveAssessment(benchmark::State &state)
                                  QStringLiteral("1"), QStringLiteral("180"), oxygen ? QStringLiteral("1") : QString(),
                                  QStringLiteral("2000"), QStringLiteral("1750"), QStringLiteral("1004"), {}, {}});
     }
-    quint64 statements = 0;
     bool saved = true;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        const std::optional<charges::SavedAssessment> result = charges::WriteAssessment(connection, assessment);
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        saved = saved && result.has_value();
-        state.ResumeTiming();
-    }
+    std::optional<charges::SavedAssessment> result;
+    bench::timeStatements(state, connection, [&] { result = charges::WriteAssessment(connection, assessment); },
+                          bench::Settle::No, {.after = [&] { saved = saved && result.has_value(); }});
     if (!saved)
         state.SkipWithError("the assessment was not saved");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveAssessment)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 /// Twenty late charges (ten medicines of the ward's stock, ten services)
@@ -332,29 +288,20 @@ void BM_SaveReceivableCharges(benchmark::State &state)
     frmRecievable &form = ui::form<frmRecievable>();
     form.load();
     ui::FlexGrid &grid = *form.mshflexEntry;
-    quint64 statements = 0;
     bool saved = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // The account stays open for late charges from one slip to the next.
-        connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
-                                   {stay.idNum}));
-        fillTwentyLines(grid);
-        modStart::ValidatedUserID = QStringLiteral("10457");
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        form.PostEntryRows();
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        saved = saved && grid.Rows() == 2 && grid.TextMatrix(1, frmRecievable::colItem).isEmpty();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, connection, [&] { form.PostEntryRows(); }, bench::Settle::Events,
+        {.before =
+             [&] {
+                 // The account stays open for late charges from one slip to the next.
+                 connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
+                                            {stay.idNum}));
+                 fillTwentyLines(grid);
+                 modStart::ValidatedUserID = QStringLiteral("10457");
+             },
+         .after = [&] { saved = saved && grid.Rows() == 2 && grid.TextMatrix(1, frmRecievable::colItem).isEmpty(); }});
     if (!saved)
         state.SkipWithError("the late charges were not saved");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modStart::PatientSearch.reset();
@@ -397,20 +344,11 @@ void BM_ReceivableSearch(benchmark::State &state)
     frmSearchRecievable &search = ui::form<frmSearchRecievable>();
     search.DischargeMode = false;
     search.resize(1000, 560);
-    quint64 statements = 0;
     bool listed = true;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        search.cmdSearch_Click();
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        listed = listed && search.mshflexList->Rows() >= rows + 1;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { search.cmdSearch_Click(); }, bench::Settle::Events,
+                          {.after = [&] { listed = listed && search.mshflexList->Rows() >= rows + 1; }});
     if (!listed)
         state.SkipWithError("the list did not hold the discharged stays");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     ui::unload<frmSearchRecievable>();
 }
 BENCHMARK(BM_ReceivableSearch)->ArgName("rows")->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -442,16 +380,12 @@ void BM_ComputeCDF(benchmark::State &state)
                                                   "VALUES (?, 10000, 1500)"),
                                    {patient.hospNum}));
     fill.commit();
-    quint64 statements = 0;
     bool offered = true;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        offered = modCDF::ComputeCDF(patient.idNum, patient.hospNum) && offered;
-        statements += connection.statementCount() - before;
-    }
+    bench::timeStatements(
+        state, connection, [&] { offered = modCDF::ComputeCDF(patient.idNum, patient.hospNum) && offered; },
+        bench::Settle::No);
     if (!offered)
         state.SkipWithError("the fund's balance was not offered");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ComputeCDF)->ArgName("lines")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

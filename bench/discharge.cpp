@@ -8,6 +8,7 @@
 // operations, on hospitals of 2,000 and 200,000 admissions.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "discharge/DiagnosisGrid.h"
 #include "discharge/frmEditDiagnosis.h"
@@ -96,32 +97,30 @@ void BM_LoadDiagnoses(benchmark::State &state)
     dischargeOrder::DiagnosisGrid diagnosisGrid(parts, {&blnCanceled, &case1, &case2});
     diagnosisGrid.setIdNum(patient.idNum);
 
-    quint64 statements = 0;
     bool loaded = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        grid->Clear();
-        grid->setCols(9);
-        grid->setRows(3);
-        grid->setRow(1);
-        grid->setCol(1);
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        diagnosisGrid.LoadICDDiagnoses();
-        diagnosisGrid.AddPostedProcedures();
-        diagnosisGrid.ShowCaseRateTotals();
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        loaded = loaded && grid->Rows() == qMax(10, diagnoses + 5) &&
-                 grid->TextMatrix(diagnoses + 3, 2) == QStringLiteral("99003") && case1 == 3000;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            diagnosisGrid.LoadICDDiagnoses();
+            diagnosisGrid.AddPostedProcedures();
+            diagnosisGrid.ShowCaseRateTotals();
+        },
+        bench::Settle::Events,
+        {.before =
+             [&] {
+                 grid->Clear();
+                 grid->setCols(9);
+                 grid->setRows(3);
+                 grid->setRow(1);
+                 grid->setCol(1);
+             },
+         .after =
+             [&] {
+                 loaded = loaded && grid->Rows() == qMax(10, diagnoses + 5) &&
+                          grid->TextMatrix(diagnoses + 3, 2) == QStringLiteral("99003") && case1 == 3000;
+             }});
     if (!loaded)
         state.SkipWithError("the diagnoses were not loaded");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadDiagnoses)->ArgName("diagnoses")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -141,24 +140,11 @@ void BM_SaveFinalDiagnosis(benchmark::State &state)
     editor.setPatient(patient);
     editor.Form_Load();
 
-    quint64 statements = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        editor.writeDiagnoses();
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { editor.writeDiagnoses(); }, bench::Settle::Events);
     const db::Recordset stored = connection.query(
         QStringLiteral("SELECT count(*) FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {admitted.idNum});
     if (stored.value(0, 0).toInt() != diagnoses)
         state.SkipWithError("the diagnoses were not stored");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveFinalDiagnosis)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

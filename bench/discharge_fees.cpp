@@ -7,6 +7,7 @@
 // the statements each gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/clsPatientSearch.h"
 #include "discharge/frmHBPSCaseRate.h"
@@ -85,25 +86,11 @@ void storeFeeLists(db::Connection &connection, const QString &idNum, int doctors
     fill.commit();
 }
 
-/// Times the fee lists filled again and again from empty lists; answers the
-/// statements they gave the database.
-quint64 timeFeeLists(benchmark::State &state, FeeOrder &fees, db::Connection &connection)
+/// Times the fee lists filled again and again from empty lists.
+void timeFeeLists(benchmark::State &state, FeeOrder &fees, db::Connection &connection)
 {
-    quint64 statements = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fees.emptyLists();
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        fees.order->LoadProfessionalFees();
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        settleEvents();
-        state.ResumeTiming();
-    }
-    return statements;
+    bench::timeStatements(state, connection, [&] { fees.order->LoadProfessionalFees(); }, bench::Settle::Events,
+                          {.before = [&] { fees.emptyLists(); }});
 }
 
 void BM_ShowStoredFeeLists(benchmark::State &state)
@@ -114,10 +101,9 @@ void BM_ShowStoredFeeLists(benchmark::State &state)
     addDoctors(connection, doctors);
     FeeOrder fees(hospital);
     storeFeeLists(connection, fees.admitted.idNum, doctors);
-    const quint64 statements = timeFeeLists(state, fees, connection);
+    timeFeeLists(state, fees, connection);
     if (fees.order->mshflxPF->Rows() != doctors || fees.order->mshflxPF->TextMatrix(1, 2) != QStringLiteral("2,000"))
         state.SkipWithError("the stored lists were not shown");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShowStoredFeeLists)->ArgName("doctors")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -135,10 +121,9 @@ void BM_ListAdmissionDoctors(benchmark::State &state)
                                {fees.admitted.idNum, doctorCode(i)});
         fill.commit();
     }
-    const quint64 statements = timeFeeLists(state, fees, connection);
+    timeFeeLists(state, fees, connection);
     if (fees.order->mshflxPF->TextMatrix(fees.order->mshflxPF->Rows() - 1, 0) != doctorCode(consultants))
         state.SkipWithError("the consultants were not listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ListAdmissionDoctors)->ArgName("consultants")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -149,28 +134,23 @@ void BM_ResetFeeLists(benchmark::State &state)
     addDoctors(connection, 10);
     FeeOrder fees(hospital);
     ui::DialogScript script;
-    quint64 statements = 0;
     bool reset = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        storeFeeLists(connection, fees.admitted.idNum, 10);
-        script.answer(ui::vbYes).answer(ui::vbOK);
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        fees.order->cmdResetDoctors_Click();
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        reset = reset && connection.query(QStringLiteral("SELECT 1 FROM STATION..tbNurseProfFees WHERE IDNum = ?"),
-                                          {fees.admitted.idNum})
-                             .eof();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { fees.order->cmdResetDoctors_Click(); }, bench::Settle::Events,
+                          {.before =
+                               [&] {
+                                   storeFeeLists(connection, fees.admitted.idNum, 10);
+                                   script.answer(ui::vbYes).answer(ui::vbOK);
+                               },
+                           .after =
+                               [&] {
+                                   reset = reset && connection
+                                                        .query(QStringLiteral("SELECT 1 FROM STATION..tbNurseProfFees "
+                                                                              "WHERE IDNum = ?"),
+                                                               {fees.admitted.idNum})
+                                                        .eof();
+                               }});
     if (!reset)
         state.SkipWithError("the stored lists were not reset");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResetFeeLists)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -6,6 +6,7 @@
 // "statements" is what one save or load sends to the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "discharge/DischargeSheetNewStore.h"
 #include "discharge/DischargeSheetStore.h"
@@ -51,22 +52,25 @@ void BM_SaveDischargeSheetNew(benchmark::State &state)
     sheet.Diet = QStringLiteral("LOW SALT");
     sheet.DrugAllergy = QStringLiteral("PENICILLIN");
     sheet.Changed = true;
-    quint64 statements = 0;
     int round = 0;
-    for (auto _ : state) {
-        sheet.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
-        const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
-        sheet.TransNum = stored ? stored->TransNum : 0;
-        const quint64 before = connection.statementCount();
-        dischargeSheetNew::saveNewSheet(sheet, QStringLiteral("10457"), dischargeSheetNew::DrugLayout::Default, medicines,
-                                        appointments);
-        statements += connection.statementCount() - before;
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            dischargeSheetNew::saveNewSheet(sheet, QStringLiteral("10457"), dischargeSheetNew::DrugLayout::Default,
+                                            medicines, appointments);
+        },
+        bench::Settle::No,
+        // The sheet as the nurse changed it, and the number of the stored one
+        // as the form read it at its load.
+        {.before = [&] {
+             sheet.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
+             const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
+             sheet.TransNum = stored ? stored->TransNum : 0;
+         }});
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->texts.Instructions != sheet.Instructions
         || dischargeSheetNew::loadMedications(patient.idNum, dischargeSheetNew::DrugLayout::Default).size() != 20)
         state.SkipWithError("the sheet was not saved");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveDischargeSheetNew)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -87,17 +91,16 @@ void BM_LoadDischargeSheetNewMedicines(benchmark::State &state)
     BenchHospital::ensureApplication();
     ui::DialogScript script;
     auto sheet = std::make_unique<frmDCRInstructionMedicationSheetNew>();
-    quint64 statements = 0;
     bool loaded = true;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        sheet->LoadDischargeMedications(idNum);
-        statements += connection.statementCount() - before;
-        loaded = loaded && sheet->grdDrugs->Rows() == medicines + 1;
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            sheet->LoadDischargeMedications(idNum);
+            loaded = loaded && sheet->grdDrugs->Rows() == medicines + 1;
+        },
+        bench::Settle::No);
     if (!loaded)
         state.SkipWithError("the grid did not hold the stored medicines");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     sheet.reset();
     ui::Forms::unloadAll();
 }

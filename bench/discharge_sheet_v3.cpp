@@ -6,6 +6,7 @@
 // "statements" is what one list or one save sends to the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "discharge/DischargeSheetV3Store.h"
 #include "discharge/frmDCRInstructionMedicationSheetV3.h"
@@ -45,17 +46,16 @@ void BM_DischargeSheetV3Medicines(benchmark::State &state)
     PatientInWork admission;
     admission.IdNum = patient.idNum;
     sheet->setOrderPatient(admission);
-    quint64 statements = 0;
     bool listed = true;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        sheet->Form_Load();
-        statements += connection.statementCount() - before;
-        listed = listed && sheet->MSHFlexDCRMEDS->Rows() == count + 1;
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            sheet->Form_Load();
+            listed = listed && sheet->MSHFlexDCRMEDS->Rows() == count + 1;
+        },
+        bench::Settle::No);
     if (!listed)
         state.SkipWithError("the grid did not hold the medicines");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     sheet.reset();
     ui::Forms::unloadAll();
 }
@@ -81,20 +81,18 @@ void BM_DischargeSheetV3Save(benchmark::State &state)
     for (int i = 0; i < 10; ++i)
         save.medicines.push_back(benchMedicine(i));
     save.userId = QStringLiteral("10457");
-    quint64 statements = 0;
     int round = 0;
-    for (auto _ : state) {
-        save.texts.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
-        const quint64 before = connection.statementCount();
-        const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
-        save.loadedTransNum = stored ? stored->TransNum : 0;
-        dischargeSheetV3::saveSheet(save);
-        statements += connection.statementCount() - before;
-    }
+    bench::timeStatements(state, connection, [&] { dischargeSheetV3::saveSheet(save); }, bench::Settle::No,
+                          // The sheet as the nurse changed it, and the number of the
+                          // stored one as the form read it at its load.
+                          {.before = [&] {
+                               save.texts.Instructions = QStringLiteral("Rest at home, day %1.").arg(++round);
+                               const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
+                               save.loadedTransNum = stored ? stored->TransNum : 0;
+                           }});
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->FollowUpLab != save.FollowUpLab || dischargeSheetV3::loadMedicines(patient.idNum).size() != 10)
         state.SkipWithError("the sheet was not saved");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DischargeSheetV3Save)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -7,6 +7,7 @@
 // time per step and the statements each gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/clsPatientSearch.h"
 #include "discharge/DischargeCore.h"
@@ -54,18 +55,9 @@ void BM_DischargeWorklist(benchmark::State &state)
     DischargeComponents components(hospital);
     auto &list = ui::form<frmDischargeComm>();
     list.load();
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        list.Form_Load();
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { list.Form_Load(); }, bench::Settle::Events);
     if (list.mshFlexDcrList->Rows() != ready + 1)
         state.SkipWithError("the ready patients were not all listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DischargeWorklist)->ArgName("ready")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -86,27 +78,19 @@ void BM_RecordDischarge(benchmark::State &state)
     choice.reason = QStringLiteral("WANTS TO GO HOME");
     choice.nurse = QStringLiteral("10457");
     choice.closeAccount = true;
-    quint64 statements = 0;
     bool discharged = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL, BillingDate = NULL WHERE IDNum = ?"),
-                           {admitted.idNum});
-        modStart::PatientSearch->ValidateAdmission(admitted.idNum);
-        patient.RoomID = modStart::PatientSearch->Admission().Room().RoomID;
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        discharged = discharge::recordDischarge(patient, choice) && discharged;
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, connection, [&] { discharged = discharge::recordDischarge(patient, choice) && discharged; },
+        bench::Settle::Events,
+        {.before = [&] {
+             connection.execute(
+                 QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL, BillingDate = NULL WHERE IDNum = ?"),
+                 {admitted.idNum});
+             modStart::PatientSearch->ValidateAdmission(admitted.idNum);
+             patient.RoomID = modStart::PatientSearch->Admission().Room().RoomID;
+         }});
     if (!discharged)
         state.SkipWithError("the discharge was not recorded");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RecordDischarge)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -7,6 +7,7 @@
 // (longstay:1). BM_LongShift opens a hundred patients in turn.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
@@ -106,20 +107,11 @@ struct BenchOpening
 void BM_OpenWorkspace(benchmark::State &state)
 {
     BenchOpening opening(state.range(0) != 0);
-    quint64 statements = 0;
     bool loaded = true;
-    for (auto _ : state) {
-        const quint64 before = opening.hospital.connection().statementCount();
-        loaded = opening.openNext() && loaded;
-        statements += opening.hospital.connection().statementCount() - before;
-
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, opening.hospital.connection(), [&] { loaded = opening.openNext() && loaded; }, bench::Settle::Events);
     if (!loaded)
         state.SkipWithError("a patient did not load");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenWorkspace)->ArgName("longstay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

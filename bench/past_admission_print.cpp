@@ -6,6 +6,7 @@
 // by other nurses: the staging must not cost more on the bigger hospital.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
@@ -61,25 +62,14 @@ void BM_PastAdmissionXrayPrint(benchmark::State &state)
         tab.mshflexXray->setTextMatrix(1, col + 1, cells[col]);
     tab.mshflexXray->setRow(1);
 
-    quint64 statements = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        tab.mshflexXray_Click();
-        state.ResumeTiming();
-        const quint64 before = connection.statementCount();
-        // The report's rows are read before a viewer would open; the program
-        // shows the viewer, the benchmark does not.
-        tab.cmdResultX_Click(2);
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    // The report's rows are read before a viewer would open; the program
+    // shows the viewer, the benchmark does not.
+    bench::timeStatements(state, connection, [&] { tab.cmdResultX_Click(2); }, bench::Settle::Events,
+                          {.before = [&] { tab.mshflexXray_Click(); }});
     if (connection.query(QStringLiteral("SELECT COUNT(*) AS n FROM RADIOLOGY..tbRadioResult WHERE AdmNum = ?"), {idNum})
             .field(QStringLiteral("n"))
             .toInt() != 1)
         state.SkipWithError("the x-ray was not staged once for the admission");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PastAdmissionXrayPrint)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -7,6 +7,7 @@
 // function's own reads included.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 #include "PatientListHospital.h"
 
 #include "patient_list/frmPatientList.h"
@@ -55,10 +56,11 @@ db::Connection *hospitalOf(int admissions)
     return hospital.get();
 }
 
-void BM_PatientListReload(benchmark::State &state)
+/// Times the ward's list reloaded in the patient list window on `hospital`;
+/// reports the patients it listed, and answers them.
+int timePatientListReloads(benchmark::State &state, db::Connection &hospital)
 {
-    db::Connection *hospital = hospitalOf(int(state.range(0)));
-    db::setShared(hospital);
+    db::setShared(&hospital);
     modStart::LoadHospitalSettings();
     modStart::StationID = bench::benchWard;
     modStart::StationName = QStringLiteral("BENCH WARD");
@@ -69,25 +71,26 @@ void BM_PatientListReload(benchmark::State &state)
     window->resize(1600, 900);
     window->show();
 
-    quint64 statements = 0;
     int rows = 0;
-    for (auto _ : state) {
-        const quint64 before = hospital->statementCount();
-        window->LoadPatientList();
-        statements += hospital->statementCount() - before;
-        rows = window->mshPxList->Rows() - 1;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
-    if (rows != 200)
-        state.SkipWithError("the ward's list does not hold its 200 patients");
-    state.counters["statements"] = benchmark::Counter(double(statements) / double(state.iterations()));
+    bench::timeStatements(
+        state, hospital,
+        [&] {
+            window->LoadPatientList();
+            rows = window->mshPxList->Rows() - 1;
+        },
+        bench::Settle::Events);
     state.counters["patients"] = rows;
 
     window.reset();
     ui::Forms::unloadAll();
     db::setShared(nullptr);
+    return rows;
+}
+
+void BM_PatientListReload(benchmark::State &state)
+{
+    if (timePatientListReloads(state, *hospitalOf(int(state.range(0)))) != 200)
+        state.SkipWithError("the ward's list does not hold its 200 patients");
 }
 
 /// Every admitted patient of a hospital of 500, 1,000 or 2,000 admissions on
@@ -96,35 +99,8 @@ void BM_PatientListReload(benchmark::State &state)
 void BM_WardOfPatients(benchmark::State &state)
 {
     const int patients = int(state.range(0));
-    db::Connection *hospital = hospitalOf(-patients);
-    db::setShared(hospital);
-    modStart::LoadHospitalSettings();
-    modStart::StationID = bench::benchWard;
-    modStart::StationName = QStringLiteral("BENCH WARD");
-
-    ui::DialogScript script;
-    auto window = std::make_unique<frmPatientList>();
-    window->resize(1600, 900);
-    window->show();
-    quint64 statements = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        const quint64 before = hospital->statementCount();
-        window->LoadPatientList();
-        statements += hospital->statementCount() - before;
-        rows = window->mshPxList->Rows() - 1;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
-    if (rows != patients)
+    if (timePatientListReloads(state, *hospitalOf(-patients)) != patients)
         state.SkipWithError("the ward's list does not hold all its patients");
-    state.counters["statements"] = benchmark::Counter(double(statements) / double(state.iterations()));
-    state.counters["patients"] = rows;
-
-    window.reset();
-    ui::Forms::unloadAll();
-    db::setShared(nullptr);
 }
 
 BENCHMARK(BM_WardOfPatients)->ArgName("patients")->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

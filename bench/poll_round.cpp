@@ -5,6 +5,7 @@
 // acknowledged) and a course of antibiotics for every fifth patient. The
 // counter "statements" is what one round sends to the database.
 
+#include "BenchLoop.h"
 #include "PatientListHospital.h"
 
 #include "patient_list/frmPatientList.h"
@@ -120,31 +121,30 @@ void BM_NotificationPollRound(benchmark::State &state)
     for (QTimer *timer : window->findChildren<QTimer *>())
         timer->stop();
 
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = hospital->statementCount();
-        window->tmrRoomTransfer_Timer();
-        window->tmrComm_Timer();
-        window->tmrChkDischarge_Timer();
-        window->tmrChkClaimSlip_Timer();
-        window->tmrDCRInstructions_Timer();
-        window->tmrRevokedRequests_Timer();
-        window->tmrLBAbnormal_Timer();
-        window->tmrConfirmedCLRequest_Timer();
-        window->tmrConfirmedORrequest_Timer();
-        window->tmrNewPatients_Timer();
-        window->tmrAntibiotic_Timer();
-        window->tmrChkDocOrders_Timer();
-        window->tmrLabResults_Timer();
-        statements += hospital->statementCount() - before;
-    }
+    bench::timeStatements(
+        state, *hospital,
+        [&] {
+            window->tmrRoomTransfer_Timer();
+            window->tmrComm_Timer();
+            window->tmrChkDischarge_Timer();
+            window->tmrChkClaimSlip_Timer();
+            window->tmrDCRInstructions_Timer();
+            window->tmrRevokedRequests_Timer();
+            window->tmrLBAbnormal_Timer();
+            window->tmrConfirmedCLRequest_Timer();
+            window->tmrConfirmedORrequest_Timer();
+            window->tmrNewPatients_Timer();
+            window->tmrAntibiotic_Timer();
+            window->tmrChkDocOrders_Timer();
+            window->tmrLabResults_Timer();
+        },
+        bench::Settle::No);
     int shown = 0;
     for (QPushButton *button : window->picNotifications->findChildren<QPushButton *>())
         shown += button->isHidden() ? 0 : 1;
     // Every button but the room-transfer one (no transfer waits) shows.
     if (shown != 13)
         state.SkipWithError("the round did not show the buttons of the waiting notices");
-    state.counters["statements"] = benchmark::Counter(double(statements) / double(state.iterations()));
     state.counters["buttons"] = shown;
 
     window.reset();

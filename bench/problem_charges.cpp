@@ -7,6 +7,7 @@
 // gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "discharge/frmListOfCharges.h"
 #include "platform/ui/FlexGrid.h"
@@ -84,18 +85,9 @@ void BM_ChooseProblemCharges(benchmark::State &state)
     preparePostedCharges(connection, admission.idNum, charges);
     Station station(hospital);
     frmListOfCharges &form = openCharges(admission);
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        choose(form);
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { choose(form); }, bench::Settle::Events);
     if (form.mshCharges->Rows() != charges + 2)
         state.SkipWithError("the posted charges were not all listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ChooseProblemCharges)->ArgName("charges")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

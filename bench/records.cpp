@@ -12,6 +12,7 @@
 // admissions. Reports the time and the statements each gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
@@ -59,19 +60,15 @@ void BM_LoadNurseNotes(benchmark::State &state)
     patient.IdNum = admission.idNum;
     patient.HospNum = admission.hospNum;
     tab.setPatient(patient);
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        tab.LoadShifts();
-        tab.LoadNurseNotes();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            tab.LoadShifts();
+            tab.LoadNurseNotes();
+        },
+        bench::Settle::Events);
     if (tab.mshflexPrevNotes->Rows() != notes + 1)
         state.SkipWithError("the notes were not all listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadNurseNotes)->ArgName("notes")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -100,20 +97,16 @@ void BM_OpenAdministeredMeds(benchmark::State &state)
     frmAdministeredMeds form;
     form.Patient.IdNum = admission.idNum;
     form.Patient.HospNum = admission.hospNum;
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        form.Form_Load();
-        form.mshFlexList->setRow(1);
-        form.mshFlexList_Click();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            form.Form_Load();
+            form.mshFlexList->setRow(1);
+            form.mshFlexList_Click();
+        },
+        bench::Settle::Events);
     if (form.mshFlexList->Rows() != lines + 1)
         state.SkipWithError("the medicine lines were not all listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenAdministeredMeds)->ArgName("lines")->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -140,18 +133,9 @@ void BM_LoadDoctorOrders(benchmark::State &state)
     }
     modStart::StationID = hospital.stationID();
     frmDocOrders form;
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        form.Form_Load();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { form.Form_Load(); }, bench::Settle::Events);
     if (form.MSHOrderList->Rows() != orders + 1)
         state.SkipWithError("the open orders were not all listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadDoctorOrders)->ArgName("orders")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -184,18 +168,9 @@ void BM_OpenLevelOfCare(benchmark::State &state)
     patient.IdNum = admission.idNum;
     frmLevelCare form;
     form.setPatient(patient);
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        form.Form_Load();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { form.Form_Load(); }, bench::Settle::Events);
     if (form.grdLOC->Rows() != entries + 1)
         state.SkipWithError("the entries were not all listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenLevelOfCare)->ArgName("entries")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -215,15 +190,12 @@ void BM_SaveLevelOfCare(benchmark::State &state)
     frmLevelCare form;
     form.setPatient(patient);
     int level = 0;
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        form.SaveLevelOfCareEntry(QDate(2025, 1, 10), QStringLiteral("2PM-10PM"), 1 + level++ % 4, true);
-        statements += connection.statementCount() - before;
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] { form.SaveLevelOfCareEntry(QDate(2025, 1, 10), QStringLiteral("2PM-10PM"), 1 + level++ % 4, true); },
+        bench::Settle::No);
     if (connection.query(QStringLiteral("SELECT count(*) FROM STATION..TBNURSELOC WHERE IDNum = ?"), {admission.idNum}).value(0, 0).toInt() != 30)
         state.SkipWithError("the entries changed in number");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveLevelOfCare)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -242,18 +214,9 @@ void BM_LoadSupervisorSheet(benchmark::State &state)
                                {value, QDateTime(QDate(2026, 12, 12), QTime(0, 0))}));
     frmDailyMonitoring form;
     form.dtpDate->setValue(QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        form.LoadDailyActivities();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { form.LoadDailyActivities(); }, bench::Settle::Events);
     if (form.grdActivities->Rows() != activities + 2)
         state.SkipWithError("the activities were not all listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadSupervisorSheet)->ArgName("activities")->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -301,20 +264,16 @@ void BM_PastAdmissionClinicalSummary(benchmark::State &state)
     // admitted later, is not among them.
     patient.AdmissionDate = newestAdmitted;
     tab.setPatient(patient);
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        tab.LoadConfinements();
-        tab.cmdClinical_Click(0);
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            tab.LoadConfinements();
+            tab.cmdClinical_Click(0);
+        },
+        bench::Settle::Events);
     if (tab.mshflexClin->Rows() != rows + 1 || tab.mshflexClin->TextMatrix(1, 1) != newest
         || tab.rtbClinical->toPlainText().count(QStringLiteral("CHEST PA")) != rows)
         state.SkipWithError("the confinements or the summary were not all written");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PastAdmissionClinicalSummary)->ArgName("rows")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -9,6 +9,7 @@
 // time and the statements each gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
@@ -27,18 +28,9 @@ namespace {
 void timeRequestList(benchmark::State &state, db::Connection &connection, const std::function<void()> &load,
                      const ui::FlexGrid &grid, int rows)
 {
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        load();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, load, bench::Settle::Events);
     if (grid.Rows() < rows + 1)
         state.SkipWithError("the rows were not all listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 
 void BM_LoadLabRequestsToReprint(benchmark::State &state)
@@ -131,16 +123,15 @@ void BM_SaveCathlabRequest(benchmark::State &state)
     modStart::StationID = hospital.stationID();
     addCathlabRequests(hospital, 100);
     const BenchHospital::Admission admission = hospital.stationPatients().back();
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        connection.callProcedure(QStringLiteral("Schedule..SaveCLScheduleRequest"),
-                                 {admission.idNum, QStringLiteral("10231"), QDate(2026, 12, 15),
-                                  QStringLiteral("09:00:00"), QStringLiteral("PCI"), QString(), QStringLiteral("NPO"),
-                                  QStringLiteral("P"), QString()});
-        statements += connection.statementCount() - before;
-    }
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            connection.callProcedure(QStringLiteral("Schedule..SaveCLScheduleRequest"),
+                                     {admission.idNum, QStringLiteral("10231"), QDate(2026, 12, 15),
+                                      QStringLiteral("09:00:00"), QStringLiteral("PCI"), QString(), QStringLiteral("NPO"),
+                                      QStringLiteral("P"), QString()});
+        },
+        bench::Settle::No);
 }
 BENCHMARK(BM_SaveCathlabRequest)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -149,16 +140,15 @@ void BM_SaveRehabilitationRequest(benchmark::State &state)
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     const BenchHospital::Admission admission = hospital.stationPatients().back();
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, "
-                                                  "RequestDocID, RequestDate, Status) VALUES (?, ?, ?, ?, GETDATE(), 'P')"),
-                                   {admission.idNum, QStringLiteral("10231"), QStringLiteral("GAIT TRAINING"),
-                                    QStringLiteral("D0101")}));
-        statements += connection.statementCount() - before;
-    }
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, "
+                                                      "RequestDocID, RequestDate, Status) VALUES (?, ?, ?, ?, GETDATE(), 'P')"),
+                                       {admission.idNum, QStringLiteral("10231"), QStringLiteral("GAIT TRAINING"),
+                                        QStringLiteral("D0101")}));
+        },
+        bench::Settle::No);
 }
 BENCHMARK(BM_SaveRehabilitationRequest)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -184,13 +174,10 @@ void BM_RestageLabBatch(benchmark::State &state)
         }
         fill.commit();
     }
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        modLabRequestForm::RestagePrintGroup(admission.idNum, QStringLiteral("G1"), QStringLiteral("10231"));
-        statements += connection.statementCount() - before;
-    }
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    bench::timeStatements(
+        state, connection,
+        [&] { modLabRequestForm::RestagePrintGroup(admission.idNum, QStringLiteral("G1"), QStringLiteral("10231")); },
+        bench::Settle::No);
 }
 BENCHMARK(BM_RestageLabBatch)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

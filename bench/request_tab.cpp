@@ -5,6 +5,7 @@
 // database, which must not grow with the rows.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/clsRequest.h"
 #include "platform/db/Connection.h"
@@ -52,21 +53,12 @@ void BM_RequestTabReload(benchmark::State &state)
     patient.IdNum = admission.idNum;
     patient.HospNum = admission.hospNum;
     tab.setPatient(patient);
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        tab.Get_CanPenProc();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { tab.Get_CanPenProc(); }, bench::Settle::Events);
     for (int kind : {0, 1, 2}) {
         if (tab.mshflexProcessed.value(kind)->Rows() != 101)
             state.SkipWithError("the hundred requests of each state were not listed");
     }
     modStart::RequestActivity.reset();
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RequestTabReload)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

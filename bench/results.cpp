@@ -7,6 +7,7 @@
 // the time and the statements it gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/clsResults.h"
 #include "platform/db/Connection.h"
@@ -26,23 +27,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 /// Times the laboratory sub-tab's load of `tab` and counts its statements.
 void timeLabLoads(benchmark::State &state, db::Connection &connection, ResultsTab &tab)
 {
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        tab.LoadLabResults();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { tab.LoadLabResults(); }, bench::Settle::Events);
     if (tab.mshflexLabTabular->Cols() != 33 || !tab.cmdTabular->isEnabled())
         state.SkipWithError("the table of 30 days was not built");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 
 void BM_LabResultsLoad(benchmark::State &state)
@@ -96,23 +90,19 @@ void BM_LabTabularReport(benchmark::State &state)
     hospital.addLabResults(admission, 500, 30);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tabular.pdf"));
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPrinting-Tabular.rpt"),
-                             {admission.hospNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("F"),
-                              QStringLiteral("61"), QString(), QString(), QString(), QString(), QStringLiteral("O+")});
-        const QVariantList period{admission.hospNum, QStringLiteral("11/01/2026"), QStringLiteral("11/30/2026"), QString()};
-        modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
-        modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
-        report::writePdf(*modStart::Report, pdf);
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPrinting-Tabular.rpt"),
+                                 {admission.hospNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("F"),
+                                  QStringLiteral("61"), QString(), QString(), QString(), QString(), QStringLiteral("O+")});
+            const QVariantList period{admission.hospNum, QStringLiteral("11/01/2026"), QStringLiteral("11/30/2026"), QString()};
+            modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
+            modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
+            report::writePdf(*modStart::Report, pdf);
+        },
+        bench::Settle::Events);
     modStart::Report.reset();
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LabTabularReport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -152,29 +142,30 @@ void BM_PrintAllVerified(benchmark::State &state)
     }
     QTemporaryDir dir;
     report::setPrintToFileForTests(dir.filePath(QStringLiteral("printed.pdf")));
-    quint64 statements = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        connection.execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = NULL "
-                                                  "WHERE NoticeType = 'AP'")));
-        frmAutoPrint dialog;
-        dialog.load();
-        if (dialog.mshflexRadiology[0]->Rows() != 21)
-            state.SkipWithError("the 20 x-rays were not listed");
-        state.ResumeTiming();
-        const quint64 before = connection.statementCount();
-        dialog.cmdXrayPrintAll_Click();
-        statements += connection.statementCount() - before;
-        if (dialog.tabViewResults->isTabEnabled(frmAutoPrint::TabXray))
-            state.SkipWithError("x-rays were left unprinted");
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    // A dialog of its own for each print, opened and closed outside the
+    // timing: its closing is no part of the print.
+    std::optional<frmAutoPrint> dialog;
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            dialog->cmdXrayPrintAll_Click();
+            if (dialog->tabViewResults->isTabEnabled(frmAutoPrint::TabXray))
+                state.SkipWithError("x-rays were left unprinted");
+        },
+        bench::Settle::Events,
+        {.before =
+             [&] {
+                 connection.execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = NULL "
+                                                           "WHERE NoticeType = 'AP'")));
+                 dialog.emplace();
+                 dialog->load();
+                 if (dialog->mshflexRadiology[0]->Rows() != 21)
+                     state.SkipWithError("the 20 x-rays were not listed");
+             },
+         .after = [&] { dialog.reset(); }});
     report::setPrintToFileForTests({});
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     state.counters["statements per row"] =
-        benchmark::Counter(double(statements) / 20.0, benchmark::Counter::kAvgIterations);
+        benchmark::Counter(state.counters.at("statements").value / 20.0, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PrintAllVerified)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -7,6 +7,7 @@
 // statements each gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/Patient.h"
 #include "components/clsDrug.h"
@@ -88,40 +89,36 @@ void BM_PostReturns(benchmark::State &state)
     auto &form = ui::form<frmReturn>();
     form.PatientID = idNum;
     form.load();
-    quint64 statements = 0;
     int written = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        form.Form_Load();
-        for (int row = 1; row <= Lines; ++row) {
-            const QString code = QStringLiteral("RB%1").arg(row - 1, 4, 10, QLatin1Char('0'));
-            const QStringList cells{QStringLiteral("PH%1").arg((row - 1) / 2 % 10, 7, 10, QLatin1Char('0')), code,
-                                    QStringLiteral("BENCH MEDICINE"), QStringLiteral("4"), QStringLiteral("2"),
-                                    QStringLiteral("100"), QStringLiteral("25.00")};
-            for (int col = 0; col < cells.size(); ++col)
-                form.flexMSEntry->setTextMatrix(row, col, cells[col]);
-        }
-        form.BuildReturnList();
-        form.EraseCreditMemoFirst = true;
-        const QString number = form.slipNumber();
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        form.SaveReturns();
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        written = connection.query(db::Sql(QStringLiteral("SELECT count(*) AS Lines FROM INVENTORY..tbInvStockcard "
-                                                          "WHERE CreditMemoNum = ?"),
-                                           {number}))
-                      .field(QStringLiteral("Lines"))
-                      .toInt();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    QString number;
+    bench::timeStatements(
+        state, connection, [&] { form.SaveReturns(); }, bench::Settle::Events,
+        {.before =
+             [&] {
+                 form.Form_Load();
+                 for (int row = 1; row <= Lines; ++row) {
+                     const QString code = QStringLiteral("RB%1").arg(row - 1, 4, 10, QLatin1Char('0'));
+                     const QStringList cells{QStringLiteral("PH%1").arg((row - 1) / 2 % 10, 7, 10, QLatin1Char('0')), code,
+                                             QStringLiteral("BENCH MEDICINE"), QStringLiteral("4"), QStringLiteral("2"),
+                                             QStringLiteral("100"), QStringLiteral("25.00")};
+                     for (int col = 0; col < cells.size(); ++col)
+                         form.flexMSEntry->setTextMatrix(row, col, cells[col]);
+                 }
+                 form.BuildReturnList();
+                 form.EraseCreditMemoFirst = true;
+                 number = form.slipNumber();
+             },
+         .after =
+             [&] {
+                 written = connection
+                               .query(db::Sql(QStringLiteral("SELECT count(*) AS Lines FROM INVENTORY..tbInvStockcard "
+                                                             "WHERE CreditMemoNum = ?"),
+                                              {number}))
+                               .field(QStringLiteral("Lines"))
+                               .toInt();
+             }});
     if (written != Lines)
         state.SkipWithError("the post did not write its twenty lines");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PostReturns)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -136,19 +133,10 @@ void BM_ListPosted(benchmark::State &state)
     auto &list = ui::form<frmListPosted>();
     list.IdNum = idNum;
     list.load();
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        list.cmdFind_Click();
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, [&] { list.cmdFind_Click(); }, bench::Settle::Events);
     if (list.flexMSHList->Rows() != postings + 1
         || list.lblTotalPosted->text() != QLocale(QLocale::English).toString(postings * 50.0, 'f', 2))
         state.SkipWithError("the postings were not all listed and totalled");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ListPosted)->ArgName("postings")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -9,6 +9,7 @@
 // admissions, and its patients under a monitoring protocol (100, 200 or 400). Reports the time and the statements each gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
@@ -31,18 +32,9 @@ namespace {
 void timeList(benchmark::State &state, db::Connection &connection, const std::function<void()> &load,
               const ui::FlexGrid &grid, int rows)
 {
-    quint64 statements = 0;
-    for (auto _ : state) {
-        const quint64 before = connection.statementCount();
-        load();
-        statements += connection.statementCount() - before;
-        state.PauseTiming();
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(state, connection, load, bench::Settle::Events);
     if (grid.Rows() != rows + 1)
         state.SkipWithError("the rows were not all listed");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 
 void BM_LoadRoomTransferNotices(benchmark::State &state)
@@ -222,24 +214,16 @@ void BM_AcknowledgeNewPatient(benchmark::State &state)
     modStart::StationID = hospital.stationID();
     modStart::LoadHospitalSettings();
     const frmNewPatients::NewPatient patient{admitted.hospNum, admitted.idNum, QStringLiteral("BENCH, PATIENT")};
-    quint64 statements = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        connection.execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = NULL WHERE IDNum = ?"),
-                                   {admitted.idNum}));
-        const quint64 before = connection.statementCount();
-        state.ResumeTiming();
-
-        frmNewPatients::Acknowledge(patient, visit, QStringLiteral("10231"), true);
-
-        state.PauseTiming();
-        statements += connection.statementCount() - before;
-        settleEvents();
-        state.ResumeTiming();
-    }
+    bench::timeStatements(
+        state, connection, [&] { frmNewPatients::Acknowledge(patient, visit, QStringLiteral("10231"), true); },
+        bench::Settle::Events,
+        {.before = [&] {
+             connection.execute(
+                 db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = NULL WHERE IDNum = ?"),
+                         {admitted.idNum}));
+         }});
     if (connection.query(QStringLiteral("SELECT COUNT(*) AS N FROM BILLING..tbBillConsolidation")).field(QStringLiteral("N")).toInt() < 1)
         state.SkipWithError("the patient was not acknowledged");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AcknowledgeNewPatient)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
