@@ -152,6 +152,31 @@ TEST_F(ReportViewerTest, AReportWithoutGroupsLeavesThePageTheWholeWidth)
     EXPECT_TRUE(show(true, false).treeShown);
 }
 
+TEST_F(ReportViewerTest, TheGroupPaneReadsALongGroupWholeUpToAThirdOfTheViewer)
+{
+    const QString longDiet = QStringLiteral("DIABETIC DIET 1800 KCAL IN SIX SMALL FEEDINGS");
+    db.connection().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoDiet SET Diet = ? WHERE DietID = 'DB'"), {longDiet});
+    openDietList();
+    int paneWidth = 0, widest = 0, viewerWidth = 0;
+    show(true, false, [&](QDialog &form) {
+        auto &viewer = static_cast<frmReportViewer &>(form);
+        // As on the ward's laptop, then the report laid out again.
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(1366, 728);
+        QCoreApplication::processEvents();
+        viewer.CRViewer1->viewReport();
+        QCoreApplication::processEvents();
+        QTreeWidget *tree = viewer.CRViewer1->groupTree;
+        ASSERT_EQ(tree->topLevelItem(0)->text(0), longDiet);
+        for (int item = 0; item < tree->topLevelItemCount(); ++item)
+            widest = std::max(widest, tree->visualItemRect(tree->topLevelItem(item)).right());
+        paneWidth = tree->viewport()->width();
+        viewerWidth = viewer.CRViewer1->width();
+    });
+    EXPECT_LE(widest, paneWidth);
+    EXPECT_LE(paneWidth, viewerWidth / 3);
+}
+
 TEST_F(ReportViewerTest, PagesAreBrowsedFromTheToolbar)
 {
     for (int i = 0; i < 120; ++i)

@@ -10,12 +10,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace report {
@@ -277,7 +280,29 @@ void ReportViewer::fillGroupTree()
         parents.append(item);
     }
     groupTree->expandAll();
+    sizeGroupPane();
     showGroupTreeIfAny();
+}
+
+void ReportViewer::sizeGroupPane()
+{
+    // The pane is as wide as its longest caption (a patient's name and
+    // admission number), up to a third of the viewer (of the screen while the
+    // viewer is not shown yet), so that a group reads whole beside the page;
+    // the nurse can still move the divider.
+    if (groupTree->topLevelItemCount() == 0)
+        return;
+    // Asked through the view's public face: the tree keeps its own override
+    // of the column's width protected.
+    const QAbstractItemView *view = groupTree;
+    const int captions = view->sizeHintForColumn(0) + 2 * groupTree->frameWidth()
+                         + groupTree->verticalScrollBar()->sizeHint().width();
+    const QScreen *shownOn = screen();
+    const int room = m_splitter->isVisible() ? m_splitter->width()
+                                             : (shownOn ? shownOn->availableGeometry().width() : 1366);
+    const int least = groupTree->sizeHint().width();
+    const int pane = std::clamp(captions, least, std::max(least, room / 3));
+    m_splitter->setSizes({pane, std::max(1, m_splitter->width() - pane)});
 }
 
 void ReportViewer::onPrintClicked()

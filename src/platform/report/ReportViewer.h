@@ -84,6 +84,7 @@ private:
     void updateNavigation();
     void fillGroupTree();
     void showGroupTreeIfAny();
+    void sizeGroupPane();
     bool ensureDocument();
 
     std::shared_ptr<Report> m_report;
