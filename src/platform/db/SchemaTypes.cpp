@@ -18,6 +18,9 @@ DeclaredType declaredType(const QString &declaration)
     if (base.contains(QLatin1String("date")) || base.contains(QLatin1String("time"))) {
         // The stand-in holds dates as text (SQLite would read DATETIME as a number).
         result.type = SqlType::DateTime;
+        if (base == QLatin1String("date") || base == QLatin1String("smalldatetime") || base == QLatin1String("datetime2")
+            || base == QLatin1String("time"))
+            result.dateType = base;
     } else if (base.contains(QLatin1String("int")) || base == QLatin1String("bit")) {
         result.type = SqlType::Integer;
     } else if (base.contains(QLatin1String("char")) || base.contains(QLatin1String("clob")) || base.contains(QLatin1String("text"))
@@ -48,6 +51,8 @@ void SchemaTable::addColumn(const QString &column, const QString &declaration)
         lengths.insert(key, declared.length);
     if (declared.padded)
         padded.insert(key);
+    if (!declared.dateType.isEmpty())
+        dateTypes.insert(key, declared.dateType);
 }
 
 namespace {

@@ -29,6 +29,10 @@ struct SchemaTable
     QHash<QString, int> lengths;
     /// The char(n) / nchar(n) columns among them: blank-padded to n.
     QSet<QString> padded;
+    /// The date columns that are no datetime, by lower-case name, with their
+    /// type ("date", "smalldatetime", "datetime2", "time"): a value written
+    /// there keeps that type's precision, not the datetime's 1/300 second.
+    QHash<QString, QString> dateTypes;
 
     /// The type of a column (any letter case); Unknown for one the table lacks.
     SqlType type(const QString &column) const { return types.value(column.toLower(), SqlType::Unknown); }
@@ -47,6 +51,7 @@ struct DeclaredType
     SqlType type = SqlType::Unknown;
     int length = -1;     ///< char(n) / varchar(n): n
     bool padded = false; ///< char(n) / nchar(n)
+    QString dateType;    ///< a date type other than datetime: "date", "smalldatetime", "datetime2", "time"
 };
 DeclaredType declaredType(const QString &declaration);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace db {
 
@@ -211,6 +212,9 @@ struct Expr
     bool money = false;       ///< a money value (converts to int by rounding)
     bool dateOnly = false;    ///< a value of the date type (converts to text as yyyy-mm-dd)
     bool datetime2 = false;   ///< a value of the datetime2 type (finer than a datetime)
+    const char *serverType = nullptr; ///< the server's name of its type, where it is certain ("int", "money", "smalldatetime")
+    int textLength = -1;      ///< a (var)char(n) of a conversion or str(): n
+    bool padded = false;      ///< that text is a char(n), blank-padded to n
     QString name;             ///< a bare one-part name, lower case (ORDER BY may mean an alias)
     qsizetype from = 0;       ///< the statement tokens it was read from
     qsizetype to = 0;
@@ -523,7 +527,9 @@ private:
         left.type = type;
         left.level = level;
         left.valid = left.valid && right.valid;
-        left.column = left.collated = left.nullLiteral = left.numberLiteral = left.money = left.dateOnly = false;
+        left.column = left.collated = left.nullLiteral = left.numberLiteral = left.money = left.dateOnly = left.padded = false;
+        left.serverType = nullptr;
+        left.textLength = -1;
         left.name.clear();
         left.to = right.to;
         return left;
@@ -726,8 +732,12 @@ private:
         if (!signs.isEmpty()) {
             // A minus makes a number of anything; a plus leaves a text a text.
             const bool negated = std::any_of(signs.cbegin(), signs.cend(), [](const SqlToken &s) { return !s.isSymbol("+"); });
-            if (negated && !isNumeric(e.type))
+            if (negated && !isNumeric(e.type)) {
                 e.type = SqlType::Real;
+                e.serverType = nullptr;
+                e.textLength = -1;
+                e.padded = false;
+            }
             signs += e.out;
             e.out = std::move(signs);
             e.level = Unary;
@@ -760,9 +770,16 @@ private:
             return e;
         }
         case SqlToken::Number: {
-            const bool whole = !t.text.contains(u'.') && !t.text.contains(u'e', Qt::CaseInsensitive);
+            const bool exponent = t.text.contains(u'e', Qt::CaseInsensitive);
+            const bool whole = !t.text.contains(u'.') && !exponent;
             Expr e = single(m_t[i++], whole ? SqlType::Integer : SqlType::Real);
             e.numberLiteral = true;
+            // The server types 12 as int, 12.5 and a whole number past an
+            // int as numeric, 1e3 as float.
+            bool fitsInt = false;
+            if (whole)
+                e.out.first().text.toInt(&fitsInt);
+            e.serverType = exponent ? "float" : fitsInt ? "int" : "numeric";
             return e;
         }
         case SqlToken::Placeholder:
@@ -1369,8 +1386,13 @@ private:
                 if (arguments[0].type == SqlType::DateTime && !integer && name != QLatin1String("str")
                     && name != QLatin1String("nchar"))
                     arguments[0] = textOfDate(std::move(arguments[0]), std::nullopt);
-                return Translator::function(QString::fromLatin1(text.standIn), arguments,
-                                            integer ? SqlType::Integer : SqlType::Text);
+                Expr call = Translator::function(QString::fromLatin1(text.standIn), arguments,
+                                                 integer ? SqlType::Integer : SqlType::Text);
+                // str() answers a varchar of its length (10 without one),
+                // NULL included: isnull() cuts its replacement to it.
+                if (name == QLatin1String("str"))
+                    call.textLength = a.size() < 2 ? 10 : a[1].numberLiteral && qstrcmp(a[1].serverType, "int") == 0 ? a[1].out.first().text.toInt() : -1;
+                return call;
             }
         }
         if (name == QLatin1String("space")) {
@@ -1422,10 +1444,21 @@ private:
         return {};
     }
 
+    /// The server's name of a date value's type.
+    static QString dateTypeName(const Expr &e)
+    {
+        return e.serverType ? QString::fromLatin1(e.serverType)
+               : e.dateOnly ? QStringLiteral("date")
+               : e.datetime2 ? QStringLiteral("datetime2")
+                             : QStringLiteral("datetime");
+    }
+
     /// The server types the arguments of left, right and substring when it
     /// compiles the statement: a date as a length or start is refused, NULL
-    /// included, and so is an untyped NULL as the text of substring (left
-    /// and right take it as a varchar).
+    /// included. substring takes text only: an untyped NULL, a number or a
+    /// date as its text is refused (left and right convert them to a
+    /// varchar); a number whose type the stand-in cannot name exactly (a
+    /// column, a sum) is refused by name.
     static void checkTextArguments(const QString &name, const QList<Expr> &a)
     {
         const bool substring = name == QLatin1String("substring");
@@ -1435,11 +1468,20 @@ private:
             throw DbError(QStringLiteral("Argument data type %1 is invalid for argument %2 of %3 function.").arg(type).arg(k + 1).arg(name),
                           kTranslatorSource);
         };
-        if (substring && a[0].nullLiteral)
-            refuseArgument(QStringLiteral("NULL"), 0);
+        if (substring) {
+            if (a[0].nullLiteral)
+                refuseArgument(QStringLiteral("NULL"), 0);
+            if (a[0].type == SqlType::DateTime)
+                refuseArgument(dateTypeName(a[0]), 0);
+            if (isNumeric(a[0].type)) {
+                if (!a[0].serverType)
+                    refuse(QStringLiteral("substring() of a number (convert it to varchar first)"));
+                refuseArgument(QString::fromLatin1(a[0].serverType), 0);
+            }
+        }
         for (qsizetype k = 1; k < a.size(); ++k) {
             if (a[k].type == SqlType::DateTime)
-                refuseArgument(a[k].dateOnly ? QStringLiteral("date") : a[k].datetime2 ? QStringLiteral("datetime2") : QStringLiteral("datetime"), k);
+                refuseArgument(dateTypeName(a[k]), k);
         }
     }
 
@@ -1448,6 +1490,14 @@ private:
     Expr isnullCall(Expr a, Expr b)
     {
         const SqlType type = a.nullLiteral ? b.type : a.type;
+        // A text replacement takes a's length: isnull(str(NULL, 3), 'abcdef')
+        // is 'abc', a char(n) blank-padded to n.
+        const int length = a.type == SqlType::Text && a.textLength > 0 && a.textLength <= 8000 ? a.textLength : -1;
+        if (length > 0 && !b.nullLiteral && b.valid && (b.type == SqlType::Text || b.type == SqlType::Unknown)) {
+            Expr n = single(number(length, true));
+            b = a.padded ? function(QStringLiteral("ts_char"), {std::move(b), n}, SqlType::Text)
+                         : function(QStringLiteral("substr"), {std::move(b), single(number(1, true)), n}, SqlType::Text);
+        }
         if (!b.nullLiteral && b.valid && b.type != a.type) {
             switch (a.type) {
             case SqlType::Integer:
@@ -1467,7 +1517,11 @@ private:
                 break;
             }
         }
-        return function(QStringLiteral("ifnull"), {std::move(a), std::move(b)}, type);
+        const bool padded = a.padded;
+        Expr result = function(QStringLiteral("ifnull"), {std::move(a), std::move(b)}, type);
+        result.textLength = length;
+        result.padded = length > 0 && padded;
+        return result;
     }
 
     static Expr castTo(Expr value, const char *sqliteType, SqlType type)
@@ -1504,6 +1558,18 @@ private:
             refuse(QStringLiteral("%1() with %2 arguments").arg(function.text).arg(rest.size() + 1));
         return conversion(m_t.mid(open + 1, comma - open - 1), rest[0],
                           rest.size() == 2 ? std::optional<Expr>(rest[1]) : std::nullopt);
+    }
+
+    /// The server's name of a type the translator converts to.
+    static const char *serverTypeName(const QString &name)
+    {
+        static const char *const names[] = {"int",   "bigint", "smallint", "tinyint",  "bit",           "money",     "smallmoney",
+                                            "float", "real",   "numeric",  "datetime", "smalldatetime", "datetime2", "date"};
+        for (const char *known : names) {
+            if (name == QLatin1String(known))
+                return known;
+        }
+        return nullptr;
     }
 
     Expr conversion(const Tokens &type, const Expr &value, const std::optional<Expr> &style)
@@ -1565,6 +1631,7 @@ private:
                 arguments << single(number(1, true));
             Expr converted = function(QStringLiteral("ts_number"), arguments, integer ? SqlType::Integer : SqlType::Real);
             converted.money = *found == QLatin1String("money") || *found == QLatin1String("smallmoney");
+            converted.serverType = serverTypeName(*found);
             return converted;
         }
         if (texts.contains(base)) {
@@ -1582,12 +1649,14 @@ private:
                 return text;
             Expr n;
             n.out = *length;
+            const bool fixed = base == QLatin1String("char") || base == QLatin1String("nchar");
             // A char(n) keeps its blanks to n characters, as the server stores it.
-            if (base == QLatin1String("char") || base == QLatin1String("nchar"))
-                return function(QStringLiteral("ts_char"), {text, n}, SqlType::Text);
-            if (style || value.type == SqlType::DateTime)
-                return text;
-            return function(QStringLiteral("substr"), {text, single(number(1)), n}, SqlType::Text);
+            Expr converted = fixed                                   ? function(QStringLiteral("ts_char"), {text, n}, SqlType::Text)
+                             : style || value.type == SqlType::DateTime ? text
+                                 : function(QStringLiteral("substr"), {text, single(number(1)), n}, SqlType::Text);
+            converted.textLength = (*length)[0].text.toInt();
+            converted.padded = fixed;
+            return converted;
         }
         if (dates.contains(base)) {
             QList<Expr> arguments{value};
@@ -1597,11 +1666,13 @@ private:
                 arguments << literal(base);
             Expr converted = function(QStringLiteral("ts_datetime"), arguments, SqlType::DateTime);
             converted.datetime2 = base == QLatin1String("datetime2");
+            converted.serverType = serverTypeName(base);
             return converted;
         }
         if (base == QLatin1String("date")) {
             Expr date = function(QStringLiteral("ts_date"), {value}, SqlType::DateTime);
             date.dateOnly = true;
+            date.serverType = "date";
             return date;
         }
         refuse(QStringLiteral("the conversion to %1").arg(type[0].text));
@@ -1812,6 +1883,7 @@ private:
         const bool namesResult = m_queries == 1 && !m_resultNamed;
         m_resultNamed = true;
         bool columnsCounted = namesResult;
+        bool stores = m_storeSchema && m_queries == m_storeQueries;
         while (i < end && !endsClause(tok(i)) && !tok(i).isSymbol(";")) {
             Expr e;
             SqlToken alias;
@@ -1826,6 +1898,12 @@ private:
                 hasAlias = true;
             } else {
                 e = orExpr(i, end);
+            }
+            if (stores) {
+                if (!e.out.isEmpty() && e.out.last().isSymbol("*"))
+                    stores = false; // the columns of a * are not counted
+                else if (items.size() < m_storeColumns.size())
+                    e = storedAs(m_storeSchema, m_storeColumns[items.size()], std::move(e));
             }
             // DISTINCT and UNION tell rows apart as the server does, and a
             // sub-select's text items compare outside it as the server's do.
@@ -1968,6 +2046,14 @@ private:
                 out << m_t[i++];
             }
         } else if (startsQuery(i)) {
+            // The items of the SELECT (of each member of a UNION) are stored
+            // as VALUES are: a char(n) padded, a date as its column's type.
+            const auto restore = qScopeGuard([this, saved = std::make_tuple(m_storeSchema, m_storeColumns, m_storeQueries)] {
+                std::tie(m_storeSchema, m_storeColumns, m_storeQueries) = saved;
+            });
+            m_storeSchema = schema;
+            m_storeColumns = columns;
+            m_storeQueries = m_queries + 1;
             query(i, end, out);
         }
         returning(i, end, out);
@@ -1981,8 +2067,8 @@ private:
         if (!schema || !value.valid || value.nullLiteral)
             return value;
         const SqlType type = schema->type(column);
-        if (type == SqlType::DateTime && value.type != SqlType::DateTime)
-            return function(QStringLiteral("ts_datetime"), {std::move(value)}, SqlType::DateTime);
+        if (type == SqlType::DateTime)
+            return storedAsDate(schema->dateTypes.value(column.toLower()), std::move(value));
         const int length = schema->lengths.value(column.toLower(), -1);
         if (type == SqlType::Text && length > 0) {
             if (value.type == SqlType::DateTime)
@@ -1992,6 +2078,29 @@ private:
                             SqlType::Text);
         }
         return value;
+    }
+
+    /// A value written to a date column as the column's type holds it: a
+    /// datetime rounds whatever it is given (a text, a datetime2, a value
+    /// known only at run time) to its 1/300 second, a smalldatetime to the
+    /// minute, a date keeps the day; a datetime2 takes a date as it is.
+    static Expr storedAsDate(const QString &dateType, Expr value)
+    {
+        if (dateType.isEmpty())
+            return function(QStringLiteral("ts_datetime"), {std::move(value)}, SqlType::DateTime);
+        if (dateType == QLatin1String("date")) {
+            Expr date = function(QStringLiteral("ts_date"), {std::move(value)}, SqlType::DateTime);
+            date.dateOnly = true;
+            return date;
+        }
+        if (value.type == SqlType::DateTime && dateType != QLatin1String("smalldatetime"))
+            return value;
+        if (dateType == QLatin1String("time"))
+            return function(QStringLiteral("ts_datetime"), {std::move(value)}, SqlType::DateTime);
+        Expr converted =
+            function(QStringLiteral("ts_datetime"), {std::move(value), single(number(0, true)), literal(dateType)}, SqlType::DateTime);
+        converted.datetime2 = dateType == QLatin1String("datetime2");
+        return converted;
     }
 
     /// CREATE TABLE t (column type ..., ...): the columns compare as the
@@ -2276,6 +2385,11 @@ private:
     QList<int> m_unnamedColumns;  ///< of that SELECT: the items without a name
     bool m_resultTyped = false;   ///< the statement's own query has been read
     QList<ResultValue> m_resultValues; ///< what its columns answer on the server
+    /// INSERT ... SELECT: the table and columns that the items of the
+    /// SELECTs at level m_storeQueries are written to.
+    const SchemaTable *m_storeSchema = nullptr;
+    QStringList m_storeColumns;
+    int m_storeQueries = 0;
     QVariantList m_extraValues;
     bool m_readsCatalogue = false;
     TableDeclarations *m_declarations = nullptr;

@@ -1502,40 +1502,68 @@ QString serverSubstring(const QString &text, qint64 start, qint64 length)
     return text.mid(from - 1, std::min<qint64>(end, text.size() + 1) - from);
 }
 
-/// ts_substring(x, start, length): a negative length is the server's error.
-void tsSubstring(sqlite3_context *context, int argc, sqlite3_value **argv)
+/// A length of left, right or substring: the server refuses a negative one
+/// before it looks at the text, so a NULL text with it is the error too.
+/// Answers false with the error or the NULL answer set.
+bool lengthArgument(sqlite3_context *context, sqlite3_value *value, const char *negative, qint64 &length)
 {
-    if (answeredNull(context, argc, argv))
+    if (sqlite3_value_type(value) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return false;
+    }
+    const auto n = intArgument(context, value);
+    if (!n)
+        return false;
+    if (*n < 0) {
+        sqlite3_result_error(context, negative, -1);
+        return false;
+    }
+    length = *n;
+    return true;
+}
+
+/// substring() takes text only: a number the translator could not see (a
+/// bound value) is refused, as the server refuses it.
+bool refusedNumberText(sqlite3_context *context, sqlite3_value *value)
+{
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+        return false;
+    sqlite3_result_error(context, "The stand-in database does not support substring() of a number (convert it to varchar first).", -1);
+    return true;
+}
+
+/// ts_substring(x, start, length): a negative length is the server's error.
+void tsSubstring(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (refusedNumberText(context, argv[0]))
+        return;
+    qint64 length = 0;
+    if (!lengthArgument(context, argv[2], "Invalid length parameter passed to the substring function.", length))
+        return;
+    if (answeredNull(context, 2, argv))
         return;
     const auto start = integerArgument(context, argv[1]);
-    const auto length = start ? intArgument(context, argv[2]) : std::nullopt;
-    if (!length)
+    if (!start)
         return;
-    if (*length < 0) {
-        sqlite3_result_error(context, "Invalid length parameter passed to the substring function.", -1);
-        return;
-    }
-    resultText(context, serverSubstring(textOf(argv[0]), *start, *length));
+    resultText(context, serverSubstring(textOf(argv[0]), *start, length));
 }
 
 /// ts_left(x, n) and ts_right(x, n): the first or last n characters, all of
 /// x when n passes its length; a negative n is the server's error.
 void leftOrRight(sqlite3_context *context, sqlite3_value **argv, bool left)
 {
-    if (answeredNull(context, 2, argv))
+    qint64 n = 0;
+    if (!lengthArgument(context, argv[1],
+                        left ? "Invalid length parameter passed to the left function."
+                             : "Invalid length parameter passed to the right function.",
+                        n))
         return;
-    const auto n = intArgument(context, argv[1]);
-    if (!n)
+    if (answeredNull(context, 1, argv))
         return;
-    if (*n < 0) {
-        sqlite3_result_error(context, left ? "Invalid length parameter passed to the left function."
-                                           : "Invalid length parameter passed to the right function.",
-                             -1);
-        return;
-    }
     const QString text = textOf(argv[0]);
-    resultText(context, left ? text.left(qsizetype(std::min<qint64>(*n, text.size())))
-                             : text.right(qsizetype(std::min<qint64>(*n, text.size()))));
+    resultText(context, left ? text.left(qsizetype(std::min<qint64>(n, text.size())))
+                             : text.right(qsizetype(std::min<qint64>(n, text.size()))));
 }
 
 void tsLeft(sqlite3_context *context, int, sqlite3_value **argv)

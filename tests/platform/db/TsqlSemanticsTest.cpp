@@ -338,6 +338,12 @@ TEST_F(TsqlSemantics, SubstringLeftAndRightCountAsTheServerDoes)
         {"select substring('abc', 1, -1)", {}, "error: Invalid length parameter passed to the substring function."},
         {"select left('abc', -1)", {}, "error: Invalid length parameter passed to the left function."},
         {"select right('abc', ?)", {-2}, "error: Invalid length parameter passed to the right function."},
+        // The length is refused before the text is looked at.
+        {"select left(NULL, -2)", {}, "error: Invalid length parameter passed to the left function."},
+        {"select right(NULL, -2)", {}, "error: Invalid length parameter passed to the right function."},
+        {"select right(MiddleName, ?) from PATIENT_DATA..tbMaster where HospNum = '001'", {-1},
+         "error: Invalid length parameter passed to the right function."},
+        {"select substring(cast(NULL as varchar(5)), 1, -1)", {}, "error: Invalid length parameter passed to the substring function."},
         {"select stuff('abcdef', 2, 3, 'ijklmn'), stuff('abc', 5, 1, 'x')", {}, "aijklmnef|NULL"}});
 }
 
@@ -393,6 +399,14 @@ TEST_F(TsqlSemantics, DateTypesRoundAndStayInTheirRange)
          "cast('2024-08-01 10:00:00.002' as datetime), cast('2024-08-01 10:00:00.005' as datetime), "
          "cast('2024-08-01 10:00:00.992' as datetime)",
          {}, "2024-08-02 00:00:00|2024-08-01 10:00:00|2024-08-01 10:00:00.003|2024-08-01 10:00:00.007|2024-08-01 10:00:00.993"},
+        // Every last digit of the milliseconds: .xx0 and .xx1 down to .xx0,
+        // .xx2 to .xx4 to .xx3, .xx5 to .xx8 to .xx7, .xx9 up to the next ten.
+        {"select cast('2000-01-01 23:59:59.999' as datetime), cast('2000-01-01 10:00:00.990' as datetime), "
+         "cast('2000-01-01 10:00:00.991' as datetime), cast('2000-01-01 10:00:00.994' as datetime), "
+         "cast('2000-01-01 10:00:00.995' as datetime), cast('2000-01-01 10:00:00.998' as datetime), "
+         "cast('2000-01-01 10:00:00.009' as datetime), cast(cast('2000-01-01 23:59:59.999' as datetime2) as datetime)",
+         {}, "2000-01-02 00:00:00|2000-01-01 10:00:00.990|2000-01-01 10:00:00.990|2000-01-01 10:00:00.993|"
+             "2000-01-01 10:00:00.997|2000-01-01 10:00:00.997|2000-01-01 10:00:00.010|2000-01-02 00:00:00"},
         {"select cast('2024-08-01 10:29:29' as smalldatetime), cast('2024-08-01 10:29:30' as smalldatetime), "
          "cast('2024-08-01 10:00:00:5' as datetime)",
          {}, "2024-08-01 10:29:00|2024-08-01 10:30:00|2024-08-01 10:00:00.007"},
@@ -452,6 +466,11 @@ TEST_F(TsqlSemantics, BuiltInsTheStandInProvidesOrRefusesByName)
          "isnumeric(NULL), isnumeric(' 1,000.50 '), isnumeric(VIP)  from PATIENT_DATA..tbPatient2 where IDNum = 'A1'",
          {}, "1|0|1|1|1|0|0|1|1"},
         {"select trim('.,' from '..a,b,.'), trim('  a  ') + '|', ascii('A'), nchar(65)", {}, "a,b|a||65|A"},
+        // str() answers a varchar of its length, NULL too: isnull() cuts its
+        // replacement to that length, as it does for any typed text.
+        {"select str(NULL, 10), isnull(str(NULL, 3), 'abcdef'), isnull(str(NULL), 'abcdefghijklmno'), "
+         "isnull(cast(NULL as varchar(4)), 'abcdef'), isnull(cast(NULL as char(5)), 'ab') + '|', isnull(str(NULL, 3), ?)",
+         {"wxyz"}, "NULL|abc|abcdefghij|abcd|ab   ||wxy"},
         {"select concat('a')", {}, "error: The concat function requires 2 to 254 arguments."},
         {"select soundex(LastName) from PATIENT_DATA..tbMaster", {},
          "error: The stand-in database does not support the function soundex()."}});
@@ -502,6 +521,20 @@ TEST_F(TsqlSemantics, TextFunctionArgumentsOfTheWrongTypeOrRange)
         {"select left('abc', NULL), right('abc', NULL), substring('abc', 1, NULL), substring('abc', NULL, 2), left(NULL, 2)", {},
          "NULL|NULL|NULL|NULL|NULL"},
         {"select substring(NULL, 1, 2)", {}, "error: Argument data type NULL is invalid for argument 1 of substring function."},
+        // substring takes text only, where left and right convert.
+        {"select substring(cast(NULL as int), 1, 2)", {}, "error: Argument data type int is invalid for argument 1 of substring function."},
+        {"select substring(12345, 1, 2)", {}, "error: Argument data type int is invalid for argument 1 of substring function."},
+        {"select substring(1.5, 1, 2)", {}, "error: Argument data type numeric is invalid for argument 1 of substring function."},
+        {"select substring(convert(money, NULL), 1, 2)", {},
+         "error: Argument data type money is invalid for argument 1 of substring function."},
+        {"select substring(getdate(), 1, 3)", {}, "error: Argument data type datetime is invalid for argument 1 of substring function."},
+        {"select substring(cast(NULL as date), 1, 3)", {}, "error: Argument data type date is invalid for argument 1 of substring function."},
+        {"select substring(VIP, 1, 2) from PATIENT_DATA..tbPatient2", {},
+         "error: The stand-in database does not support substring() of a number (convert it to varchar first)."},
+        {"select substring(?, 1, 2)", {12345},
+         "error: The stand-in database does not support substring() of a number (convert it to varchar first)."},
+        {"select substring(cast(NULL as varchar(5)), NULL, 2), substring(?, 1, 2), left(12345, 2), substring('abc', NULL, 2)",
+         {QVariant()}, "NULL|NULL|12|NULL"},
         {"select left(cast('2024-08-01' as datetime), 3), right(cast('2024-08-01 14:03' as datetime), 7), left('abc', 2.9), "
          "right('abc', ' 2 '), left('abc', -0.5)",
          {}, "Aug| 2:03PM|ab|bc|"},
@@ -522,6 +555,8 @@ TEST_F(TsqlSemantics, FixedLengthTextKeepsItsBlanksThroughFunctions)
 {
     database.connection().execute(QStringLiteral("create table STATION..tbPadded (ID int, Code char(5))"));
     database.connection().execute(QStringLiteral("insert into STATION..tbPadded (ID, Code) values (1, 'ab')"));
+    // Rows written by INSERT ... SELECT are padded as VALUES are.
+    database.connection().execute(QStringLiteral("insert into STATION..tbPadded (ID, Code) select 2, 'ab' union all select 3, ?"), {"ab"});
     expectServerAnswers({
         {"select right(cast('ab' as char(5)), 4) + '|', ltrim(cast(' ab' as char(5))) + '|', "
          "replicate(cast('ab' as char(3)), 2) + '|', right(cast(12 as char(4)), 3) + '|', replicate(convert(nchar(3), N'ab'), 2) + '|'",
@@ -529,8 +564,10 @@ TEST_F(TsqlSemantics, FixedLengthTextKeepsItsBlanksThroughFunctions)
         {"select right(cast(? as char(5)), 4) + '|', ltrim(cast(? as char(5))) + '|', replicate(cast(? as char(3)), 2) + '|'",
          {"ab", " ab", "ab"}, "b   ||ab  ||ab ab |"},
         {"select right(Code, 4) + '|', ltrim(Code) + '|', replicate(Code, 2) + '|', len(replicate(Code, 2)), "
-         "right(x.C, 2) + '|' from STATION..tbPadded, (select cast('ab' as char(4)) C) x",
-         {}, "b   ||ab   ||ab   ab   ||7|  |"}});
+         "right(x.C, 2) + '|' from STATION..tbPadded, (select cast('ab' as char(4)) C) x where ID = 1",
+         {}, "b   ||ab   ||ab   ab   ||7|  |"},
+        {"select right(Code, 5) + '|', '|' + ltrim(Code) + '|', replicate(Code, 4) + '|' from STATION..tbPadded order by ID", {},
+         "ab   |||ab   ||ab   ab   ab   ab   |;ab   |||ab   ||ab   ab   ab   ab   |;ab   |||ab   ||ab   ab   ab   ab   |"}});
 }
 
 // A datetime rounds to its 1/300 second before anything else is done with
@@ -566,4 +603,33 @@ TEST_F(TsqlSemantics, DatesAndDecimalsTheServerReads)
          "(12345678901234567890.1234567890)."},
         {"select dateadd(microsecond, 1, cast('2024-01-01' as datetime))", {},
          "error: The datepart microsecond is not supported by date function dateadd for data type datetime."}});
+}
+
+// A value written to a date column takes the column's type, however it is
+// written (VALUES, INSERT ... SELECT, UPDATE, a bound date): a datetime rounds
+// a text or a datetime2 to its 1/300 second, so .999 is the next day in every
+// later comparison and conversion; a datetime2 keeps the milliseconds, a date
+// the day, a smalldatetime the minute.
+TEST_F(TsqlSemantics, ValuesWrittenToDateColumnsTakeTheColumnsType)
+{
+    db::Connection &connection = database.connection();
+    connection.execute(QStringLiteral("create table STATION..tbTimes (ID int, T datetime, T2 datetime2, S smalldatetime, D date)"));
+    const char *const last = "2000-01-01 23:59:59.999";
+    connection.execute(QStringLiteral("insert into STATION..tbTimes (ID, T, T2, S, D) values (1, ?, ?, ?, ?)"),
+                       {last, last, "2000-01-01 10:29:29.998", last});
+    connection.execute(QStringLiteral("insert into STATION..tbTimes (ID, T, T2) select 2, ?, ? union all select 3, T2, T2 "
+                                      "from STATION..tbTimes where ID = 1"),
+                       {last, last});
+    connection.execute(QStringLiteral("insert into STATION..tbTimes (ID, T) values (4, cast('2000-01-01 23:59:59.999' as datetime2)), "
+                                      "(5, NULL)"));
+    connection.execute(QStringLiteral("update STATION..tbTimes set T = ? where ID = 5"),
+                       {QDateTime(QDate(2000, 1, 1), QTime(23, 59, 59, 999))});
+    expectServerAnswers({
+        {"select ID, T, cast(T as date), cast(T as varchar) from STATION..tbTimes order by ID", {},
+         "1|2000-01-02 00:00:00|2000-01-02|Jan  2 2000 12:00AM;2|2000-01-02 00:00:00|2000-01-02|Jan  2 2000 12:00AM;"
+         "3|2000-01-02 00:00:00|2000-01-02|Jan  2 2000 12:00AM;4|2000-01-02 00:00:00|2000-01-02|Jan  2 2000 12:00AM;"
+         "5|2000-01-02 00:00:00|2000-01-02|Jan  2 2000 12:00AM"},
+        {"select count(*) from STATION..tbTimes where T >= '2000-01-02'", {}, "5"},
+        {"select T2, convert(varchar(23), T2, 121), S, D from STATION..tbTimes where ID = 1", {},
+         "2000-01-01 23:59:59.999|2000-01-01 23:59:59.999|2000-01-01 10:29:00|2000-01-01"}});
 }
