@@ -63,12 +63,19 @@ namespace db {
  *   getutcdate()                   -> datetime('now')
  *   host_name()                    -> this computer's name, as a bound value
  *   isnull(a, b)                   -> ifnull(a, b), b converted to the type of a
- *                                     (isnull(int_column, '') is 0)
+ *                                     (isnull(int_column, '') is 0) and a text b
+ *                                     cut to a's length where a is a conversion
+ *                                     to (var)char(n) or str() (str(NULL, 3) is
+ *                                     a NULL varchar(3))
  *   len(x)                         -> length(rtrim(x))  (trailing blanks do not count)
  *   left(x, n), right(x, n), substring(x, a, b), stuff(x, a, b, y)
  *                                  -> ts_left, ts_right, ts_substring, ts_stuff: a
  *                                     start below 1 counts characters before x,
  *                                     a negative length is the server's error
+ *                                     (a NULL x too); substring of an untyped
+ *                                     NULL, a number or a date is the server's
+ *                                     argument-type error (a number whose type
+ *                                     the translator cannot name is refused)
  *   space(n), replicate(x, n), str(x [, n [, d]]), concat(a, b, ...), isnumeric(x)
  *                                  -> ts_replicate, ts_str, ts_concat, ts_isnumeric
  *   trim(chars FROM x)             -> trim(x, chars)
@@ -125,9 +132,12 @@ namespace db {
  *   ORDER BY / GROUP BY a text that is no column, the text items of a
  *   DISTINCT, a UNION member or a sub-select
  *                                  -> COLLATE NOCASE appended
- *   a text written to a datetime column (INSERT ... VALUES, UPDATE ... SET)
- *                                  -> ts_datetime(text): stored as the date
- *   a text written to a char(n) / varchar(n) column
+ *   a value written to a date column (INSERT ... VALUES or SELECT, UPDATE ... SET)
+ *                                  -> ts_datetime(value [, 0, type]), ts_date(value):
+ *                                     stored as the column's type holds it (a
+ *                                     datetime rounds a text or a datetime2 to
+ *                                     1/300 second, a date keeps the day)
+ *   a text written to a char(n) / varchar(n) column (the same statements)
  *                                  -> ts_fit(text, n, padded): a char(n) padded,
  *                                     one too long the server's error
  *   CREATE TABLE t (c type, ...)   -> text and date columns get the NOCASE and
