@@ -352,6 +352,11 @@ void frmDCRInstructionMedicationSheetNew::showFollowUpPlaceholder(const QString 
     // picks a day.
     if (auto *box = dtpFollowUp->findChild<QLineEdit *>())
         box->setPlaceholderText(text);
+    // Wide enough for a date or the kept text, whichever is longer, even
+    // while the picker shows none.
+    const QFontMetrics metrics(dtpFollowUp->font());
+    const int textWidth = qMax(metrics.horizontalAdvance(QStringLiteral("00/00/0000")), metrics.horizontalAdvance(text));
+    dtpFollowUp->setMinimumWidth(textWidth + 2 * metrics.height() + 16);
 }
 
 void frmDCRInstructionMedicationSheetNew::showStoredSheet(const dischargeSheet::StoredSheet &stored)
