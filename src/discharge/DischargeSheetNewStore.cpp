@@ -190,7 +190,8 @@ void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layou
     connection.callProcedure(
         QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
         {idNum, textValue(sheet.Instructions.trimmed()), QStringLiteral(""), user, user, textValue(sheet.CheckUpTo.trimmed()),
-         sheet.FollowUp.isValid() ? QVariant(QDateTime(sheet.FollowUp, QTime(0, 0))) : QVariant(), sheet.Changed,
+         sheet.FollowUp.isValid() ? QVariant(QDateTime(sheet.FollowUp, QTime(0, 0))) : textValue(sheet.KeptFollowUp.trimmed()),
+         sheet.Changed,
          sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
          textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
          textValue(sheet.Activity.trimmed())});

@@ -51,7 +51,11 @@ struct NewSheet
     QString IdNum;
     QString Instructions;
     QString CheckUpTo;
+    /// The follow-up day picked; none when the nurse picked none.
     QDate FollowUp;
+    /// Without a day picked, the follow-up as it was stored ("1 week", or
+    /// nothing), written back as it stands.
+    QString KeptFollowUp;
     QString Diet;
     QString FoodAllergy;
     QString DrugAllergy;

@@ -245,6 +245,10 @@ protected:
     /// Stores the sheet the nurse has signed for; raises when it cannot,
     /// having written nothing.
     virtual void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed);
+    /// What the printed sheet is handed: the admission, the hospital, the
+    /// patient's name; a version that shows other parts of the stored
+    /// sheet names itself after them, so the paper shows what its form does.
+    virtual QVariantList sheetPrintValues() const;
     /// The end of the reset (Form_Initialize).
     virtual void resetVersion() {}
     /// The end of showing the opened admission's header.

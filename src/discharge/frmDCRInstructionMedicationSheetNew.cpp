@@ -25,6 +25,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
+#include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLabel>
@@ -135,6 +136,10 @@ void frmDCRInstructionMedicationSheetNew::buildNewControls()
     dtpFollowUp = ui::make<ui::DatePicker>(this, "dtpFollowUp");
     dtpFollowUp->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     dtpFollowUp->setCalendarPopup(true);
+    // The server's day, which the picker keeps while it shows none, is
+    // picked too when the nurse clicks it in the calendar.
+    if (QCalendarWidget *calendar = dtpFollowUp->calendarWidget())
+        connect(calendar, &QCalendarWidget::clicked, dtpFollowUp, [this] { dtpFollowUp->setBlank(false); });
     SSTab2 = ui::make<ui::TabControl>(this, "SSTab2");
     fraDCRInstructions = ui::make<QGroupBox>(this, "fraDCRInstructions", QStringLiteral("Discharge Instructions"));
     grdDrugs = ui::make<ui::FlexGrid>(this, "grdDrugs");
@@ -312,7 +317,7 @@ void frmDCRInstructionMedicationSheetNew::clearPatientFields()
     for (QLineEdit *box : {txtMRN, txtRoomNumber, txtBirthDate, txtDiet, txtFoodAllergy, txtDrugAllergy, txtAgencyReferral,
                            txtActivity})
         box->clear();
-    dtpFollowUp->setValue(modStart::ServerDate.date());
+    showNoFollowUpDay(QString());
     layOutGrid(grdDrugs, dischargeSheetNew::drugColumns(drugLayout()), {});
     layOutGrid(grdConsultation, dischargeSheetNew::appointmentColumns(), {});
 }
@@ -328,14 +333,41 @@ void frmDCRInstructionMedicationSheetNew::showVersionPatient()
 
 void frmDCRInstructionMedicationSheetNew::setVersionServerDates()
 {
+    showNoFollowUpDay(QString());
+}
+
+void frmDCRInstructionMedicationSheetNew::showNoFollowUpDay(const QString &stored)
+{
+    // The picker starts from the server's day, but until the nurse picks a
+    // day it shows none, and a save keeps what was stored: a day she never
+    // chose is never written in place of "1 week".
     dtpFollowUp->setValue(modStart::ServerDate.date());
+    dtpFollowUp->setBlank(true);
+    showFollowUpPlaceholder(stored.trimmed());
+}
+
+void frmDCRInstructionMedicationSheetNew::showFollowUpPlaceholder(const QString &text)
+{
+    // Greyed in the empty box, so the nurse reads what is kept until she
+    // picks a day.
+    if (auto *box = dtpFollowUp->findChild<QLineEdit *>())
+        box->setPlaceholderText(text);
+    // Wide enough for a date or the kept text, whichever is longer, even
+    // while the picker shows none.
+    const QFontMetrics metrics(dtpFollowUp->font());
+    const int textWidth = qMax(metrics.horizontalAdvance(QStringLiteral("00/00/0000")), metrics.horizontalAdvance(text));
+    dtpFollowUp->setMinimumWidth(textWidth + 2 * metrics.height() + 16);
 }
 
 void frmDCRInstructionMedicationSheetNew::showStoredSheet(const dischargeSheet::StoredSheet &stored)
 {
     frmDCRInstructionMedicationSheetBase::showStoredSheet(stored);
-    if (const std::optional<QDate> day = storedDay(stored.texts.CheckUpInOn))
+    if (const std::optional<QDate> day = storedDay(stored.texts.CheckUpInOn)) {
+        showFollowUpPlaceholder(QString());
         dtpFollowUp->setValue(*day);
+    } else {
+        showNoFollowUpDay(stored.texts.CheckUpInOn);
+    }
     // An older database lacks the added fields: their boxes stay empty.
     const std::pair<const char *, QLineEdit *> added[] = {{"Diet", txtDiet},
                                                           {"FoodAllergy", txtFoodAllergy},
@@ -370,7 +402,11 @@ dischargeSheetNew::NewSheet frmDCRInstructionMedicationSheetNew::typedSheet(int 
     sheet.IdNum = patient().IdNum;
     sheet.Instructions = txtDCRInstructions->toPlainText();
     sheet.CheckUpTo = txtCheckUp->text();
-    sheet.FollowUp = dtpFollowUp->Value().date();
+    // No day picked: the stored follow-up stands as it was.
+    if (dtpFollowUp->isBlank())
+        sheet.KeptFollowUp = LoadedCheckUpInOn.trimmed();
+    else
+        sheet.FollowUp = dtpFollowUp->Value().date();
     sheet.Diet = txtDiet->text();
     sheet.FoodAllergy = txtFoodAllergy->text();
     sheet.DrugAllergy = txtDrugAllergy->text();
@@ -381,7 +417,7 @@ dischargeSheetNew::NewSheet frmDCRInstructionMedicationSheetNew::typedSheet(int 
     // printed counts the follow-up doctor and day too.
     const bool instructions = sheet.Instructions.trimmed() != LoadedInstructions.trimmed();
     const bool followUp = sheet.CheckUpTo.trimmed() != LoadedCheckUpTo.trimmed()
-                          || storedDay(LoadedCheckUpInOn) != std::optional<QDate>(sheet.FollowUp);
+                          || (!dtpFollowUp->isBlank() && storedDay(LoadedCheckUpInOn) != std::optional<QDate>(sheet.FollowUp));
     sheet.Changed = index == 2 ? instructions : instructions || followUp;
     return sheet;
 }

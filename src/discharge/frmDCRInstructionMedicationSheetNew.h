@@ -113,6 +113,10 @@ protected:
     void showStoredSheet(const dischargeSheet::StoredSheet &stored) override;
 
 private:
+    /// The follow-up picker with no day picked, showing `stored` (a stored
+    /// follow-up that names no day) greyed in its place.
+    void showNoFollowUpDay(const QString &stored);
+    void showFollowUpPlaceholder(const QString &text);
     void buildNewControls();
     void setUpEditors();
     /// Up or Down in a grid, where the row it reaches allows it; false for

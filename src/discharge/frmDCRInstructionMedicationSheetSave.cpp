@@ -64,7 +64,7 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
             return;
         }
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
-                             {m_patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress, txtName->text()});
+                             sheetPrintValues());
         modStart::ShowReport(false, QString(), false, false);
     } catch (const std::exception &error) {
         // A failed save says so and keeps the sheet as typed; a report that
@@ -73,6 +73,11 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
         return;
     }
     Form_Load();
+}
+
+QVariantList frmDCRInstructionMedicationSheetBase::sheetPrintValues() const
+{
+    return {m_patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress, txtName->text()};
 }
 
 bool frmDCRInstructionMedicationSheetBase::sheetReadyToSave()

@@ -131,3 +131,14 @@ void frmDCRInstructionMedicationSheetV3::storeSheet(const dischargeSheet::SheetT
     dischargeSheetV3::saveSheet({patient().IdNum, typed, changed, LoadedTransNum, txtClinicContactNumber->text(),
                                  txtFFLab->text(), medicines(), modStart::ValidatedUserID});
 }
+
+QVariantList frmDCRInstructionMedicationSheetV3::sheetPrintValues() const
+{
+    // The printout shares the plain sheet's layout; told it is this
+    // version's, it prints the medicine grid, the clinic's number and the
+    // laboratory follow-up under this form's captions, and leaves out the
+    // free-text medicines this form does not show.
+    QVariantList values = frmDCRInstructionMedicationSheetBase::sheetPrintValues();
+    values << QStringLiteral("V3");
+    return values;
+}

@@ -52,6 +52,7 @@ protected:
     void showStoredSheet(const dischargeSheet::StoredSheet &stored) override;
     bool sheetReadyToSave() override;
     void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed) override;
+    QVariantList sheetPrintValues() const override;
 
 private:
     void buildMedicationGrid();

@@ -427,9 +427,10 @@ void ClinicalSummaryTab::WriteSummary()
 void ClinicalSummaryTab::PrintSummary(const QString &idNum) const
 {
     try {
-        QVariantList values{idNum.trimmed(), modStart::CompanyAddress};
-        if (PrintPreparedBy)
-            values << (modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString());
+        // The paper names the nurse who printed it, whichever admission it
+        // is of.
+        const QVariantList values{idNum.trimmed(), modStart::CompanyAddress,
+                                  modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()};
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Clinical_Summary.RPT"), values);
         modStart::ShowReport(false, QStringLiteral("Clinical Summary"), false, false);
     } catch (const std::exception &error) {

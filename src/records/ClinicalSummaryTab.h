@@ -68,9 +68,6 @@ public:
     /// The hospital's address, trimmed, centred on a line of its own above
     /// the title (the workspace runs the title on after the address).
     bool AddressOnItsOwnLine = false;
-    /// The printed summary names the nurse who printed it (the workspace's
-    /// print; the viewer's prints the admission and the address only).
-    bool PrintPreparedBy = true;
 
     QGroupBox *fraPersonalInfo = nullptr;
     /// Captions 0 to 8, values 9 and 12 to 18.

@@ -128,10 +128,12 @@ void frmHAMA::save()
         ui::Forms::Unload(this);
         return;
     }
-    // At ZQ the record is printed at once and the form stays open.
+    // At ZQ the record is printed at once and the form stays open. The
+    // admission comes last, so the paper reads the record as saved: the
+    // reason for leaving and the nurse who signed.
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\HAMA.RPT"),
                          {txtPx->text(), txtRelative->text(), txtRelation->text(), txtWitness->text(), dateText(),
-                          timeText(), txtReasonCantSign->text()});
+                          timeText(), txtReasonCantSign->text(), IdNum});
     modStart::ShowReport(false, QStringLiteral("Leaving the Hospital Against Medical Advice"), false, false);
 }
 

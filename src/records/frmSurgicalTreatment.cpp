@@ -181,10 +181,12 @@ void frmSurgicalTreatment::savePrint()
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name(), ?, ?)"),
                         {IdNum, txtSurgeon->text(), txtException->text(), txtWitness->text(), dateText(), txtReason->text(),
                          txtRepresentative->text(), txtRelation->text(), modStart::ValidatedUserID, txtOperation->text()});
+    // The admission comes last: the paper names it and the nurse who signed
+    // the record as saved.
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\TreatmentConsent.rpt"),
                          {txtPx->text(), txtSurgeon->text(), txtException->text(), txtWitness->text(), dateText(),
                           txtMinor->text(), txtReason->text(), txtRepresentative->text(), txtRelation->text(), m_ageText,
-                          Sex, txtOperation->text()});
+                          Sex, txtOperation->text(), IdNum});
     modStart::ShowReport(false, QStringLiteral("Authorization for Surgical Treatment"), false, false);
 }
 

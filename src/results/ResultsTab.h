@@ -75,6 +75,9 @@ public:
     /// A result without a radiologist's (or, for MRI, an encoder's) code
     /// prints with the code empty; off, such a result is not printed.
     bool PrintWithoutReaderCode = false;
+    /// The MRI printout is handed the caption "MRI #" where the workspace
+    /// hands it the admission number.
+    bool MRIPrintGivesNumberCaption = false;
     /// Which heart-station report lines choose a result's report.
     enum class HeartRules {
         /// The workspace's: the heart viewer at ZORV, the GAX layout also by

@@ -89,6 +89,7 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
     resultsTab->CTRefreshAsksPrintRight = true;
     resultsTab->UltrasoundReadingByCatalogue = false;
     resultsTab->PrintWithoutReaderCode = true;
+    resultsTab->MRIPrintGivesNumberCaption = true;
     resultsTab->HeartReportRules = ResultsTab::HeartRules::PastAdmission;
     // The laboratory, pulmonary and neurology pages of a past admission: a
     // six-column list tinted by the sections' older names, the table offered
@@ -106,7 +107,6 @@ frmDischargeViewing::frmDischargeViewing(QWidget *parent) : ui::Form(parent)
     resultsTab->PulmoViewZorvReport = false;
     clinicalSummaryTab->KeepOwnReloadFlag();
     clinicalSummaryTab->AddressOnItsOwnLine = true;
-    clinicalSummaryTab->PrintPreparedBy = false;
     // The profile is read, never edited, here; its admitting information is
     // read through the viewer's own search.
     profileTab->patientSearch = &m_search;

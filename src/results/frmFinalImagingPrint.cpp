@@ -76,6 +76,8 @@ void ResultsTab::imagingButton_Click(SubTab subTab, int Index)
         print.directPrint = false;
         print.disablePrintExport = PrintLockFollowsSetting && modStart::Parameters().DisablePrintAllResults();
         print.withoutReaderCode = PrintWithoutReaderCode;
+        if (MRIPrintGivesNumberCaption)
+            print.mriNumberValue = QStringLiteral("MRI #");
         // A View that failed (reported, whatever it staged left as it is)
         // may be tried again; one that printed, or found no result, is done.
         modImagingPrint::PrintOutcome outcome = modImagingPrint::PrintOutcome::Printed;

@@ -134,7 +134,8 @@ PrintOutcome printMRIWCResult(Department department, const ImagingPrint &print)
         const QString radCode = readerCode(detail, QStringLiteral("RadCode"), print).trimmed();
         showPrintout(mri ? QStringLiteral("MRIResult.rpt") : QStringLiteral("RadioResult.rpt"),
                      {chosen.title, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), user,
-                      print.idNum.trimmed(), encoder, QStringLiteral("VERIFIER"), QStringLiteral("RADIOLOGIST"),
+                      mri && !print.mriNumberValue.isEmpty() ? print.mriNumberValue : print.idNum.trimmed(), encoder,
+                      QStringLiteral("VERIFIER"), QStringLiteral("RADIOLOGIST"),
                       QString(), QStringLiteral("INTERPRETATION"), radCode},
                      chosen);
         return PrintOutcome::Printed;

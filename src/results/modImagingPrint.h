@@ -44,6 +44,9 @@ struct ImagingPrint
     /// center, an encoder's) prints with the code empty; off, it is not
     /// printed and the failure is reported.
     bool withoutReaderCode = false;
+    /// The MRI printout's fifth value: the admission number when left
+    /// empty; a past admission's viewer gives the caption "MRI #" there.
+    QString mriNumberValue;
 
     QString readingDoctor() const;
 };

@@ -479,6 +479,17 @@ TEST_F(DemoReach, TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment)
         EXPECT_EQ(sheet.txtRoomNumber->text(), QStringLiteral("312"));
         EXPECT_EQ(sheet.txtDrugAllergy->text(), QStringLiteral("Aspirin"));
         EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, 1), QStringLiteral("#14 Metoprolol (Lopressor) 50 mg tablet, 1 tab twice a day"));
+        // His three medicines, each time under the letter of its hour.
+        EXPECT_EQ(sheet.grdDrugs->Rows(), 4);
+        EXPECT_EQ(sheet.grdDrugs->TextMatrix(0, 5).trimmed(), QStringLiteral("A"));
+        EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, 5), QStringLiteral("8 AM"));
+        EXPECT_EQ(sheet.grdDrugs->TextMatrix(0, 6).trimmed(), QStringLiteral("P"));
+        EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, 6), QStringLiteral("8 PM"));
+        EXPECT_EQ(sheet.grdDrugs->TextMatrix(0, 8).trimmed(), QStringLiteral("Time"));
+        EXPECT_EQ(sheet.grdDrugs->TextMatrix(2, 8), QStringLiteral("9 PM"));
+        // "On/In" keeps his stored "1 week" until a day is picked.
+        EXPECT_TRUE(sheet.dtpFollowUp->isBlank());
+        EXPECT_EQ(sheet.dtpFollowUp->findChild<QLineEdit *>()->placeholderText(), QStringLiteral("1 week"));
         EXPECT_EQ(sheet.grdConsultation->TextMatrix(1, 1), QStringLiteral("CASTELLANO, RUTH"));
         dialog.close();
     });
@@ -535,6 +546,9 @@ TEST_F(DemoReach, TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicine
         EXPECT_EQ(sheet.txtFFLab->text(), QStringLiteral("Prothrombin time (INR) after 5 days"));
         ASSERT_EQ(sheet.MSHFlexDCRMEDS->Rows(), 4);
         EXPECT_TRUE(sheet.MSHFlexDCRMEDS->TextMatrix(2, 0).startsWith(QStringLiteral("#7 Warfarin")));
+        EXPECT_EQ(sheet.MSHFlexDCRMEDS->TextMatrix(1, 2), QStringLiteral("8 AM"));
+        EXPECT_EQ(sheet.MSHFlexDCRMEDS->TextMatrix(1, 4), QStringLiteral("8 PM")) << "under PM";
+        EXPECT_EQ(sheet.MSHFlexDCRMEDS->TextMatrix(2, 5), QStringLiteral("9 PM")) << "under Hours of Sleep";
         EXPECT_EQ(sheet.MSHFlexDCRMEDS->TextMatrix(3, 6), QStringLiteral("For fever"));
         dialog.close();
     });

@@ -20,6 +20,7 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -212,6 +213,7 @@ TEST_F(DischargeSheetNewTest, TheHeaderAndTheStoredSheetShowAndTheNextAdmissionS
             EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString() << ": " << box->text().toStdString();
         EXPECT_TRUE(sheet.txtDCRInstructions->toPlainText().isEmpty());
         EXPECT_EQ(sheet.dtpFollowUp->Value().date(), QDate(2026, 12, 12)) << "the server's day";
+        EXPECT_TRUE(sheet.dtpFollowUp->isBlank()) << "kept, but not shown as picked";
         EXPECT_EQ(sheet.grdDrugs->Rows(), 2);
         EXPECT_TRUE(sheet.grdDrugs->TextMatrix(1, 1).isEmpty());
         EXPECT_EQ(sheet.grdConsultation->Rows(), 2);
@@ -410,6 +412,72 @@ TEST_F(DischargeSheetNewTest, SaveAndPrintShowsTheStoredSheetWithItsMedicinesAnd
                                  "SULFA", "AMOXICILLIN 500 MG CAP", "PARACETAMOL 500 MG TAB", "AFTER MEALS", "CRUZ, JUAN",
                                  "PULMONOLOGY", "12/19/2026"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+}
+
+TEST_F(DischargeSheetNewTest, AFollowUpWithoutADayIsKeptUntilOneIsPickedAndThePaperCarriesEveryTimeOfADose)
+{
+    storedSheet();
+    secondPatient();
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET CheckUpInOn = '1 week' WHERE IDNum = ?"), {kIdNum});
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeMedications WHERE IDNum = ?"), {kIdNum});
+    // Written by the version-3 sheet: its morning, noon, evening, hours of
+    // sleep and as-needed columns.
+    db.connection().callProcedure(QStringLiteral("STATION..Nurse_SaveDischargeMedications"),
+                                  {kIdNum, QStringLiteral("WARFARIN 5 MG TAB"), QStringLiteral("ORAL"), QStringLiteral("7 AM"),
+                                   QStringLiteral("12 NN"), QStringLiteral("6 PM"), QStringLiteral("9 PM"),
+                                   QStringLiteral("IF PAIN"), QStringLiteral("CHECK INR"), QStringLiteral("10457")});
+    QString printed;
+    withSheet(std::nullopt, [&](Sheet &sheet) {
+        open(sheet, kIdNum);
+        // The stored "1 week" names no day: the picker shows it greyed and
+        // no day of its own.
+        EXPECT_TRUE(sheet.dtpFollowUp->isBlank());
+        EXPECT_EQ(sheet.dtpFollowUp->findChild<QLineEdit *>()->placeholderText(), QStringLiteral("1 week"));
+        // Each time stands under the letter of its hour: A, P (evening),
+        // N (noon), and the hours of sleep under "Time".
+        const QStringList headers{"A", "P", "N", "Time", "Frequency"};
+        const QStringList times{"7 AM", "6 PM", "12 NN", "9 PM", "IF PAIN"};
+        for (int i = 0; i < headers.size(); ++i) {
+            int col = 1;
+            while (col < sheet.grdDrugs->Cols() && sheet.grdDrugs->TextMatrix(0, col).trimmed() != headers[i])
+                ++col;
+            ASSERT_LT(col, sheet.grdDrugs->Cols()) << headers[i].toStdString();
+            EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, col), times[i]) << headers[i].toStdString();
+        }
+        signs();
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("sheet-times.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            printed = pdfText(pdf);
+        });
+        sheet.lblExit[1]->Click();
+    });
+    EXPECT_EQ(stored().text("CheckUpInOn"), QStringLiteral("1 week")) << "no day picked, the stored one stands";
+    for (const char *expected : {"WARFARIN 5 MG TAB", "7 AM", "6 PM", "12 NN", "9 PM", "IF PAIN", "CHECK INR", "Time", "1 week"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("12/12/2026"))) << "the server's day was never picked";
+
+    // A day picked in the calendar, even the server's own, is the follow-up;
+    // a sheet with no follow-up stored gets none.
+    withSheet(std::nullopt, [&](Sheet &sheet) {
+        open(sheet, kIdNum);
+        emit sheet.dtpFollowUp->calendarWidget()->clicked(QDate(2026, 12, 12));
+        EXPECT_FALSE(sheet.dtpFollowUp->isBlank());
+        EXPECT_TRUE(sheet.typedSheet(1).Changed);
+        signs();
+        script.answer(ui::vbOK);
+        sheet.lblExit[2]->Click();
+    });
+    EXPECT_EQ(db::parseSqlDateTime(stored().text("CheckUpInOn")).value_or(QDateTime()).date(), QDate(2026, 12, 12));
+    withSheet(std::nullopt, [&](Sheet &sheet) {
+        open(sheet, kSecondIdNum);
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest."));
+        signs();
+        script.answer(ui::vbOK);
+        sheet.lblExit[2]->Click();
+    });
+    EXPECT_EQ(stored(kSecondIdNum).text("CheckUpInOn"), QString());
 }
 
 } // namespace dischargeSheetNewTest

@@ -340,6 +340,14 @@ TEST_F(DischargeSheetTest, ASavedSheetReopensAsStoredAndTheNextAdmissionShowsNot
 TEST_F(DischargeSheetTest, SaveAndPrintShowsTheStoredSheetAndReturnsToTheReloadedList)
 {
     orderSent();
+    // What version 3 of the sheet keeps of the admission besides: this form
+    // shows none of it, so its paper prints none of it.
+    storedSheet();
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET ClinicContact = '(02) 555 0199', "
+                           "FollowUpLab = 'CBC AFTER A WEEK' WHERE IDNum = ?"),
+            {kIdNum});
+    db.insert(QStringLiteral("STATION..tbNurseDischargeMedications"),
+              QVariantMap{{"IDNum", kIdNum}, {"Drug", "GRID ONLY AMLODIPINE"}, {"Route", "ORAL"}, {"TimeA", "8 AM"}});
     modStart::CompanyName = QStringLiteral("LAKESIDE GENERAL HOSPITAL");
     modStart::CompanyAddress = QStringLiteral("1 LAKE ROAD");
     QString printed;
@@ -368,7 +376,10 @@ TEST_F(DischargeSheetTest, SaveAndPrintShowsTheStoredSheetAndReturnsToTheReloade
                                  "DR. O'BRIEN", "COMMUNITY ACQUIRED PNEUMONIA"}) {
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
     }
-    EXPECT_FALSE(printed.contains(QStringLiteral("Hours of Sleep"))) << "a sheet without a medicine grid prints none";
+    for (const char *hidden : {"Hours of Sleep", "GRID ONLY AMLODIPINE", "(02) 555 0199", "CBC AFTER A WEEK", "CLINIC"})
+        EXPECT_FALSE(printed.contains(QString::fromUtf8(hidden))) << hidden << ": not on this sheet's form";
+    for (const char *caption : {"FOLLOW-UP / CHECK-UP WITH: DR. O'BRIEN", "ON / IN: 1 WEEK", "DISCHARGE MEDICATIONS"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(caption))) << caption << "\n" << printed.toStdString();
 }
 
 TEST_F(DischargeSheetTest, TheSpellCheckerMarksUnknownWordsAndOffersTheNearestKnownOnes)

@@ -81,7 +81,7 @@ protected:
         for (const QStringList &row : rows)
             db.insert(QStringLiteral("STATION..tbNurseDischargeMedications"),
                       QVariantMap{{"IDNum", idNum}, {"Drug", row.value(0)}, {"Route", row.value(1)}, {"TimeA", row.value(2)},
-                                  {"TimeB", row.value(3)}, {"TimeC", row.value(4)}, {"Time", row.value(5)},
+                                  {"TimeC", row.value(3)}, {"TimeB", row.value(4)}, {"Time", row.value(5)},
                                   {"Frequency", row.value(6)}, {"Remarks", row.value(7)}, {"UserID", "10457"}});
     }
 
@@ -94,7 +94,7 @@ protected:
         QStringList found;
         for (int r = 0; r < rows.recordCount(); ++r) {
             QStringList cells;
-            for (const char *field : {"Drug", "Route", "TimeA", "TimeB", "TimeC", "Time", "Frequency", "Remarks"})
+            for (const char *field : {"Drug", "Route", "TimeA", "TimeC", "TimeB", "Time", "Frequency", "Remarks"})
                 cells << rows.value(r, QString::fromLatin1(field)).toString();
             found << cells.join(u'|');
         }
@@ -277,6 +277,11 @@ TEST_F(DischargeSheetV3Test, ASaveStoresTheSheetBothTextsOnItsRowAndEveryGridRow
 
 TEST_F(DischargeSheetV3Test, ThePrintedSheetListsTheGridsMedicinesAndBothFollowUpTexts)
 {
+    // The free-text medicines an earlier sheet stored stay with the sheet,
+    // out of this form's sight: the paper leaves them out too.
+    db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+              QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"Medications", "FREE TEXT CEFUROXIME"},
+                          {"CheckUpTo", "OPD ROOM 4"}, {"CheckUpInOn", "12/19/2026 9 AM"}, {"UserID", "10457"}});
     QString printed;
     withSheet(patient(), [&](Sheet &sheet) {
         clickCell(sheet, 1, 0);
@@ -296,9 +301,12 @@ TEST_F(DischargeSheetV3Test, ThePrintedSheetListsTheGridsMedicinesAndBothFollowU
     });
     for (const char *expected : {"Hours of Sleep", "AMLODIPINE 5 MG TAB", "after breakfast", "PARACETAMOL 500 MG TAB",
                                  "for fever", "CLINIC CONTACT NUMBER: (02) 555 0101",
-                                 "FOLLOW-UP LABORATORY: CBC after a week"}) {
+                                 "FOLLOW-UP LABORATORY: CBC after a week", "CLINIC ADDRESS: OPD ROOM 4",
+                                 "CHECK-UP DATE AND TIME: 12/19/2026 9 AM"}) {
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
     }
+    for (const char *hidden : {"FREE TEXT CEFUROXIME", "DISCHARGE MEDICATIONS", "FOLLOW-UP / CHECK-UP WITH"})
+        EXPECT_FALSE(printed.contains(QString::fromUtf8(hidden))) << hidden << "\n" << printed.toStdString();
     EXPECT_EQ(printed.count(QStringLiteral("ORAL")), 2) << "the empty last row of the grid is not printed";
 }
 

@@ -1,8 +1,10 @@
 #include "records/RecordsFixture.h"
+#include "support/ReportFixture.h"
 
 #include "lookups/LookupValues.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmLevelCare.h"
 
@@ -129,6 +131,22 @@ TEST_F(LevelOfCareTest, AnEmptyHistoryHasNothingToEditDeleteOrPrint)
     }, [&] { script.answer(ui::vbOK); });
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("No record to print.")});
     EXPECT_EQ(validations, 0);
+}
+
+TEST_F(LevelOfCareTest, ThePrintedHistoryNamesThePatientAndHisAdmission)
+{
+    QTemporaryDir dir;
+    QString text;
+    open([&](frmLevelCare &care) { care.cmdPrint->click(); }, [&] {
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Level of Care"));
+            const QString pdf = dir.filePath(QStringLiteral("loc.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            text = pdfText(pdf);
+        });
+    });
+    for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "2610439", "409", "LEVEL 3", "2PM-10PM", "HARPER, ELLEN"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
 }
 
 // What is refused before the nurse is asked to sign: no level chosen, and in

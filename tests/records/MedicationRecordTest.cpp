@@ -204,7 +204,8 @@ TEST_F(MedicationRecordTest, PrintShowsTheAdmissionsSheetSavedOrNot)
             text = pdfText(pdf);
         });
     });
-    for (const char *expected : {"PARENTERAL DRUGS", "FUROSEMIDE 20 MG/2 ML AMPULE", "20 MG IV", "HARPER, ELLEN"})
+    for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "2610439", "PARENTERAL DRUGS", "FUROSEMIDE 20 MG/2 ML AMPULE",
+                                 "20 MG IV", "HARPER, ELLEN"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
 }
 

@@ -126,9 +126,21 @@ TEST_F(NursingRecordsTest, HamaAtZQPrintsAndStaysOpen)
         form.cmdButton[0]->click();
         EXPECT_TRUE(ui::isLoaded<frmHAMA>());
     }, viewReport(QStringLiteral("Leaving the Hospital Against Medical Advice"), printed));
-    for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "UNCONSCIOUS", "DRUMMOND, FIONA", "HARPER, ELLEN", "12/12/2026"})
-        EXPECT_TRUE(printed.contains(QLatin1String(expected))) << expected << "\n" << printed.toStdString();
+    // The paper carries the reason for leaving and the admission, and the
+    // nurse who signed the record prepared it.
+    for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "2610439", "Reason: FINANCIAL",
+                                 "unable to sign because: UNCONSCIOUS", "DRUMMOND, FIONA", "HARPER, ELLEN", "12/12/2026",
+                                 "MORGAN, DAVID"})
+        EXPECT_TRUE(printed.simplified().contains(QLatin1String(expected))) << expected << "\n" << printed.toStdString();
     EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseHAMA")).recordCount(), 1);
+
+    // A patient who can sign: no clause about why she cannot.
+    open<frmHAMA>([&](frmHAMA &form) {
+        form.txtReasonCantSign->clear();
+        form.cmdButton[0]->click();
+    }, viewReport(QStringLiteral("Leaving the Hospital Against Medical Advice"), printed));
+    EXPECT_TRUE(printed.contains(QLatin1String("FINANCIAL"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QLatin1String("unable to sign"))) << printed.toStdString();
 }
 
 // A save whose insert fails keeps the stored record: the delete before it
@@ -245,10 +257,34 @@ TEST_F(NursingRecordsTest, ConsentSavedWithOrWithoutAStoredOnePrintsAndDeletes)
         // A reprint keeps the day the consent was signed.
         EXPECT_EQ(lookups::toDateTime(row.field(QStringLiteral("DateSigned"))).date(),
                   storedBefore ? QDate(2026, 12, 1) : QDate(2026, 12, 12));
-        for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "BRANDT, OLIVER", "APPENDECTOMY, PATIENT'S CONSENT", "HARPER, ELLEN"})
-            EXPECT_TRUE(printed.contains(QLatin1String(expected))) << expected << "\n" << printed.toStdString();
-        EXPECT_TRUE(printed.contains(QLatin1String("16 years"))) << printed.toStdString();
+        for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "2610439", "BRANDT, OLIVER", "APPENDECTOMY, PATIENT'S CONSENT",
+                                     "HARPER, ELLEN", "MORGAN, DAVID", "the patient is a minor 16 years of age."})
+            EXPECT_TRUE(printed.simplified().contains(QLatin1String(expected))) << expected << "\n" << printed.toStdString();
+        // Clauses the nurse left empty are not printed as sentences.
+        for (const char *left : {"with the exception of", "unable to sign", "Representative"})
+            EXPECT_FALSE(printed.contains(QLatin1String(left))) << left << "\n" << printed.toStdString();
+        EXPECT_TRUE(printed.simplified().contains(QLatin1String("I consent to the administration of anesthetics.")))
+            << printed.toStdString();
     }
+
+    // An adult who cannot sign, with an exception: those clauses print, the
+    // minor's age does not.
+    birthDate(QStringLiteral("1978-05-01"));
+    QString printed;
+    open<frmSurgicalTreatment>([&](frmSurgicalTreatment &form) {
+        form.txtMinor->clear();
+        form.txtException->setText(QStringLiteral("SPINAL"));
+        form.txtReason->setText(QStringLiteral("SEDATED"));
+        form.txtRepresentative->setText(QStringLiteral("DRUMMOND, FIONA"));
+        form.txtRelation->clear();
+        form.cmdButton[0]->click();
+    }, viewReport(QStringLiteral("Authorization for Surgical Treatment"), printed));
+    printed = printed.simplified();
+    for (const char *expected : {"with the exception of: SPINAL.", "unable to sign because SEDATED.",
+                                 "Representative: DRUMMOND, FIONA."})
+        EXPECT_TRUE(printed.contains(QLatin1String(expected))) << expected << "\n" << printed.toStdString();
+    for (const char *left : {"is a minor", "relationship to patient"})
+        EXPECT_FALSE(printed.contains(QLatin1String(left))) << left << "\n" << printed.toStdString();
 
     open<frmSurgicalTreatment>([&](frmSurgicalTreatment &form) { form.cmdButton[2]->click(); },
                                [&] { script.answer(ui::vbYes).answer(ui::vbOK); });

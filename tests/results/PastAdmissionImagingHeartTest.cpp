@@ -4,6 +4,7 @@
 
 #include "results/ResultsFixture.h"
 
+#include "components/clscurrentuser.h"
 #include "platform/ui/RichTextBox.h"
 #include "results/frmDischargeViewing.h"
 #include "results/frmHSExerciseProtocol.h"
@@ -156,11 +157,23 @@ TEST_F(PastAdmissionTest, XrayAndMriPrintTheDischargedPatientsOwnAddress)
         ResultsTab::SubTab subTab;
         const char *staging;
         const char *exam;
+        /// The printout's fifth value: the stay for the x-ray, a caption
+        /// for the MRI.
+        const char *fifth;
     };
     const Print prints[] = {
-        {tab->mshflexXray, tab->cmdResultX[2], ResultsTab::SubXray, "RADIOLOGY..tbRadioResult", "CHEST PA"},
-        {tab->MSHFlexMRI, tab->cmdMRIResult[2], ResultsTab::SubMRI, "RADIOLOGY..tbMRIWCResultPrint", "MR UROGRAPHY"},
+        {tab->mshflexXray, tab->cmdResultX[2], ResultsTab::SubXray, "RADIOLOGY..tbRadioResult", "CHEST PA", "2610416"},
+        {tab->MSHFlexMRI, tab->cmdMRIResult[2], ResultsTab::SubMRI, "RADIOLOGY..tbMRIWCResultPrint", "MR UROGRAPHY",
+         "MRI #"},
     };
+    // The nurse's MRI printout of another stay, staged earlier, is not
+    // printed with this one.
+    db.insert(QStringLiteral("RADIOLOGY..tbMRIWCResultPrint"),
+              QVariantMap{{QStringLiteral("Department"), QStringLiteral("MRI")},
+                          {QStringLiteral("UserID"), modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString()},
+                          {QStringLiteral("AdmNum"), QStringLiteral("2610301")},
+                          {QStringLiteral("PatientName"), QStringLiteral("OTHER STAY, PATIENT")},
+                          {QStringLiteral("ExamName"), QStringLiteral("MRI BRAIN")}});
     for (const Print &p : prints) {
         SCOPED_TRACE(p.exam);
         tab->tabSSTab2->setTab(p.subTab);
@@ -171,8 +184,7 @@ TEST_F(PastAdmissionTest, XrayAndMriPrintTheDischargedPatientsOwnAddress)
         expectViewer(shown, pdf);
         p.view->click();
         ASSERT_EQ(shown.size(), 1);
-        // The report reads the rows staged under the nurse and the stay.
-        EXPECT_EQ(shown[0].values.value(4), QStringLiteral("2610416"));
+        EXPECT_EQ(shown[0].values.value(4), QLatin1String(p.fifth));
         const QList<QVariantMap> staged = stagedRows(QLatin1String(p.staging),
                                                      QStringLiteral("AdmNum = ? AND ExamName = ?"),
                                                      {QStringLiteral("2610416"), QLatin1String(p.exam)});
@@ -185,6 +197,7 @@ TEST_F(PastAdmissionTest, XrayAndMriPrintTheDischargedPatientsOwnAddress)
         EXPECT_TRUE(text.contains(QLatin1String(p.exam))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("17 Orchard Court"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Perez Boulevard"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("OTHER STAY"))) << text.toStdString();
     }
     EXPECT_EQ(db.count(QStringLiteral("RADIOLOGY..tbRadioResult"), QStringLiteral("UserID = '10457'")), 1);
     modStart::PatientCompleteAddress.clear();

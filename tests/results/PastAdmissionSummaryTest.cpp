@@ -6,6 +6,7 @@
 #include "results/ResultsFixture.h"
 
 #include "components/clsConfinement.h"
+#include "components/clscurrentuser.h"
 #include "components/clsPatientSearch.h"
 #include "platform/ui/RichTextBox.h"
 #include "records/ClinicalSummaryTab.h"
@@ -13,6 +14,7 @@
 #include "results/frmDischargeViewing.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -360,6 +362,12 @@ TEST_F(PastAdmissionSummaryTest, AProfileThatCannotBeReadIsReportedAndThePageSta
 
 TEST_F(PastAdmissionSummaryTest, PrintsOfTheConfinementClickedAndOfTheAdmissionInView)
 {
+    clscurrentuser user;
+    user.adoptConnection(db.connection());
+    user.PasswordDeptCode = QStringLiteral("16");
+    ASSERT_TRUE(user.login(QStringLiteral("10231"), QStringLiteral("482913")));
+    modStart::CurrentUser = &user;
+    const auto signOut = qScopeGuard([] { modStart::CurrentUser = nullptr; });
     frmDischargeViewing &v = open(QStringLiteral("2610416"));
     v.tabSSTab1->setTab(frmDischargeViewing::PageClinicalSummary);
     ClinicalSummaryTab &tab = *v.clinicalSummaryTab;
@@ -387,17 +395,31 @@ TEST_F(PastAdmissionSummaryTest, PrintsOfTheConfinementClickedAndOfTheAdmissionI
     EXPECT_EQ(shown[0].values.mid(0, 2), (QStringList{QStringLiteral("2504112B"), address}));
     EXPECT_EQ(shown[1].file, QStringLiteral("Clinical_Summary.RPT"));
     EXPECT_EQ(shown[1].values.mid(0, 2), (QStringList{QStringLiteral("2610416"), address}));
-    // The viewer's prints give the admission and the address, nothing more.
-    EXPECT_TRUE(shown[0].values.value(2).isEmpty());
-    EXPECT_TRUE(shown[1].values.value(2).isEmpty());
+    // Both name the nurse who prepared them.
+    EXPECT_EQ(shown[0].values.value(2), QStringLiteral("HARPER, ELLEN GRACE"));
+    EXPECT_EQ(shown[1].values.value(2), QStringLiteral("HARPER, ELLEN GRACE"));
     EXPECT_FALSE(shown[0].locked);
     EXPECT_EQ(shown[2].file, QStringLiteral("Physical_Exam.RPT"));
     EXPECT_EQ(shown[2].caption, QStringLiteral("Physical Examination Summary"));
     EXPECT_EQ(shown[2].values, (QStringList{QStringLiteral("2610416"), address}));
 
     const QString text = pdfText(summaryPdf);
-    for (const char *expected : {"PEMBERTON, LYDIA CLAIRE", "2610416", "ACUTE PYELONEPHRITIS", "FLANK PAIN", "12 Mabini Street"})
+    for (const char *expected : {"PEMBERTON, LYDIA CLAIRE", "2610416", "ACUTE PYELONEPHRITIS", "FLANK PAIN", "12 Mabini Street",
+                                 "Prepared by: HARPER, ELLEN GRACE"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+
+    // The earlier stay's paper lists the examinations its summary lists.
+    v.tabSSTab1->setTab(frmDischargeViewing::PageClinicalSummary);
+    tab.mshflexClin->setRow(int(confinements(tab).indexOf(QStringLiteral("2507318"))) + 1);
+    tab.mshflexClin_Click();
+    const QString stayPdf = dir.filePath(QStringLiteral("stay.pdf"));
+    expectViewer(shown, stayPdf);
+    tab.cmdClinicalPrint->click();
+    const QString stay = pdfText(stayPdf);
+    for (const char *expected : {"2507318", "Xray Examinations", "CHEST PA", "07/03/2025 01:20 PM", "CT-Scan Examinations",
+                                 "CT SCAN OF THE HEAD, PLAIN", "Prepared by: HARPER, ELLEN GRACE"})
+        EXPECT_TRUE(stay.contains(QLatin1String(expected))) << expected << "\n" << stay.toStdString();
+    EXPECT_FALSE(stay.contains(QLatin1String("Ultrasound Examinations"))) << "none was done";
     // An emergency-room visit's summary prints the visit.
     const QString visit = pdfText(visitPdf);
     for (const char *expected : {"PEMBERTON, LYDIA CLAIRE", "2504112B", "ER/OPD", "VOMITING AND LOOSE STOOLS"})

@@ -462,7 +462,7 @@ INSERT INTO "STATION.tbNurseDischargeInstructions" ("IDNum", "Instructions", "Me
 UPDATE "STATION.tbNurseDischargeInstructions" SET "ClinicContact" = '(02) 8555 0142', "FollowUpLab" = 'Prothrombin time (INR) after 5 days'
 WHERE "IDNum" = '2610602';
 INSERT INTO "STATION.tbNurseDischargeMedications" ("IDNum", "Drug", "Route", "TimeA", "TimeB", "TimeC", "Time", "Frequency", "Remarks", "UserID", "Transdate") VALUES
-    ('2610602', '#14 Metoprolol (Lopressor) 50 mg tablet, 1 tab twice a day', 'Oral', '8 AM', '', '8 PM', '', '', 'Skip if pulse below 60', '10231', '2026-12-12 10:30:00'),
+    ('2610602', '#14 Metoprolol (Lopressor) 50 mg tablet, 1 tab twice a day', 'Oral', '8 AM', '8 PM', '', '', '', 'Skip if pulse below 60', '10231', '2026-12-12 10:30:00'),
     ('2610602', '#7 Warfarin (Coumadin) 5 mg tablet, 1 tab at night', 'Oral', '', '', '', '9 PM', '', 'Same time every night', '10231', '2026-12-12 10:30:00'),
     ('2610602', '#10 Paracetamol (Biogesic) 500 mg tablet, 1 tab every 4 hours', 'Oral', '', '', '', '', 'For fever', '', '10231', '2026-12-12 10:30:00');
 -- What the New sheet shows of BEAUMONT where the hospital uses it: his diet,

@@ -1,8 +1,9 @@
 -- The take-home medicines of the admission ?1 in the order they were saved, as
 -- the version-3 sheet's grid shows them: medicine, route, morning, noon,
--- evening, hours of sleep, as needed, remarks. No row while none were saved.
+-- evening, hours of sleep, as needed, remarks (read from where the sheet's
+-- save puts them). No row while none were saved.
 SELECT coalesce("Drug", '') AS "Medicine", coalesce("Route", '') AS "Route", coalesce("TimeA", '') AS "AM",
-       coalesce("TimeB", '') AS "Noon", coalesce("TimeC", '') AS "PM", coalesce("Time", '') AS "HoursOfSleep",
+       coalesce("TimeC", '') AS "Noon", coalesce("TimeB", '') AS "PM", coalesce("Time", '') AS "HoursOfSleep",
        coalesce("Frequency", '') AS "AsNeeded", coalesce("Remarks", '') AS "Remarks"
 FROM "STATION.tbNurseDischargeMedications"
 WHERE "IDNum" = ?1
