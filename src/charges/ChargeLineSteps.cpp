@@ -493,9 +493,11 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
             return false;
         const QString &typedCode = m_rules.messages.sameMedicineTyped;
         tell(picked || typedCode.isEmpty() ? m_rules.messages.sameMedicine : typedCode, ui::vbInformation);
-        if (m_rules.duplicateEmptiesDescriptionOnly)
+        if (m_rules.duplicateEmptiesDescriptionOnly) {
             setCell(row, m_columns.description, QString());
-        else
+            // The code stays in the box, ready to be typed over.
+            m_entry.box()->selectAll();
+        } else
             refuseLine(m_columns.item, m_columns.item);
         return true;
     };
