@@ -226,8 +226,12 @@ bool clsDrug::find(const QString &code, const QString &locationID, const QString
     m_classification.ClassificationCode = item.field(QStringLiteral("ClassificationCode")).toString();
     m_classification.Classification = m_classification.ClassificationCode;
     m_code = item.field(QStringLiteral("ItemID")).toString();
-    m_description = item.field(QStringLiteral("Description")).toString();
-    m_name = m_description;
+    // The catalogue keeps an item in one text, its name with its strength
+    // and form ("AMOXICILLIN 500 MG CAPSULE"): that is the item's name, and
+    // it has no description apart from it, so that the forms that write the
+    // name and the description side by side write it once.
+    m_name = item.field(QStringLiteral("Description")).toString();
+    m_description.clear();
     m_classCode = classCode;
     m_inactive = item.field(QStringLiteral("Status")).toString().trimmed().compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0;
     m_invent = clsInvent();

@@ -97,7 +97,9 @@ TEST_F(DrugComponentsTest, SearchDrugFindsTheItemWithItsStockAndPriceAtTheLocati
                                : drug.SearchDrug(c.code, c.location, QVariant(), c.admission);
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(drug.Status(), c.inactive);
-        EXPECT_EQ(drug.Description(), c.description);
+        EXPECT_EQ(drug.DrugName(), c.description);
+        // The name holds the whole item: nothing is written twice beside it.
+        EXPECT_TRUE(drug.Description().isEmpty());
         EXPECT_EQ(drug.ClassCode(), c.classCode);
         EXPECT_EQ(drug.Invent().StockOnHand, c.onHand);
         EXPECT_EQ(drug.Invent().SellingPriceIn, c.price);
