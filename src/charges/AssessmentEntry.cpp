@@ -51,6 +51,14 @@ charges::ChargeLineRules AssessmentForm::entryLineRules()
     rules.cashBasisRestriction = false;
     rules.postingChecks = false;
     rules.refuseInactive = m_kind.cashLines;
+    // A stocked item keyed twice loses only its description; the clinical
+    // form tells the duplicate before it looks at the stock.
+    rules.duplicateEmptiesDescriptionOnly = true;
+    rules.stockAfterDuplicate = !m_kind.cashLines;
+    // An oxygen line asks about the tank first, and a quantity refused for
+    // being zero or less stays in its cell for the nurse to mend.
+    rules.oxygenQuestionFirst = true;
+    rules.notPositiveEmptiesQuantity = false;
     rules.messages.itemUnknown = QStringLiteral("Code does not exist.");
     rules.messages.itemInactive = QStringLiteral("Record is inactive. Please enter an active item.");
     rules.messages.sameMedicineTyped = m_kind.sameItemTyped;

@@ -86,7 +86,12 @@ QString ChargeLineSteps::typed() const
 
 void ChargeLineSteps::setTyped(const QString &text)
 {
-    m_entry.box()->setText(text);
+    // The box limits what a nurse types; a code the step writes back into
+    // it stands whole, or a second Enter would look up a cut code.
+    QLineEdit *box = m_entry.box();
+    if (text.size() > box->maxLength())
+        box->setMaxLength(int(text.size()));
+    box->setText(text);
 }
 
 void ChargeLineSteps::cursorTo(int col)
@@ -474,29 +479,49 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
              ui::vbCritical);
         return refuseLine(m_columns.item, m_columns.item);
     };
-    if (modStart::AllowZeroOnHand && drug.Invent().StockOnHand <= 0)
+    const bool noStock = modStart::AllowZeroOnHand && drug.Invent().StockOnHand <= 0;
+    if (noStock && !m_rules.stockAfterDuplicate)
         return refuseNoStock();
     code = drug.DrugCode();
     setTyped(code);
     if (m_rules.postingChecks && m_rules.chargedTodayCheck
         && modStart::CheckChargePostedToday(m_patient.IdNum, code, department))
         return false;
-    if (IsDuplicateItem(code)) {
+    // Each check answers whether it refused the item (and has told why).
+    const auto duplicateRefuses = [&] {
+        if (!IsDuplicateItem(code))
+            return false;
         const QString &typedCode = m_rules.messages.sameMedicineTyped;
         tell(picked || typedCode.isEmpty() ? m_rules.messages.sameMedicine : typedCode, ui::vbInformation);
-        return refuseLine(m_columns.item, m_columns.item);
-    }
-    if (m_rules.postingChecks && settings.CheckPNF() && !code.isEmpty() && modStart::GetInventoryType(location) != QStringLiteral("C")
-        && !modStart::IsPNFItem(code) && modStart::IsCF4Required(m_patient.IdNum)) {
+        if (m_rules.duplicateEmptiesDescriptionOnly) {
+            setCell(row, m_columns.description, QString());
+            // The code stays in the box, ready to be typed over.
+            m_entry.box()->selectAll();
+        } else
+            refuseLine(m_columns.item, m_columns.item);
+        return true;
+    };
+    const auto formularyRefuses = [&] {
+        if (!m_rules.postingChecks || !settings.CheckPNF() || code.isEmpty()
+            || modStart::GetInventoryType(location) == QStringLiteral("C") || modStart::IsPNFItem(code)
+            || !modStart::IsCF4Required(m_patient.IdNum))
+            return false;
         if (settings.NoPNFByPass()) {
             tell(QStringLiteral("Item is not under PNF list."), ui::vbInformation);
-            return false;
+            return true;
         }
-        if (ui::MsgBox(QStringLiteral("Item is not under PNF list. Would you like to continue?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-            == ui::vbNo)
+        return ui::MsgBox(QStringLiteral("Item is not under PNF list. Would you like to continue?"),
+                          ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
+               == ui::vbNo;
+    };
+    if (picked && m_rules.formularyFirstWhenPicked) {
+        if (formularyRefuses() || duplicateRefuses())
             return false;
+    } else if (duplicateRefuses() || formularyRefuses()) {
+        return false;
     }
+    if (noStock && m_rules.stockAfterDuplicate)
+        return refuseNoStock();
 
     // The price: the selling price, the HMO price where the hospital keeps
     // one, or for admission type 9 the cost plus the type's mark-up.
@@ -579,12 +604,23 @@ bool ChargeLineSteps::quantityStep()
         cursorTo(m_columns.quantity);
         return false;
     };
-    const lookups::QuantityCheck check = quantityCheck(row, text);
-    if (!check.accepted())
-        return refuse(check.message, check.fault == lookups::QuantityCheck::NotPositive
-                                         || check.fault == lookups::QuantityCheck::BeyondStock);
+    const auto checkRefuses = [&] {
+        const lookups::QuantityCheck check = quantityCheck(row, text);
+        if (check.accepted())
+            return false;
+        refuse(check.message, check.fault == lookups::QuantityCheck::BeyondStock
+                                  || (m_rules.notPositiveEmptiesQuantity
+                                      && check.fault == lookups::QuantityCheck::NotPositive));
+        return true;
+    };
+    const bool oxygen = cell(row, m_columns.department).trimmed() == QStringLiteral("OX");
+    // Where the question comes first, a reading taken from the tank never
+    // looks at what was typed; a declined one is checked below.
+    const bool questionFirst = oxygen && m_rules.oxygenQuestionFirst;
+    if (!questionFirst && checkRefuses())
+        return false;
 
-    if (cell(row, m_columns.department).trimmed() == QStringLiteral("OX")) {
+    if (oxygen) {
         for (int col : {m_columns.firstReading, m_columns.lastReading, m_columns.tank})
             setCell(row, col, QString());
         if (ui::MsgBox(QStringLiteral("Is this a PSI Oxygen?"), ui::vbInformation | ui::vbYesNo | ui::vbDefaultButton2,
@@ -619,6 +655,8 @@ bool ChargeLineSteps::quantityStep()
                 }
             }
         } else {
+            if (questionFirst && checkRefuses())
+                return false;
             setCell(row, m_columns.psiFlag, QStringLiteral("0"));
             setCell(row, m_columns.amount, numberText(strictnum(cell(row, m_columns.unitPrice)) * num(text)));
             setCell(row, m_columns.quantity, text);

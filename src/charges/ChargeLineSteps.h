@@ -157,6 +157,25 @@ struct ChargeLineRules
     /// nurses' mark-up of the station's own section. Off, only a
     /// heart-station exam is checked for a posting earlier the same day.
     bool postingServiceRules = true;
+    /// A medicine or supply keyed twice empties only the line's description
+    /// and leaves its code in the box and the cursor where it is (the
+    /// assessments and the receivable form); Post Charges empties the line
+    /// from the item on and sends the cursor back to the item.
+    bool duplicateEmptiesDescriptionOnly = false;
+    /// The stock of a medicine or supply is looked at after the duplicate
+    /// check rather than before (the clinical assessment).
+    bool stockAfterDuplicate = false;
+    /// An item picked from the list meets the formulary (PNF) question
+    /// before the duplicate check (the receivable form); a typed code meets
+    /// the duplicate check first.
+    bool formularyFirstWhenPicked = false;
+    /// An oxygen line asks "Is this a PSI Oxygen?" before the typed quantity
+    /// is looked at (the assessments); Post Charges refuses a quantity of
+    /// zero first.
+    bool oxygenQuestionFirst = false;
+    /// A quantity of zero or less empties the quantity cell (Post Charges);
+    /// off, only a quantity beyond the stock does.
+    bool notPositiveEmptiesQuantity = true;
     /// The unit price of a doctor's fee without the fee picker (the
     /// clinical assessment charges the fee at 0); empty: the picker or the
     /// doctor's rate.

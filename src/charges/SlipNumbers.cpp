@@ -53,6 +53,18 @@ SlipCounter StationSlipCounter()
     return ChargeSlipCounterOf(modStart::StationID);
 }
 
+SlipCounter LateChargeSlipCounter()
+{
+    return {QStringLiteral("STATION..tbNurseChargeSlip"), QStringLiteral("ChargeSlip"), {}};
+}
+
+QString LateChargeSlipNumber(qint64 counter)
+{
+    const QString pattern = modStart::Parameters().NewCSlipFormat();
+    return QStringLiteral("C") + (pattern.isEmpty() ? QString::number(counter) : FormatSlipPattern(counter, pattern))
+           + QStringLiteral("N");
+}
+
 QString NoChargeSlipCounterText()
 {
     return NoChargeSlipCounterText(modStart::StationID);
@@ -91,6 +103,11 @@ bool HasChargeSlipCounter(db::Connection &database)
     return !database.query(SlipNumbers_detail::onCounterRow(counter, QStringLiteral("SELECT 1 FROM ") + counter.table)).eof();
 }
 
+bool HasSlipCounter(db::Connection &database, const SlipCounter &counter)
+{
+    return !ReadSlipCounter(database, counter).isNull();
+}
+
 QVariant ReadSlipCounter(db::Connection &database, const SlipCounter &counter)
 {
     // The table and column come from the fixed list above, never from input.
@@ -121,17 +138,30 @@ std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const
     return number;
 }
 
-QString TakeChargeSlipNumber(db::Connection &database)
+namespace SlipNumbers_detail {
+
+// A number already on a posted slip, or one that reads blank, is passed
+// over: the counter moves on past it.
+QString takeFreeNumber(db::Connection &database, const SlipCounter &counter, QString (*compose)(qint64))
 {
-    const SlipCounter counter = StationSlipCounter();
     QString number;
-    // A number already on a posted slip, or one that reads blank, is passed
-    // over: the counter moves on past it.
     do {
         const qint64 value = database.nextCounterValue(counter.table, counter.column, counter.where) - 1;
-        number = ChargeSlipNumber(value).trimmed();
+        number = compose(value).trimmed();
     } while (number.isEmpty() || modStart::RefNumExists(number));
     return number;
+}
+
+} // namespace SlipNumbers_detail
+
+QString TakeChargeSlipNumber(db::Connection &database)
+{
+    return SlipNumbers_detail::takeFreeNumber(database, StationSlipCounter(), &ChargeSlipNumber);
+}
+
+QString TakeLateChargeSlipNumber(db::Connection &database)
+{
+    return SlipNumbers_detail::takeFreeNumber(database, LateChargeSlipCounter(), &LateChargeSlipNumber);
 }
 
 } // namespace charges

@@ -40,6 +40,18 @@ SlipCounter StationSlipCounter();
 /// The counter row the station's slips are numbered from exists.
 bool HasChargeSlipCounter(db::Connection &database);
 
+/// The counter the late charges of a discharged patient are numbered from:
+/// the hospital's one row of tbNurseChargeSlip, whatever the station's own
+/// numbering, as billing reads those slips.
+SlipCounter LateChargeSlipCounter();
+
+/// A late-charge slip number: "C" + the counter (written by the
+/// NewCSlipFormat pattern when that is set) + "N".
+QString LateChargeSlipNumber(qint64 counter);
+
+/// The counter row exists and holds a number.
+bool HasSlipCounter(db::Connection &database, const SlipCounter &counter);
+
 /// The refusal when the counter row is missing: "No chargeslip sequence
 /// number set for Station " + the station + ".".
 QString NoChargeSlipCounterText();
@@ -69,5 +81,9 @@ std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const
 /// Advances the counter and returns the first number that is not blank and
 /// not already on a posted slip. Runs inside the caller's transaction.
 QString TakeChargeSlipNumber(db::Connection &database);
+
+/// Advances the late-charge counter and returns the first number not
+/// already on a posted slip. Runs inside the caller's transaction.
+QString TakeLateChargeSlipNumber(db::Connection &database);
 
 } // namespace charges

@@ -153,8 +153,9 @@ void frmChargeSlipVerification::lblExit_Click(int index)
 void frmChargeSlipVerification::txtChargeSlip_KeyPress(int &keyAscii)
 {
     static const QString typedNormally = QStringLiteral("0123456789./");
-    // Escape keeps its meaning in every dialog of the station: it leaves.
-    if (keyAscii == 8 || keyAscii == 27 || (keyAscii > 0 && typedNormally.contains(QChar(keyAscii))))
+    // Any other key, Enter and Escape among them, stores the number and the
+    // dialog stays: "Close" is the way out.
+    if (keyAscii == 8 || (keyAscii > 0 && typedNormally.contains(QChar(keyAscii))))
         return;
     keyAscii = 0;
     SaveChargeSlipNumber();

@@ -41,6 +41,10 @@ charges::ChargeLineRules frmRecievable::lineRules()
     // The nurse may go back up with Up and key an earlier line: the item
     // on the last line is as much a duplicate as any other.
     rules.duplicateOnLastLine = true;
+    // A medicine keyed twice loses only its description; one picked from
+    // the list meets the formulary question before the duplicate check.
+    rules.duplicateEmptiesDescriptionOnly = true;
+    rules.formularyFirstWhenPicked = true;
     // A discharged patient's late charges are of days past: nothing is
     // "posted today" to refuse, and no heart-station exam, mark-up, stat
     // surcharge or open tank is charged late.

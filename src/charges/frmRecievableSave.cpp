@@ -209,14 +209,14 @@ void frmRecievable::PostEntryRows()
                        ui::vbInformation, ui::kNotification);
             return;
         }
-        if (!charges::HasChargeSlipCounter(database)) {
+        if (!charges::HasSlipCounter(database, charges::LateChargeSlipCounter())) {
             ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
             return;
         }
         modStart::GetServerDate();
         when = modStart::ServerDate.toString(kReceivableSlipTime);
         db::Transaction save(database);
-        slip = charges::TakeChargeSlipNumber(database);
+        slip = charges::TakeLateChargeSlipNumber(database);
         // The printout lines staged by this nurse at this station before
         // are gone; other stations' and nurses' slips stay.
         database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),

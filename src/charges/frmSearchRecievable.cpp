@@ -40,12 +40,16 @@ const QString kListFormat = QStringLiteral(
 
 enum ListColumn { colHospNum = 1, colIdNum = 2, colName = 3, colAdmitted = 4, colDischarged = 5, colBilled = 6 };
 
-// A field as the list shows it: dates in the hospital's date text, a null as
-// nothing.
-QString listText(const QVariant &field)
+// A field as the list shows it: the three dates in the hospital's date
+// text, the numbers and the name as stored (an admission number such as
+// "000123" reads as a date too, so the column decides, never the text), a
+// null as nothing.
+QString listText(const QVariant &field, bool isDate)
 {
     if (field.isNull())
         return {};
+    if (!isDate)
+        return field.toString();
     QDateTime when;
     if (field.typeId() == QMetaType::QDateTime || field.typeId() == QMetaType::QDate)
         when = field.toDateTime();
@@ -297,7 +301,7 @@ void frmSearchRecievable::LoadSearchResults()
                                    rows.value(row, QStringLiteral("DateDischarged")),
                                    rows.value(row, QStringLiteral("BillingDate"))};
         for (int col = colHospNum; col <= colBilled; ++col)
-            mshflexList->setTextMatrix(row + 1, col, listText(fields[col - 1]));
+            mshflexList->setTextMatrix(row + 1, col, listText(fields[col - 1], col >= colAdmitted));
         // What the list knows of the stay; the form opened for it is given
         // the full value of the admission.
         PatientInWork stay;

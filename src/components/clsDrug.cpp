@@ -197,14 +197,6 @@ bool clsDrug::SearchDrug(const QString &code, const QString &locationID, const Q
 bool clsDrug::find(const QString &code, const QString &locationID, const QString &IDNum)
 {
     db::Connection &db = database();
-    m_code.clear();
-    m_name.clear();
-    m_description.clear();
-    m_classCode.clear();
-    m_inactive = false;
-    m_invent = clsInvent();
-    m_genericName.clear();
-    m_classification = clsClassification();
     const db::Recordset item = db.query(
         QStringLiteral("SELECT m.ItemID, isnull(m.Description, '') AS Description, isnull(m.ItemClassCode, '') AS ClassCode, "
                        "isnull(m.Status, 'A') AS Status, isnull(g.GenericName, '') AS GenericName, "
@@ -212,30 +204,17 @@ bool clsDrug::find(const QString &code, const QString &locationID, const QString
                        "FROM INVENTORY..tbInvMaster m LEFT OUTER JOIN INVENTORY..tbForGeneric g ON g.GenericID = m.GenericID "
                        "WHERE m.ItemID = ?"),
         {code.trimmed()});
+    // A search that finds nothing leaves the last item found current: the
+    // forms read its name and stock after a failed search too.
     if (item.eof())
         return false;
-    m_genericName = item.field(QStringLiteral("GenericName")).toString();
-    m_classification.ClassificationCode = item.field(QStringLiteral("ClassificationCode")).toString();
-    m_classification.Classification = m_classification.ClassificationCode;
-    m_code = item.field(QStringLiteral("ItemID")).toString();
-    m_description = item.field(QStringLiteral("Description")).toString();
-    m_name = m_description;
-    m_classCode = item.field(QStringLiteral("ClassCode")).toString();
-    m_inactive = item.field(QStringLiteral("Status")).toString().trimmed().compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0;
+    const QString classCode = item.field(QStringLiteral("ClassCode")).toString();
     QString where = locationID.trimmed();
     if (where == QStringLiteral("20") || where == QStringLiteral("21")) {
         // Searched within an item class (the pharmacy's or central
         // supply's items) rather than at a location.
-        if (m_classCode != where) {
-            m_genericName.clear();
-            m_classification = clsClassification();
-            m_code.clear();
-            m_name.clear();
-            m_description.clear();
-            m_classCode.clear();
-            m_inactive = false;
+        if (classCode != where)
             return false;
-        }
         // Its stock and price are those where the class's department keeps
         // it: the pharmacy's medicines, central supply's items.
         const db::Recordset department =
@@ -243,6 +222,19 @@ bool clsDrug::find(const QString &code, const QString &locationID, const QString
                      {where == QStringLiteral("20") ? QStringLiteral("PH") : QStringLiteral("CS")});
         where = department.eof() ? QString() : department.field(QStringLiteral("LocationID")).toString().trimmed();
     }
+    m_genericName = item.field(QStringLiteral("GenericName")).toString();
+    m_classification.ClassificationCode = item.field(QStringLiteral("ClassificationCode")).toString();
+    m_classification.Classification = m_classification.ClassificationCode;
+    m_code = item.field(QStringLiteral("ItemID")).toString();
+    // The catalogue keeps an item in one text, its name with its strength
+    // and form ("AMOXICILLIN 500 MG CAPSULE"): that is the item's name, and
+    // it has no description apart from it, so that the forms that write the
+    // name and the description side by side write it once.
+    m_name = item.field(QStringLiteral("Description")).toString();
+    m_description.clear();
+    m_classCode = classCode;
+    m_inactive = item.field(QStringLiteral("Status")).toString().trimmed().compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0;
+    m_invent = clsInvent();
     if (where.isEmpty())
         return true;
     readStock(db, where, IDNum);

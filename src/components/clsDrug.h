@@ -95,7 +95,10 @@ public:
     bool SearchDrug(const QString &code, const QString &locationID, const QVariant &omitted, const QString &IDNum);
 
     QString DrugCode() const { return m_code; }
+    /// The item's name as the catalogue keeps it, strength and form included.
     QString DrugName() const { return m_name; }
+    /// What the catalogue says of the item beyond its name: nothing where
+    /// the name holds it all.
     QString Description() const { return m_description; }
     /// True for an inactive item, which is not charged.
     bool Status() const { return m_inactive; }

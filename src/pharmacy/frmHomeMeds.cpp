@@ -156,8 +156,13 @@ void frmHomeMeds::LoadHomeMedsList()
     list.setColWidth(7, 2000);
     const db::Recordset requests = db::shared().callProcedure(QStringLiteral("STATION..List_AllTakeHomeMeds"),
                                                               {Patient.HospNum, Patient.IdNum, modStart::StationID});
-    if (!requests.isEmpty())
+    if (!requests.isEmpty()) {
         list.setDataSource(requests);
+        // A bound list is headed by the list's own columns: the status and
+        // the request number are no charge slip.
+        for (int field = 0; field < requests.fieldCount(); ++field)
+            list.setTextMatrix(0, field + 1, requests.fieldName(field));
+    }
     list.setEnabled(!requests.isEmpty());
 }
 

@@ -263,8 +263,13 @@ bool frmTranscription::itemStep()
         txtEntry->clear();
         return false;
     }
-    // The transcription takes the pharmacy's price of the medicine.
-    drug.SearchDrug(code, QStringLiteral("20"));
+    // The transcription takes the pharmacy's price of the medicine; an item
+    // the pharmacy does not list (a central-supply item) is no medicine to
+    // transcribe.
+    if (!drug.SearchDrug(code, QStringLiteral("20"))) {
+        tell(QStringLiteral("Code does not exist."), ui::vbInformation);
+        return false;
+    }
     const QString price = lookups::numberText(drug.Invent().SellingPriceIn);
     grid.setTextMatrix(row, colCode, drug.DrugCode());
     grid.setTextMatrix(row, colDescription, drug.DrugName());

@@ -279,10 +279,15 @@ void frmListPosted::GetChargeRecords(const QString &IdNum, const QString &RefNum
             const QString item = lines.value(row, QStringLiteral("ItemID")).toString();
             QString description;
             if (drug.Drug().SearchDrug(item, location)) {
+                // Words joined by one blank; a description the item lacks
+                // leaves no gap.
+                const auto joined = [](const QString &first, const QString &second) {
+                    return second.trimmed().isEmpty() ? first.trimmed() : first.trimmed() + QLatin1Char(' ') + second.trimmed();
+                };
                 description = drug.GenericName().trimmed().isEmpty()
-                                  ? drug.DrugName().trimmed() + QLatin1Char(' ') + drug.Description().trimmed()
-                                  : drug.GenericName().trimmed() + QLatin1Char(' ') + drug.Description().trimmed()
-                                        + QStringLiteral(" (") + drug.DrugName().trimmed() + QLatin1Char(')');
+                                  ? joined(drug.DrugName(), drug.Description())
+                                  : joined(drug.GenericName(), drug.Description()) + QStringLiteral(" (")
+                                        + drug.DrugName().trimmed() + QLatin1Char(')');
                 if (drug.Classification().ClassificationCode == QStringLiteral("I"))
                     description += QStringLiteral(" (") + drug.Classification().Classification + QLatin1Char(')');
             } else {

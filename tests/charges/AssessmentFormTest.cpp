@@ -515,10 +515,16 @@ TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)
         std::function<void()> arrange;
         QStringList shown;
         QStringList cells; // item, description, quantity, price, amount; empty: the line as it was
-        int row = 1;
+        int row = 1;       // 2: keyed over a second line, the first holding `above`
+        QStringList above = {};
     };
     const std::function<void()> morva = [this] { hospitalInfo(QStringLiteral("Clientname"), QStringLiteral("MORVA")); };
     const std::function<void()> noMorphine = [this] { stockCardLine(QStringLiteral("PH-MORP10"), QStringLiteral("L01"), -25); };
+    const QStringList cetirizineLine{"PH", "20041", "CETIRIZINE 10 MG TABLET", "1", "4.5", "4.5"};
+    const QStringList morphineLine{"PH", "PH-MORP10", "MORPHINE SULFATE 10 MG/ML AMPULE", "1", "310", "310", "L01"};
+    // The second line before the item is keyed again over it.
+    const QStringList ringerLine{"PH", "200302", "LACTATED RINGER'S SOLUTION 1 L", "3", "95", "285", "L01"};
+    const QStringList secondLine{"200302", "", "3", "95", "285"};
     const QList<Case> cases{
         {"unknown code", true, {}, "999999", {}, {"Code does not exist."}, {}},
         {"inactive, cash", true, "PH-RANI50", "RANITIDINE", {}, {"Record is inactive. Please enter an active item."}, {}},
@@ -529,16 +535,26 @@ TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)
          {"200302", "LACTATED RINGER'S SOLUTION 1 L", "1", "95", "95"}},
         {"the pharmacy at MORVA: the outpatient price", true, {}, "200302", morva, {},
          {"200302", "LACTATED RINGER'S SOLUTION 1 L", "1", "105", "105"}},
-        {"duplicate, cash", true, {}, "20041", {}, {"Can't charge the same Medicine/Supply."}, {}, 2},
-        {"duplicate typed, clinical", false, {}, "20041", {}, {"Can't charge the same item."}, {}, 2},
-        {"duplicate picked, clinical", false, "20041", "CETIRIZINE", {}, {"Can't charge the same Medicine/Supply."}, {}, 2},
+        // A duplicate empties the second line's description only; the box
+        // keeps the item's code and the cursor stays.
+        {"duplicate, cash", true, {}, "20041", {}, {"Can't charge the same Medicine/Supply."}, secondLine, 2},
+        {"duplicate typed, clinical", false, {}, "20041", {}, {"Can't charge the same item."}, secondLine, 2},
+        {"duplicate picked, clinical", false, "20041", "CETIRIZINE", {}, {"Can't charge the same Medicine/Supply."},
+         secondLine, 2},
+        // Out of stock as well: the cash form looks at the stock first, the
+        // clinical form tells the duplicate first.
+        {"duplicate out of stock, cash", true, "PH-MORP10", "MORPHINE", noMorphine, {noStock}, QStringList(5), 2,
+         morphineLine},
+        {"duplicate out of stock, clinical", false, "PH-MORP10", "MORPHINE", noMorphine,
+         {"Can't charge the same Medicine/Supply."}, secondLine, 2, morphineLine},
     };
     const auto run = [&](AssessmentForm &form, const Case &c) {
         ui::FlexGrid &grid = *form.mshflexEntry;
         if (c.row == 2) {
-            fillLine(form, 1, {"PH", "20041", "CETIRIZINE 10 MG TABLET", "1", "4.5", "4.5"});
+            fillLine(form, 1, c.above.isEmpty() ? cetirizineLine : c.above);
             grid.setRows(3);
             grid.setTextMatrix(2, 0, QStringLiteral("2"));
+            fillLine(form, 2, ringerLine);
         }
         moveTo(form, c.row, 1);
         enter(form, QStringLiteral("PH"));
@@ -554,7 +570,11 @@ TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)
             cells << grid.TextMatrix(c.row, col);
         const QStringList untouched(5);
         EXPECT_EQ(cells, c.cells.isEmpty() ? untouched : c.cells);
-        if (!c.cells.isEmpty()) {
+        if (c.row == 2 && c.shown.value(0).startsWith(QStringLiteral("Can't charge"))) {
+            EXPECT_EQ(form.txtEntry->text(), c.picked.isEmpty() ? c.typed : c.picked);
+            EXPECT_EQ(grid.Col(), 2);
+        }
+        if (!c.cells.isEmpty() && c.shown.isEmpty()) {
             EXPECT_EQ(grid.TextMatrix(c.row, 7), QStringLiteral("L01"));
             EXPECT_EQ(grid.TextMatrix(c.row, 8), c.cash ? QStringLiteral("1130-ER-PH") : QString());
             EXPECT_EQ(grid.Col(), 4);
@@ -620,8 +640,11 @@ TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
     };
     const auto both = [](std::function<void()> a, std::function<void()> b) { return [a, b] { a(); b(); }; };
     const QList<Case> cases{
-        {"zero", true, amoxicillin, "0", {}, {ui::vbOK}, -1, {"Quantity should be greater than zero(0)."}, "", "12"},
-        {"letters", true, amoxicillin, "ab", {}, {ui::vbOK}, -1, {"Quantity should be greater than zero(0)."}, "", "12"},
+        // Refused as zero or less, the quantity stays in its cell.
+        {"zero", true, amoxicillin, "0", {}, {ui::vbOK}, -1, {"Quantity should be greater than zero(0)."}, "1", "12"},
+        {"letters", true, amoxicillin, "ab", {}, {ui::vbOK}, -1, {"Quantity should be greater than zero(0)."}, "1", "12"},
+        {"zero, clinical", false, amoxicillin, "0", {}, {ui::vbOK}, -1, {"Quantity should be greater than zero(0)."}, "1",
+         "12"},
         {"a decimal, whole numbers only", true, amoxicillin, "2.5", {}, {ui::vbOK}, -1, {whole}, "1", "12"},
         {"a decimal allowed", true, amoxicillin, "2.5", set("NurseAllowDecimalQty", 1), {}, -1, {}, "2.5", "30"},
         {"a half, whole numbers only", true, amoxicillin, "1/2", {}, {ui::vbOK}, -1, {whole}, "1", "12"},
@@ -636,6 +659,13 @@ TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
         {"laboratory over its three", false, cultures, "4", {}, {ui::vbOK}, -1, {"Quantity should be > 0 and <=  3."},
          "1", "900"},
         {"oxygen not by PSI", true, oxygen, "3", {}, {ui::vbNo}, -1, {"Is this a PSI Oxygen?"}, "3", "600"},
+        // The question comes before the typed text is looked at: a reading
+        // needs none; declined, the typed quantity is checked after it.
+        {"PSI with the box cleared", true, oxygen, "", {}, {ui::vbYes}, 150, {"Is this a PSI Oxygen?"}, "150", "300"},
+        {"PSI with the box cleared, clinical", false, oxygen, "", {}, {ui::vbYes}, 150, {"Is this a PSI Oxygen?"}, "150",
+         "300"},
+        {"not by PSI with the box cleared", true, oxygen, "", {}, {ui::vbNo, ui::vbOK}, -1,
+         {"Is this a PSI Oxygen?", "Quantity should be greater than zero(0)."}, "1", "200"},
         {"PSI above 100", true, oxygen, "1", {}, {ui::vbYes}, 150, {"Is this a PSI Oxygen?"}, "150", "300"},
         {"PSI under 100", true, oxygen, "1", {}, {ui::vbYes}, 40, {"Is this a PSI Oxygen?"}, "40", "200"},
         {"PSI priced per PSI", true, oxygen, "1", info("PSIOxygenComputationType", 1), {ui::vbYes}, 150,
@@ -950,19 +980,41 @@ TEST_F(AssessmentServiceTest, TheClinicalFormTriesRevenuesThenTheDepartmentsList
          line("200302", "0", "0", "AFTER LUNCH", "Y"), {}},
         {"an unknown pharmacy code", byAccommodation, "PH", "999999", [this] { script.answer(ui::vbOK); },
          line("", "", "", "", ""), {QStringLiteral("Code does not exist.")}},
+        // Central supply without a stock location: its list is offered
+        // first, then the item is searched among the supplies.
+        {"a central-supply item from its list", byAccommodation, "CS", "GAUZE",
+         [&] { choose(QStringLiteral("CS-GAUZE")); withRemarks(); }, line("CS-GAUZE", "0", "0", "AFTER LUNCH", "Y"), {}},
+        // Put out of use while the list stood open: the search refuses it.
+        {"a central-supply item gone inactive", byAccommodation, "CS", "GAUZE",
+         [this] {
+             script.onModal(QStringLiteral("frmCodeSearch"), [this](QDialog &dialog) {
+                 auto &list = static_cast<frmCodeSearch &>(dialog);
+                 for (int row = 0; row < list.Rows().recordCount(); ++row) {
+                     if (list.Rows().value(row, 1).toString() == QStringLiteral("CS-GAUZE"))
+                         list.grdList->setRow(row + 1);
+                 }
+                 db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET Status = 'I' WHERE ItemID = 'CS-GAUZE'"));
+                 list.cmdSelect->click();
+             });
+             script.answer(ui::vbOK);
+         },
+         line("", "", "", "", ""), {QStringLiteral("Record is inactive. Please check build file of items.")}},
+        {"the supply list closed without a pick", byAccommodation, "CS", "GAUZE",
+         [this] { choose(QStringLiteral("NONE")); script.answer(ui::vbOK); }, line("", "", "", "", ""),
+         {QStringLiteral("Code does not exist.")}},
     };
     const QString client = modStart::ClientName;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db::Transaction undo(db.connection());
         // The exam departments and the pharmacy charge no stock here.
-        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET LocationID = NULL WHERE RevenueID IN ('LB', 'XR', 'PH')"));
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET LocationID = NULL WHERE RevenueID IN ('LB', 'XR', 'PH', 'CS')"));
         // Stored settings are read by the load, which also resets the ones
         // set in memory: the case is arranged on both sides of it.
         if (c.arrange)
             c.arrange();
         frmAssessmentClinical &form = openWith<frmAssessmentClinical>({QStringLiteral("OR"), QStringLiteral("XR"),
-                                                                       QStringLiteral("HS")});
+                                                                       QStringLiteral("HS"), QStringLiteral("CS")});
         if (c.arrange)
             c.arrange();
         script.clearShown();

@@ -165,13 +165,23 @@ TEST_F(ChargeSlipCounterTest, AKeyThatIsNoPartOfANumberStoresItAndTheDialogStays
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Available Charge Slip Number : 42")});
     EXPECT_EQ(terminal(QStringLiteral("4SW")), 42);
 
+    // Escape is no part of a number either: it stores, and the dialog stays.
+    script.clearShown();
+    dialog.txtChargeSlip->setText(QStringLiteral("43"));
+    script.answer(ui::vbOK);
+    QTest::keyClick(dialog.txtChargeSlip, Qt::Key_Escape);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Available Charge Slip Number : 43")});
+    EXPECT_EQ(terminal(QStringLiteral("4SW")), 43);
+    EXPECT_TRUE(ui::isLoaded<frmChargeSlipVerification>());
+    EXPECT_TRUE(dialog.isVisible());
+
     // Close leaves without storing.
     script.clearShown();
     dialog.txtChargeSlip->setText(QStringLiteral("77"));
     dialog.lblExit[0]->click();
     EXPECT_FALSE(ui::isLoaded<frmChargeSlipVerification>());
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(terminal(QStringLiteral("4SW")), 42);
+    EXPECT_EQ(terminal(QStringLiteral("4SW")), 43);
 }
 
 TEST_F(ChargeSlipCounterTest, AUserOfEveryStationPicksAnotherAndItsNumberIsStored)

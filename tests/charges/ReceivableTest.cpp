@@ -135,6 +135,30 @@ TEST_F(ReceivableTest, OneCriterionAtATimeTypedAsTheBoxesTakeIt)
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
+TEST_F(ReceivableTest, NumbersThatReadAsDatesAreListedAsStored)
+{
+    // An admission and a hospital number of six digits read as dates
+    // (2000-01-23, 2001-12-25) to a guess; the list shows them as stored.
+    db.insert(QStringLiteral("PATIENT_DATA..tbMaster"),
+              QVariantMap{{QStringLiteral("HospNum"), QStringLiteral("011225")}, {QStringLiteral("LastName"), QStringLiteral("DATELIKE")},
+                          {QStringLiteral("FirstName"), QStringLiteral("ANA")}});
+    db.insert(QStringLiteral("PATIENT_DATA..tbPatient"),
+              QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("000123")}, {QStringLiteral("HospNum"), QStringLiteral("011225")},
+                          {QStringLiteral("RoomID"), QStringLiteral("309")}, {QStringLiteral("AdmDate"), QStringLiteral("2026-12-01 09:15:00")},
+                          {QStringLiteral("DcrDate"), QStringLiteral("2026-12-05 14:30:00")}});
+    for (bool previous : {false, true}) {
+        SCOPED_TRACE(previous ? "previous records" : "receivable entry");
+        frmSearchRecievable &search = openSearch(previous);
+        const int row = rowOf(search, QStringLiteral("000123"));
+        ASSERT_GE(row, 1);
+        EXPECT_EQ(search.mshflexList->TextMatrix(row, 1), QStringLiteral("011225"));
+        EXPECT_EQ(search.mshflexList->TextMatrix(row, 4), QStringLiteral("12/01/2026 09:15:00 AM"));
+        EXPECT_EQ(search.mshflexList->TextMatrix(row, 5), QStringLiteral("12/05/2026 02:30:00 PM"));
+        EXPECT_TRUE(search.mshflexList->TextMatrix(row, 6).isEmpty());
+        ui::unload<frmSearchRecievable>();
+    }
+}
+
 TEST_F(ReceivableTest, BilledRowsAreBlueAndUnbilledCashBasisRowsRed)
 {
     // The billed stay on cash basis stays blue; an admission numbered as the
@@ -205,6 +229,7 @@ TEST_F(ReceivableTest, AChosenOpenAccountOpensPostChargesForIt)
     const Case cases[] = {
         {"2610411", "B", "PERSONAL"},       // the room's class
         {"2610416", "H", "HARBORLINE HMO"}, // an HMO patient where the hospital prices HMO rates
+        {"2600869B", nullptr, "PERSONAL"},  // an emergency-room visit billing opened for late charges
     };
     frmSearchRecievable &search = openSearch(false);
     for (const Case &c : cases) {
@@ -227,8 +252,10 @@ TEST_F(ReceivableTest, AChosenOpenAccountOpensPostChargesForIt)
         EXPECT_EQ(seen.dept, QStringLiteral("3MW"));
         EXPECT_GT(seen.departments, 0);
         EXPECT_FALSE(seen.patient.isEmpty());
-        EXPECT_FALSE(seen.doctors.startsWith(u'|'));
-        EXPECT_EQ(modStart::RoomClassID, QLatin1String(c.roomClass));
+        if (c.roomClass) { // an admission, with its admitting doctor and room class
+            EXPECT_FALSE(seen.doctors.startsWith(u'|'));
+            EXPECT_EQ(modStart::RoomClassID, QLatin1String(c.roomClass));
+        }
         EXPECT_EQ(modStart::PatientAccountName, QLatin1String(c.account));
         EXPECT_TRUE(modStart::AllowReportPrint);
         EXPECT_FALSE(ui::isLoaded<frmCharge>());
@@ -809,6 +836,62 @@ TEST_F(ReceivableFormTest, TheSameItemOnTheLastLineIsFoundAndAFailedLookupLeaves
     db.connection().runNative(QStringLiteral("ALTER TABLE \"tbCoARCode_gone\" RENAME TO \"BUILD_FILE.tbCoARCode\""));
 }
 
+TEST_F(ReceivableFormTest, AMedicineKeyedTwiceLosesOnlyItsDescriptionAndAPickedOneMeetsTheFormularyFirst)
+{
+    hospitalInfo(QStringLiteral("IsShowAmount"), 1);
+    db.insert(QStringLiteral("STATION..tbNurseChargingCodes"),
+              QVariantMap{{QStringLiteral("StationID"), QStringLiteral("3MW")},
+                          {QStringLiteral("RevenueID"), QStringLiteral("PH")}, {QStringLiteral("SortOrder"), 9}});
+    const QString same = QStringLiteral("Can't charge the same Medicine/Supply.");
+    const QString offFormulary = QStringLiteral("Item is not under PNF list. Would you like to continue?");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QList<int> answers;
+        QStringList messages;
+    };
+    const QList<Case> cases{
+        {"the duplicate", {}, {ui::vbOK}, {same}},
+        // A PhilHealth member's medicine off the formulary: the question
+        // comes first for a picked item, and the duplicate is told after it.
+        {"the formulary question first",
+         [this] {
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster2 SET Philhealth = '1' WHERE HospNum = '00316427'"));
+             setting(QStringLiteral("CheckPNF"), 1);
+             setting(QStringLiteral("NoPNFByPass"), 0);
+             db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET PNF = 0 WHERE ItemID = 'PH-CEFT1G'"));
+         },
+         {ui::vbYes, ui::vbOK}, {offFormulary, same}},
+        {"the formulary declined", {},  {ui::vbNo}, {offFormulary}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.arrange)
+            c.arrange();
+        frmRecievable &form = openDischarged();
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        grid.setRows(3);
+        lineAt(form, 1, {"PH", "PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "1", "1250.5", "1250.5", "L01", "1140-LATE", "1250.5"}, 1);
+        // The nurse goes back to the second line's item and keys the first's.
+        lineAt(form, 2, {"PH", "PH-PARA5", "PARACETAMOL 500 MG TABLET", "3", "5.5", "16.5", "L01", "1140-LATE", "5.5"}, 2);
+        script.clearShown();
+        choose(QStringLiteral("PH-CEFT1G"));
+        for (int answer : c.answers)
+            script.answer(answer);
+        enter(form, QString());
+        EXPECT_EQ(script.messages(), c.messages);
+        const bool duplicate = c.messages.last() == same;
+        EXPECT_EQ(cells(form, 2).mid(1, 7),
+                  (QStringList{"PH", "PH-PARA5", duplicate ? QString() : QStringLiteral("PARACETAMOL 500 MG TABLET"), "3",
+                               "5.5", "16.5", "L01"}));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("PH-CEFT1G"));
+        EXPECT_EQ(grid.Row(), 2);
+        EXPECT_EQ(grid.Col(), 2);
+        closeForm();
+    }
+}
+
 TEST_F(ReceivableFormTest, HomeEndAndTheArrowsPassOverTheSkippedColumns)
 {
     hospitalInfo(QStringLiteral("IsShowAmount"), 1);
@@ -931,10 +1014,11 @@ protected:
     }
     QVariant counter()
     {
-        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseChargeSlipTerminal"), QStringLiteral("StationID = '3MW'"));
+        // Late charges are numbered from the hospital's counter.
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseChargeSlip"));
         return rows.eof() ? QVariant() : rows.field(QStringLiteral("ChargeSlip"));
     }
-    /// The stay with the three lines posted under C310001N, the form open
+    /// The stay with the three lines posted under C50001N, the form open
     /// with its list loaded.
     frmRecievable &posted()
     {
@@ -1008,8 +1092,8 @@ TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
          {kVerify, QStringLiteral("Record indicates that the Patient's Account was already been invoiced. \r\n Please "
                                   "contact Accounts Receivable Section.")},
          QStringLiteral("Notification")},
-        {"no counter for the station", {serviceLine()},
-         [this] { db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargeSlipTerminal WHERE StationID = '3MW'")); },
+        {"no counter row", {serviceLine()},
+         [this] { db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargeSlip")); },
          [this] {
              script.answer(ui::vbYes);
              validateAs(QStringLiteral("10019"));
@@ -1050,15 +1134,15 @@ TEST_F(ReceivableSaveTest, OneSaveWritesEveryCompleteLineUnderOneNewSlip)
                               {QStringLiteral("UserID"), QStringLiteral("10019")}, {QStringLiteral("ItemID"), QStringLiteral("PH-OLD")}});
     // A number already on a posted slip is passed over.
     db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
-              QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C310001N")}, {QStringLiteral("IDNum"), QStringLiteral("2610402")},
+              QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C50001N")}, {QStringLiteral("IDNum"), QStringLiteral("2610402")},
                           {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")}, {QStringLiteral("Amount"), 1}});
     frmRecievable &form = openDischarged();
     // A line left without a price is not written.
     fill(form, {stockLine(), serviceLine(), oxygenLine(), {"NS", "NS-DRESS", "DRESSING", "1", "0", "0"}});
     save(form);
     EXPECT_EQ(script.messages(), QStringList{kVerify});
-    const QString slip = QStringLiteral("C310002N");
-    EXPECT_EQ(counter(), QVariant(310003));
+    const QString slip = QStringLiteral("C50002N");
+    EXPECT_EQ(counter(), QVariant(50003));
 
     const db::Recordset stock = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("IDNum = ?"), {kStay});
     ASSERT_EQ(stock.recordCount(), 1);
@@ -1112,6 +1196,49 @@ TEST_F(ReceivableSaveTest, OneSaveWritesEveryCompleteLineUnderOneNewSlip)
     EXPECT_EQ(form.mshflexList->TextMatrix(listed(form, QStringLiteral("PH-AMOX500")), 9), QStringLiteral("L01"));
 }
 
+TEST_F(ReceivableSaveTest, TheSlipIsNumberedFromTheHospitalCounterWhateverTheStationUses)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString slip;
+        QVariant hospital; // the hospital's counter afterwards
+    };
+    const QList<Case> cases{
+        {"the plain number", {}, QStringLiteral("C10234N"), 10235},
+        {"the CSlipFormat pattern", [this] { setting(QStringLiteral("CSlipFormat"), QStringLiteral("0000000")); },
+         QStringLiteral("C0010234N"), 10235},
+        {"the station numbering from the hospital row too",
+         [this] { setting(QStringLiteral("NurseUsetbNurseChargeSlip"), 1); }, QStringLiteral("C10234N"), 10235},
+        {"a number on a posted slip passed over",
+         [this] {
+             db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C10234N")}, {QStringLiteral("IDNum"), QStringLiteral("2610402")}});
+         },
+         QStringLiteral("C10235N"), 10236},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseChargeSlip SET ChargeSlip = 10234"));
+        if (c.arrange)
+            c.arrange();
+        frmRecievable &form = openDischarged();
+        fill(form, {serviceLine()});
+        save(form);
+        EXPECT_EQ(db.rows(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kStay}).text(QStringLiteral("RefNum")),
+                  c.slip);
+        EXPECT_EQ(counter(), c.hospital);
+        // The station's own counter is Post Charges', and stays.
+        EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseChargeSlipTerminal"), QStringLiteral("StationID = '3MW'"))
+                      .field(QStringLiteral("ChargeSlip")),
+                  QVariant(310001));
+        closeForm();
+        script.clearShown();
+    }
+}
+
 TEST_F(ReceivableSaveTest, ASaveFailingAtAnyStatementWritesNothingAndKeepsTheLines)
 {
     struct Case
@@ -1144,15 +1271,15 @@ TEST_F(ReceivableSaveTest, ASaveFailingAtAnyStatementWritesNothingAndKeepsTheLin
         ASSERT_EQ(script.messages().size(), 2);
         EXPECT_TRUE(script.messages()[1].contains(QStringLiteral("the disk is full"))) << script.messages()[1].toStdString();
         EXPECT_EQ(written(), before);
-        EXPECT_EQ(counter(), QVariant(310001));
+        EXPECT_EQ(counter(), QVariant(50001));
         EXPECT_EQ(column(*form.mshflexEntry, 2), (QStringList{"PH-AMOX500", "NS-NEB", "OX-PIPE", ""}));
         EXPECT_FALSE(modStart::ChargeSlipNumberTaken);
         db.connection().runNative(QStringLiteral("DROP TRIGGER fail_insert"));
         // Saved again once the fault is gone, every line is charged once.
         script.clearShown();
         save(form);
-        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("RefNum = 'C310001N'")), 2);
-        EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("RefNum = 'C310001N'")), 1);
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("RefNum = 'C50001N'")), 2);
+        EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("RefNum = 'C50001N'")), 1);
         closeForm();
         script.clearShown();
     }
@@ -1207,7 +1334,7 @@ TEST_F(ReceivableSaveTest, ACancellationTakesItsRoadAndWritesWholeOrNothing)
         {"a total already zero", QStringLiteral("NS-NEB"),
          [this] {
              db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
-                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C310001N")}, {QStringLiteral("IDNum"), kStay},
+                       QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C50001N")}, {QStringLiteral("IDNum"), kStay},
                                    {QStringLiteral("RevenueID"), QStringLiteral("NS")}, {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")},
                                    {QStringLiteral("Quantity"), -1}, {QStringLiteral("Amount"), -160.0}});
          },
@@ -1250,10 +1377,10 @@ TEST_F(ReceivableSaveTest, ACancellationTakesItsRoadAndWritesWholeOrNothing)
                                                        QStringLiteral("IDNum = ? AND ItemID = 'NS-NEB' AND Amount < 0"), {kStay});
              ASSERT_EQ(counterLine.recordCount(), 1);
              EXPECT_DOUBLE_EQ(counterLine.field(QStringLiteral("Quantity")).toDouble(), -1);
-             EXPECT_EQ(counterLine.text(QStringLiteral("RefNum")), QStringLiteral("C310001N"));
+             EXPECT_EQ(counterLine.text(QStringLiteral("RefNum")), QStringLiteral("C50001N"));
              EXPECT_EQ(counterLine.text(QStringLiteral("UserID")), QStringLiteral("10019"));
              const db::Recordset logged = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
-                                                  QStringLiteral("ReferenceNum = 'C310001N' AND ItemID = 'NS-NEB'"));
+                                                  QStringLiteral("ReferenceNum = 'C50001N' AND ItemID = 'NS-NEB'"));
              EXPECT_EQ(logged.text(QStringLiteral("RecordStatus")), QStringLiteral("R"));
              EXPECT_EQ(logged.text(QStringLiteral("RevokeSupervisorID")), QStringLiteral("10005"));
              EXPECT_EQ(logged.text(QStringLiteral("RevokeReason")), QStringLiteral("Allowed"));
@@ -1274,7 +1401,7 @@ TEST_F(ReceivableSaveTest, ACancellationTakesItsRoadAndWritesWholeOrNothing)
              ASSERT_EQ(adjusted.recordCount(), 1);
              EXPECT_DOUBLE_EQ(adjusted.field(QStringLiteral("Amount")).toDouble(), -24);
              EXPECT_DOUBLE_EQ(adjusted.field(QStringLiteral("Quantity")).toDouble(), -2);
-             EXPECT_EQ(adjusted.text(QStringLiteral("RequestNum")), QStringLiteral("C310001N"));
+             EXPECT_EQ(adjusted.text(QStringLiteral("RequestNum")), QStringLiteral("C50001N"));
              EXPECT_EQ(adjusted.text(QStringLiteral("Reason")), kReason);
          }},
         {"a medicine whose adjustment fails", QStringLiteral("PH-AMOX500"),
@@ -1349,7 +1476,7 @@ TEST_F(ReceivableSaveTest, TheSlipPrintsAfterASaveAndOnAReprint)
     form.Command1[0]->click();
     EXPECT_EQ(script.messages(), QStringList{kVerify}); // no paper question
     EXPECT_EQ(caption, QStringLiteral("Print ChargeSlip"));
-    for (const char *expected : {"CHARGE SLIP", "ORIGINAL COPY", "C310001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE",
+    for (const char *expected : {"CHARGE SLIP", "ORIGINAL COPY", "C50001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE",
                                  "184.00", "ABERNATHY", "309", "2610411", "St. Catherine Demo Hospital"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("(10019) "))) << text.toStdString();
@@ -1379,7 +1506,7 @@ TEST_F(ReceivableSaveTest, TheSlipPrintsAfterASaveAndOnAReprint)
         EXPECT_EQ(caption, QStringLiteral("Reprint ChargeSlip"));
         EXPECT_EQ(script.messages(), c.answers.isEmpty() ? QStringList{}
                                                          : QStringList{QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper")});
-        for (const char *expected : {"REPRINTED COPY", "C310001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE", "184.00"})
+        for (const char *expected : {"REPRINTED COPY", "C50001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE", "184.00"})
             EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("St. Catherine Demo Hospital")), c.letterhead);
         EXPECT_FALSE(text.contains(QStringLiteral("ORIGINAL COPY")));

@@ -84,7 +84,11 @@ TEST_F(DrugComponentsTest, SearchDrugFindsTheItemWithItsStockAndPriceAtTheLocati
          QStringLiteral("RANITIDINE 50 MG/2 ML AMPULE"), QStringLiteral("20"), 30, 45, 30},
         {"never stocked at the location", QStringLiteral("CS-GAUZE"), QStringLiteral("L01"), {}, true, false,
          QStringLiteral("GAUZE PAD 4 X 4, STERILE"), QStringLiteral("21"), 0, 0, 0},
-        {"unknown", QStringLiteral("XX-NONE"), QStringLiteral("L01"), {}, false, false, {}, {}, 0, 0, 0},
+        // Not found: the last item found stays the current one.
+        {"unknown", QStringLiteral("XX-NONE"), QStringLiteral("L01"), {}, false, false,
+         QStringLiteral("GAUZE PAD 4 X 4, STERILE"), QStringLiteral("21"), 0, 0, 0},
+        {"a medicine among the supplies", QStringLiteral("PH-PARA5"), QStringLiteral("21"), {}, false, false,
+         QStringLiteral("GAUZE PAD 4 X 4, STERILE"), QStringLiteral("21"), 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,14 +97,14 @@ TEST_F(DrugComponentsTest, SearchDrugFindsTheItemWithItsStockAndPriceAtTheLocati
                                : drug.SearchDrug(c.code, c.location, QVariant(), c.admission);
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(drug.Status(), c.inactive);
-        EXPECT_EQ(drug.Description(), c.description);
+        EXPECT_EQ(drug.DrugName(), c.description);
+        // The name holds the whole item: nothing is written twice beside it.
+        EXPECT_TRUE(drug.Description().isEmpty());
         EXPECT_EQ(drug.ClassCode(), c.classCode);
         EXPECT_EQ(drug.Invent().StockOnHand, c.onHand);
         EXPECT_EQ(drug.Invent().SellingPriceIn, c.price);
         EXPECT_EQ(drug.Invent().averagecost, c.cost);
-        if (c.found) {
-            EXPECT_EQ(drug.DrugCode(), c.code.toUpper());
-        }
+        EXPECT_EQ(drug.DrugCode(), c.found ? c.code.toUpper() : QStringLiteral("CS-GAUZE"));
     }
     // The outpatient price where the location keeps one, else the selling price.
     ASSERT_TRUE(drug.SearchDrug(QStringLiteral("CS-DRESSP"), QStringLiteral("L05")));
@@ -196,10 +200,12 @@ TEST_F(DrugComponentsTest, TheDrugListsListAClassOrWhatALocationStocks)
     EXPECT_EQ(caption, QStringLiteral("Drugs and Supplies"));
     EXPECT_EQ(listed.size(), 7);
 
-    // Searched within a class, an item of the other class is not found.
-    EXPECT_TRUE(drug.SearchDrug(QStringLiteral("CS-GAUZE"), QStringLiteral("21")));
+    // Searched within a class, an item of the other class is not found, and
+    // the item found last stays the current one.
+    EXPECT_TRUE(drug.SearchDrug(QStringLiteral("PH-PARA5"), QStringLiteral("20")));
     EXPECT_FALSE(drug.SearchDrug(QStringLiteral("CS-GAUZE"), QStringLiteral("20")));
-    EXPECT_TRUE(drug.DrugCode().isEmpty());
+    EXPECT_EQ(drug.DrugCode(), QStringLiteral("PH-PARA5"));
+    EXPECT_TRUE(drug.SearchDrug(QStringLiteral("CS-GAUZE"), QStringLiteral("21")));
 }
 
 TEST_F(DrugComponentsTest, SearchListingFillsTheRecordOfEachKind)

@@ -754,6 +754,50 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor)
     EXPECT_EQ(cancelled, (QStringList{QStringLiteral("-1"), QStringLiteral("-160"), QStringLiteral("C310001N")}));
 }
 
+TEST_F(DemoReach, TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip)
+{
+    QStringList listed;
+    bool reprintBeforeClick = true, reprintAfterClick = false;
+    QString reprinted;
+    workAsChargeNurse([&](frmPatientList &window) {
+        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+            auto &search = static_cast<frmSearchRecievable &>(form);
+            script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+                auto &charges = static_cast<frmCharge &>(dialog);
+                const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "180", "180", "", "1150-NS", "180"};
+                for (int col = 0; col < line.size(); ++col)
+                    charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
+                script.answer(ui::vbYes);
+                signs(kChargeNurse);
+                script.answer(ui::vbNo); // the slip on blank paper
+                script.onModal(QStringLiteral("frmReportViewer"));
+                charges.Command1[0]->click();
+                listed = {charges.txtId->text(), charges.mshflexList->TextMatrix(1, 2),
+                          charges.mshflexList->TextMatrix(1, 6)};
+                reprintBeforeClick = charges.cmdOption[0]->isEnabled();
+                charges.mshflexList->setRow(1);
+                emit charges.mshflexList->Click();
+                reprintAfterClick = charges.cmdOption[0]->isEnabled();
+                script.answer(ui::vbNo); // blank paper again
+                script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { reprinted = viewer.windowTitle(); });
+                charges.cmdOption[0]->click();
+                dialog.close();
+            });
+            for (int row = 1; row < search.mshflexList->Rows(); ++row) {
+                if (search.mshflexList->TextMatrix(row, 2) == QLatin1String("2600869B"))
+                    search.mshflexList->setRow(row);
+            }
+            search.mshflexList_DblClick();
+            search.cmdClose->click();
+        });
+        window.mnuReceivable->trigger();
+    });
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("2600869B"), QStringLiteral("NS-NEB"), QStringLiteral("C310001N")}));
+    EXPECT_FALSE(reprintBeforeClick);
+    EXPECT_TRUE(reprintAfterClick);
+    EXPECT_EQ(reprinted, QStringLiteral("Reprint ChargeSlip"));
+}
+
 TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)
 {
     QString printed;

@@ -208,7 +208,8 @@ TEST_F(DischargeSheetNewGridsTest, TheFindButtonLooksTheDrugUpAndTheEditorTypesI
         EXPECT_EQ(sheet.txtEntry->text(), QStringLiteral("PARA"));
         picks(true);
         sheet.cmdFind->click();
-        EXPECT_TRUE(sheet.grdDrugs->TextMatrix(1, 1).startsWith(QStringLiteral("PARACETAMOL 500 MG TABLET")));
+        // The medicine's name and description, read once.
+        EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, 1).trimmed(), QStringLiteral("PARACETAMOL 500 MG TABLET"));
         EXPECT_EQ(sheet.grdDrugs->Col(), 2) << "the editor waits on the dose";
         EXPECT_TRUE(sheet.txtEntry->isVisible());
         EXPECT_FALSE(sheet.cmdFind->isVisible()) << "the \"...\" belongs to the drug column";

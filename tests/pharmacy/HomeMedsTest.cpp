@@ -269,6 +269,9 @@ TEST_F(HomeMedsTest, SaveSendsTheCompleteLinesAndTakesThemOffTheGrid)
         const int cols = form.mshflexList->Cols();
         EXPECT_EQ(form.mshflexList->TextMatrix(1, cols - 2), QStringLiteral("PENDING"));
         EXPECT_FALSE(form.mshflexList->TextMatrix(1, cols - 1).isEmpty());
+        // Headed by the list's own columns: the status is no charge slip.
+        EXPECT_EQ(form.mshflexList->TextMatrix(0, cols - 2), QStringLiteral("Status"));
+        EXPECT_EQ(form.mshflexList->TextMatrix(0, cols - 1), QStringLiteral("Request #"));
         doctorAndNurse();
         form.cmdMedOption[0]->click();
     });

@@ -33,6 +33,9 @@ protected:
         item("2001", "PARACETAMOL 500 MG TAB", "A", nullptr);
         item("2002", "METAMIZOLE 500 MG TAB", "I", nullptr);
         item("2003", "OMEPRAZOLE 40 MG CAP", "A", "G-OMEP");
+        // A central-supply item: found by its code, but not among the pharmacy's.
+        db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
+                  QVariantMap{{"ItemID", "2101"}, {"Description", "GAUZE PAD 4 X 4"}, {"Status", "A"}, {"ItemClassCode", "21"}});
         modStart::Drug = std::make_shared<clsDrug>();
         modStart::Drug->InitConnect(db.connection());
         modStart::DrugList = std::make_shared<clsListDrugs>();
@@ -102,6 +105,7 @@ TEST_F(TranscriptionTest, TheCodeIsLookedUpAsAGenericFirstOrAsADrug)
         {"a generic", true, "2003", {}, {"2003", "OMEPRAZOLE(GIT)", "", "", "0", "", "1", "0"}},
         {"unknown", false, "9999", QStringLiteral("Code does not exist."), {}},
         {"out of use", false, "2002", QStringLiteral("Record is inactive. Please check build of items."), {}},
+        {"a central-supply item", false, "2101", QStringLiteral("Code does not exist."), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

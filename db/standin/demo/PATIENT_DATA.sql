@@ -398,6 +398,8 @@ INSERT INTO "PATIENT_DATA.tbOutPatient" ("IDNum", "HospNum", "AdmDate", "DcrDate
     ('2600869B', '00390432', '2026-10-30 21:10:00', '2026-10-31 02:40:00', 'ER-488120', 'A', '00390432', 'D0104', 'D0105', 'D0106', NULL, NULL);
 INSERT INTO "PATIENT_DATA.tbOutPatientHistory" ("IDNum", "HospNum", "ADMDiagnosis", "FinalDiagnosis", "ChiefComplaint", "Precautions") VALUES
     ('2600869B', '00390432', 'ACUTE ASTHMA EXACERBATION', NULL, 'DIFFICULTY OF BREATHING', NULL);
+-- LANGFORD's visit is open for late charges too.
+UPDATE "PATIENT_DATA.tbOutPatient" SET "LateCharges" = 1 WHERE "IDNum" = '2600869B';
 
 -- ---- PEMBERTON's earlier confinements, so that the clinical summary of her
 -- October stay lists several: a July 2025 admission for dengue, an

@@ -282,6 +282,9 @@ ALTER TABLE "PATIENT_DATA.tbMaster" ADD COLUMN "OldHospNum" TEXT COLLATE NOCASE;
 -- Special patients (1 or 9: staff and their dependants) are priced by rate class F.
 ALTER TABLE "PATIENT_DATA.tbPatient2" ADD COLUMN "IsSpecial" INTEGER DEFAULT 0;
 ALTER TABLE "PATIENT_DATA.tbOutPatient" ADD COLUMN "IsSpecial" INTEGER DEFAULT 0;
+-- Billing opens a discharged visit's account for late charges (1) as it does an
+-- admission's, until the account is invoiced.
+ALTER TABLE "PATIENT_DATA.tbOutPatient" ADD COLUMN "LateCharges" INTEGER DEFAULT 0;
 
 -- Emergency-room admitting notices: the out-patient (emergency-room) visit behind an
 -- admission. RecordStatus 'S' once the notice was sent to the admitting office.
