@@ -233,6 +233,19 @@ bool AssessmentForm::saveChecks()
         // A line begun but not finished (a cash price of 0 among them) would
         // otherwise be left out without a word while the rest is saved.
         [&] { return !m_entry->refuseIncompleteRows(); },
+        // Every line's numbers again, as the entry takes them: a cell may
+        // have been filled without the entry's checks.
+        [&] {
+            for (int row = 1; row < grid.Rows(); ++row) {
+                if (!IsRowComplete(row))
+                    continue;
+                if (const QString refusal = m_lines->numbersRefusal(row); !refusal.isEmpty()) {
+                    ui::MsgBox(refusal, ui::vbInformation, ui::kNotification);
+                    return false;
+                }
+            }
+            return true;
+        },
         [&] {
             if (m_kind.clinical)
                 return true;
