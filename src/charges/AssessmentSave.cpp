@@ -235,17 +235,7 @@ bool AssessmentForm::saveChecks()
         [&] { return !m_entry->refuseIncompleteRows(); },
         // Every line's numbers again, as the entry takes them: a cell may
         // have been filled without the entry's checks.
-        [&] {
-            for (int row = 1; row < grid.Rows(); ++row) {
-                if (!IsRowComplete(row))
-                    continue;
-                if (const QString refusal = m_lines->numbersRefusal(row); !refusal.isEmpty()) {
-                    ui::MsgBox(refusal, ui::vbInformation, ui::kNotification);
-                    return false;
-                }
-            }
-            return true;
-        },
+        [&] { return m_lines->numbersPass([this](int row) { return IsRowComplete(row); }); },
         [&] {
             if (m_kind.clinical)
                 return true;

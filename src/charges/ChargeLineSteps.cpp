@@ -250,6 +250,19 @@ QString ChargeLineSteps::numbersRefusal(int row)
     return {};
 }
 
+bool ChargeLineSteps::numbersPass(const std::function<bool(int row)> &complete)
+{
+    for (int row = 1; row < grid().Rows(); ++row) {
+        if (!complete(row))
+            continue;
+        if (const QString refusal = numbersRefusal(row); !refusal.isEmpty()) {
+            ui::MsgBox(refusal, ui::vbInformation, ui::kNotification);
+            return false;
+        }
+    }
+    return true;
+}
+
 QString ChargeLineSteps::statAmount(int row) const
 {
     if (m_rules.statAmount)

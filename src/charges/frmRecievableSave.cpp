@@ -140,14 +140,8 @@ bool frmRecievable::saveChecks()
         return blankGrid();
     // Every line's numbers again, as the entry takes them: a cell may have
     // been filled without the entry's checks.
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (!CompleteRow(row))
-            continue;
-        if (const QString refusal = m_lines->numbersRefusal(row); !refusal.isEmpty()) {
-            ui::MsgBox(refusal, ui::vbInformation, ui::kNotification);
-            return false;
-        }
-    }
+    if (!m_lines->numbersPass([this](int row) { return CompleteRow(row); }))
+        return false;
     if (ui::MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
                                   "Department Code and the Item Code of the Procedure/Item.\n\r"
                                   "Do you want to proceed in saving this charge(s)?"),

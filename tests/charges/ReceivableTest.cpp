@@ -775,7 +775,7 @@ TEST_F(ReceivableFormTest, PricesAndAmountsAreHeldAtTheirFloors)
         {"zero", "400", "0", {QStringLiteral("Amount should be greater than zero(0).")}, "800", "400"},
         {"below quantity times price", "400", "799.99",
          {QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price.")}, "800", "400"},
-        {"rounding to it", "400", "799.999", {}, "799.999", "400"},
+        {"more than two decimals", "400", "800.001", {QStringLiteral("Please enter a valid amount.")}, "800", "400"},
         {"above it", "400", "900", {}, "900", "400"},
         {"no price: the amount sets it", "0", "500", {}, "500", "250"},
     };

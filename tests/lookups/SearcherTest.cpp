@@ -58,13 +58,11 @@ TEST_F(SearcherTest, OneMatchAnswersAtOnceWhateverTheKeyHolds)
         QString code;
         QString description;
     };
-    // The key is the start of the name; a quote is part of the name and a
-    // "%" matches anything, as on the hospital's server.
+    // The key is the start of the name; a quote is part of the name.
     const Case cases[] = {
         {QStringLiteral("lakeside"), QStringLiteral("H002"), QStringLiteral("LAKESIDE HEART INSTITUTE")},
         {QStringLiteral("ST. BRIGID'S"), QStringLiteral("H004"), QStringLiteral("ST. BRIGID'S PROVINCIAL HOSPITAL")},
         {QStringLiteral("NORTHFIELD CHILDREN'"), QStringLiteral("H003"), QStringLiteral("NORTHFIELD CHILDREN'S HOSPITAL")},
-        {QStringLiteral("%ORTHOPEDIC"), QStringLiteral("H006"), QStringLiteral("EASTGATE ORTHOPEDIC CENTER")},
     };
     for (const Case &c : cases) {
         EXPECT_TRUE(Searcher().SearchHospital(c.key)) << c.key.toStdString();
@@ -100,6 +98,14 @@ TEST_F(SearcherTest, NoMatchSaysSoAndKeepsTheLastChoice)
         EXPECT_EQ(script.shown().last().text, c.message);
         EXPECT_EQ(script.shown().last().icon, ui::vbCritical);
         EXPECT_EQ(script.shown().last().title, QStringLiteral("Notification"));
+    }
+    // A "%" or "_" typed is a letter of the name, not a wildcard: nothing
+    // matches "%ORTHOPEDIC", though a hospital's name ends so.
+    for (const QString &key : {QStringLiteral("%ORTHOPEDIC"), QStringLiteral("_AKESIDE")}) {
+        script.answer(ui::vbOK);
+        EXPECT_FALSE(Searcher().SearchHospital(key)) << key.toStdString();
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.shown().last().text, QStringLiteral("No record found."));
     }
     EXPECT_EQ(Searcher().Code, QStringLiteral("H002"));
     EXPECT_EQ(Searcher().Description, QStringLiteral("LAKESIDE HEART INSTITUTE"));
