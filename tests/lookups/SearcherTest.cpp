@@ -24,29 +24,33 @@ protected:
     static frmSearcher &searcher(QDialog &form) { return static_cast<frmSearcher &>(form); }
 };
 
+// The typed text goes as a bound value; after LIKE its "%" is escaped so
+// that it matches itself.
 TEST(SearchQueryTest, PlaceholderBecomesABoundValue)
 {
+    const QString typed = QStringLiteral("O'NEIL%");
+    const QString escaped = QStringLiteral("O'NEIL[%]");
     struct Case
     {
         QString queryTemplate;
         QString text;
-        int values;
+        QVariantList values;
     };
     const Case cases[] = {
         {QStringLiteral("SELECT a,b FROM t WHERE a like '##' + '%' ORDER BY a"),
-         QStringLiteral("SELECT a,b FROM t WHERE a like ? + '%' ORDER BY a"), 1},
-        {QStringLiteral("DB..proc '##'"), QStringLiteral("DB..proc ?"), 1},
-        {QStringLiteral("SELECT a FROM t WHERE a like '%##%' or b = '##'"),
-         QStringLiteral("SELECT a FROM t WHERE a like '%' + ? + '%' or b = ?"), 2},
+         QStringLiteral("SELECT a,b FROM t WHERE a like ? + '%' ORDER BY a"), {escaped}},
+        {QStringLiteral("DB..proc '##'"), QStringLiteral("DB..proc ?"), {typed}},
+        {QStringLiteral("SELECT a FROM t WHERE a LIKE '%##%' or b = '##'"),
+         QStringLiteral("SELECT a FROM t WHERE a LIKE '%' + ? + '%' or b = ?"), {escaped, typed}},
         {QStringLiteral("SELECT a FROM t WHERE a = 'O''BRIEN ##'"),
-         QStringLiteral("SELECT a FROM t WHERE a = 'O''BRIEN ' + ?"), 1},
-        {QStringLiteral("SELECT a FROM t WHERE a = ##"), QStringLiteral("SELECT a FROM t WHERE a = ?"), 1},
-        {QStringLiteral("SELECT a,b FROM t ORDER BY b"), QStringLiteral("SELECT a,b FROM t ORDER BY b"), 0},
+         QStringLiteral("SELECT a FROM t WHERE a = 'O''BRIEN ' + ?"), {typed}},
+        {QStringLiteral("SELECT a FROM t WHERE a = ##"), QStringLiteral("SELECT a FROM t WHERE a = ?"), {typed}},
+        {QStringLiteral("SELECT a,b FROM t ORDER BY b"), QStringLiteral("SELECT a,b FROM t ORDER BY b"), {}},
     };
     for (const Case &c : cases) {
-        const db::Sql sql = lookups::bindSearchText(c.queryTemplate, QStringLiteral("O'NEIL%"));
+        const db::Sql sql = lookups::bindSearchText(c.queryTemplate, typed);
         EXPECT_EQ(sql.text(), c.text) << c.queryTemplate.toStdString();
-        EXPECT_EQ(sql.values(), QVariantList(c.values, QStringLiteral("O'NEIL%"))) << c.queryTemplate.toStdString();
+        EXPECT_EQ(sql.values(), c.values) << c.queryTemplate.toStdString();
     }
 }
 
