@@ -458,6 +458,10 @@ bool AssessmentForm::unitPriceStep()
                  ui::vbInformation);
         return false;
     }
+    if (const lookups::AmountCheck price = lookups::checkAmount(text, QStringLiteral("unit price")); !price.accepted) {
+        ui::tell(price.message, ui::vbInformation);
+        return false;
+    }
     if (!m_kind.cashLines && modStart::ConfirmAnswer == QStringLiteral("Y")) {
         // A Stat line keeps its computed price and its surcharge.
         grid.setTextMatrix(row, colAmount, m_lines->statAmount(row));

@@ -117,6 +117,8 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
 
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, assessmentForm_detail::entryTable(m_kind.entryColumns), this);
     m_entry->setRowComplete([this](int row) { return IsRowComplete(row); });
+    m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
+    m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
     m_entry->connectHandlers(this, &AssessmentForm::mshflexEntry_EnterCell, &AssessmentForm::mshflexEntry_LeaveCell,
                              &AssessmentForm::txtEntry_KeyDown, &AssessmentForm::txtEntry_KeyPress);

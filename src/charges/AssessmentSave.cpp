@@ -233,6 +233,9 @@ bool AssessmentForm::saveChecks()
         // A line begun but not finished (a cash price of 0 among them) would
         // otherwise be left out without a word while the rest is saved.
         [&] { return !m_entry->refuseIncompleteRows(); },
+        // Every line's numbers again, as the entry takes them: a cell may
+        // have been filled without the entry's checks.
+        [&] { return m_lines->numbersPass([this](int row) { return IsRowComplete(row); }); },
         [&] {
             if (m_kind.clinical)
                 return true;

@@ -240,6 +240,34 @@ lookups::QuantityCheck ChargeLineSteps::standardQuantityCheck(int row, const QSt
     return lookups::checkQuantity(quantity, true, onHand);
 }
 
+QString ChargeLineSteps::numbersRefusal(int row)
+{
+    const lookups::QuantityCheck quantity = quantityCheck(row, cell(row, m_columns.quantity));
+    if (!quantity.accepted())
+        return quantity.message;
+    // A unit price worked out of a typed amount may carry more decimals.
+    for (const auto &[col, what] : {std::pair{m_columns.unitPrice, QStringLiteral("unit price")},
+                                    std::pair{m_columns.amount, QStringLiteral("amount")}}) {
+        const lookups::AmountCheck amount = lookups::checkAmount(cell(row, col), what, false);
+        if (!amount.accepted)
+            return amount.message;
+    }
+    return {};
+}
+
+bool ChargeLineSteps::numbersPass(const std::function<bool(int row)> &complete)
+{
+    for (int row = 1; row < grid().Rows(); ++row) {
+        if (!complete(row))
+            continue;
+        if (const QString refusal = numbersRefusal(row); !refusal.isEmpty()) {
+            ui::MsgBox(refusal, ui::vbInformation, ui::kNotification);
+            return false;
+        }
+    }
+    return true;
+}
+
 QString ChargeLineSteps::statAmount(int row) const
 {
     if (m_rules.statAmount)

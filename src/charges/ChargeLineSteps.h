@@ -247,6 +247,15 @@ public:
     /// hospital wants it (oxygen and package rows need not be), and within
     /// the stock of the row's own item where the stock is checked.
     lookups::QuantityCheck quantityCheck(int row, const QString &quantity);
+    /// The save's check of a row's numbers, whatever put them in the cells:
+    /// the quantity as quantityCheck() takes it, the unit price and the
+    /// amount each a number from 0 to the hospital's limit. Answers the
+    /// refusal the entry gives, empty when the row passes.
+    QString numbersRefusal(int row);
+    /// The save's check of every line `complete` accepts: the first
+    /// refusal of numbersRefusal() is told ("Notification") and the answer
+    /// is false; true when every line passes.
+    bool numbersPass(const std::function<bool(int row)> &complete);
     /// The same rule without the form's own quantity rule.
     lookups::QuantityCheck standardQuantityCheck(int row, const QString &quantity);
     /// The amount of quantity times price, with the stat surcharge per unit.

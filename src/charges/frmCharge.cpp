@@ -152,6 +152,8 @@ frmCharge::frmCharge(QWidget *parent)
     // the row (doctors' fees, fixed-rate services, package rows).
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, chargeTable(), this);
     m_entry->setRowComplete([this](int row) { return IsEntryRowComplete(row); });
+    m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
+    m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
     m_entry->connectHandlers(this, &frmCharge::mshflexEntry_EnterCell, &frmCharge::mshflexEntry_LeaveCell,
                              &frmCharge::txtEntry_KeyDown, &frmCharge::txtEntry_KeyPress);

@@ -138,7 +138,7 @@ QString frmCharge::entryRowRefusal(int row)
     if (!isPrice(colUnitPrice) || !isPrice(colAmount))
         return QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
                               "Please contact your IT department for further assistance.");
-    return {};
+    return m_lines->numbersRefusal(row);
 }
 
 bool frmCharge::saveChecks()

@@ -2,7 +2,9 @@
 
 #include "components/KeyPress.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
@@ -105,7 +107,7 @@ void frmMarkupSettings::Search()
     // The text is bound, so an apostrophe in it is only a character.
     const db::Recordset rows = db::shared().query(
         QStringLiteral("select * from Station..tbNurseMarkUp where Description like ? + '%' order by MarkupID"),
-        {txtSearch->text()});
+        {db::likeText(txtSearch->text())});
     if (rows.isEmpty())
         return;
     grdListing->Clear();
@@ -199,7 +201,7 @@ void frmMarkupSettings::cmdSave_Click()
         return;
     }
     const QString operation = optMarkup[0]->isChecked() ? QStringLiteral("*") : QStringLiteral("+");
-    db::shared().callProcedure(QStringLiteral("Station..SaveNurseMarkupValues"),
+    db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveNurseMarkupValues"),
                                {txtCode->text(), txtMarkup->text().trimmed(), txtDesc->text(), status, operation});
     ui::MsgBox(QStringLiteral("Mark up successfully saved."), ui::vbInformation, kNotification);
 

@@ -136,6 +136,9 @@ frmRecievable::frmRecievable(QWidget *parent)
 
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, receivableTable(), this);
     m_entry->setRowComplete([this](int row) { return CompleteRow(row); });
+    m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
+    m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
+    m_entry->setBound(colAmount, ui::EntryBound::Amount);
     m_entry->connectHandlers(this, &frmRecievable::mshflexEntry_EnterCell, &frmRecievable::mshflexEntry_LeaveCell,
                              &frmRecievable::txtEntry_KeyDown, &frmRecievable::txtEntry_KeyPress);
     ui::EntryGrid::previewKeys(this, QStringLiteral("frmRecievable.DeleteRow"),

@@ -7,6 +7,7 @@
 #include "charges/frmRecievable.h"
 
 #include "charges/ChargeLineSteps.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
@@ -188,6 +189,11 @@ bool frmRecievable::unitPriceStep()
     const int row = grid.Row();
     if (!pricesOpen(row))
         return true;
+    if (const lookups::AmountCheck price = lookups::checkAmount(txtEntry->text(), QStringLiteral("unit price"));
+        !price.accepted) {
+        ui::tell(price.message, ui::vbInformation);
+        return false;
+    }
     const QString listPrice = grid.TextMatrix(row, m_lines->columns().listPrice);
     if (lookups::typedNumber(listPrice) > lookups::leadingNumber(txtEntry->text())) {
         ui::tell(QStringLiteral("Unit Price should be greater >= ") + listPrice, ui::vbInformation);
@@ -212,6 +218,10 @@ bool frmRecievable::amountStep()
     const double typed = lookups::leadingNumber(txtEntry->text());
     if (typed <= 0) {
         ui::tell(QStringLiteral("Amount should be greater than zero(0)."), ui::vbInformation);
+        return false;
+    }
+    if (const lookups::AmountCheck amount = lookups::checkAmount(txtEntry->text()); !amount.accepted) {
+        ui::tell(amount.message, ui::vbInformation);
         return false;
     }
     const double quantity = lookups::leadingNumber(grid.TextMatrix(row, colQuantity));

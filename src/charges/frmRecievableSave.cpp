@@ -138,6 +138,10 @@ bool frmRecievable::saveChecks()
         anyComplete = CompleteRow(row);
     if (!anyComplete)
         return blankGrid();
+    // Every line's numbers again, as the entry takes them: a cell may have
+    // been filled without the entry's checks.
+    if (!m_lines->numbersPass([this](int row) { return CompleteRow(row); }))
+        return false;
     if (ui::MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
                                   "Department Code and the Item Code of the Procedure/Item.\n\r"
                                   "Do you want to proceed in saving this charge(s)?"),

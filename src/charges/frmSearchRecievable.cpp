@@ -7,6 +7,7 @@
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/ui/Convert.h"
@@ -281,9 +282,11 @@ void frmSearchRecievable::LoadSearchResults()
     m_listed.clear();
     const QString procedure = DischargeMode ? QStringLiteral("STATION..NurseDischargedPatient")
                                             : QStringLiteral("STATION..NurseReceivablePatient");
-    // The criteria go as typed, untrimmed, each a bound value.
+    // The criteria go as typed, untrimmed, each a bound value; the last
+    // name is the start of a LIKE pattern, so its own wildcards match only
+    // themselves.
     const db::Recordset rows = db::shared().callProcedure(
-        procedure, {txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(), modStart::StationID});
+        procedure, {db::likeText(txtSearch[0]->text()), txtSearch[1]->text(), txtSearch[2]->text(), modStart::StationID});
     const int count = rows.recordCount();
     if (count > 0) {
         ProgressBar1->show();

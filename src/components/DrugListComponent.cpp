@@ -2,6 +2,7 @@
 
 #include "components/frmCodeSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 
@@ -28,14 +29,14 @@ QString DrugListComponent::ShowList(const QString &text, bool allItems, QString 
             return database->query(QStringLiteral("SELECT Description, ItemID FROM INVENTORY..tbInvMaster "
                                                   "WHERE Description LIKE ? + '%' AND ItemClassCode = ? "
                                                   "AND isnull(Status, 'A') = 'A' ORDER BY Description"),
-                                   {typed, where});
+                                   {db::likeText(typed), where});
         // The items the location's stock card has held: what its nurses
         // can have given or used.
         return database->query(QStringLiteral("SELECT M.Description, M.ItemID FROM INVENTORY..tbInvMaster M "
                                               "WHERE M.Description LIKE ? + '%' AND EXISTS (SELECT 1 "
                                               "FROM INVENTORY..tbInvStockcard S WHERE S.ItemID = M.ItemID "
                                               "AND S.LocationID = ?) ORDER BY M.Description"),
-                               {typed, where});
+                               {db::likeText(typed), where});
     });
     list.Search(text);
     ui::showModal(list);

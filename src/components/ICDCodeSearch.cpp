@@ -1,6 +1,7 @@
 #include "components/ICDCodeSearch.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
@@ -51,7 +52,7 @@ public:
     void search()
     {
         lstCodes->clear();
-        const QString typed = txtSearch->text().trimmed();
+        const QString typed = db::likeText(txtSearch->text().trimmed());
         const db::Recordset rows = m_connection.query(
             QStringLiteral("SELECT Code, Description FROM BUILD_FILE..tbICDDiagMain "
                            "WHERE Code LIKE ? + '%' OR Description LIKE ? + '%' ORDER BY Code"),
@@ -86,7 +87,7 @@ public:
     /// The listed code the typed text names exactly, in any letter case.
     QString exactCode() const
     {
-        const QString typed = txtSearch->text().trimmed();
+        const QString typed = db::likeText(txtSearch->text().trimmed());
         for (int i = 0; i < lstCodes->count() && !typed.isEmpty(); ++i) {
             const QString code = lstCodes->item(i)->data(Qt::UserRole).toString();
             if (code.compare(typed, Qt::CaseInsensitive) == 0)

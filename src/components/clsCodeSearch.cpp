@@ -2,6 +2,7 @@
 
 #include "components/frmCodeSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 
@@ -136,7 +137,7 @@ bool clsCodeSearch::SearchExamCatalogue(const QString &text, int kind, db::Conne
                                                "ORDER BY Description")
                                     .arg(QLatin1String(catalogue.table), QLatin1String(catalogue.key));
     const auto search = [&database, statement](const QString &typed) {
-        return database.query(statement, {typed, typed});
+        return database.query(statement, {db::likeText(typed), typed});
     };
     const QString typed = text.trimmed();
     db::Recordset rows = search(typed);
@@ -210,7 +211,7 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
                                "WHERE Status = 'A' AND (isnull(LastName,'') + ', ' + isnull(FirstName,'') LIKE ? + '%' "
                                "OR DoctorID LIKE ? + '%') "
                                "ORDER BY LastName, FirstName"),
-                {typed, typed});
+                {db::likeText(typed), db::likeText(typed)});
         });
         const int row = pick(list, text);
         if (row < 0)
@@ -229,7 +230,7 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
                                        + QStringLiteral(" FROM BUILD_FILE..tbCoOtherRevenue WHERE SectionID = ? AND "
                                                         "Status = 'A' AND (OtherRevenue LIKE ? + '%' OR "
                                                         "OtherRevenueID = ?) ORDER BY OtherRevenue"),
-                                   {section, typed, typed});
+                                   {section, db::likeText(typed), typed});
         });
         const int row = pick(list, text);
         if (row < 0)
@@ -245,7 +246,7 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
             return database->query(QStringLiteral("SELECT Description, HSExamID, ") + kRateColumns
                                        + QStringLiteral(" FROM BUILD_FILE..tbCoHSExam WHERE Status = 'A' AND "
                                                         "(Description LIKE ? + '%' OR HSExamID = ?) ORDER BY Description"),
-                                   {typed, typed});
+                                   {db::likeText(typed), typed});
         });
         const int row = pick(list, text);
         if (row < 0)
@@ -261,7 +262,7 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
             return database->query(QStringLiteral("SELECT Dosage, DosageID, isnull(Frequency, 1) AS Frequency "
                                                   "FROM BUILD_FILE..tbCoDosage WHERE Status = 'A' AND "
                                                   "(Dosage LIKE ? + '%' OR DosageID = ?) ORDER BY Dosage"),
-                                   {typed, typed});
+                                   {db::likeText(typed), typed});
         });
         const int row = pick(list, text);
         if (row < 0)
@@ -278,7 +279,7 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
             return database->query(QStringLiteral("SELECT Service, ServiceID FROM BUILD_FILE..tbCoService WHERE "
                                                   "Status = 'A' AND (Service LIKE ? + '%' OR ServiceID = ?) "
                                                   "ORDER BY Service"),
-                                   {typed, typed});
+                                   {db::likeText(typed), typed});
         });
         const int row = pick(list, text);
         if (row < 0)
@@ -292,7 +293,7 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
             return database->query(QStringLiteral("SELECT Station, StationID FROM BUILD_FILE..tbCoStation "
                                                   "WHERE isnull(STATUS, 'A') = 'A' AND (Station LIKE ? + '%' OR "
                                                   "StationID = ?) ORDER BY Station"),
-                                   {typed, typed});
+                                   {db::likeText(typed), typed});
         });
         const int row = pick(list, text);
         if (row < 0)
@@ -305,7 +306,7 @@ bool clsCodeSearch::SearchListing(const QString &text, int kind)
     frmCodeSearch list(QStringLiteral("Search Diet"), [database](const QString &typed) {
         return database->query(QStringLiteral("SELECT Diet, DietID, Remarks FROM BUILD_FILE..tbCoDiet "
                                               "WHERE Status = 'A' AND Diet LIKE ? + '%' ORDER BY Diet"),
-                               {typed});
+                               {db::likeText(typed)});
     });
     const int row = pick(list, text);
     if (row < 0)

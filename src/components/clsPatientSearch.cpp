@@ -2,6 +2,7 @@
 
 #include "components/frmCodeSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/ui/MsgBox.h"
@@ -396,7 +397,7 @@ bool clsPatientSearch::SearchRoom(const QString &text)
                 + QStringLiteral(" LEFT OUTER JOIN BUILD_FILE..tbcoRoomStatus T ON T.StatusID = R.RoomStatusID "
                                  "WHERE R.Status = 'A' AND (R.RoomID LIKE ? + '%' OR R.StationID LIKE ? + '%' "
                                  "OR S.Station LIKE ? + '%') ORDER BY R.RoomID"),
-            {typed, typed, typed});
+            {db::likeText(typed), db::likeText(typed), db::likeText(typed)});
     });
     list.Search(text.trimmed());
     ui::showModal(list);

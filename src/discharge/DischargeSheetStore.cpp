@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFunctions.h"
+#include "platform/db/SavingProcedure.h"
 
 #include <QLocale>
 
@@ -92,7 +93,7 @@ void saveSheet(const QString &idNum, const SheetTexts &typed, const QString &use
 {
     // The saving nurse goes twice: as the one who wrote the sheet when it
     // is new, and as the one who last changed it.
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
                                {idNum.trimmed(), typed.Instructions.trimmed(), typed.Medications.trimmed(),
                                 userId.trimmed(), userId.trimmed(), typed.CheckUpTo.trimmed(),
                                 typed.CheckUpInOn.trimmed(), changed, transNum});

@@ -1,7 +1,9 @@
 #include "discharge/HCPTemplates.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace hcpTemplates {
@@ -23,7 +25,7 @@ db::Recordset listTemplates(const QString &stationId)
 
 db::Recordset searchTemplates(const QString &stationId, const QString &start)
 {
-    return db::shared().query(kList + QStringLiteral(" and Description like ? + '%' and Status =1"), {stationId, start});
+    return db::shared().query(kList + QStringLiteral(" and Description like ? + '%' and Status =1"), {stationId, db::likeText(start)});
 }
 
 TemplateTexts templateTexts(const QString &code)
@@ -42,7 +44,7 @@ TemplateTexts templateTexts(const QString &code)
 void storeTemplate(const TemplateTexts &texts, const QString &title, bool active, const QString &userId,
                    const QString &code, const QString &stationId)
 {
-    db::shared().callProcedure(QStringLiteral("STATION..BuildHCP"),
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..BuildHCP"),
                                {texts.ActivityLevel, texts.DietInstruction, texts.Treatment, texts.WhatToObserve,
                                 texts.Consideration, title, active ? QStringLiteral("1") : QStringLiteral("0"), userId,
                                 code, stationId});

@@ -8,6 +8,7 @@
 #include "lookups/clsSearcher.h"
 #include "lookups/modStartAccountChecks.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -793,18 +794,18 @@ void frmDischargeMenu::transfer()
     outcome.kind = DischargeMenuOutcome::Kind::Transferred;
     outcome.newRoom = newRoom;
     if (notification) {
-        db::shared().callProcedure(QStringLiteral("Station..sp_Nurse_Save_NotificationForRoomTransfer"),
+        db::callSavingProcedure(db::shared(), QStringLiteral("Station..sp_Nurse_Save_NotificationForRoomTransfer"),
                                    {m_patient.HospNum, m_patient.IdNum, user, txtOldRoom->text(), modStart::StationID, newRoom,
                                     NewStationCode, NewRoomRate});
         tell(QStringLiteral("Notification of Room Transfer was successfully sent to ") + txtNewStation->text() +
                  QLatin1Char('.'),
              ui::vbInformation);
     } else if (modStart::Parameters().DisableRoomTransferNotice()) {
-        db::shared().callProcedure(QStringLiteral("STATION..NurseReq_RmTransfer"),
+        db::callSavingProcedure(db::shared(), QStringLiteral("STATION..NurseReq_RmTransfer"),
                                    {m_patient.IdNum, newRoom, when, user, NewRoomRate, QStringLiteral("0")});
         tell(QStringLiteral("Request for room transfer to ") + newRoom + QStringLiteral(" sent."), ui::vbInformation);
     } else {
-        db::shared().callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+        db::callSavingProcedure(db::shared(), QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
                                    {m_patient.IdNum, newRoom, when, user, NewRoomRate, QStringLiteral("0"),
                                     chkRoomingIn->isChecked() ? 1 : 0});
         tell(QStringLiteral("Patient was successfully transfered to ") + newRoom + QLatin1Char('.'), ui::vbInformation);

@@ -353,6 +353,8 @@ public:
     bool CheckCaseRate1Fees();
     bool CheckCaseRate2Fees();
     bool CheckFeesOfAllDoctors();
+    /// Every fee entered is an amount within the hospital's limit.
+    bool CheckFeesAreAmounts();
     bool CheckMedicalFeesText();
     bool CheckClaimForm();
 

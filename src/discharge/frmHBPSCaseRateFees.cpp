@@ -14,10 +14,12 @@
 #include "components/clscurrentuser.h"
 #include "lookups/CaseRateLookups.h"
 #include "lookups/DoctorRoles.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
@@ -170,8 +172,12 @@ void frmHBPSCaseRate::connectFeeHandlers()
     for (const auto &[grid, box, keyDown, click] : lists) {
         ui::KeyHook *keys = ui::KeyHook::on(box);
         ui::connect(keys, &ui::KeyHook::KeyDown, this, keyDown);
-        ui::connect(keys, &ui::KeyHook::KeyPress, this, [this, grid = grid](int &KeyAscii) {
+        ui::connect(keys, &ui::KeyHook::KeyPress, this, [this, grid = grid, box = box](int &KeyAscii) {
             KeyAscii = FilterEntryKey(KeyAscii, grid);
+            // A fee takes no more digits than the hospital's limit of an amount.
+            if (grid->Col() == kAmountCol && KeyAscii >= '0' && KeyAscii <= '9'
+                && !ui::fitsBound(ui::textWithTyped(*box, KeyAscii), ui::EntryBound::Amount))
+                KeyAscii = 0;
         }, QStringLiteral("frmHBPSCaseRate.FilterEntryKey"));
         // Enter did its work on the way down; its release must not put back
         // an amount the minimum check has just taken out.
@@ -510,6 +516,13 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdi
         return;
     }
 
+    if (c == kAmountCol && !box->text().trimmed().isEmpty()) {
+        if (const lookups::AmountCheck fee = lookups::checkAmount(box->text(), QStringLiteral("professional fee"));
+            !fee.accepted) {
+            ui::MsgBox(fee.message, ui::vbInformation, QStringLiteral("Notification"));
+            return;
+        }
+    }
     const bool several = modStart::MultipleDxNurseCaseRate;
     if (c == kAmountCol && !several && kind != kOtherDoctors) {
         // The case-rate doctors together get at least the case rate's
@@ -653,6 +666,25 @@ void frmHBPSCaseRate::flxCaseRate2Dr_Click()
     flxDx_Click(flxCaseRate2Dr, txtCase2Dr);
     txtEntry->hide();
     txtCase1Dr->hide();
+}
+
+bool frmHBPSCaseRate::CheckFeesAreAmounts()
+{
+    // A fee may have reached its cell without the entry's check (a stored
+    // order, a paste): each goes to billing's numeric column as it stands.
+    for (ui::FlexGrid *grid : {mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
+        for (int r = 1; r < grid->Rows(); ++r) {
+            const QString fee = grid->TextMatrix(r, kAmountCol);
+            if (grid->TextMatrix(r, kDoctorCol).trimmed().isEmpty() || fee.trimmed().isEmpty())
+                continue;
+            if (const lookups::AmountCheck check = lookups::checkAmount(fee, QStringLiteral("professional fee"));
+                !check.accepted) {
+                ui::MsgBox(check.message, ui::vbInformation, QStringLiteral("Notification"));
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 qint32 frmHBPSCaseRate::ComputeTotalPF(const ui::FlexGrid *grid)

@@ -133,6 +133,7 @@ const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::saveChecks()
         {"benefits not computed", &frmHBPSCaseRate::CheckBenefitsNotComputed},
         {"notice not processed", &frmHBPSCaseRate::CheckNoticeNotProcessed},
         {"ICD codes known", &frmHBPSCaseRate::CheckICDCodesOnSave},
+        {"fees are amounts", &frmHBPSCaseRate::CheckFeesAreAmounts},
         {"user signed", &frmHBPSCaseRate::CheckSignedToSave},
         {"doctor signed", &frmHBPSCaseRate::CheckDoctorSigned},
     };
@@ -229,6 +230,7 @@ const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::sendChecks()
         {"first case rate tagged", &frmHBPSCaseRate::CheckFirstCaseRateTagged},
         {"final diagnosis written", &frmHBPSCaseRate::CheckDiagnosisText},
         {"professional fees entered", &frmHBPSCaseRate::CheckProfessionalFeesEntered},
+        {"fees are amounts", &frmHBPSCaseRate::CheckFeesAreAmounts},
         {"case rate 1 doctors' minimum", &frmHBPSCaseRate::CheckCaseRate1Fees},
         {"case rate 2 doctors' minimum", &frmHBPSCaseRate::CheckCaseRate2Fees},
         {"fees of all doctors", &frmHBPSCaseRate::CheckFeesOfAllDoctors},

@@ -1,6 +1,7 @@
 #include "lookups/EntryChecks.h"
 
 #include "lookups/LookupValues.h"
+#include "platform/ui/EntryGrid.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartSettings.h"
@@ -28,9 +29,27 @@ QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<
         return {QuantityCheck::NotWhole, QStringLiteral("Please enter a valid quantity.")};
     if (!isEnteredNumber(typed) || (wholeRule && !modStart::IsValidQuantity(typed.trimmed())))
         return {QuantityCheck::NotWhole, QStringLiteral("You are only allowed to enter whole number for quantity.")};
+    // Twenty digits read as a number too, and would be billed as one.
+    if (value > ui::entryLimits().quantity)
+        return {QuantityCheck::BeyondLimit,
+                QStringLiteral("Quantity should not be more than ") + formatAmount(ui::entryLimits().quantity).chopped(3)
+                    + u'.'};
     if (stockOnHand && value > *stockOnHand)
         return {QuantityCheck::BeyondStock,
                 QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + numberText(*stockOnHand)};
+    return {};
+}
+
+AmountCheck checkAmount(const QString &typed, const QString &what, bool typedDecimals)
+{
+    QString digits = typed;
+    digits.remove(u',');
+    static const QRegularExpression amount(QStringLiteral("^\\s*(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})\\s*$"));
+    if (!(typedDecimals ? amount.match(digits).hasMatch() : isEnteredNumber(digits)))
+        return {false, QStringLiteral("Please enter a valid ") + what + u'.'};
+    if (digits.trimmed().toDouble() > ui::entryLimits().amount)
+        return {false, QStringLiteral("The ") + what + QStringLiteral(" should not be more than ")
+                           + formatAmount(ui::entryLimits().amount) + u'.'};
     return {};
 }
 

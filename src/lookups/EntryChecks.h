@@ -20,16 +20,33 @@ bool isEnteredNumber(const QString &text);
 /// The verdict on a quantity; `message` is the entry step's own refusal.
 struct QuantityCheck
 {
-    /// BeyondMaximum: more than the exam may be requested at a time.
-    enum Fault { Accepted, NotPositive, NotWhole, BeyondStock, BeyondMaximum };
+    /// BeyondMaximum: more than the exam may be requested at a time;
+    /// BeyondLimit: more than the hospital's limit of any quantity.
+    enum Fault { Accepted, NotPositive, NotWhole, BeyondStock, BeyondMaximum, BeyondLimit };
     Fault fault = Accepted;
     QString message;
     bool accepted() const { return fault == Accepted; }
 };
 
 /// A quantity must read as a number above zero; with `wholeRule`, it must be
-/// a plain whole number unless the hospital allows decimal quantities; and
-/// it may not exceed `stockOnHand` when the stock is checked.
+/// a plain whole number unless the hospital allows decimal quantities; it
+/// may not exceed the hospital's limit (ui::entryLimits()), nor
+/// `stockOnHand` when the stock is checked.
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand = std::nullopt);
+
+/// The verdict on a typed amount, price or fee; `message` is the refusal.
+struct AmountCheck
+{
+    bool accepted = true;
+    QString message;
+};
+
+/// An amount must be a plain number (thousands separators allowed) from 0 to
+/// the hospital's limit of an amount; as typed, with at most two decimals
+/// (`typedDecimals`), while one the program worked out (a unit price out of
+/// an amount shared by the quantity) may have more. `what` names it in the
+/// refusal ("amount", "professional fee"): "Please enter a valid amount."
+/// or "The amount should not be more than 99,999,999.99."
+AmountCheck checkAmount(const QString &typed, const QString &what = QStringLiteral("amount"), bool typedDecimals = true);
 
 } // namespace lookups

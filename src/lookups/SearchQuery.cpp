@@ -1,5 +1,7 @@
 #include "lookups/SearchQuery.h"
 
+#include "platform/db/LikeText.h"
+
 namespace lookups {
 
 namespace {
@@ -59,9 +61,10 @@ db::Sql bindSearchText(const QString &queryTemplate, const QString &searchText)
                 plain += queryTemplate.mid(i);
                 break;
             }
+            const bool likePattern = plain.trimmed().endsWith(QLatin1String("like"), Qt::CaseInsensitive);
             sql.add(plain);
             plain.clear();
-            appendLiteral(content, searchText, sql);
+            appendLiteral(content, likePattern ? db::likeText(searchText) : searchText, sql);
             i = end + 1;
             continue;
         }

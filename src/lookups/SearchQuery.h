@@ -15,8 +15,10 @@ namespace lookups {
 /// A placeholder that stands alone between quotes ('##') becomes one bound
 /// value; one inside a longer literal ('%##%') becomes the literal's parts
 /// joined to the value with "+" ('%' + ? + '%'), as the server joins text.
-/// Outside quotes "##" is the value itself. A template without "##" binds
-/// nothing.
+/// Outside quotes "##" is the value itself. A literal that follows LIKE
+/// binds the text with its "%", "_" and "[" escaped (db::likeText), so that
+/// they match themselves while the literal's own wildcards still work. A
+/// template without "##" binds nothing.
 db::Sql bindSearchText(const QString &queryTemplate, const QString &searchText);
 
 } // namespace lookups

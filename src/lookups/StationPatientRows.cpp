@@ -1,6 +1,7 @@
 #include "lookups/StationPatientRows.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStartUser.h"
 
@@ -18,12 +19,14 @@ QString listFormat()
 db::Recordset readStationPatients(const QString &lastName, const QString &hospNum, const QString &idNum)
 {
     QVariantList arguments{modStart::StationID, QString(), QString(), QString(), QString()};
+    // Each is the start of a LIKE pattern: what the nurse typed matches
+    // itself, "_" and "%" included.
     if (!lastName.isEmpty())
-        arguments[1] = lastName.trimmed();
+        arguments[1] = db::likeText(lastName.trimmed());
     else if (!hospNum.isEmpty())
-        arguments[2] = hospNum.trimmed();
+        arguments[2] = db::likeText(hospNum.trimmed());
     else
-        arguments[3] = idNum.trimmed();
+        arguments[3] = db::likeText(idNum.trimmed());
     return db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_PatientList_New"), arguments);
 }
 

@@ -3,6 +3,7 @@
 #include "lookups/frmSearcher.h"
 #include "lookups/modStartSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
@@ -22,6 +23,7 @@ const clsSearcher::Kind hospitals{
     "SELECT HospitalName,HospitalID FROM BUILD_FILE..tbcoHospital WHERE HospitalName like '##' + '%' "
     "ORDER BY HospitalName",
     true,
+    true,
 };
 
 const clsSearcher::Kind admissionTypes{
@@ -31,6 +33,7 @@ const clsSearcher::Kind admissionTypes{
     "Invalid code.",
     "Admission Types",
     "Patient_Data..sp_Adm_SearchAdmissionType '##'",
+    false,
     false,
 };
 
@@ -43,6 +46,7 @@ const clsSearcher::Kind vessels{
     // No placeholder: the dialog lists every vessel.
     "SELECT VesselName,VesselCode FROM BUILD_FILE..tbCoVessel ORDER BY VesselCode",
     false,
+    true,
 };
 
 } // namespace
@@ -66,7 +70,8 @@ bool clsSearcher::search(const Kind &kind, const QString &key)
 {
     try {
         if (!(kind.emptyKeyOpensDialog && key.isEmpty())) {
-            const db::Recordset rows = db::shared().query(QString::fromLatin1(kind.directQuery), {key});
+            const db::Recordset rows = db::shared().query(QString::fromLatin1(kind.directQuery),
+                                                            {kind.keyStartsAName ? db::likeText(key) : key});
             if (rows.recordCount() == 1) {
                 Code = rows.text(QString::fromLatin1(kind.codeField));
                 Description = rows.text(QString::fromLatin1(kind.descriptionField));

@@ -35,6 +35,9 @@ public:
         const char *caption;
         const char *dialogTemplate;
         bool emptyKeyOpensDialog;
+        /// The direct query matches the key as the start of a name (LIKE),
+        /// so the key's own "%", "_" and "[" are escaped.
+        bool keyStartsAName;
     };
 
 private:

@@ -4,6 +4,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
@@ -141,7 +142,7 @@ void frmPHICRVS::LoadRVSCodes()
         if (!key.trimmed().isEmpty())
             sql.add(QStringLiteral("WHERE (MP.RVSCODE LIKE '%' + ? + '%' OR MP.DESCRIPTION LIKE '%' + ? + '%') "
                                    "and MP.Status = '1'"),
-                    {key, key});
+                    {db::likeText(key), db::likeText(key)});
         else
             sql.add(QStringLiteral("WHERE MP.Status = '1'"));
 

@@ -5,6 +5,7 @@
 #include "lookups/SearchTitle.h"
 #include "lookups/modStartSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
@@ -137,7 +138,7 @@ void frmSearch::LoadRemarks(const QString &text)
     try {
         showRows(db::shared().query(QStringLiteral("select Code [Code], Remarks [Description],[Status]from "
                                                    "BUILD_FILE..tbCoDietRemarks where Remarks like ? + '%'"),
-                                    {text}));
+                                    {db::likeText(text)}));
     } catch (...) {
         grdDispWindow->setRedraw(true);
         throw;

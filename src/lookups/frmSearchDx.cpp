@@ -4,6 +4,7 @@
 #include "lookups/SearchTitle.h"
 #include "lookups/modStartSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -132,7 +133,7 @@ void frmSearchDx::SearchDxByRole(const QString &role, const QString &searchText)
         FormatGrid();
         lblTotal->setText(QStringLiteral("0"));
         const db::Recordset doctors =
-            db::shared().callProcedure(QStringLiteral("STATION..GetDxByRole"), {role, searchText});
+            db::shared().callProcedure(QStringLiteral("STATION..GetDxByRole"), {role, db::likeText(searchText)});
         if (!doctors.isEmpty()) {
             grdDispWindow->setDataSource(doctors);
             lblTotal->setText(QString::number(doctors.recordCount()));

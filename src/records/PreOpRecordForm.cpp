@@ -1,6 +1,7 @@
 #include "records/PreOpRecordForm.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -223,8 +224,9 @@ bool PreOpRecordForm::saveRecord()
     if (!RecordSave::validateUntilSigned(QStringLiteral("Entered data will not be saved. \r\n") + m_kind.saveQuestion))
         return false;
     values << modStart::ValidatedUserID;
-    // One statement: the procedure replaces the stored record as a whole.
-    db::shared().callProcedure(m_kind.procedure, values);
+    // The procedure replaces the stored record (a delete, then an insert):
+    // written whole or not at all.
+    db::callSavingProcedure(db::shared(), m_kind.procedure, values);
     return true;
 }
 

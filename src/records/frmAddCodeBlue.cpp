@@ -111,10 +111,12 @@ void frmAddCodeBlue::cmdSave_Click(int index)
     const QString remarks = composedRemarks();
     if (!modStart::ValidatedUserID.trimmed().isEmpty()) {
         try {
+            // A new entry from this dialog leaves no station-log line; the
+            // log's own panel logs its new entries.
             if (Save == 1)
                 Log->updateEvent(GetSequenceNumber, attended, remarks);
             else
-                Log->addEvent(attended, remarks);
+                Log->addEvent(attended, remarks, false);
         } catch (const std::exception &error) {
             modStart::ShowError(error, QString(), QString());
             return;

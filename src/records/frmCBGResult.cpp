@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
@@ -153,7 +154,7 @@ void frmCBGResult::LoadGlucoseResult()
 void frmCBGResult::saveResult(const QString &mode)
 {
     modStart::GetServerDate();
-    db::shared().callProcedure(QStringLiteral("Station..SaveGlucose_Result"),
+    db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveGlucose_Result"),
                                {IDNo, RefNo, txtResult->text(), txtUnit->text(), txtNormalValues->text(),
                                 txtRemarks->toPlainText(), txtPerformedBy->text(), cboValidatedBy->currentText(),
                                 pickedMoment(dtpDPerformed, dtpTPerformed), pickedMoment(dtpDValidated, dtpTValidated),
@@ -203,7 +204,7 @@ void frmCBGResult::cmdDelete_Click()
     try {
         // Also a charge without a stored result: the database records who
         // deleted it and why.
-        db::shared().callProcedure(QStringLiteral("Station..DeleteGlucose_Result"),
+        db::callSavingProcedure(db::shared(), QStringLiteral("Station..DeleteGlucose_Result"),
                                    {IDNo, RefNo, modStart::ValidatedUserID, modStart::TransactionReason});
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());

@@ -241,28 +241,48 @@ void frmCodeBlue::cmdEdit_Click()
     setEntering(true);
 }
 
-QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks)
+QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks, bool logged)
 {
     db::Connection &connection = db::shared();
-    connection.execute(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, "
-                                      "Remarks, UserID, DateLogged) VALUES (?,?,?,?,?,?, getdate())"),
-                       {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks,
-                        modStart::ValidatedUserID});
-    // The same connection's last identity is the row just written.
+    // The event and its station-log line are written together or not at all.
+    db::Transaction transaction(connection);
+    // The new row's number as the server gave it to this insert: asked in the
+    // same batch, so that a trigger's own insert elsewhere cannot answer.
     const QString sequenceNo =
-        connection.query(QStringLiteral("SELECT @@IDENTITY AS SequenceNo")).text(QStringLiteral("SequenceNo"));
-    modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks,
-                              modStart::ValidatedUserID.trimmed(), modStart::StationID);
+        connection
+            .query(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, "
+                                  "Remarks, UserID, DateLogged) VALUES (?,?,?,?,?,?, getdate()); "
+                                  "SELECT SCOPE_IDENTITY() AS SequenceNo"),
+                   {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks,
+                    modStart::ValidatedUserID})
+            .text(QStringLiteral("SequenceNo"));
+    if (logged)
+        modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks,
+                                  modStart::ValidatedUserID.trimmed(), modStart::StationID);
+    transaction.commit();
     return sequenceNo;
 }
 
 void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks)
 {
-    db::shared().execute(
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    connection.execute(
         QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
         {remarks, attended, sequenceNo});
     modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
                               modStart::ValidatedUserID.trimmed(), modStart::StationID);
+    transaction.commit();
+}
+
+void frmCodeBlue::deleteEvent(const QString &sequenceNo, const QString &remarks)
+{
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    connection.execute(QStringLiteral("DELETE STATION..TBNURSECODEBLUE WHERE SequenceNo = ?"), {sequenceNo});
+    modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("DELETE CODE BLUE: ") + sequenceNo + u':' + remarks,
+                              modStart::ValidatedUserID.trimmed(), modStart::StationID);
+    transaction.commit();
 }
 
 void frmCodeBlue::cmdSave_Click()
@@ -276,7 +296,7 @@ void frmCodeBlue::cmdSave_Click()
     const bool adding = lblCaption->text().toUpper() == QLatin1String("NEW ENTRY");
     try {
         if (adding)
-            addEvent(attended, remarks);
+            addEvent(attended, remarks, true);
         else
             updateEvent(m_editSequence, attended, remarks);
     } catch (const std::exception &error) {
@@ -315,9 +335,7 @@ void frmCodeBlue::cmdDelete_Click()
     if (modStart::ValidatedUserID.trimmed().isEmpty())
         return;
     try {
-        db::shared().execute(QStringLiteral("DELETE STATION..TBNURSECODEBLUE WHERE SequenceNo = ?"), {sequenceNo});
-        modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("DELETE CODE BLUE: ") + sequenceNo + u':' + remarks,
-                                  modStart::ValidatedUserID.trimmed(), modStart::StationID);
+        deleteEvent(sequenceNo, remarks);
         ui::tell(QStringLiteral("Successfully deleted record."));
         setEntering(false);
         LoadLogs();

@@ -36,11 +36,16 @@ public:
     void LoadLogs();
 
     /// Writes a new event of the admission (station and room of the header)
-    /// for the validated nurse and logs it with the new row's number, which
-    /// it returns. Raises the database's error.
-    QString addEvent(const QDateTime &attended, const QString &remarks);
-    /// Corrects the date and remarks of the event `sequenceNo` and logs it.
+    /// for the validated nurse and answers the new row's number; with
+    /// `logged`, the station log gets its line with that number in the same
+    /// transaction. Raises the database's error, having written nothing.
+    QString addEvent(const QDateTime &attended, const QString &remarks, bool logged);
+    /// Corrects the date and remarks of the event `sequenceNo` and logs it,
+    /// in one transaction.
     void updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks);
+    /// Deletes the event `sequenceNo` and logs it with its remarks, in one
+    /// transaction.
+    void deleteEvent(const QString &sequenceNo, const QString &remarks);
 
     // "PATIENT INFORMATION", filled once when the form loads.
     QLineEdit *txtPname = nullptr;

@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -269,8 +270,8 @@ void frmCathlabSched::cmdSaveReq_Click()
     const QString status = update ? QStringLiteral("U") : QStringLiteral("P");
     // The day goes as a date and the time as 24-hour text, whatever the
     // workstation's own formats.
-    const db::Recordset answer = db::shared().callProcedure(
-        QStringLiteral("Schedule..SaveCLScheduleRequest"),
+    const db::Recordset answer = db::callSavingProcedure(
+        db::shared(), QStringLiteral("Schedule..SaveCLScheduleRequest"),
         {txtID->text(), modStart::ValidatedUserID, dtpSchedule[0]->Value().date(),
          QLocale::c().toString(dtpSchedule[1]->Value().time(), QStringLiteral("HH:mm:ss")), txtOperation[1]->text(),
          txtOperation[0]->text(), txtRemarks->toPlainText(), status, EditRequestID});
@@ -339,8 +340,8 @@ void frmCathlabSched::cmdRevoke_Click()
     if (modStart::ValidatedUserID.trimmed().isEmpty())
         return;
     modStart::GetServerDate();
-    const db::Recordset answer = db::shared().callProcedure(
-        QStringLiteral("Schedule..SaveCLScheduleRequest"),
+    const db::Recordset answer = db::callSavingProcedure(
+        db::shared(), QStringLiteral("Schedule..SaveCLScheduleRequest"),
         {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("R"), key,
          QString(), QString(), QString(), modStart::ServerDate, modStart::ValidatedUserID,
          modStart::TransactionReason});

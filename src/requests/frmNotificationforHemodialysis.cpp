@@ -4,6 +4,7 @@
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -319,7 +320,7 @@ void frmNotificationforHemodialysis::SearchDialyzers()
         const db::Recordset dialyzers = db::shared().query(
             QStringLiteral("Select DialyzerID AS Code,Description from HEMODIALYSIS..tbHemoDialyzer "
                            "WHERE Status = 1 and Description like ?  Order by Description"),
-            {txtDialyzer[0]->text() + QStringLiteral("%")});
+            {db::likeText(txtDialyzer[0]->text()) + QStringLiteral("%")});
         mshflexDialyzer->setRows(qMax(2, dialyzers.recordCount() + 1));
         for (int row = 0; row < dialyzers.recordCount(); ++row) {
             mshflexDialyzer->setTextMatrix(row + 1, 1, dialyzers.value(row, 0).toString());

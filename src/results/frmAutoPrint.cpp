@@ -4,6 +4,7 @@
 #include "components/clscurrentuser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -249,7 +250,7 @@ void frmAutoPrint::closeDialog()
 
 bool frmAutoPrint::markPrinted(const QString &number, const QString &department)
 {
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
     return true;
 }
 

@@ -200,6 +200,8 @@ class Recordset;
     X(SystolicMax, "SystolicMax", qint16, 300, Reset) \
     X(DiastolicMin, "DiastolicMin", qint16, 0, Reset) \
     X(MaxRespiratoryRate, "MaxRespiratoryRate", qint16, 200, Reset) \
+    X(MaxEntryQuantity, "NurseMaxQuantity", qint32, 9999, Reset) \
+    X(MaxEntryAmount, "NurseMaxAmount", qint32, 99999999, Reset) \
     X(NurseRequestPHMarkUp, "NurseRequestPHMarkUp", qint32, 0, Kept) \
     X(NurseRequestCSMarkUp, "NurseRequestCSMarkUp", qint32, 0, Kept)
 

@@ -2,6 +2,7 @@
 
 #include "components/clscurrentuser.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikeText.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modEncryption.h"
@@ -61,7 +62,8 @@ void FormatNurseUserGrid(ui::FlexGrid &grid)
 int SearchNurseUsers(ui::FlexGrid &grid, const QString &stationId, const QString &searchText)
 {
     const db::Recordset users =
-        db::shared().callProcedure(QStringLiteral("STATION..spNurse_SearchNurseUsers"), {stationId, searchText});
+        db::shared().callProcedure(QStringLiteral("STATION..spNurse_SearchNurseUsers"),
+                                    {stationId, db::likeText(searchText)});
     FormatNurseUserGrid(grid);
     if (users.isEmpty())
         return 0;

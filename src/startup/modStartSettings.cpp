@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/EntryGrid.h"
 #include "startup/modStartUser.h"
 
 #include <QElapsedTimer>
@@ -213,6 +214,14 @@ void LoadHospitalSettings()
     });
 
     ignoringFailures("Named settings", [] { Parameters().LoadParameters(); });
+    // The largest quantity and amount a nurse may type; a limit set below
+    // one would refuse every entry, so it keeps the default.
+    ui::EntryLimits limits;
+    if (Parameters().MaxEntryQuantity() >= 1)
+        limits.quantity = Parameters().MaxEntryQuantity();
+    if (Parameters().MaxEntryAmount() >= 1)
+        limits.amount = Parameters().MaxEntryAmount() + 0.99;
+    ui::setEntryLimits(limits);
 }
 
 namespace detail {

@@ -3,6 +3,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
@@ -112,6 +113,6 @@ void frmNewPatients::ConsolidateERBill(db::Connection &connection, const QString
     // decimals only where there is a fraction, "0" when nothing is owed.
     const double balance = hospitalBill - totalPayment;
     const QString balanceText = lookups::numberText(balance);
-    connection.callProcedure(QStringLiteral("Billing..sp_BILLING_Consolidate"),
+    db::callSavingProcedure(connection, QStringLiteral("Billing..sp_BILLING_Consolidate"),
                              {IDNum, OPDNo, HospNum, balanceText, UserID});
 }

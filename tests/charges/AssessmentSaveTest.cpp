@@ -173,6 +173,49 @@ TEST_F(AssessmentSaveTest, TheChecksRefuseInOrderAndWriteNothing)
     }
 }
 
+// A number that reached its cell without the entry's checks is refused at
+// the save with the entry's own message, before anything is written.
+TEST_F(AssessmentSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
+{
+    const QString twenty = QStringLiteral("99999999999999999999");
+    const QStringList bad{QStringLiteral("abc"), QStringLiteral("1e12"), twenty, QStringLiteral("-3")};
+    const auto expected = [&](bool cash, int col, const QString &value) -> QString {
+        if (col == 4) {
+            if (value == twenty)
+                return QStringLiteral("Quantity should not be more than 9,999.");
+            return value == QLatin1String("1e12") ? QStringLiteral("You are only allowed to enter whole number for quantity.")
+                                                  : QStringLiteral("Quantity should be greater than zero(0).");
+        }
+        // A cash line needs a price and an amount above 0 to be complete.
+        if (cash && (value == QLatin1String("abc") || value == QLatin1String("-3")))
+            return QStringLiteral("Please complete or delete row(s) 1.");
+        const QString what = col == 5 ? QStringLiteral("unit price") : QStringLiteral("amount");
+        return value == twenty ? QStringLiteral("The ") + what + QStringLiteral(" should not be more than 99,999,999.99.")
+                               : QStringLiteral("Please enter a valid ") + what + u'.';
+    };
+    for (const bool cash : {true, false}) {
+        for (const int col : {4, 5, 6}) {
+            for (const QString &value : bad) {
+                SCOPED_TRACE(testing::Message() << (cash ? "cash" : "clinical") << " col " << col << " " << value.toStdString());
+                AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
+                                            : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
+                QStringList line = service();
+                line[col - 1] = value;
+                fill(form, {line});
+                script.answer(ui::vbOK);
+                form.Command1[0]->click();
+                EXPECT_EQ(script.messages(), QStringList{expected(cash, col, value)});
+                EXPECT_EQ(written(), 0);
+                EXPECT_EQ(counter(), QVariant(57));
+                if (cash)
+                    close<frmCashAssessment>();
+                else
+                    close<frmAssessmentClinical>();
+            }
+        }
+    }
+}
+
 TEST_F(AssessmentSaveTest, TheNumberFollowsTheSettingsAndSkipsUsedOnes)
 {
     const QString noCounter = QStringLiteral("No chargeslip sequence number set for Station 4SW.");

@@ -159,6 +159,24 @@ TEST_F(ReceivableTest, NumbersThatReadAsDatesAreListedAsStored)
     }
 }
 
+// A name typed with "_" or "%" finds the names holding them, not every
+// discharged patient of the ward.
+TEST_F(ReceivableTest, WildcardsTypedInANameMatchOnlyThemselves)
+{
+    frmSearchRecievable &search = openSearch(true);
+    ASSERT_GT(search.listed().size(), 3u);
+    for (const QString &typed : {QStringLiteral("_"), QStringLiteral("%"), QStringLiteral("A%"), QStringLiteral("[A]")}) {
+        SCOPED_TRACE(typed.toStdString());
+        search.txtSearch[0]->setText(typed);
+        QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
+        EXPECT_EQ(search.listed().size(), 0u);
+        EXPECT_EQ(search.mshflexList->Rows(), 2);
+    }
+    search.txtSearch[0]->setText(QStringLiteral("A"));
+    QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
+    EXPECT_GE(search.listed().size(), 1u);
+}
+
 TEST_F(ReceivableTest, BilledRowsAreBlueAndUnbilledCashBasisRowsRed)
 {
     // The billed stay on cash basis stays blue; an admission numbered as the
@@ -784,7 +802,7 @@ TEST_F(ReceivableFormTest, PricesAndAmountsAreHeldAtTheirFloors)
         {"zero", "400", "0", {QStringLiteral("Amount should be greater than zero(0).")}, "800", "400"},
         {"below quantity times price", "400", "799.99",
          {QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price.")}, "800", "400"},
-        {"rounding to it", "400", "799.999", {}, "799.999", "400"},
+        {"more than two decimals", "400", "800.001", {QStringLiteral("Please enter a valid amount.")}, "800", "400"},
         {"above it", "400", "900", {}, "900", "400"},
         {"no price: the amount sets it", "0", "500", {}, "500", "250"},
     };
@@ -1122,6 +1140,46 @@ TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
         EXPECT_EQ(column(*form.mshflexEntry, 3), descriptions);
         closeForm();
         script.clearShown();
+    }
+}
+
+// A number that reached its cell without the entry's checks is refused at
+// the save with the entry's own message, before anything is written.
+TEST_F(ReceivableSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
+{
+    const QString twenty = QStringLiteral("99999999999999999999");
+    const QStringList bad{QStringLiteral("abc"), QStringLiteral("1e12"), twenty, QStringLiteral("-3")};
+    const auto expected = [&](int col, const QString &value) -> QString {
+        if (col == frmRecievable::colQuantity) {
+            if (value == twenty)
+                return QStringLiteral("Quantity should not be more than 9,999.");
+            return value == QLatin1String("1e12") ? QStringLiteral("You are only allowed to enter whole number for quantity.")
+                                                  : QStringLiteral("Quantity should be greater than zero(0).");
+        }
+        // A line needs a price and an amount above 0 to be complete.
+        if (value == QLatin1String("abc") || value == QLatin1String("-3"))
+            return kBlank;
+        const QString what = col == frmRecievable::colUnitPrice ? QStringLiteral("unit price") : QStringLiteral("amount");
+        return value == twenty ? QStringLiteral("The ") + what + QStringLiteral(" should not be more than 99,999,999.99.")
+                               : QStringLiteral("Please enter a valid ") + what + u'.';
+    };
+    for (const int col : {int(frmRecievable::colQuantity), int(frmRecievable::colUnitPrice), int(frmRecievable::colAmount)}) {
+        for (const QString &value : bad) {
+            SCOPED_TRACE(testing::Message() << "col " << col << " " << value.toStdString());
+            frmRecievable &form = openDischarged();
+            QStringList line = serviceLine();
+            line[col - 1] = value;
+            fill(form, {line});
+            const int before = written();
+            const QVariant number = counter();
+            script.answer(ui::vbOK);
+            form.Command1[0]->click();
+            EXPECT_EQ(script.messages(), QStringList{expected(col, value)});
+            EXPECT_EQ(written(), before);
+            EXPECT_EQ(counter(), number);
+            closeForm();
+            script.clearShown();
+        }
     }
 }
 

@@ -207,6 +207,10 @@ TEST_F(CaseRateFeesTest, AmountsTakeDigitsOnlyAndShowThousandsWhileTyped)
         QTest::keyClicks(order.txtEntry, QStringLiteral("12a.3-4567"));
         EXPECT_EQ(order.txtEntry->text(), QStringLiteral("1,234,567"));
         EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("1,234,567"));
+        // No more digits than the hospital's limit of an amount has (eight).
+        QTest::keyClicks(order.txtEntry, QStringLiteral("9999999999999"));
+        EXPECT_EQ(order.txtEntry->text(), QStringLiteral("12,345,679"));
+        EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("12,345,679"));
         // A changed code empties the row with its first character.
         order.mshflxPF->setCol(0);
         order.mshflxPF_Click();

@@ -549,6 +549,43 @@ TEST_F(CaseRateOrderSendTest, TheSavesChecksRefuseInTheirOrderAndWriteNothing)
     }
 }
 
+// A fee that reached its cell without the entry's checks is refused by the
+// save and by the send with the entry's own message, before anything is
+// written or the nurse is asked to sign.
+TEST_F(CaseRateOrderSendTest, EveryFeeIsCheckedAgainBeforeTheFirstWrite)
+{
+    const QString twenty = QStringLiteral("99999999999999999999");
+    const QString invalid = QStringLiteral("Please enter a valid professional fee.");
+    const QString beyond = QStringLiteral("The professional fee should not be more than 99,999,999.99.");
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("abc"), invalid}, {QStringLiteral("1e12"), invalid}, {twenty, beyond}, {QStringLiteral("-3"), invalid}};
+    for (const int button : {0, 1}) {
+        for (const int list : {0, 1, 2}) {
+            if (button == 0 && list != 2)
+                continue; // the save checks the lists as the send does
+            for (const auto &[value, message] : values) {
+                SCOPED_TRACE(testing::Message() << (button == 0 ? "save" : "send") << " list " << list << " "
+                                                << value.toStdString());
+                script.clearShown();
+                withOrder([&](frmHBPSCaseRate &order) {
+                    clearDiagnoses(order);
+                    diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
+                    fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", list == 0 ? value : "5,000"}});
+                    fees(*order.flxCaseRate2Dr, {{1, "D0102", "O'BRIEN, PAT", list == 1 ? value : "3,600"}});
+                    fees(*order.mshflxPF, {{1, "D0103", "CHUA, LEA", list == 2 ? value : "1,500"}});
+                    script.answer(ui::vbOK);
+                    order.Command1[button]->click();
+                    EXPECT_TRUE(order.isVisible());
+                });
+                EXPECT_EQ(shown(), QStringList{message});
+                EXPECT_TRUE(notice().isEmpty());
+                EXPECT_EQ(rowsOf("STATION..tbNurseProfFees"), 0);
+                EXPECT_EQ(rowsOf("STATION..tbPxICDRVS"), 0);
+            }
+        }
+    }
+}
+
 TEST_F(CaseRateOrderSendTest, ASaveOverASentOrderStoresItAsSavedWithTheWrittenDiagnosis)
 {
     // Sent, not yet printed by billing: Send is shut, Revoke open.

@@ -791,7 +791,9 @@ TEST_F(HomeCarePlanTest, ATemplateIsCreatedThenReplacedAndAnInactiveOneIsNeverOf
         {"H", {"HYPERTENSION"}},
         {"DIA", {}},
         {"POST", {}},
-        {"_YPER", {"HYPERTENSION"}},
+        {"_YPER", {}}, // "_" and "%" are letters to match, not wildcards
+        {"%", {}},
+        {"HYPER%", {}},
         {"O'BRIEN", {}},
     };
     for (const Search &search : searches) {

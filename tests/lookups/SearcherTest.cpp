@@ -24,29 +24,33 @@ protected:
     static frmSearcher &searcher(QDialog &form) { return static_cast<frmSearcher &>(form); }
 };
 
+// The typed text goes as a bound value; after LIKE its "%" is escaped so
+// that it matches itself.
 TEST(SearchQueryTest, PlaceholderBecomesABoundValue)
 {
+    const QString typed = QStringLiteral("O'NEIL%");
+    const QString escaped = QStringLiteral("O'NEIL[%]");
     struct Case
     {
         QString queryTemplate;
         QString text;
-        int values;
+        QVariantList values;
     };
     const Case cases[] = {
         {QStringLiteral("SELECT a,b FROM t WHERE a like '##' + '%' ORDER BY a"),
-         QStringLiteral("SELECT a,b FROM t WHERE a like ? + '%' ORDER BY a"), 1},
-        {QStringLiteral("DB..proc '##'"), QStringLiteral("DB..proc ?"), 1},
-        {QStringLiteral("SELECT a FROM t WHERE a like '%##%' or b = '##'"),
-         QStringLiteral("SELECT a FROM t WHERE a like '%' + ? + '%' or b = ?"), 2},
+         QStringLiteral("SELECT a,b FROM t WHERE a like ? + '%' ORDER BY a"), {escaped}},
+        {QStringLiteral("DB..proc '##'"), QStringLiteral("DB..proc ?"), {typed}},
+        {QStringLiteral("SELECT a FROM t WHERE a LIKE '%##%' or b = '##'"),
+         QStringLiteral("SELECT a FROM t WHERE a LIKE '%' + ? + '%' or b = ?"), {escaped, typed}},
         {QStringLiteral("SELECT a FROM t WHERE a = 'O''BRIEN ##'"),
-         QStringLiteral("SELECT a FROM t WHERE a = 'O''BRIEN ' + ?"), 1},
-        {QStringLiteral("SELECT a FROM t WHERE a = ##"), QStringLiteral("SELECT a FROM t WHERE a = ?"), 1},
-        {QStringLiteral("SELECT a,b FROM t ORDER BY b"), QStringLiteral("SELECT a,b FROM t ORDER BY b"), 0},
+         QStringLiteral("SELECT a FROM t WHERE a = 'O''BRIEN ' + ?"), {typed}},
+        {QStringLiteral("SELECT a FROM t WHERE a = ##"), QStringLiteral("SELECT a FROM t WHERE a = ?"), {typed}},
+        {QStringLiteral("SELECT a,b FROM t ORDER BY b"), QStringLiteral("SELECT a,b FROM t ORDER BY b"), {}},
     };
     for (const Case &c : cases) {
-        const db::Sql sql = lookups::bindSearchText(c.queryTemplate, QStringLiteral("O'NEIL%"));
+        const db::Sql sql = lookups::bindSearchText(c.queryTemplate, typed);
         EXPECT_EQ(sql.text(), c.text) << c.queryTemplate.toStdString();
-        EXPECT_EQ(sql.values(), QVariantList(c.values, QStringLiteral("O'NEIL%"))) << c.queryTemplate.toStdString();
+        EXPECT_EQ(sql.values(), c.values) << c.queryTemplate.toStdString();
     }
 }
 
@@ -58,13 +62,11 @@ TEST_F(SearcherTest, OneMatchAnswersAtOnceWhateverTheKeyHolds)
         QString code;
         QString description;
     };
-    // The key is the start of the name; a quote is part of the name and a
-    // "%" matches anything, as on the hospital's server.
+    // The key is the start of the name; a quote is part of the name.
     const Case cases[] = {
         {QStringLiteral("lakeside"), QStringLiteral("H002"), QStringLiteral("LAKESIDE HEART INSTITUTE")},
         {QStringLiteral("ST. BRIGID'S"), QStringLiteral("H004"), QStringLiteral("ST. BRIGID'S PROVINCIAL HOSPITAL")},
         {QStringLiteral("NORTHFIELD CHILDREN'"), QStringLiteral("H003"), QStringLiteral("NORTHFIELD CHILDREN'S HOSPITAL")},
-        {QStringLiteral("%ORTHOPEDIC"), QStringLiteral("H006"), QStringLiteral("EASTGATE ORTHOPEDIC CENTER")},
     };
     for (const Case &c : cases) {
         EXPECT_TRUE(Searcher().SearchHospital(c.key)) << c.key.toStdString();
@@ -100,6 +102,14 @@ TEST_F(SearcherTest, NoMatchSaysSoAndKeepsTheLastChoice)
         EXPECT_EQ(script.shown().last().text, c.message);
         EXPECT_EQ(script.shown().last().icon, ui::vbCritical);
         EXPECT_EQ(script.shown().last().title, QStringLiteral("Notification"));
+    }
+    // A "%" or "_" typed is a letter of the name, not a wildcard: nothing
+    // matches "%ORTHOPEDIC", though a hospital's name ends so.
+    for (const QString &key : {QStringLiteral("%ORTHOPEDIC"), QStringLiteral("_AKESIDE")}) {
+        script.answer(ui::vbOK);
+        EXPECT_FALSE(Searcher().SearchHospital(key)) << key.toStdString();
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.shown().last().text, QStringLiteral("No record found."));
     }
     EXPECT_EQ(Searcher().Code, QStringLiteral("H002"));
     EXPECT_EQ(Searcher().Description, QStringLiteral("LAKESIDE HEART INSTITUTE"));

@@ -123,8 +123,9 @@ TEST_F(CodeBlueTest, NewEditDeleteFromPanelAndDialog)
          "2026-12-12 10:00|PEA ARREST; PATIENT'S WIFE PRESENT|4SW|409|10457", "NEW CODE BLUE: %1:PEA ARREST; PATIENT'S WIFE PRESENT"},
         {"panel edit", false, Case::Edit, "000000 panel", "second", "2026-12-05 20:30|SECOND, O2 GIVEN|4SW|409|10231",
          "UPDATE CODE BLUE: %1:SECOND, O2 GIVEN"},
+        // A new entry through the dialog leaves no log line; the panel's does.
         {"dialog new", true, Case::New, "111111", "new", "2026-12-12 10:00|Revived , Remarks: PEA ARREST; PATIENT'S WIFE PRESENT|4SW|409|10457",
-         "NEW CODE BLUE: %1:Revived , Remarks: PEA ARREST; PATIENT'S WIFE PRESENT"},
+         ""},
         {"dialog edit", true, Case::Edit, "111111", "second", "2026-12-05 20:30|Revived , Remarks: SECOND, O2 GIVEN|4SW|409|10231",
          "UPDATE CODE BLUE: %1:Revived , Remarks: SECOND, O2 GIVEN"},
         {"delete", false, Case::Delete, "", "gone", "", "DELETE CODE BLUE: %1:SECOND"},
@@ -183,7 +184,7 @@ TEST_F(CodeBlueTest, NewEditDeleteFromPanelAndDialog)
             EXPECT_EQ(after.value(second), QLatin1String(c.stored));
         }
         EXPECT_EQ(after.value(first), before.value(first)) << "the other event is left alone";
-        EXPECT_EQ(logLines(), QStringList{QString::fromLatin1(c.log).arg(changed)});
+        EXPECT_EQ(logLines(), *c.log ? QStringList{QString::fromLatin1(c.log).arg(changed)} : QStringList{});
     }
 }
 
@@ -304,6 +305,23 @@ TEST_F(CodeBlueTest, AnEmptyLogAndAnAbandonedValidationWriteNothing)
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_TRUE(logLines().isEmpty());
     EXPECT_EQ(validations, 2);
+}
+
+// The log asks for no remarks: the date and time of the event are the
+// record, so New with an empty remarks box goes to the signature and saves.
+TEST_F(CodeBlueTest, AnEventIsRecordedWithoutRemarks)
+{
+    openLog([&](frmCodeBlue &log) {
+        log.cmdNew->click();
+        log.txtRemarks->clear();
+        log.cmdSave->click();
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successfully added new record.")});
+    EXPECT_EQ(validations, 1);
+    const QMap<QString, QString> after = stored();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after.value(after.lastKey()), QStringLiteral("2026-12-12 10:00||4SW|409|10457"));
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("NEW CODE BLUE: %1:").arg(after.lastKey())});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "records/RecordsFixture.h"
 
+#include "platform/db/StandIn.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
 #include "records/PackedList.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -240,6 +242,34 @@ TEST_F(PreOpRecordTest, EvaluationSavedAndReopenedShowsEveryLine)
         for (int i = 1; i <= 8; ++i)
             EXPECT_EQ(form.txtSmall[std::size_t(i)]->text(), QString::number(i * 10));
     });
+}
+
+// The save procedure deletes the stored record and inserts the new one. The
+// hospital's server runs those as two statements unless the save holds them
+// in a transaction: the procedure must run inside the save's own.
+TEST_F(PreOpRecordTest, TheSaveProcedureRunsInsideTheSavesOwnTransaction)
+{
+    for (const QString &procedure : {QStringLiteral("STATION..Nurse_SavePreOp"), QStringLiteral("STATION..Nurse_PreAnes")}) {
+        SCOPED_TRACE(procedure.toStdString());
+        int depth = -1;
+        // The stand-in opens a transaction of its own around a procedure
+        // called outside one: only a second level is the save's.
+        db::registerStandInProcedure(procedure, [&depth](db::Connection &connection, const QVariantList &) {
+            depth = connection.transactionDepth();
+            return db::Recordset();
+        });
+        const auto unregister = qScopeGuard([&] { db::unregisterStandInProcedure(procedure); });
+        const auto save = [](PreOpRecordForm &form) {
+            form.txtOperation->setText(QStringLiteral("APPENDECTOMY"));
+            form.Command1[1]->click();
+        };
+        if (procedure.endsWith(QLatin1String("PreOp")))
+            open<frmNursePreopChecklist>(save, [&] { script.answer(ui::vbOK); });
+        else
+            open<frmPreAnesthetic>(save, [&] { script.answer(ui::vbOK); });
+        EXPECT_EQ(depth, 2);
+        EXPECT_FALSE(db.connection().inTransaction());
+    }
 }
 
 TEST_F(PreOpRecordTest, SaveAbandonedAtTheValidationWritesNothing)

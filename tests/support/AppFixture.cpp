@@ -3,6 +3,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "startup/modStart.h"
 #include "startup/modStartMain.h"
@@ -25,6 +26,7 @@ void resetProgramGlobals()
     modStart::resetSearchGlobalsForTests();
     modStart::resetAutoLockForTests();
     ui::setErrorReporter(nullptr);
+    ui::setEntryLimits({});
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cmath>
+
 namespace ui {
 
 namespace {
@@ -193,17 +195,79 @@ void EntryGrid::hide()
     m_entry->hide();
 }
 
+namespace {
+
+EntryLimits &limitsInForce()
+{
+    static EntryLimits limits;
+    return limits;
+}
+
+} // namespace
+
+void setEntryLimits(const EntryLimits &limits)
+{
+    limitsInForce() = limits;
+}
+
+const EntryLimits &entryLimits()
+{
+    return limitsInForce();
+}
+
+bool fitsBound(const QString &text, EntryBound bound)
+{
+    if (bound == EntryBound::None)
+        return true;
+    const double limit = bound == EntryBound::Quantity ? entryLimits().quantity : entryLimits().amount;
+    const int wholeDigits = int(QString::number(qint64(std::max(1.0, std::floor(limit)))).size());
+    int whole = 0;
+    int decimals = 0;
+    bool afterPoint = false;
+    for (const QChar c : text) {
+        if (c == u'.' || c == u'/') {
+            afterPoint = true;
+        } else if (c.isDigit()) {
+            // Leading zeros add nothing to the number.
+            if (afterPoint)
+                ++decimals;
+            else if (whole > 0 || c != u'0')
+                ++whole;
+        }
+    }
+    return whole <= wholeDigits && (bound != EntryBound::Amount || decimals <= 2);
+}
+
+QString textWithTyped(const QLineEdit &box, int keyAscii)
+{
+    QString text = box.text();
+    const int start = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
+    const int length = box.hasSelectedText() ? int(box.selectedText().size()) : 0;
+    return text.replace(start, length, QChar(char16_t(keyAscii)));
+}
+
+void EntryGrid::setBound(int col, EntryBound bound)
+{
+    m_bounds.insert(col, bound);
+}
+
 void EntryGrid::filterKeyPress(int &keyAscii) const
 {
     const EntryColumn &typed = column(m_grid->Col());
+    const auto withinBound = [&] {
+        if (isDigit(keyAscii) && m_box && !fitsBound(textWithTyped(*m_box, keyAscii), bound(m_grid->Col())))
+            keyAscii = 0;
+    };
     switch (typed.numeric) {
     case EntryNumber::Fraction:
         if (keyAscii != 0 && keyAscii != 8 && keyAscii != '.' && keyAscii != '/' && !isDigit(keyAscii))
             keyAscii = 0;
+        withinBound();
         return;
     case EntryNumber::Decimal:
         if (keyAscii != 8 && keyAscii != '.' && !isDigit(keyAscii))
             keyAscii = 0;
+        withinBound();
         return;
     case EntryNumber::None:
         break;

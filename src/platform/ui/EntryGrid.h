@@ -4,6 +4,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QList>
 #include <QObject>
@@ -28,6 +29,33 @@ enum class EntryNumber {
     Fraction, ///< digits, "." and "/" (a quantity such as "1/2")
     Decimal,  ///< digits and "." (a price)
 };
+
+/// What a number column holds, for the hospital's limits of a typed number.
+enum class EntryBound {
+    None,
+    Quantity, ///< a count: no more whole digits than the quantity limit has
+    Amount,   ///< a price or fee: no more whole digits than the amount limit has, two decimals
+};
+
+/// The hospital's limits of what a nurse types: the largest quantity and the
+/// largest amount or fee. The start-up sets them from the named settings;
+/// until then they hold the defaults, which no ward reaches.
+struct EntryLimits
+{
+    double quantity = 9999;
+    double amount = 99999999.99;
+};
+void setEntryLimits(const EntryLimits &limits);
+const EntryLimits &entryLimits();
+
+/// Whether a text as typed so far stays within the column's bound: no more
+/// digits before the point (or "/") than the limit's whole part has, and
+/// at most two decimals for an amount. Says nothing of letters or signs.
+bool fitsBound(const QString &text, EntryBound bound);
+
+/// The box's text as it would read with `keyAscii` typed at its cursor
+/// (replacing its selection).
+QString textWithTyped(const QLineEdit &box, int keyAscii);
 
 /// One column of an item entry grid, as the form declares it: a row of the
 /// form's table, its fields in this order.
@@ -154,9 +182,14 @@ public:
     void leaveCell(int beforeCol);
     void hide();
     /// The column's typing rules applied to a typed character (0 drops it):
-    /// a number column takes its digits, backspace and nothing else; the
-    /// others take capitals where the table says so.
+    /// a number column takes its digits, backspace and nothing else, and no
+    /// digit beyond its bound (setBound); the others take capitals where the
+    /// table says so.
     void filterKeyPress(int &keyAscii) const;
+    /// The column holds a quantity or an amount: the box refuses, as it is
+    /// typed, more digits than the hospital's limit allows.
+    void setBound(int col, EntryBound bound);
+    EntryBound bound(int col) const { return m_bounds.value(col, EntryBound::None); }
     /// The nearest open column after `col` up to `last`, or before it down
     /// to `last` (direction -1); -1 when there is none.
     int nextOpenColumn(int col, int last, int direction = 1) const;
@@ -270,6 +303,7 @@ private:
     /// The grid holds the keyboard for the hidden box (returnKeyboard()).
     bool m_gridHoldsKeys = false;
     Numbering m_numbering = Numbering::ByCounter;
+    QHash<int, EntryBound> m_bounds;
 };
 
 } // namespace ui

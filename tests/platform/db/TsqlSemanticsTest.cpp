@@ -5,6 +5,7 @@
 // NULLs, a non-ASCII name and dates a few hours apart.
 
 #include "platform/db/DbError.h"
+#include "platform/db/LikeText.h"
 #include "platform/db/SqlTranslator.h"
 #include "support/StoredText.h"
 #include "support/StandInDatabase.h"
@@ -448,6 +449,43 @@ TEST_F(TsqlSemantics, LikeRangesFollowTheCollationOrder)
          "case when 'b' like '[0-a]' then 1 else 0 end, case when '_' like '[0-a]' then 1 else 0 end, "
          "case when '@' like '[0-a]' then 1 else 0 end, case when 'Z' like '[a-z]' then 1 else 0 end",
          {}, "1|1|0|0|0|1"}});
+}
+
+// A typed search text goes into a LIKE pattern through likeText: its "%",
+// "_" and "[" match only themselves, in a statement of the program as in a
+// stand-in procedure, while the wildcard the statement adds still works.
+TEST_F(TsqlSemantics, TypedSearchTextMatchesItselfInALikePattern)
+{
+    database.insert(QStringLiteral("PATIENT_DATA..tbMaster"),
+                    QList<QVariantMap>{{{"HospNum", "006"}, {"LastName", "50% off_x"}},
+                                       {{"HospNum", "007"}, {"LastName", "50X offYx"}}});
+    const char *const statement = "select HospNum from PATIENT_DATA..tbMaster where LastName like ? + '%' order by 1";
+    const struct
+    {
+        const char *typed;
+        const char *plain;   ///< the rows the typed text finds as a pattern
+        const char *escaped; ///< the rows it finds through likeText
+    } cases[] = {
+        {"_", "001;002;003;004;005;006;007", ""},
+        {"50%", "006;007", "006"},
+        {"50% off_", "006;007", "006"},
+        {"[a]", "", "005"},
+        {"[", "005", "005"},
+        {"dela", "001", "001"},
+        {"", "001;002;003;004;005;006;007", "001;002;003;004;005;006;007"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(answer(QString::fromUtf8(statement), {QString::fromUtf8(c.typed)}).toStdString(), c.plain);
+        EXPECT_EQ(answer(QString::fromUtf8(statement), {db::likeText(QString::fromUtf8(c.typed))}).toStdString(),
+                  c.escaped);
+        EXPECT_EQ(database.connection()
+                      .runNative(QStringLiteral("select count(*) from \"PATIENT_DATA.tbMaster\" where LastName like ?1 || '%'"),
+                                 {db::likeText(QString::fromUtf8(c.typed))})
+                      .value(0, 0)
+                      .toInt(),
+                  c.escaped[0] ? QString::fromUtf8(c.escaped).split(u';').size() : 0);
+    }
 }
 
 // The server's built-ins that SQLite lacks answer as the server's do; one

@@ -576,6 +576,52 @@ TEST(EntryGrid, TypingFollowsTheColumnsRulesAndTheBoxRestoresARow)
     EXPECT_EQ(kept.grid->TextMatrix(1, colName), QStringLiteral("C1 NAME"));
 }
 
+// A quantity or amount column takes no digit beyond the hospital's limit as
+// it is typed: no more whole digits than the limit has, an amount two
+// decimals; leading zeros and a selection the digit replaces count as they
+// read.
+TEST(EntryGrid, ABoundColumnRefusesDigitsBeyondTheLimit)
+{
+    setEntryLimits({9999, 99999999.99});
+    EntryForm form;
+    form.entry->setBound(colQty, EntryBound::Quantity);
+    form.entry->setBound(colPrice, EntryBound::Amount);
+    const struct
+    {
+        int col;
+        const char *inBox;
+        int selected; ///< characters selected from the start
+        int typed, kept;
+    } cases[] = {
+        {colQty, "999", 0, '9', '9'},        {colQty, "9999", 0, '9', 0},       {colQty, "9999", 0, '.', '.'},
+        {colQty, "0009", 0, '9', '9'},       {colQty, "9999", 4, '5', '5'},     {colQty, "1/", 0, '2', '2'},
+        {colPrice, "99999999", 0, '9', 0},   {colPrice, "9999999", 0, '9', '9'}, {colPrice, "12.5", 0, '0', '0'},
+        {colPrice, "12.50", 0, '1', 0},      {colPrice, "99999999.9", 0, '9', '9'},
+        {colRemarks, "99999999999", 0, '9', '9'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "col " << c.col << " box " << c.inBox << " key " << char(c.typed));
+        form.grid->setCol(c.col);
+        form.box->setText(QString::fromLatin1(c.inBox));
+        if (c.selected > 0)
+            form.box->setSelection(0, c.selected);
+        else
+            form.box->end(false);
+        int key = c.typed;
+        form.entry->filterKeyPress(key);
+        EXPECT_EQ(key, c.kept);
+    }
+    // A smaller limit takes fewer digits.
+    setEntryLimits({50, 1000});
+    form.grid->setCol(colQty);
+    form.box->setText(QStringLiteral("99"));
+    form.box->end(false);
+    int key = '9';
+    form.entry->filterKeyPress(key);
+    EXPECT_EQ(key, 0);
+    setEntryLimits({});
+}
+
 TEST(EntryGrid, F3DeletesWhereverTheFocusIsAndNoApostropheIsTyped)
 {
     EntryForm form;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+namespace db {
+
+/// Calls a procedure that writes more than one statement (a delete and an
+/// insert, a row and its log) as a save of its own: inside a transaction,
+/// or a save point of the caller's, committed when the call returns. The
+/// hospital's server runs a procedure's statements one by one unless the
+/// procedure opens a transaction itself, which the program cannot know; a
+/// failure or a killed program then leaves nothing half-written. Answers
+/// the procedure's rows; raises DbError, having written nothing.
+Recordset callSavingProcedure(Connection &connection, const QString &fullName, const QVariantList &args = {});
+
+} // namespace db
