@@ -8,7 +8,6 @@
 #include "discharge/DischargeFixture.h"
 #include "support/StandInDatabase.h"
 
-#include "discharge/DischargeOrderFrame.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmHBPSCaseRate.h"
 #include "components/clscurrentuser.h"
@@ -497,9 +496,9 @@ TEST_F(CaseRateOrderFormTest, TheSideButtonsOpenTheSheetProblemsAndCommonDiagnos
 
 TEST_F(CaseRateOrderFormTest, WithTheSuitesProblemScreenAddPatientProblemOpensTheListForThePatient)
 {
-    // The suite's screen is the program's own list, given the patient by
-    // numbers only: the name comes from the patient's record.
-    dischargeOrder::InstallSuiteScreens();
+    // The suite's screen is the program's own list (as the program wires it
+    // at start), given the patient by numbers only: the name comes from the
+    // patient's record.
     setting(QStringLiteral("UseDLLForPP"), true);
     QString problemFor;
     openOrder([&](frmHBPSCaseRate &order) {
@@ -514,7 +513,6 @@ TEST_F(CaseRateOrderFormTest, WithTheSuitesProblemScreenAddPatientProblemOpensTh
               (QStringList{QStringLiteral("SetPatient ") + kHospNum + QLatin1Char(' ') + kIdNum,
                            QStringLiteral("PatientProblems")}));
     setting(QStringLiteral("UseDLLForPP"), false);
-    QuorbisClassContainer::setPatientProblemsScreen({});
 }
 
 } // namespace
