@@ -51,7 +51,24 @@ void QuorbisClassContainer::Drugs()
     m_calls << QStringLiteral("Drugs");
 }
 
+namespace {
+
+QuorbisClassContainer::PatientScreen &patientProblemsScreen()
+{
+    static QuorbisClassContainer::PatientScreen screen;
+    return screen;
+}
+
+} // namespace
+
+void QuorbisClassContainer::setPatientProblemsScreen(PatientScreen screen)
+{
+    patientProblemsScreen() = std::move(screen);
+}
+
 void QuorbisClassContainer::PatientProblems()
 {
     m_calls << QStringLiteral("PatientProblems");
+    if (const PatientScreen &screen = patientProblemsScreen())
+        screen(m_hospNum, m_idNum);
 }

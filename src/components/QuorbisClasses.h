@@ -2,14 +2,15 @@
 
 // The suite's class container that the current-user component hands out: the
 // insurer's claim form 4 and the per-patient charge, drug and patient-problem
-// screens of the discharge orders. The screens themselves come with the
-// discharge work; until then the members are safe no-ops.
+// screens of the discharge orders. The patient-problem screen is the
+// program's own list; the charge and drug screens are safe no-ops.
 
 #include "components/CompanionComponent.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 /// The insurer's claim form 4 of the suite, held for the run when the named
@@ -70,11 +71,16 @@ public:
     QString patientIdNum() const { return m_idNum; }
     QString patientHospNum() const { return m_hospNum; }
 
-    /// The patient's charges, drugs and patient problems; these screens
-    /// arrive with the discharge work and do nothing until then.
+    /// The patient's charges, drugs and patient problems. The charge and
+    /// drug screens are the suite's own and do nothing here.
     void Charges();
     void Drugs();
+    /// Opens the patient-problem screen for the patient last set: the
+    /// program's own problem list, which the program installs at start
+    /// (setPatientProblemsScreen); nothing opens before it has.
     void PatientProblems();
+    using PatientScreen = std::function<void(const QString &hospNum, const QString &idNum)>;
+    static void setPatientProblemsScreen(PatientScreen screen);
     /// The screens asked for so far, in order ("Charges", "Drugs",
     /// "PatientProblems"), each after the patient it was for ("SetPatient
     /// <hospital number> <admission>").

@@ -92,8 +92,10 @@ void BillingCheckList::load(const QString &idNum)
     grid->setEnabled(true);
     try {
         RedrawPause pause(grid);
+        // The hospital's list may bring columns of its own after the five
+        // the order reads; they keep the grid's default width.
         grid->Clear();
-        grid->setCols(5);
+        grid->setCols(10);
         grid->setRows(2);
         const int widths[] = {0, 300, 3400, 0, 0};
         for (int col = 0; col < 5; ++col)

@@ -702,11 +702,9 @@ void DiagnosisGrid::mshflxICD_MouseDown(int Button, int Shift, int x, int y)
     }
     if (!described)
         return;
-    // A sent order stays as it was sent: its tags and descriptions too.
-    if (!isEditable()) {
-        refuseLocked();
-        return;
-    }
+    // The tags work whatever the order's state: whether a retagged order
+    // can be stored is for Save and Send to say, which the order's status
+    // opens or locks.
 
     const bool caseRates = editor() || !modStart::Parameters().HideCaseRateOptions();
     m_items[0]->setVisible(caseRates && hasPackage);

@@ -88,13 +88,13 @@ bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice
     QString date = QLocale::c().toString(choice.date, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     QString result = choice.resultCode;
     QString disposition = choice.dispositionCode;
-    QString attending = admission->AttendingDoctor1().Code;
+    QString attending = choice.doctorCode.value_or(admission->AttendingDoctor1().Code);
+    const QString room = choice.room.value_or(patient.RoomID);
     const QString idNum = patient.IdNum.trimmed();
 
     db::Connection &connection = db::shared();
     db::Transaction transaction(connection);
-    if (!admission->DischargePatient(patient.IdNum, date, result, disposition, choice.nurse.trimmed(), patient.RoomID,
-                                     attending))
+    if (!admission->DischargePatient(patient.IdNum, date, result, disposition, choice.nurse.trimmed(), room, attending))
         return false;
     connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
                        {choice.finalDiagnosis.trimmed(), idNum});

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace discharge {
 
 /// What the nurse chose for a discharge.
@@ -37,6 +39,12 @@ struct DischargeChoice
     /// The reason records follow the disposition; off, they stay as they
     /// are (a window that asks for no reasons).
     bool recordReasons = true;
+    /// The room and the attending doctor's code the patient-search component
+    /// is told of, where the window names them (a worklist passes its row's);
+    /// otherwise the patient's room and the admission's first attending
+    /// doctor.
+    std::optional<QString> room;
+    std::optional<QString> doctorCode;
 };
 
 /// Records the discharge of the patient's admission in one transaction: the

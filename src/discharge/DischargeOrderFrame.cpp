@@ -229,4 +229,9 @@ void ShowPatientProblems(const QString &idNum, const QString &hospNum, const QSt
     ui::showModal(problems);
 }
 
+void InstallSuiteScreens()
+{
+    QuorbisClassContainer::setPatientProblemsScreen(&frmPatientProblemMultiple::showForPatient);
+}
+
 } // namespace dischargeOrder

@@ -154,4 +154,8 @@ private:
 /// hospital uses them (UseDllforPP), else the problem list, modal.
 void ShowPatientProblems(const QString &idNum, const QString &hospNum, const QString &patientName);
 
+/// Makes the program's own patient-problem list the screen that the suite's
+/// class container opens for a patient; the program does it once at start.
+void InstallSuiteScreens();
+
 } // namespace dischargeOrder

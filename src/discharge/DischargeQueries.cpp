@@ -20,11 +20,6 @@ QString OpenOxygenTankMessage()
     return QStringLiteral("You can't send discharge order right now.\r\n\r\n Please turn-off oxygen tanks first.");
 }
 
-bool HasPendingRequests(const QString &idNum)
-{
-    return !db::shared().callProcedure(QStringLiteral("STATION..List_PendingRequest"), {idNum.trimmed()}).eof();
-}
-
 QStringList attendingDoctorColumns()
 {
     const clsParameters &settings = modStart::Parameters();

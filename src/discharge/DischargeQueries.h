@@ -14,11 +14,6 @@ bool HasOpenOxygenTank(const QString &idNum);
 /// The refusal an open oxygen tank gives, on the order as on a transfer.
 QString OpenOxygenTankMessage();
 
-/// True while a request of the admission waits for its department (the
-/// departments' own logbook, not a grid that may be stale). Raises
-/// db::DbError when it cannot be read.
-bool HasPendingRequests(const QString &idNum);
-
 /// The admission's attending-doctor columns of PATIENT_DATA..tbPatient that
 /// the discharge orders list, in order: the first two, then three more
 /// (fifteen with HBPSMoreThan5Dr); where the hospital keeps no third and

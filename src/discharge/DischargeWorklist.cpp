@@ -51,6 +51,7 @@ constexpr int kIdNumColumn = 1;
 constexpr int kNameColumn = 3;
 constexpr int kAdmittedColumn = 6;
 constexpr int kRoomColumn = 7;
+constexpr int kDoctorColumn = 8;
 constexpr int kDateColumns[] = {4, 5, 6, 9};
 constexpr int kColumnTwips[kColumns] = {0, 0, 0, 2800, 2000, 2000, 0, 0, 0, 2000};
 
@@ -281,6 +282,8 @@ void DischargeWorklist::layOut(const Extras &extras)
 void DischargeWorklist::Form_Load()
 {
     SavedFinalDiagnosis.clear();
+    SelectedRoom.clear();
+    SelectedDoctorCode.clear();
     m_patient = PatientInWork();
     txtADMDate->clear();
     txtADMTime->clear();
@@ -390,6 +393,8 @@ void DischargeWorklist::mshFlexDcrList_DblClick()
         return;
     modStart::GetServerDate();
     SavedFinalDiagnosis.clear();
+    SelectedRoom.clear();
+    SelectedDoctorCode.clear();
     m_patient = PatientInWork();
     txtADMDate->clear();
     txtADMTime->clear();
@@ -420,6 +425,8 @@ void DischargeWorklist::mshFlexDcrList_DblClick()
         m_patient.AdmissionDate = listed;
         m_patient.StationID = modStart::StationID;
     }
+    SelectedRoom = m_list.value(record, dwl::kRoomColumn - 1).toString().trimmed();
+    SelectedDoctorCode = m_list.value(record, dwl::kDoctorColumn - 1).toString().trimmed();
     lblPatient->setText(m_list.value(record, dwl::kNameColumn - 1).toString().trimmed());
     imgPatient->show();
     lblPatient->show();
@@ -558,6 +565,29 @@ bool DischargeWorklist::CheckFinalDiagnosis()
     return false;
 }
 
+bool DischargeWorklist::CheckBothCodes()
+{
+    if (!showsLists())
+        return CheckCodes();
+    if (cboResult->currentText().trimmed().isEmpty() || cboDisposition->currentText().trimmed().isEmpty()) {
+        ui::tell(QStringLiteral("Please provide RESULT and DISPOSITION."), ui::vbCritical);
+        return false;
+    }
+    // Both names are looked up, each lookup telling of a name its table does
+    // not hold; the save then says which of the two stops it.
+    ResultCode = discharge::GetResultIDByName(cboResult->currentText());
+    DispositionCode = discharge::GetDispositionIDByName(cboDisposition->currentText());
+    if (ResultCode.isEmpty()) {
+        ui::tell(QStringLiteral("Invalid selection for RESULT."), ui::vbCritical);
+        return false;
+    }
+    if (DispositionCode.isEmpty()) {
+        ui::tell(QStringLiteral("Invalid selection for DISPOSITION."), ui::vbCritical);
+        return false;
+    }
+    return true;
+}
+
 bool DischargeWorklist::CheckCodes()
 {
     if (showsLists()) {
@@ -596,6 +626,8 @@ void DischargeWorklist::fillChoice(discharge::DischargeChoice &choice) const
     choice.nurse = modStart::ValidatedUserID.trimmed();
     choice.closeAccount = modStart::AutoBillingDate;
     choice.recordReasons = false;
+    choice.room = SelectedRoom;
+    choice.doctorCode = SelectedDoctorCode;
 }
 
 bool DischargeWorklist::validated(const QString &question)

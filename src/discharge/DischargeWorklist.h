@@ -59,6 +59,11 @@ public:
     /// The final diagnosis stored when the patient was opened; put back when
     /// the nurse empties the box.
     QString SavedFinalDiagnosis;
+    /// The room and the attending doctor's code of the row picked, as the
+    /// list gives them; the discharge tells the patient-search component
+    /// of these.
+    QString SelectedRoom;
+    QString SelectedDoctorCode;
     /// The codes the save works out and writes.
     QString ResultCode;
     QString DispositionCode;
@@ -129,6 +134,9 @@ public:
     bool CheckDischargeDate();
     bool CheckFinalDiagnosis();
     bool CheckCodes();
+    /// As CheckCodes, but with the lists both names are looked up before the
+    /// save refuses the first unknown one with a word of its own.
+    bool CheckBothCodes();
 
 protected:
     /// What a list puts beside the shared controls: a widget right of each

@@ -317,7 +317,7 @@ const std::vector<DischargeWorklist::Check> &frmDischargeComm::saveChecks() cons
         {"24-hour stay", static_cast<bool (DischargeWorklist::*)()>(&frmDischargeComm::CheckOneDayStay)},
         {"discharge date", &DischargeWorklist::CheckDischargeDate},
         {"final diagnosis", &DischargeWorklist::CheckFinalDiagnosis},
-        {"result and disposition", &DischargeWorklist::CheckCodes},
+        {"result and disposition", &DischargeWorklist::CheckBothCodes},
         {"reasons", static_cast<bool (DischargeWorklist::*)()>(&frmDischargeComm::CheckReasons)},
     };
     return checks;

@@ -362,7 +362,7 @@ void frmDischargeMenu::finish(const DischargeMenuOutcome &outcome)
 
 bool frmDischargeMenu::hasPendingRequests() const
 {
-    return discharge::HasPendingRequests(m_patient.IdNum);
+    return ::HasPendingRequests(m_patient);
 }
 
 // ---- Result, disposition and the reason frame.

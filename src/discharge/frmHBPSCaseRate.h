@@ -244,8 +244,9 @@ public:
     void txtCase2Dr_KeyDown(int &KeyCode, int Shift);
     /// A click on a list lays its entry box over the clicked cell where the
     /// cell may be edited: the doctor column always, the name only of a
-    /// doctor without code ("0"), the amount once the row has a name. No
-    /// list takes a click once the order was sent.
+    /// doctor without code ("0"), the amount once the row has a name. Once
+    /// the order was sent the other doctors' list takes no click; the
+    /// case-rate doctors' lists, like the tags they follow, still do.
     void flxDx_Click(ui::FlexGrid *grid, QLineEdit *box);
     void mshflxPF_Click();
     void flxCaseRate1Dr_Click();

@@ -648,12 +648,11 @@ void frmHBPSCaseRate::mshflxPF_Click()
     txtCase2Dr->hide();
 }
 
-// The case-rate doctors' lists are locked like the other doctors' list: an
-// order sent to billing keeps the doctors it was sent with.
+// The case-rate doctors' lists follow the tags, which stay open on a sent
+// order (a Save over it stores the order as saved again): they take clicks in
+// every state, as the tag menu does.
 void frmHBPSCaseRate::flxCaseRate1Dr_Click()
 {
-    if (!orderEditable())
-        return;
     flxDx_Click(flxCaseRate1Dr, txtCase1Dr);
     txtEntry->hide();
     txtCase2Dr->hide();
@@ -661,8 +660,6 @@ void frmHBPSCaseRate::flxCaseRate1Dr_Click()
 
 void frmHBPSCaseRate::flxCaseRate2Dr_Click()
 {
-    if (!orderEditable())
-        return;
     flxDx_Click(flxCaseRate2Dr, txtCase2Dr);
     txtEntry->hide();
     txtCase1Dr->hide();

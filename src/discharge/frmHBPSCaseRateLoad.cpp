@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <stdexcept>
@@ -320,16 +321,32 @@ bool frmHBPSCaseRate::Check_Notice()
     } else {
         // Only a text of "NONE" or an empty one means no operation: a
         // Null one was never compared, and counts as an operation.
-        if (notice->ProceduresNull || notice->namesOperation()) {
-            optWithOperation[0]->setChecked(true);
+        const bool operated = notice->ProceduresNull || notice->namesOperation();
+        if (operated) {
+            // "Yes" brings its own behaviour, as when the nurse chooses it:
+            // the operation date is held between the admission date and
+            // the server's date. It runs once, whatever an earlier opening
+            // left selected.
+            {
+                const QSignalBlocker quiet(m_operationGroup);
+                optWithOperation[0]->setChecked(true);
+            }
+            optWithOperation_Click(0);
             setOperationEnabled(true, kWindow);
             chkNoOperation->setChecked(false);
         } else {
             optWithOperation[1]->setChecked(true);
             setOperationEnabled(false, kButtonFace);
             chkNoOperation->setChecked(true);
+            dischargeOrder::DischargeOrderFrame::liftLimits({dtpOperation});
         }
-        dischargeOrder::DischargeOrderFrame::liftLimits({dtpOperation});
+        // A stored date outside the range is shown as stored, never moved
+        // to the nearest allowed day behind the nurse's back.
+        const QDate stored = notice->OperationDate.date();
+        if (stored < dtpOperation->minimumDate())
+            dtpOperation->setMinimumDate(stored);
+        if (stored > dtpOperation->maximumDate())
+            dtpOperation->setMaximumDate(stored);
         showStoredMoment(notice->OperationDate, dtpOperation, dtpOperTime);
         txtOperation->setPlainText(notice->Procedures);
     }

@@ -65,6 +65,23 @@ void frmPatientProblemMultiple::setPatient(const QString &idNum, const QString &
     Text1[1]->setText(idNum);
 }
 
+void frmPatientProblemMultiple::showForPatient(const QString &hospNum, const QString &idNum)
+{
+    const db::Recordset master = db::shared().query(
+        QStringLiteral("SELECT LastName, FirstName, MiddleName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+        {hospNum.trimmed()});
+    QString name;
+    if (!master.eof()) {
+        name = master.text(QStringLiteral("LastName")).trimmed() + QStringLiteral(", ") +
+               master.text(QStringLiteral("FirstName")).trimmed() + QLatin1Char(' ') +
+               master.text(QStringLiteral("MiddleName")).trimmed();
+        name = name.trimmed();
+    }
+    frmPatientProblemMultiple &problems = ui::form<frmPatientProblemMultiple>();
+    problems.setPatient(idNum, hospNum, name);
+    ui::showModal(problems);
+}
+
 void frmPatientProblemMultiple::Form_Load()
 {
     LoadPatientProblems();

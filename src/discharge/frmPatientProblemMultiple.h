@@ -29,6 +29,10 @@ public:
     void Form_Load();
 
     void setPatient(const QString &idNum, const QString &hospNum, const QString &name);
+    /// The list shown modally for a patient named only by numbers, as the
+    /// suite's class container opens its patient-problem screen: the name
+    /// is read from the patient's record.
+    static void showForPatient(const QString &hospNum, const QString &idNum);
     QString idNum() const { return m_idNum; }
 
     QLabel *lblTitle = nullptr;

@@ -1,5 +1,6 @@
 #include "patient_list/StationWindowsWiring.h"
 
+#include "discharge/DischargeOrderFrame.h"
 #include "discharge/frmHBPSCaseRate.h"
 #include "patient_list/frmPatientList.h"
 #include "patient_list/frmReport.h"
@@ -17,6 +18,8 @@
 void wireStationWindows()
 {
     StationWindows &windows = stationWindows();
+    // The suite's patient-problem screen is the station's own list.
+    dischargeOrder::InstallSuiteScreens();
     windows.ShowPatientList = [] { frmPatientList::showForStation(); };
     windows.ShowPatientListFromMenu = [] { frmPatientList::showModalFromMenu(); };
     windows.IdleTimer = [](bool on) {

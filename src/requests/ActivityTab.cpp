@@ -26,10 +26,12 @@
 #include "startup/modStartSettings.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QShowEvent>
 #include <QFont>
 #include <QEvent>
 #include <QGridLayout>
+#include <QProgressBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -190,12 +192,9 @@ void revoke(const QString &requestNum)
 
 bool HasPendingRequests(const PatientInWork &patient)
 {
-    try {
-        return !requestList(patient, QStringLiteral("2")).eof();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-        return true;
-    }
+    return !db::shared()
+                .callProcedure(QStringLiteral("STATION..List_PendingRequest"), {patient.IdNum.trimmed()})
+                .eof();
 }
 
 ActivityTab::ActivityTab(QWidget *parent) : QWidget(parent)
@@ -244,6 +243,10 @@ ActivityTab::ActivityTab(QWidget *parent) : QWidget(parent)
     mshflexReports->setRowSelection(true);
     imgListReports = reportPictures();
     cmdViewSOP = ui::make<QPushButton>(this, "cmdViewSOP", "View SOP");
+    ProgressBarMeter = ui::make<QProgressBar>(this, "ProgressBarMeter");
+    ProgressBarMeter->setRange(0, 100);
+    ProgressBarMeter->setValue(0);
+    ProgressBarMeter->setMaximumWidth(160);
     ui::connect(mshflexReports, &ui::FlexGrid::DblClick, this, [this] { mshflexReports_DblClick(); },
                 QStringLiteral("frmFinal.mshflexReports_DblClick"));
     ui::connect(mshflexReports, &ui::FlexGrid::MouseMove, this, [this] { mshflexReports_MouseMove(); },
@@ -280,7 +283,7 @@ ActivityTab::ActivityTab(QWidget *parent) : QWidget(parent)
         grids->setRowStretch(row, 1);
     m_grids = grids;
     auto *page = new QVBoxLayout(this);
-    page->addLayout(Row { cmdView[0], imgRequest[0], st, imgPendingRequest[0], lblPendingRequest[0],
+    page->addLayout(Row { cmdView[0], imgRequest[0], ProgressBarMeter, st, imgPendingRequest[0], lblPendingRequest[0],
                           imgPendingRequest[1], lblPendingRequest[1] }.build());
     page->addLayout(grids, 1);
 }
@@ -345,7 +348,9 @@ void ActivityTab::fillRequests(int kind)
     fields << kListFields;
     const int leftAligned = kind == 0 ? 3 : 1;
     int target = 1;
+    const int count = rows.recordCount();
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        ProgressBarMeter->setValue(count > 0 ? target * 100 / count : 0);
         if (target >= grid.Rows())
             grid.setRows(target + 1);
         for (int col = 1; col <= leftAligned; ++col)
@@ -423,6 +428,24 @@ void ActivityTab::showEvent(QShowEvent *event)
 
 void ActivityTab::loadLists()
 {
+    // The header stays still while the lists are read, and the screen shows
+    // it so before the reading holds the window; both come back however the
+    // reading ends.
+    struct WorkspaceHeld
+    {
+        const std::function<void(bool)> &enable;
+        explicit WorkspaceHeld(const std::function<void(bool)> &e) : enable(e)
+        {
+            if (enable)
+                enable(false);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        ~WorkspaceHeld()
+        {
+            if (enable)
+                enable(true);
+        }
+    } held(EnableWorkspace);
     layOutRequestGrid(0);
     layOutRequestGrid(2);
     Reload_PendingRequests();

@@ -11,11 +11,13 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QGroupBox;
 class QGridLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace ui {
@@ -23,10 +25,12 @@ class FlexGrid;
 class ImageList;
 } // namespace ui
 
-/// True when the patient still has requests no department has acted on.
-/// The activity tab's pending grid reads the same list. A read that fails
-/// is reported (once) and answers true: the discharge and the room
-/// transfer that ask are then refused, never let through on a failure.
+/// True when the patient still has requests no department has acted on,
+/// as the hospital's database lists them (the rows the activity tab's
+/// pending grid shows). The one check that the discharge, the room transfer
+/// and the discharge orders ask. A read that fails raises db::DbError: the
+/// step that asked stops and its handler reports the failure, never telling
+/// of pending requests it could not read nor letting the patient go.
 bool HasPendingRequests(const PatientInWork &patient);
 
 /// The activity tab. The workspace hands it the patient in work after each
@@ -109,6 +113,12 @@ public:
     /// Cash, Document, Medicine, Orders, Supplies, Notice, View.
     std::unique_ptr<ui::ImageList> imgListReports;
     QPushButton *cmdViewSOP = nullptr;
+    /// Advances while the cancelled and processed requests fill their grids.
+    QProgressBar *ProgressBarMeter = nullptr;
+
+    /// The workspace holds its header still while the lists are read
+    /// (false), and gives the header and its tabs back afterwards (true).
+    std::function<void(bool enabled)> EnableWorkspace;
 
     /// NurseEnablePrintRequested was on at the last load: pending requests
     /// print after a send, or from the pending link.

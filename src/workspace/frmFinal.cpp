@@ -171,6 +171,11 @@ void frmFinal::makeTabs()
     requestTab->RequestsChanged = [this] { Get_CanPenProc(); };
     requestTab->ReloadExamLists = [this] { LoadExams(); };
     requestTab->PrintPendingEnabled = [this] { return activityTab->PrintPendingEnabled; };
+    activityTab->EnableWorkspace = [this](bool enabled) {
+        fraPatientInfo->setEnabled(enabled);
+        if (enabled)
+            tabSSTab1->setEnabled(true);
+    };
 
     // A tab taller than the window scrolls rather than holding the
     // workspace's tabs at its own height.
@@ -647,12 +652,10 @@ void frmFinal::LoadExams()
 
 void frmFinal::Get_CanPenProc()
 {
-    // The header stays still while the request grids fill; the tabs open
-    // once the patient's requests are known.
-    fraPatientInfo->setEnabled(false);
+    // The activity tab holds the header still while its grids fill (now, or
+    // when it is next shown); the tabs open once the reading was asked for.
     activityTab->Get_CanPenProc();
     tabSSTab1->setEnabled(true);
-    fraPatientInfo->setEnabled(true);
 }
 
 void frmFinal::Reload_PendingRequests()

@@ -411,11 +411,14 @@ TEST_F(CaseRateFeesTest, ResetRebuildsTheListsAfterItsQuestionAndNeverOnASentOrd
             grid->setRow(1);
             grid->setCol(0);
         }
+        // The other doctors' list takes no click; the case-rate doctors'
+        // lists do, as the tags they follow.
         order.mshflxPF_Click();
-        order.flxCaseRate1Dr_Click();
-        order.flxCaseRate2Dr_Click();
-        for (QLineEdit *box : {order.txtEntry, order.txtCase1Dr, order.txtCase2Dr})
-            EXPECT_FALSE(box->isVisible()) << box->objectName().toStdString();
+        EXPECT_FALSE(order.txtEntry->isVisible());
+        QTest::mouseClick(order.flxCaseRate1Dr->inputWidget(1), Qt::LeftButton, Qt::NoModifier,
+                          order.flxCaseRate1Dr->cellPoint(1, 0));
+        EXPECT_TRUE(order.txtCase1Dr->isVisible());
+        EXPECT_FALSE(order.txtEntry->isVisible());
         // Nor do the remarks take a key.
         order.txtRemarks->setFocus();
         QTest::keyClicks(order.txtRemarks, QStringLiteral("abc"));
@@ -500,6 +503,42 @@ TEST_F(CaseRateFeesTest, ChecklistClicksMarkItemsAndCarryItemsOneToFiveIntoTheRe
         EXPECT_EQ(script.shown().back().text,
                   QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."));
         EXPECT_EQ(list.TextMatrix(1, 4), QStringLiteral("0"));
+    });
+}
+
+TEST_F(CaseRateFeesTest, ChecklistLaysOutTenColumnsBeforeItsListAndAFailedReadLeavesTheLayout)
+{
+    modStart::IsAllowBillingCheckListEntry = true;
+    db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
+              QVariantMap{{"ItemNo", 4}, {"Description", "PENDING LAB"}, {"Pending", "1"}, {"Status", "A"}});
+    db.connection().runNative(QStringLiteral("ALTER TABLE \"STATION.tbNurse_BillingCheckListItems\" RENAME TO tbGone"));
+    frmHBPSCaseRate &failing = ui::form<frmHBPSCaseRate>();
+    failing.setPatient(patient());
+    script.onModal(QStringLiteral("frmHBPSCaseRate"), [&](QDialog &form) {
+        auto &order = static_cast<frmHBPSCaseRate &>(form);
+        ui::FlexGrid &list = *order.mshFlexCheckList;
+        EXPECT_EQ(list.Cols(), 10);
+        EXPECT_EQ(list.Rows(), 2);
+        const int widths[] = {0, 300, 3400, 0, 0};
+        for (int col = 0; col < 5; ++col)
+            EXPECT_EQ(list.ColWidth(col), widths[col]) << col;
+        EXPECT_TRUE(list.Redraw());
+    });
+    script.answer(ui::vbOK);
+    ui::showModal(failing);
+    EXPECT_EQ(script.messages().size(), 1);
+    ui::Forms::unloadAll();
+    db.connection().runNative(QStringLiteral("ALTER TABLE tbGone RENAME TO \"STATION.tbNurse_BillingCheckListItems\""));
+
+    // Read, the list's own columns decide: the item number and its state
+    // stay hidden where the send reads them.
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &list = *order.mshFlexCheckList;
+        EXPECT_EQ(list.TextMatrix(1, 2), QStringLiteral("PENDING LAB"));
+        EXPECT_EQ(list.TextMatrix(1, 3), QStringLiteral("4"));
+        EXPECT_EQ(list.TextMatrix(1, 4), QStringLiteral("1"));
+        EXPECT_EQ(list.ColWidth(3), 0);
+        EXPECT_EQ(list.ColWidth(4), 0);
     });
 }
 

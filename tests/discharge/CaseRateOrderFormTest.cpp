@@ -8,9 +8,10 @@
 #include "discharge/DischargeFixture.h"
 #include "support/StandInDatabase.h"
 
-#include "discharge/DischargeOrderFrame.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmHBPSCaseRate.h"
+#include "components/clscurrentuser.h"
+#include "components/QuorbisClasses.h"
 #include "discharge/frmPatientProblemMultiple.h"
 #include "patient_list/frmReportViewer.h"
 #include "platform/ui/FlexGrid.h"
@@ -444,6 +445,19 @@ TEST_F(CaseRateOrderFormTest, TheOperationOptionAndThePostedOperations)
         EXPECT_TRUE(order.IsPostedProcedure(QStringLiteral("44950")));
     });
 
+    // A stored "Yes" holds the operation date between the admission and the
+    // server's date, as the nurse's choice of "Yes" does, and keeps the
+    // stored procedure and date; the opening before left "Yes" selected.
+    storeNotice({});
+    openOrder([](frmHBPSCaseRate &order) {
+        EXPECT_TRUE(order.optWithOperation[0]->isChecked());
+        EXPECT_TRUE(order.dtpOperation->isEnabled());
+        EXPECT_EQ(order.txtOperation->toPlainText(), QStringLiteral("LAPAROSCOPIC APPENDECTOMY"));
+        EXPECT_EQ(order.dtpOperation->Value().date(), QDate(2026, 12, 9));
+        EXPECT_EQ(order.dtpOperation->MinDate(), QDate(2026, 12, 8));
+        EXPECT_EQ(order.dtpOperation->MaxDate(), QDate(2026, 12, 12));
+    });
+
     // Without posted operations the list keeps its empty row, where an
     // empty code is found.
     db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = ?"), {kIdNum});
@@ -478,6 +492,27 @@ TEST_F(CaseRateOrderFormTest, TheSideButtonsOpenTheSheetProblemsAndCommonDiagnos
     EXPECT_EQ(reportCaption, QStringLiteral("Most Common ICD10's per Sub-specialty"));
     modStart::ClientName.clear();
     modStart::ShowDischargeInstructions = false;
+}
+
+TEST_F(CaseRateOrderFormTest, WithTheSuitesProblemScreenAddPatientProblemOpensTheListForThePatient)
+{
+    // The suite's screen is the program's own list (as the program wires it
+    // at start), given the patient by numbers only: the name comes from the
+    // patient's record.
+    setting(QStringLiteral("UseDLLForPP"), true);
+    QString problemFor;
+    openOrder([&](frmHBPSCaseRate &order) {
+        script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &form) {
+            auto &problems = static_cast<frmPatientProblemMultiple &>(form);
+            problemFor = problems.Text1[1]->text() + QLatin1Char('|') + problems.Text1[0]->text();
+        });
+        order.cmdAddPP->click();
+    });
+    EXPECT_EQ(problemFor, kIdNum + QStringLiteral("|REYES, ANA CRUZ"));
+    EXPECT_EQ(modStart::CurrentUser->QuorbisClasses().calls().mid(0, 2),
+              (QStringList{QStringLiteral("SetPatient ") + kHospNum + QLatin1Char(' ') + kIdNum,
+                           QStringLiteral("PatientProblems")}));
+    setting(QStringLiteral("UseDLLForPP"), false);
 }
 
 } // namespace

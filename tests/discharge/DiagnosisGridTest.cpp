@@ -531,7 +531,7 @@ TEST_F(DiagnosisGridTest, TotalsRoundTheCaseRateFeesHalfToEven)
     });
 }
 
-TEST_F(DiagnosisGridTest, ASentOrderRefusesEveryChangeOfItsDiagnoses)
+TEST_F(DiagnosisGridTest, ASentOrderRefusesNewCodesButItsTagMenuStillWorks)
 {
     storeDiagnoses({"J18.9"});
     storeCodes("J18.9", "", "", "", "1");
@@ -541,6 +541,9 @@ TEST_F(DiagnosisGridTest, ASentOrderRefusesEveryChangeOfItsDiagnoses)
     const QString refusal = QStringLiteral("Sorry, you're no longer allowed to alter this information.");
     openOrder([&](frmHBPSCaseRate &order) {
         ASSERT_FALSE(order.Command1[1]->isEnabled());
+        // Save stays open over a sent order, so the tags it stores stay
+        // open too: only new codes are refused.
+        ASSERT_TRUE(order.Command1[0]->isEnabled());
         script.answer(ui::vbOK);
         order.mshflxICD->setRow(1);
         order.mshflxICD->setCol(Grid::kICD);
@@ -548,16 +551,15 @@ TEST_F(DiagnosisGridTest, ASentOrderRefusesEveryChangeOfItsDiagnoses)
         EXPECT_FALSE(order.txtDiagEntry->isVisible());
         script.answer(ui::vbOK);
         order.cmdICDSearch[0]->click();
-        // The tag menu too: the sent order keeps its tags.
-        script.answer(ui::vbOK);
-        QTest::mousePress(order.mshflxICD->inputWidget(1), Qt::RightButton, Qt::NoModifier,
-                          order.mshflxICD->cellPoint(1, Grid::kDescription));
+        EXPECT_EQ(script.messages(), (QStringList{refusal, refusal}));
+
+        rightClick(order, 1, QStringLiteral("mnuUntag"));
+        EXPECT_EQ(tag(order, 1), Tag::None);
+        EXPECT_EQ(order.lblCase1->text(), QStringLiteral("Attending Doctor:"));
+        rightClick(order, 1, QStringLiteral("mnuCase1"));
         EXPECT_EQ(tag(order, 1), Tag::First);
-        EXPECT_EQ(script.messages(), (QStringList{refusal, refusal, refusal}));
-        // Neither the menu nor a search opened.
-        for (const ui::ShownDialog &shown : script.shown())
-            EXPECT_TRUE(shown.kind == ui::DialogKind::Message || shown.formName == QStringLiteral("frmHBPSCaseRate"))
-                << shown.formName.toStdString();
+        EXPECT_EQ(script.messages().size(), 2);
+        EXPECT_EQ(script.pending(), 0);
     });
 }
 

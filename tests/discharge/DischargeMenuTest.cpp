@@ -506,20 +506,22 @@ TEST_F(DischargeMenuTest, TheRoomPickerListsTheRoomsAndTakesTheOnePicked)
     EXPECT_EQ(admission().text("RoomID"), QStringLiteral("306"));
 }
 
-TEST_F(DischargeMenuTest, ATransferIsRefusedWhenThePendingRequestsCannotBeRead)
+TEST_F(DischargeMenuTest, ATransferStopsWhenThePendingRequestsCannotBeRead)
 {
-    // No request waits, but the request lists cannot be read: the transfer
-    // must not go through on the failure.
-    modStart::RequestActivity.reset();
+    // No request waits, but the list cannot be read: the transfer must not
+    // go through on the failure, and the nurse is told of the failure, not
+    // of pending requests nobody could read.
+    db.connection().runNative(QStringLiteral("ALTER TABLE \"STATION.tbNurseLogBook\" RENAME TO tbGone"));
     const DischargeMenuOutcome outcome = withMenu([&](frmDischargeMenu &menu) {
         menu.txtNewRoom->setText(QStringLiteral("307"));
-        // The failure is told, then the refusal.
-        script.answer(ui::vbOK);
         script.answer(ui::vbOK);
         menu.cmdTransfer[0]->click();
     });
+    db.connection().runNative(QStringLiteral("ALTER TABLE tbGone RENAME TO \"STATION.tbNurseLogBook\""));
     EXPECT_EQ(outcome.kind, DischargeMenuOutcome::Kind::Nothing);
-    EXPECT_EQ(messages().last(), QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
+    // The menu itself, then the one report of the failure.
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().last().endsWith(QStringLiteral("Please notify your IT department.")));
     EXPECT_EQ(admission().text("RoomID"), QStringLiteral("306"));
 }
 

@@ -8,6 +8,7 @@
 #include "support/StoredText.h"
 
 #include "discharge/frmDischargeComm.h"
+#include "platform/db/StandIn.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartSettings.h"
@@ -198,12 +199,29 @@ TEST_F(DischargeWorklistTest, TheChecksRefuseInTheirOrderAndWriteNothing)
         {"a list left empty", [this] { useLists(true); },
          [](frmDischargeComm &list) { list.cboResult->setEditText(QStringLiteral("IMPROVED")); },
          {QStringLiteral("Please provide RESULT and DISPOSITION.")}, ui::vbCritical},
+        // The lookups tell of each unknown name, then the save of the one
+        // that stops it.
         {"a result the table does not hold", [this] { useLists(true); },
          [](frmDischargeComm &list) {
              list.cboResult->setEditText(QStringLiteral("BETTER"));
              list.cboDisposition->setEditText(QStringLiteral("DISCHARGED"));
          },
-         {QStringLiteral("Invalid selection for RESULT.")}, ui::vbCritical},
+         {QStringLiteral("Invalid selection for RESULT."), QStringLiteral("Invalid selection for RESULT.")}, ui::vbCritical},
+        {"a disposition the table does not hold", [this] { useLists(true); },
+         [](frmDischargeComm &list) {
+             list.cboResult->setEditText(QStringLiteral("IMPROVED"));
+             list.cboDisposition->setEditText(QStringLiteral("HOME"));
+         },
+         {QStringLiteral("Invalid selection for DISPOSITION."), QStringLiteral("Invalid selection for DISPOSITION.")},
+         ui::vbCritical},
+        {"neither name held", [this] { useLists(true); },
+         [](frmDischargeComm &list) {
+             list.cboResult->setEditText(QStringLiteral("BETTER"));
+             list.cboDisposition->setEditText(QStringLiteral("HOME"));
+         },
+         {QStringLiteral("Invalid selection for RESULT."), QStringLiteral("Invalid selection for DISPOSITION."),
+          QStringLiteral("Invalid selection for RESULT.")},
+         ui::vbCritical},
         {"transfer without reason", {}, [](frmDischargeComm &list) { choose(list, 1, 1); },
          {QStringLiteral("Please provide reason for transfer.")}, ui::vbInformation},
         {"transfer reason of seven letters", {},
@@ -348,6 +366,38 @@ TEST_F(DischargeWorklistTest, ADischargeWritesEveryRowInOneTransactionThenTellsA
         EXPECT_EQ(written(), c.rows);
         EXPECT_EQ(db.rows(QStringLiteral("BUILD_FILE..tbCoRoom"), "RoomID = '306'").field("RoomStatusID").toInt(), 1);
     }
+}
+
+TEST_F(DischargeWorklistTest, TheDischargeIsToldTheRoomAndDoctorOfThePickedRow)
+{
+    // The list names the room and doctor the discharge passes on, which
+    // need not be the admission's: here the list gives room 306B and the
+    // second attending doctor.
+    db.insert(QStringLiteral("BUILD_FILE..tbCoRoom"),
+              QVariantMap{{"RoomID", "306B"}, {"StationID", "3MW"}, {"RoomStatusID", 2}});
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 2 WHERE RoomID = '306'"));
+    db::registerStandInProcedureSql(
+        QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"),
+        QStringLiteral("SELECT p.\"IDNum\", p.\"HospNum\", 'REYES, ANA CRUZ' AS \"Patient Name\", d.\"OrderedDate\", "
+                       "d.\"NoticeDate\", p.\"AdmDate\", '306B' AS \"RoomID\", 'D0102' AS \"AttendingDr\", "
+                       "p.\"BillingDate\" FROM \"STATION.tbNurseDischargeNotice\" d "
+                       "JOIN \"PATIENT_DATA.tbPatient\" p ON p.\"IDNum\" = d.\"IDNum\" "
+                       "WHERE d.\"RecordStatus\" = 'P' AND p.\"DcrDate\" IS NULL AND ?1 = ?1"));
+    withWorklist([&](frmDischargeComm &list) {
+        pickListed(list);
+        EXPECT_EQ(list.SelectedRoom, QStringLiteral("306B"));
+        EXPECT_EQ(list.SelectedDoctorCode, QStringLiteral("D0102"));
+        choose(list, 1, 0);
+        list.txtFinalDiagnosis->setPlainText(QStringLiteral("PNEUMONIA, RESOLVING"));
+        script.answer(ui::vbYes);
+        signs();
+        script.answer(ui::vbOK);
+        list.lblExit[1]->click();
+    });
+    db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"));
+    EXPECT_EQ(script.messages().back(), QStringLiteral("Patient successfully discharged."));
+    EXPECT_EQ(db.rows(QStringLiteral("BUILD_FILE..tbCoRoom"), "RoomID = '306B'").field("RoomStatusID").toInt(), 1);
+    EXPECT_EQ(db.rows(QStringLiteral("BUILD_FILE..tbCoRoom"), "RoomID = '306'").field("RoomStatusID").toInt(), 2);
 }
 
 TEST_F(DischargeWorklistTest, SaveOnlyRecordsTheInformationAndNeverDischarges)

@@ -270,11 +270,16 @@ TEST_F(MenuItemsTest, ClaimFormAndSuitePatientProblemsGetTheRowsPatient)
         EXPECT_EQ(cf4->NonModal, client == QLatin1String("MORVA"));
     }
 
-    // The suite's screen gets the hospital number of the admission's own row.
+    // The suite's screen gets the hospital number of the admission's own row,
+    // and is the station's own problem list for that patient.
+    QString listedFor;
+    script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &form) {
+        listedFor = static_cast<frmPatientProblemMultiple &>(form).Text1[1]->text();
+    });
     window.mnuPatientProblem->trigger();
     EXPECT_EQ(modStart::CurrentUser->QuorbisClasses().patientHospNum(), QStringLiteral("H001"));
     EXPECT_EQ(modStart::CurrentUser->QuorbisClasses().patientIdNum(), QStringLiteral("T001"));
-    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(listedFor, QStringLiteral("T001"));
 }
 
 TEST_F(MenuItemsTest, CtrlF9OpensTheDatabaseDebuggerOnlyWithTheAdministratorCode)

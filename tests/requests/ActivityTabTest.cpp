@@ -6,16 +6,20 @@
 #include "support/Settle.h"
 #include "workspace/WorkspaceFixture.h"
 
+#include "components/clsRequest.h"
+#include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/modStartComponents.h"
 #include "startup/modUserChecks.h"
 #include "startup/modStartReports.h"
 
 #include <QGroupBox>
 #include <algorithm>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QTableView>
@@ -160,7 +164,61 @@ TEST_F(ActivityTabTest, TheGridsShowTheRequestsByStateWithTheDosageColumnWhereTh
     });
 }
 
-TEST_F(ActivityTabTest, HasPendingRequestsAnswersPendingWhenTheListCannotBeRead)
+TEST_F(ActivityTabTest, AReloadHoldsTheHeaderAndAdvancesTheProgressBarAsTheGridsFill)
+{
+    request(QStringLiteral("XR26129912"), QStringLiteral("XR"), QStringLiteral("CHEST PA"), QStringLiteral("R"),
+            QStringLiteral("2026-12-11 08:00:00"));
+    request(QStringLiteral("XR26129913"), QStringLiteral("XR"), QStringLiteral("SKULL AP"), QStringLiteral("R"),
+            QStringLiteral("2026-12-11 09:00:00"));
+    for (const char *number : {"LB26129914", "LB26129915", "LB26129916", "LB26129917"})
+        request(QLatin1String(number), QStringLiteral("LB"), QStringLiteral("CREATININE"), QStringLiteral("X"),
+                QStringLiteral("2026-12-11 10:00:00"));
+
+    // The request component tells what the header looked like as each list
+    // was read.
+    struct Watching : clsRequest
+    {
+        std::function<void()> asked;
+        db::Recordset GetRequests(const QString &connection, const QString &idNum, const QString &kind) override
+        {
+            asked();
+            return clsRequest::GetRequests(connection, idNum, kind);
+        }
+    };
+    inActivityTab([&](frmFinal &w, ActivityTab &tab) {
+        auto watching = std::make_shared<Watching>();
+        QList<bool> headerEnabled;
+        watching->asked = [&] { headerEnabled << w.fraPatientInfo->isEnabled(); };
+        modStart::RequestActivity = watching;
+        QList<int> progress;
+        QObject::connect(tab.ProgressBarMeter, &QProgressBar::valueChanged, [&](int value) { progress << value; });
+        w.tabSSTab1->setEnabled(false);
+
+        w.Get_CanPenProc();
+        EXPECT_EQ(headerEnabled, (QList<bool>{false, false, false}));
+        // Two cancelled; the four processed and one the patient had already.
+        EXPECT_EQ(progress, (QList<int>{50, 100, 20, 40, 60, 80, 100}));
+        EXPECT_TRUE(w.fraPatientInfo->isEnabled());
+        EXPECT_TRUE(w.tabSSTab1->isEnabled());
+
+        // Asked while another tab is shown, the lists are read as the tab
+        // comes back, the header held the same.
+        w.tabSSTab1->setTab(0);
+        w.Get_CanPenProc();
+        headerEnabled.clear();
+        w.tabSSTab1->setTab(frmFinal::TabActivity);
+        EXPECT_EQ(headerEnabled, (QList<bool>{false, false, false}));
+        EXPECT_TRUE(w.fraPatientInfo->isEnabled());
+
+        // A list that cannot be read gives the header back all the same.
+        watching->asked = [] { throw db::DbError(QStringLiteral("The request list cannot be read."), QStringLiteral("test")); };
+        EXPECT_THROW(w.Get_CanPenProc(), db::DbError);
+        EXPECT_TRUE(w.fraPatientInfo->isEnabled());
+        modStart::RequestActivity = std::make_shared<clsRequest>();
+    });
+}
+
+TEST_F(ActivityTabTest, HasPendingRequestsReadsTheListAndRaisesWhenItCannot)
 {
     PatientInWork patient;
     patient.IdNum = kPatient;
@@ -172,13 +230,11 @@ TEST_F(ActivityTabTest, HasPendingRequestsAnswersPendingWhenTheListCannotBeRead)
     db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE RequestNum = 'LB26129911'"));
     EXPECT_FALSE(HasPendingRequests(patient));
 
-    // A failed read refuses the discharge rather than letting it through,
-    // and is told once.
+    // A failed read is the asker's to report: the check itself tells
+    // nothing and answers neither way.
     db.connection().runNative(QStringLiteral("ALTER TABLE \"STATION.tbNurseLogBook\" RENAME TO tbGone"));
-    script.answer(ui::vbOK);
-    EXPECT_TRUE(HasPendingRequests(patient));
-    ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
+    EXPECT_THROW(HasPendingRequests(patient), db::DbError);
+    EXPECT_TRUE(script.messages().isEmpty());
     db.connection().runNative(QStringLiteral("ALTER TABLE tbGone RENAME TO \"STATION.tbNurseLogBook\""));
 }
 

@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 
 namespace ui {
 
@@ -272,7 +274,10 @@ void Form::showEvent(QShowEvent *event)
 {
     load();
     widenForTitle();
+    // The dialog places itself over its owner as it shows; what that leaves
+    // off the screen comes back inside.
     QDialog::showEvent(event);
+    keepOnScreen();
 }
 
 void Form::changeEvent(QEvent *event)
@@ -296,6 +301,42 @@ void Form::widenForTitle()
     if (minimumWidth() == maximumWidth())
         setFixedWidth(needed);
     resize(needed, height());
+}
+
+void Form::keepOnScreen()
+{
+    // A window placed before its load settled its size may stand where the
+    // window manager puts its title bar above the screen's top edge.
+    if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    if (layout())
+        layout()->activate();
+    const QRect area = screen->availableGeometry();
+    // The frame of a window not yet shown is unknown: the owner's tells how
+    // high the window manager's title bar is.
+    int title = geometry().top() - frameGeometry().top();
+    if (title <= 0 && parentWidget()) {
+        const QWidget *owner = parentWidget()->window();
+        title = owner->geometry().top() - owner->frameGeometry().top();
+    }
+    if (title <= 0)
+        title = 30;
+    const int border = qMax(0, geometry().left() - frameGeometry().left());
+    QRect client = geometry();
+    const int right = area.right() - border - client.width() + 1;
+    const int bottom = area.bottom() - border - client.height() + 1;
+    const int x = qMax(area.left() + border, qMin(client.left(), right));
+    const int y = qMax(area.top() + title, qMin(client.top(), bottom));
+    if (x != client.left() || y != client.top()) {
+        const bool placed = testAttribute(Qt::WA_Moved);
+        client.moveTopLeft(QPoint(x, y));
+        setGeometry(client);
+        // Not a place the form chose: the next showing centres it again.
+        setAttribute(Qt::WA_Moved, placed);
+    }
 }
 
 void Form::keyPressEvent(QKeyEvent *event)

@@ -192,6 +192,9 @@ protected:
 
 private:
     void widenForTitle();
+    /// Moves a window that would open with its title bar or its edges off
+    /// the screen back inside it, so that it can always be seen and moved.
+    void keepOnScreen();
 
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;

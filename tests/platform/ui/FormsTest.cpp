@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -178,6 +179,40 @@ TEST(Forms, AFormTooNarrowForItsTitleIsWidenedAsItShowsAndWhenItsTitleGrows)
     shown.setWindowTitle(longTitle);
     EXPECT_GE(shown.width(), widthForTitle(longTitle));
     shown.close();
+    Forms::unloadAll();
+    settleDeletions();
+}
+
+TEST(Forms, AWindowOpensWithItsTitleBarAndEdgesOnTheScreen)
+{
+    // Placed above and left of the screen (as a window placed before its
+    // load settled its size may be), it opens with room for its title bar.
+    Form dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QPushButton(QStringLiteral("&Close"), &dialog));
+    dialog.setWindowTitle(QStringLiteral("Edit Final Diagnosis"));
+    dialog.setGeometry(QRect(-60, -40, 300, 200));
+    dialog.show();
+    const QRect area = dialog.screen()->availableGeometry();
+    EXPECT_GE(dialog.geometry().left(), area.left());
+    EXPECT_GT(dialog.geometry().top(), area.top());
+    EXPECT_EQ(dialog.size(), QSize(300, 200));
+    dialog.close();
+
+    // Past the bottom right corner, it comes back inside.
+    Form low;
+    low.setGeometry(QRect(area.right() - 50, area.bottom() - 50, 300, 200));
+    low.show();
+    EXPECT_LE(low.geometry().right(), area.right());
+    EXPECT_LE(low.geometry().bottom(), area.bottom());
+    low.close();
+
+    // Where it fits, it stays where it was put.
+    Form placed;
+    placed.setGeometry(QRect(area.left() + 100, area.top() + 100, 300, 200));
+    placed.show();
+    EXPECT_EQ(placed.geometry().topLeft(), area.topLeft() + QPoint(100, 100));
+    placed.close();
     Forms::unloadAll();
     settleDeletions();
 }
