@@ -2,7 +2,8 @@
 // due (50, then twice as many, of the ward's patients with their discharge
 // order at billing), and the save of a sheet and its home care plan on a
 // hospital of 2,000 and of 200,000 admissions whose discharged patients all
-// left with a sheet and a plan. The counter "statements" is what one list or
+// left with a sheet and a plan; and its template search with 100 and 200
+// templates. The counter "statements" is what one list or
 // one save sends to the database.
 
 #include "BenchHospital.h"
@@ -10,12 +11,15 @@
 
 #include "discharge/DischargeSheetStore.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/frmSearchHCP.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -94,6 +98,36 @@ void BM_DischargeSheetSave(benchmark::State &state)
         state.SkipWithError("the sheet was not saved");
 }
 BENCHMARK(BM_DischargeSheetSave)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The home-care-plan template search of the sheet: the station's `rows`
+// active templates (and as many inactive ones, which it leaves out) whose
+// title starts with the text handed over, listed as the search opens.
+void BM_TemplateSearch(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const int rows = int(state.range(0));
+    {
+        db::Transaction transaction(connection);
+        for (int i = 0; i < 2 * rows; ++i)
+            connection.execute(QStringLiteral("INSERT INTO STATION..tbHCPInterpretation (Description, ActivityLevel, "
+                                              "DietInstruction, Treatment, WhatToObserve, Consideration, Status, StationID) "
+                                              "VALUES (?, 'AMBULATORY AS TOLERATED', 'LOW SALT, LOW FAT DIET', "
+                                              "'CONTINUE HOME MEDICINES AS ORDERED', 'FEVER, BLEEDING, SHORTNESS OF BREATH', "
+                                              "'FOLLOW-UP AFTER ONE WEEK', ?, ?)"),
+                               {QStringLiteral("CARE PLAN %1").arg(i, 4, 10, QLatin1Char('0')), i % 2 == 0 ? 1 : 0,
+                                hospital.stationID()});
+        transaction.commit();
+    }
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    frmSearchHCP search;
+    search.txtSearchStr->setText(QStringLiteral("CARE"));
+    bench::timeStatements(state, connection, [&] { search.SearchTemplates(); }, bench::Settle::Events);
+    if (search.grdDispWindow->Rows() != rows + 1)
+        state.SkipWithError("the active templates were not all listed");
+}
+BENCHMARK(BM_TemplateSearch)->ArgName("rows")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The station's discharge lists on the benchmark stand-in: the worklist of
 // the ward's patients ready for discharge read with 50, 100 or 200 patients
-// (twice the patients must cost at most 2.2 times as much), and one
+// (twice the patients must cost at most 2.2 times as much), its list of
+// paid patients waiting for discharge with as many, and one
 // discharge written through the discharge core (the admission, the room, the
 // final diagnosis, the billing date and the reason records, in one
 // transaction) on hospitals of 2,000 and 200,000 admissions. Reports the
@@ -12,6 +13,7 @@
 #include "components/clsPatientSearch.h"
 #include "discharge/DischargeCore.h"
 #include "discharge/frmDischargeComm.h"
+#include "discharge/frmDischargePaidPx.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "startup/modStart.h"
@@ -60,6 +62,33 @@ void BM_DischargeWorklist(benchmark::State &state)
         state.SkipWithError("the ready patients were not all listed");
 }
 BENCHMARK(BM_DischargeWorklist)->ArgName("ready")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The paid-patients list of the same window: `paid` patients whose bill is
+// paid and who wait to be discharged, as the list opens.
+void BM_PaidPatientsList(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const int paid = int(state.range(0));
+    {
+        db::Transaction notices(connection);
+        for (int i = 0; i < paid; ++i) {
+            const BenchHospital::Admission &admission = hospital.stationPatients()[std::size_t(i)];
+            connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, IDNum, HospNum, "
+                                              "NoticeDate) VALUES ('PP', ?, ?, ?, ?)"),
+                               {hospital.stationID(), admission.idNum, admission.hospNum,
+                                QDateTime(QDate(2026, 12, 12), QTime(7, 0)).addSecs(60 * i)});
+        }
+        notices.commit();
+    }
+    DischargeComponents components(hospital);
+    auto &list = ui::form<frmDischargePaidPx>();
+    list.load();
+    bench::timeStatements(state, connection, [&] { list.Form_Load(); }, bench::Settle::Events);
+    if (list.mshFlexDcrList->Rows() != paid + 1)
+        state.SkipWithError("the paid patients were not all listed");
+}
+BENCHMARK(BM_PaidPatientsList)->ArgName("paid")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_RecordDischarge(benchmark::State &state)
 {

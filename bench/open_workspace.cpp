@@ -8,6 +8,7 @@
 
 #include "BenchHospital.h"
 #include "BenchLoop.h"
+#include "StatementFloor.h"
 
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
@@ -30,6 +31,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 
 #include <unistd.h>
 #include <vector>
@@ -114,6 +116,26 @@ void BM_OpenWorkspace(benchmark::State &state)
         state.SkipWithError("a patient did not load");
 }
 BENCHMARK(BM_OpenWorkspace)->ArgName("longstay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// The floor of an opening: the statements that only read, of one opening of
+/// the first bench patient, prepared once and run alone (bench/StatementFloor.h),
+/// in turn with a real opening of the same patient.
+void BM_OpenWorkspaceFloor(benchmark::State &state)
+{
+    BenchOpening opening(state.range(0) != 0);
+    const auto openFirst = [&opening] {
+        opening.next = 0;
+        if (!opening.openNext())
+            throw std::runtime_error("the bench patient did not load");
+    };
+    openFirst();
+    settleEvents();
+    bench::StatementFloor floor;
+    floor.capture(opening.hospital.connection(), openFirst);
+    settleEvents();
+    bench::timeAgainstFloor(state, floor, openFirst);
+}
+BENCHMARK(BM_OpenWorkspaceFloor)->ArgName("longstay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The first visit of a tab of the workspace (tab: its place in the strip,
 // 1 activity to 7 schedule): the tabs made when the nurse first opens them

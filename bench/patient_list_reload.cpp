@@ -9,6 +9,7 @@
 #include "BenchHospital.h"
 #include "BenchLoop.h"
 #include "PatientListHospital.h"
+#include "StatementFloor.h"
 
 #include "patient_list/frmPatientList.h"
 #include "platform/db/Connection.h"
@@ -56,34 +57,45 @@ db::Connection *hospitalOf(int admissions)
     return hospital.get();
 }
 
+/// The patient list window of the bench ward, open on `hospital` as the
+/// nurse has it; a box or dialog during the run is a fault of the run.
+struct ReloadWindow
+{
+    explicit ReloadWindow(db::Connection &hospital)
+    {
+        db::setShared(&hospital);
+        modStart::LoadHospitalSettings();
+        modStart::StationID = bench::benchWard;
+        modStart::StationName = QStringLiteral("BENCH WARD");
+        window = std::make_unique<frmPatientList>();
+        window->resize(1600, 900);
+        window->show();
+    }
+    ~ReloadWindow()
+    {
+        window.reset();
+        ui::Forms::unloadAll();
+        db::setShared(nullptr);
+    }
+    /// Reloads the list; answers the patients it lists.
+    int reload()
+    {
+        window->LoadPatientList();
+        return window->mshPxList->Rows() - 1;
+    }
+
+    ui::DialogScript script;
+    std::unique_ptr<frmPatientList> window;
+};
+
 /// Times the ward's list reloaded in the patient list window on `hospital`;
 /// reports the patients it listed, and answers them.
 int timePatientListReloads(benchmark::State &state, db::Connection &hospital)
 {
-    db::setShared(&hospital);
-    modStart::LoadHospitalSettings();
-    modStart::StationID = bench::benchWard;
-    modStart::StationName = QStringLiteral("BENCH WARD");
-
-    // A box or dialog during the run is a fault of the run: it stops it.
-    ui::DialogScript script;
-    auto window = std::make_unique<frmPatientList>();
-    window->resize(1600, 900);
-    window->show();
-
+    ReloadWindow list(hospital);
     int rows = 0;
-    bench::timeStatements(
-        state, hospital,
-        [&] {
-            window->LoadPatientList();
-            rows = window->mshPxList->Rows() - 1;
-        },
-        bench::Settle::Events);
+    bench::timeStatements(state, hospital, [&] { rows = list.reload(); }, bench::Settle::Events);
     state.counters["patients"] = rows;
-
-    window.reset();
-    ui::Forms::unloadAll();
-    db::setShared(nullptr);
     return rows;
 }
 
@@ -106,6 +118,22 @@ void BM_WardOfPatients(benchmark::State &state)
 BENCHMARK(BM_WardOfPatients)->ArgName("patients")->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PatientListReload)->ArgName("admissions")->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+/// The floor of a reload: the statements one reload gives the engine,
+/// prepared once and run alone (bench/StatementFloor.h). Each iteration runs
+/// a real reload and then its floor, in turn, so both meet the same load of
+/// the machine; the time is the floor's, "program_ms" the reload's and
+/// "ratio" the one over the other.
+void BM_PatientListReloadFloor(benchmark::State &state)
+{
+    db::Connection &hospital = *hospitalOf(int(state.range(0)));
+    ReloadWindow list(hospital);
+    bench::StatementFloor floor;
+    floor.capture(hospital, [&] { list.reload(); });
+    settleEvents();
+    bench::timeAgainstFloor(state, floor, [&] { list.reload(); });
+}
+BENCHMARK(BM_PatientListReloadFloor)->ArgName("admissions")->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,8 +2,8 @@
 // notifications coming to the station (50, 100 or 200), the social-service
 // referrals of its patients (100, 200 or 400), its room status board (100,
 // 200 or 400 rooms), its revoked requests and its antimicrobial orders on
-// their sixth day (50, 100 or 200), each read as when the list opens or
-// reloads. Twice the rows must cost at most 2.2 times as much. Also the
+// their sixth day (50, 100 or 200), its bill claim slips left to print (100,
+// 200 or 400 admissions), each read as when the list opens or reloads. Twice the rows must cost at most 2.2 times as much. Also the
 // acknowledgement of a new patient from the emergency room (fee,
 // acknowledgement, consolidation and log) on hospitals of 2,000 and 200,000
 // admissions, and its patients under a monitoring protocol (100, 200 or 400). Reports the time and the statements each gives the database.
@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStart.h"
 #include "station/frmAntibiotics.h"
+#include "station/frmClaimBillSLip.h"
 #include "station/frmListMSSReferrals.h"
 #include "station/frmNewPatients.h"
 #include "station/frmNurseMonitorProtocol.h"
@@ -251,6 +252,34 @@ void BM_LoadProtocolPatients(benchmark::State &state)
     timeList(state, connection, [&list] { list.LoadProtocolPatients(); }, *list.mshflexList, patients);
 }
 BENCHMARK(BM_LoadProtocolPatients)->ArgName("patients")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The station's bill claim slips left to print, one admission a row, each
+// with two slips waiting and one printed.
+void BM_LoadClaimSlips(benchmark::State &state)
+{
+    const int admissions = int(state.range(0));
+    BenchHospital hospital(2000, admissions);
+    db::Connection &connection = hospital.connection();
+    {
+        db::Transaction fill(connection);
+        int n = 0;
+        for (const BenchHospital::Admission &admission : hospital.stationPatients()) {
+            for (const char *status : {"", "", "P"})
+                connection.execute(db::Sql(QStringLiteral("INSERT INTO BILLING..tbBillClaimSlip (IDNum, ClaimSlip, TransDate, "
+                                                          "status) VALUES (?, ?, ?, ?)"),
+                                           {admission.idNum, QStringLiteral("CS%1").arg(n),
+                                            QDateTime(QDate(2026, 12, 12), QTime(6, 0)).addSecs(60 * n),
+                                            QLatin1String(status)}));
+            ++n;
+        }
+        fill.commit();
+    }
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    frmClaimBillSLip list;
+    timeList(state, connection, [&list] { list.LoadClaimSlips(); }, *list.mshflexClaimBillSlip, admissions);
+}
+BENCHMARK(BM_LoadClaimSlips)->ArgName("admissions")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "patient_list/PatientListFlags.h"
 
 #include "lookups/StandInFunctions.h"
-#include "platform/db/InList.h"
+#include "platform/db/Connection.h"
 
 namespace patientList {
 
@@ -10,31 +10,23 @@ QString admissionKey(const QString &idNum)
     return idNum.trimmed().toUpper();
 }
 
-RowFlags ReadRowFlags(const QStringList &idNums, bool withSeparateClaim)
+RowFlags ReadRowFlags(const QString &stationID, bool withSeparateClaim)
 {
     lookups::registerStandInFunctions();
-    QVariantList distinct;
-    QSet<QString> seen;
-    for (const QString &idNum : idNums) {
-        const QString key = admissionKey(idNum);
-        if (!key.isEmpty() && !seen.contains(key)) {
-            seen.insert(key);
-            distinct << idNum.trimmed();
-        }
-    }
-    // The list's rows are admissions of tbPatient: each is asked once,
-    // whatever the number of rows it has in the list.
+    // The list's rows are the station's admitted patients: the flags are read
+    // for the same admissions by the same join of rooms and stays, so a ward
+    // of any size is asked in one statement, each admission once.
     const QString separateClaim =
         withSeparateClaim ? QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM STATION..tbPatientProblem A "
                                            "INNER JOIN BUILD_FILE..tbPatientProblem B ON A.PPCode = B.PPCode "
                                            "WHERE A.IDNum = P.IDNum AND B.AllowSeparateClaim = '1') THEN 1 ELSE 0 END")
                           : QStringLiteral("0");
-    const db::Recordset rows = db::queryInSlices(
-        db::shared(),
+    const db::Recordset rows = db::shared().query(
         QStringLiteral("SELECT P.IDNum, Station.dbo.fn_NBBPatientFilter(P.IDNum) AS isNBB, %1 AS SeparateClaim "
-                       "FROM PATIENT_DATA..tbPatient P WHERE P.IDNum IN ({in})")
+                       "FROM BUILD_FILE..tbCoRoom R INNER JOIN PATIENT_DATA..tbPatient P ON P.RoomID = R.RoomID "
+                       "WHERE R.StationID = LTRIM(RTRIM(?)) AND P.DcrDate IS NULL")
             .arg(separateClaim),
-        distinct);
+        {stationID});
     RowFlags flags;
     for (int row = 0; row < rows.recordCount(); ++row) {
         const QString key = admissionKey(rows.value(row, 0).toString());

@@ -25,8 +25,9 @@ struct RowFlags
     QSet<QString> separateClaim;
 };
 
-/// Both flags of `idNums` in one statement (per slice of a very long list).
+/// Both flags of every patient admitted to `stationID` (the rows of its
+/// patient list, whatever the list's search) in one statement.
 /// Raises db::DbError when the server cannot be asked.
-RowFlags ReadRowFlags(const QStringList &idNums, bool withSeparateClaim);
+RowFlags ReadRowFlags(const QString &stationID, bool withSeparateClaim);
 
 } // namespace patientList

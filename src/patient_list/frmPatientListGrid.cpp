@@ -138,10 +138,7 @@ void frmPatientList::PatientList_ColorCoding()
     // colours their own columns give, and the failure is reported once.
     patientList::RowFlags flags;
     try {
-        QStringList admissions;
-        for (int row = 1; row < rows; ++row)
-            admissions << mshPxList->TextMatrix(row, colIDNum);
-        flags = patientList::ReadRowFlags(admissions, settings.ShowCovidPatients());
+        flags = patientList::ReadRowFlags(modStart::StationID, settings.ShowCovidPatients());
     } catch (const std::exception &error) {
         modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());
     }

@@ -505,13 +505,16 @@ bool frmPatientList::NotificationsSeen() const
     const QWindow *shown = windowHandle();
     if (shown && !shown->isExposed())
         return false;
-    // Another window of the program over the whole of this one (the
-    // workspace opened at the screen's size, the stand-by screen).
-    const QRect area = frameGeometry();
-    for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other == this || !other->isVisible() || other->isMinimized())
+    // Another window of the program over the whole strip of buttons (the
+    // workspace, which a window manager places inside the screen's frame and
+    // so never over the whole list; the stand-by screen). The program's
+    // windows are asked, not its widgets: the pulse asks twenty times a
+    // second, and the widgets of every form kept loaded are many.
+    const QRect area(picNotifications->mapToGlobal(QPoint(0, 0)), picNotifications->size());
+    for (const QWindow *other : QGuiApplication::topLevelWindows()) {
+        if (other == shown || !other->isVisible() || other->visibility() == QWindow::Minimized)
             continue;
-        const Qt::WindowType type = other->windowType();
+        const Qt::WindowType type = other->type();
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
             continue;
         if (other->frameGeometry().contains(area))

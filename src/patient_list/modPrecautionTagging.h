@@ -69,7 +69,8 @@ bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCode
 std::optional<qint32> PrecautionColor(const QString &code, bool codeTableStyle);
 
 /// Colours the first cell of every patient row by the patient's precaution
-/// (read for all the rows in one statement). The list's one recolouring of
+/// (read in one statement for the patients admitted to the station, whose
+/// list the grid holds; a row that is none of them asked for by its number). The list's one recolouring of
 /// precautions, at its load and after a tag: the cells are written by
 /// address, so the current cell stays and no cell handler runs. Failures
 /// are reported, not raised.

@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QPushButton>
 
 #include <cmath>
@@ -37,6 +39,21 @@ QString spaces(int count)
 {
     return QString(qMax(0, count), u' ');
 }
+
+/// The summary written as one edit of the page: its hundreds of runs are laid
+/// out once, when the last is written (or the writing fails), rather than the
+/// page laid out again after each run.
+class OneEdit
+{
+public:
+    explicit OneEdit(QTextDocument *page) : m_cursor(page) { m_cursor.beginEditBlock(); }
+    ~OneEdit() { m_cursor.endEditBlock(); }
+    OneEdit(const OneEdit &) = delete;
+    OneEdit &operator=(const OneEdit &) = delete;
+
+private:
+    QTextCursor m_cursor;
+};
 
 /// Runs one step of the list's load; a step that fails is passed over.
 template <class Step>
@@ -277,6 +294,7 @@ void ClinicalSummaryTab::WriteSummary()
     const int row = mshflexClin->Row();
     const QString idNum = mshflexClin->TextMatrix(row, 1);
     rtbClinical->clear();
+    const OneEdit writing(rtbClinical->document());
     AppendClinicalText(kCrLf, 14, kArial, kBlue, false);
     const QString company = modStart::CompanyName.trimmed();
     AppendClinicalText(spaces(centringSpaces(int(company.size()))) + company + kCrLf, 10, kCourier, kBlack, false);

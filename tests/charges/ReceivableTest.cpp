@@ -206,9 +206,12 @@ TEST_F(ReceivableTest, BilledRowsAreBlueAndUnbilledCashBasisRowsRed)
         for (int col = 1; col <= 6; ++col)
             EXPECT_EQ(search.mshflexList->CellForeColor(row, col), ui::colorFromNumber(c.color)) << col;
     }
-    // The visit on cash basis under its own number turns red.
+    // The visit on cash basis under its own number turns red. The list and
+    // the cash basis of all its stays are two statements, however many stays.
     cashBasis(QStringLiteral("2600869B"));
+    const quint64 before = db.connection().statementCount();
     search.cmdSearch_Click();
+    EXPECT_EQ(db.connection().statementCount() - before, 2u);
     EXPECT_EQ(search.mshflexList->CellForeColor(rowOf(search, QStringLiteral("2600869B")), 1),
               ui::colorFromNumber(ui::vbRed));
 

@@ -401,10 +401,21 @@ TEST_F(NotificationPollTest, ThePulseSleepsWhileNobodyCanSeeTheWindowAndThePolls
     clock.advance(50);
     EXPECT_NE(window.BlinkStep, asleep);
 
-    // Covered whole by another of the program's windows (the workspace at
-    // the screen's size), or locked: asleep again until it goes.
+    // A window of the program over the list but not over its buttons: the
+    // pulse goes on.
+    const QRect buttons(window.picNotifications->mapToGlobal(QPoint(0, 0)), window.picNotifications->size());
+    QWidget below;
+    below.setGeometry(QRect(window.frameGeometry().left(), buttons.bottom() + 20, window.frameGeometry().width(), 200));
+    below.show();
+    clock.advance(50);
+    EXPECT_TRUE(window.tmrButton->isActive());
+    below.hide();
+
+    // Its buttons covered by another of the program's windows (the
+    // workspace, which the window manager places inside the screen's frame,
+    // short of the list's own), or locked: asleep again until it goes.
     QWidget cover;
-    cover.setGeometry(window.frameGeometry().adjusted(-10, -10, 10, 10));
+    cover.setGeometry(buttons.adjusted(-10, -10, 10, 10));
     cover.show();
     clock.advance(50);
     EXPECT_FALSE(window.tmrButton->isActive());

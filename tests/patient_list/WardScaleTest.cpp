@@ -77,10 +77,9 @@ TEST_F(WardScaleTest, AWardOfFifteenHundredPatientsListsAndColoursInThreeStateme
     EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
 
     // The list, the no-balance-billing and multi-diagnosis flags of every
-    // row in one read, the precautions in one read, each read in slices of
-    // 500 admissions: no statement per row, and the flags' function reads
-    // counted with them.
-    EXPECT_EQ(statementsOfReload(window), 1u + 2u * 3u);
+    // row in one read, the precautions in one read: no statement per row or
+    // per slice of rows, and the flags' function reads counted with them.
+    EXPECT_EQ(statementsOfReload(window), 3u);
 
     const ui::FlexGrid &grid = *window.mshPxList;
     ASSERT_EQ(grid.Rows(), patients + 1);
