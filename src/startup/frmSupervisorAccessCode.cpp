@@ -27,6 +27,8 @@ frmSupervisorAccessCode::frmSupervisorAccessCode(QWidget *parent)
     fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", "Reason");
     txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
     txtRemarks->setMinimumHeight(60);
+    // Tab moves on to the buttons, as everywhere in the sign-in.
+    txtRemarks->setTabChangesFocus(true);
     Command1 = ui::make<QPushButton>(this, "Command1", "...");
     Command1->setToolTip(QStringLiteral("Search CM Remarks"));
 

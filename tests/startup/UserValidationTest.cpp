@@ -8,6 +8,7 @@
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modValidation.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -417,6 +418,31 @@ TEST_F(SupervisorAccessTest, CloseAndEscapeGiveNoApproval)
         EXPECT_EQ(modStart::SupervisorID, QString());
         EXPECT_EQ(modStart::TransactionReason, QString());
     }
+}
+
+// The reason boxes of both sign-ins take no tab character: Tab moves on.
+TEST_F(UserValidationTest, TabLeavesTheReasonBoxOfEitherSignIn)
+{
+    ui::DialogScript script;
+    const auto tabOut = [](QDialog &form, QPlainTextEdit *reason) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        reason->setFocus();
+        QTest::keyClicks(reason, QStringLiteral("DAMAGED"));
+        QTest::keyClick(reason, Qt::Key_Tab);
+        EXPECT_EQ(reason->toPlainText(), QStringLiteral("DAMAGED"));
+        EXPECT_FALSE(reason->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog &form) {
+        tabOut(form, static_cast<frmTransaction_UserValidation &>(form).txtRemarks);
+    });
+    showValidation(1);
+    script.onModal(QStringLiteral("frmSupervisorAccessCode"), [&](QDialog &form) {
+        tabOut(form, static_cast<frmSupervisorAccessCode &>(form).txtRemarks);
+    });
+    ui::showModal(ui::form<frmSupervisorAccessCode>());
+    EXPECT_EQ(modStart::SupervisorID, QString());
 }
 
 } // namespace
