@@ -424,10 +424,13 @@ TEST_F(SupervisorAccessTest, CloseAndEscapeGiveNoApproval)
 TEST_F(UserValidationTest, TabLeavesTheReasonBoxOfEitherSignIn)
 {
     ui::DialogScript script;
-    const auto tabOut = [](QDialog &form, QPlainTextEdit *reason) {
+    const auto tabOut = [](QDialog &form, QLineEdit *accessCode, QPlainTextEdit *reason) {
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        reason->setFocus();
+        // Tab goes from the access code to the reason, and on past it.
+        accessCode->setFocus();
+        QTest::keyClick(accessCode, Qt::Key_Tab);
+        EXPECT_TRUE(reason->hasFocus());
         QTest::keyClicks(reason, QStringLiteral("DAMAGED"));
         QTest::keyClick(reason, Qt::Key_Tab);
         EXPECT_EQ(reason->toPlainText(), QStringLiteral("DAMAGED"));
@@ -435,11 +438,13 @@ TEST_F(UserValidationTest, TabLeavesTheReasonBoxOfEitherSignIn)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     };
     script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog &form) {
-        tabOut(form, static_cast<frmTransaction_UserValidation &>(form).txtRemarks);
+        auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+        tabOut(form, validation.txtAccessCode, validation.txtRemarks);
     });
     showValidation(1);
     script.onModal(QStringLiteral("frmSupervisorAccessCode"), [&](QDialog &form) {
-        tabOut(form, static_cast<frmSupervisorAccessCode &>(form).txtRemarks);
+        auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
+        tabOut(form, supervisor.txtAccessCode, supervisor.txtRemarks);
     });
     ui::showModal(ui::form<frmSupervisorAccessCode>());
     EXPECT_EQ(modStart::SupervisorID, QString());
