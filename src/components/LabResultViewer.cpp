@@ -1,5 +1,7 @@
 #include "components/LabResultViewer.h"
 
+#include "components/Patient.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
@@ -77,7 +79,17 @@ void LabResultViewer::Show_Results()
                                                    "AND AcknowledgedDate IS NULL"),
                                     {UserID, RequestNum}));
 
+    // A caller that names no patient (the verified-results list) leaves the
+    // viewer to find the admission's, so the window says whose results
+    // these are.
+    QString name = PatientName;
+    if (name.trimmed().isEmpty()) {
+        Patient patient;
+        if (patient.InitConnect(*connection) && patient.LoadInfo(IDNumber))
+            name = patient.PatientName().trimmed();
+    }
     frmLabResultViewer form(*this);
+    form.setWindowTitle(QStringLiteral("Laboratory Result - ") + name);
     form.grdResults->setCols(9);
     form.grdResults->setFormatString(QStringLiteral(
         " |<Request No.|<Exam|<Test|<Result|<Unit|<Normal Values|^Flag|<Result Date"));

@@ -36,6 +36,13 @@ frmSearchHCP::frmSearchHCP(QWidget *parent) : ui::Form(parent)
 
     ui::connect(this, &ui::Form::Load, this, &frmSearchHCP::Form_Load);
     ui::connect(grdDispWindow, &ui::FlexGrid::DblClick, this, &frmSearchHCP::grdDispWindow_DblClick);
+    // Enter on a row picks it, as a double-click does.
+    ui::connect(grdDispWindow, &ui::FlexGrid::KeyPress, this, [this](int &keyAscii) {
+        if (keyAscii != ui::keyEnter)
+            return;
+        keyAscii = 0;
+        grdDispWindow_DblClick();
+    }, "frmSearchHCP.grdDispWindow_KeyPress");
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmSearchHCP::cmdCancel_Click);
     connect(ui::KeyHook::on(txtSearchStr), &ui::KeyHook::KeyPress, this, &frmSearchHCP::txtSearchStr_KeyPress);
 }
@@ -43,6 +50,12 @@ frmSearchHCP::frmSearchHCP(QWidget *parent) : ui::Form(parent)
 void frmSearchHCP::Form_Load()
 {
     SearchTemplates();
+    // The nurse picks from the list at once, by arrows and Enter.
+    if (grdDispWindow->isEnabled()) {
+        grdDispWindow->setFocus();
+        if (grdDispWindow->Rows() > 1 && grdDispWindow->Row() < 1)
+            grdDispWindow->setRow(1);
+    }
 }
 
 void frmSearchHCP::SearchTemplates()

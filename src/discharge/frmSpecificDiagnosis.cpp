@@ -79,6 +79,16 @@ frmSpecificDiagnosis::frmSpecificDiagnosis(dischargeOrder::DescriptionTarget &ta
     ui::connect(cmdOK, &QPushButton::clicked, this, &frmSpecificDiagnosis::cmdOK_Click);
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmSpecificDiagnosis::cmdCancel_Click);
     ui::connect(flxDiagnoses, &ui::FlexGrid::DblClick, this, &frmSpecificDiagnosis::flxDiagnoses_DblClick);
+    // Enter on a description picks it, as a double-click does, and the
+    // nurse goes on in the final description.
+    ui::connect(flxDiagnoses, &ui::FlexGrid::KeyPress, this, [this](int &keyAscii) {
+        if (keyAscii != ui::keyEnter)
+            return;
+        keyAscii = 0;
+        flxDiagnoses_DblClick();
+        if (txtFinal->isEnabled())
+            txtFinal->setFocus();
+    }, "frmSpecificDiagnosis.flxDiagnoses_KeyPress");
     ui::connect(ui::KeyHook::on(txtFinal), &ui::KeyHook::KeyPress, this, &frmSpecificDiagnosis::txtFinal_KeyPress);
     // The description ends up between quotes in the hospital's statements.
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);

@@ -20,6 +20,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <memory>
+#include <vector>
 
 namespace frmFluid_detail {
 
@@ -46,10 +50,18 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
                                        QStringLiteral("txtDrainage"), QStringLiteral("txtOthers"),
                                        QStringLiteral("txtOutputTotal")};
     auto *grid = new QGridLayout;
-    const QStringList headings{QString(), QString(), QString(), QStringLiteral("24 Hrs. TOTAL")};
     grid->addWidget(Label29, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(headings.at(3)), 0, 4, Qt::AlignHCenter);
-    int gridRow = 1;
+    for (int column = 0; column < 4; ++column) {
+        QLabel *heading = ui::make<QLabel>(this, QStringLiteral("lblShift(%1)").arg(column));
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        heading->setAlignment(Qt::AlignHCenter);
+        lblShift[std::size_t(column)] = heading;
+        grid->addWidget(heading, 1, column + 1);
+    }
+    lblShift[3]->setText(QStringLiteral("24 Hrs. TOTAL"));
+    int gridRow = 2;
     const std::array<ShiftBoxes *, 7> boxes = rows();
     for (std::size_t row = 0; row < boxes.size(); ++row) {
         if (row == 0 || row == 3) {
@@ -67,11 +79,43 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
         }
         ++gridRow;
     }
+    // A volume is whole millilitres: the box takes digits only, as many as
+    // the largest volume has; the save checks the limit again.
+    const int digits = int(QString::number(kMaxVolume).size());
+    for (ShiftBoxes *row : volumes())
+        for (QLineEdit *box : *row) {
+            box->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), box));
+            box->setMaxLength(digits);
+            box->setAlignment(Qt::AlignRight);
+        }
+    // The totals are the sums of their column, never typed: the nurse reads
+    // them, and Tab passes them by.
+    for (ShiftBoxes *row : {&txtInputTotal, &txtOutputTotal})
+        for (QLineEdit *box : *row) {
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::NoFocus);
+            box->setAlignment(Qt::AlignRight);
+        }
+    for (int column = 0; column < 4; ++column)
+        for (ShiftBoxes *row : volumes())
+            connect((*row)[std::size_t(column)], &QLineEdit::textChanged, this, [this, column] { showTotals(column); });
     ui::createButtonArray<4>(this, cmdSave, QStringLiteral("cmdSave"),
                              {QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("Save")},
                              [this](int index) { cmdSave_Click(index); });
     for (int column = 0; column < 4; ++column)
         grid->addWidget(cmdSave[std::size_t(column)], gridRow, column + 1);
+    // Tab goes down a shift's column to its Save, then on to the next shift.
+    QWidget *previous = nullptr;
+    for (std::size_t column = 0; column < 4; ++column) {
+        for (ShiftBoxes *row : volumes()) {
+            if (previous)
+                setTabOrder(previous, (*row)[column]);
+            previous = (*row)[column];
+        }
+        setTabOrder(previous, cmdSave[column]);
+        previous = cmdSave[column];
+    }
     ui::createButtonArray<3>(this, Command1, QStringLiteral("Command1"),
                              {QStringLiteral("Close"), QStringLiteral("Print"), QStringLiteral("Print All")},
                              [this](int index) { Command1_Click(index); });
@@ -91,6 +135,11 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
     ui::connect(dtpDate, &ui::DatePicker::Change, this, &frmFluid::dtpDate_Change);
 }
 
+std::array<frmFluid::ShiftBoxes *, 5> frmFluid::volumes()
+{
+    return {&txtOral, &txtParenteral, &txtUrine, &txtDrainage, &txtOthers};
+}
+
 std::array<frmFluid::ShiftBoxes *, 7> frmFluid::rows()
 {
     return {&txtOral, &txtParenteral, &txtInputTotal, &txtUrine, &txtDrainage, &txtOthers, &txtOutputTotal};
@@ -105,11 +154,18 @@ void frmFluid::Form_Load()
 {
     try {
         const clsParameters &parameters = modStart::Parameters();
-        if (parameters.NurseShift6AMTime())
-            Label29->setText(QString(24, u' ') + QStringLiteral("6 AM - 2 PM") + QString(55, u' ') +
-                             QStringLiteral("2 PM  - 10 PM") + QString(52, u' ') + QStringLiteral("10 PM  -  6 AM"));
-        else
-            Label29->setText(parameters.NurseStationShiftFIFO());
+        // Each shift column is headed by its hours where the hospital keeps
+        // the 6 AM shifts, else by its place in the day, as the sheet prints
+        // it; a station that keeps a header text of its own shows it above.
+        const bool sixAm = parameters.NurseShift6AMTime();
+        const std::array<QString, 3> hours{QStringLiteral("6 AM - 2 PM"), QStringLiteral("2 PM  - 10 PM"),
+                                           QStringLiteral("10 PM  -  6 AM")};
+        const std::array<QString, 3> places{QStringLiteral("1st shift"), QStringLiteral("2nd shift"),
+                                            QStringLiteral("3rd shift")};
+        for (std::size_t column = 0; column < 3; ++column)
+            lblShift[column]->setText(sixAm ? hours[column] : places[column]);
+        Label29->setText(sixAm ? QString() : parameters.NurseStationShiftFIFO());
+        Label29->setVisible(!Label29->text().isEmpty());
         modStart::GetServerDate();
         const QSignalBlocker quiet(dtpDate);
         dtpDate->setValue(modStart::ServerDate.date());
@@ -117,6 +173,58 @@ void frmFluid::Form_Load()
         modStart::ShowError(error, QString(), QString());
     }
     LoadFluidEntries(dateText());
+}
+
+void frmFluid::showTotals(int Index)
+{
+    if (Index < 0 || Index > 3)
+        return;
+    const auto column = std::size_t(Index);
+    // The sum of the given volumes; empty while none is given or one is no
+    // volume, so a total never stands for less than its column holds.
+    const auto sum = [column](std::initializer_list<const ShiftBoxes *> parts) {
+        int total = 0;
+        bool any = false;
+        for (const ShiftBoxes *part : parts) {
+            const QString text = (*part)[column]->text().trimmed();
+            if (text.isEmpty())
+                continue;
+            bool ok = false;
+            const int volume = text.toInt(&ok);
+            if (!ok || volume < 0 || volume > kMaxVolume)
+                return QString();
+            total += volume;
+            any = true;
+        }
+        return any ? QString::number(total) : QString();
+    };
+    txtInputTotal[column]->setText(sum({&txtOral, &txtParenteral}));
+    txtOutputTotal[column]->setText(sum({&txtUrine, &txtDrainage, &txtOthers}));
+}
+
+bool frmFluid::checkVolumes(int Index)
+{
+    const auto column = std::size_t(Index);
+    const std::array<const char *, 5> names{"oral", "parenteral", "urine", "drainage", "others"};
+    const std::array<ShiftBoxes *, 5> boxes = volumes();
+    for (std::size_t row = 0; row < boxes.size(); ++row) {
+        QLineEdit *box = (*boxes[row])[column];
+        const QString text = box->text().trimmed();
+        bool ok = text.isEmpty();
+        if (!ok) {
+            const int volume = text.toInt(&ok);
+            ok = ok && volume >= 0 && volume <= kMaxVolume;
+        }
+        if (ok)
+            continue;
+        ui::tell(QStringLiteral("Please enter the %1 volume as a whole number of ml from 0 to %2.")
+                     .arg(QLatin1String(names[row]))
+                     .arg(kMaxVolume));
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void frmFluid::ClearFluidEntries()
@@ -129,6 +237,11 @@ void frmFluid::ClearFluidEntries()
 void frmFluid::LoadFluidEntries(const QString &dateText)
 {
     ClearFluidEntries();
+    // A stored column shows as it was saved, its totals included.
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (ShiftBoxes *row : volumes())
+        for (QLineEdit *box : *row)
+            quiet.push_back(std::make_unique<QSignalBlocker>(box));
     try {
         const db::Recordset stored = db::shared().query(
             QStringLiteral("SELECT * FROM STATION..tbNurseFluid WHERE IDNUM = ? and DateEntered = ?"), {IdNum, dateText});
@@ -155,13 +268,19 @@ void frmFluid::cmdSave_Click(int Index)
 {
     if (Index < 0 || Index > 3)
         return;
+    if (!checkVolumes(Index))
+        return;
     try {
         if (!RecordSave::validateUntilSigned(QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")))
             return;
+        // Checked again after the signature: the column is what is written.
+        if (!checkVolumes(Index))
+            return;
+        showTotals(Index);
         const QString shift = QString::number(Index);
         QVariantList values{IdNum, dateText(), shift};
         for (ShiftBoxes *row : rows())
-            values << (*row)[std::size_t(Index)]->text();
+            values << (*row)[std::size_t(Index)]->text().trimmed();
         values << modStart::ValidatedUserID;
         RecordSave::replace(
             QStringLiteral("DELETE STATION..TBNURSEFLUID WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?"),

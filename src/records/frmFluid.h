@@ -30,8 +30,12 @@ public:
     QLabel *lblID = nullptr;
     QLabel *lblPatient = nullptr;
     ui::DatePicker *dtpDate = nullptr;
-    /// The hours of the three shifts, above their columns.
+    /// The station's own header text above the three shift columns, when
+    /// it keeps one.
     QLabel *Label29 = nullptr;
+    /// The heading of each column: the shift's hours, or its place in the
+    /// day; index 3 the 24 hours.
+    std::array<QLabel *, 4> lblShift{};
 
     /// Index 0 to 2 the day's shifts, 3 the 24-hour total: the stored Shift.
     using ShiftBoxes = std::array<QLineEdit *, 4>;
@@ -56,7 +60,18 @@ public:
     /// The chosen date as stored and sent to the report (mm/dd/yyyy).
     QString dateText() const;
 
+    /// The most a volume box takes, in ml.
+    static constexpr int kMaxVolume = 30000;
+    /// Fills the column's two totals from its volumes: empty while none is
+    /// given, and while one is no volume.
+    void showTotals(int Index);
+
 private:
+    /// The five boxes a nurse types a volume in, in the stored column order.
+    std::array<ShiftBoxes *, 5> volumes();
+    /// Refuses, with its message and the focus on it, the first box of the
+    /// column that holds no volume; true when every box is empty or one.
+    bool checkVolumes(int Index);
     /// The seven boxes of a row of the table, in the stored column order.
     std::array<ShiftBoxes *, 7> rows();
 };

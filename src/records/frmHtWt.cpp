@@ -36,6 +36,8 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
     for (QLineEdit *box : {txtHeight[0], txtHeight[1]})
         box->setMaxLength(6);
     setCancelButton(cmdOption[1]);
+    // Enter in a box saves, as the nurse expects of the dialog's one action.
+    setDefaultButton(cmdOption[0]);
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);
     using namespace ui::layout;
     Column {
@@ -61,6 +63,9 @@ void frmHtWt::Form_Load()
 
 void frmHtWt::txtHeight_KeyPress(int &keyAscii)
 {
+    // Enter goes on to the dialog, whose default button saves.
+    if (keyAscii == ui::keyEnter)
+        return;
     if (keyAscii != 0 && keyAscii != 8 && !(keyAscii >= 46 && keyAscii <= 57))
         keyAscii = 0;
 }

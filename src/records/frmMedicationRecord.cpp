@@ -6,6 +6,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "records/RecordSave.h"
@@ -121,6 +122,13 @@ frmMedicationRecord::frmMedicationRecord(QWidget *parent) : ui::Form(parent)
         // A name typed over is no longer the drug the search found.
         QLineEdit *name = i == 0 ? txtParDrugsDetails[0] : txtOralDrugsDetails[0];
         connect(name, &QLineEdit::textEdited, this, [this, i] { m_itemCode[i].clear(); });
+        // Enter in the drug name searches it, as the section's "Search" does.
+        ui::connect(ui::KeyHook::on(name), &ui::KeyHook::KeyPress, this, [this, i](int &keyAscii) {
+            if (keyAscii != ui::keyEnter)
+                return;
+            keyAscii = 0;
+            cmdSearchDrugs_Click(i);
+        }, QStringLiteral("frmMedicationRecord.txtDrugName_KeyPress"));
     }
     ui::connect(cmdSaveParDrugs, &QPushButton::clicked, this, &frmMedicationRecord::cmdSaveParDrugs_Click);
     ui::connect(cmdSaveOralDrugs, &QPushButton::clicked, this, &frmMedicationRecord::cmdSaveOralDrugs_Click);

@@ -723,8 +723,10 @@ void ReturnEntryForm::cmdPrintSave_Click()
                 return;
         }
         // The supervisor's sign-in answers with an approval of its own; the
-        // reason the nurse gave for the return stays the one recorded.
+        // reason the nurse gave for the return stays the one recorded, and
+        // the slip names the nurse who encoded it, not the one who approved.
         const QString nurseReason = TransactionReason;
+        const QString nurseName = ValidatedUserName;
         if (!IsAllowSupervisorCodeForCancellationOfCharges) {
             SupervisorID.clear();
         } else {
@@ -774,7 +776,7 @@ void ReturnEntryForm::cmdPrintSave_Click()
             if (emptiesTotalAfterPost())
                 lblPatInfo[6]->setText(QString());
             if (!Parameters().NoDirectReturnSupplies())
-                showSlip(m_slipNumber, TransactionReason.trimmed());
+                showSlip(m_slipNumber, TransactionReason.trimmed(), nurseName.trimmed());
         }
         ReturnsPosted = true;
         Form_Load();
@@ -868,12 +870,14 @@ void ReturnEntryForm::postLines()
     ReturnsSaved = true;
 }
 
-void ReturnEntryForm::showSlip(const QString &number, const QString &reason)
+void ReturnEntryForm::showSlip(const QString &number, const QString &reason, const QString &encoder)
 {
     using namespace modStart;
     OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\CMSlip.rpt"),
                {m_patient.PatientName, PatientID.trimmed(), m_patient.RoomNumber, m_patient.HospitalNumber,
-                QStringLiteral("INITIAL"), ValidatedUserName.trimmed(), ValidatedUserID.trimmed(), number, CompanyName,
+                QStringLiteral("INITIAL"), encoder, ValidatedUserID.trimmed(), number, CompanyName,
                 CompanyAddress, reason});
-    ShowReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, false);
+    // The slip shows here for the first time; the posted-items list is the
+    // one that reprints it.
+    ShowReport(false, QStringLiteral("Credit Memo Slip"), false, false);
 }

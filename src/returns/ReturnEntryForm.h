@@ -213,7 +213,7 @@ private:
     /// writes the amount and the total; false (with the message) when it
     /// is more than was issued.
     bool acceptQuantity(int row, const QString &typed);
-    void showSlip(const QString &number, const QString &reason);
+    void showSlip(const QString &number, const QString &reason, const QString &encoder);
 
     ui::EntryGrid *m_entry = nullptr;
     ReturnPatient m_patient;

@@ -27,6 +27,8 @@ frmSupervisorAccessCode::frmSupervisorAccessCode(QWidget *parent)
     fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", "Reason");
     txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
     txtRemarks->setMinimumHeight(60);
+    // Tab moves on to the buttons, as everywhere in the sign-in.
+    txtRemarks->setTabChangesFocus(true);
     Command1 = ui::make<QPushButton>(this, "Command1", "...");
     Command1->setToolTip(QStringLiteral("Search CM Remarks"));
 
@@ -39,6 +41,12 @@ frmSupervisorAccessCode::frmSupervisorAccessCode(QWidget *parent)
         Row { st, cmdOption[0], cmdOption[1] },
     }.attachTo(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Tab goes down the dialog as it reads: the codes, the reason, its
+    // picker, then the buttons.
+    setTabOrder(txtAccessCode, txtRemarks);
+    setTabOrder(txtRemarks, Command1);
+    setTabOrder(Command1, cmdOption[0]);
+    setTabOrder(cmdOption[0], cmdOption[1]);
 
     ui::connect(this, &ui::Form::Load, this, &frmSupervisorAccessCode::Form_Load);
     ui::connect(Command1, &QPushButton::clicked, this, &frmSupervisorAccessCode::Command1_Click);

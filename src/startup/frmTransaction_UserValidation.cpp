@@ -23,6 +23,8 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent)
 {
     fraRemarks = ui::make<QGroupBox>(this, "fraRemarks", "Reason for this transaction");
     txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
+    // Tab moves on to the buttons, as everywhere in the sign-in.
+    txtRemarks->setTabChangesFocus(true);
     txtRemarks->setMinimumHeight(70);
     Command1 = ui::make<QPushButton>(this, "Command1", "...");
     Command1->setToolTip(QStringLiteral("Search CM Remarks"));

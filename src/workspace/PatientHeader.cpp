@@ -107,4 +107,7 @@ void PatientHeader::showLatestProblem(const QString &problem)
 {
     Label2->setText(problem);
     Label2->setToolTip(problem);
+    // The red marker points at the problem: a patient without one shows no
+    // marker beside an empty line.
+    Shape2->setVisible(!Label2->isHidden() && !problem.trimmed().isEmpty());
 }

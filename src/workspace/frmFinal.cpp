@@ -387,8 +387,8 @@ void frmFinal::Form_Load()
         // a setting may have changed since the last opening.
         tabSSTab1->setTabCaption(TabVitalSigns, settings.ShowInOutFluid() ? QStringLiteral("Vita&l Signs / Fluid (In & Out)")
                                                                           : QStringLiteral("Vita&l Signs"));
-        Shape2->setVisible(settings.ShowCovidPatients());
         Label2->setVisible(settings.ShowCovidPatients());
+        Shape2->setVisible(settings.ShowCovidPatients() && !Label2->text().trimmed().isEmpty());
         notesTab.ifBuilt([&settings](NotesTab &tab) { tab.SetNotesFormat(settings.NursesNotes_FDARFormat()); });
         modStart::RequestSchedule.clear();
         activityTab->ApplySettings();

@@ -15,6 +15,7 @@
 #include "startup/modStartSettings.h"
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QMap>
 #include <QTest>
 
@@ -194,6 +195,25 @@ TEST_F(DescriptionDialogsTest, TheFinalDescriptionOpensWithAChoiceAndTypesInCapi
         ui::showModal(procedure);
         EXPECT_EQ(row.cells.value(3), keepCase ? QStringLiteral("APPENDECTOMY, open") : QStringLiteral("APPENDECTOMY, OPEN"));
     }
+}
+
+TEST_F(DescriptionDialogsTest, EnterOnADescriptionPicksItAndGoesOnInTheFinalOne)
+{
+    RowTarget row;
+    frmSpecificDiagnosis dialog(row);
+    dialog.SplitDiagnosis(QStringLiteral("PNEUMONIA"), QStringLiteral("J18.9"));
+    script.onModal(QStringLiteral("frmSpecificDiagnosis"), [&](QDialog &) {
+        dialog.flxDiagnoses->setFocus();
+        dialog.flxDiagnoses->setRow(2);
+        QTest::keyClick(dialog.flxDiagnoses->view(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.txtFinal->isEnabled());
+        EXPECT_EQ(dialog.txtFinal->text(), QStringLiteral("PNEUMONIA, HIGH RISK"));
+        EXPECT_EQ(dialog.focusWidget(), static_cast<QWidget *>(dialog.txtFinal));
+        EXPECT_TRUE(dialog.isVisible()) << "Enter picks; OK still closes";
+        dialog.cmdOK->click();
+    });
+    ui::showModal(dialog);
+    EXPECT_EQ(row.cells.value(0), QStringLiteral("PNEUMONIA, HIGH RISK"));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
+#include <QTableView>
 #include <QCheckBox>
 #include <QCursor>
 #include <QTextCursor>
@@ -812,13 +813,15 @@ TEST_F(HomeCarePlanTest, ATemplateIsCreatedThenReplacedAndAnInactiveOneIsNeverOf
 TEST_F(HomeCarePlanTest, APlanStartedFromATemplateIsSavedTwiceAndReopensAsLastSaved)
 {
     modStart::KeyPressHelper = std::make_shared<KeyPress>();
+    // The list opens with the focus on it; the nurse picks with Enter.
     const auto pickTemplate = [this](const QString &title) {
         script.onModal(QStringLiteral("frmSearchHCP"), [title](QDialog &dialog) {
             auto &search = static_cast<frmSearchHCP &>(dialog);
+            EXPECT_EQ(search.focusWidget(), static_cast<QWidget *>(search.grdDispWindow->view()));
             for (int r = 1; r < search.grdDispWindow->Rows(); ++r)
                 if (search.grdDispWindow->TextMatrix(r, 2) == title)
                     search.grdDispWindow->setRow(r);
-            search.grdDispWindow_DblClick();
+            QTest::keyClick(search.grdDispWindow->view(), Qt::Key_Return);
         });
     };
     for (const QString &guardian : {QStringLiteral("PEDRO O'NEIL"), QStringLiteral("MARIA REYES")}) {

@@ -4,6 +4,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmCBGResult.h"
+#include "results/ResultsTab.h"
+#include "platform/ui/FlexGrid.h"
 #include "startup/modStartDialogs.h"
 
 #include <QComboBox>
@@ -169,6 +171,39 @@ TEST_F(CBGResultTest, AStoredResultOpensAsStored)
         EXPECT_TRUE(entry.cmdSave->isEnabled() && entry.cmdValidate->isEnabled() && entry.cmdDelete->isEnabled());
         ui::Forms::Unload(&entry);
     });
+}
+
+// The list tells who performed the test, as the nurse typed it; validating
+// names the validator in its own column and keeps who encoded the result.
+TEST_F(CBGResultTest, ValidatingKeepsThePerformerAndTheEncoder)
+{
+    open([&](frmCBGResult &entry) {
+        entry.txtResult->setText(QStringLiteral("5.5"));
+        entry.txtPerformedBy->setText(QStringLiteral("O'NEIL, RUTH"));
+        entry.cmdSave->click();
+    }, [&] { script.answer(ui::vbOK); });
+    validatingNurse = QStringLiteral("10233");
+    open([&](frmCBGResult &entry) {
+        entry.cboValidatedBy->setCurrentText(QStringLiteral("HARPER, ELLEN GRACE"));
+        entry.cmdValidate->click();
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Result successfully saved."),
+                                              QStringLiteral("Result successfully validated.")}));
+
+    ResultsTab tab;
+    tab.setPatient(patient);
+    tab.LoadCBGResults();
+    int row = 1;
+    while (row < tab.mshCBG->Rows() && tab.mshCBG->TextMatrix(row, 1) != kSlip)
+        ++row;
+    ASSERT_LT(row, tab.mshCBG->Rows());
+    EXPECT_EQ(tab.mshCBG->TextMatrix(0, 7).trimmed(), QStringLiteral("Performed By"));
+    EXPECT_EQ(tab.mshCBG->TextMatrix(row, 7), QStringLiteral("O'NEIL, RUTH"));
+    EXPECT_EQ(tab.mshCBG->TextMatrix(row, 10), QStringLiteral("HARPER, ELLEN GRACE"));
+    const db::Recordset stored = db.rows(QStringLiteral("STATION..tbGlucoseResult"), QStringLiteral("IDNo = ? AND RefNo = ?"),
+                                         {patient.IdNum, kSlip});
+    EXPECT_EQ(stored.text(QStringLiteral("EncodedBy")), QStringLiteral("10457"));
+    EXPECT_EQ(stored.text(QStringLiteral("ResultStatus")), QStringLiteral("V"));
 }
 
 } // namespace

@@ -108,4 +108,21 @@ TEST_F(HeightWeightTest, SaveStoresBothValuesWithTheirLogLine)
     EXPECT_EQ(stored(), (QVariantList{161.0, 54.5}));
 }
 
+TEST_F(HeightWeightTest, EnterInABoxSaves)
+{
+    bool saved = false;
+    EXPECT_FALSE(entry(
+        [&](frmHtWt &form) {
+            form.txtHeight[0]->setFocus();
+            form.txtHeight[0]->selectAll();
+            QTest::keyClicks(form.txtHeight[0], QStringLiteral("56"));
+            QTest::keyClick(form.txtHeight[0], Qt::Key_Return);
+            saved = form.Saved;
+        },
+        {ui::vbOK}));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Height and Weight was succesfully updated.")});
+    EXPECT_EQ(stored(), (QVariantList{160.0, 56.0}));
+}
+
 } // namespace

@@ -125,8 +125,12 @@ TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
             QLineEdit *twoAndHalf = c.section == 0 ? record.txtParDrugs2Pt5CC : record.txtOralDrugs2Pt5CC;
             QLineEdit *glass = c.section == 0 ? record.txtParDrugsMedGlass : record.txtOralDrugsMedGlass;
             QTest::keyClicks(name, QStringLiteral("FURO"));
-            if (c.drug != Typed)
+            // Enter in the name searches as the button does (the oral
+            // section's cases search by Enter).
+            if (c.drug != Typed && c.section == 0)
                 record.cmdSearchDrugs[c.section]->click();
+            else if (c.drug != Typed)
+                QTest::keyClick(name, Qt::Key_Return);
             if (c.drug == Searched || c.drug == EditedAfterSearch) {
                 EXPECT_EQ(name->text(), kFurosemide);
             }

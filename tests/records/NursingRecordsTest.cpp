@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QApplication>
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(NursingRecordsTest, ASaveFailingAtTheInsertKeepsTheStoredRow)
     db.connection().runNative(QStringLiteral("DROP TRIGGER fail_insert"));
     failInsertsInto(QStringLiteral("STATION..tbNurseFluid"));
     open<frmFluid>([&](frmFluid &form) {
-        form.txtOral[0]->setText(QStringLiteral("NEW"));
+        form.txtOral[0]->setText(QStringLiteral("250"));
         form.cmdSave[0]->click();
     }, [&] { script.answer(ui::vbOK); });
     for (const QString &message : script.messages())
@@ -312,8 +313,8 @@ TEST_F(NursingRecordsTest, FluidColumnSavedAloneAndPrinted)
         EXPECT_EQ(form.txtInputTotal[3]->text(), QStringLiteral("1500"));
         EXPECT_EQ(form.txtOral[2]->text(), QString());
         form.txtOral[1]->setText(QStringLiteral("250"));
-        form.txtUrine[1]->setText(QStringLiteral("400 CLEAR"));
-        form.txtOral[0]->setText(QStringLiteral("TYPED, NOT SAVED"));
+        form.txtUrine[1]->setText(QStringLiteral("400"));
+        form.txtOral[0]->setText(QStringLiteral("999"));
         form.cmdSave[1]->click();
         form.Command1[1]->click();
         form.Command1[2]->click();
@@ -333,13 +334,92 @@ TEST_F(NursingRecordsTest, FluidColumnSavedAloneAndPrinted)
         rows.insert(stored.value(r, QStringLiteral("DateEntered")).toString() + u'/' + stored.value(r, QStringLiteral("Shift")).toString(),
                     stored.value(r, QStringLiteral("Oral")).toString() + u'|' + stored.value(r, QStringLiteral("Urine")).toString());
     EXPECT_EQ(rows, (QMap<QString, QString>{{QStringLiteral("12/12/2026/0"), QStringLiteral("300|")},
-                                             {QStringLiteral("12/12/2026/1"), QStringLiteral("250|400 CLEAR")},
+                                             {QStringLiteral("12/12/2026/1"), QStringLiteral("250|400")},
                                              {QStringLiteral("12/12/2026/3"), QStringLiteral("1500|")},
                                              {QStringLiteral("12/11/2026/2"), QStringLiteral("450|")}}));
-    for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "400 CLEAR", "24 Hrs. TOTAL", "1500"})
+    for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "400", "24 Hrs. TOTAL", "1500"})
         EXPECT_TRUE(day.contains(QLatin1String(expected))) << expected << "\n" << day.toStdString();
     EXPECT_FALSE(day.contains(QLatin1String("450"))) << "another date";
     EXPECT_TRUE(all.contains(QLatin1String("450"))) << all.toStdString();
+}
+
+TEST_F(NursingRecordsTest, FluidVolumesAreWholeMillilitresAndTheTotalsAddUp)
+{
+    QString day;
+    open<frmFluid>([&](frmFluid &form) {
+        // Every column is headed, the day's shifts by their place in the day.
+        for (int column = 0; column < 4; ++column)
+            EXPECT_FALSE(form.lblShift[std::size_t(column)]->text().isEmpty()) << column;
+        EXPECT_EQ(form.lblShift[1]->text(), QStringLiteral("2nd shift"));
+
+        // Letters cannot be typed, nor more digits than the largest volume.
+        QTest::keyClicks(form.txtDrainage[0], QStringLiteral("abc"));
+        EXPECT_EQ(form.txtDrainage[0]->text(), QString());
+        QTest::keyClicks(form.txtDrainage[0], QStringLiteral("-1234567"));
+        EXPECT_EQ(form.txtDrainage[0]->text(), QStringLiteral("12345"));
+
+        // What does reach a box (pasted, or stored before) is refused at the
+        // save, before the signature, and nothing is written.
+        struct Refused
+        {
+            const char *text;
+        };
+        for (const Refused &c : {Refused{"abc"}, Refused{"-5"}, Refused{"12.5"}, Refused{"30001"}, Refused{"99999"}}) {
+            SCOPED_TRACE(c.text);
+            form.txtDrainage[0]->setText(QString::fromLatin1(c.text));
+            form.cmdSave[0]->click();
+            EXPECT_EQ(script.messages().last(),
+                      QStringLiteral("Please enter the drainage volume as a whole number of ml from 0 to 30000."));
+        }
+        EXPECT_EQ(validations, 0);
+
+        // The totals are the sums of their column, as the nurse types.
+        form.txtDrainage[0]->clear();
+        EXPECT_EQ(form.txtInputTotal[0]->text(), QString());
+        QTest::keyClicks(form.txtOral[0], QStringLiteral("600"));
+        QTest::keyClicks(form.txtParenteral[0], QStringLiteral("500"));
+        QTest::keyClicks(form.txtUrine[0], QStringLiteral("700"));
+        QTest::keyClicks(form.txtDrainage[0], QStringLiteral("20"));
+        EXPECT_EQ(form.txtInputTotal[0]->text(), QStringLiteral("1100"));
+        EXPECT_EQ(form.txtOutputTotal[0]->text(), QStringLiteral("720"));
+        EXPECT_TRUE(form.txtInputTotal[0]->isReadOnly());
+        form.txtOthers[0]->setText(QStringLiteral("30000"));
+        EXPECT_EQ(form.txtOutputTotal[0]->text(), QStringLiteral("30720"));
+        form.txtOthers[0]->clear();
+        form.cmdSave[0]->click();
+        form.Command1[1]->click();
+    }, [&] {
+        for (int i = 0; i < 6; ++i)
+            script.answer(ui::vbOK);
+        viewReport(QStringLiteral("Fluid Intake and Output Sheet"), day)();
+    });
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Record updated."));
+    const db::Recordset row = stored(QStringLiteral("STATION..tbNurseFluid"));
+    ASSERT_EQ(row.recordCount(), 1);
+    QStringList values;
+    for (const char *column : {"Shift", "Oral", "Parenteral", "InputTotal", "Urine", "Drainage", "Others", "OutputTotal"})
+        values << row.text(QLatin1String(column));
+    EXPECT_EQ(values.join(u'|'), QStringLiteral("0|600|500|1100|700|20||720"));
+    for (const char *expected : {"1100", "720"})
+        EXPECT_TRUE(day.contains(QLatin1String(expected))) << expected << "\n" << day.toStdString();
+}
+
+TEST_F(NursingRecordsTest, FluidTabGoesDownAShiftThenOnToTheNext)
+{
+    QStringList path;
+    open<frmFluid>([&](frmFluid &form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.txtOral[0]->setFocus();
+        for (int i = 0; i < 7; ++i) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            path << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        form.Command1[0]->click();
+    });
+    EXPECT_EQ(path, (QStringList{"txtOral(0)", "txtParenteral(0)", "txtUrine(0)", "txtDrainage(0)", "txtOthers(0)",
+                                 "cmdSave(0)", "txtOral(1)"}));
 }
 
 } // namespace

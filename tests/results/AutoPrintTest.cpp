@@ -275,4 +275,22 @@ TEST_F(AutoPrintTest, AResultWithoutDetailsIsNamedAndStaysListed)
     EXPECT_TRUE(named);
 }
 
+TEST_F(AutoPrintTest, TheLaboratoryViewerNamesThePatientItWasNotGiven)
+{
+    // The list hands the viewer only the admission; its window still says
+    // whose results these are.
+    LabResultViewer viewer;
+    viewer.setSqlconnection(&db::shared());
+    viewer.IDNumber = QStringLiteral("2610424");
+    viewer.RequestNum = QStringLiteral("LB26110102");
+    QString title;
+    script.onModal(QStringLiteral("frmLabResultViewer"), [&](QDialog &form) { title = form.windowTitle(); });
+    viewer.Show_Results();
+    EXPECT_EQ(title, QStringLiteral("Laboratory Result - ZIMMER, OTTO KARL"));
+    viewer.PatientName = QStringLiteral("GIVEN, NAME");
+    script.onModal(QStringLiteral("frmLabResultViewer"), [&](QDialog &form) { title = form.windowTitle(); });
+    viewer.Show_Results();
+    EXPECT_EQ(title, QStringLiteral("Laboratory Result - GIVEN, NAME"));
+}
+
 } // namespace

@@ -211,7 +211,8 @@ TEST_F(PostReturnsTest, APostWritesEveryLineUnderOneCreditMemoAndShowsTheSlip)
     EXPECT_TRUE(form.IsRowEmpty(1));
     EXPECT_FALSE(form.cmdPrintSave->isEnabled());
 
-    EXPECT_EQ(slipCaption, QStringLiteral("Reprint Credit Memo Slip"));
+    // Its first showing is no reprint.
+    EXPECT_EQ(slipCaption, QStringLiteral("Credit Memo Slip"));
     EXPECT_EQ(slipValues,
               (QStringList{"ZIMMER, OTTO KARL", "2610424", "407", "00383957", "INITIAL", slipValues.value(5), kNurse,
                            "CM0000413", "Corvella General Hospital", "1 Harbour Road", "NOT USED"}));
@@ -396,8 +397,14 @@ TEST_F(PostReturnsTest, GivingUpTheValidationWritesNothingAndASupervisorApproval
     // its slip.
     EXPECT_EQ(adjustment.value(0, QStringLiteral("Reason")).toString(), QStringLiteral("DAMAGED"));
     EXPECT_EQ(slipValues.value(10), QStringLiteral("DAMAGED"));
+    // The nurse who encoded the return is named, not the supervisor who
+    // approved it.
+    EXPECT_TRUE(slipValues.value(5).startsWith(QStringLiteral("MORGAN, DAVID"))) << slipValues.value(5).toStdString();
+    EXPECT_EQ(slipCaption, QStringLiteral("Credit Memo Slip"));
     const QString slip = pdfText(slipPdf());
     EXPECT_TRUE(slip.contains(QStringLiteral("DAMAGED"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("MORGAN"))) << slip.toStdString();
+    EXPECT_FALSE(slip.contains(QStringLiteral("PRESCOTT"))) << slip.toStdString();
     EXPECT_FALSE(slip.contains(QStringLiteral("Allowed"))) << slip.toStdString();
     modStart::IsAllowSupervisorCodeForCancellationOfCharges = false;
 }

@@ -8,6 +8,7 @@
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modValidation.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -417,6 +418,36 @@ TEST_F(SupervisorAccessTest, CloseAndEscapeGiveNoApproval)
         EXPECT_EQ(modStart::SupervisorID, QString());
         EXPECT_EQ(modStart::TransactionReason, QString());
     }
+}
+
+// The reason boxes of both sign-ins take no tab character: Tab moves on.
+TEST_F(UserValidationTest, TabLeavesTheReasonBoxOfEitherSignIn)
+{
+    ui::DialogScript script;
+    const auto tabOut = [](QDialog &form, QLineEdit *accessCode, QPlainTextEdit *reason) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        // Tab goes from the access code to the reason, and on past it.
+        accessCode->setFocus();
+        QTest::keyClick(accessCode, Qt::Key_Tab);
+        EXPECT_TRUE(reason->hasFocus());
+        QTest::keyClicks(reason, QStringLiteral("DAMAGED"));
+        QTest::keyClick(reason, Qt::Key_Tab);
+        EXPECT_EQ(reason->toPlainText(), QStringLiteral("DAMAGED"));
+        EXPECT_FALSE(reason->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog &form) {
+        auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+        tabOut(form, validation.txtAccessCode, validation.txtRemarks);
+    });
+    showValidation(1);
+    script.onModal(QStringLiteral("frmSupervisorAccessCode"), [&](QDialog &form) {
+        auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
+        tabOut(form, supervisor.txtAccessCode, supervisor.txtRemarks);
+    });
+    ui::showModal(ui::form<frmSupervisorAccessCode>());
+    EXPECT_EQ(modStart::SupervisorID, QString());
 }
 
 } // namespace

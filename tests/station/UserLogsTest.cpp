@@ -66,10 +66,11 @@ protected:
         return printed;
     }
 
-    void log(const QString &remarks, const QString &user, const QDateTime &when)
+    void log(const QString &remarks, const QString &user, const QDateTime &when,
+             const QString &key = QStringLiteral("2610439"))
     {
         db.insert(QStringLiteral("STATION..tbStationLogs"),
-                  QVariantMap{{QStringLiteral("Idnum"), QStringLiteral("2610439")}, {QStringLiteral("Transdate"), when},
+                  QVariantMap{{QStringLiteral("Idnum"), key}, {QStringLiteral("Transdate"), when},
                               {QStringLiteral("Remarks"), remarks}, {QStringLiteral("UserID"), user},
                               {QStringLiteral("StationID"), QStringLiteral("4SW")}});
     }
@@ -212,6 +213,31 @@ TEST_F(UserLogsTest, TheReportListsTheKindAskedOrEverythingOfTheUser)
     EXPECT_TRUE(user.text.contains(QStringLiteral("NEWDIET:SOFT"))) << user.text.toStdString();
     EXPECT_TRUE(user.text.contains(QStringLiteral("UPDATE PRECAUTION: 4")));
     EXPECT_FALSE(user.text.contains(QStringLiteral("NEWDIET:NPO"))) << "another nurse's change";
+}
+
+// Lines kept under a key that is no admission (a log-in under the nurse's
+// own code, the station's settings) leave the admission column empty.
+TEST_F(UserLogsTest, TheAdmissionColumnHoldsOnlyAdmissions)
+{
+    const QDateTime morning(kServerDay, QTime(9, 0));
+    log(QStringLiteral("Log In: Version: 3.1"), QStringLiteral("10231"), morning, QStringLiteral("10231"));
+    log(QStringLiteral("Update Station Settings"), QStringLiteral("10231"), morning.addSecs(60), QStringLiteral("System"));
+    log(QStringLiteral("UPDATE PRECAUTION: 4"), QStringLiteral("10231"), morning.addSecs(120));
+    const Printed user = print(
+        [this](frmUserLogs &logs) {
+            logs.Option1[1]->click();
+            script.onModal(QStringLiteral("frmUser"), [](QDialog &picker) {
+                modStart::SelectedUserCode = QStringLiteral("10231");
+                modStart::SelectedUserName = QStringLiteral("NURSE 10231");
+                picker.accept();
+            });
+            logs.cmdSearch->click();
+        },
+        true);
+    EXPECT_TRUE(user.text.contains(QStringLiteral("Log In: Version: 3.1"))) << user.text.toStdString();
+    EXPECT_TRUE(user.text.contains(QStringLiteral("Update Station Settings (System)"))) << user.text.toStdString();
+    EXPECT_TRUE(user.text.contains(QStringLiteral("2610439")));
+    EXPECT_FALSE(user.text.contains(QStringLiteral("10231"))) << user.text.toStdString();
 }
 
 } // namespace

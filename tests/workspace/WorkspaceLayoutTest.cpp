@@ -233,6 +233,31 @@ TEST_F(WorkspaceLayoutTest, LongPatientTextsNeverWidenTheWorkspace)
     EXPECT_LE(longWidth, narrowScreen.width());
 }
 
+TEST_F(WorkspaceLayoutTest, TheProblemMarkerStandsOnlyBesideAProblem)
+{
+    struct Seen
+    {
+        QString problem;
+        bool marker = false;
+    };
+    const auto seenFor = [&](const QString &idNum, const QString &hospNum) {
+        Seen seen;
+        expectWorkspace([&](frmFinal &workspace) {
+            seen.problem = workspace.Label2->text();
+            seen.marker = workspace.Shape2->isVisible();
+        });
+        open(idNum, hospNum);
+        EXPECT_EQ(script.pending(), 0);
+        return seen;
+    };
+    const Seen withProblem = seenFor(QStringLiteral("2610486"), QStringLiteral("00316427"));
+    EXPECT_FALSE(withProblem.problem.isEmpty());
+    EXPECT_TRUE(withProblem.marker);
+    const Seen without = seenFor(QStringLiteral("2610439"), QStringLiteral("00334801"));
+    EXPECT_EQ(without.problem, QString());
+    EXPECT_FALSE(without.marker);
+}
+
 TEST_F(WorkspaceLayoutTest, ALaptopScreenScrollsTheWorkspaceInsteadOfCuttingItOff)
 {
     // A 1366 x 768 screen is smaller than the header, the tabs and the side

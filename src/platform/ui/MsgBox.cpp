@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -118,6 +119,12 @@ int showRealBox(const QString &prompt, int style, const QString &title, int pres
 {
     QMessageBox box(boxIcon(style), boxTitle(title), prompt, QMessageBox::NoButton, dialogParent());
     markAsBox(&box);
+    // A short message makes a narrow box, and the window manager cuts its
+    // title ("Noti...tion"): the box is at least as wide as its title. The
+    // message box sizes itself from its layout, so the width goes there.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const QList<int> answers = styleAnswers(style);
     QList<QAbstractButton *> buttons;
     for (int answer : answers)

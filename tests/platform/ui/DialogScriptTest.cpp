@@ -1,6 +1,7 @@
 #include "ScriptFailures.h"
 
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
@@ -128,6 +129,20 @@ TEST(DialogScript, ABoxAnsweredByAKeyIsTheRealBoxAndAnswersTheButtonTheKeyPresse
         EXPECT_EQ(script.shown()[0].answer.toInt(), c.answer);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+TEST(DialogScript, ARealBoxIsAsWideAsItsTitle)
+{
+    // The shortest message still shows its title whole in the title bar.
+    DialogScript script;
+    script.pressOnBox(Qt::Key_Escape);
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            width = box->width();
+    });
+    MsgBox(QStringLiteral("OK."), vbInformation, QStringLiteral("Notification"));
+    EXPECT_GE(width, widthForTitle(QStringLiteral("Notification")));
 }
 
 TEST(DialogScript, UnexpectedAndUnusedAnswersAreReported)
