@@ -193,20 +193,23 @@ void EntryGrid::hide()
     m_entry->hide();
 }
 
-void EntryGrid::filterKeyPress(int &keyAscii) const
+void EntryGrid::filterKeyPress(int &keyAscii)
 {
     const EntryColumn &typed = column(m_grid->Col());
-    switch (typed.numeric) {
-    case EntryNumber::Fraction:
-        if (keyAscii != 0 && keyAscii != 8 && keyAscii != '.' && keyAscii != '/' && !isDigit(keyAscii))
+    if (typed.numeric != EntryNumber::None) {
+        if (keyAscii == 0)
+            return;
+        if (keyAscii == 8) {
+            m_entry->filterKeyPress(keyAscii);
+            return;
+        }
+        const bool allowed = isDigit(keyAscii) || keyAscii == '.'
+                             || (typed.numeric == EntryNumber::Fraction && keyAscii == '/');
+        if (!allowed && keyAscii >= ' ')
+            m_entry->refuseNumberTyping();
+        if (!allowed || m_entry->refusesNumberTyping())
             keyAscii = 0;
         return;
-    case EntryNumber::Decimal:
-        if (keyAscii != 8 && keyAscii != '.' && !isDigit(keyAscii))
-            keyAscii = 0;
-        return;
-    case EntryNumber::None:
-        break;
     }
     if (typed.upperCase)
         keyAscii = capital(keyAscii);

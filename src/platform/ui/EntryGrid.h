@@ -154,9 +154,11 @@ public:
     void leaveCell(int beforeCol);
     void hide();
     /// The column's typing rules applied to a typed character (0 drops it):
-    /// a number column takes its digits, backspace and nothing else; the
+    /// a number column takes its digits, backspace and nothing else, and a
+    /// letter or a blank typed there refuses the typing until the nurse
+    /// deletes or the box moves (GridEntry::refuseNumberTyping()); the
     /// others take capitals where the table says so.
-    void filterKeyPress(int &keyAscii) const;
+    void filterKeyPress(int &keyAscii);
     /// The nearest open column after `col` up to `last`, or before it down
     /// to `last` (direction -1); -1 when there is none.
     int nextOpenColumn(int col, int last, int direction = 1) const;
