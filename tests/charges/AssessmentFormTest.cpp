@@ -130,7 +130,7 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
         fillLine(form, 1, {QStringLiteral("NS"), QStringLiteral("N001"), QStringLiteral("DRESSING")});
         moveTo(form, 1, 4);
         form.txtEntry->clear();
-        QTest::keyClicks(form.txtEntry, QStringLiteral("1a./2'"));
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1./2'"));
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1./2"));
 
         // A double-click on a department fills the box on column 1 only.

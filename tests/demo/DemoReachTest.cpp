@@ -964,7 +964,7 @@ TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
 }
 
 /// The medical ward confirms VANCE's move from the surgical ward from its
-/// blinking room-transfer button; at ZORV the confirmation moves her too.
+/// blinking room-transfer button: the confirmation moves her to 312.
 class RoomTransferDemoReach : public DemoReach
 {
 protected:
@@ -991,7 +991,7 @@ protected:
                   QStringLiteral("Patient successfully transfered to 312"));
         EXPECT_FALSE(window.cmdRoomTransferNotification->isVisibleTo(&window)) << "nothing else waits at 3MW";
         EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610548'")).text(QStringLiteral("RoomID")),
-                  zorv ? QStringLiteral("312") : QStringLiteral("404"));
+                  QStringLiteral("312"));
     }
 };
 
