@@ -128,6 +128,9 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     }.attachTo(this);
 
     makeEntry(pharmacyEntryTable(Columns), Columns.generic);
+    // Lines typed are lost when the form goes unsaved: Escape and the window's
+    // close button ask first (its Close button closes at once).
+    setAskBeforeLeaving(true);
     // The code "00" opens every column of its row. A row without a
     // description takes typing in its Code cell only (and in its description
     // too when its code is "00").

@@ -1011,6 +1011,24 @@ TEST_F(ZorvRoomTransferDemoReach, AConfirmedNotificationMovesThePatient)
     confirmVance(true);
 }
 
+/// The demo's room status board reads true: a room without a free bed is
+/// occupied, never available.
+TEST_F(RoomTransferDemoReach, ARoomWithoutAFreeBedReadsOccupied)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    QStringList full;
+    script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
+        const ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
+        for (int row = 1; row < grid.Rows(); ++row) {
+            if (grid.TextMatrix(row, 5).trimmed() == QLatin1String("0"))
+                full << grid.TextMatrix(row, 2) + u' ' + grid.TextMatrix(row, 7);
+        }
+    });
+    window.mnuRoomStatus->trigger();
+    EXPECT_TRUE(full.contains(QStringLiteral("309 OCCUPIED"))) << full.join(u',').toStdString();
+    EXPECT_FALSE(full.join(u',').contains(QLatin1String("AVAILABLE"))) << full.join(u',').toStdString();
+}
+
 /// The ZORV demo's room status board shows the housekeeping status, and its
 /// referrals to the social service are listed with their statuses.
 TEST_F(ZorvRoomTransferDemoReach, TheRoomStatusAndTheSocialServiceReferralsAreShown)
