@@ -225,6 +225,19 @@ void ReportViewer::setZoom(int percent)
         renderPage();
 }
 
+int ReportViewer::zoomFittingWidth(int percent) const
+{
+    if (!m_document || m_document->pageSizePixels().width() <= 0)
+        return percent;
+    const QScreen *shownOn = screen();
+    const int total = m_splitter->isVisible() ? m_splitter->width()
+                                              : (shownOn ? shownOn->availableGeometry().width() : 1366);
+    const int pane = groupTree->isVisibleTo(this) ? m_splitter->sizes().value(0) + m_splitter->handleWidth() : 0;
+    const int room = total - pane - 2 * m_scroll->frameWidth() - m_scroll->verticalScrollBar()->sizeHint().width();
+    const int fitting = int(room * 100.0 / m_document->pageSizePixels().width());
+    return std::clamp(fitting, 10, percent);
+}
+
 void ReportViewer::renderPage()
 {
     if (!m_document) {

@@ -49,6 +49,10 @@ public:
 
     void setZoom(int percent);
     int zoom() const { return m_zoom; }
+    /// `percent`, or the largest zoom below it at which the page's whole
+    /// width fits beside the group pane (a page cut at its right edge hides
+    /// columns the nurse would have to scroll to find).
+    int zoomFittingWidth(int percent) const;
     /// 1-based page shown, and the number of pages.
     int currentPage() const { return m_page + 1; }
     int pageCount() const;
