@@ -89,6 +89,10 @@ private:
     void fillGroupTree();
     void showGroupTreeIfAny();
     void sizeGroupPane();
+    /// The width the viewer lays out in (the screen's before it shows).
+    int viewerRoom() const;
+    /// The group pane's width: its longest caption, up to a third of the room.
+    int groupPaneWidth() const;
     bool ensureDocument();
 
     std::shared_ptr<Report> m_report;
