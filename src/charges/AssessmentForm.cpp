@@ -23,10 +23,12 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTableView>
 
 namespace assessmentForm_detail {
 
@@ -85,7 +87,9 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     txtMessage->setReadOnly(true);
     txtMessage->setAlignment(Qt::AlignCenter);
     txtMessage->hide();
-    lblNote = ui::make<QLabel>(this, "lblNote", m_kind.note);
+    // The note's run of blanks broke its line where the window was narrower;
+    // a wrapping label breaks it where it must.
+    lblNote = ui::make<QLabel>(this, "lblNote", m_kind.note.simplified());
     lblNote->setWordWrap(true);
 
     ui::createButtonArray(this, Command1, QStringLiteral("Command1"),
@@ -406,6 +410,9 @@ void AssessmentForm::LoadAssessmentList()
         list.setColWidth(col, col == lcQuestion && !modStart::IsShowAmount ? 0 : m_kind.listWidths[col]);
     const db::Recordset rows = db::shared().callProcedure(m_kind.statusProcedure, {m_patient.IdNum});
     if (rows.eof()) {
+        // The empty list still says what it would show.
+        for (int col = 1; col < list.Cols() && col - 1 < rows.fieldCount(); ++col)
+            list.setTextMatrix(0, col, rows.fieldName(col - 1));
         list.setEnabled(false);
         txtMessage->show();
     } else {
@@ -415,6 +422,11 @@ void AssessmentForm::LoadAssessmentList()
         if (m_kind.selectsFirstRow)
             list.setRow(1);
     }
+    // The status decides what the nurse may do with a line: it is shown
+    // beside the line's particulars, not nine columns off to the right.
+    QHeaderView &header = *list.view()->horizontalHeader();
+    if (list.Cols() > lcStatus && header.visualIndex(lcStatus) != lcQuestion + 1)
+        header.moveSection(header.visualIndex(lcStatus), lcQuestion + 1);
     list.setRedraw(true);
 }
 
@@ -480,4 +492,6 @@ void AssessmentForm::revoke(const ChosenAssessment &chosen)
                                 modStart::TransactionReason});
     cmdOption[1]->setEnabled(false);
     LoadAssessmentList();
+    // The nurse is told it is done; the list shows the assessment revoked.
+    ui::MsgBox(QStringLiteral("Assessment successfully revoked."), ui::vbInformation, ui::kNotification);
 }

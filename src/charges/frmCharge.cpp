@@ -25,6 +25,7 @@
 #include "startup/modStartUser.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -541,9 +542,33 @@ void frmCharge::ViewPackages()
     mshflexEntry_EnterCell();
 }
 
+bool frmCharge::confirmLeaving()
+{
+    bool typed = false;
+    for (int row = 1; row < mshflexEntry->Rows() && !typed; ++row)
+        typed = m_entry->hasData(row);
+    // The nurse is told what she loses, not only asked whether to go.
+    const QString question = QStringLiteral("Are you sure you want to leave Post Charges?");
+    return ui::MsgBox(typed ? QStringLiteral("Entered charge(s) will not be saved. \r\n") + question : question,
+                      ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
+           == ui::vbYes;
+}
+
 void frmCharge::cmdClose_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to leave Post Charges?"), ui::vbQuestion | ui::vbYesNo,
-                   QStringLiteral("Confirmation")) == ui::vbYes)
+    if (confirmLeaving())
         ui::Forms::Unload(this);
+}
+
+void frmCharge::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous()) {
+        bool leave = true;
+        ui::guard(QStringLiteral("frmCharge.Form_QueryUnload"), [&] { leave = confirmLeaving(); });
+        if (!leave) {
+            event->ignore();
+            return;
+        }
+    }
+    PatientHeaderForm::closeEvent(event);
 }

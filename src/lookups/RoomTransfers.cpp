@@ -30,9 +30,14 @@ db::Recordset UnsettledRoomTransfer(const QString &idNum)
 
 void SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action)
 {
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                               {transfer.HospNum, transfer.IdNum, ValidatedUserID, transfer.OldRoomID.trimmed(),
-                                transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
+    // A confirmation moves the patient and takes and frees beds: all of it
+    // or none.
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                             {transfer.HospNum, transfer.IdNum, ValidatedUserID, transfer.OldRoomID.trimmed(),
+                              transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
+    transaction.commit();
 }
 
 void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,

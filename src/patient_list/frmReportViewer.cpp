@@ -74,7 +74,7 @@ void frmReportViewer::Form_Load()
         CRViewer1->printReport();
     } else {
         CRViewer1->viewReport();
-        CRViewer1->setZoom(125);
+        CRViewer1->setZoom(CRViewer1->zoomFittingWidth(125));
     }
 }
 

@@ -128,6 +128,9 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     }.attachTo(this);
 
     makeEntry(pharmacyEntryTable(Columns), Columns.generic);
+    // Lines typed are lost when the form goes unsaved: Escape and the window's
+    // close button ask first (its Close button closes at once).
+    setAskBeforeLeaving(true);
     // The code "00" opens every column of its row. A row without a
     // description takes typing in its Code cell only (and in its description
     // too when its code is "00").
@@ -542,12 +545,14 @@ bool PharmacyEntryForm::quantityStep()
         txtEntry->clear();
         m_entry->hide();
         // The dosage entry offers one where none or zero was typed.
-        const bool offerOne = Columns.dosage >= 0 && check.fault == lookups::QuantityCheck::NotPositive;
-        if (offerOne)
+        if (Columns.dosage >= 0 && check.fault == lookups::QuantityCheck::NotPositive)
             grid.setTextMatrix(row, Columns.quantity, QStringLiteral("1"));
+        // Back in the cell, the route and dosage entries offer what the cell
+        // holds (the quantity before the refused one, none after a quantity
+        // beyond the stock); the plain entry offers an empty box.
         grid.setCol(Columns.quantity);
         mshflexEntry_EnterCell();
-        if (!offerOne)
+        if (Columns.route < 0 && Columns.dosage < 0)
             txtEntry->clear();
         return false;
     }

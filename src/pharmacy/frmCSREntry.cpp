@@ -122,6 +122,9 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
     }.attachTo(this);
 
     makeEntry(supplyTable(), colUnitPrice);
+    // Lines typed are lost when the form goes unsaved: Escape and the window's
+    // close button ask first.
+    setAskBeforeLeaving(true);
     // On a row without an item only the Code cell takes typing.
     m_entry->setCanPlace([this](int row, int col) {
         return col <= colCode || !mshflexEntry->TextMatrix(row, colDescription).trimmed().isEmpty();

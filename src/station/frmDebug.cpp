@@ -270,6 +270,9 @@ void frmDebug::cmdSlip_Click()
 {
     using namespace frmDebug_detail;
     EnableDebuggerControls(false);
+    // The title names the check whose findings the box shows, never the
+    // check before it.
+    lblMessage->setText(QStringLiteral("SEQUENCE NUMBERS"));
     txtResult->clear();
     try {
         for (const QString &table : sequenceTables())
@@ -333,6 +336,7 @@ void frmDebug::CheckDuplicateRows(const QString &table)
 void frmDebug::cmdMissingReports_Click()
 {
     EnableDebuggerControls(false);
+    lblMessage->setText(QStringLiteral("MISSING REPORTS"));
     txtResult->clear();
     try {
         const QString folder = QDir(sys::programFolder()).filePath(QStringLiteral("Reports"));
@@ -341,6 +345,8 @@ void frmDebug::cmdMissingReports_Click()
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
     }
+    const int missing = txtResult->toPlainText().count(QStringLiteral("Missing report: "));
+    lblMessage->setText(QStringLiteral("MISSING REPORTS (%1 Items)").arg(missing));
     EnableDebuggerControls(true);
 }
 

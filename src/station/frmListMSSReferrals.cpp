@@ -209,11 +209,20 @@ void frmListMSSReferrals::revoke(const Referral &referral)
     modUserChecks::ShowUserValidation(true);
     if (modStart::ValidatedUserID.trimmed().isEmpty())
         return;
+    int changed = 0;
     try {
-        db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEMSSREFERRAL SET STATUS = 'R' WHERE ReferralNo = ?"),
-                             {referral.ReferralNo});
+        // Only a referral still pending is revoked: one the social service
+        // decided on since the list was read keeps its decision.
+        changed = db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEMSSREFERRAL SET STATUS = 'R' "
+                                                      "WHERE ReferralNo = ? AND ISNULL(STATUS, 'P') = 'P'"),
+                                       {referral.ReferralNo});
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    if (changed == 0) {
+        ui::MsgBox(QStringLiteral("This request is no longer pending."), ui::vbInformation, ui::kNotification);
+        LoadList();
         return;
     }
     // The referral's number stands in the admission's place of the log.

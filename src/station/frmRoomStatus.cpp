@@ -152,6 +152,17 @@ void frmRoomStatus::OpenRoom()
     frmUpdateRoom &dialog = ui::form<frmUpdateRoom>();
     dialog.setRoom(*room);
     ui::showModal(dialog);
-    if (!LoadRooms())
+    if (!LoadRooms()) {
         close();
+        return;
+    }
+    // The nurse goes on from the room she updated, not from the first.
+    const int roomColumn = m_zorv ? 1 : 2;
+    for (int row = 1; row < mshFlexRooms->Rows(); ++row) {
+        if (mshFlexRooms->TextMatrix(row, roomColumn).trimmed() == room->RoomID.trimmed()) {
+            mshFlexRooms->setRow(row);
+            mshFlexRooms->ensureVisible(row, roomColumn);
+            break;
+        }
+    }
 }

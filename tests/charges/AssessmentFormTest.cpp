@@ -21,6 +21,8 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -122,6 +124,11 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
         EXPECT_FALSE(form.cmdOption[1]->isEnabled());
         EXPECT_EQ(form.txtMessage->text(), QStringLiteral("No Assessments Entered"));
         EXPECT_TRUE(form.txtMessage->isVisible());
+        // The empty list still has its headings; the note reads as one text.
+        EXPECT_EQ(form.mshflexList->TextMatrix(0, 11), QStringLiteral("Status"));
+        EXPECT_EQ(form.lblNote->text(), QStringLiteral("Note : To cancel assessment, click on the list of cash assessment "
+                                                       "entered. Use the Arrow Keys to choose and then press the Enter "
+                                                       "key or double-click item."));
 
         // Keys: capitals on the code columns, only digits, "." and "/" on the
         // quantity; an apostrophe nowhere.
@@ -130,7 +137,7 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
         fillLine(form, 1, {QStringLiteral("NS"), QStringLiteral("N001"), QStringLiteral("DRESSING")});
         moveTo(form, 1, 4);
         form.txtEntry->clear();
-        QTest::keyClicks(form.txtEntry, QStringLiteral("1a./2'"));
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1./2'"));
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1./2"));
 
         // A double-click on a department fills the box on column 1 only.
@@ -359,6 +366,10 @@ TEST_F(AssessmentFormTest, TheListShowsTheAdmissionsAssessmentsWithTheirStatusOn
     EXPECT_EQ(column(list, 9).first(), QStringLiteral("12/11/2026 08:00:00 AM"));
     EXPECT_EQ(column(list, 11), (QStringList{"UNPAID", "OR 771204", "REVOKED"}));
     EXPECT_EQ(list.Row(), 1);
+    // The status stands beside the particulars, in view.
+    const QHeaderView &header = *list.view()->horizontalHeader();
+    EXPECT_EQ(header.visualIndex(11), header.visualIndex(5) + 1);
+    EXPECT_LT(header.sectionViewportPosition(11) + header.sectionSize(11), list.view()->viewport()->width());
 
     // Paid at the cashier meanwhile: Refresh shows it.
     db.exec(QStringLiteral("UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-5521' WHERE RefNum = 'NS000101'"));
@@ -459,6 +470,7 @@ TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSig
     frmCashAssessment &form = open<frmCashAssessment>();
     form.mshflexList->setRow(4);
     emit form.mshflexList->Click();
+    script.clearShown();
     script.answer(ui::vbYes);
     script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&form](QDialog &dialog) {
         form.LoadAssessmentList();
@@ -469,6 +481,7 @@ TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSig
         validation.txtRemarks->setPlainText(QStringLiteral("ENTERED TWICE"));
         validation.cmdOK->click();
     });
+    script.answer(ui::vbOK);
     form.mshflexList_DblClick();
     const db::Recordset revoked =
         db.rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = 'NS000204'"));
@@ -482,6 +495,8 @@ TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSig
         EXPECT_EQ(statusOf(QLatin1String(untouched)), QString());
     EXPECT_EQ(form.mshflexList->TextMatrix(4, 11), QStringLiteral("REVOKED"));
     EXPECT_FALSE(form.cmdOption[1]->isEnabled());
+    // The nurse is told.
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Assessment successfully revoked."));
 }
 
 TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)

@@ -524,8 +524,14 @@ TEST_F(ChargeEntryTest, QuantityAndPriceTakeOnlyDigitsAndThePoint)
     EXPECT_EQ(form.txtEntry->text(), QStringLiteral("PH"));
     rowAtQuantity(form, 1, {QStringLiteral("PH"), QStringLiteral("PH-AMOX500"), QStringLiteral("AMOXICILLIN")});
     form.txtEntry->clear();
-    QTest::keyClicks(form.txtEntry, QStringLiteral("1a2/-.5"));
+    QTest::keyClicks(form.txtEntry, QStringLiteral("12.5"));
     EXPECT_EQ(form.txtEntry->text(), QStringLiteral("12.5"));
+    // Any other character refuses the typing whole: "1a2" or "1/2" is no 12.
+    for (const char *typed : {"1a2", "1/2", "-12"}) {
+        form.txtEntry->clear();
+        QTest::keyClicks(form.txtEntry, QLatin1String(typed));
+        EXPECT_EQ(form.txtEntry->text(), QString()) << typed;
+    }
 }
 
 } // namespace

@@ -456,3 +456,35 @@ TEST_F(ChargeFormTest, ThePatientsHeaderAndTheEntryGridReadWholeOnALaptop)
     const QStringList cut = testsupport::cutTextsOnALaptop(form);
     EXPECT_EQ(cut, QStringList{}) << cut.join(u'\n').toStdString();
 }
+
+namespace {
+
+// Leaving Post Charges asks first; with charges typed and not saved the
+// question says they are lost, and No keeps them.
+TEST_F(ChargeFormTest, TheLeaveQuestionSaysWhenTypedChargesAreLost)
+{
+    const QString question = QStringLiteral("Are you sure you want to leave Post Charges?");
+    frmCharge &form = openCharges();
+    fillRow(form, 1, {QStringLiteral("PH"), QStringLiteral("PH-PCM500"), QStringLiteral("PARACETAMOL 500MG TAB"),
+                      QStringLiteral("2"), QStringLiteral("5.5"), QStringLiteral("11")});
+    script.answer(ui::vbNo);
+    form.cmdClose->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Entered charge(s) will not be saved. \r\n") + question});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("PH-PCM500"));
+    // Escape asks the same.
+    script.clearShown();
+    script.answer(ui::vbNo);
+    QTest::keyClick(form.txtEntry, Qt::Key_Escape);
+    EXPECT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(form.isVisible());
+
+    script.clearShown();
+    form.mshflexEntry->blankRow(1, 1, form.mshflexEntry->Cols() - 1);
+    script.answer(ui::vbYes);
+    form.cmdClose->click();
+    EXPECT_EQ(script.messages(), QStringList{question});
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace

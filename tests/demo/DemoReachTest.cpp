@@ -27,6 +27,7 @@
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmHomeMeds.h"
 #include "pharmacy/frmPHEntry.h"
+#include "pharmacy/frmPHEntrywithDosage.h"
 #include "pharmacy/frmPharmacyRequest.h"
 #include "platform/db/StandIn.h"
 #include "platform/report/ReportOutput.h"
@@ -239,6 +240,10 @@ protected:
     }
 
     ui::DialogScript script;
+
+public:
+    /// The README's medicine-request row: ABERNATHY's furosemide, by its code.
+    void requestFurosemideForAbernathy();
 };
 
 TEST_F(DemoReach, ASupplyTheWardLacksIsRequestedByItsCodeAndOneItHoldsIsRefused)
@@ -277,6 +282,52 @@ TEST_F(DemoReach, ASupplyTheWardLacksIsRequestedByItsCodeAndOneItHoldsIsRefused)
 TEST_F(DemoReach, AMedicineTheWardLacksIsRequestedByItsCode)
 {
     logIn(kMedicalWardNurse);
+    requestFurosemideForAbernathy();
+}
+
+/// The route and dosage row right after the medicine-request row, on the
+/// same database: IVERSON's furosemide goes with its dosage, ABERNATHY's
+/// pending one being no obstacle.
+TEST_F(DemoReach, AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow)
+{
+    logIn(kMedicalWardNurse);
+    requestFurosemideForAbernathy();
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = '1' WHERE Field = 'NurseShowDosage'"));
+    // The workspace reads the switch as it opens the next patient.
+    modStart::LoadHospitalSettings();
+    const DemoPatient iverson{"2610452", "00194478", "IVERSON", "GUNNAR", "ERIC", "308", "3MW", {}};
+    openPatient(iverson);
+    script.clearShown();
+    script.onModal(QStringLiteral("frmPHEntrywithDosage"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmPHEntrywithDosage &>(dialog);
+        type(form.txtEntry, QStringLiteral("200301"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("FUROSEMIDE 20 MG/2 ML AMPULE"));
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        type(form.txtEntry, QStringLiteral("BID"));
+        EXPECT_EQ(form.mshflexEntry->Col(), 4);
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1 amp q12h"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        for (int enter = 0; enter < 3; ++enter)
+            QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        doctorAndNurse(kMedicalWardNurse);
+        form.cmdMedOption[0]->click();
+    });
+    EXPECT_TRUE(itemEntries::PharmacyMenuRequest(iverson.inWork(), QLatin1String(iverson.idNum), QLatin1String(iverson.hospNum)));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    const db::Recordset saved = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                                        QStringLiteral("IDNum = '2610452' AND RevenueID = 'PH' AND RecordStatus = ''"));
+    ASSERT_EQ(saved.recordCount(), 1);
+    EXPECT_EQ(saved.text(QStringLiteral("ItemID")), QStringLiteral("200301"));
+    EXPECT_EQ(saved.text(QStringLiteral("Frequency")), QStringLiteral("1 amp q12h"));
+    EXPECT_EQ(saved.field(QStringLiteral("Quantity")).toDouble(), 2);
+}
+
+void DemoReach::requestFurosemideForAbernathy()
+{
     openPatient(kAbernathy);
     script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &dialog) {
         auto &form = static_cast<frmPHEntry &>(dialog);
@@ -1022,7 +1073,7 @@ TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
 }
 
 /// The medical ward confirms VANCE's move from the surgical ward from its
-/// blinking room-transfer button; at ZORV the confirmation moves her too.
+/// blinking room-transfer button: the confirmation moves her to 312.
 class RoomTransferDemoReach : public DemoReach
 {
 protected:
@@ -1049,7 +1100,7 @@ protected:
                   QStringLiteral("Patient successfully transfered to 312"));
         EXPECT_FALSE(window.cmdRoomTransferNotification->isVisibleTo(&window)) << "nothing else waits at 3MW";
         EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610548'")).text(QStringLiteral("RoomID")),
-                  zorv ? QStringLiteral("312") : QStringLiteral("404"));
+                  QStringLiteral("312"));
     }
 };
 
@@ -1067,6 +1118,24 @@ protected:
 TEST_F(ZorvRoomTransferDemoReach, AConfirmedNotificationMovesThePatient)
 {
     confirmVance(true);
+}
+
+/// The demo's room status board reads true: a room without a free bed is
+/// occupied, never available.
+TEST_F(RoomTransferDemoReach, ARoomWithoutAFreeBedReadsOccupied)
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    QStringList full;
+    script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
+        const ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
+        for (int row = 1; row < grid.Rows(); ++row) {
+            if (grid.TextMatrix(row, 5).trimmed() == QLatin1String("0"))
+                full << grid.TextMatrix(row, 2) + u' ' + grid.TextMatrix(row, 7);
+        }
+    });
+    window.mnuRoomStatus->trigger();
+    EXPECT_TRUE(full.contains(QStringLiteral("309 OCCUPIED"))) << full.join(u',').toStdString();
+    EXPECT_FALSE(full.join(u',').contains(QLatin1String("AVAILABLE"))) << full.join(u',').toStdString();
 }
 
 /// The ZORV demo's room status board shows the housekeeping status, and its

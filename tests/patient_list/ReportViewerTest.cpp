@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QTimer>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -115,7 +116,9 @@ TEST_F(ReportViewerTest, ViewerShowsTheReportAtZoom125WithItsCaptionAndGroupTree
         EXPECT_EQ(viewer.CRViewer1->lblPage->text(), QStringLiteral("1 of 1"));
     });
     EXPECT_EQ(state.caption, QStringLiteral("Diet List"));
-    EXPECT_EQ(state.zoom, 125);
+    // 125 %, or less where the page would not fit beside the group pane.
+    EXPECT_LE(state.zoom, 125);
+    EXPECT_GE(state.zoom, 50);
     EXPECT_TRUE(state.treeShown);
     EXPECT_TRUE(state.treeEnabled);
     EXPECT_EQ(state.pages, 1);
@@ -175,6 +178,29 @@ TEST_F(ReportViewerTest, TheGroupPaneReadsALongGroupWholeUpToAThirdOfTheViewer)
     });
     EXPECT_LE(widest, paneWidth);
     EXPECT_LE(paneWidth, viewerWidth / 3);
+}
+
+// Beside the group pane the page is shown whole across: where 125 % would
+// cut its right columns (a landscape report on the ward's 1366 pixels, this
+// portrait one in a narrower window) the zoom comes down until they fit.
+TEST_F(ReportViewerTest, ThePageFitsAcrossBesideTheGroupPane)
+{
+    openDietList();
+    int pageWidth = 0, room = 0, zoom = 0;
+    show(true, false, [&](QDialog &form) {
+        auto &viewer = static_cast<frmReportViewer &>(form);
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(1100, 728);
+        QCoreApplication::processEvents();
+        report::ReportViewer &control = *viewer.CRViewer1;
+        control.setZoom(control.zoomFittingWidth(125));
+        QCoreApplication::processEvents();
+        zoom = control.zoom();
+        pageWidth = control.findChild<QLabel *>(QStringLiteral("lblPageImage"))->width();
+        room = control.findChild<QScrollArea *>()->viewport()->width();
+    });
+    EXPECT_LT(zoom, 125);
+    EXPECT_LE(pageWidth, room);
 }
 
 TEST_F(ReportViewerTest, PagesAreBrowsedFromTheToolbar)

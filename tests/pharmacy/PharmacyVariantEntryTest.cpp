@@ -6,6 +6,7 @@
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
+#include "components/frmCodeSearch.h"
 #include "pharmacy/frmPHEntrywithDosage.h"
 #include "pharmacy/frmPHEntrywithRouting.h"
 #include "platform/ui/MsgBox.h"
@@ -394,13 +395,102 @@ TEST_F(PharmacyVariantEntryTest, AZeroQuantityIsRefusedAndTheDosageEntryOffersOn
             type(form, QStringLiteral("0"));
             EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Quantity should be greater than zero(0).")});
             EXPECT_EQ(form.mshflexEntry->Col(), 5);
-            // The route entry keeps the quantity it had with an empty box;
-            // the dosage entry puts one in the cell and the box.
+            // The route entry keeps the quantity it had and offers it again
+            // in the box; the dosage entry puts one in the cell and the box.
             const QString kept = variant == Variant::Dosage ? QStringLiteral("1") : QStringLiteral("2");
             EXPECT_EQ(cell(form, 5), kept);
-            EXPECT_EQ(form.txtEntry->text(), variant == Variant::Dosage ? kept : QString());
+            EXPECT_EQ(form.txtEntry->text(), kept);
+            EXPECT_TRUE(form.txtEntry->isVisibleTo(&form));
+            // A half refused the same way offers the cell's quantity again.
+            script.clearShown();
+            script.answer(ui::vbOK);
+            type(form, QStringLiteral("1/2"));
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You are only allowed to enter whole number for quantity.")});
+            EXPECT_EQ(cell(form, 5), kept);
+            EXPECT_EQ(form.txtEntry->text(), kept);
         });
     }
+}
+
+// After the empty dosage's notice the cursor is on the quantity, which the
+// frequency filled. A dosage typed there out of habit is no quantity: its
+// digits never make one ("1 amp q12h" was read as 112); the line keeps the
+// frequency's quantity and price until the nurse deletes and types a number.
+TEST_F(PharmacyVariantEntryTest, ADosageTypedIntoTheQuantityNeverBecomesANumber)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
+        type(form, QStringLiteral("3001"));
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+        type(form, QStringLiteral("TID"));
+        ASSERT_EQ(cell(form, 5), QStringLiteral("3"));
+        ASSERT_EQ(form.mshflexEntry->Col(), 4);
+        script.answer(ui::vbOK);
+        type(form, QString());
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE).")});
+        ASSERT_EQ(form.mshflexEntry->Col(), 5);
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1 amp q12h"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("3"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(cell(form, 4), QString());
+        EXPECT_EQ(cell(form, 5), QStringLiteral("3"));
+        EXPECT_EQ(cell(form, 6), QStringLiteral("37.5"));
+        EXPECT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+
+        // Back on the quantity, a number typed after Backspace counts.
+        clickCell(form.mshflexEntry, 1, 5);
+        QTest::keyClicks(form.txtEntry, QStringLiteral("2x"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Backspace);
+        QTest::keyClicks(form.txtEntry, QStringLiteral("2"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(cell(form, 5), QStringLiteral("2"));
+        EXPECT_EQ(cell(form, 6), QStringLiteral("25"));
+    });
+}
+
+// Escape with typed lines asks before it drops them; No keeps the form and
+// its lines. An empty entry leaves at once, and so does Close, which the
+// hospital has close without a question.
+TEST_F(PharmacyVariantEntryTest, EscapeAsksBeforeTypedLinesAreDropped)
+{
+    setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    for (Variant variant : {Variant::Route, Variant::Dosage}) {
+        SCOPED_TRACE(variantName(variant));
+        script.clearShown();
+        bool openAfterNo = false, openAfterYes = true;
+        entry(variant, [&](PharmacyEntryForm &form) {
+            type(form, QStringLiteral("3001"));
+            script.answer(ui::vbNo);
+            QTest::keyClick(form.txtEntry, Qt::Key_Escape);
+            openAfterNo = form.isVisible() && cell(form, 1) == QLatin1String("3001");
+            script.answer(ui::vbYes);
+            QTest::keyClick(form.txtEntry, Qt::Key_Escape);
+            openAfterYes = form.isVisible();
+        });
+        EXPECT_EQ(script.messages(), (QStringList{question, question}));
+        EXPECT_TRUE(openAfterNo);
+        EXPECT_FALSE(openAfterYes);
+    }
+    script.clearShown();
+    bool openAfter = true;
+    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
+        QTest::keyClick(form.txtEntry, Qt::Key_Escape);
+        openAfter = form.isVisible();
+    });
+    EXPECT_FALSE(openAfter);
+    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
+        type(form, QStringLiteral("3001"));
+        form.cmdMedOption[1]->click();
+        openAfter = form.isVisible();
+    });
+    EXPECT_FALSE(openAfter);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
 }
 
 TEST_F(PharmacyVariantEntryTest, AQuantityIsTestedAgainstItsOwnLinesStock)

@@ -115,6 +115,79 @@ TEST_F(PharmacyVariantSaveTest, TheSaveRefusesInOrderAndWritesNothing)
     EXPECT_EQ(pharmacyRequestsLogged(), 0);
 }
 
+// The variants' own guards after the doctor is named: a regulated drug is
+// refused without the doctor's S2 licence, and the nurse's validation,
+// abandoned, asks whether to go on (Yes shows it again, No writes nothing).
+TEST_F(PharmacyVariantSaveTest, TheLicenceAndTheValidationGuardTheSave)
+{
+    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'RegulatedDrugsClassID'"));
+    db.insert(QStringLiteral("STATION..tbNurseSetup"),
+              QVariantMap{{"Field", "RegulatedDrugsClassID"}, {"value", "REG"}, {"status", "1"}});
+    modStart::Parameters().LoadParameters();
+    db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemClassificationID = 'REG' WHERE ItemID = 'PH-MORP10'"));
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoDoctor SET S2Number = NULL WHERE DoctorID = 'D0101'"));
+    const QString again = QStringLiteral("Entered request(s) will not be saved. \r\nDo you want to save and send the request(s)?");
+    for (const bool dosage : {true, false}) {
+        SCOPED_TRACE(dosage ? "dosage entry" : "route entry");
+        script.clearShown();
+        EXPECT_TRUE(entry(dosage, [&](PharmacyEntryForm &form) {
+            fillLines(*form.mshflexEntry, {kParacetamol, kMorphine});
+            script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
+                auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
+                typeRequestingDoctor(doctor, QStringLiteral("D0101"));
+                doctor.cmdOK->click();
+            });
+            script.answer(ui::vbOK);
+            form.cmdMedOption[0]->click();
+        }));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages().first().startsWith(
+            QLatin1String("Sorry, can't save regulated drug MORPHINE SULFATE 10 MG/ML AMPULE because S2 License Number of Dr. ")))
+            << script.messages().first().toStdString();
+
+        // Without the regulated drug: the validation abandoned twice.
+        script.clearShown();
+        EXPECT_TRUE(entry(dosage, [&](PharmacyEntryForm &form) {
+            fillLines(*form.mshflexEntry, {kParacetamol});
+            script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
+                auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
+                typeRequestingDoctor(doctor, QStringLiteral("D0101"));
+                doctor.cmdOK->click();
+            });
+            abandons();
+            script.answer(ui::vbYes);
+            abandons();
+            script.answer(ui::vbNo);
+            form.cmdMedOption[0]->click();
+        }));
+        EXPECT_EQ(script.messages(), (QStringList{again, again}));
+    }
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
+}
+
+// A stewardship form closed without printing: the station log says it was
+// put before the nurse, the request carries no print stamp.
+TEST_F(PharmacyVariantSaveTest, AStewardshipFormLeftUnprintedIsLoggedButNotStamped)
+{
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"RequestNum", "PH-OLD-CEFT"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "PH-CEFT1G"},
+                          {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
+    QList<ShownReport> shown;
+    EXPECT_FALSE(entry(false, [&](PharmacyEntryForm &form) {
+        fillLines(*form.mshflexEntry, {kCeftriaxone});
+        doctorAndNurse();
+        expectViewer(shown);
+        form.cmdMedOption[0]->click();
+    }));
+    setting(QStringLiteral("NurseAntimicrobialNotice"), false);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].file, QStringLiteral("AntimicrobialStewardship.RPT"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ABPrintedBy IS NOT NULL")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'PRINT ANTIBIOTIC:%'")), 1);
+}
+
 TEST_F(PharmacyVariantSaveTest, TheDosageIsWrittenWhereThePharmacyReadsTheFrequency)
 {
     // One line under a supervisor's approval is noted with its own request.

@@ -288,11 +288,15 @@ TEST_F(ReturnEntryTest, TheEditorSideControlsStepsAndKeyFilters)
         EXPECT_EQ(key, k.received) << "column " << k.col << " key " << k.typed;
     }
 
-    // Typed for real: the quantity box takes only the number.
+    // Typed for real: the quantity box takes only a number; a letter
+    // refuses the typing whole rather than leave its digits as one.
     form.flexMSEntry->setCol(QtyReturned);
     form.txtEntry->clear();
-    QTest::keyClicks(form.txtEntry, QStringLiteral("2x.5"));
+    QTest::keyClicks(form.txtEntry, QStringLiteral("2.5"));
     EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2.5"));
+    form.txtEntry->clear();
+    QTest::keyClicks(form.txtEntry, QStringLiteral("2x5"));
+    EXPECT_EQ(form.txtEntry->text(), QString());
 }
 
 TEST_F(ReturnEntryTest, TheAmountPatternsOfTheForm)

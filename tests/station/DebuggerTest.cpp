@@ -235,8 +235,26 @@ TEST_F(DebuggerTest, MissingReportsAreWhatPrintingWouldNotFind)
         EXPECT_EQ(lines(debug),
                   QStringList{QStringLiteral("Missing report: ")
                               + QDir::toNativeSeparators(dir.filePath(QStringLiteral("Reports/Vital Signs.rpt")))});
-        EXPECT_EQ(debug.lblMessage->text(), QStringLiteral("Message"));
+        EXPECT_EQ(debug.lblMessage->text(), QStringLiteral("MISSING REPORTS (1 Items)"));
         EXPECT_TRUE(controlsOn(debug));
+        debug.cmdClose->click();
+    });
+}
+
+// Each check's findings stand under their own title, whichever check ran
+// before.
+TEST_F(DebuggerTest, TheTitleNamesTheCheckWhoseFindingsTheBoxShows)
+{
+    writeFile(QStringLiteral("SPSTATION.ini"), "GetNurseMSSReferrals\r\n");
+    withDebugger([&](frmDebug &debug) {
+        debug.cboDatabase->setCurrentIndex(debug.cboDatabase->findText(QStringLiteral("STATION")));
+        debug.cmdMissingSP->click();
+        ASSERT_EQ(debug.lblMessage->text(), QStringLiteral("MISSING STORED PROCEDURES (0 Items)"));
+        debug.cmdSlip->click();
+        EXPECT_EQ(debug.lblMessage->text(), QStringLiteral("SEQUENCE NUMBERS"));
+        debug.cmdMissingReports->click();
+        EXPECT_TRUE(debug.lblMessage->text().startsWith(QLatin1String("MISSING REPORTS (")))
+            << debug.lblMessage->text().toStdString();
         debug.cmdClose->click();
     });
 }

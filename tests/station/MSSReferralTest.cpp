@@ -200,6 +200,25 @@ TEST_F(MSSReferralTest, ListButtonsFollowTheChosenRowAndEveryReloadDisablesThem)
     EXPECT_EQ(log.text(QStringLiteral("UserID")), QStringLiteral("10231"));
 }
 
+// A referral the social service decided on after the list was read keeps
+// its decision: the ward's Revoke says so, writes no log line and reads the
+// list again, which shows the decision.
+TEST_F(MSSReferralTest, ARevokeOfAReferralDecidedMeanwhileIsRefused)
+{
+    openList([&](frmListMSSReferrals &list) {
+        ui::FlexGrid &grid = *list.mshReferrals;
+        click(grid, 1);
+        ASSERT_EQ(buttons(list), QStringLiteral("01"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseMSSReferral SET STATUS = 'I' WHERE ReferralNo = '00000104'"));
+        script.answer(ui::vbOK);
+        list.cmdPending[1]->click();
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("This request is no longer pending.")});
+        EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("INCLUDE TO BILL"));
+    });
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMSSReferral"), QStringLiteral("ReferralNo = '00000104' AND STATUS = 'I'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'Revoke MSS Referral'")), 0);
+}
+
 // A double-click shows the stored referral read-only, with its ticks and
 // others text and the diagnosis of the admission.
 TEST_F(MSSReferralTest, ADoubleClickShowsTheStoredReferralReadOnly)

@@ -188,6 +188,25 @@ TEST_F(RoomStatusTest, BoardReloadsAfterTheDialogAndKeepsItsLayoutEmpty)
     }
 }
 
+// After an update the board is read again and the cursor stays on the room
+// the nurse updated, not back on the first.
+TEST_F(RoomStatusTest, TheCursorStaysOnTheUpdatedRoom)
+{
+    hospital(QStringLiteral("DEMO"));
+    db.insert(QStringLiteral("BUILD_FILE..tbCoRoom"),
+              QVariantMap{{QStringLiteral("RoomID"), QStringLiteral("T3")}, {QStringLiteral("StationID"), QStringLiteral("TST")},
+                          {QStringLiteral("Capacity"), 4}, {QStringLiteral("RoomStatusID"), 1},
+                          {QStringLiteral("Accomodation"), QStringLiteral("WARD")}, {QStringLiteral("RoomRate"), 900.0}});
+    int rowAfter = 0;
+    openRoom(3, [&](frmUpdateRoom &dialog) {
+        dialog.cboStatus->setCurrentIndex(2);
+        script.answer(ui::vbOK);
+        dialog.cmdOption->click();
+    }, [&](frmRoomStatus &board) { rowAfter = board.mshFlexRooms->Row(); });
+    EXPECT_EQ(stored(QStringLiteral("T3")), QStringLiteral("3"));
+    EXPECT_EQ(rowAfter, 3);
+}
+
 // Status n sits at list position n - 1; a number that skips ahead ends the
 // filling with an error report, keeping the statuses before it.
 TEST_F(RoomStatusTest, AStatusNumberThatSkipsAheadEndsTheList)

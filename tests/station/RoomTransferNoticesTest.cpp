@@ -15,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
+#include "lookups/RoomTransfers.h"
 #include "station/frmNotificationOfRoomTransfer.h"
 #include "station/frmProcessNotification.h"
 
@@ -28,7 +29,7 @@
 
 namespace {
 
-const QString kIncoming = QStringLiteral("2610548"); // VANCE, 404 of 4SW to 309 of 3MW
+const QString kIncoming = QStringLiteral("2610548"); // VANCE, 404 of 4SW to 312 of 3MW
 const QString kOutgoing = QStringLiteral("2610541"); // KENDRICK, 311 of 3MW to 411 of 4SW
 const QString kAdmRoomTransfer = QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer");
 
@@ -56,7 +57,7 @@ protected:
         db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbRoom_Transfer_Communication"));
         // An apostrophe in a name reaches the messages whole.
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'O''BRIEN' WHERE HospNum = '00174915'"));
-        notify(kIncoming, QStringLiteral("00313441"), QStringLiteral("404"), QStringLiteral("309"), QStringLiteral("4SW"),
+        notify(kIncoming, QStringLiteral("00313441"), QStringLiteral("404"), QStringLiteral("312"), QStringLiteral("4SW"),
                QStringLiteral("3MW"));
         notify(kOutgoing, QStringLiteral("00174915"), QStringLiteral("311"), QStringLiteral("411"), QStringLiteral("3MW"),
                QStringLiteral("4SW"));
@@ -143,7 +144,7 @@ protected:
     int validations = 0;
 };
 
-const QString kVanceBoxes = QStringLiteral("VANCE, ADELINE FAYE|00313441|2610548|404|4SW|309|3MW");
+const QString kVanceBoxes = QStringLiteral("VANCE, ADELINE FAYE|00313441|2610548|404|4SW|312|3MW");
 const QString kEmptyBoxes = QStringLiteral("||||||");
 
 // The buttons and the panel at each step of the Part's table, in both modes.
@@ -166,15 +167,74 @@ TEST_F(RoomTransferNoticesTest, ButtonsAndPanelFollowEachStep)
         EXPECT_FALSE(list.isVisible()) << "a confirmation closes the list";
     });
     EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Are you sure you want to confirm this transfer?"),
-                                              QStringLiteral("Patient successfully transfered to 309")}));
+                                              QStringLiteral("Patient successfully transfered to 312")}));
     EXPECT_EQ(settled(kIncoming), QStringLiteral("C 10231"));
-    EXPECT_EQ(room(kIncoming), QStringLiteral("404")) << "the admitting office moves the patient elsewhere";
 
     openList(2, [&](frmProcessNotification &list) {
         EXPECT_EQ(list.mshflexnotification->TextMatrix(1, 3), kOutgoing);
         clickRow(*list.mshflexnotification, 1);
         EXPECT_EQ(state(list), QStringLiteral("R1 C0 - ") + kEmptyBoxes) << "row clicked, mode 2";
     });
+}
+
+// "Patient successfully transfered to 312" is true: the confirmation moved
+// her, recorded the move, freed her old room's bed and took the new one;
+// 312 reads occupied once its beds are all taken. A revocation moves nobody.
+TEST_F(RoomTransferNoticesTest, AConfirmationMovesThePatientAndTheBeds)
+{
+    const auto roomRow = [this](const char *roomId) {
+        return db.rows(QStringLiteral("BUILD_FILE..tbCoRoom"), QStringLiteral("RoomID = ?"), {QString::fromLatin1(roomId)});
+    };
+    const auto patientsIn = [this](const char *roomId) {
+        return db.count(QStringLiteral("PATIENT_DATA..tbPatient"),
+                        QStringLiteral("RoomID = '%1' AND DcrDate IS NULL").arg(QLatin1String(roomId)));
+    };
+    // 312 has one bed left for her.
+    const int before = patientsIn("312");
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Capacity = ?, RoomStatusID = 1 WHERE RoomID = '312'"), {before + 1});
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 2 WHERE RoomID = '404'"));
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RoomRate = 1200 WHERE IDNum = ?"), {kIncoming});
+    openList(1, [&](frmProcessNotification &list) {
+        clickRow(*list.mshflexnotification, 1);
+        list.cmdConfirm->click();
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        list.cmdSave[0]->click();
+    });
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Patient successfully transfered to 312"));
+    EXPECT_EQ(room(kIncoming), QStringLiteral("312"));
+    EXPECT_EQ(patientsIn("312"), before + 1);
+    EXPECT_EQ(patientsIn("404"), 0);
+    EXPECT_EQ(roomRow("312").text(QStringLiteral("RoomStatusID")), QStringLiteral("2"));
+    EXPECT_EQ(roomRow("404").text(QStringLiteral("RoomStatusID")), QStringLiteral("1"));
+    const db::Recordset moved =
+        db.rows(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kIncoming});
+    ASSERT_EQ(moved.recordCount(), 1);
+    EXPECT_EQ((QStringList{moved.text(QStringLiteral("OldRoomID")), moved.text(QStringLiteral("RoomID")),
+                           moved.text(QStringLiteral("UserID"))}),
+              (QStringList{QStringLiteral("404"), QStringLiteral("312"), QStringLiteral("10231")}));
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {kIncoming})
+                  .text(QStringLiteral("RoomRate")),
+              QStringLiteral("1200"));
+
+    // The same notice settled again (another station's list read before)
+    // moves her nowhere.
+    modStart::SettleRoomTransfer(modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
+                                                        QStringLiteral("312"), db.rows(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
+                                                                                       QStringLiteral("IDNum = ?"), {kIncoming}).field(QStringLiteral("TransNum"))},
+                                 modStart::TransferAction::Confirm);
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = '2610548'")), 1);
+
+    // A revocation leaves KENDRICK where he is.
+    const QString kendricksRoom = room(kOutgoing);
+    modStart::StationID = QStringLiteral("4SW");
+    openList(1, [&](frmProcessNotification &list) {
+        clickRow(*list.mshflexnotification, 1);
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        list.cmdOption[0]->click();
+    });
+    EXPECT_EQ(settled(kOutgoing), QStringLiteral("R 10231"));
+    EXPECT_EQ(room(kOutgoing), kendricksRoom);
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = '2610541'")), 0);
 }
 
 // The mode decides the caption and what the station procedure is asked for;
@@ -265,11 +325,11 @@ TEST_F(RoomTransferNoticesTest, ZorvTransferTimeMustFollowTheLastTransfer)
             EXPECT_EQ(room(kIncoming), QStringLiteral("404"));
         } else {
             EXPECT_FALSE(openAfter);
-            EXPECT_EQ(script.messages().last(), QStringLiteral("Patient successfully transfered to 309"));
+            EXPECT_EQ(script.messages().last(), QStringLiteral("Patient successfully transfered to 312"));
             EXPECT_EQ(settled(kIncoming), QStringLiteral("C 10231"));
-            EXPECT_EQ(room(kIncoming), QStringLiteral("309"));
+            EXPECT_EQ(room(kIncoming), QStringLiteral("312"));
             const db::Recordset moved = db.rows(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"),
-                                                QStringLiteral("IDNum = ? AND RoomID = '309'"), {kIncoming});
+                                                QStringLiteral("IDNum = ? AND RoomID = '312'"), {kIncoming});
             ASSERT_EQ(moved.recordCount(), 1);
             EXPECT_EQ(testsupport::storedText(moved.field(QStringLiteral("TransferDate"))), QStringLiteral("2026-12-12 09:30:00"));
             EXPECT_EQ(moved.text(QStringLiteral("UserID")), QStringLiteral("10231"));

@@ -225,6 +225,20 @@ void ReportViewer::setZoom(int percent)
         renderPage();
 }
 
+int ReportViewer::zoomFittingWidth(int percent) const
+{
+    if (!m_document || m_document->pageSizePixels().width() <= 0)
+        return percent;
+    const int total = viewerRoom();
+    // Before the viewer shows, the splitter has not laid the pane out yet:
+    // the pane's own width counts then.
+    const int paneNow = m_splitter->isVisible() ? m_splitter->sizes().value(0) : groupPaneWidth();
+    const int pane = groupTree->isVisibleTo(this) ? paneNow + m_splitter->handleWidth() : 0;
+    const int room = total - pane - 2 * m_scroll->frameWidth() - m_scroll->verticalScrollBar()->sizeHint().width();
+    const int fitting = int(room * 100.0 / m_document->pageSizePixels().width());
+    return std::clamp(fitting, 10, percent);
+}
+
 void ReportViewer::renderPage()
 {
     if (!m_document) {
@@ -292,17 +306,25 @@ void ReportViewer::sizeGroupPane()
     // the nurse can still move the divider.
     if (groupTree->topLevelItemCount() == 0)
         return;
+    const int pane = groupPaneWidth();
+    m_splitter->setSizes({pane, std::max(1, m_splitter->width() - pane)});
+}
+
+int ReportViewer::viewerRoom() const
+{
+    const QScreen *shownOn = screen();
+    return m_splitter->isVisible() ? m_splitter->width() : (shownOn ? shownOn->availableGeometry().width() : 1366);
+}
+
+int ReportViewer::groupPaneWidth() const
+{
     // Asked through the view's public face: the tree keeps its own override
     // of the column's width protected.
     const QAbstractItemView *view = groupTree;
     const int captions = view->sizeHintForColumn(0) + 2 * groupTree->frameWidth()
                          + groupTree->verticalScrollBar()->sizeHint().width();
-    const QScreen *shownOn = screen();
-    const int room = m_splitter->isVisible() ? m_splitter->width()
-                                             : (shownOn ? shownOn->availableGeometry().width() : 1366);
     const int least = groupTree->sizeHint().width();
-    const int pane = std::clamp(captions, least, std::max(least, room / 3));
-    m_splitter->setSizes({pane, std::max(1, m_splitter->width() - pane)});
+    return std::clamp(captions, least, std::max(least, viewerRoom() / 3));
 }
 
 void ReportViewer::onPrintClicked()

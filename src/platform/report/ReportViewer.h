@@ -49,6 +49,10 @@ public:
 
     void setZoom(int percent);
     int zoom() const { return m_zoom; }
+    /// `percent`, or the largest zoom below it at which the page's whole
+    /// width fits beside the group pane (a page cut at its right edge hides
+    /// columns the nurse would have to scroll to find).
+    int zoomFittingWidth(int percent) const;
     /// 1-based page shown, and the number of pages.
     int currentPage() const { return m_page + 1; }
     int pageCount() const;
@@ -85,6 +89,10 @@ private:
     void fillGroupTree();
     void showGroupTreeIfAny();
     void sizeGroupPane();
+    /// The width the viewer lays out in (the screen's before it shows).
+    int viewerRoom() const;
+    /// The group pane's width: its longest caption, up to a third of the room.
+    int groupPaneWidth() const;
     bool ensureDocument();
 
     std::shared_ptr<Report> m_report;

@@ -37,6 +37,17 @@ public:
     void AddEntryRowIfComplete(int row);
 
 protected:
+    /// Escape and the window's close button ask before they drop lines
+    /// typed and not yet saved ("You have unsaved entry.  Do you wish to
+    /// exit?"), for a form that keeps nothing after its save. The form's own
+    /// Close button is the form's to decide.
+    void setAskBeforeLeaving(bool on) { m_askBeforeLeaving = on; }
+    /// True when the grid holds no typed line, or the nurse agreed to drop
+    /// them.
+    bool confirmLeaving();
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
     /// The entry grid over mshflexEntry and txtEntry from the form's column
     /// table. Leaving a complete row from a column before `leaveBefore`
     /// adds the next row (the columns from there on are the form's own).
@@ -48,6 +59,7 @@ protected:
 
 private:
     int m_leaveBefore = 0;
+    bool m_askBeforeLeaving = false;
 };
 
 } // namespace ui

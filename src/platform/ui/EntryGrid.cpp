@@ -251,26 +251,25 @@ void EntryGrid::setBound(int col, EntryBound bound)
     m_bounds.insert(col, bound);
 }
 
-void EntryGrid::filterKeyPress(int &keyAscii) const
+void EntryGrid::filterKeyPress(int &keyAscii)
 {
     const EntryColumn &typed = column(m_grid->Col());
-    const auto withinBound = [&] {
-        if (isDigit(keyAscii) && m_box && !fitsBound(textWithTyped(*m_box, keyAscii), bound(m_grid->Col())))
+    if (typed.numeric != EntryNumber::None) {
+        if (keyAscii == 0)
+            return;
+        if (keyAscii == 8) {
+            m_entry->filterKeyPress(keyAscii);
+            return;
+        }
+        const bool allowed = isDigit(keyAscii) || keyAscii == '.'
+                             || (typed.numeric == EntryNumber::Fraction && keyAscii == '/');
+        if (!allowed && keyAscii >= ' ')
+            m_entry->refuseNumberTyping();
+        if (!allowed || m_entry->refusesNumberTyping())
             keyAscii = 0;
-    };
-    switch (typed.numeric) {
-    case EntryNumber::Fraction:
-        if (keyAscii != 0 && keyAscii != 8 && keyAscii != '.' && keyAscii != '/' && !isDigit(keyAscii))
+        else if (isDigit(keyAscii) && m_box && !fitsBound(textWithTyped(*m_box, keyAscii), bound(m_grid->Col())))
             keyAscii = 0;
-        withinBound();
         return;
-    case EntryNumber::Decimal:
-        if (keyAscii != 8 && keyAscii != '.' && !isDigit(keyAscii))
-            keyAscii = 0;
-        withinBound();
-        return;
-    case EntryNumber::None:
-        break;
     }
     if (typed.upperCase)
         keyAscii = capital(keyAscii);

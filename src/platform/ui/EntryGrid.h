@@ -183,9 +183,11 @@ public:
     void hide();
     /// The column's typing rules applied to a typed character (0 drops it):
     /// a number column takes its digits, backspace and nothing else, and no
-    /// digit beyond its bound (setBound); the others take capitals where the
+    /// digit beyond its bound (setBound); a letter or a blank typed there
+    /// refuses the typing until the nurse deletes or the box moves
+    /// (GridEntry::refuseNumberTyping()); the others take capitals where the
     /// table says so.
-    void filterKeyPress(int &keyAscii) const;
+    void filterKeyPress(int &keyAscii);
     /// The column holds a quantity or an amount: the box refuses, as it is
     /// typed, more digits than the hospital's limit allows.
     void setBound(int col, EntryBound bound);

@@ -18,6 +18,11 @@ GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
     m_boxObject = box;
     box->installEventFilter(this);
     connect(box, &QLineEdit::selectionChanged, this, &GridEntry::keepOfferSelected);
+    // An emptied box takes typing again.
+    connect(box, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            m_numberTypingRefused = false;
+    });
     if (mode == Manual)
         return;
     connect(grid, &FlexGrid::EnterCell, this, &GridEntry::onEnterCell);
@@ -139,6 +144,7 @@ bool GridEntry::place(int row, int col)
         side->show();
     }
     m_offered = false;
+    m_numberTypingRefused = false;
     m_box->setMaxLength(maxLength(col) > 0 ? maxLength(col) : 32767);
     m_box->setText(m_grid->TextMatrix(row, col));
     m_box->selectAll();
@@ -153,6 +159,7 @@ bool GridEntry::place(int row, int col)
 void GridEntry::hide()
 {
     m_offered = false;
+    m_numberTypingRefused = false;
     for (const QPointer<QWidget> &control : std::as_const(m_sideControls)) {
         if (control)
             control->hide();
@@ -245,13 +252,18 @@ void GridEntry::removeRow(int row)
         place(m_grid->Row(), m_grid->Col());
 }
 
-void GridEntry::filterKeyPress(int &keyAscii) const
+void GridEntry::filterKeyPress(int &keyAscii)
 {
+    // Backspace is the nurse taking her typing in hand again.
+    if (keyAscii == 8)
+        m_numberTypingRefused = false;
     if (!m_grid || keyAscii == 0 || keyAscii == 8 || keyAscii == 13 || keyAscii == 27)
         return;
     if (isNumeric(m_grid->Col())) {
         const bool allowed = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == '/';
-        if (!allowed)
+        if (!allowed && keyAscii >= ' ')
+            refuseNumberTyping();
+        if (!allowed || m_numberTypingRefused)
             keyAscii = 0;
         return;
     }
@@ -261,6 +273,17 @@ void GridEntry::filterKeyPress(int &keyAscii) const
         if (c.isLower() && upper.size() == 1)
             keyAscii = upper.at(0).unicode();
     }
+}
+
+void GridEntry::refuseNumberTyping()
+{
+    if (m_numberTypingRefused || !m_grid || !m_box)
+        return;
+    const QString cell = m_grid->TextMatrix(m_grid->Row(), m_grid->Col());
+    m_box->setText(cell);
+    m_box->selectAll();
+    // Set after the text, whose emptying would clear it.
+    m_numberTypingRefused = true;
 }
 
 bool GridEntry::eventFilter(QObject *watched, QEvent *event)

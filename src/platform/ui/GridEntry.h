@@ -98,7 +98,19 @@ public:
     /// putting the box back over the current cell.
     void removeRow(int row);
     /// Applies the column's typing rules to a typed character (0 = drop).
-    void filterKeyPress(int &keyAscii) const;
+    /// A number column that is typed a letter or a blank refuses the
+    /// typing (refuseNumberTyping()).
+    void filterKeyPress(int &keyAscii);
+    /// What is typed into a number column is not a number (a dosage typed
+    /// where the cursor had moved on to the quantity): the box drops the
+    /// digits typed since it was placed, offers the cell's text again and
+    /// takes no more characters until the nurse deletes (Backspace, or the
+    /// box emptied) or the box is placed anew. Digits
+    /// picked out of a word would make a number the nurse never typed ("1
+    /// amp q12h" read as 112).
+    void refuseNumberTyping();
+    /// True while the box refuses what is typed (refuseNumberTyping()).
+    bool refusesNumberTyping() const { return m_numberTypingRefused; }
 
 signals:
     /// Enter in the box, before the text goes into the cell. The form may
@@ -135,6 +147,7 @@ private:
     /// The text place() offered, while the nurse has not acted on it.
     bool m_offered = false;
     QString m_offeredText;
+    bool m_numberTypingRefused = false;
 };
 
 } // namespace ui

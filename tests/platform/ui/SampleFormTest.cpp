@@ -54,7 +54,13 @@ TEST(SampleForm, EntryGridBoxesNestedDialogsPopupAndKeyPreview)
         // DESCRIPTION takes no input: the box went on to QTY.
         EXPECT_EQ(grid->Col(), frmSample::colQty);
         EXPECT_EQ(box->maxLength(), 2);
-        QTest::keyClicks(box, QStringLiteral("1a"));
+        // A letter in a number column refuses the typing whole: the box
+        // shows the cell's text again and takes no digit until the nurse
+        // deletes, so no number is pieced together from a word.
+        QTest::keyClicks(box, QStringLiteral("1a2"));
+        EXPECT_EQ(box->text(), QString());
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("1"));
         EXPECT_EQ(box->text(), QStringLiteral("1"));
         QTest::keyClick(box, Qt::Key_Return);
         // The row is complete: a numbered blank row follows it.
