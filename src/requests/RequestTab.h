@@ -222,6 +222,11 @@ void RemoveOrdersInProfile(RequestTab &tab);
 /// Connects the common lists' ticks and the department entry buttons to
 /// the tab's handlers.
 void ConnectExamAdding(RequestTab &tab);
+/// True when `list` holds exactly what filling it afresh with `items` gives
+/// (the same entries in the same places, none hidden or locked); the list
+/// is then set back as a fresh one: nothing ticked, current or selected,
+/// and at its top. False leaves the list as it is.
+bool HoldsFreshItems(ui::CheckListBox &list, const QStringList &items);
 /// The exam catalogues and the station report list are read once per
 /// log-on and kept for every later opening and batch; this reads them
 /// afresh at the next LoadExams (a catalogue changed meanwhile).
