@@ -90,21 +90,32 @@ ui::CheckListBox *examList(QWidget *page, const QString &name)
 /// The width a list needs to show its longest name whole: the check box
 /// and the margins around it and the text, the frame, and the scroll bar
 /// while the items are more than the list shows; `fallback` (pixels)
-/// while the list is empty.
-int widthForNames(const ui::CheckListBox &list, int fallback)
+/// while the list is empty. Measuring every name shapes its text, which
+/// cost a fifth of an opening when done at every resize and batch: the
+/// widest name is measured again only when the names or the font changed.
+int widthForNames(const ui::CheckListBox &list, int fallback, requestTab::NamesWidth &kept)
 {
     if (list.count() == 0)
         return fallback;
-    const QFontMetrics metrics(list.font());
-    int widest = 0;
+    QStringList names;
+    names.reserve(list.count());
     for (int i = 0; i < list.count(); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(shownName(list.item(i)->text())));
+        names << list.item(i)->text();
+    const QFont font = list.font();
+    const int dpi = list.logicalDpiX();
+    if (names != kept.names || font != kept.font || dpi != kept.dpi) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString &name : std::as_const(names))
+            widest = qMax(widest, metrics.horizontalAdvance(shownName(name)));
+        kept = requestTab::NamesWidth{names, font, dpi, widest};
+    }
     const QStyle *style = list.style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
     const int checkBox = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list) + 4 * margin;
     const bool scrolls = list.count() * list.sizeHintForRow(0) > list.viewport()->height();
     const int scrollBar = scrolls ? style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) : 0;
-    return widest + checkBox + scrollBar + 2 * list.frameWidth();
+    return kept.widest + checkBox + scrollBar + 2 * list.frameWidth();
 }
 
 } // namespace
@@ -242,10 +253,10 @@ void RequestTab::ArrangeLists()
 
 RequestTab::ListWidths RequestTab::NeededWidths() const
 {
-    return {widthForNames(*lstListLaboratory, ui::twipsToPixelsX(designLabWidth)),
-            widthForNames(*lstListXray, ui::twipsToPixelsX(designXrayWidth)),
-            widthForNames(*lstListUltra, ui::twipsToPixelsX(designUltraWidth)),
-            widthForNames(*lstListOthers, ui::twipsToPixelsX(designXrayWidth)),
+    return {widthForNames(*lstListLaboratory, ui::twipsToPixelsX(designLabWidth), m_namesWidth[0]),
+            widthForNames(*lstListXray, ui::twipsToPixelsX(designXrayWidth), m_namesWidth[1]),
+            widthForNames(*lstListUltra, ui::twipsToPixelsX(designUltraWidth), m_namesWidth[2]),
+            widthForNames(*lstListOthers, ui::twipsToPixelsX(designXrayWidth), m_namesWidth[3]),
             ui::twipsToPixelsX(designOrdersWidth)};
 }
 

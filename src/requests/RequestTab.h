@@ -9,9 +9,12 @@
 #include "requests/OrderBatch.h"
 #include "startup/PatientInWork.h"
 
+#include <QFont>
 #include <QMap>
+#include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QGridLayout;
@@ -28,6 +31,17 @@ namespace ui {
 class CheckListBox;
 class FlexGrid;
 } // namespace ui
+
+namespace requestTab {
+/// A list's names and the width of the widest, as last measured in its font.
+struct NamesWidth
+{
+    QStringList names;
+    QFont font;
+    int dpi = 0;
+    int widest = 0;
+};
+} // namespace requestTab
 
 /// The request tab. It works on the workspace's batch of unsent orders,
 /// given at construction, and on the patient the workspace hands it after
@@ -198,6 +212,9 @@ private:
     bool m_besideLists = false;
     /// The workspace's wish: the grid beside the lists.
     bool m_besideWanted = false;
+    /// The widest names of the laboratory, x-ray, ultrasound and
+    /// other-departments lists, kept until their names change.
+    mutable std::array<requestTab::NamesWidth, 4> m_namesWidth;
     /// The orders grid has been given its place once.
     bool m_placed = false;
 };
@@ -222,6 +239,11 @@ void RemoveOrdersInProfile(RequestTab &tab);
 /// Connects the common lists' ticks and the department entry buttons to
 /// the tab's handlers.
 void ConnectExamAdding(RequestTab &tab);
+/// True when `list` holds exactly what filling it afresh with `items` gives
+/// (the same entries in the same places, none hidden or locked); the list
+/// is then set back as a fresh one: nothing ticked, current or selected,
+/// and at its top. False leaves the list as it is.
+bool HoldsFreshItems(ui::CheckListBox &list, const QStringList &items);
 /// The exam catalogues and the station report list are read once per
 /// log-on and kept for every later opening and batch; this reads them
 /// afresh at the next LoadExams (a catalogue changed meanwhile).

@@ -19,8 +19,11 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 
+#include <QItemSelectionModel>
 #include <QLoggingCategory>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -156,6 +159,35 @@ void ResetProfileList(RequestTab &form)
         grid.setColWidth(col, widths[col]);
 }
 
+bool HoldsFreshItems(ui::CheckListBox &list, const QStringList &items)
+{
+    if (list.ListCount() != items.size())
+        return false;
+    // Where a fresh list would put each item: a sorted list files an item
+    // after those equal to it, as a stable sort does.
+    QStringList order = items;
+    if (list.Sorted())
+        std::stable_sort(order.begin(), order.end(), [](const QString &a, const QString &b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+    constexpr Qt::ItemFlags kFresh = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    for (int row = 0; row < list.ListCount(); ++row) {
+        const QListWidgetItem *entry = list.item(row);
+        if (entry->text() != order.at(row) || entry->flags() != kFresh || list.isRowHidden(row))
+            return false;
+    }
+    for (int row = 0; row < list.ListCount(); ++row) {
+        QListWidgetItem *entry = list.item(row);
+        if (entry->checkState() != Qt::Unchecked)
+            entry->setCheckState(Qt::Unchecked);
+    }
+    // As a list filled afresh: no entry current or selected, at its top.
+    list.selectionModel()->clear();
+    list.scrollToTop();
+    list.horizontalScrollBar()->setValue(0);
+    return true;
+}
+
 void ForgetCatalogues()
 {
     loginCatalogues() = LoginCatalogues{db::shared().session(), {}, {}};
@@ -183,18 +215,32 @@ void RequestTab::LoadExams()
     tolerate("the orders grid", [this] { requestTab::ResetOrders(*this); });
     tolerate("the profile list", [this] { requestTab::ResetProfileList(*this); });
 
-    // The pickers' lists first (audiometry, heart station, nuclear medicine,
-    // rehabilitation, pulmonary, CT, neurology), then the tab's own, before
-    // any is filled.
-    tolerate("clearing the lists", [this] {
-        for (int catalogue : {7, 8, 9, 4, 6, 5, 10, 0, 1, 2, 3})
-            kCatalogues[catalogue].list(*this)->Clear();
+    // The pickers' forms are loaded in this order (audiometry, heart
+    // station, nuclear medicine, rehabilitation, pulmonary, CT, neurology)
+    // before any list is filled.
+    tolerate("reaching the lists", [this] {
+        for (int catalogue : {7, 8, 9, 4, 6, 5, 10})
+            kCatalogues[catalogue].list(*this);
     });
     for (const Catalogue &catalogue : kCatalogues) {
         tolerate(catalogue.source, [&] {
             ui::CheckListBox *list = catalogue.list(*this);
-            for (const QString &item : catalogueItems(catalogue))
-                list->AddItem(item);
+            QStringList items;
+            try {
+                items = catalogueItems(catalogue);
+            } catch (...) {
+                list->Clear();
+                throw;
+            }
+            // The catalogues seldom change between two patients: a list that
+            // already holds exactly these items only loses the last
+            // patient's ticks, which spares making and measuring every
+            // entry again at each opening.
+            if (!requestTab::HoldsFreshItems(*list, items)) {
+                list->Clear();
+                for (const QString &item : items)
+                    list->AddItem(item);
+            }
         });
     }
     // The lists share the tab's width by their longest names.

@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <memory>
 
 using modExamLists::ExamItem;
 using modExamLists::LabExamItem;
@@ -216,6 +219,72 @@ TEST_F(ExamListsTest, EveryListHoldsItsCataloguesSortedItems)
             EXPECT_EQ(empty->ListCount(), 0) << empty->objectName().toStdString();
     }
     EXPECT_TRUE(ticked(*w.lstListLaboratory).isEmpty());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(ExamListsTest, ListsAreRefilledOnlyWhereTheirItemsChanged)
+{
+    fillCatalogues();
+    frmFinal &w = workspace();
+    w.LoadExams();
+    ui::CheckListBox &lab = *w.lstListLaboratory;
+    ui::CheckListBox &xray = *w.lstListXray;
+    ui::CheckListBox &ct = *ui::form<frmCTfile>().lstListCT;
+    const QStringList labItems = items(lab);
+    const QStringList xrayItems = items(xray);
+    const QStringList ctItems = items(ct);
+    // Rows made or dropped in a list's model are a refill.
+    const auto watch = [](ui::CheckListBox &list) {
+        return std::make_unique<QSignalSpy>(list.model(), &QAbstractItemModel::rowsInserted);
+    };
+
+    // The last patient's ticks, current entries and an entry given back
+    // at the end of its list.
+    lab.setSelected(2, true);
+    lab.setListIndex(2);
+    ct.setSelected(0, true);
+    xray.RemoveItem(0);
+    xray.AddItem(xrayItems.at(0));
+    auto labRefills = watch(lab), xrayRefills = watch(xray), ctRefills = watch(ct);
+    w.LoadExams();
+    EXPECT_EQ(labRefills->count(), 0);
+    EXPECT_EQ(ctRefills->count(), 0);
+    EXPECT_EQ(items(lab), labItems);
+    EXPECT_EQ(items(xray), xrayItems);
+    EXPECT_EQ(items(ct), ctItems);
+    for (ui::CheckListBox *list : {&lab, &xray, &ct}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_TRUE(ticked(*list).isEmpty());
+        EXPECT_EQ(list->ListIndex(), -1);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+    }
+
+    // A hidden or locked entry, or one that is not the catalogue's, is made
+    // afresh.
+    lab.setRowHidden(0, true);
+    xray.item(1)->setFlags(Qt::ItemIsSelectable);
+    ct.AddItem(QStringLiteral("stray"));
+    labRefills = watch(lab), xrayRefills = watch(xray), ctRefills = watch(ct);
+    w.LoadExams();
+    EXPECT_GT(labRefills->count(), 0);
+    EXPECT_GT(xrayRefills->count(), 0);
+    EXPECT_EQ(items(ct), ctItems);
+    EXPECT_FALSE(lab.isRowHidden(0));
+    EXPECT_EQ(xray.item(1)->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+
+    // A new common exam of the laboratory, read at the next log-on: only the
+    // laboratory's list is filled again.
+    labExam(QStringLiteral("L107"), QStringLiteral("ALBUMIN"), QStringLiteral("CHE"), QStringLiteral("A"), true);
+    requestTab::ForgetCatalogues();
+    labRefills = watch(lab), xrayRefills = watch(xray), ctRefills = watch(ct);
+    w.LoadExams();
+    EXPECT_GT(labRefills->count(), 0);
+    EXPECT_EQ(xrayRefills->count(), 0);
+    EXPECT_EQ(ctRefills->count(), 0);
+    EXPECT_EQ(items(lab), (QStringList{sp(50) + "LBHEML105", "Albumin" + sp(43) + "LBCHEL107",
+                                       "Complete blood count" + sp(30) + "LBHEML101",
+                                       "Urinalysis" + sp(40) + "LBCM L100"}));
+    EXPECT_EQ(items(xray), xrayItems);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
