@@ -6,7 +6,9 @@
 #include "platform/db/StandIn.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/frmSupervisorAccessCode.h"
+#include "startup/modUserChecks.h"
 #include "startup/modValidation.h"
+#include "support/Signature.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -451,3 +453,82 @@ TEST_F(UserValidationTest, TabLeavesTheReasonBoxOfEitherSignIn)
 }
 
 } // namespace
+
+TEST_F(UserValidationTest, SignHandsBackTheSignerAndAsksAgainOnlyWhenTheStepSaysSo)
+{
+    using modUserChecks::SignRequest;
+    const QString again = QStringLiteral("Requests were not saved. Try again?");
+    struct Case
+    {
+        const char *name;
+        SignRequest request;
+        QList<int> answers;   // to the question, in order
+        int showings;         // of the dialog
+        bool signs;
+    } cases[] = {
+        {"no question: one showing", {}, {}, 1, false},
+        {"asked again, then given up", {.retryQuestion = again}, {ui::vbYes, ui::vbNo}, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::DialogScript script;
+        for (int showing = 0; showing < c.showings; ++showing) {
+            scriptSignIn(script, QStringLiteral("10231"), QStringLiteral("000000"));
+            script.answer(ui::vbOK); // "Unauthorized user ..."
+            if (showing < c.answers.size())
+                script.answer(c.answers[showing]);
+        }
+        EXPECT_EQ(modUserChecks::sign(c.request).has_value(), c.signs);
+        int questions = 0;
+        for (const ui::ShownDialog &shown : script.shown())
+            if (shown.text == again) {
+                ++questions;
+                EXPECT_EQ(shown.title, QStringLiteral("Confirmation"));
+                EXPECT_EQ(shown.icon, ui::vbQuestion);
+            }
+        EXPECT_EQ(questions, c.answers.size());
+    }
+
+    // Refused once, signed the second time: the signer comes back with her
+    // name and the reason of the cancellation.
+    modStart::IsAllowEntryOfReasonForCancellation = false;
+    ui::DialogScript script;
+    scriptSignIn(script, QStringLiteral("10231"), QStringLiteral("000000"));
+    script.answer(ui::vbOK);
+    script.answer(ui::vbYes);
+    scriptSignIn(script, QStringLiteral(" 10231 "), QStringLiteral("482913"), [](frmTransaction_UserValidation &form) {
+        EXPECT_TRUE(form.fraRemarks->isVisible());
+        form.txtRemarks->setPlainText(QStringLiteral("Wrong patient"));
+    });
+    const auto signer = modUserChecks::sign({.cancellation = true, .retryQuestion = again});
+    ASSERT_TRUE(signer.has_value());
+    EXPECT_EQ(signer->code, QStringLiteral("10231"));
+    EXPECT_EQ(signer->name, modStart::ValidatedUserName);
+    EXPECT_FALSE(signer->name.isEmpty());
+    EXPECT_EQ(signer->reason, QStringLiteral("Wrong patient"));
+}
+
+TEST_F(UserValidationTest, SignRefusesASignerWithoutTheStepsRight)
+{
+    modUserChecks::setRightCheck([](const QString &right, const QString &employee) {
+        return right == QStringLiteral("22") && employee == QStringLiteral("10019");
+    });
+    struct Case
+    {
+        const char *code;
+        bool signs;
+    } cases[] = {{"10019", true}, {"10231", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        testsupport::Signature signature{modUserChecks::Signer{QString::fromLatin1(c.code), {}, {}}};
+        ui::DialogScript script;
+        if (!c.signs)
+            script.answer(ui::vbOK);
+        const auto signer = modUserChecks::sign({.right = QStringLiteral("22"),
+                                                 .noRightMessage = QStringLiteral("You have no right to revoke.")});
+        EXPECT_EQ(signer.has_value(), c.signs);
+        EXPECT_EQ(script.messages(), c.signs ? QStringList() : QStringList{QStringLiteral("You have no right to revoke.")});
+        EXPECT_EQ(signature.showings(), 1);
+    }
+    modUserChecks::setRightCheck({});
+}
