@@ -10,8 +10,9 @@
 // patients all left assessments behind. And on the receivable update of a
 // discharged stay, a posted slip reprinted (to a file) and a posted line
 // cancelled (the question, the signatures, the reversal and the list read
-// again) on the same two hospitals. Reports the time per step and the
-// statements each gives the database.
+// again) on the same two hospitals; and its list of posted charges read with
+// 150 and 300 lines (twice the lines must cost at most 2.2 times as much).
+// Reports the time per step and the statements each gives the database.
 
 #include "BenchHospital.h"
 #include "BenchLoop.h"
@@ -439,5 +440,32 @@ void BM_ReceivableCancel(benchmark::State &state)
     closeReceivable();
 }
 BENCHMARK(BM_ReceivableCancel)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+/// The receivable update's list of the stay's posted charges read again
+/// (Refresh, every save and cancellation), with `lines` late charges of
+/// nursing services under slips of ten.
+void BM_ReceivablePostedList(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    const int lines = int(state.range(0));
+    const BenchHospital::Admission &stay = hospital.stationPatients().front();
+    {
+        db::Transaction fill(connection);
+        for (int line = 0; line < lines; ++line)
+            connection.execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (RefNum, IDNum, RevenueID, ItemID, Quantity, "
+                                              "Amount, TransDate, UserID) VALUES (?, ?, 'NS', 'NS-NEB', 1, 180, ?, '10019')"),
+                               {QStringLiteral("C%1N").arg(800000 + line / 10), stay.idNum,
+                                QDateTime(QDate(2026, 12, 11), QTime(11, 0)).addSecs(60 * line)});
+        fill.commit();
+    }
+    ChargingStation station(hospital);
+    frmRecievable &form = openReceivable(hospital);
+    bench::timeStatements(state, connection, [&] { form.Get_Charges(); }, bench::Settle::Events);
+    if (form.mshflexList->Rows() != lines + 1)
+        state.SkipWithError("the posted charges were not all listed");
+    closeReceivable();
+}
+BENCHMARK(BM_ReceivablePostedList)->ArgName("lines")->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace chargeKeyingBench
