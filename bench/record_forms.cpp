@@ -14,6 +14,7 @@
 
 #include "BenchHospital.h"
 #include "BenchLoop.h"
+#include "FormBench.h"
 
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -39,7 +40,6 @@
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
-#include "startup/modUserChecks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -61,68 +61,21 @@ namespace recordFormsBench {
 
 const QString kNurse = QStringLiteral("10457");
 
-/// The hospital's settings at the bench ward, and the signature answered
-/// by the nurse at once, as the tests' stub answers it.
-struct SignedWard
+/// The bench ward at 10:00 on the benchmark's day, the signature answered
+/// by the nurse at once.
+struct SignedWard : bench::SignedWard
 {
-    explicit SignedWard(BenchHospital &hospital)
+    explicit SignedWard(BenchHospital &hospital) : bench::SignedWard(hospital, kNurse)
     {
-        modStart::StationID = hospital.stationID();
-        modStart::ClientName.clear();
-        modStart::LoadHospitalSettings();
         modStart::ServerDate = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
-        modUserChecks::setUserValidation([] { modStart::ValidatedUserID = kNurse; });
-    }
-    ~SignedWard()
-    {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
     }
 };
 
-/// Gives every discharged admission of the hospital a row of `table`: the
-/// columns named, filled by `values` (SQL over the admission's IDNum).
-void fillDischarged(db::Connection &connection, const QString &table, const QString &columns, const QString &values)
-{
-    connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NOT NULL")
-                           .arg(table, columns, values));
-}
+using bench::fillDischarged;
 
 int count(db::Connection &connection, const QString &sql, const QVariantList &values)
 {
     return connection.query(sql, values).value(0, 0).toInt();
-}
-
-/// Times one save through a form: `open` (untimed) makes, loads and fills
-/// the form and queues the script's answers; `save` presses its Save;
-/// `stored` (untimed) checks what the save wrote.
-template <class Form>
-void timeFormSave(benchmark::State &state, db::Connection &connection,
-                  const std::function<Form &(ui::DialogScript &, int round)> &open, const std::function<void(Form &)> &save,
-                  const std::function<bool(int round)> &stored)
-{
-    std::optional<ui::DialogScript> script;
-    Form *form = nullptr;
-    int round = 0;
-    bool saved = true;
-    bench::timeStatements(
-        state, connection, [&] { save(*form); }, bench::Settle::Events,
-        {.before =
-             [&] {
-                 ++round;
-                 script.emplace();
-                 form = &open(*script, round);
-                 settleEvents();
-             },
-         .after =
-             [&] {
-                 saved = saved && stored(round) && script->pending() == 0;
-                 script.reset();
-                 ui::Forms::unloadAll();
-             }});
-    if (!saved)
-        state.SkipWithError("the record was not saved");
 }
 
 const BenchHospital::Admission &patientOf(BenchHospital &hospital)
@@ -139,7 +92,7 @@ void BM_SavePreOpChecklist(benchmark::State &state)
                    QStringLiteral("IDNum, 'DR. CRUZ', 'APPENDECTOMY', ':;Y:;N', ':;NONE', '10231', AdmDate"));
     SignedWard ward(hospital);
     const BenchHospital::Admission &admission = patientOf(hospital);
-    timeFormSave<frmNursePreopChecklist>(
+    bench::timeFormAction<frmNursePreopChecklist>(
         state, connection,
         [&](ui::DialogScript &script, int round) -> frmNursePreopChecklist & {
             script.answer(ui::vbOK);
@@ -176,7 +129,7 @@ void BM_SavePreAnesthetic(benchmark::State &state)
                    QStringLiteral("IDNum, 'DR. CRUZ', 'APPENDECTOMY', 'APPENDICITIS', ':;Y:;N', ':;NONE', '10231', AdmDate"));
     SignedWard ward(hospital);
     const BenchHospital::Admission &admission = patientOf(hospital);
-    timeFormSave<frmPreAnesthetic>(
+    bench::timeFormAction<frmPreAnesthetic>(
         state, connection,
         [&](ui::DialogScript &script, int round) -> frmPreAnesthetic & {
             script.answer(ui::vbOK);
@@ -216,7 +169,7 @@ void BM_SaveHAMA(benchmark::State &state)
                                   "'FINANCIAL'"));
     SignedWard ward(hospital);
     const BenchHospital::Admission &admission = patientOf(hospital);
-    timeFormSave<frmHAMA>(
+    bench::timeFormAction<frmHAMA>(
         state, connection,
         [&](ui::DialogScript &script, int round) -> frmHAMA & {
             script.answer(ui::vbOK);
@@ -252,7 +205,7 @@ void BM_SaveSurgicalConsent(benchmark::State &state)
     const BenchHospital::Admission &admission = patientOf(hospital);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("consent.pdf"));
-    timeFormSave<frmSurgicalTreatment>(
+    bench::timeFormAction<frmSurgicalTreatment>(
         state, connection,
         [&](ui::DialogScript &, int round) -> frmSurgicalTreatment & {
             QFile::remove(pdf);
@@ -289,7 +242,7 @@ void BM_SaveFluidBalance(benchmark::State &state)
                    QStringLiteral("IDNum, '01/02/2019', '0', '300', '500', '800', '600', '600', '10231'"));
     SignedWard ward(hospital);
     const BenchHospital::Admission &admission = patientOf(hospital);
-    timeFormSave<frmFluid>(
+    bench::timeFormAction<frmFluid>(
         state, connection,
         [&](ui::DialogScript &script, int round) -> frmFluid & {
             script.answer(ui::vbOK);
@@ -332,7 +285,7 @@ void BM_SaveMedicationRecord(benchmark::State &state)
     PatientInWork patient;
     patient.IdNum = admission.idNum;
     patient.HospNum = admission.hospNum;
-    timeFormSave<frmMedicationRecord>(
+    bench::timeFormAction<frmMedicationRecord>(
         state, connection,
         [&](ui::DialogScript &script, int round) -> frmMedicationRecord & {
             auto &form = ui::form<frmMedicationRecord>();
@@ -401,7 +354,7 @@ void BM_SaveCodeBlue(benchmark::State &state)
     patient.StationID = hospital.stationID();
     const QString remarks = QStringLiteral("BENCH EVENT");
     frmCodeBlue *log = nullptr;
-    timeFormSave<frmCodeBlue>(
+    bench::timeFormAction<frmCodeBlue>(
         state, connection,
         [&](ui::DialogScript &script, int) -> frmCodeBlue & {
             connection.execute(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue WHERE IDNum = ? AND Remarks = ?"),
@@ -485,7 +438,7 @@ void BM_SaveGlucoseResult(benchmark::State &state)
     patient.LastName = QStringLiteral("BENCH");
     patient.FirstName = QStringLiteral("PATIENT");
     const QString slip = QStringLiteral("CBG-000010");
-    timeFormSave<frmCBGResult>(
+    bench::timeFormAction<frmCBGResult>(
         state, connection,
         [&](ui::DialogScript &script, int round) -> frmCBGResult & {
             auto &form = ui::form<frmCBGResult>();
@@ -546,7 +499,7 @@ void BM_SaveComplianceNote(benchmark::State &state)
     const QString transNum = connection.query(QStringLiteral("SELECT MAX(TransNum) FROM DOCTORS..DOC_ORDERS"))
                                  .value(0, 0)
                                  .toString();
-    timeFormSave<frmDocCompliance>(
+    bench::timeFormAction<frmDocCompliance>(
         state, connection,
         [&](ui::DialogScript &script, int round) -> frmDocCompliance & {
             connection.execute(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = NULL, NurseID = NULL "
@@ -597,7 +550,7 @@ void BM_SaveSupervisorSheet(benchmark::State &state)
     }
     SignedWard ward(hospital);
     const QDateTime today(QDate(2026, 12, 12), QTime(0, 0));
-    timeFormSave<frmDailyMonitoring>(
+    bench::timeFormAction<frmDailyMonitoring>(
         state, connection,
         [&](ui::DialogScript &script, int round) -> frmDailyMonitoring & {
             auto &form = ui::form<frmDailyMonitoring>();

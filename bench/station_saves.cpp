@@ -14,6 +14,7 @@
 
 #include "BenchHospital.h"
 #include "BenchLoop.h"
+#include "FormBench.h"
 
 #include "platform/db/Connection.h"
 #include "platform/report/ReportOutput.h"
@@ -25,7 +26,6 @@
 #include "results/frmForLabRelease.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
-#include "startup/modUserChecks.h"
 #include "station/frmControlPanel.h"
 #include "station/frmMSSReferral.h"
 #include "station/frmProcessNotification.h"
@@ -54,32 +54,13 @@ namespace stationSavesBench {
 
 const QString kNurse = QStringLiteral("10231");
 
-/// The bench ward's settings, and the signature answered by the nurse at
-/// once, as the tests' stub answers it.
-struct SignedStation
+/// The bench ward, the signature answered by the nurse at once.
+struct SignedStation : bench::SignedWard
 {
-    explicit SignedStation(BenchHospital &hospital)
-    {
-        modStart::StationID = hospital.stationID();
-        modStart::ClientName.clear();
-        modStart::LoadHospitalSettings();
-        modUserChecks::setUserValidation([] { modStart::ValidatedUserID = kNurse; });
-    }
-    ~SignedStation()
-    {
-        ui::Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
-    }
+    explicit SignedStation(BenchHospital &hospital) : bench::SignedWard(hospital, kNurse) {}
 };
 
-/// Gives every discharged admission of the hospital a row of `table`, the
-/// columns named filled by `values` (SQL over the admission's row).
-void fillDischarged(db::Connection &connection, const QString &table, const QString &columns, const QString &values)
-{
-    connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NOT NULL")
-                           .arg(table, columns, values));
-}
+using bench::fillDischarged;
 
 QString text(db::Connection &connection, const QString &sql, const QVariantList &values)
 {
@@ -94,25 +75,9 @@ template <class Form>
 void timeSave(benchmark::State &state, db::Connection &connection, const std::function<Form &(ui::DialogScript &)> &open,
               const std::function<void(Form &)> &save, const std::function<bool()> &stored)
 {
-    std::optional<ui::DialogScript> script;
-    Form *form = nullptr;
-    bool saved = true;
-    bench::timeStatements(
-        state, connection, [&] { save(*form); }, bench::Settle::Events,
-        {.before =
-             [&] {
-                 script.emplace();
-                 form = &open(*script);
-                 settleEvents();
-             },
-         .after =
-             [&] {
-                 saved = saved && stored() && script->pending() == 0;
-                 script.reset();
-                 ui::Forms::unloadAll();
-             }});
-    if (!saved)
-        state.SkipWithError("the save did not store what it said");
+    bench::timeFormAction<Form>(
+        state, connection, [&](ui::DialogScript &script, int) -> Form & { return open(script); }, save,
+        [&](int) { return stored(); });
 }
 
 /// A room of the station with both beds free, for a patient moving in.
