@@ -494,6 +494,7 @@ CREATE TABLE "STATION.tbNurseStationNotice" (
     "AcknowledgedDate" DATETIME COLLATE TSDATE
 );
 CREATE INDEX "STATION.tbNurseStationNotice_Station" ON "STATION.tbNurseStationNotice" ("StationID", "NoticeType");
+CREATE INDEX "STATION.tbNurseStationNotice_IDNum" ON "STATION.tbNurseStationNotice" ("IDNum", "NoticeType");
 -- The discharged list of a station (Nurse_dischargeList): the patients
 -- discharged on a date and those whose discharge order is out.
 CREATE TABLE "STATION.tbNurseDischargeList" (
@@ -521,6 +522,7 @@ CREATE TABLE "STATION.tbNurseCodeBlue" (
     "UserID"     TEXT COLLATE NOCASE,
     "DateLogged" DATETIME COLLATE TSDATE
 );
+CREATE INDEX "STATION.tbNurseCodeBlue_IDNum" ON "STATION.tbNurseCodeBlue" ("IDNum");
 
 -- The level of care of an admission per date and nurse shift (one entry per
 -- date and shift), with the nurse who wrote it and when, and the room and
