@@ -1,8 +1,11 @@
-// The demo hospital as a new nurse meets it: one test per row of the README's
-// table ("What to try on the demo"). Each logs in with the README's codes
-// through the start-up, so the station's patient list opens as it does in
-// the program, and reaches the feature through the window, the workspace's
-// entry point or the form the workspace opens, on the demo rows as they ship.
+// The demo hospitals as a new nurse meets them: the README's table ("What to
+// try on the demo") followed top to bottom, one test per demo hospital on one
+// database, so that a row which changes the demo's rows (a request saved, a
+// patient moved or discharged, a switch set with sqlite3) is seen by the rows
+// after it. Each row is a step of its own: it logs in with the README's codes
+// through the start-up, so the station's patient list opens as it does in the
+// program, reaches the feature through the window, the workspace's entry
+// point or the form the workspace opens, and ends the session again.
 
 #include "support/StartupFixture.h"
 
@@ -79,6 +82,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +141,7 @@ protected:
 
     ~DemoReach() override
     {
+        m_script.reset();
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         report::setPrintToFileForTests({});
@@ -156,8 +162,8 @@ protected:
     /// splash, the station's patient list.
     frmPatientList &logIn(const Login &login)
     {
-        scriptLogin(script, QLatin1String(login.code), QLatin1String(login.accessCode));
-        script.onModal(QStringLiteral("frmSplash"));
+        scriptLogin(script(), QLatin1String(login.code), QLatin1String(login.accessCode));
+        script().onModal(QStringLiteral("frmSplash"));
         EXPECT_EQ(modStart::Main(), modStart::StartResult::PatientListOpened);
         return ui::form<frmPatientList>();
     }
@@ -177,7 +183,7 @@ protected:
 
     void namesDoctor()
     {
-        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
+        script().onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
             auto &doctor = static_cast<frmRequestingDoctor &>(form);
             QLineEdit &box = *doctor.txtRequestingDoctor[1];
             box.setFocus();
@@ -189,7 +195,7 @@ protected:
 
     void signs(const Login &nurse)
     {
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [nurse](QDialog &form) {
+        script().onModal(QStringLiteral("frmTransaction_UserValidation"), [nurse](QDialog &form) {
             auto &validation = static_cast<frmTransaction_UserValidation &>(form);
             validation.txtUserID->setText(QLatin1String(nurse.code));
             validation.txtAccessCode->setText(QLatin1String(nurse.accessCode));
@@ -222,13 +228,13 @@ protected:
     /// on its patient list, which is closed afterwards.
     void workAsChargeNurse(const std::function<void(frmPatientList &)> &work)
     {
-        scriptLogin(script, QLatin1String(kChargeNurse.code), QLatin1String(kChargeNurse.accessCode));
-        script.onModal(QStringLiteral("frmSplash"));
+        scriptLogin(script(), QLatin1String(kChargeNurse.code), QLatin1String(kChargeNurse.accessCode));
+        script().onModal(QStringLiteral("frmSplash"));
         ASSERT_EQ(modStart::Main(), modStart::StartResult::StationMenuOpened);
         frmNurseMenu *menu = ui::loadedForm<frmNurseMenu>();
         ASSERT_TRUE(menu);
         ASSERT_EQ(menu->mshStations->TextMatrix(1, 1), QStringLiteral("3MW"));
-        script.onModal(QStringLiteral("frmPatientList"), [&](QMainWindow &window) {
+        script().onModal(QStringLiteral("frmPatientList"), [&](QMainWindow &window) {
             work(static_cast<frmPatientList &>(window));
             window.close();
         });
@@ -239,30 +245,105 @@ protected:
         QTest::mouseDClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
     }
 
-    ui::DialogScript script;
+    using Step = void (DemoReach::*)();
+
+    /// One row of the README's table, named by its feature: a session of its
+    /// own on the hospital's database, with a dialog script of its own, ended
+    /// as the nurse ends the program. After a row that failed outright the
+    /// rows below it are not followed: they stand on what it should have left.
+    void row(const char *feature, Step step)
+    {
+        if (!m_stoppedAt.empty()) {
+            ADD_FAILURE() << "row \"" << feature << "\" not followed: the row \"" << m_stoppedAt << "\" above it failed";
+            return;
+        }
+        {
+            SCOPED_TRACE(std::string("the README row \"") + feature + '"');
+            m_script.emplace();
+            (this->*step)();
+            m_script.reset(); // answers the row left unused are its failure
+            if (HasFatalFailure())
+                m_stoppedAt = feature;
+        }
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::resetStartupForTests();
+        installClasses();
+    }
+
+    /// A row whose step is a statement the nurse types into sqlite3.
+    void row(const char *feature, const char *statement)
+    {
+        SCOPED_TRACE(std::string("the README row \"") + feature + '"');
+        sqlite3(QString::fromUtf8(statement));
+    }
+
+    /// A statement a row has the nurse type into sqlite3 on the demo database.
+    /// It goes to SQLite as typed, past the program's own statements.
+    void sqlite3(const QString &statements)
+    {
+        QSqlDatabase file = db.connection().database();
+        for (const QString &statement : statements.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+            QSqlQuery query(file);
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+    }
 
 public:
+    // The rows' steps, in the README's order.
+    void ASupplyTheWardLacksIsRequestedByItsCode();
+    void ASupplyTheWardHoldsIsRefused();
+    void AMedicineTheWardLacksIsRequestedByItsCode();
+    void AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow();
+    void ATakeHomeMedicineIsRequestedByItsFiveDigitCode();
+    void ADoseOfAnIssuedMedicineIsRecorded();
+    void TheMedicalWardIsToldOfAPanicValue();
+    void TheMedicalWardAcknowledgesReleasedResults();
+    void TheMedicalWardAcknowledgesANewPatient();
+    void TheMedicalWardAcknowledgesRevokedRequests();
+    void TheMedicalWardAcknowledgesAConfirmedSchedule();
+    void TheMedicalWardPrintsASixthDayForm();
+    void ACodeBlueIsLoggedAndPrintedWithTheShippedOne();
+    void TheSurgicalWardPrintsItsVerifiedResultsInOneBatch();
+    void APatientWhoseDischargeOrderBillingPrintedIsDischarged();
+    void TheChargeNurseChangesAStationSwitchOnTheControlPanel();
+    void TheChargeNursePrintsHerOwnActivityOfTheDay();
+    void TheWardsDischargeWorklistDischargesAPatient();
+    void APaidPatientIsDischargedFromTheDollarWindow();
+    void APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne();
+    void TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu();
+    void TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard();
+    void AConfirmedNotificationMovesThePatient();
+    void ARoomWithoutAFreeBedReadsOccupied();
+    void TheRoomStatusAndTheSocialServiceReferralsAreShown();
+    void TheMedicalWardOpensBeaumontsDischargeInstructionSheet();
+    void ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab();
+    void TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid();
+    void TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment();
+    void TheMedicalWardKeepsItsHomeCarePlanTemplates();
+    void AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked();
+    void TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords();
+    void TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor();
+    void TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip();
+    void AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown();
+    void DrummondsFundShowsFromTheChargeWindow();
+    void PembertonsClaimSlipsPrintFromThePatientList();
+
+    void confirmVance(bool zorv);
     /// The README's medicine-request row: ABERNATHY's furosemide, by its code.
     void requestFurosemideForAbernathy();
+
+    ui::DialogScript &script() { return *m_script; }
+    std::optional<ui::DialogScript> m_script;
+    std::string m_stoppedAt;
 };
 
-TEST_F(DemoReach, ASupplyTheWardLacksIsRequestedByItsCodeAndOneItHoldsIsRefused)
+void DemoReach::ASupplyTheWardLacksIsRequestedByItsCode()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
-    script.onModal(QStringLiteral("frmCSREntry"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmCSREntry"), [&](QDialog &dialog) {
         auto &form = static_cast<frmCSREntry &>(dialog);
-        // Gauze, found by its name: the ward's supply cabinet still holds it.
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
-            auto &search = static_cast<frmCodeSearch &>(list);
-            ASSERT_EQ(search.grdList->Rows(), 2);
-            search.grdList->setRow(1);
-            search.cmdSelect->click();
-        });
-        script.answer(ui::vbOK);
-        type(form.txtEntry, QStringLiteral("GAUZE"));
-        EXPECT_EQ(script.messages().value(0), QStringLiteral("Stock is not yet ZERO(0)."));
-        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QString());
         // The IV cannula is typed by its code: found and priced.
         type(form.txtEntry, QStringLiteral("210301"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("IV CANNULA GAUGE 20"));
@@ -279,7 +360,29 @@ TEST_F(DemoReach, ASupplyTheWardLacksIsRequestedByItsCodeAndOneItHoldsIsRefused)
     expectOneRequest(kAbernathy, QStringLiteral("CS"), QStringLiteral("210301"), 2, 130);
 }
 
-TEST_F(DemoReach, AMedicineTheWardLacksIsRequestedByItsCode)
+void DemoReach::ASupplyTheWardHoldsIsRefused()
+{
+    logIn(kMedicalWardNurse);
+    openPatient(kAbernathy);
+    script().onModal(QStringLiteral("frmCSREntry"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmCSREntry &>(dialog);
+        // Gauze, found by its name: the ward's supply cabinet still holds it.
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            ASSERT_EQ(search.grdList->Rows(), 2);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        script().answer(ui::vbOK);
+        type(form.txtEntry, QStringLiteral("GAUZE"));
+        EXPECT_EQ(script().messages().value(0), QStringLiteral("Stock is not yet ZERO(0)."));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QString());
+        form.close();
+    });
+    itemEntries::CSR(kAbernathy.inWork(), [] {});
+}
+
+void DemoReach::AMedicineTheWardLacksIsRequestedByItsCode()
 {
     logIn(kMedicalWardNurse);
     requestFurosemideForAbernathy();
@@ -288,21 +391,19 @@ TEST_F(DemoReach, AMedicineTheWardLacksIsRequestedByItsCode)
 /// The route and dosage row right after the medicine-request row, on the
 /// same database: IVERSON's furosemide goes with its dosage, ABERNATHY's
 /// pending one being no obstacle.
-TEST_F(DemoReach, AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow)
+void DemoReach::AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow()
 {
     logIn(kMedicalWardNurse);
-    requestFurosemideForAbernathy();
-    db.exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = '1' WHERE Field = 'NurseShowDosage'"));
+    sqlite3(QStringLiteral("UPDATE \"STATION.tbNurseSetup\" SET value = '1' WHERE Field = 'NurseShowDosage'"));
     // The workspace reads the switch as it opens the next patient.
     modStart::LoadHospitalSettings();
     const DemoPatient iverson{"2610452", "00194478", "IVERSON", "GUNNAR", "ERIC", "308", "3MW", {}};
     openPatient(iverson);
-    script.clearShown();
-    script.onModal(QStringLiteral("frmPHEntrywithDosage"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPHEntrywithDosage"), [&](QDialog &dialog) {
         auto &form = static_cast<frmPHEntrywithDosage &>(dialog);
         type(form.txtEntry, QStringLiteral("200301"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("FUROSEMIDE 20 MG/2 ML AMPULE"));
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             search.grdList->setRow(1);
             search.cmdSelect->click();
@@ -317,7 +418,7 @@ TEST_F(DemoReach, AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow)
         form.cmdMedOption[0]->click();
     });
     EXPECT_TRUE(itemEntries::PharmacyMenuRequest(iverson.inWork(), QLatin1String(iverson.idNum), QLatin1String(iverson.hospNum)));
-    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join(u'|').toStdString();
     const db::Recordset saved = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
                                         QStringLiteral("IDNum = '2610452' AND RevenueID = 'PH' AND RecordStatus = ''"));
     ASSERT_EQ(saved.recordCount(), 1);
@@ -329,11 +430,11 @@ TEST_F(DemoReach, AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow)
 void DemoReach::requestFurosemideForAbernathy()
 {
     openPatient(kAbernathy);
-    script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPHEntry"), [&](QDialog &dialog) {
         auto &form = static_cast<frmPHEntry &>(dialog);
         type(form.txtEntry, QStringLiteral("200301"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("FUROSEMIDE 20 MG/2 ML AMPULE"));
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             search.grdList->setRow(1);
             search.cmdSelect->click();
@@ -353,21 +454,21 @@ void DemoReach::requestFurosemideForAbernathy()
     expectOneRequest(kAbernathy, QStringLiteral("PH"), QStringLiteral("200301"), 2, 36);
 }
 
-TEST_F(DemoReach, ATakeHomeMedicineIsRequestedByItsFiveDigitCode)
+void DemoReach::ATakeHomeMedicineIsRequestedByItsFiveDigitCode()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
     // The pharmacy menu's "Take Home Medicines".
-    script.onModal(QStringLiteral("frmPharmacyRequest"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPharmacyRequest"), [](QDialog &dialog) {
         auto &menu = static_cast<frmPharmacyRequest &>(dialog);
         ASSERT_TRUE(menu.cmdRequest[4]->isEnabled());
         menu.cmdRequest[4]->click();
     });
-    script.onModal(QStringLiteral("frmHomeMeds"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmHomeMeds"), [&](QDialog &dialog) {
         auto &form = static_cast<frmHomeMeds &>(dialog);
         type(form.txtEntry, QStringLiteral("20041"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmHomeMeds::colDescription), QStringLiteral("CETIRIZINE 10 MG TABLET"));
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             search.grdList->setRow(1);
             search.cmdSelect->click();
@@ -396,49 +497,49 @@ TEST_F(DemoReach, ATakeHomeMedicineIsRequestedByItsFiveDigitCode)
     EXPECT_EQ(saved.text(QStringLiteral("DosageID")), QStringLiteral("OD"));
 }
 
-TEST_F(DemoReach, ADoseOfAnIssuedMedicineIsRecorded)
+void DemoReach::ADoseOfAnIssuedMedicineIsRecorded()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
     // The side menu's validation before the form opens.
     modStart::ValidatedUserID = QLatin1String(kMedicalWardNurse.code);
-    script.onModal(QStringLiteral("frmAdministeredMeds"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmAdministeredMeds"), [&](QDialog &dialog) {
         auto &form = static_cast<frmAdministeredMeds &>(dialog);
         ASSERT_EQ(form.mshFlexList->Rows(), 2);
         EXPECT_EQ(form.mshFlexList->TextMatrix(1, 1), QStringLiteral("PH-PIPT45"));
         form.mshFlexList->setRow(1);
         form.mshFlexList_Click();
         form.txtQuantity->setText(QStringLiteral("1"));
-        script.answer(ui::vbYes).answer(ui::vbOK);
+        script().answer(ui::vbYes).answer(ui::vbOK);
         form.cmdOption[0]->click();
         form.close();
     });
     frmAdministeredMeds &form = ui::form<frmAdministeredMeds>();
     form.Patient = kAbernathy.inWork();
     ui::showModal(form);
-    EXPECT_EQ(script.messages().value(1), QStringLiteral("Administered medicines successfully recorded."));
+    EXPECT_EQ(script().messages().value(1), QStringLiteral("Administered medicines successfully recorded."));
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ? AND ItemID = 'PH-PIPT45'"),
                        {QLatin1String(kAbernathy.idNum)}),
               1);
 }
 
-TEST_F(DemoReach, ACodeBlueIsLoggedAndPrintedWithTheShippedOne)
+void DemoReach::ACodeBlueIsLoggedAndPrintedWithTheShippedOne()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
     EXPECT_TRUE(modStart::Parameters().ShowCodeBlue()) << "the side menu shows \"Code Blue Log\"";
     QString printed;
-    script.onModal(QStringLiteral("frmCodeBlue"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmCodeBlue"), [&](QDialog &dialog) {
         auto &log = static_cast<frmCodeBlue &>(dialog);
         ASSERT_EQ(log.grdCodeBlue->Rows(), 2);
         EXPECT_TRUE(log.grdCodeBlue->TextMatrix(1, 4).contains(QLatin1String("BRADYCARDIC ARREST")));
         log.cmdNew->click();
         log.txtRemarks->setPlainText(QStringLiteral("PEA ARREST; PATIENT'S SON PRESENT"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         log.cmdSave->click();
         EXPECT_EQ(log.grdCodeBlue->Rows(), 3);
-        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
             const QString pdf = dir.filePath(QStringLiteral("codeblue.pdf"));
             report::writePdf(*modStart::Report, pdf);
             QProcess text;
@@ -455,14 +556,12 @@ TEST_F(DemoReach, ACodeBlueIsLoggedAndPrintedWithTheShippedOne)
     EXPECT_TRUE(printed.contains(QLatin1String("SON PRESENT"))) << printed.toStdString();
 }
 
-TEST_F(DemoReach, TheMedicalWardIsToldOfAPanicValueAndOfResultsToAcknowledge)
+void DemoReach::TheMedicalWardIsToldOfAPanicValue()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     EXPECT_TRUE(window.cmdPanicLab->isVisibleTo(&window));
-    EXPECT_TRUE(window.cmdLabHasResults->isVisibleTo(&window));
-    EXPECT_TRUE(window.cmdNewPatients->isVisibleTo(&window));
 
-    script.onModal(QStringLiteral("frmPanicValues"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPanicValues"), [](QDialog &dialog) {
         auto &panic = static_cast<frmPanicValues &>(dialog);
         ASSERT_GE(panic.mshPx->Rows(), 2);
         EXPECT_EQ(panic.mshPx->TextMatrix(1, 3), QStringLiteral("IVERSON"));
@@ -470,15 +569,20 @@ TEST_F(DemoReach, TheMedicalWardIsToldOfAPanicValueAndOfResultsToAcknowledge)
         dialog.close();
     });
     window.cmdPanicLab->click();
+}
 
+void DemoReach::TheMedicalWardAcknowledgesReleasedResults()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdLabHasResults->isVisibleTo(&window));
     // The released results: QUINLAN's is acknowledged as received.
-    script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &dialog) {
         auto &release = static_cast<frmForLabRelease &>(dialog);
         ASSERT_EQ(release.grdNewPx->Rows(), 3);
         EXPECT_EQ(release.grdNewPx->TextMatrix(1, 1), QStringLiteral("2610430"));
         EXPECT_EQ(release.grdNewPx->TextMatrix(2, 1), QStringLiteral("2610471"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         release.grdNewPx->setRow(2);
         release.cmdAcknowledge->click();
         EXPECT_EQ(release.grdNewPx->Rows(), 2);
@@ -490,11 +594,11 @@ TEST_F(DemoReach, TheMedicalWardIsToldOfAPanicValueAndOfResultsToAcknowledge)
               1);
 }
 
-TEST_F(DemoReach, TheMedicalWardOpensBeaumontsDischargeInstructionSheet)
+void DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     ASSERT_TRUE(window.cmdDcrInstructions->isVisibleTo(&window));
-    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [](QDialog &dialog) {
         auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(dialog);
         int row = -1;
         for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
@@ -512,14 +616,13 @@ TEST_F(DemoReach, TheMedicalWardOpensBeaumontsDischargeInstructionSheet)
     window.cmdDcrInstructions->click();
 }
 
-TEST_F(DemoReach, TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment)
+void DemoReach::TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment()
 {
     // The New sheet switched on, as the README says.
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{"Field", "NewDischargeMedication"}, {"value", "1"}, {"status", "1"}});
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('NewDischargeMedication', '1', '1')"));
     frmPatientList &window = logIn(kMedicalWardNurse);
     bool shown = false;
-    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &dialog) {
         shown = true;
         auto &sheet = static_cast<frmDCRInstructionMedicationSheetNew &>(dialog);
         for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
@@ -548,12 +651,12 @@ TEST_F(DemoReach, TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment)
     EXPECT_TRUE(shown);
 }
 
-TEST_F(DemoReach, ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab)
+void DemoReach::ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab()
 {
     // The demo hospital made the client PELNO, as the README says.
-    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = 'PELNO'"));
+    sqlite3(QStringLiteral("UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET Clientname = 'PELNO'"));
     frmPatientList &window = logIn(kMedicalWardNurse);
-    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetPEL"), [this](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheetPEL"), [this](QDialog &dialog) {
         auto &sheet = static_cast<frmDCRInstructionMedicationSheetPEL &>(dialog);
         int row = -1;
         for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
@@ -564,13 +667,13 @@ TEST_F(DemoReach, ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab)
         sheet.mshFlexDcrList_DblClick();
         sheet.tabDcr->setTab(3);
         EXPECT_EQ(sheet.tabDcr->TabCaption(3), QStringLiteral("Medications Sheet Entry"));
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         sheet.cmdSaveMedication->click();
-        EXPECT_EQ(script.messages().last(), QStringLiteral("Please enter medications."));
+        EXPECT_EQ(script().messages().last(), QStringLiteral("Please enter medications."));
         sheet.txtDCRMedications->setPlainText(QStringLiteral("CEFUROXIME 500 MG TAB, TWICE A DAY FOR 7 DAYS"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
-        script.onModal(QStringLiteral("frmReportViewer"));
+        script().answer(ui::vbOK);
+        script().onModal(QStringLiteral("frmReportViewer"));
         sheet.cmdSaveMedication->click();
         EXPECT_EQ(sheet.tabDcr->Tab(), 0) << "printed, and back on the list";
         dialog.close();
@@ -581,12 +684,14 @@ TEST_F(DemoReach, ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab)
               QStringLiteral("CEFUROXIME 500 MG TAB, TWICE A DAY FOR 7 DAYS"));
 }
 
-TEST_F(DemoReach, TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid)
+void DemoReach::TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid()
 {
     // Version 3 switched on, as the README says.
-    db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES ('NewDischargeMedicationV3', '1', '1')"));
+    // The PELNO sheet of the row above would win: the client back at DEMO.
+    sqlite3(QStringLiteral("UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET Clientname = 'DEMO'"));
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('NewDischargeMedicationV3', '1', '1')"));
     frmPatientList &window = logIn(kMedicalWardNurse);
-    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [](QDialog &dialog) {
         auto &sheet = static_cast<frmDCRInstructionMedicationSheetV3 &>(dialog);
         for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
             if (sheet.mshFlexDcrList->TextMatrix(r, 1) == QStringLiteral("2610602"))
@@ -606,12 +711,12 @@ TEST_F(DemoReach, TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicine
     window.cmdDcrInstructions->click();
 }
 
-TEST_F(DemoReach, TheMedicalWardKeepsItsHomeCarePlanTemplates)
+void DemoReach::TheMedicalWardKeepsItsHomeCarePlanTemplates()
 {
     // The charge nurse's menu item opens the form for the ward chosen; here
     // the ward is the medical nurse's own.
     logIn(kMedicalWardNurse);
-    script.onModal(QStringLiteral("frmHCPTemplate"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmHCPTemplate"), [](QDialog &dialog) {
         auto &templates = static_cast<frmHCPTemplate &>(dialog);
         QStringList listed;
         for (int r = 1; r < templates.MSHFlexBuild->Rows(); ++r)
@@ -623,11 +728,11 @@ TEST_F(DemoReach, TheMedicalWardKeepsItsHomeCarePlanTemplates)
     ui::showModal(ui::form<frmHCPTemplate>());
 }
 
-TEST_F(DemoReach, TheSurgicalWardPrintsItsVerifiedResultsInOneBatch)
+void DemoReach::TheSurgicalWardPrintsItsVerifiedResultsInOneBatch()
 {
     frmPatientList &window = logIn(kSurgicalWardNurse);
     ASSERT_TRUE(window.cmdCommunication->isVisibleTo(&window));
-    script.onModal(QStringLiteral("frmAutoPrint"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmAutoPrint"), [&](QDialog &dialog) {
         auto &batch = static_cast<frmAutoPrint &>(dialog);
         ui::FlexGrid *xrays = batch.mshflexRadiology[0];
         ASSERT_EQ(xrays->Rows(), 2);
@@ -645,24 +750,31 @@ TEST_F(DemoReach, TheSurgicalWardPrintsItsVerifiedResultsInOneBatch)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("printed.pdf"))).size() > 0);
 }
 
-TEST_F(DemoReach, TheChargeNurseChangesAStationSwitchOnTheControlPanel)
+void DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel()
 {
     const auto takeHomeMeds = [this] { return db.rows(QStringLiteral("PATIENT_DATA..tbHospitalInfo")).text(QStringLiteral("TakeHomeMeds")); };
     const QString before = takeHomeMeds();
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmAccessCode"), [](QDialog &form) {
+        script().onModal(QStringLiteral("frmAccessCode"), [](QDialog &form) {
             auto &gate = static_cast<frmAccessCode &>(form);
             gate.txtAccessCode->setText(QStringLiteral("GLIMWEP"));
             QTest::keyClick(gate.txtAccessCode, Qt::Key_Return);
         });
-        script.onModal(QStringLiteral("frmControlPanel"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmControlPanel"), [&](QDialog &form) {
             auto &panel = static_cast<frmControlPanel &>(form);
             panel.cmdSave->click();
             panel.box(38)->setChecked(!panel.box(38)->isChecked()); // "Take Home Meds"
             panel.SSTab1->setTab(1);
             panel.cboStation[0]->setCurrentIndex(panel.cboStation[0]->findText(QStringLiteral("MEDICAL WARD - 3RD FLOOR")));
             signs(kChargeNurse);
-            script.answer(ui::vbOK);
+            script().answer(ui::vbOK);
+            panel.cmdSave->click();
+            EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
+            // "Clear" and "Save" give the charge nurse her station menu again.
+            panel.cmdSave->click();
+            panel.cmdClear->click();
+            signs(kChargeNurse);
+            script().answer(ui::vbOK);
             panel.cmdSave->click();
             panel.cmdExit->click();
         });
@@ -670,25 +782,22 @@ TEST_F(DemoReach, TheChargeNurseChangesAStationSwitchOnTheControlPanel)
     });
     EXPECT_NE(takeHomeMeds(), before);
     EXPECT_EQ(modStart::TakeHomeMeds, takeHomeMeds() == QLatin1String("1"));
-    EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
+    EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QString());
 }
 
-TEST_F(DemoReach, TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords)
+void DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords()
 {
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{QStringLiteral("Field"), QStringLiteral("ShowDischargedResultHistory")},
-                          {QStringLiteral("value"), QStringLiteral("1")},
-                          {QStringLiteral("status"), QStringLiteral("1")}});
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('ShowDischargedResultHistory', '1', '1')"));
     QString charged;
     QStringList viewed;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
             QTest::keyClicks(search.txtSearch[0], QStringLiteral("aber"));
             QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
             ASSERT_EQ(search.mshflexList->TextMatrix(1, 2), QStringLiteral("2610411"));
             EXPECT_EQ(search.mshflexList->CellForeColor(1, 1), ui::colorFromNumber(ui::vbRed));
-            script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
                 charged = charges.windowTitle() + u'|' + charges.txtId->text() + u'|' + charges.txtPatient->text();
             });
@@ -697,9 +806,9 @@ TEST_F(DemoReach, TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierReco
             search.cmdClose->click();
         });
         window.mnuReceivable->trigger();
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
-            script.onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
                 auto &viewer = static_cast<frmDischargeViewing &>(dialog);
                 viewed = {viewer.txtId->text(), viewer.txtRoom->text(), viewer.txtPxAccount->text()};
                 viewer.cmdExit->click();
@@ -718,18 +827,16 @@ TEST_F(DemoReach, TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierReco
     EXPECT_EQ(viewed, (QStringList{QStringLiteral("2610416"), QStringLiteral("302"), QStringLiteral("HARBORLINE HMO")}));
 }
 
-TEST_F(DemoReach, AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown)
+void DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown()
 {
-    for (const char *key : {"ShowDischargedResultHistory", "EnablePulmoResultPrint"})
-        db.insert(QStringLiteral("STATION..tbNurseSetup"), QVariantMap{{QStringLiteral("Field"), QLatin1String(key)},
-                                                                       {QStringLiteral("value"), QStringLiteral("1")},
-                                                                       {QStringLiteral("status"), QStringLiteral("1")}});
+    // The menu is on since the rows above.
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('EnablePulmoResultPrint', '1', '1')"));
     QStringList laboratory;
     QString printed;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
-            script.onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
                 ResultsTab &results = *static_cast<frmDischargeViewing &>(dialog).resultsTab;
                 results.tabSSTab2->setTab(ResultsTab::SubLaboratory);
                 for (int row = 1; row < results.mshflexLab->Rows(); ++row)
@@ -737,7 +844,7 @@ TEST_F(DemoReach, AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown)
                 results.tabSSTab2->setTab(ResultsTab::SubPulmonary);
                 results.mshflexPulmo->setRow(1);
                 results.mshflexPulmo_Click();
-                script.onModal(QStringLiteral("frmReportViewer"),
+                script().onModal(QStringLiteral("frmReportViewer"),
                                [&](QDialog &viewer) { printed = viewer.windowTitle(); });
                 results.cmdPulmo.value(1)->click();
                 static_cast<frmDischargeViewing &>(dialog).cmdExit->click();
@@ -757,35 +864,35 @@ TEST_F(DemoReach, AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown)
     EXPECT_EQ(printed, QStringLiteral("ABG RESULT"));
 }
 
-TEST_F(DemoReach, TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor)
+void DemoReach::TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor()
 {
     QStringList listed, cancelled;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
             QTest::keyClicks(search.txtSearch[0], QStringLiteral("aber"));
             QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
-            script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
                 const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"};
                 for (int col = 0; col < line.size(); ++col)
                     charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
-                script.answer(ui::vbYes);
+                script().answer(ui::vbYes);
                 signs(kChargeNurse);
-                script.answer(ui::vbNo); // the slip on blank paper
-                script.onModal(QStringLiteral("frmReportViewer"));
+                script().answer(ui::vbNo); // the slip on blank paper
+                script().onModal(QStringLiteral("frmReportViewer"));
                 charges.Command1[0]->click();
                 listed = {charges.mshflexList->TextMatrix(1, 2), charges.mshflexList->TextMatrix(1, 6)};
 
-                script.answer(ui::vbYes);
-                script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
+                script().answer(ui::vbYes);
+                script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
                     auto &validation = static_cast<frmTransaction_UserValidation &>(form);
                     validation.txtUserID->setText(QLatin1String(kChargeNurse.code));
                     validation.txtAccessCode->setText(QLatin1String(kChargeNurse.accessCode));
                     validation.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
                     validation.cmdOK->click();
                 });
-                script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &form) {
+                script().onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &form) {
                     modStart::SupervisorID = QStringLiteral("10005");
                     form.close();
                 });
@@ -805,23 +912,23 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor)
     EXPECT_EQ(cancelled, (QStringList{QStringLiteral("-1"), QStringLiteral("-160"), QStringLiteral("C310001N")}));
 }
 
-TEST_F(DemoReach, TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip)
+void DemoReach::TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip()
 {
     QStringList listed;
     bool reprintBeforeClick = true, reprintAfterClick = false;
     QString reprinted;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
-            script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
                 const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "180", "180", "", "1150-NS", "180"};
                 for (int col = 0; col < line.size(); ++col)
                     charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
-                script.answer(ui::vbYes);
+                script().answer(ui::vbYes);
                 signs(kChargeNurse);
-                script.answer(ui::vbNo); // the slip on blank paper
-                script.onModal(QStringLiteral("frmReportViewer"));
+                script().answer(ui::vbNo); // the slip on blank paper
+                script().onModal(QStringLiteral("frmReportViewer"));
                 charges.Command1[0]->click();
                 listed = {charges.txtId->text(), charges.mshflexList->TextMatrix(1, 2),
                           charges.mshflexList->TextMatrix(1, 6)};
@@ -829,8 +936,8 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprint
                 charges.mshflexList->setRow(1);
                 emit charges.mshflexList->Click();
                 reprintAfterClick = charges.cmdOption[0]->isEnabled();
-                script.answer(ui::vbNo); // blank paper again
-                script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { reprinted = viewer.windowTitle(); });
+                script().answer(ui::vbNo); // blank paper again
+                script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { reprinted = viewer.windowTitle(); });
                 charges.cmdOption[0]->click();
                 dialog.close();
             });
@@ -843,20 +950,21 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprint
         });
         window.mnuReceivable->trigger();
     });
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("2600869B"), QStringLiteral("NS-NEB"), QStringLiteral("C310001N")}));
+    // The slips share one sequence: the row above took C310001N.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("2600869B"), QStringLiteral("NS-NEB"), QStringLiteral("C310002N")}));
     EXPECT_FALSE(reprintBeforeClick);
     EXPECT_TRUE(reprintAfterClick);
     EXPECT_EQ(reprinted, QStringLiteral("Reprint ChargeSlip"));
 }
 
-TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)
+void DemoReach::TheChargeNursePrintsHerOwnActivityOfTheDay()
 {
     QString printed;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmUserLogs"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmUserLogs"), [&](QDialog &form) {
             auto &logs = static_cast<frmUserLogs &>(form);
             logs.Option1[1]->click();
-            script.onModal(QStringLiteral("frmUser"), [](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmUser"), [](QDialog &dialog) {
                 auto &users = static_cast<frmUser &>(dialog);
                 users.txtEmployeeID->setText(QStringLiteral("10019"));
                 QTest::keyClick(users.txtEmployeeID, Qt::Key_Return);
@@ -874,7 +982,7 @@ TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)
             logs.cmdSearch->click();
             // Her login may have been yesterday, shortly before midnight.
             logs.dtpStartUser->setValue(logs.dtpStartUser->Value().date().addDays(-1));
-            script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
                 const QString pdf = dir.filePath(QStringLiteral("logs.pdf"));
                 report::writePdf(*modStart::Report, pdf);
                 QProcess text;
@@ -891,8 +999,9 @@ TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)
     EXPECT_TRUE(printed.contains(QLatin1String("BENNETT"))) << printed.toStdString();
 }
 
-TEST_F(DemoReach, APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne)
+void DemoReach::APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne()
 {
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" VALUES ('ShowPatientProblemMenu', '1', '', '1')"));
     frmPatientList &window = logIn(kMedicalWardNurse);
     window.LoadPatientList();
     ui::FlexGrid &list = *window.mshPxList;
@@ -902,7 +1011,7 @@ TEST_F(DemoReach, APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableO
     ASSERT_LT(row, list.Rows());
     list.setRow(row);
     QStringList problems;
-    script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &dialog) {
         auto &shown = static_cast<frmPatientProblemMultiple &>(dialog);
         EXPECT_EQ(shown.Text1[0]->text(), QStringLiteral("MERRIWEATHER, AUGUST LEE"));
         for (int r = 1; r < shown.mshPatientProblems->Rows(); ++r)
@@ -926,21 +1035,15 @@ TEST_F(DemoReach, APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableO
     charges.mshCharges->setRow(2);
     charges.mshCharges_DblClick();
     signs(kMedicalWardNurse);
-    script.answer(ui::vbOK);
+    script().answer(ui::vbOK);
     charges.cmdSave[0]->click();
-    EXPECT_EQ(script.messages().back(), QStringLiteral("Successffuly Saved"));
+    EXPECT_EQ(script().messages().back(), QStringLiteral("Successffuly Saved"));
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePatientProblemCharge"),
                        QStringLiteral("RefNum = 'CS0001010' AND PPCode = 'PP05'")),
               1);
 }
 
-class JeqDemoReach : public DemoReach
-{
-protected:
-    JeqDemoReach() : DemoReach(QStringLiteral("JEQ")) {}
-};
-
-TEST_F(JeqDemoReach, APatientWhoseDischargeOrderBillingPrintedIsDischarged)
+void DemoReach::APatientWhoseDischargeOrderBillingPrintedIsDischarged()
 {
     frmPatientList &window = logIn(kSurgicalWardNurse);
     EXPECT_EQ(modStart::ClientName, QStringLiteral("JEQ"));
@@ -948,34 +1051,33 @@ TEST_F(JeqDemoReach, APatientWhoseDischargeOrderBillingPrintedIsDischarged)
     openPatient(kLindgren);
     frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
     menu.setPatient(kLindgren.inWork());
-    script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
         auto &form = static_cast<frmDischargeMenu &>(dialog);
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Discharge Patient / Room Transfer"));
         form.optResults[1]->click();
         form.optDisposition[0]->click();
         signs(kSurgicalWardNurse);
-        script.answer(ui::vbYes).answer(ui::vbOK);
+        script().answer(ui::vbYes).answer(ui::vbOK);
         form.cmdOptions[0]->click();
     });
     ui::showModal(menu);
-    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Patient successfully discharged."));
     const db::Recordset stay = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"),
                                        {QLatin1String(kLindgren.idNum)});
     EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
     EXPECT_EQ(stay.text(QStringLiteral("DischargedBy")), QLatin1String(kSurgicalWardNurse.code));
 }
 
-TEST_F(JeqDemoReach, TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu)
+void DemoReach::TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu()
 {
     // The case-rate order switched on, as the README says.
-    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET DOrderCaseRate = 1"));
-    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET UseICDNurseDischarge = 1"));
+    sqlite3(QStringLiteral("UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 1; UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET UseICDNurseDischarge = 1"));
     logIn(kMedicalWardNurse);
     openPatient(kCarver);
     frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
     menu.setPatient(kCarver.inWork());
-    script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
-        script.onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
+    script().onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
+        script().onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
             auto &editor = static_cast<frmEditDiagnosis &>(form);
             EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Final Diagnosis - CARVER, THEODORE JAMES"));
             ui::FlexGrid &grid = *editor.mshflxICD;
@@ -986,12 +1088,12 @@ TEST_F(JeqDemoReach, TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu)
             editor.mshflxICD_Click();
             type(editor.txtDiagEntry, QStringLiteral("N40.0"));
             EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("N40.0"));
-            script.chooseMenu(QStringLiteral("mnuCase1"));
+            script().chooseMenu(QStringLiteral("mnuCase1"));
             const QPoint at = grid.cellPoint(1, 3);
             QTest::mousePress(grid.inputWidget(1), Qt::RightButton, Qt::NoModifier, at);
             QTest::mouseRelease(grid.inputWidget(1), Qt::RightButton, Qt::NoModifier, at);
             EXPECT_EQ(editor.lblHF->text(), QStringLiteral("10,500"));
-            script.answer(ui::vbYes);
+            script().answer(ui::vbYes);
             signs(kMedicalWardNurse);
             editor.Command1[0]->click();
         });
@@ -1020,11 +1122,11 @@ void pickListed(DischargeWorklist &list, const QString &idNum)
     ADD_FAILURE() << idNum.toStdString() << " is not listed";
 }
 
-TEST_F(JeqDemoReach, TheWardsDischargeWorklistDischargesAPatient)
+void DemoReach::TheWardsDischargeWorklistDischargesAPatient()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     EXPECT_TRUE(window.cmdDischarge->isVisibleTo(&window));
-    script.onModal(QStringLiteral("frmDischargeComm"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDischargeComm"), [&](QDialog &dialog) {
         auto &list = static_cast<frmDischargeComm &>(dialog);
         EXPECT_EQ(list.mshFlexDcrList->Rows(), 4);
         pickListed(list, QStringLiteral("2610462"));
@@ -1032,38 +1134,38 @@ TEST_F(JeqDemoReach, TheWardsDischargeWorklistDischargesAPatient)
         EXPECT_EQ(list.txtReason->toPlainText(), QStringLiteral("FOR CARDIAC CATHETERIZATION"));
         list.optDisposition[0]->click();
         list.txtFinalDiagnosis->setPlainText(QStringLiteral("DENGUE FEVER WITHOUT WARNING SIGNS"));
-        script.answer(ui::vbYes);
+        script().answer(ui::vbYes);
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         list.lblExit[1]->click();
         EXPECT_EQ(list.mshFlexDcrList->Rows(), 3);
     });
     window.cmdDischarge->click();
-    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Patient successfully discharged."));
     const db::Recordset stay = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610462'"));
     EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
     EXPECT_EQ(stay.text(QStringLiteral("DispositionID")), QStringLiteral("1"));
 }
 
-TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
+void DemoReach::APaidPatientIsDischargedFromTheDollarWindow()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     EXPECT_TRUE(window.cmdOverStay->isVisibleTo(&window));
-    script.onModal(QStringLiteral("frmDischargePaidPx"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDischargePaidPx"), [&](QDialog &dialog) {
         auto &list = static_cast<frmDischargePaidPx &>(dialog);
         pickListed(list, QStringLiteral("2610452"));
         EXPECT_EQ(list.lblPatient->text(), QStringLiteral("IVERSON, GUNNAR ERIC"));
         list.optResults[1]->click();
         list.optDisposition[0]->click();
         list.txtFinalDiagnosis->setPlainText(QStringLiteral("ACUTE CORONARY SYNDROME"));
-        script.answer(ui::vbYes);
+        script().answer(ui::vbYes);
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         list.lblExit[1]->click();
         EXPECT_FALSE(list.mshFlexDcrList->isEnabled());
     });
     window.cmdOverStay->click();
-    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Patient successfully discharged."));
     const db::Recordset history =
         db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = '2610452'"));
     EXPECT_EQ(history.text(QStringLiteral("FinalDiagnosis")), QStringLiteral("ACUTE CORONARY SYNDROME"));
@@ -1074,59 +1176,47 @@ TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
 
 /// The medical ward confirms VANCE's move from the surgical ward from its
 /// blinking room-transfer button: the confirmation moves her to 312.
-class RoomTransferDemoReach : public DemoReach
+void DemoReach::confirmVance(bool zorv)
 {
-protected:
-    explicit RoomTransferDemoReach(const QString &demoHospital = {}) : DemoReach(demoHospital) {}
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    ASSERT_TRUE(window.cmdRoomTransferNotification->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmProcessNotification &>(dialog);
+        ui::FlexGrid &grid = *list.mshflexnotification;
+        ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("VANCE, ADELINE FAYE"));
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+        list.cmdConfirm->click();
+        signs(kMedicalWardNurse);
+        if (zorv)
+            script().answer(ui::vbOK);
+        script().answer(ui::vbYes).answer(ui::vbOK);
+        list.cmdSave[0]->click();
+    });
+    window.cmdRoomTransferNotification->click();
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+              QStringLiteral("Patient successfully transfered to 312"));
+    EXPECT_FALSE(window.cmdRoomTransferNotification->isVisibleTo(&window)) << "nothing else waits at 3MW";
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610548'")).text(QStringLiteral("RoomID")),
+              QStringLiteral("312"));
+}
 
-    void confirmVance(bool zorv)
-    {
-        frmPatientList &window = logIn(kMedicalWardNurse);
-        ASSERT_TRUE(window.cmdRoomTransferNotification->isVisibleTo(&window));
-        script.onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &dialog) {
-            auto &list = static_cast<frmProcessNotification &>(dialog);
-            ui::FlexGrid &grid = *list.mshflexnotification;
-            ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("VANCE, ADELINE FAYE"));
-            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
-            list.cmdConfirm->click();
-            signs(kMedicalWardNurse);
-            if (zorv)
-                script.answer(ui::vbOK);
-            script.answer(ui::vbYes).answer(ui::vbOK);
-            list.cmdSave[0]->click();
-        });
-        window.cmdRoomTransferNotification->click();
-        EXPECT_EQ(script.messages().value(script.messages().size() - 1),
-                  QStringLiteral("Patient successfully transfered to 312"));
-        EXPECT_FALSE(window.cmdRoomTransferNotification->isVisibleTo(&window)) << "nothing else waits at 3MW";
-        EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610548'")).text(QStringLiteral("RoomID")),
-                  QStringLiteral("312"));
-    }
-};
-
-TEST_F(RoomTransferDemoReach, TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard)
+void DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard()
 {
     confirmVance(false);
 }
 
-class ZorvRoomTransferDemoReach : public RoomTransferDemoReach
-{
-protected:
-    ZorvRoomTransferDemoReach() : RoomTransferDemoReach(QStringLiteral("ZORV")) {}
-};
-
-TEST_F(ZorvRoomTransferDemoReach, AConfirmedNotificationMovesThePatient)
+void DemoReach::AConfirmedNotificationMovesThePatient()
 {
     confirmVance(true);
 }
 
 /// The demo's room status board reads true: a room without a free bed is
 /// occupied, never available.
-TEST_F(RoomTransferDemoReach, ARoomWithoutAFreeBedReadsOccupied)
+void DemoReach::ARoomWithoutAFreeBedReadsOccupied()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     QStringList full;
-    script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
         const ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
         for (int row = 1; row < grid.Rows(); ++row) {
             if (grid.TextMatrix(row, 5).trimmed() == QLatin1String("0"))
@@ -1140,12 +1230,12 @@ TEST_F(RoomTransferDemoReach, ARoomWithoutAFreeBedReadsOccupied)
 
 /// The ZORV demo's room status board shows the housekeeping status, and its
 /// referrals to the social service are listed with their statuses.
-TEST_F(ZorvRoomTransferDemoReach, TheRoomStatusAndTheSocialServiceReferralsAreShown)
+void DemoReach::TheRoomStatusAndTheSocialServiceReferralsAreShown()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     EXPECT_TRUE(window.mnuListMSSReferrals->isVisible());
     QStringList rooms;
-    script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
         const ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
         for (int row = 1; row < grid.Rows(); ++row)
             rooms << grid.TextMatrix(row, 1) + u' ' + grid.TextMatrix(row, 2);
@@ -1153,7 +1243,7 @@ TEST_F(ZorvRoomTransferDemoReach, TheRoomStatusAndTheSocialServiceReferralsAreSh
     window.mnuRoomStatus->trigger();
     EXPECT_TRUE(rooms.contains(QStringLiteral("309 Closed"))) << rooms.join(u',').toStdString();
     QStringList statuses;
-    script.onModal(QStringLiteral("frmListMSSReferrals"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmListMSSReferrals"), [&](QDialog &dialog) {
         const ui::FlexGrid &grid = *static_cast<frmListMSSReferrals &>(dialog).mshReferrals;
         for (int row = 1; row < grid.Rows(); ++row)
             statuses << grid.TextMatrix(row, 6);
@@ -1205,52 +1295,64 @@ TEST(DemoHospitals, EachClientsDemoHasItsOwnFileAndAnUnknownOneIsNamed)
 }
 
 // The medical ward's acknowledgement lists, as the README walks them.
-TEST_F(DemoReach, TheMedicalWardAcknowledgesItsListsAndPrintsASixthDayForm)
+void DemoReach::TheMedicalWardAcknowledgesRevokedRequests()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
-    const QList<QPushButton *> buttons{window.cmdRevokedRequests, window.cmdNewPatients, window.cmdCLNotification,
-                                       window.CmdORNotification, window.cmdAntibiotic};
-    for (QPushButton *button : buttons)
-        EXPECT_TRUE(button->isVisibleTo(&window)) << button->objectName().toStdString();
-
-    script.onModal(QStringLiteral("frmRevokedRequests"), [&](QDialog &dialog) {
+    EXPECT_TRUE(window.cmdRevokedRequests->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmRevokedRequests"), [&](QDialog &dialog) {
         auto &list = static_cast<frmRevokedRequests &>(dialog);
         ASSERT_EQ(list.grdRevoked->Rows(), 3);
         EXPECT_EQ(list.grdRevoked->TextMatrix(1, 2), QStringLiteral("IVERSON"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         list.cmdAcknowledge->click();
         EXPECT_EQ(list.grdRevoked->TextMatrix(1, 11), QStringLiteral("10231"));
     });
     window.cmdRevokedRequests->click();
+}
 
-    script.onModal(QStringLiteral("frmNewPatients"), [&](QDialog &dialog) {
+void DemoReach::TheMedicalWardAcknowledgesANewPatient()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdNewPatients->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmNewPatients"), [&](QDialog &dialog) {
         auto &list = static_cast<frmNewPatients &>(dialog);
         EXPECT_EQ(list.grdNewPx->TextMatrix(1, 3), QStringLiteral("WREN, CLARA JANE"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK).answer(ui::vbOK);
+        script().answer(ui::vbOK).answer(ui::vbOK);
         list.cmdAcknowledge->click();
         QCoreApplication::processEvents();
     });
     window.cmdNewPatients->click();
     EXPECT_EQ(db.rows(QStringLiteral("BILLING..tbBillConsolidation")).text(QStringLiteral("Balance")), QStringLiteral("850"));
+}
 
-    script.onModal(QStringLiteral("frmConfirmedRequests"), [&](QDialog &dialog) {
+void DemoReach::TheMedicalWardAcknowledgesAConfirmedSchedule()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdCLNotification->isVisibleTo(&window));
+    EXPECT_TRUE(window.CmdORNotification->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmConfirmedRequests"), [&](QDialog &dialog) {
         auto &list = static_cast<frmConfirmedRequests &>(dialog);
         EXPECT_EQ(list.Label1->text(), QStringLiteral("CATHLAB CONFIRMED REQUEST"));
         EXPECT_EQ(list.mshConfirmedList->TextMatrix(1, 1), QStringLiteral("2610462"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         list.cmdAcknowledge[0]->click();
     });
     window.cmdCLNotification->click();
     EXPECT_FALSE(window.cmdCLNotification->isVisibleTo(&window));
+}
 
-    script.onModal(QStringLiteral("frmAntibiotics"), [&](QDialog &dialog) {
+void DemoReach::TheMedicalWardPrintsASixthDayForm()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdAntibiotic->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmAntibiotics"), [&](QDialog &dialog) {
         auto &list = static_cast<frmAntibiotics &>(dialog);
         EXPECT_EQ(list.grdAntibiotics->TextMatrix(1, 2), QStringLiteral("GARRISON"));
         signs(kMedicalWardNurse);
-        script.onModal(QStringLiteral("frmReportViewer"));
+        script().onModal(QStringLiteral("frmReportViewer"));
         list.cmdAcknowledge->click();
         EXPECT_FALSE(list.grdAntibiotics->TextMatrix(1, 7).isEmpty()) << "logged as put before the nurse";
     });
@@ -1258,24 +1360,24 @@ TEST_F(DemoReach, TheMedicalWardAcknowledgesItsListsAndPrintsASixthDayForm)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tb6thDayABPrintLog"), QStringLiteral("IDNum = '2610462'")), 1);
 }
 
-TEST_F(DemoReach, AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked)
+void DemoReach::AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
     const auto pickFirst = [this] {
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             search.grdList->setRow(1);
             search.cmdSelect->click();
         });
     };
-    script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
         auto &form = static_cast<frmCharge &>(dialog);
         type(form.txtEntry, QStringLiteral("OX"));
         pickFirst();
         type(form.txtEntry, QStringLiteral("OX-TANK"));
-        script.answer(ui::vbYes);
-        script.onModal(QStringLiteral("frmPSIReading"), [](QDialog &reading) {
+        script().answer(ui::vbYes);
+        script().onModal(QStringLiteral("frmPSIReading"), [](QDialog &reading) {
             auto &psi = static_cast<frmPSIReading &>(reading);
             type(psi.txtTank, QStringLiteral("1002"));
             EXPECT_EQ(psi.txtInitialReading->text(), QStringLiteral("1500"));
@@ -1289,7 +1391,7 @@ TEST_F(DemoReach, AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked)
         form.mshflexEntry->setCol(1);
         type(form.txtEntry, QStringLiteral("MD"));
         pickFirst();
-        script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &picker) {
+        script().onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &picker) {
             auto &fees = static_cast<frmDoctorsFee &>(picker);
             ASSERT_EQ(fees.mshFlexDoctorsFee->Rows(), 3);
             EXPECT_EQ(fees.mshFlexDoctorsFee->TextMatrix(2, 1), QStringLiteral("PROFESSIONAL FEE, ICU VISIT"));
@@ -1303,25 +1405,17 @@ TEST_F(DemoReach, AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked)
     itemEntries::PostCharges(kAbernathy.inWork());
 }
 
-/// The ZORV demo: DRUMMOND's patient fund shows from his charge window, and
-/// the medical ward prints PEMBERTON's bill claim slips from the patient list.
-class FundAndClaimSlipDemoReach : public DemoReach
-{
-protected:
-    FundAndClaimSlipDemoReach() : DemoReach(QStringLiteral("ZORV")) {}
-};
-
-TEST_F(FundAndClaimSlipDemoReach, DrummondsFundShowsFromTheChargeWindow)
+void DemoReach::DrummondsFundShowsFromTheChargeWindow()
 {
     const DemoPatient drummond{"2610439", "00334801", "DRUMMOND", "ALASTAIR", "IAN", "409", "4SW",
                                QDateTime(QDate(2026, 11, 23), QTime(12, 36))};
     logIn(kSurgicalWardNurse);
     openPatient(drummond);
     QStringList figures;
-    script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
         auto &form = static_cast<frmCharge &>(dialog);
         EXPECT_TRUE(form.cmdCDF->isVisible());
-        script.onModal(QStringLiteral("frmCdfViewing"), [&](QDialog &shown) {
+        script().onModal(QStringLiteral("frmCdfViewing"), [&](QDialog &shown) {
             auto &cdf = static_cast<frmCdfViewing &>(shown);
             figures = {cdf.txtHospBill->text(), cdf.txtTotalCDF->text(), cdf.txtPaidCDF->text(),
                        cdf.txtCDFBalance->text(), cdf.txtNetHospBill->text()};
@@ -1335,17 +1429,17 @@ TEST_F(FundAndClaimSlipDemoReach, DrummondsFundShowsFromTheChargeWindow)
                                     QStringLiteral("3,500.00"), QStringLiteral("28,402.00")}));
 }
 
-TEST_F(FundAndClaimSlipDemoReach, PembertonsClaimSlipsPrintFromThePatientList)
+void DemoReach::PembertonsClaimSlipsPrintFromThePatientList()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     ASSERT_TRUE(window.cmdClaimSlip->isVisibleTo(&window));
     QString printed;
-    script.onModal(QStringLiteral("frmClaimBillSLip"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmClaimBillSLip"), [&](QDialog &dialog) {
         auto &list = static_cast<frmClaimBillSLip &>(dialog);
         ASSERT_EQ(list.mshflexClaimBillSlip->Rows(), 3);
         EXPECT_EQ(list.mshflexClaimBillSlip->TextMatrix(1, 1), QStringLiteral("2610430"));
         signs(kMedicalWardNurse);
-        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
             printed = viewer.windowTitle();
             viewer.reject();
         });
@@ -1357,6 +1451,96 @@ TEST_F(FundAndClaimSlipDemoReach, PembertonsClaimSlipsPrintFromThePatientList)
     EXPECT_EQ(printed, QStringLiteral("Print Bill Claim Slip"));
     EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillClaimSlip"), QStringLiteral("IDNum = '2610430' AND status = 'P' AND NurseID = '10231'")), 2);
     EXPECT_TRUE(window.cmdClaimSlip->isVisibleTo(&window)) << "ABERNATHY's slip still waits";
+}
+
+class StandardDemo : public DemoReach
+{
+};
+
+class JeqDemo : public DemoReach
+{
+protected:
+    JeqDemo() : DemoReach(QStringLiteral("JEQ")) {}
+};
+
+class ZorvDemo : public DemoReach
+{
+protected:
+    ZorvDemo() : DemoReach(QStringLiteral("ZORV")) {}
+};
+
+// The case-rate order's switches as its rows give them.
+constexpr const char *kCaseRateOrderOn =
+    "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 1, ShowDischargeInstructions = 1; "
+    "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET UseICDNurseDischarge = 1";
+constexpr const char *kCaseRateOrderOff =
+    "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 0, ShowDischargeInstructions = 0; "
+    "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET UseICDNurseDischarge = 0";
+
+TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
+{
+    row("supply request, item typed by its code", &DemoReach::ASupplyTheWardLacksIsRequestedByItsCode);
+    row("an item the ward still holds is refused", &DemoReach::ASupplyTheWardHoldsIsRefused);
+    row("medicine request, item typed by its code", &DemoReach::AMedicineTheWardLacksIsRequestedByItsCode);
+    row("medicine request with the route or the dosage",
+        &DemoReach::AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow);
+    row("take-home medicine, typed by its five-digit code", &DemoReach::ATakeHomeMedicineIsRequestedByItsFiveDigitCode);
+    row("a dose recorded", &DemoReach::ADoseOfAnIssuedMedicineIsRecorded);
+    row("a panic value", &DemoReach::TheMedicalWardIsToldOfAPanicValue);
+    row("laboratory results to acknowledge", &DemoReach::TheMedicalWardAcknowledgesReleasedResults);
+    row("new patients to acknowledge", &DemoReach::TheMedicalWardAcknowledgesANewPatient);
+    row("revoked requests to acknowledge", &DemoReach::TheMedicalWardAcknowledgesRevokedRequests);
+    row("confirmed cath-lab and operating-room schedules", &DemoReach::TheMedicalWardAcknowledgesAConfirmedSchedule);
+    row("antimicrobial orders on their sixth day", &DemoReach::TheMedicalWardPrintsASixthDayForm);
+    row("code blue log", &DemoReach::ACodeBlueIsLoggedAndPrintedWithTheShippedOne);
+    row("verified results printed in one batch", &DemoReach::TheSurgicalWardPrintsItsVerifiedResultsInOneBatch);
+    row("station control panel", &DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel);
+    row("nurses' activity log", &DemoReach::TheChargeNursePrintsHerOwnActivityOfTheDay);
+    row("case-rate discharge order", kCaseRateOrderOn);
+    row("patient problems and charges by problem", kCaseRateOrderOff);
+    row("patient problems and charges by problem",
+        &DemoReach::APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne);
+    row("case-rate final diagnoses (ICD/RVS, case-rate tags)", kCaseRateOrderOn);
+    row("case-rate professional fees and billing checklist",
+        "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET IsAllowBillingCheckListEntry = 1");
+    row("room transfers between wards", &DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard);
+    row("room status; referrals to the social service", &DemoReach::ARoomWithoutAFreeBedReadsOccupied);
+    row("discharge-instruction sheet", &DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet);
+    row("the PELNO hospital's sheet, medicines on a tab of their own",
+        &DemoReach::ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab);
+    row("discharge-instruction sheet, version 3",
+        &DemoReach::TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid);
+    row("New discharge sheet (diet, allergies, take-home medicines, return appointments)",
+        &DemoReach::TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment);
+    row("home-care-plan templates", &DemoReach::TheMedicalWardKeepsItsHomeCarePlanTemplates);
+    row("oxygen tank readings; a doctor's professional fee",
+        &DemoReach::AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked);
+    row("late charges to a discharged patient; an earlier stay's header",
+        &DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords);
+    row("late charges saved under one slip, their posted list and a cancellation",
+        &DemoReach::TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor);
+    row("late charges to an emergency-room visit, the slip reprinted",
+        &DemoReach::TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip);
+    row("a past stay's laboratory and pulmonary results (its neurology, rehabilitation and nuclear tabs stay hidden)",
+        &DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown);
+}
+
+TEST_F(JeqDemo, TheTableIsFollowedTopToBottom)
+{
+    row("discharge after billing printed the discharge order",
+        &DemoReach::APatientWhoseDischargeOrderBillingPrintedIsDischarged);
+    row("discharge worklist of the ward", &DemoReach::TheWardsDischargeWorklistDischargesAPatient);
+    row("paid patients discharged from the \"$\" window", &DemoReach::APaidPatientIsDischargedFromTheDollarWindow);
+    row("final-diagnosis editor (ICD codes, case-rate tags)",
+        &DemoReach::TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu);
+}
+
+TEST_F(ZorvDemo, TheTableIsFollowedTopToBottom)
+{
+    row("room transfers between wards", &DemoReach::AConfirmedNotificationMovesThePatient);
+    row("room status; referrals to the social service", &DemoReach::TheRoomStatusAndTheSocialServiceReferralsAreShown);
+    row("patient fund (CDF) figures", &DemoReach::DrummondsFundShowsFromTheChargeWindow);
+    row("bill claim slips", &DemoReach::PembertonsClaimSlipsPrintFromThePatientList);
 }
 
 } // namespace
