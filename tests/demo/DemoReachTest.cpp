@@ -908,8 +908,9 @@ void DemoReach::TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor()
         });
         window.mnuReceivable->trigger();
     });
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("NS-NEB"), QStringLiteral("C310001N")}));
-    EXPECT_EQ(cancelled, (QStringList{QStringLiteral("-1"), QStringLiteral("-160"), QStringLiteral("C310001N")}));
+    // The ward's slips share one sequence: the oxygen row's charges took C310001N.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("NS-NEB"), QStringLiteral("C310002N")}));
+    EXPECT_EQ(cancelled, (QStringList{QStringLiteral("-1"), QStringLiteral("-160"), QStringLiteral("C310002N")}));
 }
 
 void DemoReach::TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip()
@@ -950,8 +951,8 @@ void DemoReach::TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsI
         });
         window.mnuReceivable->trigger();
     });
-    // The slips share one sequence: the row above took C310001N.
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("2600869B"), QStringLiteral("NS-NEB"), QStringLiteral("C310002N")}));
+    // The slips share one sequence: the rows above took C310001N and C310002N.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("2600869B"), QStringLiteral("NS-NEB"), QStringLiteral("C310003N")}));
     EXPECT_FALSE(reprintBeforeClick);
     EXPECT_TRUE(reprintAfterClick);
     EXPECT_EQ(reprinted, QStringLiteral("Reprint ChargeSlip"));
@@ -1400,9 +1401,23 @@ void DemoReach::AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked()
         });
         type(form.txtEntry, QStringLiteral("D0101"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(2, 5), QStringLiteral("2500"));
+        // Its quantity of 1 taken with Enter; the charges saved: Yes, the
+        // signature, the slip on blank paper.
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        script().answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbNo);
+        script().onModal(QStringLiteral("frmReportViewer"));
+        form.Command1[0]->click();
+        EXPECT_EQ(form.mshflexList->TextMatrix(1, 6), QStringLiteral("C310001N"));
         form.close();
     });
     itemEntries::PostCharges(kAbernathy.inWork());
+    // The tank's next reading starts where this one ended.
+    const db::Recordset tank = db.connection().query(QStringLiteral("SELECT top 1 LastR FROM INVENTORY..tbCSROxygen WHERE TankNum = '1002' "
+                                                       "ORDER BY TransDate DESC"));
+    EXPECT_EQ(tank.field(QStringLiteral("LastR")).toDouble(), 1200);
 }
 
 void DemoReach::DrummondsFundShowsFromTheChargeWindow()
