@@ -27,6 +27,7 @@
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblemMultiple.h"
 #include "patient_list/frmPatientList.h"
+#include "patient_list/modOpenPatient.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmHomeMeds.h"
 #include "pharmacy/frmPHEntry.h"
@@ -43,7 +44,15 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmAdministeredMeds.h"
 #include "records/frmCodeBlue.h"
+#include "requests/frmCathlabSched.h"
+#include "requests/frmPTRequestEntry.h"
+#include "requests/frmRemarks.h"
+#include "requests/frmReprintLabForm.h"
 #include "requests/frmRequestingDoctor.h"
+#include "requests/frmSearchCurrent.h"
+#include "discharge/frmSearchHCP.h"
+#include "station/frmUpdateRoom.h"
+#include "workspace/frmFinal.h"
 #include "results/frmAutoPrint.h"
 #include "results/frmForLabRelease.h"
 #include "results/frmPanicValues.h"
@@ -85,7 +94,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -322,6 +333,9 @@ public:
     void TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment();
     void TheMedicalWardKeepsItsHomeCarePlanTemplates();
     void AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked();
+    void ALaboratoryRequestFormIsReprintedFromThePatientList();
+    void ARehabilitationRequestIsSavedAndRevoked();
+    void ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked();
     void TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords();
     void TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor();
     void TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip();
@@ -330,6 +344,17 @@ public:
     void PembertonsClaimSlipsPrintFromThePatientList();
 
     void confirmVance(bool zorv);
+    /// The patient opened from the list as a double-click opens him; `work`
+    /// runs on his workspace, which is closed afterwards.
+    void inWorkspace(const DemoPatient &patient, const std::function<void(frmFinal &)> &work);
+    /// The patient's row of the list chosen, as a click chooses it.
+    static void choose(frmPatientList &window, const DemoPatient &patient);
+    /// Space on the entry of a workspace list whose text starts with `name`.
+    static void tick(ui::CheckListBox &list, const QString &name);
+    /// The requesting doctor as filled in: OK.
+    void keepsDoctor();
+    /// The viewer's caption, when it shows.
+    void viewerCaption(QString *caption);
     /// The README's medicine-request row: ABERNATHY's furosemide, by its code.
     void requestFurosemideForAbernathy();
 
@@ -598,7 +623,7 @@ void DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     ASSERT_TRUE(window.cmdDcrInstructions->isVisibleTo(&window));
-    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [this](QDialog &dialog) {
         auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(dialog);
         int row = -1;
         for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
@@ -611,6 +636,19 @@ void DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet()
         EXPECT_EQ(sheet.tabDcr->Tab(), 1);
         EXPECT_TRUE(sheet.txtDCRInstructions->toPlainText().startsWith(QStringLiteral("Rest at home")));
         EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("HYPERTENSION"));
+        // "PN" typed over the template's name, Enter, Enter on the plan found.
+        script().onModal(QStringLiteral("frmSearchHCP"), [](QDialog &shown) {
+            auto &search = static_cast<frmSearchHCP &>(shown);
+            ASSERT_EQ(search.grdDispWindow->TextMatrix(1, 2), QStringLiteral("PNEUMONIA - ADULT"));
+            search.grdDispWindow->setRow(1);
+            QTest::keyClick(search.grdDispWindow->view(), Qt::Key_Return);
+        });
+        sheet.txtSearch->setFocus();
+        sheet.txtSearch->selectAll();
+        QTest::keyClicks(sheet.txtSearch, QStringLiteral("PN"));
+        QTest::keyClick(sheet.txtSearch, Qt::Key_Return);
+        EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("PNEUMONIA - ADULT"));
+        EXPECT_EQ(sheet.txtActivityLevel->toPlainText(), QStringLiteral("Walk short distances; rest often."));
         dialog.close();
     });
     window.cmdDcrInstructions->click();
@@ -1217,14 +1255,50 @@ void DemoReach::ARoomWithoutAFreeBedReadsOccupied()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     QStringList full;
+    bool lockedShut = false;
+    QString updated;
     script().onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
-        const ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
+        ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
+        const auto open = [&grid](const QString &room) {
+            for (int row = 1; row < grid.Rows(); ++row) {
+                if (grid.TextMatrix(row, 2).trimmed() == room) {
+                    grid.setRow(row);
+                    QTest::keyClick(grid.view(), Qt::Key_Return);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "room " << room.toStdString() << " is not listed";
+        };
         for (int row = 1; row < grid.Rows(); ++row) {
             if (grid.TextMatrix(row, 5).trimmed() == QLatin1String("0"))
                 full << grid.TextMatrix(row, 2) + u' ' + grid.TextMatrix(row, 7);
         }
+        // 301 has no free bed: it opens locked.
+        script().onModal(QStringLiteral("frmUpdateRoom"), [&](QDialog &shown) {
+            auto &room = static_cast<frmUpdateRoom &>(shown);
+            lockedShut = !room.cboStatus->isEnabled() && !room.cmdOption->isEnabled();
+            room.cmdClose->click();
+        });
+        open(QStringLiteral("301"));
+        // 310 has one: a status chosen and signed for.
+        script().onModal(QStringLiteral("frmUpdateRoom"), [&](QDialog &shown) {
+            auto &room = static_cast<frmUpdateRoom &>(shown);
+            room.cboStatus->setCurrentIndex(room.cboStatus->count() - 1);
+            updated = room.cboStatus->currentText();
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            room.cmdOption->click();
+        });
+        open(QStringLiteral("310"));
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Room status successfully updated."));
+        for (int row = 1; row < grid.Rows(); ++row) {
+            if (grid.TextMatrix(row, 2).trimmed() == QLatin1String("310")) {
+                EXPECT_EQ(grid.TextMatrix(row, 7), updated);
+            }
+        }
     });
     window.mnuRoomStatus->trigger();
+    EXPECT_TRUE(lockedShut);
     EXPECT_TRUE(full.contains(QStringLiteral("309 OCCUPIED"))) << full.join(u',').toStdString();
     EXPECT_FALSE(full.join(u',').contains(QLatin1String("AVAILABLE"))) << full.join(u',').toStdString();
 }
@@ -1420,6 +1494,214 @@ void DemoReach::AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked()
     EXPECT_EQ(tank.field(QStringLiteral("LastR")).toDouble(), 1200);
 }
 
+void DemoReach::inWorkspace(const DemoPatient &patient, const std::function<void(frmFinal &)> &work)
+{
+    bool shown = false;
+    script().onModal(QStringLiteral("frmFinal"), [&](QDialog &dialog) {
+        shown = true;
+        auto &workspace = static_cast<frmFinal &>(dialog);
+        // The patient loads after the workspace shows; the nurse waits for it.
+        QTRY_VERIFY_WITH_TIMEOUT(workspace.PatientLoaded, 10000);
+        work(workspace);
+        dialog.close();
+    });
+    modOpenPatient::OpenPatient(QLatin1String(patient.idNum), QLatin1String(patient.hospNum), false, {});
+    EXPECT_TRUE(shown) << "the workspace of " << patient.lastName << " did not open";
+}
+
+void DemoReach::choose(frmPatientList &window, const DemoPatient &patient)
+{
+    window.LoadPatientList();
+    ui::FlexGrid &list = *window.mshPxList;
+    for (int row = 1; row < list.Rows(); ++row) {
+        if (list.TextMatrix(row, 1) == QLatin1String(patient.idNum)) {
+            QTest::mouseClick(list.inputWidget(1), Qt::LeftButton, Qt::NoModifier, list.cellPoint(row, 2));
+            return;
+        }
+    }
+    ADD_FAILURE() << patient.lastName << " is not listed";
+}
+
+void DemoReach::tick(ui::CheckListBox &list, const QString &name)
+{
+    for (int i = 0; i < list.ListCount(); ++i) {
+        if (list.List(i).startsWith(name, Qt::CaseInsensitive)) {
+            list.setCurrentRow(i);
+            QTest::keyClick(&list, Qt::Key_Space);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no entry " << name.toStdString();
+}
+
+void DemoReach::keepsDoctor()
+{
+    script().onModal(QStringLiteral("frmRequestingDoctor"),
+                     [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
+}
+
+void DemoReach::viewerCaption(QString *caption)
+{
+    script().onModal(QStringLiteral("frmReportViewer"), [caption](QDialog &viewer) { *caption = viewer.windowTitle(); });
+}
+
+void DemoReach::ALaboratoryRequestFormIsReprintedFromThePatientList()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    QString printed;
+    inWorkspace(kAbernathy, [&](frmFinal &workspace) {
+        const auto remarks = [this](bool stat) {
+            script().onModal(QStringLiteral("frmRemarks"), [stat](QDialog &form) {
+                auto &entry = static_cast<frmRemarks &>(form);
+                if (stat)
+                    entry.optStat[1]->click();
+                entry.cmdEnter->click();
+            });
+        };
+        remarks(false);
+        tick(*workspace.lstListLaboratory, QStringLiteral("Complete blood count"));
+        remarks(true);
+        tick(*workspace.lstListLaboratory, QStringLiteral("Creatinine"));
+        keepsDoctor();
+        signs(kMedicalWardNurse);
+        viewerCaption(&printed);
+        workspace.cmdSave->click();
+    });
+    EXPECT_EQ(printed, QStringLiteral("LABORATORY REQUEST FORM"));
+
+    choose(window, kAbernathy);
+    QStringList listed;
+    QString reprinted;
+    script().onModal(QStringLiteral("frmReprintLabForm"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmReprintLabForm &>(dialog);
+        EXPECT_TRUE(list.windowTitle().startsWith(QStringLiteral("List of Requested Laboratory Exams - ABERNATHY, ")))
+            << list.windowTitle().toStdString();
+        ui::FlexGrid &grid = *list.mshflexLabList;
+        for (int row = 1; row < grid.Rows(); ++row)
+            listed << grid.TextMatrix(row, 2) + u'/' + grid.TextMatrix(row, 6);
+        // "Reprint" on the empty row.
+        script().answer(ui::vbOK);
+        list.cmdOption[0]->click();
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("No laboratory exams was selected."));
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 2));
+        signs(kMedicalWardNurse);
+        viewerCaption(&reprinted);
+        list.cmdOption[0]->click();
+        dialog.close();
+    });
+    window.mnuReprintLab->trigger();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("COMPLETE BLOOD COUNT/ROUTINE"), QStringLiteral("CREATININE/STAT"),
+                                   QStringLiteral("/")}));
+    EXPECT_EQ(reprinted, QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
+}
+
+void DemoReach::ARehabilitationRequestIsSavedAndRevoked()
+{
+    logIn(kMedicalWardNurse);
+    QString status;
+    inWorkspace(kAbernathy, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmPTRequestEntry"), [&](QDialog &dialog) {
+            auto &entry = static_cast<frmPTRequestEntry &>(dialog);
+            EXPECT_EQ(entry.windowTitle(), QStringLiteral("Rehabilitation Medicine - Request Entry"));
+            QLineEdit *code = entry.txtRequestingDoctor[1];
+            code->setFocus();
+            QTest::keyClicks(code, QStringLiteral("d0101"));
+            QTest::keyClick(code, Qt::Key_Return);
+            EXPECT_EQ(entry.txtRequestingDoctor[0]->text(), QStringLiteral("ASHCROFT, MIRIAM"));
+            QTest::keyClicks(entry.txtRemarks, QStringLiteral("GAIT TRAINING, TWICE DAILY"));
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            entry.Command1[0]->click();
+            EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("PT request successfully saved."));
+            EXPECT_EQ(entry.mshflexList->TextMatrix(1, 5), QStringLiteral("PENDING"));
+            // Code 0: the doctor's name is asked for.
+            code->selectAll();
+            QTest::keyClicks(code, QStringLiteral("0"));
+            script().answer(ui::vbOK);
+            QTest::keyClick(code, Qt::Key_Return);
+            EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+                      QStringLiteral("Please enter the name of the requesting doctor."));
+            ui::FlexGrid &grid = *entry.mshflexList;
+            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            entry.cmdRevoke->click();
+            EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Item was successfully canceled."));
+            status = grid.TextMatrix(1, 5);
+            script().answer(ui::vbYes);
+            entry.Command1[2]->click();
+        });
+        tick(*workspace.lstListOthers, QStringLiteral("PHYSICAL THERAPY"));
+    });
+    EXPECT_EQ(status, QStringLiteral("CANCELED"));
+}
+
+void DemoReach::ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    choose(window, kAbernathy);
+    QString printed;
+    QStringList confirmed;
+    script().onModal(QStringLiteral("frmCathlabSched"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmCathlabSched &>(dialog);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Catheterization Laboratory - Schedule Entry"));
+        EXPECT_EQ(form.txtPxName->text(), QStringLiteral("ABERNATHY, LEONARD CHASE"));
+        script().onModal(QStringLiteral("frmSearchCurrent"), [](QDialog &shown) {
+            auto &picker = static_cast<frmSearchCurrent &>(shown);
+            ui::FlexGrid &grid = *picker.mshflexList;
+            for (int row = 1; row < grid.Rows(); ++row) {
+                if (grid.TextMatrix(row, 1) == QLatin1String("2610462")) {
+                    grid.setRow(row);
+                    QTest::keyClick(grid.view(), Qt::Key_Return);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "GARRISON is not listed";
+        });
+        form.cmdSearchPatient->click();
+        EXPECT_EQ(form.txtPxName->text(), QStringLiteral("GARRISON, CALEB JOHN"));
+        form.txtOperation[1]->setText(QStringLiteral("LEFT HEART CATHETERIZATION"));
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        form.cmdSaveReq->click();
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Successfully saved schedule request."));
+        ui::FlexGrid &pending = *form.grdPending;
+        EXPECT_EQ(pending.TextMatrix(1, 7), QStringLiteral("LEFT HEART CATHETERIZATION"));
+        QTest::mouseClick(pending.inputWidget(1), Qt::LeftButton, Qt::NoModifier, pending.cellPoint(1, 4));
+        form.cmdEdit->click();
+        form.txtRemarks->setPlainText(QStringLiteral("NPO AFTER MIDNIGHT"));
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        form.cmdSaveReq->click();
+        EXPECT_EQ(pending.TextMatrix(1, 8), QStringLiteral("NPO AFTER MIDNIGHT"));
+        QTest::mouseClick(pending.inputWidget(1), Qt::LeftButton, Qt::NoModifier, pending.cellPoint(1, 4));
+        script().answer(ui::vbYes);
+        script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &shown) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(shown);
+            validation.txtUserID->setText(QLatin1String(kMedicalWardNurse.code));
+            validation.txtAccessCode->setText(QLatin1String(kMedicalWardNurse.accessCode));
+            validation.txtRemarks->setPlainText(QStringLiteral("PATIENT REFUSED"));
+            validation.cmdOK->click();
+        });
+        script().answer(ui::vbOK);
+        form.cmdRevoke->click();
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Request successfully revoked."));
+        EXPECT_EQ(pending.TextMatrix(1, 7), QString());
+        // His angiography is tomorrow's.
+        form.optConfirmed[1]->click();
+        form.dtpDateConfirmed->setValue(form.dtpDateConfirmed->Value().date().addDays(1));
+        for (int row = 1; row < form.grdConfirmed->Rows(); ++row)
+            confirmed << form.grdConfirmed->TextMatrix(row, 4) + u'/' + form.grdConfirmed->TextMatrix(row, 7);
+        viewerCaption(&printed);
+        form.cmdPrint->click();
+        script().answer(ui::vbYes);
+        form.cmdClose->click();
+    });
+    window.mnuCLSched->trigger();
+    EXPECT_EQ(confirmed, QStringList{QStringLiteral("GARRISON, CALEB JOHN/CORONARY ANGIOGRAPHY")});
+    EXPECT_EQ(printed, QStringLiteral("Confirmed Cathlab Schedules"));
+}
+
 void DemoReach::DrummondsFundShowsFromTheChargeWindow()
 {
     const DemoPatient drummond{"2610439", "00334801", "DRUMMOND", "ALASTAIR", "IAN", "409", "4SW",
@@ -1530,6 +1812,9 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("home-care-plan templates", &DemoReach::TheMedicalWardKeepsItsHomeCarePlanTemplates);
     row("oxygen tank readings; a doctor's professional fee",
         &DemoReach::AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked);
+    row("laboratory request form reprinted", &DemoReach::ALaboratoryRequestFormIsReprintedFromThePatientList);
+    row("rehabilitation request typed as free text", &DemoReach::ARehabilitationRequestIsSavedAndRevoked);
+    row("cath-lab schedule requests", &DemoReach::ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked);
     row("late charges to a discharged patient; an earlier stay's header",
         &DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords);
     row("late charges saved under one slip, their posted list and a cancellation",
