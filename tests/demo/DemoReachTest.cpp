@@ -81,6 +81,7 @@
 #include "station/frmListMSSReferrals.h"
 #include "station/frmProcessNotification.h"
 #include "station/frmRoomStatus.h"
+#include "station/RoomTransferNotices.h"
 #include "workspace/ItemEntries.h"
 
 #include <QCheckBox>
@@ -1225,6 +1226,19 @@ void DemoReach::confirmVance(bool zorv)
         ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("VANCE, ADELINE FAYE"));
         QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
         list.cmdConfirm->click();
+        // ZORV refuses a time before her last move (an hour ago; on the day
+        // of the move, so not in the first hour of a day).
+        const QDateTime lastMove = roomTransferNotices::LastRoomTransfer(QStringLiteral("2610548"));
+        if (zorv && lastMove.date() == QDate::currentDate()) {
+            const QDateTime now = list.dtpTime->Value();
+            list.dtpTime->setValue(QDateTime(now.date(), lastMove.time().addSecs(-60)));
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbOK);
+            list.cmdSave[0]->click();
+            EXPECT_TRUE(script().messages().value(script().messages().size() - 1).startsWith(QStringLiteral("Invalid transfer time.")))
+                << script().messages().join(u'|').toStdString();
+            list.dtpTime->setValue(now);
+        }
         signs(kMedicalWardNurse);
         if (zorv)
             script().answer(ui::vbOK);
