@@ -44,6 +44,8 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmAdministeredMeds.h"
 #include "records/frmCodeBlue.h"
+#include "records/frmMedicationRecord.h"
+#include "records/frmNursePreopChecklist.h"
 #include "requests/frmCathlabSched.h"
 #include "requests/frmPTRequestEntry.h"
 #include "requests/frmRemarks.h"
@@ -52,6 +54,7 @@
 #include "requests/frmSearchCurrent.h"
 #include "discharge/frmSearchHCP.h"
 #include "station/frmUpdateRoom.h"
+#include "workspace/ctrMenu.h"
 #include "workspace/frmFinal.h"
 #include "results/frmAutoPrint.h"
 #include "results/frmForLabRelease.h"
@@ -335,6 +338,8 @@ public:
     void TheMedicalWardKeepsItsHomeCarePlanTemplates();
     void AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked();
     void ALaboratoryRequestFormIsReprintedFromThePatientList();
+    void AMedicineIsRecordedOnTheMedicationRecordAndPrinted();
+    void ThePreOperativeChecklistIsSavedPrintedAndDeleted();
     void ARehabilitationRequestIsSavedAndRevoked();
     void ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked();
     void TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords();
@@ -1716,6 +1721,106 @@ void DemoReach::ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked()
     EXPECT_EQ(printed, QStringLiteral("Confirmed Cathlab Schedules"));
 }
 
+void DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted()
+{
+    logIn(kMedicalWardNurse);
+    QString printed;
+    QStringList saved;
+    inWorkspace(kAbernathy, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmMedicationRecord"), [&](QDialog &dialog) {
+            auto &record = static_cast<frmMedicationRecord &>(dialog);
+            const auto pickFurosemide = [this] {
+                script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+                    auto &search = static_cast<frmCodeSearch &>(list);
+                    for (int row = 1; row < search.grdList->Rows(); ++row) {
+                        if (search.grdList->TextMatrix(row, 1).contains(QLatin1String("FUROSEMIDE"))
+                            || search.grdList->TextMatrix(row, 2).contains(QLatin1String("FUROSEMIDE"))) {
+                            search.grdList->setRow(row);
+                            search.cmdSelect->click();
+                            return;
+                        }
+                    }
+                    ADD_FAILURE() << "furosemide is not listed";
+                    search.cmdCancel->click();
+                });
+            };
+            // The parenteral section: "Search", a site.
+            QTest::keyClicks(record.txtParDrugsDetails[0], QStringLiteral("FURO"));
+            pickFurosemide();
+            record.cmdSearchDrugs[0]->click();
+            record.txtParDrugsDetails[1]->setText(QStringLiteral("20 MG IV"));
+            record.cmbListSite->setCurrentIndex(record.cmbListSite->count() - 1);
+            script().answer(ui::vbYes);
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            record.cmdSaveParDrugs->click();
+            saved << script().messages().value(script().messages().size() - 1);
+            // The oral section: Enter searches; no site.
+            QTest::keyClicks(record.txtOralDrugsDetails[0], QStringLiteral("FURO"));
+            pickFurosemide();
+            QTest::keyClick(record.txtOralDrugsDetails[0], Qt::Key_Return);
+            record.txtOralDrugsDetails[1]->setText(QStringLiteral("1 AMP"));
+            script().answer(ui::vbYes);
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            record.cmdSaveOralDrugs->click();
+            saved << script().messages().value(script().messages().size() - 1);
+            viewerCaption(&printed);
+            record.cmdPrint->click();
+            record.cmdClose->click();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(20); // "Medication Record"
+    });
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("Record updated."), QStringLiteral("Record updated.")}));
+    EXPECT_FALSE(printed.isEmpty()) << "the sheet was not shown";
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMedicationRecord"), QStringLiteral("IDNum = ?"),
+                       {QLatin1String(kAbernathy.idNum)}),
+              2);
+}
+
+void DemoReach::ThePreOperativeChecklistIsSavedPrintedAndDeleted()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    choose(window, kAbernathy);
+    script().onModal(QStringLiteral("frmNursePreopChecklist"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmNursePreopChecklist &>(dialog);
+        // The begun checklist: consent and operative area YES, nothing by mouth since midnight.
+        EXPECT_TRUE(form.optYesNo[0]->isChecked());
+        EXPECT_TRUE(form.optYesNo[2]->isChecked());
+        QStringList remarks;
+        for (const QLineEdit *box : form.txtRemarks)
+            remarks << box->text();
+        EXPECT_TRUE(remarks.contains(QStringLiteral("NPO SINCE MIDNIGHT"))) << remarks.join(u'|').toStdString();
+        form.optYesNo[4]->click();
+        form.txtRemarks[2]->setText(QStringLiteral("ID BAND CHECKED"));
+        form.txtMeds[0]->setText(QStringLiteral("CEFAZOLIN"));
+        form.txtSigns[0]->setText(QStringLiteral("HARPER, ELLEN"));
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        form.Command1[1]->click();
+    });
+    window.mnuPreOP->trigger();
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+              QStringLiteral("Nurse Pre-Operative Checklist successfully saved."));
+    QString printed;
+    script().onModal(QStringLiteral("frmNursePreopChecklist"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmNursePreopChecklist &>(dialog);
+        EXPECT_EQ(form.txtRemarks[2]->text(), QStringLiteral("ID BAND CHECKED"));
+        signs(kMedicalWardNurse);
+        viewerCaption(&printed);
+        form.Command1[2]->click();
+        script().answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        form.Command1[3]->click();
+        if (dialog.isVisible())
+            form.Command1[0]->click();
+    });
+    window.mnuPreOP->trigger();
+    EXPECT_EQ(printed, QStringLiteral("Physician's Order Sheet"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePreOp"), QStringLiteral("IDNum = ?"), {QLatin1String(kAbernathy.idNum)}), 0);
+}
+
 void DemoReach::DrummondsFundShowsFromTheChargeWindow()
 {
     const DemoPatient drummond{"2610439", "00334801", "DRUMMOND", "ALASTAIR", "IAN", "409", "4SW",
@@ -1772,6 +1877,12 @@ class JeqDemo : public DemoReach
 {
 protected:
     JeqDemo() : DemoReach(QStringLiteral("JEQ")) {}
+};
+
+class ZqDemo : public DemoReach
+{
+protected:
+    ZqDemo() : DemoReach(QStringLiteral("ZQ")) {}
 };
 
 class ZorvDemo : public DemoReach
@@ -1847,6 +1958,12 @@ TEST_F(JeqDemo, TheTableIsFollowedTopToBottom)
     row("paid patients discharged from the \"$\" window", &DemoReach::APaidPatientIsDischargedFromTheDollarWindow);
     row("final-diagnosis editor (ICD codes, case-rate tags)",
         &DemoReach::TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu);
+}
+
+TEST_F(ZqDemo, TheTableIsFollowedTopToBottom)
+{
+    row("medication record", &DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted);
+    row("nurse's pre-operative checklist", &DemoReach::ThePreOperativeChecklistIsSavedPrintedAndDeleted);
 }
 
 TEST_F(ZorvDemo, TheTableIsFollowedTopToBottom)
