@@ -1260,6 +1260,15 @@ void DemoReach::confirmVance(bool zorv)
 
 void DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard()
 {
+    // Every move waiting to be confirmed or revoked starts from the room the
+    // patient lies in (KENDRICK's from 311, VANCE's from 404).
+    const db::Recordset pending = db.connection().query(
+        QStringLiteral("SELECT N.IDNum, N.OriginalRoomID, P.RoomID FROM PATIENT_DATA..tbRoom_Transfer_Communication N "
+                       "JOIN PATIENT_DATA..tbPatient P ON P.IDNum = N.IDNum "
+                       "WHERE N.RecordStatus IS NULL OR N.RecordStatus = ''"));
+    ASSERT_EQ(pending.recordCount(), 2);
+    for (int r = 0; r < pending.recordCount(); ++r)
+        EXPECT_EQ(pending.value(r, 2).toString(), pending.value(r, 1).toString()) << pending.value(r, 0).toString().toStdString();
     confirmVance(false);
 }
 
