@@ -1270,6 +1270,37 @@ void DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard()
     for (int r = 0; r < pending.recordCount(); ++r)
         EXPECT_EQ(pending.value(r, 2).toString(), pending.value(r, 1).toString()) << pending.value(r, 0).toString().toStdString();
     confirmVance(false);
+    ui::Forms::unloadAll();
+    modStart::resetStartupForTests();
+    installClasses();
+
+    // KENDRICK's move, sent from 3MW, revoked from another patient's
+    // "Room Transfer" (one without pending requests: the rows above left
+    // ABERNATHY's): he stays in 311.
+    logIn(kMedicalWardNurse);
+    const DemoPatient baldwin{"2610481", "00218185", "BALDWIN", "ROSALIND", "MAE", "302", "3MW", {}};
+    inWorkspace(baldwin, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
+            auto &menu = static_cast<frmDischargeMenu &>(dialog);
+            script().onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &shown) {
+                auto &list = static_cast<frmProcessNotification &>(shown);
+                ui::FlexGrid &grid = *list.mshflexnotification;
+                ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("KENDRICK, SYLVIA NORA"));
+                QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+                signs(kMedicalWardNurse);
+                script().answer(ui::vbYes).answer(ui::vbOK);
+                list.cmdOption[0]->click();
+                EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+                          QStringLiteral("Successfully revoked the room transfer of KENDRICK, SYLVIA NORA"));
+                list.cmdOption[1]->click();
+            });
+            menu.cmdRoomRequest->click();
+            menu.cmdTransfer[1]->click();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(9); // "Room Transfer"
+    });
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610541'")).text(QStringLiteral("RoomID")),
+              QStringLiteral("311"));
 }
 
 void DemoReach::AConfirmedNotificationMovesThePatient()
