@@ -44,6 +44,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmAdministeredMeds.h"
 #include "records/frmCodeBlue.h"
+#include "records/frmLevelCare.h"
 #include "records/frmMedicationRecord.h"
 #include "records/frmNursePreopChecklist.h"
 #include "requests/frmCathlabSched.h"
@@ -319,6 +320,7 @@ public:
     void TheMedicalWardAcknowledgesAConfirmedSchedule();
     void TheMedicalWardPrintsASixthDayForm();
     void ACodeBlueIsLoggedAndPrintedWithTheShippedOne();
+    void ALevelOfCareIsEnteredCorrectedDeletedAndPrinted();
     void TheSurgicalWardPrintsItsVerifiedResultsInOneBatch();
     void APatientWhoseDischargeOrderBillingPrintedIsDischarged();
     void TheChargeNurseChangesAStationSwitchOnTheControlPanel();
@@ -1861,6 +1863,54 @@ void DemoReach::ThePreOperativeChecklistIsSavedPrintedAndDeleted()
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePreOp"), QStringLiteral("IDNum = ?"), {QLatin1String(kAbernathy.idNum)}), 0);
 }
 
+void DemoReach::ALevelOfCareIsEnteredCorrectedDeletedAndPrinted()
+{
+    logIn(kMedicalWardNurse);
+    QStringList shipped, messages;
+    int afterSave = 0, afterDelete = 0;
+    QString printed;
+    inWorkspace(kAbernathy, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmLevelCare"), [&](QDialog &dialog) {
+            auto &care = static_cast<frmLevelCare &>(dialog);
+            ui::FlexGrid &grid = *care.grdLOC;
+            for (int r = 1; r < grid.Rows(); ++r) {
+                if (!grid.TextMatrix(r, 1).isEmpty())
+                    shipped << grid.TextMatrix(r, 1) + u' ' + grid.TextMatrix(r, 3);
+            }
+            // A shift, a level, "&Save", sign.
+            care.cboShift->setCurrentIndex(care.cboShift->count() - 1);
+            care.optLevel[1]->click();
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            care.cmdSave->click();
+            messages << script().messages().value(script().messages().size() - 1);
+            afterSave = grid.Rows();
+            // A row chosen, "&Edit", another level, "&Save", sign.
+            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+            care.cmdEdit->click();
+            care.optLevel[3]->click();
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            care.cmdSave->click();
+            // "&Delete", Yes, sign.
+            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+            script().answer(ui::vbYes);
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            care.cmdDelete->click();
+            afterDelete = grid.Rows();
+            viewerCaption(&printed);
+            care.cmdPrint->click();
+            dialog.close();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(16); // "Level of Care"
+    });
+    EXPECT_EQ(shipped, (QStringList{QStringLiteral("12/11/2026 2"), QStringLiteral("12/10/2026 3")}));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Level of care of updated.")});
+    EXPECT_EQ(afterDelete, afterSave - 1);
+    EXPECT_FALSE(printed.isEmpty()) << "his history was not shown";
+}
+
 void DemoReach::DrummondsFundShowsFromTheChargeWindow()
 {
     const DemoPatient drummond{"2610439", "00334801", "DRUMMOND", "ALASTAIR", "IAN", "409", "4SW",
@@ -1955,6 +2005,7 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("confirmed cath-lab and operating-room schedules", &DemoReach::TheMedicalWardAcknowledgesAConfirmedSchedule);
     row("antimicrobial orders on their sixth day", &DemoReach::TheMedicalWardPrintsASixthDayForm);
     row("code blue log", &DemoReach::ACodeBlueIsLoggedAndPrintedWithTheShippedOne);
+    row("level of care", &DemoReach::ALevelOfCareIsEnteredCorrectedDeletedAndPrinted);
     row("verified results printed in one batch", &DemoReach::TheSurgicalWardPrintsItsVerifiedResultsInOneBatch);
     row("station control panel", &DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel);
     row("nurses' activity log", &DemoReach::TheChargeNursePrintsHerOwnActivityOfTheDay);
