@@ -43,6 +43,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmAdministeredMeds.h"
+#include "records/frmCBGResult.h"
 #include "records/frmCodeBlue.h"
 #include "records/frmLevelCare.h"
 #include "records/frmMedicationRecord.h"
@@ -321,6 +322,7 @@ public:
     void TheMedicalWardPrintsASixthDayForm();
     void ACodeBlueIsLoggedAndPrintedWithTheShippedOne();
     void ALevelOfCareIsEnteredCorrectedDeletedAndPrinted();
+    void ACapillaryBloodGlucoseResultIsValidated();
     void TheSurgicalWardPrintsItsVerifiedResultsInOneBatch();
     void APatientWhoseDischargeOrderBillingPrintedIsDischarged();
     void TheChargeNurseChangesAStationSwitchOnTheControlPanel();
@@ -1911,6 +1913,49 @@ void DemoReach::ALevelOfCareIsEnteredCorrectedDeletedAndPrinted()
     EXPECT_FALSE(printed.isEmpty()) << "his history was not shown";
 }
 
+void DemoReach::ACapillaryBloodGlucoseResultIsValidated()
+{
+    const DemoPatient zimmer{"2610424", "00383957", "ZIMMER", "OTTO", "KARL", "407", "4SW", {}};
+    logIn(kSurgicalWardNurse);
+    QStringList messages;
+    QString performedBy, validatedBy;
+    inWorkspace(zimmer, [&](frmFinal &workspace) {
+        workspace.tabSSTab1->setTab(frmFinal::TabResults);
+        ResultsTab &results = *workspace.resultsTab;
+        results.tabSSTab2->setTab(ResultsTab::SubCBG);
+        ui::FlexGrid &grid = *results.mshCBG;
+        int row = 1;
+        while (row < grid.Rows() && grid.TextMatrix(row, 1) != QLatin1String("CBG-000826"))
+            ++row;
+        ASSERT_LT(row, grid.Rows()) << "the 12/12 test is not listed";
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 2));
+        performedBy = grid.TextMatrix(row, 7);
+        script().onModal(QStringLiteral("frmCBGResult"), [&](QDialog &dialog) {
+            auto &entry = static_cast<frmCBGResult &>(dialog);
+            EXPECT_FALSE(entry.txtResult->text().isEmpty()) << "its stored result";
+            entry.cboValidatedBy->setCurrentIndex(-1);
+            script().answer(ui::vbOK);
+            entry.cmdValidate->click();
+            entry.cboValidatedBy->setCurrentIndex(entry.cboValidatedBy->count() - 1);
+            validatedBy = entry.cboValidatedBy->currentText();
+            signs(kSurgicalWardNurse);
+            script().answer(ui::vbOK);
+            entry.cmdValidate->click();
+            messages = script().messages();
+            if (dialog.isVisible())
+                entry.cmdClose->click();
+        });
+        results.cmdCBG[3]->click(); // "Edit Result"
+        for (row = 1; row < grid.Rows(); ++row) {
+            if (grid.TextMatrix(row, 1) == QLatin1String("CBG-000826")) {
+                EXPECT_EQ(grid.TextMatrix(row, 7), performedBy) << "\"Performed By\" is kept";
+                EXPECT_EQ(grid.TextMatrix(row, 10), validatedBy);
+            }
+        }
+    });
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Please provide validator"), QStringLiteral("Result successfully validated.")}));
+}
+
 void DemoReach::DrummondsFundShowsFromTheChargeWindow()
 {
     const DemoPatient drummond{"2610439", "00334801", "DRUMMOND", "ALASTAIR", "IAN", "409", "4SW",
@@ -2006,6 +2051,7 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("antimicrobial orders on their sixth day", &DemoReach::TheMedicalWardPrintsASixthDayForm);
     row("code blue log", &DemoReach::ACodeBlueIsLoggedAndPrintedWithTheShippedOne);
     row("level of care", &DemoReach::ALevelOfCareIsEnteredCorrectedDeletedAndPrinted);
+    row("capillary blood glucose result", &DemoReach::ACapillaryBloodGlucoseResultIsValidated);
     row("verified results printed in one batch", &DemoReach::TheSurgicalWardPrintsItsVerifiedResultsInOneBatch);
     row("station control panel", &DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel);
     row("nurses' activity log", &DemoReach::TheChargeNursePrintsHerOwnActivityOfTheDay);
