@@ -1,8 +1,11 @@
-// The demo hospital as a new nurse meets it: one test per row of the README's
-// table ("What to try on the demo"). Each logs in with the README's codes
-// through the start-up, so the station's patient list opens as it does in
-// the program, and reaches the feature through the window, the workspace's
-// entry point or the form the workspace opens, on the demo rows as they ship.
+// The demo hospitals as a new nurse meets them: the README's table ("What to
+// try on the demo") followed top to bottom, one test per demo hospital on one
+// database, so that a row which changes the demo's rows (a request saved, a
+// patient moved or discharged, a switch set with sqlite3) is seen by the rows
+// after it. Each row is a step of its own: it logs in with the README's codes
+// through the start-up, so the station's patient list opens as it does in the
+// program, reaches the feature through the window, the workspace's entry
+// point or the form the workspace opens, and ends the session again.
 
 #include "support/StartupFixture.h"
 
@@ -24,6 +27,7 @@
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblemMultiple.h"
 #include "patient_list/frmPatientList.h"
+#include "patient_list/modOpenPatient.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmHomeMeds.h"
 #include "pharmacy/frmPHEntry.h"
@@ -39,8 +43,21 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmAdministeredMeds.h"
+#include "records/frmCBGResult.h"
 #include "records/frmCodeBlue.h"
+#include "records/frmLevelCare.h"
+#include "records/frmMedicationRecord.h"
+#include "records/frmNursePreopChecklist.h"
+#include "requests/frmCathlabSched.h"
+#include "requests/frmPTRequestEntry.h"
+#include "requests/frmRemarks.h"
+#include "requests/frmReprintLabForm.h"
 #include "requests/frmRequestingDoctor.h"
+#include "requests/frmSearchCurrent.h"
+#include "discharge/frmSearchHCP.h"
+#include "station/frmUpdateRoom.h"
+#include "workspace/ctrMenu.h"
+#include "workspace/frmFinal.h"
 #include "results/frmAutoPrint.h"
 #include "results/frmForLabRelease.h"
 #include "results/frmPanicValues.h"
@@ -69,6 +86,7 @@
 #include "station/frmListMSSReferrals.h"
 #include "station/frmProcessNotification.h"
 #include "station/frmRoomStatus.h"
+#include "station/RoomTransferNotices.h"
 #include "workspace/ItemEntries.h"
 
 #include <QCheckBox>
@@ -79,8 +97,12 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -136,6 +158,7 @@ protected:
 
     ~DemoReach() override
     {
+        m_script.reset();
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         report::setPrintToFileForTests({});
@@ -156,8 +179,8 @@ protected:
     /// splash, the station's patient list.
     frmPatientList &logIn(const Login &login)
     {
-        scriptLogin(script, QLatin1String(login.code), QLatin1String(login.accessCode));
-        script.onModal(QStringLiteral("frmSplash"));
+        scriptLogin(script(), QLatin1String(login.code), QLatin1String(login.accessCode));
+        script().onModal(QStringLiteral("frmSplash"));
         EXPECT_EQ(modStart::Main(), modStart::StartResult::PatientListOpened);
         return ui::form<frmPatientList>();
     }
@@ -177,7 +200,7 @@ protected:
 
     void namesDoctor()
     {
-        script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
+        script().onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
             auto &doctor = static_cast<frmRequestingDoctor &>(form);
             QLineEdit &box = *doctor.txtRequestingDoctor[1];
             box.setFocus();
@@ -189,7 +212,7 @@ protected:
 
     void signs(const Login &nurse)
     {
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [nurse](QDialog &form) {
+        script().onModal(QStringLiteral("frmTransaction_UserValidation"), [nurse](QDialog &form) {
             auto &validation = static_cast<frmTransaction_UserValidation &>(form);
             validation.txtUserID->setText(QLatin1String(nurse.code));
             validation.txtAccessCode->setText(QLatin1String(nurse.accessCode));
@@ -222,13 +245,13 @@ protected:
     /// on its patient list, which is closed afterwards.
     void workAsChargeNurse(const std::function<void(frmPatientList &)> &work)
     {
-        scriptLogin(script, QLatin1String(kChargeNurse.code), QLatin1String(kChargeNurse.accessCode));
-        script.onModal(QStringLiteral("frmSplash"));
+        scriptLogin(script(), QLatin1String(kChargeNurse.code), QLatin1String(kChargeNurse.accessCode));
+        script().onModal(QStringLiteral("frmSplash"));
         ASSERT_EQ(modStart::Main(), modStart::StartResult::StationMenuOpened);
         frmNurseMenu *menu = ui::loadedForm<frmNurseMenu>();
         ASSERT_TRUE(menu);
         ASSERT_EQ(menu->mshStations->TextMatrix(1, 1), QStringLiteral("3MW"));
-        script.onModal(QStringLiteral("frmPatientList"), [&](QMainWindow &window) {
+        script().onModal(QStringLiteral("frmPatientList"), [&](QMainWindow &window) {
             work(static_cast<frmPatientList &>(window));
             window.close();
         });
@@ -239,30 +262,123 @@ protected:
         QTest::mouseDClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
     }
 
-    ui::DialogScript script;
+    using Step = void (DemoReach::*)();
+
+    /// One row of the README's table, named by its feature: a session of its
+    /// own on the hospital's database, with a dialog script of its own, ended
+    /// as the nurse ends the program. After a row that failed outright the
+    /// rows below it are not followed: they stand on what it should have left.
+    void row(const char *feature, Step step)
+    {
+        if (!m_stoppedAt.empty()) {
+            ADD_FAILURE() << "row \"" << feature << "\" not followed: the row \"" << m_stoppedAt << "\" above it failed";
+            return;
+        }
+        {
+            SCOPED_TRACE(std::string("the README row \"") + feature + '"');
+            m_script.emplace();
+            (this->*step)();
+            m_script.reset(); // answers the row left unused are its failure
+            if (HasFatalFailure())
+                m_stoppedAt = feature;
+        }
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modStart::resetStartupForTests();
+        installClasses();
+    }
+
+    /// A row whose step is a statement the nurse types into sqlite3.
+    void row(const char *feature, const char *statement)
+    {
+        SCOPED_TRACE(std::string("the README row \"") + feature + '"');
+        sqlite3(QString::fromUtf8(statement));
+    }
+
+    /// A statement a row has the nurse type into sqlite3 on the demo database.
+    /// It goes to SQLite as typed, past the program's own statements.
+    void sqlite3(const QString &statements)
+    {
+        QSqlDatabase file = db.connection().database();
+        for (const QString &statement : statements.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+            QSqlQuery query(file);
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+    }
 
 public:
+    // The rows' steps, in the README's order.
+    void ASupplyTheWardLacksIsRequestedByItsCode();
+    void ASupplyTheWardHoldsIsRefused();
+    void AMedicineTheWardLacksIsRequestedByItsCode();
+    void AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow();
+    void ATakeHomeMedicineIsRequestedByItsFiveDigitCode();
+    void ADoseOfAnIssuedMedicineIsRecorded();
+    void TheMedicalWardIsToldOfAPanicValue();
+    void TheMedicalWardAcknowledgesReleasedResults();
+    void TheMedicalWardAcknowledgesANewPatient();
+    void TheMedicalWardAcknowledgesRevokedRequests();
+    void TheMedicalWardAcknowledgesAConfirmedSchedule();
+    void TheMedicalWardPrintsASixthDayForm();
+    void ACodeBlueIsLoggedAndPrintedWithTheShippedOne();
+    void ALevelOfCareIsEnteredCorrectedDeletedAndPrinted();
+    void ACapillaryBloodGlucoseResultIsValidated();
+    void TheSurgicalWardPrintsItsVerifiedResultsInOneBatch();
+    void APatientWhoseDischargeOrderBillingPrintedIsDischarged();
+    void TheChargeNurseChangesAStationSwitchOnTheControlPanel();
+    void TheChargeNursePrintsHerOwnActivityOfTheDay();
+    void TheWardsDischargeWorklistDischargesAPatient();
+    void APaidPatientIsDischargedFromTheDollarWindow();
+    void APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne();
+    void TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu();
+    void TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard();
+    void AConfirmedNotificationMovesThePatient();
+    void ARoomWithoutAFreeBedReadsOccupied();
+    void TheRoomStatusAndTheSocialServiceReferralsAreShown();
+    void TheMedicalWardOpensBeaumontsDischargeInstructionSheet();
+    void ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab();
+    void TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid();
+    void TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment();
+    void TheMedicalWardKeepsItsHomeCarePlanTemplates();
+    void AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked();
+    void ALaboratoryRequestFormIsReprintedFromThePatientList();
+    void AMedicineIsRecordedOnTheMedicationRecordAndPrinted();
+    void ThePreOperativeChecklistIsSavedPrintedAndDeleted();
+    void ARehabilitationRequestIsSavedAndRevoked();
+    void ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked();
+    void TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords();
+    void TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor();
+    void TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip();
+    void AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown();
+    void DrummondsFundShowsFromTheChargeWindow();
+    void PembertonsClaimSlipsPrintFromThePatientList();
+
+    void confirmVance(bool zorv);
+    /// The patient opened from the list as a double-click opens him; `work`
+    /// runs on his workspace, which is closed afterwards.
+    void inWorkspace(const DemoPatient &patient, const std::function<void(frmFinal &)> &work);
+    /// The patient's row of the list chosen, as a click chooses it.
+    static void choose(frmPatientList &window, const DemoPatient &patient);
+    /// Space on the entry of a workspace list whose text starts with `name`.
+    static void tick(ui::CheckListBox &list, const QString &name);
+    /// The requesting doctor as filled in: OK.
+    void keepsDoctor();
+    /// The viewer's caption, when it shows.
+    void viewerCaption(QString *caption);
     /// The README's medicine-request row: ABERNATHY's furosemide, by its code.
     void requestFurosemideForAbernathy();
+
+    ui::DialogScript &script() { return *m_script; }
+    std::optional<ui::DialogScript> m_script;
+    std::string m_stoppedAt;
 };
 
-TEST_F(DemoReach, ASupplyTheWardLacksIsRequestedByItsCodeAndOneItHoldsIsRefused)
+void DemoReach::ASupplyTheWardLacksIsRequestedByItsCode()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
-    script.onModal(QStringLiteral("frmCSREntry"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmCSREntry"), [&](QDialog &dialog) {
         auto &form = static_cast<frmCSREntry &>(dialog);
-        // Gauze, found by its name: the ward's supply cabinet still holds it.
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
-            auto &search = static_cast<frmCodeSearch &>(list);
-            ASSERT_EQ(search.grdList->Rows(), 2);
-            search.grdList->setRow(1);
-            search.cmdSelect->click();
-        });
-        script.answer(ui::vbOK);
-        type(form.txtEntry, QStringLiteral("GAUZE"));
-        EXPECT_EQ(script.messages().value(0), QStringLiteral("Stock is not yet ZERO(0)."));
-        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QString());
         // The IV cannula is typed by its code: found and priced.
         type(form.txtEntry, QStringLiteral("210301"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("IV CANNULA GAUGE 20"));
@@ -279,7 +395,29 @@ TEST_F(DemoReach, ASupplyTheWardLacksIsRequestedByItsCodeAndOneItHoldsIsRefused)
     expectOneRequest(kAbernathy, QStringLiteral("CS"), QStringLiteral("210301"), 2, 130);
 }
 
-TEST_F(DemoReach, AMedicineTheWardLacksIsRequestedByItsCode)
+void DemoReach::ASupplyTheWardHoldsIsRefused()
+{
+    logIn(kMedicalWardNurse);
+    openPatient(kAbernathy);
+    script().onModal(QStringLiteral("frmCSREntry"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmCSREntry &>(dialog);
+        // Gauze, found by its name: the ward's supply cabinet still holds it.
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            ASSERT_EQ(search.grdList->Rows(), 2);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        script().answer(ui::vbOK);
+        type(form.txtEntry, QStringLiteral("GAUZE"));
+        EXPECT_EQ(script().messages().value(0), QStringLiteral("Stock is not yet ZERO(0)."));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QString());
+        form.close();
+    });
+    itemEntries::CSR(kAbernathy.inWork(), [] {});
+}
+
+void DemoReach::AMedicineTheWardLacksIsRequestedByItsCode()
 {
     logIn(kMedicalWardNurse);
     requestFurosemideForAbernathy();
@@ -288,21 +426,19 @@ TEST_F(DemoReach, AMedicineTheWardLacksIsRequestedByItsCode)
 /// The route and dosage row right after the medicine-request row, on the
 /// same database: IVERSON's furosemide goes with its dosage, ABERNATHY's
 /// pending one being no obstacle.
-TEST_F(DemoReach, AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow)
+void DemoReach::AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow()
 {
     logIn(kMedicalWardNurse);
-    requestFurosemideForAbernathy();
-    db.exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = '1' WHERE Field = 'NurseShowDosage'"));
+    sqlite3(QStringLiteral("UPDATE \"STATION.tbNurseSetup\" SET value = '1' WHERE Field = 'NurseShowDosage'"));
     // The workspace reads the switch as it opens the next patient.
     modStart::LoadHospitalSettings();
     const DemoPatient iverson{"2610452", "00194478", "IVERSON", "GUNNAR", "ERIC", "308", "3MW", {}};
     openPatient(iverson);
-    script.clearShown();
-    script.onModal(QStringLiteral("frmPHEntrywithDosage"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPHEntrywithDosage"), [&](QDialog &dialog) {
         auto &form = static_cast<frmPHEntrywithDosage &>(dialog);
         type(form.txtEntry, QStringLiteral("200301"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("FUROSEMIDE 20 MG/2 ML AMPULE"));
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             search.grdList->setRow(1);
             search.cmdSelect->click();
@@ -317,7 +453,7 @@ TEST_F(DemoReach, AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow)
         form.cmdMedOption[0]->click();
     });
     EXPECT_TRUE(itemEntries::PharmacyMenuRequest(iverson.inWork(), QLatin1String(iverson.idNum), QLatin1String(iverson.hospNum)));
-    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join(u'|').toStdString();
     const db::Recordset saved = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
                                         QStringLiteral("IDNum = '2610452' AND RevenueID = 'PH' AND RecordStatus = ''"));
     ASSERT_EQ(saved.recordCount(), 1);
@@ -329,11 +465,11 @@ TEST_F(DemoReach, AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow)
 void DemoReach::requestFurosemideForAbernathy()
 {
     openPatient(kAbernathy);
-    script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPHEntry"), [&](QDialog &dialog) {
         auto &form = static_cast<frmPHEntry &>(dialog);
         type(form.txtEntry, QStringLiteral("200301"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("FUROSEMIDE 20 MG/2 ML AMPULE"));
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             search.grdList->setRow(1);
             search.cmdSelect->click();
@@ -353,21 +489,21 @@ void DemoReach::requestFurosemideForAbernathy()
     expectOneRequest(kAbernathy, QStringLiteral("PH"), QStringLiteral("200301"), 2, 36);
 }
 
-TEST_F(DemoReach, ATakeHomeMedicineIsRequestedByItsFiveDigitCode)
+void DemoReach::ATakeHomeMedicineIsRequestedByItsFiveDigitCode()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
     // The pharmacy menu's "Take Home Medicines".
-    script.onModal(QStringLiteral("frmPharmacyRequest"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPharmacyRequest"), [](QDialog &dialog) {
         auto &menu = static_cast<frmPharmacyRequest &>(dialog);
         ASSERT_TRUE(menu.cmdRequest[4]->isEnabled());
         menu.cmdRequest[4]->click();
     });
-    script.onModal(QStringLiteral("frmHomeMeds"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmHomeMeds"), [&](QDialog &dialog) {
         auto &form = static_cast<frmHomeMeds &>(dialog);
         type(form.txtEntry, QStringLiteral("20041"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmHomeMeds::colDescription), QStringLiteral("CETIRIZINE 10 MG TABLET"));
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             search.grdList->setRow(1);
             search.cmdSelect->click();
@@ -396,49 +532,49 @@ TEST_F(DemoReach, ATakeHomeMedicineIsRequestedByItsFiveDigitCode)
     EXPECT_EQ(saved.text(QStringLiteral("DosageID")), QStringLiteral("OD"));
 }
 
-TEST_F(DemoReach, ADoseOfAnIssuedMedicineIsRecorded)
+void DemoReach::ADoseOfAnIssuedMedicineIsRecorded()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
     // The side menu's validation before the form opens.
     modStart::ValidatedUserID = QLatin1String(kMedicalWardNurse.code);
-    script.onModal(QStringLiteral("frmAdministeredMeds"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmAdministeredMeds"), [&](QDialog &dialog) {
         auto &form = static_cast<frmAdministeredMeds &>(dialog);
         ASSERT_EQ(form.mshFlexList->Rows(), 2);
         EXPECT_EQ(form.mshFlexList->TextMatrix(1, 1), QStringLiteral("PH-PIPT45"));
         form.mshFlexList->setRow(1);
         form.mshFlexList_Click();
         form.txtQuantity->setText(QStringLiteral("1"));
-        script.answer(ui::vbYes).answer(ui::vbOK);
+        script().answer(ui::vbYes).answer(ui::vbOK);
         form.cmdOption[0]->click();
         form.close();
     });
     frmAdministeredMeds &form = ui::form<frmAdministeredMeds>();
     form.Patient = kAbernathy.inWork();
     ui::showModal(form);
-    EXPECT_EQ(script.messages().value(1), QStringLiteral("Administered medicines successfully recorded."));
+    EXPECT_EQ(script().messages().value(1), QStringLiteral("Administered medicines successfully recorded."));
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ? AND ItemID = 'PH-PIPT45'"),
                        {QLatin1String(kAbernathy.idNum)}),
               1);
 }
 
-TEST_F(DemoReach, ACodeBlueIsLoggedAndPrintedWithTheShippedOne)
+void DemoReach::ACodeBlueIsLoggedAndPrintedWithTheShippedOne()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
     EXPECT_TRUE(modStart::Parameters().ShowCodeBlue()) << "the side menu shows \"Code Blue Log\"";
     QString printed;
-    script.onModal(QStringLiteral("frmCodeBlue"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmCodeBlue"), [&](QDialog &dialog) {
         auto &log = static_cast<frmCodeBlue &>(dialog);
         ASSERT_EQ(log.grdCodeBlue->Rows(), 2);
         EXPECT_TRUE(log.grdCodeBlue->TextMatrix(1, 4).contains(QLatin1String("BRADYCARDIC ARREST")));
         log.cmdNew->click();
         log.txtRemarks->setPlainText(QStringLiteral("PEA ARREST; PATIENT'S SON PRESENT"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         log.cmdSave->click();
         EXPECT_EQ(log.grdCodeBlue->Rows(), 3);
-        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
             const QString pdf = dir.filePath(QStringLiteral("codeblue.pdf"));
             report::writePdf(*modStart::Report, pdf);
             QProcess text;
@@ -455,14 +591,12 @@ TEST_F(DemoReach, ACodeBlueIsLoggedAndPrintedWithTheShippedOne)
     EXPECT_TRUE(printed.contains(QLatin1String("SON PRESENT"))) << printed.toStdString();
 }
 
-TEST_F(DemoReach, TheMedicalWardIsToldOfAPanicValueAndOfResultsToAcknowledge)
+void DemoReach::TheMedicalWardIsToldOfAPanicValue()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     EXPECT_TRUE(window.cmdPanicLab->isVisibleTo(&window));
-    EXPECT_TRUE(window.cmdLabHasResults->isVisibleTo(&window));
-    EXPECT_TRUE(window.cmdNewPatients->isVisibleTo(&window));
 
-    script.onModal(QStringLiteral("frmPanicValues"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPanicValues"), [](QDialog &dialog) {
         auto &panic = static_cast<frmPanicValues &>(dialog);
         ASSERT_GE(panic.mshPx->Rows(), 2);
         EXPECT_EQ(panic.mshPx->TextMatrix(1, 3), QStringLiteral("IVERSON"));
@@ -470,15 +604,20 @@ TEST_F(DemoReach, TheMedicalWardIsToldOfAPanicValueAndOfResultsToAcknowledge)
         dialog.close();
     });
     window.cmdPanicLab->click();
+}
 
+void DemoReach::TheMedicalWardAcknowledgesReleasedResults()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdLabHasResults->isVisibleTo(&window));
     // The released results: QUINLAN's is acknowledged as received.
-    script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &dialog) {
         auto &release = static_cast<frmForLabRelease &>(dialog);
         ASSERT_EQ(release.grdNewPx->Rows(), 3);
         EXPECT_EQ(release.grdNewPx->TextMatrix(1, 1), QStringLiteral("2610430"));
         EXPECT_EQ(release.grdNewPx->TextMatrix(2, 1), QStringLiteral("2610471"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         release.grdNewPx->setRow(2);
         release.cmdAcknowledge->click();
         EXPECT_EQ(release.grdNewPx->Rows(), 2);
@@ -490,11 +629,11 @@ TEST_F(DemoReach, TheMedicalWardIsToldOfAPanicValueAndOfResultsToAcknowledge)
               1);
 }
 
-TEST_F(DemoReach, TheMedicalWardOpensBeaumontsDischargeInstructionSheet)
+void DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     ASSERT_TRUE(window.cmdDcrInstructions->isVisibleTo(&window));
-    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [this](QDialog &dialog) {
         auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(dialog);
         int row = -1;
         for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
@@ -507,19 +646,31 @@ TEST_F(DemoReach, TheMedicalWardOpensBeaumontsDischargeInstructionSheet)
         EXPECT_EQ(sheet.tabDcr->Tab(), 1);
         EXPECT_TRUE(sheet.txtDCRInstructions->toPlainText().startsWith(QStringLiteral("Rest at home")));
         EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("HYPERTENSION"));
+        // "PN" typed over the template's name, Enter, Enter on the plan found.
+        script().onModal(QStringLiteral("frmSearchHCP"), [](QDialog &shown) {
+            auto &search = static_cast<frmSearchHCP &>(shown);
+            ASSERT_EQ(search.grdDispWindow->TextMatrix(1, 2), QStringLiteral("PNEUMONIA - ADULT"));
+            search.grdDispWindow->setRow(1);
+            QTest::keyClick(search.grdDispWindow->view(), Qt::Key_Return);
+        });
+        sheet.txtSearch->setFocus();
+        sheet.txtSearch->selectAll();
+        QTest::keyClicks(sheet.txtSearch, QStringLiteral("PN"));
+        QTest::keyClick(sheet.txtSearch, Qt::Key_Return);
+        EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("PNEUMONIA - ADULT"));
+        EXPECT_EQ(sheet.txtActivityLevel->toPlainText(), QStringLiteral("Walk short distances; rest often."));
         dialog.close();
     });
     window.cmdDcrInstructions->click();
 }
 
-TEST_F(DemoReach, TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment)
+void DemoReach::TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment()
 {
     // The New sheet switched on, as the README says.
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{"Field", "NewDischargeMedication"}, {"value", "1"}, {"status", "1"}});
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('NewDischargeMedication', '1', '1')"));
     frmPatientList &window = logIn(kMedicalWardNurse);
     bool shown = false;
-    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &dialog) {
         shown = true;
         auto &sheet = static_cast<frmDCRInstructionMedicationSheetNew &>(dialog);
         for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
@@ -548,12 +699,12 @@ TEST_F(DemoReach, TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment)
     EXPECT_TRUE(shown);
 }
 
-TEST_F(DemoReach, ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab)
+void DemoReach::ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab()
 {
     // The demo hospital made the client PELNO, as the README says.
-    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = 'PELNO'"));
+    sqlite3(QStringLiteral("UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET Clientname = 'PELNO'"));
     frmPatientList &window = logIn(kMedicalWardNurse);
-    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetPEL"), [this](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheetPEL"), [this](QDialog &dialog) {
         auto &sheet = static_cast<frmDCRInstructionMedicationSheetPEL &>(dialog);
         int row = -1;
         for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
@@ -564,13 +715,13 @@ TEST_F(DemoReach, ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab)
         sheet.mshFlexDcrList_DblClick();
         sheet.tabDcr->setTab(3);
         EXPECT_EQ(sheet.tabDcr->TabCaption(3), QStringLiteral("Medications Sheet Entry"));
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         sheet.cmdSaveMedication->click();
-        EXPECT_EQ(script.messages().last(), QStringLiteral("Please enter medications."));
+        EXPECT_EQ(script().messages().last(), QStringLiteral("Please enter medications."));
         sheet.txtDCRMedications->setPlainText(QStringLiteral("CEFUROXIME 500 MG TAB, TWICE A DAY FOR 7 DAYS"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
-        script.onModal(QStringLiteral("frmReportViewer"));
+        script().answer(ui::vbOK);
+        script().onModal(QStringLiteral("frmReportViewer"));
         sheet.cmdSaveMedication->click();
         EXPECT_EQ(sheet.tabDcr->Tab(), 0) << "printed, and back on the list";
         dialog.close();
@@ -581,12 +732,14 @@ TEST_F(DemoReach, ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab)
               QStringLiteral("CEFUROXIME 500 MG TAB, TWICE A DAY FOR 7 DAYS"));
 }
 
-TEST_F(DemoReach, TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid)
+void DemoReach::TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid()
 {
     // Version 3 switched on, as the README says.
-    db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES ('NewDischargeMedicationV3', '1', '1')"));
+    // The PELNO sheet of the row above would win: the client back at DEMO.
+    sqlite3(QStringLiteral("UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET Clientname = 'DEMO'"));
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('NewDischargeMedicationV3', '1', '1')"));
     frmPatientList &window = logIn(kMedicalWardNurse);
-    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [](QDialog &dialog) {
         auto &sheet = static_cast<frmDCRInstructionMedicationSheetV3 &>(dialog);
         for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)
             if (sheet.mshFlexDcrList->TextMatrix(r, 1) == QStringLiteral("2610602"))
@@ -606,12 +759,12 @@ TEST_F(DemoReach, TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicine
     window.cmdDcrInstructions->click();
 }
 
-TEST_F(DemoReach, TheMedicalWardKeepsItsHomeCarePlanTemplates)
+void DemoReach::TheMedicalWardKeepsItsHomeCarePlanTemplates()
 {
     // The charge nurse's menu item opens the form for the ward chosen; here
     // the ward is the medical nurse's own.
     logIn(kMedicalWardNurse);
-    script.onModal(QStringLiteral("frmHCPTemplate"), [](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmHCPTemplate"), [](QDialog &dialog) {
         auto &templates = static_cast<frmHCPTemplate &>(dialog);
         QStringList listed;
         for (int r = 1; r < templates.MSHFlexBuild->Rows(); ++r)
@@ -623,11 +776,11 @@ TEST_F(DemoReach, TheMedicalWardKeepsItsHomeCarePlanTemplates)
     ui::showModal(ui::form<frmHCPTemplate>());
 }
 
-TEST_F(DemoReach, TheSurgicalWardPrintsItsVerifiedResultsInOneBatch)
+void DemoReach::TheSurgicalWardPrintsItsVerifiedResultsInOneBatch()
 {
     frmPatientList &window = logIn(kSurgicalWardNurse);
     ASSERT_TRUE(window.cmdCommunication->isVisibleTo(&window));
-    script.onModal(QStringLiteral("frmAutoPrint"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmAutoPrint"), [&](QDialog &dialog) {
         auto &batch = static_cast<frmAutoPrint &>(dialog);
         ui::FlexGrid *xrays = batch.mshflexRadiology[0];
         ASSERT_EQ(xrays->Rows(), 2);
@@ -645,24 +798,31 @@ TEST_F(DemoReach, TheSurgicalWardPrintsItsVerifiedResultsInOneBatch)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("printed.pdf"))).size() > 0);
 }
 
-TEST_F(DemoReach, TheChargeNurseChangesAStationSwitchOnTheControlPanel)
+void DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel()
 {
     const auto takeHomeMeds = [this] { return db.rows(QStringLiteral("PATIENT_DATA..tbHospitalInfo")).text(QStringLiteral("TakeHomeMeds")); };
     const QString before = takeHomeMeds();
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmAccessCode"), [](QDialog &form) {
+        script().onModal(QStringLiteral("frmAccessCode"), [](QDialog &form) {
             auto &gate = static_cast<frmAccessCode &>(form);
             gate.txtAccessCode->setText(QStringLiteral("GLIMWEP"));
             QTest::keyClick(gate.txtAccessCode, Qt::Key_Return);
         });
-        script.onModal(QStringLiteral("frmControlPanel"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmControlPanel"), [&](QDialog &form) {
             auto &panel = static_cast<frmControlPanel &>(form);
             panel.cmdSave->click();
             panel.box(38)->setChecked(!panel.box(38)->isChecked()); // "Take Home Meds"
             panel.SSTab1->setTab(1);
             panel.cboStation[0]->setCurrentIndex(panel.cboStation[0]->findText(QStringLiteral("MEDICAL WARD - 3RD FLOOR")));
             signs(kChargeNurse);
-            script.answer(ui::vbOK);
+            script().answer(ui::vbOK);
+            panel.cmdSave->click();
+            EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
+            // "Clear" and "Save" give the charge nurse her station menu again.
+            panel.cmdSave->click();
+            panel.cmdClear->click();
+            signs(kChargeNurse);
+            script().answer(ui::vbOK);
             panel.cmdSave->click();
             panel.cmdExit->click();
         });
@@ -670,25 +830,22 @@ TEST_F(DemoReach, TheChargeNurseChangesAStationSwitchOnTheControlPanel)
     });
     EXPECT_NE(takeHomeMeds(), before);
     EXPECT_EQ(modStart::TakeHomeMeds, takeHomeMeds() == QLatin1String("1"));
-    EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
+    EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QString());
 }
 
-TEST_F(DemoReach, TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords)
+void DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords()
 {
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{QStringLiteral("Field"), QStringLiteral("ShowDischargedResultHistory")},
-                          {QStringLiteral("value"), QStringLiteral("1")},
-                          {QStringLiteral("status"), QStringLiteral("1")}});
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('ShowDischargedResultHistory', '1', '1')"));
     QString charged;
     QStringList viewed;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
             QTest::keyClicks(search.txtSearch[0], QStringLiteral("aber"));
             QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
             ASSERT_EQ(search.mshflexList->TextMatrix(1, 2), QStringLiteral("2610411"));
             EXPECT_EQ(search.mshflexList->CellForeColor(1, 1), ui::colorFromNumber(ui::vbRed));
-            script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
                 charged = charges.windowTitle() + u'|' + charges.txtId->text() + u'|' + charges.txtPatient->text();
             });
@@ -697,9 +854,9 @@ TEST_F(DemoReach, TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierReco
             search.cmdClose->click();
         });
         window.mnuReceivable->trigger();
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
-            script.onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
                 auto &viewer = static_cast<frmDischargeViewing &>(dialog);
                 viewed = {viewer.txtId->text(), viewer.txtRoom->text(), viewer.txtPxAccount->text()};
                 viewer.cmdExit->click();
@@ -718,18 +875,16 @@ TEST_F(DemoReach, TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierReco
     EXPECT_EQ(viewed, (QStringList{QStringLiteral("2610416"), QStringLiteral("302"), QStringLiteral("HARBORLINE HMO")}));
 }
 
-TEST_F(DemoReach, AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown)
+void DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown()
 {
-    for (const char *key : {"ShowDischargedResultHistory", "EnablePulmoResultPrint"})
-        db.insert(QStringLiteral("STATION..tbNurseSetup"), QVariantMap{{QStringLiteral("Field"), QLatin1String(key)},
-                                                                       {QStringLiteral("value"), QStringLiteral("1")},
-                                                                       {QStringLiteral("status"), QStringLiteral("1")}});
+    // The menu is on since the rows above.
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('EnablePulmoResultPrint', '1', '1')"));
     QStringList laboratory;
     QString printed;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
-            script.onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
                 ResultsTab &results = *static_cast<frmDischargeViewing &>(dialog).resultsTab;
                 results.tabSSTab2->setTab(ResultsTab::SubLaboratory);
                 for (int row = 1; row < results.mshflexLab->Rows(); ++row)
@@ -737,7 +892,7 @@ TEST_F(DemoReach, AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown)
                 results.tabSSTab2->setTab(ResultsTab::SubPulmonary);
                 results.mshflexPulmo->setRow(1);
                 results.mshflexPulmo_Click();
-                script.onModal(QStringLiteral("frmReportViewer"),
+                script().onModal(QStringLiteral("frmReportViewer"),
                                [&](QDialog &viewer) { printed = viewer.windowTitle(); });
                 results.cmdPulmo.value(1)->click();
                 static_cast<frmDischargeViewing &>(dialog).cmdExit->click();
@@ -757,35 +912,35 @@ TEST_F(DemoReach, AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown)
     EXPECT_EQ(printed, QStringLiteral("ABG RESULT"));
 }
 
-TEST_F(DemoReach, TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor)
+void DemoReach::TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor()
 {
     QStringList listed, cancelled;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
             QTest::keyClicks(search.txtSearch[0], QStringLiteral("aber"));
             QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
-            script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
                 const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"};
                 for (int col = 0; col < line.size(); ++col)
                     charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
-                script.answer(ui::vbYes);
+                script().answer(ui::vbYes);
                 signs(kChargeNurse);
-                script.answer(ui::vbNo); // the slip on blank paper
-                script.onModal(QStringLiteral("frmReportViewer"));
+                script().answer(ui::vbNo); // the slip on blank paper
+                script().onModal(QStringLiteral("frmReportViewer"));
                 charges.Command1[0]->click();
                 listed = {charges.mshflexList->TextMatrix(1, 2), charges.mshflexList->TextMatrix(1, 6)};
 
-                script.answer(ui::vbYes);
-                script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
+                script().answer(ui::vbYes);
+                script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
                     auto &validation = static_cast<frmTransaction_UserValidation &>(form);
                     validation.txtUserID->setText(QLatin1String(kChargeNurse.code));
                     validation.txtAccessCode->setText(QLatin1String(kChargeNurse.accessCode));
                     validation.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
                     validation.cmdOK->click();
                 });
-                script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &form) {
+                script().onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &form) {
                     modStart::SupervisorID = QStringLiteral("10005");
                     form.close();
                 });
@@ -801,27 +956,28 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor)
         });
         window.mnuReceivable->trigger();
     });
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("NS-NEB"), QStringLiteral("C310001N")}));
-    EXPECT_EQ(cancelled, (QStringList{QStringLiteral("-1"), QStringLiteral("-160"), QStringLiteral("C310001N")}));
+    // The ward's slips share one sequence: the oxygen row's charges took C310001N.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("NS-NEB"), QStringLiteral("C310002N")}));
+    EXPECT_EQ(cancelled, (QStringList{QStringLiteral("-1"), QStringLiteral("-160"), QStringLiteral("C310002N")}));
 }
 
-TEST_F(DemoReach, TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip)
+void DemoReach::TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip()
 {
     QStringList listed;
     bool reprintBeforeClick = true, reprintAfterClick = false;
     QString reprinted;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
             auto &search = static_cast<frmSearchRecievable &>(form);
-            script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
                 const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "180", "180", "", "1150-NS", "180"};
                 for (int col = 0; col < line.size(); ++col)
                     charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
-                script.answer(ui::vbYes);
+                script().answer(ui::vbYes);
                 signs(kChargeNurse);
-                script.answer(ui::vbNo); // the slip on blank paper
-                script.onModal(QStringLiteral("frmReportViewer"));
+                script().answer(ui::vbNo); // the slip on blank paper
+                script().onModal(QStringLiteral("frmReportViewer"));
                 charges.Command1[0]->click();
                 listed = {charges.txtId->text(), charges.mshflexList->TextMatrix(1, 2),
                           charges.mshflexList->TextMatrix(1, 6)};
@@ -829,8 +985,8 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprint
                 charges.mshflexList->setRow(1);
                 emit charges.mshflexList->Click();
                 reprintAfterClick = charges.cmdOption[0]->isEnabled();
-                script.answer(ui::vbNo); // blank paper again
-                script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { reprinted = viewer.windowTitle(); });
+                script().answer(ui::vbNo); // blank paper again
+                script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { reprinted = viewer.windowTitle(); });
                 charges.cmdOption[0]->click();
                 dialog.close();
             });
@@ -843,20 +999,21 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprint
         });
         window.mnuReceivable->trigger();
     });
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("2600869B"), QStringLiteral("NS-NEB"), QStringLiteral("C310001N")}));
+    // The slips share one sequence: the rows above took C310001N and C310002N.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("2600869B"), QStringLiteral("NS-NEB"), QStringLiteral("C310003N")}));
     EXPECT_FALSE(reprintBeforeClick);
     EXPECT_TRUE(reprintAfterClick);
     EXPECT_EQ(reprinted, QStringLiteral("Reprint ChargeSlip"));
 }
 
-TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)
+void DemoReach::TheChargeNursePrintsHerOwnActivityOfTheDay()
 {
     QString printed;
     workAsChargeNurse([&](frmPatientList &window) {
-        script.onModal(QStringLiteral("frmUserLogs"), [&](QDialog &form) {
+        script().onModal(QStringLiteral("frmUserLogs"), [&](QDialog &form) {
             auto &logs = static_cast<frmUserLogs &>(form);
             logs.Option1[1]->click();
-            script.onModal(QStringLiteral("frmUser"), [](QDialog &dialog) {
+            script().onModal(QStringLiteral("frmUser"), [](QDialog &dialog) {
                 auto &users = static_cast<frmUser &>(dialog);
                 users.txtEmployeeID->setText(QStringLiteral("10019"));
                 QTest::keyClick(users.txtEmployeeID, Qt::Key_Return);
@@ -874,7 +1031,7 @@ TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)
             logs.cmdSearch->click();
             // Her login may have been yesterday, shortly before midnight.
             logs.dtpStartUser->setValue(logs.dtpStartUser->Value().date().addDays(-1));
-            script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
                 const QString pdf = dir.filePath(QStringLiteral("logs.pdf"));
                 report::writePdf(*modStart::Report, pdf);
                 QProcess text;
@@ -891,8 +1048,9 @@ TEST_F(DemoReach, TheChargeNursePrintsHerOwnActivityOfTheDay)
     EXPECT_TRUE(printed.contains(QLatin1String("BENNETT"))) << printed.toStdString();
 }
 
-TEST_F(DemoReach, APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne)
+void DemoReach::APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne()
 {
+    sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" VALUES ('ShowPatientProblemMenu', '1', '', '1')"));
     frmPatientList &window = logIn(kMedicalWardNurse);
     window.LoadPatientList();
     ui::FlexGrid &list = *window.mshPxList;
@@ -902,7 +1060,7 @@ TEST_F(DemoReach, APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableO
     ASSERT_LT(row, list.Rows());
     list.setRow(row);
     QStringList problems;
-    script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &dialog) {
         auto &shown = static_cast<frmPatientProblemMultiple &>(dialog);
         EXPECT_EQ(shown.Text1[0]->text(), QStringLiteral("MERRIWEATHER, AUGUST LEE"));
         for (int r = 1; r < shown.mshPatientProblems->Rows(); ++r)
@@ -926,21 +1084,15 @@ TEST_F(DemoReach, APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableO
     charges.mshCharges->setRow(2);
     charges.mshCharges_DblClick();
     signs(kMedicalWardNurse);
-    script.answer(ui::vbOK);
+    script().answer(ui::vbOK);
     charges.cmdSave[0]->click();
-    EXPECT_EQ(script.messages().back(), QStringLiteral("Successffuly Saved"));
+    EXPECT_EQ(script().messages().back(), QStringLiteral("Successffuly Saved"));
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePatientProblemCharge"),
                        QStringLiteral("RefNum = 'CS0001010' AND PPCode = 'PP05'")),
               1);
 }
 
-class JeqDemoReach : public DemoReach
-{
-protected:
-    JeqDemoReach() : DemoReach(QStringLiteral("JEQ")) {}
-};
-
-TEST_F(JeqDemoReach, APatientWhoseDischargeOrderBillingPrintedIsDischarged)
+void DemoReach::APatientWhoseDischargeOrderBillingPrintedIsDischarged()
 {
     frmPatientList &window = logIn(kSurgicalWardNurse);
     EXPECT_EQ(modStart::ClientName, QStringLiteral("JEQ"));
@@ -948,34 +1100,33 @@ TEST_F(JeqDemoReach, APatientWhoseDischargeOrderBillingPrintedIsDischarged)
     openPatient(kLindgren);
     frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
     menu.setPatient(kLindgren.inWork());
-    script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
         auto &form = static_cast<frmDischargeMenu &>(dialog);
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Discharge Patient / Room Transfer"));
         form.optResults[1]->click();
         form.optDisposition[0]->click();
         signs(kSurgicalWardNurse);
-        script.answer(ui::vbYes).answer(ui::vbOK);
+        script().answer(ui::vbYes).answer(ui::vbOK);
         form.cmdOptions[0]->click();
     });
     ui::showModal(menu);
-    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Patient successfully discharged."));
     const db::Recordset stay = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"),
                                        {QLatin1String(kLindgren.idNum)});
     EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
     EXPECT_EQ(stay.text(QStringLiteral("DischargedBy")), QLatin1String(kSurgicalWardNurse.code));
 }
 
-TEST_F(JeqDemoReach, TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu)
+void DemoReach::TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu()
 {
     // The case-rate order switched on, as the README says.
-    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET DOrderCaseRate = 1"));
-    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET UseICDNurseDischarge = 1"));
+    sqlite3(QStringLiteral("UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 1; UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET UseICDNurseDischarge = 1"));
     logIn(kMedicalWardNurse);
     openPatient(kCarver);
     frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
     menu.setPatient(kCarver.inWork());
-    script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
-        script.onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
+    script().onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
+        script().onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
             auto &editor = static_cast<frmEditDiagnosis &>(form);
             EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Final Diagnosis - CARVER, THEODORE JAMES"));
             ui::FlexGrid &grid = *editor.mshflxICD;
@@ -986,12 +1137,12 @@ TEST_F(JeqDemoReach, TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu)
             editor.mshflxICD_Click();
             type(editor.txtDiagEntry, QStringLiteral("N40.0"));
             EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("N40.0"));
-            script.chooseMenu(QStringLiteral("mnuCase1"));
+            script().chooseMenu(QStringLiteral("mnuCase1"));
             const QPoint at = grid.cellPoint(1, 3);
             QTest::mousePress(grid.inputWidget(1), Qt::RightButton, Qt::NoModifier, at);
             QTest::mouseRelease(grid.inputWidget(1), Qt::RightButton, Qt::NoModifier, at);
             EXPECT_EQ(editor.lblHF->text(), QStringLiteral("10,500"));
-            script.answer(ui::vbYes);
+            script().answer(ui::vbYes);
             signs(kMedicalWardNurse);
             editor.Command1[0]->click();
         });
@@ -1020,11 +1171,11 @@ void pickListed(DischargeWorklist &list, const QString &idNum)
     ADD_FAILURE() << idNum.toStdString() << " is not listed";
 }
 
-TEST_F(JeqDemoReach, TheWardsDischargeWorklistDischargesAPatient)
+void DemoReach::TheWardsDischargeWorklistDischargesAPatient()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     EXPECT_TRUE(window.cmdDischarge->isVisibleTo(&window));
-    script.onModal(QStringLiteral("frmDischargeComm"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDischargeComm"), [&](QDialog &dialog) {
         auto &list = static_cast<frmDischargeComm &>(dialog);
         EXPECT_EQ(list.mshFlexDcrList->Rows(), 4);
         pickListed(list, QStringLiteral("2610462"));
@@ -1032,38 +1183,38 @@ TEST_F(JeqDemoReach, TheWardsDischargeWorklistDischargesAPatient)
         EXPECT_EQ(list.txtReason->toPlainText(), QStringLiteral("FOR CARDIAC CATHETERIZATION"));
         list.optDisposition[0]->click();
         list.txtFinalDiagnosis->setPlainText(QStringLiteral("DENGUE FEVER WITHOUT WARNING SIGNS"));
-        script.answer(ui::vbYes);
+        script().answer(ui::vbYes);
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         list.lblExit[1]->click();
         EXPECT_EQ(list.mshFlexDcrList->Rows(), 3);
     });
     window.cmdDischarge->click();
-    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Patient successfully discharged."));
     const db::Recordset stay = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610462'"));
     EXPECT_FALSE(stay.field(QStringLiteral("DcrDate")).isNull());
     EXPECT_EQ(stay.text(QStringLiteral("DispositionID")), QStringLiteral("1"));
 }
 
-TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
+void DemoReach::APaidPatientIsDischargedFromTheDollarWindow()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     EXPECT_TRUE(window.cmdOverStay->isVisibleTo(&window));
-    script.onModal(QStringLiteral("frmDischargePaidPx"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmDischargePaidPx"), [&](QDialog &dialog) {
         auto &list = static_cast<frmDischargePaidPx &>(dialog);
         pickListed(list, QStringLiteral("2610452"));
         EXPECT_EQ(list.lblPatient->text(), QStringLiteral("IVERSON, GUNNAR ERIC"));
         list.optResults[1]->click();
         list.optDisposition[0]->click();
         list.txtFinalDiagnosis->setPlainText(QStringLiteral("ACUTE CORONARY SYNDROME"));
-        script.answer(ui::vbYes);
+        script().answer(ui::vbYes);
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         list.lblExit[1]->click();
         EXPECT_FALSE(list.mshFlexDcrList->isEnabled());
     });
     window.cmdOverStay->click();
-    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QStringLiteral("Patient successfully discharged."));
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Patient successfully discharged."));
     const db::Recordset history =
         db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = '2610452'"));
     EXPECT_EQ(history.text(QStringLiteral("FinalDiagnosis")), QStringLiteral("ACUTE CORONARY SYNDROME"));
@@ -1074,78 +1225,155 @@ TEST_F(JeqDemoReach, APaidPatientIsDischargedFromTheDollarWindow)
 
 /// The medical ward confirms VANCE's move from the surgical ward from its
 /// blinking room-transfer button: the confirmation moves her to 312.
-class RoomTransferDemoReach : public DemoReach
+void DemoReach::confirmVance(bool zorv)
 {
-protected:
-    explicit RoomTransferDemoReach(const QString &demoHospital = {}) : DemoReach(demoHospital) {}
-
-    void confirmVance(bool zorv)
-    {
-        frmPatientList &window = logIn(kMedicalWardNurse);
-        ASSERT_TRUE(window.cmdRoomTransferNotification->isVisibleTo(&window));
-        script.onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &dialog) {
-            auto &list = static_cast<frmProcessNotification &>(dialog);
-            ui::FlexGrid &grid = *list.mshflexnotification;
-            ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("VANCE, ADELINE FAYE"));
-            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
-            list.cmdConfirm->click();
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    ASSERT_TRUE(window.cmdRoomTransferNotification->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmProcessNotification &>(dialog);
+        ui::FlexGrid &grid = *list.mshflexnotification;
+        ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("VANCE, ADELINE FAYE"));
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+        list.cmdConfirm->click();
+        // ZORV refuses a time before her last move (an hour ago; on the day
+        // of the move, so not in the first hour of a day).
+        const QDateTime lastMove = roomTransferNotices::LastRoomTransfer(QStringLiteral("2610548"));
+        if (zorv && lastMove.date() == QDate::currentDate()) {
+            const QDateTime now = list.dtpTime->Value();
+            list.dtpTime->setValue(QDateTime(now.date(), lastMove.time().addSecs(-60)));
             signs(kMedicalWardNurse);
-            if (zorv)
-                script.answer(ui::vbOK);
-            script.answer(ui::vbYes).answer(ui::vbOK);
+            script().answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbOK);
             list.cmdSave[0]->click();
-        });
-        window.cmdRoomTransferNotification->click();
-        EXPECT_EQ(script.messages().value(script.messages().size() - 1),
-                  QStringLiteral("Patient successfully transfered to 312"));
-        EXPECT_FALSE(window.cmdRoomTransferNotification->isVisibleTo(&window)) << "nothing else waits at 3MW";
-        EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610548'")).text(QStringLiteral("RoomID")),
-                  QStringLiteral("312"));
-    }
-};
-
-TEST_F(RoomTransferDemoReach, TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard)
-{
-    confirmVance(false);
+            EXPECT_TRUE(script().messages().value(script().messages().size() - 1).startsWith(QStringLiteral("Invalid transfer time.")))
+                << script().messages().join(u'|').toStdString();
+            list.dtpTime->setValue(now);
+        }
+        signs(kMedicalWardNurse);
+        if (zorv)
+            script().answer(ui::vbOK);
+        script().answer(ui::vbYes).answer(ui::vbOK);
+        list.cmdSave[0]->click();
+    });
+    window.cmdRoomTransferNotification->click();
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+              QStringLiteral("Patient successfully transfered to 312"));
+    EXPECT_FALSE(window.cmdRoomTransferNotification->isVisibleTo(&window)) << "nothing else waits at 3MW";
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610548'")).text(QStringLiteral("RoomID")),
+              QStringLiteral("312"));
 }
 
-class ZorvRoomTransferDemoReach : public RoomTransferDemoReach
+void DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard()
 {
-protected:
-    ZorvRoomTransferDemoReach() : RoomTransferDemoReach(QStringLiteral("ZORV")) {}
-};
+    // Every move waiting to be confirmed or revoked starts from the room the
+    // patient lies in (KENDRICK's from 311, VANCE's from 404).
+    const db::Recordset pending = db.connection().query(
+        QStringLiteral("SELECT N.IDNum, N.OriginalRoomID, P.RoomID FROM PATIENT_DATA..tbRoom_Transfer_Communication N "
+                       "JOIN PATIENT_DATA..tbPatient P ON P.IDNum = N.IDNum "
+                       "WHERE N.RecordStatus IS NULL OR N.RecordStatus = ''"));
+    ASSERT_EQ(pending.recordCount(), 2);
+    for (int r = 0; r < pending.recordCount(); ++r)
+        EXPECT_EQ(pending.value(r, 2).toString(), pending.value(r, 1).toString()) << pending.value(r, 0).toString().toStdString();
+    confirmVance(false);
+    ui::Forms::unloadAll();
+    modStart::resetStartupForTests();
+    installClasses();
 
-TEST_F(ZorvRoomTransferDemoReach, AConfirmedNotificationMovesThePatient)
+    // KENDRICK's move, sent from 3MW, revoked from another patient's
+    // "Room Transfer" (one without pending requests: the rows above left
+    // ABERNATHY's): he stays in 311.
+    logIn(kMedicalWardNurse);
+    const DemoPatient baldwin{"2610481", "00218185", "BALDWIN", "ROSALIND", "MAE", "302", "3MW", {}};
+    inWorkspace(baldwin, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &dialog) {
+            auto &menu = static_cast<frmDischargeMenu &>(dialog);
+            script().onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &shown) {
+                auto &list = static_cast<frmProcessNotification &>(shown);
+                ui::FlexGrid &grid = *list.mshflexnotification;
+                ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("KENDRICK, SYLVIA NORA"));
+                QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+                signs(kMedicalWardNurse);
+                script().answer(ui::vbYes).answer(ui::vbOK);
+                list.cmdOption[0]->click();
+                EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+                          QStringLiteral("Successfully revoked the room transfer of KENDRICK, SYLVIA NORA"));
+                list.cmdOption[1]->click();
+            });
+            menu.cmdRoomRequest->click();
+            menu.cmdTransfer[1]->click();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(9); // "Room Transfer"
+    });
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610541'")).text(QStringLiteral("RoomID")),
+              QStringLiteral("311"));
+}
+
+void DemoReach::AConfirmedNotificationMovesThePatient()
 {
     confirmVance(true);
 }
 
 /// The demo's room status board reads true: a room without a free bed is
 /// occupied, never available.
-TEST_F(RoomTransferDemoReach, ARoomWithoutAFreeBedReadsOccupied)
+void DemoReach::ARoomWithoutAFreeBedReadsOccupied()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     QStringList full;
-    script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
-        const ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
+    bool lockedShut = false;
+    QString updated;
+    script().onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
+        ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
+        const auto open = [&grid](const QString &room) {
+            for (int row = 1; row < grid.Rows(); ++row) {
+                if (grid.TextMatrix(row, 2).trimmed() == room) {
+                    grid.setRow(row);
+                    QTest::keyClick(grid.view(), Qt::Key_Return);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "room " << room.toStdString() << " is not listed";
+        };
         for (int row = 1; row < grid.Rows(); ++row) {
             if (grid.TextMatrix(row, 5).trimmed() == QLatin1String("0"))
                 full << grid.TextMatrix(row, 2) + u' ' + grid.TextMatrix(row, 7);
         }
+        // 301 has no free bed: it opens locked.
+        script().onModal(QStringLiteral("frmUpdateRoom"), [&](QDialog &shown) {
+            auto &room = static_cast<frmUpdateRoom &>(shown);
+            lockedShut = !room.cboStatus->isEnabled() && !room.cmdOption->isEnabled();
+            room.cmdClose->click();
+        });
+        open(QStringLiteral("301"));
+        // 310 has one: a status chosen and signed for.
+        script().onModal(QStringLiteral("frmUpdateRoom"), [&](QDialog &shown) {
+            auto &room = static_cast<frmUpdateRoom &>(shown);
+            room.cboStatus->setCurrentIndex(room.cboStatus->count() - 1);
+            updated = room.cboStatus->currentText();
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            room.cmdOption->click();
+        });
+        open(QStringLiteral("310"));
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Room status successfully updated."));
+        for (int row = 1; row < grid.Rows(); ++row) {
+            if (grid.TextMatrix(row, 2).trimmed() == QLatin1String("310")) {
+                EXPECT_EQ(grid.TextMatrix(row, 7), updated);
+            }
+        }
     });
     window.mnuRoomStatus->trigger();
+    EXPECT_TRUE(lockedShut);
     EXPECT_TRUE(full.contains(QStringLiteral("309 OCCUPIED"))) << full.join(u',').toStdString();
     EXPECT_FALSE(full.join(u',').contains(QLatin1String("AVAILABLE"))) << full.join(u',').toStdString();
 }
 
 /// The ZORV demo's room status board shows the housekeeping status, and its
 /// referrals to the social service are listed with their statuses.
-TEST_F(ZorvRoomTransferDemoReach, TheRoomStatusAndTheSocialServiceReferralsAreShown)
+void DemoReach::TheRoomStatusAndTheSocialServiceReferralsAreShown()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     EXPECT_TRUE(window.mnuListMSSReferrals->isVisible());
     QStringList rooms;
-    script.onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmRoomStatus"), [&](QDialog &dialog) {
         const ui::FlexGrid &grid = *static_cast<frmRoomStatus &>(dialog).mshFlexRooms;
         for (int row = 1; row < grid.Rows(); ++row)
             rooms << grid.TextMatrix(row, 1) + u' ' + grid.TextMatrix(row, 2);
@@ -1153,7 +1381,7 @@ TEST_F(ZorvRoomTransferDemoReach, TheRoomStatusAndTheSocialServiceReferralsAreSh
     window.mnuRoomStatus->trigger();
     EXPECT_TRUE(rooms.contains(QStringLiteral("309 Closed"))) << rooms.join(u',').toStdString();
     QStringList statuses;
-    script.onModal(QStringLiteral("frmListMSSReferrals"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmListMSSReferrals"), [&](QDialog &dialog) {
         const ui::FlexGrid &grid = *static_cast<frmListMSSReferrals &>(dialog).mshReferrals;
         for (int row = 1; row < grid.Rows(); ++row)
             statuses << grid.TextMatrix(row, 6);
@@ -1205,52 +1433,64 @@ TEST(DemoHospitals, EachClientsDemoHasItsOwnFileAndAnUnknownOneIsNamed)
 }
 
 // The medical ward's acknowledgement lists, as the README walks them.
-TEST_F(DemoReach, TheMedicalWardAcknowledgesItsListsAndPrintsASixthDayForm)
+void DemoReach::TheMedicalWardAcknowledgesRevokedRequests()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
-    const QList<QPushButton *> buttons{window.cmdRevokedRequests, window.cmdNewPatients, window.cmdCLNotification,
-                                       window.CmdORNotification, window.cmdAntibiotic};
-    for (QPushButton *button : buttons)
-        EXPECT_TRUE(button->isVisibleTo(&window)) << button->objectName().toStdString();
-
-    script.onModal(QStringLiteral("frmRevokedRequests"), [&](QDialog &dialog) {
+    EXPECT_TRUE(window.cmdRevokedRequests->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmRevokedRequests"), [&](QDialog &dialog) {
         auto &list = static_cast<frmRevokedRequests &>(dialog);
         ASSERT_EQ(list.grdRevoked->Rows(), 3);
         EXPECT_EQ(list.grdRevoked->TextMatrix(1, 2), QStringLiteral("IVERSON"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         list.cmdAcknowledge->click();
         EXPECT_EQ(list.grdRevoked->TextMatrix(1, 11), QStringLiteral("10231"));
     });
     window.cmdRevokedRequests->click();
+}
 
-    script.onModal(QStringLiteral("frmNewPatients"), [&](QDialog &dialog) {
+void DemoReach::TheMedicalWardAcknowledgesANewPatient()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdNewPatients->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmNewPatients"), [&](QDialog &dialog) {
         auto &list = static_cast<frmNewPatients &>(dialog);
         EXPECT_EQ(list.grdNewPx->TextMatrix(1, 3), QStringLiteral("WREN, CLARA JANE"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK).answer(ui::vbOK);
+        script().answer(ui::vbOK).answer(ui::vbOK);
         list.cmdAcknowledge->click();
         QCoreApplication::processEvents();
     });
     window.cmdNewPatients->click();
     EXPECT_EQ(db.rows(QStringLiteral("BILLING..tbBillConsolidation")).text(QStringLiteral("Balance")), QStringLiteral("850"));
+}
 
-    script.onModal(QStringLiteral("frmConfirmedRequests"), [&](QDialog &dialog) {
+void DemoReach::TheMedicalWardAcknowledgesAConfirmedSchedule()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdCLNotification->isVisibleTo(&window));
+    EXPECT_TRUE(window.CmdORNotification->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmConfirmedRequests"), [&](QDialog &dialog) {
         auto &list = static_cast<frmConfirmedRequests &>(dialog);
         EXPECT_EQ(list.Label1->text(), QStringLiteral("CATHLAB CONFIRMED REQUEST"));
         EXPECT_EQ(list.mshConfirmedList->TextMatrix(1, 1), QStringLiteral("2610462"));
         signs(kMedicalWardNurse);
-        script.answer(ui::vbOK);
+        script().answer(ui::vbOK);
         list.cmdAcknowledge[0]->click();
     });
     window.cmdCLNotification->click();
     EXPECT_FALSE(window.cmdCLNotification->isVisibleTo(&window));
+}
 
-    script.onModal(QStringLiteral("frmAntibiotics"), [&](QDialog &dialog) {
+void DemoReach::TheMedicalWardPrintsASixthDayForm()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    EXPECT_TRUE(window.cmdAntibiotic->isVisibleTo(&window));
+    script().onModal(QStringLiteral("frmAntibiotics"), [&](QDialog &dialog) {
         auto &list = static_cast<frmAntibiotics &>(dialog);
         EXPECT_EQ(list.grdAntibiotics->TextMatrix(1, 2), QStringLiteral("GARRISON"));
         signs(kMedicalWardNurse);
-        script.onModal(QStringLiteral("frmReportViewer"));
+        script().onModal(QStringLiteral("frmReportViewer"));
         list.cmdAcknowledge->click();
         EXPECT_FALSE(list.grdAntibiotics->TextMatrix(1, 7).isEmpty()) << "logged as put before the nurse";
     });
@@ -1258,24 +1498,24 @@ TEST_F(DemoReach, TheMedicalWardAcknowledgesItsListsAndPrintsASixthDayForm)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tb6thDayABPrintLog"), QStringLiteral("IDNum = '2610462'")), 1);
 }
 
-TEST_F(DemoReach, AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked)
+void DemoReach::AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
     const auto pickFirst = [this] {
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
             auto &search = static_cast<frmCodeSearch &>(list);
             search.grdList->setRow(1);
             search.cmdSelect->click();
         });
     };
-    script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
         auto &form = static_cast<frmCharge &>(dialog);
         type(form.txtEntry, QStringLiteral("OX"));
         pickFirst();
         type(form.txtEntry, QStringLiteral("OX-TANK"));
-        script.answer(ui::vbYes);
-        script.onModal(QStringLiteral("frmPSIReading"), [](QDialog &reading) {
+        script().answer(ui::vbYes);
+        script().onModal(QStringLiteral("frmPSIReading"), [](QDialog &reading) {
             auto &psi = static_cast<frmPSIReading &>(reading);
             type(psi.txtTank, QStringLiteral("1002"));
             EXPECT_EQ(psi.txtInitialReading->text(), QStringLiteral("1500"));
@@ -1289,7 +1529,7 @@ TEST_F(DemoReach, AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked)
         form.mshflexEntry->setCol(1);
         type(form.txtEntry, QStringLiteral("MD"));
         pickFirst();
-        script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &picker) {
+        script().onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &picker) {
             auto &fees = static_cast<frmDoctorsFee &>(picker);
             ASSERT_EQ(fees.mshFlexDoctorsFee->Rows(), 3);
             EXPECT_EQ(fees.mshFlexDoctorsFee->TextMatrix(2, 1), QStringLiteral("PROFESSIONAL FEE, ICU VISIT"));
@@ -1298,30 +1538,435 @@ TEST_F(DemoReach, AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked)
         });
         type(form.txtEntry, QStringLiteral("D0101"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(2, 5), QStringLiteral("2500"));
+        // Its quantity of 1 taken with Enter; the charges saved: Yes, the
+        // signature, the slip on blank paper.
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        script().answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbNo);
+        script().onModal(QStringLiteral("frmReportViewer"));
+        form.Command1[0]->click();
+        EXPECT_EQ(form.mshflexList->TextMatrix(1, 6), QStringLiteral("C310001N"));
         form.close();
     });
     itemEntries::PostCharges(kAbernathy.inWork());
+    // The tank's next reading starts where this one ended.
+    const db::Recordset tank = db.connection().query(QStringLiteral("SELECT top 1 LastR FROM INVENTORY..tbCSROxygen WHERE TankNum = '1002' "
+                                                       "ORDER BY TransDate DESC"));
+    EXPECT_EQ(tank.field(QStringLiteral("LastR")).toDouble(), 1200);
 }
 
-/// The ZORV demo: DRUMMOND's patient fund shows from his charge window, and
-/// the medical ward prints PEMBERTON's bill claim slips from the patient list.
-class FundAndClaimSlipDemoReach : public DemoReach
+void DemoReach::inWorkspace(const DemoPatient &patient, const std::function<void(frmFinal &)> &work)
 {
-protected:
-    FundAndClaimSlipDemoReach() : DemoReach(QStringLiteral("ZORV")) {}
-};
+    bool shown = false;
+    script().onModal(QStringLiteral("frmFinal"), [&](QDialog &dialog) {
+        shown = true;
+        auto &workspace = static_cast<frmFinal &>(dialog);
+        // The patient loads after the workspace shows; the nurse waits for it.
+        QTRY_VERIFY_WITH_TIMEOUT(workspace.PatientLoaded, 10000);
+        work(workspace);
+        dialog.close();
+    });
+    modOpenPatient::OpenPatient(QLatin1String(patient.idNum), QLatin1String(patient.hospNum), false, {});
+    EXPECT_TRUE(shown) << "the workspace of " << patient.lastName << " did not open";
+}
 
-TEST_F(FundAndClaimSlipDemoReach, DrummondsFundShowsFromTheChargeWindow)
+void DemoReach::choose(frmPatientList &window, const DemoPatient &patient)
+{
+    window.LoadPatientList();
+    ui::FlexGrid &list = *window.mshPxList;
+    for (int row = 1; row < list.Rows(); ++row) {
+        if (list.TextMatrix(row, 1) == QLatin1String(patient.idNum)) {
+            QTest::mouseClick(list.inputWidget(1), Qt::LeftButton, Qt::NoModifier, list.cellPoint(row, 2));
+            return;
+        }
+    }
+    ADD_FAILURE() << patient.lastName << " is not listed";
+}
+
+void DemoReach::tick(ui::CheckListBox &list, const QString &name)
+{
+    for (int i = 0; i < list.ListCount(); ++i) {
+        if (list.List(i).startsWith(name, Qt::CaseInsensitive)) {
+            list.setCurrentRow(i);
+            QTest::keyClick(&list, Qt::Key_Space);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no entry " << name.toStdString();
+}
+
+void DemoReach::keepsDoctor()
+{
+    script().onModal(QStringLiteral("frmRequestingDoctor"),
+                     [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
+}
+
+void DemoReach::viewerCaption(QString *caption)
+{
+    script().onModal(QStringLiteral("frmReportViewer"), [caption](QDialog &viewer) { *caption = viewer.windowTitle(); });
+}
+
+void DemoReach::ALaboratoryRequestFormIsReprintedFromThePatientList()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    QString printed;
+    inWorkspace(kAbernathy, [&](frmFinal &workspace) {
+        const auto remarks = [this](bool stat) {
+            script().onModal(QStringLiteral("frmRemarks"), [stat](QDialog &form) {
+                auto &entry = static_cast<frmRemarks &>(form);
+                if (stat)
+                    entry.optStat[1]->click();
+                entry.cmdEnter->click();
+            });
+        };
+        remarks(false);
+        tick(*workspace.lstListLaboratory, QStringLiteral("Complete blood count"));
+        remarks(true);
+        tick(*workspace.lstListLaboratory, QStringLiteral("Creatinine"));
+        keepsDoctor();
+        signs(kMedicalWardNurse);
+        viewerCaption(&printed);
+        workspace.cmdSave->click();
+    });
+    EXPECT_EQ(printed, QStringLiteral("LABORATORY REQUEST FORM"));
+
+    choose(window, kAbernathy);
+    QStringList listed;
+    QString reprinted;
+    script().onModal(QStringLiteral("frmReprintLabForm"), [&](QDialog &dialog) {
+        auto &list = static_cast<frmReprintLabForm &>(dialog);
+        EXPECT_TRUE(list.windowTitle().startsWith(QStringLiteral("List of Requested Laboratory Exams - ABERNATHY, ")))
+            << list.windowTitle().toStdString();
+        ui::FlexGrid &grid = *list.mshflexLabList;
+        for (int row = 1; row < grid.Rows(); ++row)
+            listed << grid.TextMatrix(row, 2) + u'/' + grid.TextMatrix(row, 6);
+        // "Reprint" on the empty row.
+        script().answer(ui::vbOK);
+        list.cmdOption[0]->click();
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("No laboratory exams was selected."));
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 2));
+        signs(kMedicalWardNurse);
+        viewerCaption(&reprinted);
+        list.cmdOption[0]->click();
+        dialog.close();
+    });
+    window.mnuReprintLab->trigger();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("COMPLETE BLOOD COUNT/ROUTINE"), QStringLiteral("CREATININE/STAT"),
+                                   QStringLiteral("/")}));
+    EXPECT_EQ(reprinted, QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
+}
+
+void DemoReach::ARehabilitationRequestIsSavedAndRevoked()
+{
+    logIn(kMedicalWardNurse);
+    QString status;
+    inWorkspace(kAbernathy, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmPTRequestEntry"), [&](QDialog &dialog) {
+            auto &entry = static_cast<frmPTRequestEntry &>(dialog);
+            EXPECT_EQ(entry.windowTitle(), QStringLiteral("Rehabilitation Medicine - Request Entry"));
+            QLineEdit *code = entry.txtRequestingDoctor[1];
+            code->setFocus();
+            QTest::keyClicks(code, QStringLiteral("d0101"));
+            QTest::keyClick(code, Qt::Key_Return);
+            EXPECT_EQ(entry.txtRequestingDoctor[0]->text(), QStringLiteral("ASHCROFT, MIRIAM"));
+            QTest::keyClicks(entry.txtRemarks, QStringLiteral("GAIT TRAINING, TWICE DAILY"));
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            entry.Command1[0]->click();
+            EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("PT request successfully saved."));
+            EXPECT_EQ(entry.mshflexList->TextMatrix(1, 5), QStringLiteral("PENDING"));
+            // Code 0: the doctor's name is asked for.
+            code->selectAll();
+            QTest::keyClicks(code, QStringLiteral("0"));
+            script().answer(ui::vbOK);
+            QTest::keyClick(code, Qt::Key_Return);
+            EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+                      QStringLiteral("Please enter the name of the requesting doctor."));
+            ui::FlexGrid &grid = *entry.mshflexList;
+            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            entry.cmdRevoke->click();
+            EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Item was successfully canceled."));
+            status = grid.TextMatrix(1, 5);
+            script().answer(ui::vbYes);
+            entry.Command1[2]->click();
+        });
+        tick(*workspace.lstListOthers, QStringLiteral("PHYSICAL THERAPY"));
+    });
+    EXPECT_EQ(status, QStringLiteral("CANCELED"));
+}
+
+void DemoReach::ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    choose(window, kAbernathy);
+    QString printed;
+    QStringList confirmed;
+    script().onModal(QStringLiteral("frmCathlabSched"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmCathlabSched &>(dialog);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Catheterization Laboratory - Schedule Entry"));
+        EXPECT_EQ(form.txtPxName->text(), QStringLiteral("ABERNATHY, LEONARD CHASE"));
+        script().onModal(QStringLiteral("frmSearchCurrent"), [](QDialog &shown) {
+            auto &picker = static_cast<frmSearchCurrent &>(shown);
+            ui::FlexGrid &grid = *picker.mshflexList;
+            for (int row = 1; row < grid.Rows(); ++row) {
+                if (grid.TextMatrix(row, 1) == QLatin1String("2610462")) {
+                    grid.setRow(row);
+                    QTest::keyClick(grid.view(), Qt::Key_Return);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "GARRISON is not listed";
+        });
+        form.cmdSearchPatient->click();
+        EXPECT_EQ(form.txtPxName->text(), QStringLiteral("GARRISON, CALEB JOHN"));
+        form.txtOperation[1]->setText(QStringLiteral("LEFT HEART CATHETERIZATION"));
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        form.cmdSaveReq->click();
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Successfully saved schedule request."));
+        ui::FlexGrid &pending = *form.grdPending;
+        EXPECT_EQ(pending.TextMatrix(1, 7), QStringLiteral("LEFT HEART CATHETERIZATION"));
+        QTest::mouseClick(pending.inputWidget(1), Qt::LeftButton, Qt::NoModifier, pending.cellPoint(1, 4));
+        form.cmdEdit->click();
+        form.txtRemarks->setPlainText(QStringLiteral("NPO AFTER MIDNIGHT"));
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        form.cmdSaveReq->click();
+        EXPECT_EQ(pending.TextMatrix(1, 8), QStringLiteral("NPO AFTER MIDNIGHT"));
+        QTest::mouseClick(pending.inputWidget(1), Qt::LeftButton, Qt::NoModifier, pending.cellPoint(1, 4));
+        script().answer(ui::vbYes);
+        script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &shown) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(shown);
+            validation.txtUserID->setText(QLatin1String(kMedicalWardNurse.code));
+            validation.txtAccessCode->setText(QLatin1String(kMedicalWardNurse.accessCode));
+            validation.txtRemarks->setPlainText(QStringLiteral("PATIENT REFUSED"));
+            validation.cmdOK->click();
+        });
+        script().answer(ui::vbOK);
+        form.cmdRevoke->click();
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Request successfully revoked."));
+        EXPECT_EQ(pending.TextMatrix(1, 7), QString());
+        // His angiography is tomorrow's.
+        form.optConfirmed[1]->click();
+        form.dtpDateConfirmed->setValue(form.dtpDateConfirmed->Value().date().addDays(1));
+        for (int row = 1; row < form.grdConfirmed->Rows(); ++row)
+            confirmed << form.grdConfirmed->TextMatrix(row, 4) + u'/' + form.grdConfirmed->TextMatrix(row, 7);
+        viewerCaption(&printed);
+        form.cmdPrint->click();
+        script().answer(ui::vbYes);
+        form.cmdClose->click();
+    });
+    window.mnuCLSched->trigger();
+    EXPECT_EQ(confirmed, QStringList{QStringLiteral("GARRISON, CALEB JOHN/CORONARY ANGIOGRAPHY")});
+    EXPECT_EQ(printed, QStringLiteral("Confirmed Cathlab Schedules"));
+}
+
+void DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted()
+{
+    logIn(kMedicalWardNurse);
+    QString printed;
+    QStringList saved;
+    inWorkspace(kAbernathy, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmMedicationRecord"), [&](QDialog &dialog) {
+            auto &record = static_cast<frmMedicationRecord &>(dialog);
+            const auto pickFurosemide = [this] {
+                script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+                    auto &search = static_cast<frmCodeSearch &>(list);
+                    for (int row = 1; row < search.grdList->Rows(); ++row) {
+                        if (search.grdList->TextMatrix(row, 1).contains(QLatin1String("FUROSEMIDE"))
+                            || search.grdList->TextMatrix(row, 2).contains(QLatin1String("FUROSEMIDE"))) {
+                            search.grdList->setRow(row);
+                            search.cmdSelect->click();
+                            return;
+                        }
+                    }
+                    ADD_FAILURE() << "furosemide is not listed";
+                    search.cmdCancel->click();
+                });
+            };
+            // The parenteral section: "Search", a site.
+            QTest::keyClicks(record.txtParDrugsDetails[0], QStringLiteral("FURO"));
+            pickFurosemide();
+            record.cmdSearchDrugs[0]->click();
+            record.txtParDrugsDetails[1]->setText(QStringLiteral("20 MG IV"));
+            record.cmbListSite->setCurrentIndex(record.cmbListSite->count() - 1);
+            script().answer(ui::vbYes);
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            record.cmdSaveParDrugs->click();
+            saved << script().messages().value(script().messages().size() - 1);
+            // The oral section: Enter searches; no site.
+            QTest::keyClicks(record.txtOralDrugsDetails[0], QStringLiteral("FURO"));
+            pickFurosemide();
+            QTest::keyClick(record.txtOralDrugsDetails[0], Qt::Key_Return);
+            record.txtOralDrugsDetails[1]->setText(QStringLiteral("1 AMP"));
+            script().answer(ui::vbYes);
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            record.cmdSaveOralDrugs->click();
+            saved << script().messages().value(script().messages().size() - 1);
+            viewerCaption(&printed);
+            record.cmdPrint->click();
+            record.cmdClose->click();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(20); // "Medication Record"
+    });
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("Record updated."), QStringLiteral("Record updated.")}));
+    EXPECT_FALSE(printed.isEmpty()) << "the sheet was not shown";
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMedicationRecord"), QStringLiteral("IDNum = ?"),
+                       {QLatin1String(kAbernathy.idNum)}),
+              2);
+}
+
+void DemoReach::ThePreOperativeChecklistIsSavedPrintedAndDeleted()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    choose(window, kAbernathy);
+    script().onModal(QStringLiteral("frmNursePreopChecklist"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmNursePreopChecklist &>(dialog);
+        // The begun checklist: consent and operative area YES, nothing by mouth since midnight.
+        EXPECT_TRUE(form.optYesNo[0]->isChecked());
+        EXPECT_TRUE(form.optYesNo[2]->isChecked());
+        QStringList remarks;
+        for (const QLineEdit *box : form.txtRemarks)
+            remarks << box->text();
+        EXPECT_TRUE(remarks.contains(QStringLiteral("NPO SINCE MIDNIGHT"))) << remarks.join(u'|').toStdString();
+        form.optYesNo[4]->click();
+        form.txtRemarks[2]->setText(QStringLiteral("ID BAND CHECKED"));
+        form.txtMeds[0]->setText(QStringLiteral("CEFAZOLIN"));
+        form.txtSigns[0]->setText(QStringLiteral("HARPER, ELLEN"));
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        form.Command1[1]->click();
+    });
+    window.mnuPreOP->trigger();
+    EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+              QStringLiteral("Nurse Pre-Operative Checklist successfully saved."));
+    QString printed;
+    script().onModal(QStringLiteral("frmNursePreopChecklist"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmNursePreopChecklist &>(dialog);
+        EXPECT_EQ(form.txtRemarks[2]->text(), QStringLiteral("ID BAND CHECKED"));
+        signs(kMedicalWardNurse);
+        viewerCaption(&printed);
+        form.Command1[2]->click();
+        script().answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        form.Command1[3]->click();
+        if (dialog.isVisible())
+            form.Command1[0]->click();
+    });
+    window.mnuPreOP->trigger();
+    EXPECT_EQ(printed, QStringLiteral("Physician's Order Sheet"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePreOp"), QStringLiteral("IDNum = ?"), {QLatin1String(kAbernathy.idNum)}), 0);
+}
+
+void DemoReach::ALevelOfCareIsEnteredCorrectedDeletedAndPrinted()
+{
+    logIn(kMedicalWardNurse);
+    QStringList shipped, messages;
+    int afterSave = 0, afterDelete = 0;
+    QString printed;
+    inWorkspace(kAbernathy, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmLevelCare"), [&](QDialog &dialog) {
+            auto &care = static_cast<frmLevelCare &>(dialog);
+            ui::FlexGrid &grid = *care.grdLOC;
+            for (int r = 1; r < grid.Rows(); ++r) {
+                if (!grid.TextMatrix(r, 1).isEmpty())
+                    shipped << grid.TextMatrix(r, 1) + u' ' + grid.TextMatrix(r, 3);
+            }
+            // A shift, a level, "&Save", sign.
+            care.cboShift->setCurrentIndex(care.cboShift->count() - 1);
+            care.optLevel[1]->click();
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            care.cmdSave->click();
+            messages << script().messages().value(script().messages().size() - 1);
+            afterSave = grid.Rows();
+            // A row chosen, "&Edit", another level, "&Save", sign.
+            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+            care.cmdEdit->click();
+            care.optLevel[3]->click();
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            care.cmdSave->click();
+            // "&Delete", Yes, sign.
+            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+            script().answer(ui::vbYes);
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            care.cmdDelete->click();
+            afterDelete = grid.Rows();
+            viewerCaption(&printed);
+            care.cmdPrint->click();
+            dialog.close();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(16); // "Level of Care"
+    });
+    EXPECT_EQ(shipped, (QStringList{QStringLiteral("12/11/2026 2"), QStringLiteral("12/10/2026 3")}));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Level of care of updated.")});
+    EXPECT_EQ(afterDelete, afterSave - 1);
+    EXPECT_FALSE(printed.isEmpty()) << "his history was not shown";
+}
+
+void DemoReach::ACapillaryBloodGlucoseResultIsValidated()
+{
+    const DemoPatient zimmer{"2610424", "00383957", "ZIMMER", "OTTO", "KARL", "407", "4SW", {}};
+    logIn(kSurgicalWardNurse);
+    QStringList messages;
+    QString performedBy, validatedBy;
+    inWorkspace(zimmer, [&](frmFinal &workspace) {
+        workspace.tabSSTab1->setTab(frmFinal::TabResults);
+        ResultsTab &results = *workspace.resultsTab;
+        results.tabSSTab2->setTab(ResultsTab::SubCBG);
+        ui::FlexGrid &grid = *results.mshCBG;
+        int row = 1;
+        while (row < grid.Rows() && grid.TextMatrix(row, 1) != QLatin1String("CBG-000826"))
+            ++row;
+        ASSERT_LT(row, grid.Rows()) << "the 12/12 test is not listed";
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 2));
+        performedBy = grid.TextMatrix(row, 7);
+        script().onModal(QStringLiteral("frmCBGResult"), [&](QDialog &dialog) {
+            auto &entry = static_cast<frmCBGResult &>(dialog);
+            EXPECT_FALSE(entry.txtResult->text().isEmpty()) << "its stored result";
+            entry.cboValidatedBy->setCurrentIndex(-1);
+            script().answer(ui::vbOK);
+            entry.cmdValidate->click();
+            entry.cboValidatedBy->setCurrentIndex(entry.cboValidatedBy->count() - 1);
+            validatedBy = entry.cboValidatedBy->currentText();
+            signs(kSurgicalWardNurse);
+            script().answer(ui::vbOK);
+            entry.cmdValidate->click();
+            messages = script().messages();
+            if (dialog.isVisible())
+                entry.cmdClose->click();
+        });
+        results.cmdCBG[3]->click(); // "Edit Result"
+        for (row = 1; row < grid.Rows(); ++row) {
+            if (grid.TextMatrix(row, 1) == QLatin1String("CBG-000826")) {
+                EXPECT_EQ(grid.TextMatrix(row, 7), performedBy) << "\"Performed By\" is kept";
+                EXPECT_EQ(grid.TextMatrix(row, 10), validatedBy);
+            }
+        }
+    });
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Please provide validator"), QStringLiteral("Result successfully validated.")}));
+}
+
+void DemoReach::DrummondsFundShowsFromTheChargeWindow()
 {
     const DemoPatient drummond{"2610439", "00334801", "DRUMMOND", "ALASTAIR", "IAN", "409", "4SW",
                                QDateTime(QDate(2026, 11, 23), QTime(12, 36))};
     logIn(kSurgicalWardNurse);
     openPatient(drummond);
     QStringList figures;
-    script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
         auto &form = static_cast<frmCharge &>(dialog);
         EXPECT_TRUE(form.cmdCDF->isVisible());
-        script.onModal(QStringLiteral("frmCdfViewing"), [&](QDialog &shown) {
+        script().onModal(QStringLiteral("frmCdfViewing"), [&](QDialog &shown) {
             auto &cdf = static_cast<frmCdfViewing &>(shown);
             figures = {cdf.txtHospBill->text(), cdf.txtTotalCDF->text(), cdf.txtPaidCDF->text(),
                        cdf.txtCDFBalance->text(), cdf.txtNetHospBill->text()};
@@ -1335,17 +1980,17 @@ TEST_F(FundAndClaimSlipDemoReach, DrummondsFundShowsFromTheChargeWindow)
                                     QStringLiteral("3,500.00"), QStringLiteral("28,402.00")}));
 }
 
-TEST_F(FundAndClaimSlipDemoReach, PembertonsClaimSlipsPrintFromThePatientList)
+void DemoReach::PembertonsClaimSlipsPrintFromThePatientList()
 {
     frmPatientList &window = logIn(kMedicalWardNurse);
     ASSERT_TRUE(window.cmdClaimSlip->isVisibleTo(&window));
     QString printed;
-    script.onModal(QStringLiteral("frmClaimBillSLip"), [&](QDialog &dialog) {
+    script().onModal(QStringLiteral("frmClaimBillSLip"), [&](QDialog &dialog) {
         auto &list = static_cast<frmClaimBillSLip &>(dialog);
         ASSERT_EQ(list.mshflexClaimBillSlip->Rows(), 3);
         EXPECT_EQ(list.mshflexClaimBillSlip->TextMatrix(1, 1), QStringLiteral("2610430"));
         signs(kMedicalWardNurse);
-        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
             printed = viewer.windowTitle();
             viewer.reject();
         });
@@ -1357,6 +2002,113 @@ TEST_F(FundAndClaimSlipDemoReach, PembertonsClaimSlipsPrintFromThePatientList)
     EXPECT_EQ(printed, QStringLiteral("Print Bill Claim Slip"));
     EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillClaimSlip"), QStringLiteral("IDNum = '2610430' AND status = 'P' AND NurseID = '10231'")), 2);
     EXPECT_TRUE(window.cmdClaimSlip->isVisibleTo(&window)) << "ABERNATHY's slip still waits";
+}
+
+class StandardDemo : public DemoReach
+{
+};
+
+class JeqDemo : public DemoReach
+{
+protected:
+    JeqDemo() : DemoReach(QStringLiteral("JEQ")) {}
+};
+
+class ZqDemo : public DemoReach
+{
+protected:
+    ZqDemo() : DemoReach(QStringLiteral("ZQ")) {}
+};
+
+class ZorvDemo : public DemoReach
+{
+protected:
+    ZorvDemo() : DemoReach(QStringLiteral("ZORV")) {}
+};
+
+// The case-rate order's switches as its rows give them.
+constexpr const char *kCaseRateOrderOn =
+    "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 1, ShowDischargeInstructions = 1; "
+    "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET UseICDNurseDischarge = 1";
+constexpr const char *kCaseRateOrderOff =
+    "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 0, ShowDischargeInstructions = 0; "
+    "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET UseICDNurseDischarge = 0";
+
+TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
+{
+    row("supply request, item typed by its code", &DemoReach::ASupplyTheWardLacksIsRequestedByItsCode);
+    row("an item the ward still holds is refused", &DemoReach::ASupplyTheWardHoldsIsRefused);
+    row("medicine request, item typed by its code", &DemoReach::AMedicineTheWardLacksIsRequestedByItsCode);
+    row("medicine request with the route or the dosage",
+        &DemoReach::AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow);
+    row("take-home medicine, typed by its five-digit code", &DemoReach::ATakeHomeMedicineIsRequestedByItsFiveDigitCode);
+    row("a dose recorded", &DemoReach::ADoseOfAnIssuedMedicineIsRecorded);
+    row("a panic value", &DemoReach::TheMedicalWardIsToldOfAPanicValue);
+    row("laboratory results to acknowledge", &DemoReach::TheMedicalWardAcknowledgesReleasedResults);
+    row("new patients to acknowledge", &DemoReach::TheMedicalWardAcknowledgesANewPatient);
+    row("revoked requests to acknowledge", &DemoReach::TheMedicalWardAcknowledgesRevokedRequests);
+    row("confirmed cath-lab and operating-room schedules", &DemoReach::TheMedicalWardAcknowledgesAConfirmedSchedule);
+    row("antimicrobial orders on their sixth day", &DemoReach::TheMedicalWardPrintsASixthDayForm);
+    row("code blue log", &DemoReach::ACodeBlueIsLoggedAndPrintedWithTheShippedOne);
+    row("level of care", &DemoReach::ALevelOfCareIsEnteredCorrectedDeletedAndPrinted);
+    row("capillary blood glucose result", &DemoReach::ACapillaryBloodGlucoseResultIsValidated);
+    row("verified results printed in one batch", &DemoReach::TheSurgicalWardPrintsItsVerifiedResultsInOneBatch);
+    row("station control panel", &DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel);
+    row("nurses' activity log", &DemoReach::TheChargeNursePrintsHerOwnActivityOfTheDay);
+    row("case-rate discharge order", kCaseRateOrderOn);
+    row("patient problems and charges by problem", kCaseRateOrderOff);
+    row("patient problems and charges by problem",
+        &DemoReach::APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne);
+    row("case-rate final diagnoses (ICD/RVS, case-rate tags)", kCaseRateOrderOn);
+    row("case-rate professional fees and billing checklist",
+        "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET IsAllowBillingCheckListEntry = 1");
+    row("room transfers between wards", &DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard);
+    row("room status; referrals to the social service", &DemoReach::ARoomWithoutAFreeBedReadsOccupied);
+    row("discharge-instruction sheet", &DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet);
+    row("the PELNO hospital's sheet, medicines on a tab of their own",
+        &DemoReach::ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab);
+    row("discharge-instruction sheet, version 3",
+        &DemoReach::TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid);
+    row("New discharge sheet (diet, allergies, take-home medicines, return appointments)",
+        &DemoReach::TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment);
+    row("home-care-plan templates", &DemoReach::TheMedicalWardKeepsItsHomeCarePlanTemplates);
+    row("oxygen tank readings; a doctor's professional fee",
+        &DemoReach::AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked);
+    row("laboratory request form reprinted", &DemoReach::ALaboratoryRequestFormIsReprintedFromThePatientList);
+    row("rehabilitation request typed as free text", &DemoReach::ARehabilitationRequestIsSavedAndRevoked);
+    row("cath-lab schedule requests", &DemoReach::ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked);
+    row("late charges to a discharged patient; an earlier stay's header",
+        &DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords);
+    row("late charges saved under one slip, their posted list and a cancellation",
+        &DemoReach::TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor);
+    row("late charges to an emergency-room visit, the slip reprinted",
+        &DemoReach::TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip);
+    row("a past stay's laboratory and pulmonary results (its neurology, rehabilitation and nuclear tabs stay hidden)",
+        &DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown);
+}
+
+TEST_F(JeqDemo, TheTableIsFollowedTopToBottom)
+{
+    row("discharge after billing printed the discharge order",
+        &DemoReach::APatientWhoseDischargeOrderBillingPrintedIsDischarged);
+    row("discharge worklist of the ward", &DemoReach::TheWardsDischargeWorklistDischargesAPatient);
+    row("paid patients discharged from the \"$\" window", &DemoReach::APaidPatientIsDischargedFromTheDollarWindow);
+    row("final-diagnosis editor (ICD codes, case-rate tags)",
+        &DemoReach::TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu);
+}
+
+TEST_F(ZqDemo, TheTableIsFollowedTopToBottom)
+{
+    row("medication record", &DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted);
+    row("nurse's pre-operative checklist", &DemoReach::ThePreOperativeChecklistIsSavedPrintedAndDeleted);
+}
+
+TEST_F(ZorvDemo, TheTableIsFollowedTopToBottom)
+{
+    row("room transfers between wards", &DemoReach::AConfirmedNotificationMovesThePatient);
+    row("room status; referrals to the social service", &DemoReach::TheRoomStatusAndTheSocialServiceReferralsAreShown);
+    row("patient fund (CDF) figures", &DemoReach::DrummondsFundShowsFromTheChargeWindow);
+    row("bill claim slips", &DemoReach::PembertonsClaimSlipsPrintFromThePatientList);
 }
 
 } // namespace

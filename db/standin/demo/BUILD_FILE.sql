@@ -29,7 +29,7 @@ INSERT INTO "BUILD_FILE.tbCoRoom" ("RoomID", "StationID", "RoomClassID", "RoomRa
     ('308', '3MW', 'B', 2200.0, 0, 2, 'SEMI-PRIVATE ROOM', 'AIRCON, SHARED TOILET', 2, 'A'),
     ('309', '3MW', 'B', 2200.0, 0, 2, 'SEMI-PRIVATE ROOM', 'AIRCON, SHARED TOILET', 2, 'A'),
     ('310', '3MW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A'),
-    ('311', '3MW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A'),
+    ('311', '3MW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 2, 'A'),
     ('312', '3MW', 'C', 1200.0, 0, 4, 'WARD', 'ELECTRIC FAN, SHARED TOILET', 1, 'A'),
     ('401', '4SW', 'D', 6500.0, 350, 1, 'SUITE', 'AIRCON, TV, REFRIGERATOR, SOFA BED', 2, 'A'),
     ('402', '4SW', 'A', 3500.0, 350, 1, 'PRIVATE ROOM', 'AIRCON, TV, OWN TOILET', 2, 'A'),

@@ -380,12 +380,24 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
         return out;
     };
 
+    // A heading line made of values that are all empty (a period not given)
+    // is left out, not printed as the bare punctuation between them.
+    const auto valuesAllEmpty = [&](const QString &line) {
+        auto it = reference.globalMatch(line);
+        if (!it.hasNext())
+            return false;
+        while (it.hasNext()) {
+            if (!expand(it.next().captured(0), {}).trimmed().isEmpty())
+                return false;
+        }
+        return true;
+    };
     if (!body.header.isEmpty()) {
         ContentBlock heading;
         heading.kind = isMain ? ContentBlock::Kind::Heading : ContentBlock::Kind::Title;
         for (const QString &line : body.header) {
             const QString text = expand(line, {}).trimmed();
-            if (!text.isEmpty())
+            if (!text.isEmpty() && !valuesAllEmpty(line))
                 heading.lines << text;
         }
         if (!heading.lines.isEmpty())

@@ -161,6 +161,23 @@ TEST_F(ReportTest, ValuesGoToParametersByPosition)
     EXPECT_TRUE(pdfText(printed()).contains(QStringLiteral("Bautista")));
 }
 
+TEST_F(ReportTest, AHeadingLineOfEmptyValuesIsLeftOut)
+{
+    // One admission's code blue history has no period: no bare " - " under
+    // the title; a period given prints as its two dates.
+    const QString path = reportPath(QStringLiteral("NurseCodeBlueReport.RPT"));
+    modStart::OpenReport(path, {QVariant(), QVariant(), QString(), QStringLiteral("2610486"), QStringLiteral("1")});
+    modStart::ShowReport(false, QStringLiteral("Code Blue History"), true, false);
+    QString text = pdfText(printed());
+    EXPECT_TRUE(text.contains(QStringLiteral("CODE BLUE HISTORY"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(?m)^\\s*-\\s*$")))) << text.toStdString();
+
+    modStart::OpenReport(path, {QDate(2026, 12, 1), QDate(2026, 12, 14), QString(), QString(), QStringLiteral("1")});
+    modStart::ShowReport(false, QStringLiteral("Code Blue History"), true, false);
+    text = squeezed(pdfText(printed()));
+    EXPECT_TRUE(text.contains(QStringLiteral("12/01/2026 - 12/14/2026"))) << text.toStdString();
+}
+
 TEST_F(ReportTest, ValuesAreCheckedAgainstTheParameterType)
 {
     const QString file = dir.filePath(QStringLiteral("Typed.json"));
