@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
@@ -173,14 +174,16 @@ void frmSurgicalTreatment::savePrint()
     }
     if (IdNum.isEmpty())
         return;
-    if (!RecordSave::validateUntilSigned(QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")))
+    const std::optional<modUserChecks::Signer> signer =
+        modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
+    if (!signer)
         return;
     RecordSave::replace(QStringLiteral("DELETE STATION..tbSurgicalAuthorization WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbSurgicalAuthorization (IDNum, Surgeon, Exception, Witness, "
                                        "DateSigned, Reason, Representative, Relation, Transdate, HostName, UserID, Operation) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name(), ?, ?)"),
                         {IdNum, txtSurgeon->text(), txtException->text(), txtWitness->text(), dateText(), txtReason->text(),
-                         txtRepresentative->text(), txtRelation->text(), modStart::ValidatedUserID, txtOperation->text()});
+                         txtRepresentative->text(), txtRelation->text(), signer->code, txtOperation->text()});
     // The admission comes last: the paper names it and the nurse who signed
     // the record as saved.
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\TreatmentConsent.rpt"),

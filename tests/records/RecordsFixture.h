@@ -5,6 +5,7 @@
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
 #include "startup/modStart.h"
+#include "startup/modStartErrors.h"
 #include "support/AppFixture.h"
 #include "support/ServerClock.h"
 #include "startup/modUserChecks.h"
@@ -35,6 +36,9 @@ protected:
         modStart::LoadHospitalSettings();
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
+        // A failing step is reported through the program's error boundary,
+        // as the running program reports it.
+        modStart::InstallErrorReporter();
         modUserChecks::setUserValidation([this] {
             ++validations;
             modStart::ValidatedUserID = validatingNurse;
