@@ -2,10 +2,10 @@
 
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStartDialogs.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 frmVitalsSignsRemarks::frmVitalsSignsRemarks(QWidget *parent) : ui::Form(parent)
@@ -24,18 +24,33 @@ frmVitalsSignsRemarks::frmVitalsSignsRemarks(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmVitalsSignsRemarks::cmdCancel_Click);
 }
 
+std::optional<QString> frmVitalsSignsRemarks::ask(const QString &remarks)
+{
+    std::optional<QString> answer;
+    const QPointer<frmVitalsSignsRemarks> dialog = &ui::form<frmVitalsSignsRemarks>();
+    dialog->m_remarks = remarks;
+    dialog->m_answer = &answer;
+    ui::showModal(*dialog);
+    if (dialog)
+        dialog->m_answer = nullptr;
+    return answer;
+}
+
 void frmVitalsSignsRemarks::Form_Load()
 {
-    txtVitalRemarks->setPlainText(modStart::VitalSignsRemarks);
+    txtVitalRemarks->setPlainText(m_remarks);
 }
 
 void frmVitalsSignsRemarks::cmdOK_Click()
 {
-    modStart::VitalSignsRemarks = txtVitalRemarks->toPlainText().replace(u'\'', u'`');
+    if (m_answer)
+        *m_answer = txtVitalRemarks->toPlainText().replace(u'\'', u'`');
+    m_answer = nullptr;
     ui::Forms::Unload(this);
 }
 
 void frmVitalsSignsRemarks::cmdCancel_Click()
 {
+    m_answer = nullptr;
     ui::Forms::Unload(this);
 }
