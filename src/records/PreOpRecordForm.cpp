@@ -249,7 +249,7 @@ void PreOpRecordForm::deleteRecord()
                                       txtPx[4]->text()}
                               .join(u':');
     if (!RecordSave::deleteLogged(m_kind.deleteQuestion, QStringLiteral("DELETE %1 WHERE IDNum = ?").arg(m_kind.table),
-                                  admission(), m_kind.logPrefix + shown))
+                                  {admission()}, admission(), m_kind.logPrefix + shown))
         return;
     ui::tell(m_kind.deletedMessage);
     ui::Forms::Unload(this);

@@ -21,7 +21,8 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
     transaction.commit();
 }
 
-bool deleteLogged(const QString &question, const QString &deleteSql, const QString &idNum, const QString &logRemarks)
+bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
+                  const QString &idNum, const QString &logRemarks)
 {
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
         return false;
@@ -30,8 +31,11 @@ bool deleteLogged(const QString &question, const QString &deleteSql, const QStri
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return false;
-    db::shared().execute(deleteSql, {idNum});
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    connection.execute(deleteSql, deleteValues);
     modStart::WriteStationLog(idNum, logRemarks, signer->code, modStart::StationID);
+    transaction.commit();
     return true;
 }
 

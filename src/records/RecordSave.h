@@ -23,10 +23,12 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
              const QVariantList &insertValues);
 
 /// Asks `question` (Yes/No, title "Confirmation") and re-validates the nurse
-/// once; then runs `deleteSql` and writes the station-log line
-/// `logRemarks` for the admission. False, with nothing written, when the
-/// nurse says No or abandons the validation.
-bool deleteLogged(const QString &question, const QString &deleteSql, const QString &idNum, const QString &logRemarks);
+/// once; then runs `deleteSql` with `deleteValues` and writes the
+/// station-log line `logRemarks` for the admission `idNum`, signed by that
+/// nurse, in one transaction. False, with nothing written, when the nurse
+/// says No or abandons the validation.
+bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
+                  const QString &idNum, const QString &logRemarks);
 
 /// A form's command buttons by index (Close, Save, Print, Delete, ...):
 /// runs the step of `index` (the button's handler runs inside the error

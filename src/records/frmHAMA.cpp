@@ -147,7 +147,7 @@ void frmHAMA::deleteRecord()
                               .join(u':');
     if (!RecordSave::deleteLogged(
             QStringLiteral("Are you sure you want to delete Leaving Hospital Against Medical Advice record for this patient?"),
-            QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), IdNum, QStringLiteral("DELETE HAMA: ") + shown))
+            QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown))
         return;
     ui::tell(QStringLiteral("Leaving Hospital Against Medical Advice record deleted."));
     ui::Forms::Unload(this);
