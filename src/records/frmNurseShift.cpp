@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 frmNurseShift::frmNurseShift(QWidget *parent) : ui::Form(parent)
@@ -30,9 +31,19 @@ frmNurseShift::frmNurseShift(QWidget *parent) : ui::Form(parent)
                     QStringLiteral("frmNurseShift.cmdOption_Click"));
 }
 
+std::optional<QString> frmNurseShift::ask()
+{
+    std::optional<QString> answer;
+    const QPointer<frmNurseShift> dialog = &ui::form<frmNurseShift>();
+    dialog->m_answer = &answer;
+    ui::showModal(*dialog);
+    if (dialog)
+        dialog->m_answer = nullptr;
+    return answer;
+}
+
 void frmNurseShift::Form_Load()
 {
-    modStart::SelectedShift.clear();
     LoadShiftChoices();
 }
 
@@ -51,6 +62,7 @@ void fillStationShifts(QComboBox *box)
     try {
         rows = db::shared().query(QStringLiteral("SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1'"));
     } catch (const std::exception &) {
+        // The box keeps what it has.
         return;
     }
     if (rows.isEmpty())
@@ -69,10 +81,9 @@ void frmNurseShift::cmdOption_Click(int index)
         if (cboShifts->currentText().trimmed().isEmpty())
             ui::MsgBox(QStringLiteral("Please select nurse shift to generate report."), ui::vbInformation,
                        QStringLiteral("Notification"));
-        else
-            modStart::SelectedShift = cboShifts->currentText();
-    } else {
-        modStart::SelectedShift.clear();
+        else if (m_answer)
+            *m_answer = cboShifts->currentText();
     }
+    m_answer = nullptr;
     ui::Forms::Unload(this);
 }

@@ -54,12 +54,12 @@ frmSurgicalTreatment::frmSurgicalTreatment(QWidget *parent) : ui::Form(parent)
 
     // Typed letters arrive upper-case; Enter in the surgeon's box looks the
     // doctor up.
-    QObject::connect(ui::KeyHook::on(txtSurgeon), &ui::KeyHook::KeyPress, txtSurgeon, [this](int &keyAscii) {
+    ui::connect(ui::KeyHook::on(txtSurgeon), &ui::KeyHook::KeyPress, txtSurgeon, [this](int &keyAscii) {
         if (keyAscii == ui::keyEnter) {
             keyAscii = 0;
             cmdReqDoc_Click();
         }
-    });
+    }, QStringLiteral("frmSurgicalTreatment.txtSurgeon_KeyPress"));
     RecordBoxes::upperCaseKeys({txtSurgeon, txtOperation, txtException, txtWitness, txtMinor, txtReason,
                                 txtRepresentative, txtRelation});
 
