@@ -68,7 +68,7 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
         EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String(c.message))) << script.messages()[0].toStdString();
         ui::unload<frmHtWt>();
     }
-    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(validations(), 0);
     EXPECT_EQ(stored(), before);
     EXPECT_TRUE(logLines().isEmpty());
 }

@@ -101,11 +101,11 @@ TEST_F(NursingRecordsTest, HamaSavedReloadedAndDeletedWithItsLogLine)
     EXPECT_EQ(row.text(QStringLiteral("UserID")), validatingNurse);
 
     // Delete abandoned at the validation keeps the row; then completed.
-    validatingNurse.clear();
+    signAs({});
     open<frmHAMA>([&](frmHAMA &form) { form.cmdButton[2]->click(); }, [&] { script.answer(ui::vbYes); });
     EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseHAMA")).recordCount(), 1);
     EXPECT_TRUE(logLines().isEmpty());
-    validatingNurse = QStringLiteral("10457");
+    signAs(QStringLiteral("10457"));
     open<frmHAMA>([&](frmHAMA &form) { form.cmdButton[2]->click(); },
                   [&] { script.answer(ui::vbYes).answer(ui::vbOK); });
     EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseHAMA")).recordCount(), 0);
@@ -380,7 +380,7 @@ TEST_F(NursingRecordsTest, FluidVolumesAreWholeMillilitresAndTheTotalsAddUp)
             EXPECT_EQ(script.messages().last(),
                       QStringLiteral("Please enter the drainage volume as a whole number of ml from 0 to 30000."));
         }
-        EXPECT_EQ(validations, 0);
+        EXPECT_EQ(validations(), 0);
 
         // The totals are the sums of their column, as the nurse types.
         form.txtDrainage[0]->clear();

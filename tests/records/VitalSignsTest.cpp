@@ -221,7 +221,7 @@ TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
         tab.cmdSaveVitalSign->click();
         EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
     }
-    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(validations(), 0);
     EXPECT_EQ(entries(), 0);
 }
 
@@ -281,12 +281,12 @@ TEST_F(VitalSignsTest, AFailedSaveLeavesNothingAndKeepsTheBoxes)
 
 TEST_F(VitalSignsTest, AbandonedValidationAsksAgainOrWritesNothing)
 {
-    validatingNurse.clear();
+    signAs({});
     fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral(""), QStringLiteral("20"),
          QStringLiteral(""), 0);
     script.answer(ui::vbYes).answer(ui::vbNo);
     tab.cmdSaveVitalSign->click();
-    EXPECT_EQ(validations, 2);
+    EXPECT_EQ(validations(), 2);
     EXPECT_EQ(script.messages().value(0),
               QStringLiteral("Unable to continue this transaction. \r\nAre you sure you want to SAVE VITAL SIGNS?"));
     EXPECT_EQ(entries(), 0);
@@ -431,7 +431,7 @@ TEST_F(VitalSignsTest, OnlyTheAuthorCorrectsOrDeletes)
     tab.cmdDeleteVitalSign->click();
     EXPECT_EQ(script.messages().value(1), refusal);
     EXPECT_EQ(entries(), 1);
-    validatingNurse = QStringLiteral("10005");
+    signAs(QStringLiteral("10005"));
     script.answer(ui::vbYes);
     tab.cmdDeleteVitalSign->click();
     EXPECT_EQ(entries(), 0);
