@@ -3,6 +3,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/DialogAnswer.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -60,15 +60,10 @@ frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
 
 std::optional<QString> frmAddCodeBlue::ask(frmCodeBlue &log, const Entry &entry)
 {
-    std::optional<QString> answer;
-    const QPointer<frmAddCodeBlue> dialog = &ui::form<frmAddCodeBlue>();
-    dialog->m_log = &log;
-    dialog->m_entry = entry;
-    dialog->m_answer = &answer;
-    ui::showModal(*dialog);
-    if (dialog)
-        dialog->m_answer = nullptr;
-    return answer;
+    return records::askDialog(&frmAddCodeBlue::m_answer, [&](frmAddCodeBlue &dialog) {
+        dialog.m_log = &log;
+        dialog.m_entry = entry;
+    });
 }
 
 void frmAddCodeBlue::InitCodeBlueEntry()

@@ -514,23 +514,18 @@ void frmAdministeredMeds::cmdAdvQty_Click()
         NoMoreAvailable();
         return;
     }
-    frmMedQuantity &entry = ui::form<frmMedQuantity>();
-    entry.IdNum = m_idNum;
-    entry.DrugID = m_code;
-    entry.setDrugName(lblMed[5]->text());
-    entry.setQtyPosted(qint32(std::lround(number(lblMed[6]->text()))));
-    entry.RemainingQuantity = RemainingQuantity();
-    ui::showModal(entry);
-    if (!entry.Saved)
+    const std::optional<frmMedQuantity::Part> part = frmMedQuantity::ask(
+        {m_idNum, m_code, lblMed[5]->text(), qint32(std::lround(number(lblMed[6]->text()))), RemainingQuantity()});
+    if (!part)
         return;
     // The part of a dose waits for the save; the quantity it stands for is
     // locked until Reset or another choice.
-    AdvanceQty = entry.Advance;
+    AdvanceQty = part->advance;
     txtQuantity->setReadOnly(true);
     paint(txtQuantity, QColor(224, 224, 224));
-    txtQuantity->setText(lookups::numberText(entry.Quantity));
+    txtQuantity->setText(lookups::numberText(part->quantity));
     lblEquivalent->clear();
-    lblEquivalent->setText(entry.Equivalent);
+    lblEquivalent->setText(part->equivalent);
 }
 
 void frmAdministeredMeds::cmdReset_Click()

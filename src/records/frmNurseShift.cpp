@@ -4,11 +4,11 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/DialogAnswer.h"
 #include "startup/modStart.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 frmNurseShift::frmNurseShift(QWidget *parent) : ui::Form(parent)
@@ -33,13 +33,7 @@ frmNurseShift::frmNurseShift(QWidget *parent) : ui::Form(parent)
 
 std::optional<QString> frmNurseShift::ask()
 {
-    std::optional<QString> answer;
-    const QPointer<frmNurseShift> dialog = &ui::form<frmNurseShift>();
-    dialog->m_answer = &answer;
-    ui::showModal(*dialog);
-    if (dialog)
-        dialog->m_answer = nullptr;
-    return answer;
+    return records::askDialog(&frmNurseShift::m_answer, [](frmNurseShift &) {});
 }
 
 void frmNurseShift::Form_Load()

@@ -2,10 +2,10 @@
 
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "records/DialogAnswer.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 
 frmVitalsSignsRemarks::frmVitalsSignsRemarks(QWidget *parent) : ui::Form(parent)
@@ -26,14 +26,8 @@ frmVitalsSignsRemarks::frmVitalsSignsRemarks(QWidget *parent) : ui::Form(parent)
 
 std::optional<QString> frmVitalsSignsRemarks::ask(const QString &remarks)
 {
-    std::optional<QString> answer;
-    const QPointer<frmVitalsSignsRemarks> dialog = &ui::form<frmVitalsSignsRemarks>();
-    dialog->m_remarks = remarks;
-    dialog->m_answer = &answer;
-    ui::showModal(*dialog);
-    if (dialog)
-        dialog->m_answer = nullptr;
-    return answer;
+    return records::askDialog(&frmVitalsSignsRemarks::m_answer,
+                              [&remarks](frmVitalsSignsRemarks &dialog) { dialog.m_remarks = remarks; });
 }
 
 void frmVitalsSignsRemarks::Form_Load()
