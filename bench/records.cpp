@@ -183,7 +183,7 @@ void BM_SaveLevelOfCare(benchmark::State &state)
     const BenchHospital::Admission admission = hospital.stationPatients().front();
     fillLevelOfCare(connection, admission.idNum, 30);
     modStart::StationID = hospital.stationID();
-    modStart::ValidatedUserID = QStringLiteral("10231");
+    const modUserChecks::Signer nurse{QStringLiteral("10231"), {}, {}};
     PatientInWork patient;
     patient.IdNum = admission.idNum;
     patient.RoomID = QStringLiteral("301");
@@ -192,7 +192,7 @@ void BM_SaveLevelOfCare(benchmark::State &state)
     int level = 0;
     bench::timeStatements(
         state, connection,
-        [&] { form.SaveLevelOfCareEntry(QDate(2025, 1, 10), QStringLiteral("2PM-10PM"), 1 + level++ % 4, true); },
+        [&] { form.SaveLevelOfCareEntry(QDate(2025, 1, 10), QStringLiteral("2PM-10PM"), 1 + level++ % 4, true, nurse); },
         bench::Settle::No);
     if (connection.query(QStringLiteral("SELECT count(*) FROM STATION..TBNURSELOC WHERE IDNum = ?"), {admission.idNum}).value(0, 0).toInt() != 30)
         state.SkipWithError("the entries changed in number");

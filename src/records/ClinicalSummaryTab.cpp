@@ -62,6 +62,7 @@ void step(Step &&work)
     try {
         work();
     } catch (const std::exception &) {
+        // Passed over: the list shows what the other steps read.
     }
 }
 
@@ -281,12 +282,8 @@ void ClinicalSummaryTab::cmdClinical_Click(qint16 index)
         LoadConfinements();
         return;
     }
-    try {
-        WriteSummary();
-    } catch (const std::exception &error) {
-        // What was written stays; the rest is not.
-        modStart::ShowError(error, QString(), QString());
-    }
+    // A failing read leaves what was written so far; the rest is not.
+    WriteSummary();
 }
 
 void ClinicalSummaryTab::WriteSummary()
@@ -444,16 +441,12 @@ void ClinicalSummaryTab::WriteSummary()
 
 void ClinicalSummaryTab::PrintSummary(const QString &idNum) const
 {
-    try {
-        // The paper names the nurse who printed it, whichever admission it
-        // is of.
-        const QVariantList values{idNum.trimmed(), modStart::CompanyAddress,
-                                  modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()};
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Clinical_Summary.RPT"), values);
-        modStart::ShowReport(false, QStringLiteral("Clinical Summary"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    // The paper names the nurse who printed it, whichever admission it
+    // is of.
+    const QVariantList values{idNum.trimmed(), modStart::CompanyAddress,
+                              modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()};
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Clinical_Summary.RPT"), values);
+    modStart::ShowReport(false, QStringLiteral("Clinical Summary"), false, false);
 }
 
 void ClinicalSummaryTab::cmdClinicalPrint_Click()

@@ -46,11 +46,6 @@ QString moment(const ui::DatePicker *date, const ui::DatePicker *time)
            c.toString(time->Value().time(), QStringLiteral(" hh:mm:ss AP"));
 }
 
-void showValidation()
-{
-    modUserChecks::ShowUserValidation();
-}
-
 } // namespace
 
 const QStringList &NotesTab::defaultShifts()
@@ -206,6 +201,7 @@ void NotesTab::LoadShifts()
             "SELECT GETDATE() AS Tdate, s.Shift FROM (SELECT 1 AS One) d LEFT JOIN "
             "(SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1') s ON 1 = 1"));
     } catch (const std::exception &) {
+        // The shifts cannot be read: the hospital's usual ones are offered.
         LoadDefaultShifts();
         return;
     }
@@ -299,32 +295,28 @@ QString NotesTab::chosenAuthor() const
     return mshflexPrevNotes->TextMatrix(mshflexPrevNotes->Row(), ColAuthor).trimmed();
 }
 
-bool NotesTab::OwnsChosenNote() const
+bool NotesTab::OwnsChosenNote(const modUserChecks::Signer &signer) const
 {
     return !db::shared()
                 .query(QStringLiteral("Select TOP 1 1 from STATION..tbNurseNotes Where TransNum = ? and UserID = ?"),
-                       {chosenTransNum(), modStart::ValidatedUserID.trimmed()})
+                       {chosenTransNum(), signer.code})
                 .eof();
 }
 
 void NotesTab::cmdSaveNotes_Click(int index)
 {
-    try {
-        switch (index) {
-        case 0:
-            SaveNote();
-            break;
-        case 1:
-            EditNote();
-            break;
-        case 2:
-            UpdateNote();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    switch (index) {
+    case 0:
+        SaveNote();
+        break;
+    case 1:
+        EditNote();
+        break;
+    case 2:
+        UpdateNote();
+        break;
+    default:
+        break;
     }
 }
 
@@ -335,8 +327,8 @@ void NotesTab::SaveNote()
         cmdSaveNotes[0]->setEnabled(false);
         return;
     }
-    showValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
         return;
     cmdSaveNotes[0]->setEnabled(false);
     {
@@ -346,7 +338,7 @@ void NotesTab::SaveNote()
                                   moment(dtpNotes[0], dtpNotes[1]),
                                   stored(txtNotesEntry->toPlainText()),
                                   cboShift[0]->currentText(),
-                                  modStart::ValidatedUserID,
+                                  signer->code,
                                   modStart::StationID};
         if (modStart::Parameters().NursesNotes_FDARFormat())
             connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes_with_Focus"),
@@ -392,10 +384,10 @@ void NotesTab::mshflexPrevNotes_Click()
 
 void NotesTab::EditNote()
 {
-    showValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    m_editor = modUserChecks::sign();
+    if (!m_editor)
         return;
-    if (OwnsChosenNote()) {
+    if (OwnsChosenNote(*m_editor)) {
         SetNotesEditMode(true);
         cmdSaveNotes[1]->setEnabled(false);
         return;
@@ -407,8 +399,8 @@ void NotesTab::EditNote()
 
 void NotesTab::UpdateNote()
 {
-    // The nurse validated by Edit corrects the note.
-    if (!OwnsChosenNote()) {
+    // The nurse who signed at Edit corrects the note.
+    if (!m_editor || !OwnsChosenNote(*m_editor)) {
         ui::MsgBox(QStringLiteral("You are not allowed to edit this note entered by: ") + chosenAuthor(), ui::vbCritical,
                    kNotification);
         cmdSaveNotes[1]->setEnabled(false);
@@ -424,52 +416,39 @@ void NotesTab::UpdateNote()
 
 void NotesTab::cmdDeleteNote_Click()
 {
-    try {
-        const QString transNum = chosenTransNum();
-        if (transNum.isEmpty()) {
-            ui::MsgBox(QStringLiteral("Sorry, no data to delete."), ui::vbInformation, kNotification);
-            return;
-        }
-        showValidation();
-        const QString nurse = modStart::ValidatedUserID.trimmed();
-        const QString author = mshflexPrevNotes->TextMatrix(mshflexPrevNotes->Row(), ColUserId).trimmed();
-        if (nurse.isEmpty() || author.compare(nurse, Qt::CaseInsensitive) != 0) {
-            ui::MsgBox(QStringLiteral("You are not allowed to delete this notes entered by: ") + chosenAuthor(),
-                       ui::vbCritical, kNotification);
-            return;
-        }
-        db::shared().execute(QStringLiteral("DELETE Station..tbNurseNotes WHERE TransNum = ?"),
-                             {qlonglong(lookups::leadingNumber(transNum))});
-        modStart::WriteStationLog(m_patient.IdNum, QStringLiteral("DELETED NURSE NOTES: ") + txtPrevNotes->toPlainText(),
-                                  modStart::ValidatedUserID, modStart::StationID);
-        LoadNurseNotes();
-        SetNotesEditMode(false);
-        txtPrevNotes->clear();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    const QString transNum = chosenTransNum();
+    if (transNum.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Sorry, no data to delete."), ui::vbInformation, kNotification);
+        return;
     }
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    const QString author = mshflexPrevNotes->TextMatrix(mshflexPrevNotes->Row(), ColUserId).trimmed();
+    if (!signer || author.compare(signer->code, Qt::CaseInsensitive) != 0) {
+        ui::MsgBox(QStringLiteral("You are not allowed to delete this notes entered by: ") + chosenAuthor(),
+                   ui::vbCritical, kNotification);
+        return;
+    }
+    db::shared().execute(QStringLiteral("DELETE Station..tbNurseNotes WHERE TransNum = ?"),
+                         {qlonglong(lookups::leadingNumber(transNum))});
+    modStart::WriteStationLog(m_patient.IdNum, QStringLiteral("DELETED NURSE NOTES: ") + txtPrevNotes->toPlainText(),
+                              signer->code, modStart::StationID);
+    LoadNurseNotes();
+    SetNotesEditMode(false);
+    txtPrevNotes->clear();
 }
 
 void NotesTab::cmdNotesPrint_Click()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NursesNotes.rpt"),
-                             {m_patient.IdNum.trimmed(), qlonglong(lookups::leadingNumber(chosenTransNum())),
-                              modStart::CompanyAddress});
-        modStart::ShowReport(false, QStringLiteral("Nurses Notes"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NursesNotes.rpt"),
+                         {m_patient.IdNum.trimmed(), qlonglong(lookups::leadingNumber(chosenTransNum())),
+                          modStart::CompanyAddress});
+    modStart::ShowReport(false, QStringLiteral("Nurses Notes"), false, false);
 }
 
 void NotesTab::cmdPrintAll_Click()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NursesNotes_PrintAll.rpt"),
-                             {m_patient.IdNum.trimmed(),
-                              modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()});
-        modStart::ShowReport(false, QStringLiteral("Nurses Notes"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NursesNotes_PrintAll.rpt"),
+                         {m_patient.IdNum.trimmed(),
+                          modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()});
+    modStart::ShowReport(false, QStringLiteral("Nurses Notes"), false, false);
 }

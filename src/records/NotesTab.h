@@ -6,11 +6,13 @@
 // of them print.
 
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QMap>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -88,7 +90,7 @@ private:
     void EditNote();
     void UpdateNote();
     /// True when the validated nurse wrote the chosen note.
-    bool OwnsChosenNote() const;
+    bool OwnsChosenNote(const modUserChecks::Signer &signer) const;
     QString chosenTransNum() const;
     QString chosenAuthor() const;
 
@@ -96,4 +98,6 @@ private:
     /// LoadShifts read the server's clock with the shifts; the next
     /// LoadNurseNotes uses it instead of asking again.
     bool m_serverTimeRead = false;
+    /// The nurse who signed at Edit: she alone saves the corrected note.
+    std::optional<modUserChecks::Signer> m_editor;
 };

@@ -10,6 +10,7 @@
 #include "records/PackedList.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
@@ -221,9 +222,11 @@ bool PreOpRecordForm::saveRecord()
     QVariantList values{admission(), txtPx[1]->text(), txtPx[2]->text(), txtPx[4]->text(), txtPx[5]->text(),
                         txtOperation->text()};
     values += ownValues();
-    if (!RecordSave::validateUntilSigned(QStringLiteral("Entered data will not be saved. \r\n") + m_kind.saveQuestion))
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Entered data will not be saved. \r\n") + m_kind.saveQuestion});
+    if (!signer)
         return false;
-    values << modStart::ValidatedUserID;
+    values << signer->code;
     // The procedure replaces the stored record (a delete, then an insert):
     // written whole or not at all.
     db::callSavingProcedure(db::shared(), m_kind.procedure, values);
@@ -246,7 +249,7 @@ void PreOpRecordForm::deleteRecord()
                                       txtPx[4]->text()}
                               .join(u':');
     if (!RecordSave::deleteLogged(m_kind.deleteQuestion, QStringLiteral("DELETE %1 WHERE IDNum = ?").arg(m_kind.table),
-                                  admission(), m_kind.logPrefix + shown))
+                                  {admission()}, admission(), m_kind.logPrefix + shown))
         return;
     ui::tell(m_kind.deletedMessage);
     ui::Forms::Unload(this);

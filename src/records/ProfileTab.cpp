@@ -316,7 +316,8 @@ ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
     ui::connect(cmdSaveprofile, &QPushButton::clicked, this, &ProfileTab::cmdSaveprofile_Click);
     ui::connect(cmdProfileRefresh, &QPushButton::clicked, this, &ProfileTab::cmdProfileRefresh_Click);
     ui::connect(cmdPrintPhysicalExam, &QPushButton::clicked, this, &ProfileTab::cmdPrintPhysicalExam_Click);
-    connect(cmdViewSummary, &QPushButton::clicked, this, &ProfileTab::viewSummaryRequested);
+    ui::connect(cmdViewSummary, &QPushButton::clicked, this, [this] { emit viewSummaryRequested(); },
+                QStringLiteral("frmFinal.cmdViewSummary_Click"));
     for (int i = 0; i < int(chkPH.size()); ++i)
         ui::connect(chkPH[size_t(i)], &QCheckBox::clicked, this, [this, i](bool) { chkPH_Click(i); },
                     QStringLiteral("frmFinal.chkPH_Click"));
@@ -407,6 +408,7 @@ void ProfileTab::LoadPatientProfile()
     try {
         readProfile();
     } catch (const std::exception &error) {
+        // The tab stays open with what could be read (the workspace would turn to another tab).
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -524,6 +526,7 @@ void ProfileTab::LoadReviewOfSystems()
         for (const auto &[box, column] : fields)
             box->setPlainText(review.text(QLatin1String(column)));
     } catch (const std::exception &) {
+        // An older database without these columns: the boxes stay empty.
     }
 }
 
@@ -549,13 +552,13 @@ QStringList ProfileTab::checkedCodes(const QList<QCheckBox *> &boxes, int kept, 
 
 void ProfileTab::cmdSaveprofile_Click()
 {
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
         return;
     try {
-        writeProfile();
+        writeProfile(*signer);
     } catch (const std::exception &error) {
-        // Rolled back whole: the nurse keeps her typing and may save again.
+        // Rolled back whole: Save is offered again, the nurse keeps her typing.
         modStart::ShowError(error, QString(), QString());
         cmdSaveprofile->setEnabled(true);
         return;
@@ -565,7 +568,7 @@ void ProfileTab::cmdSaveprofile_Click()
     SetProfileEditMode(true);
 }
 
-void ProfileTab::writeProfile()
+void ProfileTab::writeProfile(const modUserChecks::Signer &signer)
 {
     const QStringList allergies = checkedCodes(listOf(chkAllergy), 12, allergyCodes());
     const QStringList past = checkedCodes(listOf(chkPH), 4);
@@ -595,7 +598,7 @@ void ProfileTab::writeProfile()
     for (const QString &code : family)
         profileArguments << code;
     profileArguments << QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
-                     << modStart::ValidatedUserID << text(txtFMOthers) << text(txtOtherPE) << text(txtPastHistory)
+                     << signer.code << text(txtFMOthers) << text(txtOtherPE) << text(txtPastHistory)
                      << QString() << QString() << QString() << text(txtCourseWard);
     connection.callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profileArguments);
     cmdSaveprofile->setEnabled(false);
@@ -615,19 +618,15 @@ void ProfileTab::writeProfile()
                         text(txtOtherReview), text(txtMuscu), idNum});
     if (modStart::Parameters().UseCourseWardTable())
         connection.callProcedure(QStringLiteral("STATION..Nurse_Save_CourseWard"),
-                                 {idNum, text(txtCourseWard), modStart::ValidatedUserID});
+                                 {idNum, text(txtCourseWard), signer.code});
     transaction.commit();
 }
 
 void ProfileTab::cmdPrintPhysicalExam_Click()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Physical_Exam.RPT"),
-                             {m_patient.IdNum.trimmed(), modStart::CompanyAddress});
-        modStart::ShowReport(false, QStringLiteral("Physical Examination Summary"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Physical_Exam.RPT"),
+                         {m_patient.IdNum.trimmed(), modStart::CompanyAddress});
+    modStart::ShowReport(false, QStringLiteral("Physical Examination Summary"), false, false);
 }
 
 void ProfileTab::LayoutProfileTab(qint16 page)

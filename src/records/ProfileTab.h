@@ -7,6 +7,7 @@
 // saved whole behind a user validation.
 
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QList>
 #include <QMap>
@@ -157,7 +158,7 @@ private:
     void limitToFour(QCheckBox *clicked, const QList<QCheckBox *> &group);
     /// The codes of the checked boxes in box order, padded with empty ones.
     static QStringList checkedCodes(const QList<QCheckBox *> &boxes, int kept, const QStringList &codes = {});
-    void writeProfile();
+    void writeProfile(const modUserChecks::Signer &signer);
     QList<QPlainTextEdit *> lockedTexts() const;
 
     PatientInWork m_patient;

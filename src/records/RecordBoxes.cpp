@@ -2,6 +2,7 @@
 
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
@@ -13,24 +14,20 @@ namespace RecordBoxes {
 void upperCaseKeys(const std::vector<QLineEdit *> &boxes)
 {
     for (QLineEdit *box : boxes) {
-        QObject::connect(ui::KeyHook::on(box), &ui::KeyHook::KeyPress, box, [](int &keyAscii) {
+        ui::connect(ui::KeyHook::on(box), &ui::KeyHook::KeyPress, box, [](int &keyAscii) {
             keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii)
                                                 : KeyPress().AllUppers(keyAscii);
-        });
+        }, QStringLiteral("RecordBoxes.upperCaseKeys"));
     }
 }
 
 void lookupDoctor(QLineEdit *box)
 {
-    try {
-        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "RecordBoxes");
-        if (!search.SearchListing(box->text().trimmed(), clsCodeSearch::ListDoctors))
-            return;
-        const clsDoctorRecord &doctor = search.DoctorRecord();
-        box->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "RecordBoxes");
+    if (!search.SearchListing(box->text().trimmed(), clsCodeSearch::ListDoctors))
+        return;
+    const clsDoctorRecord &doctor = search.DoctorRecord();
+    box->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
 }
 
 } // namespace RecordBoxes

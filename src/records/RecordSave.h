@@ -5,6 +5,7 @@
 // the surgical consent, the fluid balance): the nurse's re-validation before
 // a write, the replacement of a stored row in one transaction, and the
 // delete that asks, re-validates and leaves a line in the station log.
+// A save signs with modUserChecks::sign and writes the returned signer.
 
 #include <QString>
 #include <QVariantList>
@@ -16,25 +17,23 @@ class QWidget;
 
 namespace RecordSave {
 
-/// Shows the re-validation of the acting nurse until one signs; while it is
-/// abandoned, asks `question` (Yes/No, title "Confirmation"): Yes offers the
-/// validation again, No answers false with nothing written.
-bool validateUntilSigned(const QString &question);
-
 /// Replaces a stored row: the delete of the old one and the insert of the
 /// new one run in one transaction, so a failing insert keeps the old row.
 void replace(const QString &deleteSql, const QVariantList &deleteValues, const QString &insertSql,
              const QVariantList &insertValues);
 
 /// Asks `question` (Yes/No, title "Confirmation") and re-validates the nurse
-/// once; then runs `deleteSql` and writes the station-log line
-/// `logRemarks` for the admission. False, with nothing written, when the
-/// nurse says No or abandons the validation.
-bool deleteLogged(const QString &question, const QString &deleteSql, const QString &idNum, const QString &logRemarks);
+/// once; then runs `deleteSql` with `deleteValues` and writes the
+/// station-log line `logRemarks` for the admission `idNum`, signed by that
+/// nurse, in one transaction. False, with nothing written, when the nurse
+/// says No or abandons the validation.
+bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
+                  const QString &idNum, const QString &logRemarks);
 
 /// A form's command buttons by index (Close, Save, Print, Delete, ...):
-/// runs the step of `index` under the form's one error trap, so a failure is
-/// reported and the form stays open; an index without a step does nothing.
+/// runs the step of `index` (the button's handler runs inside the error
+/// boundary, so a failure is reported and the form stays open); an index
+/// without a step does nothing.
 void command(int index, const std::vector<std::function<void()>> &steps);
 
 /// Reads a record into its form as the form loads; a record that cannot be

@@ -196,10 +196,10 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
                 QStringLiteral("frmFinal.cmdVitalExit"));
     lblRemarks->installEventFilter(this);
     // A time the nurse sets by hand is hers until the next reload.
-    connect(dtpVitalSigns[1], &ui::DatePicker::Change, this, [this] {
+    ui::connect(dtpVitalSigns[1], &ui::DatePicker::Change, this, [this] {
         if (!m_settingTime)
             m_timeSetByNurse = true;
-    });
+    }, QStringLiteral("frmFinal.dtpVitalSigns_Change"));
 }
 
 bool VitalSignsTab::eventFilter(QObject *watched, QEvent *event)
@@ -400,7 +400,7 @@ void VitalSignsTab::ForgetPatient()
     cmdCancelEditVitalSigns->hide();
     cmbProfile->setCurrentIndex(-1);
     clearEntryBoxes();
-    modStart::VitalSignsRemarks.clear();
+    EntryRemarks.clear();
     setRemarksLink();
     mshflexProcessed->Clear();
     mshflexProcessed->setRows(2);
@@ -408,7 +408,7 @@ void VitalSignsTab::ForgetPatient()
 
 void VitalSignsTab::setRemarksLink()
 {
-    lblRemarks->setText(modStart::VitalSignsRemarks.isEmpty() ? QStringLiteral(" Enter Remarks")
+    lblRemarks->setText(EntryRemarks.isEmpty() ? QStringLiteral(" Enter Remarks")
                                                               : QStringLiteral(" View Remarks"));
 }
 
@@ -478,36 +478,30 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     const QString protocol = cmbProfile->currentText();
     const QString protocolNumber = cmbProfile->currentData().toString();
 
-    for (;;) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Unable to continue this transaction. ") + kCrLf +
-                           QStringLiteral("Are you sure you want to SAVE VITAL SIGNS?"),
-                       ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
-            return;
-    }
-
-    try {
-        writeEntry(bloodPressure, protocol, protocolNumber);
-    } catch (const std::exception &error) {
-        // Rolled back: the boxes and the mode stay for another try.
-        modStart::ShowError(error, QString(), QString());
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Unable to continue this transaction. ") + kCrLf +
+                          QStringLiteral("Are you sure you want to SAVE VITAL SIGNS?"),
+         .retryTitle = kConfirmation});
+    if (!signer)
         return;
-    }
+
+    // A failing write is rolled back whole: the boxes and the mode stay for
+    // another try.
+    writeEntry(bloodPressure, protocol, protocolNumber, *signer);
     clearEntryBoxes();
-    modStart::VitalSignsRemarks.clear();
+    EntryRemarks.clear();
     setRemarksLink();
     txtBloodPressure[0]->setFocus();
     Get_VitalSigns();
 }
 
-void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber)
+void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber,
+                               const modUserChecks::Signer &signer)
 {
     const bool withRemarks = modStart::Parameters().EnableVitalRemarks3();
     const QString &idNum = m_patient.IdNum;
     const QString moment = momentTaken();
-    const QString &nurse = modStart::ValidatedUserID;
+    const QString &nurse = signer.code;
     db::Connection &connection = db::shared();
     db::Transaction transaction(connection);
     if (EditVitalSignTransNum.isEmpty()) {
@@ -524,7 +518,7 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
                                QStringLiteral("DONE"),
                                QString()};
         if (withRemarks)
-            arguments << modStart::VitalSignsRemarks;
+            arguments << EntryRemarks;
         connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"), arguments);
         connection.callProcedure(QStringLiteral("STATION..sp_Update_MarkerForMonitor"),
                                  {idNum, bloodPressure, txtTemperature->text(), txtPulserate->text(),
@@ -539,7 +533,7 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
         if (withRemarks)
             connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET Remarks3 = ? WHERE TransNum = ? "
                                               "AND IDNUM = ?"),
-                               {modStart::VitalSignsRemarks, EditVitalSignTransNum, idNum});
+                               {EntryRemarks, EditVitalSignTransNum, idNum});
         const QStringList pieces{EditVitalSignTransNum,
                                  moment,
                                  bloodPressure,
@@ -549,7 +543,7 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
                                  txtO2Sat->text(),
                                  protocol,
                                  protocolNumber,
-                                 modStart::VitalSignsRemarks};
+                                 EntryRemarks};
         connection.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum,Transdate,Remarks,UserID,Hostname,"
                                           "StationID) VALUES (?, GetDate(), ?, ?, Host_Name(), ?)"),
                            {idNum, QStringLiteral("UPDATE VITAL SIGNS: ") + pieces.join(u';'), nurse,
@@ -560,10 +554,11 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
 
 void VitalSignsTab::lblBp_Click()
 {
-    ui::showModal(ui::form<frmVitalsSignsRemarks>());
+    if (const std::optional<QString> remarks = frmVitalsSignsRemarks::ask(EntryRemarks))
+        EntryRemarks = *remarks;
     // Remarks given turn the link to viewing; remarks cleared leave it as it
     // was, since the nurse may still be reading them back.
-    if (!modStart::VitalSignsRemarks.isEmpty())
+    if (!EntryRemarks.isEmpty())
         lblRemarks->setText(QStringLiteral(" View Remarks"));
 }
 
@@ -622,7 +617,7 @@ void VitalSignsTab::Get_VitalSigns()
             grid.setTextMatrix(row, ColVitalsTransNum, rows.field(QStringLiteral("TransNum")).toString());
         grid.setRows(grid.Rows() + 1);
     }
-    modStart::VitalSignsRemarks.clear();
+    EntryRemarks.clear();
     setRemarksLink();
     EditVitalSignTransNum.clear();
 }
@@ -636,17 +631,14 @@ bool VitalSignsTab::IsOwnVitalSign(const QString &transNum, const QString &idNum
                            {transNum, idNum, employeeId})
                     .eof();
     } catch (const std::exception &) {
+        // An entry that cannot be read counts as another nurse's: nothing is changed.
         return false;
     }
 }
 
 void VitalSignsTab::cmdEditVitalSigns_Click()
 {
-    try {
-        EditEntry();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    EditEntry();
 }
 
 void VitalSignsTab::EditEntry()
@@ -692,7 +684,7 @@ void VitalSignsTab::EditEntry()
         const db::Recordset entry = db::shared().query(
             QStringLiteral("SELECT Remarks3 FROM STATION..tbNurseVitalSigns WHERE Transnum = ?"), {EditVitalSignTransNum});
         if (!entry.eof())
-            modStart::VitalSignsRemarks = entry.text(QStringLiteral("Remarks3"));
+            EntryRemarks = entry.text(QStringLiteral("Remarks3"));
         setRemarksLink();
     }
 }
@@ -708,7 +700,7 @@ void VitalSignsTab::cmdCancelEditVitalSigns_Click()
     cmdDeleteVitalSign->show();
     cmbProfile->setCurrentIndex(-1);
     clearEntryBoxes();
-    modStart::VitalSignsRemarks.clear();
+    EntryRemarks.clear();
     setRemarksLink();
     modStart::GetServerDate();
     m_settingTime = true;
@@ -720,11 +712,7 @@ void VitalSignsTab::cmdCancelEditVitalSigns_Click()
 
 void VitalSignsTab::cmdDeleteVitalSign_Click()
 {
-    try {
-        DeleteEntry();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    DeleteEntry();
 }
 
 void VitalSignsTab::DeleteEntry()
@@ -746,11 +734,10 @@ void VitalSignsTab::DeleteEntry()
                             QStringLiteral("Monitoring Protocol: ") + grid.TextMatrix(row, ColProtocol) + kCrLf;
     if (ui::MsgBox(details, ui::vbQuestion | ui::vbYesNo, kConfirmation) != ui::vbYes)
         return;
-    modUserChecks::ShowUserValidation();
-    const QString nurse = modStart::ValidatedUserID.trimmed();
-    if (nurse.isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
         return;
-    if (modStart::EditVSByAuthor && !IsOwnVitalSign(transNum, m_patient.IdNum, modStart::ValidatedUserID)) {
+    if (modStart::EditVSByAuthor && !IsOwnVitalSign(transNum, m_patient.IdNum, signer->code)) {
         ui::MsgBox(QStringLiteral("Sorry, only Mr./Ms. ") + grid.TextMatrix(row, ColEncoder) +
                        QStringLiteral(" may delete this patient's vital signs."),
                    ui::vbInformation, kNotification);
@@ -764,7 +751,7 @@ void VitalSignsTab::DeleteEntry()
         connection.execute(QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum,Transdate,Remarks,UserID,Hostname,"
                                           "StationID) VALUES (?, GetDate(), ?, ?, Host_Name(), ?)"),
                            {m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum,
-                            modStart::ValidatedUserID, modStart::StationID});
+                            signer->code, modStart::StationID});
         transaction.commit();
     }
     Get_VitalSigns();
@@ -772,11 +759,7 @@ void VitalSignsTab::DeleteEntry()
 
 void VitalSignsTab::cmdPrintVitalSigns_Click()
 {
-    try {
-        PrintEntries();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    PrintEntries();
 }
 
 void VitalSignsTab::PrintEntries()

@@ -6,6 +6,7 @@
 // admission's entries, with their correction, deletion and printout.
 
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QMap>
 #include <QWidget>
@@ -76,6 +77,8 @@ public:
 
     /// The entry being corrected; empty outside edit mode.
     QString EditVitalSignTransNum;
+    /// The remarks of the entry in hand, saved with it.
+    QString EntryRemarks;
 
     // Handlers.
     void txtBloodPressure_KeyPress(int index, int &keyAscii);
@@ -118,7 +121,8 @@ private:
     void setTimeFromServer();
     void clearEntryBoxes();
     void setRemarksLink();
-    void writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber);
+    void writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber,
+                    const modUserChecks::Signer &signer);
     // The work of Edit, Delete and Print; their handlers report a failure.
     void EditEntry();
     void DeleteEntry();

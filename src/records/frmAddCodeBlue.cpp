@@ -3,6 +3,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/DialogAnswer.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
@@ -57,6 +58,14 @@ frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
                     QStringLiteral("frmAddCodeBlue.cmdSave(%1)").arg(index));
 }
 
+std::optional<QString> frmAddCodeBlue::ask(frmCodeBlue &log, const Entry &entry)
+{
+    return records::askDialog(&frmAddCodeBlue::m_answer, [&](frmAddCodeBlue &dialog) {
+        dialog.m_log = &log;
+        dialog.m_entry = entry;
+    });
+}
+
 void frmAddCodeBlue::InitCodeBlueEntry()
 {
     // Every opening starts from what the log handed over: no outcome, no
@@ -70,15 +79,15 @@ void frmAddCodeBlue::InitCodeBlueEntry()
     txtOthers->clear();
     txtOthers->hide();
     // A correction starts at the row's own date and time.
-    const QDateTime start = GetEventDate.isValid() ? GetEventDate : modStart::ServerDate;
+    const QDateTime start = m_entry.attended.isValid() ? m_entry.attended : modStart::ServerDate;
     dtpDate->setValue(start);
     dtpTime->setValue(QDateTime(dtpTime->Value().date(), start.time()));
-    const bool editing = Save == 1;
+    const bool editing = correcting();
     cmdSave[0]->setText(editing ? QStringLiteral("Edit") : QStringLiteral("Save"));
-    txtSequence->setText(GetSequenceNumber);
+    txtSequence->setText(m_entry.sequenceNo);
     lblSequence->setVisible(editing);
     txtSequence->setVisible(editing);
-    txtRemarks->setPlainText(GetExistingRemarks);
+    txtRemarks->setPlainText(m_entry.remarks);
 }
 
 void frmAddCodeBlue::Option1_Click(int index)
@@ -103,33 +112,30 @@ QString frmAddCodeBlue::composedRemarks() const
 void frmAddCodeBlue::cmdSave_Click(int index)
 {
     if (index == 1) {
+        m_answer = nullptr;
         ui::Forms::Unload(this);
         return;
     }
-    modUserChecks::ShowUserValidation();
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
     const QString remarks = composedRemarks();
-    if (!modStart::ValidatedUserID.trimmed().isEmpty()) {
-        try {
-            // A new entry from this dialog leaves no station-log line; the
-            // log's own panel logs its new entries.
-            if (Save == 1)
-                Log->updateEvent(GetSequenceNumber, attended, remarks);
-            else
-                Log->addEvent(attended, remarks, false);
-        } catch (const std::exception &error) {
-            modStart::ShowError(error, QString(), QString());
-            return;
-        }
-        ui::tell(Save == 1 ? QStringLiteral("Successfully updated record.")
-                           : QStringLiteral("Successfully added new record."));
+    if (signer) {
+        // A failing write is rolled back and leaves the dialog open with what was typed.
+        // A new entry from this dialog leaves no station-log line; the
+        // log's own panel logs its new entries.
+        if (correcting())
+            m_log->updateEvent(m_entry.sequenceNo, attended, remarks, *signer);
+        else
+            m_log->addEvent(attended, remarks, false, *signer);
+        if (m_answer)
+            *m_answer = remarks;
+        ui::tell(correcting() ? QStringLiteral("Successfully updated record.")
+                              : QStringLiteral("Successfully added new record."));
     }
     // Also after an abandoned validation: the log shows what is stored, and
     // the dialog ends.
-    try {
-        Log->LoadLogs();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    m_answer = nullptr;
+    frmCodeBlue *log = m_log;
     ui::Forms::Unload(this);
+    log->LoadLogs();
 }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -28,20 +29,24 @@ class frmAddCodeBlue : public ui::Form
 public:
     explicit frmAddCodeBlue(QWidget *parent = nullptr);
 
-    // Set by the log before each opening.
-    QString GetExistingRemarks;
-    /// Kept for callers that hand the admission over; the admission written
-    /// is the log's own.
-    QString GetIdNum;
-    /// 1 corrects the row GetSequenceNumber; anything else adds a new event.
-    int Save = 0;
-    QString GetSequenceNumber;
-    /// The date and time of the row corrected; a new event starts at the
-    /// server's time.
-    QDateTime GetEventDate;
-    /// The log whose admission, station and room a new event is written
-    /// with, and which is reloaded after Save.
-    frmCodeBlue *Log = nullptr;
+    /// The event the dialog opens on.
+    struct Entry
+    {
+        /// The row corrected; empty for a new event.
+        QString sequenceNo;
+        /// The date and time of the row corrected, or the server's time for
+        /// a new event.
+        QDateTime attended;
+        QString remarks;
+    };
+
+    /// Opens the entry of an event of `log`'s admission. Save signs and
+    /// writes it through the log (station and room of the log's header),
+    /// reloads the log and closes: the remarks as stored, with the outcome
+    /// in front; none when the nurse cancels or abandons the signature. A
+    /// failing write is reported and leaves the dialog open with what was
+    /// typed.
+    static std::optional<QString> ask(frmCodeBlue &log, const Entry &entry);
 
     /// 0 "CPR Stopped", 1 "Revived", 2 "Expired", 3 "Others (Please Specify):".
     std::array<QRadioButton *, 4> Option1{};
@@ -63,5 +68,10 @@ public:
     QString composedRemarks() const;
 
 private:
+    bool correcting() const { return !m_entry.sequenceNo.isEmpty(); }
+
     QString m_outcome;
+    frmCodeBlue *m_log = nullptr;
+    Entry m_entry;
+    std::optional<QString> *m_answer = nullptr;
 };

@@ -155,7 +155,8 @@ double number(const QString &text)
     return lookups::leadingNumber(text);
 }
 
-/// Runs a step that reports a database error through the common box and ends.
+/// Runs a step of a reload that the form goes on after: a database error is
+/// reported through the common box and answers false.
 template <class Step>
 bool reported(Step &&work)
 {
@@ -163,6 +164,7 @@ bool reported(Step &&work)
         work();
         return true;
     } catch (const std::exception &error) {
+        // The caller goes on (after a save, the save's own steps still run).
         modStart::ShowError(error, QString(), QString());
         return false;
     }
@@ -455,7 +457,7 @@ void frmAdministeredMeds::LoadPostedTransactions()
 
 void frmAdministeredMeds::mshflexMeds_Click()
 {
-    reported([this] { ChoosePostedTransaction(); });
+    ChoosePostedTransaction();
 }
 
 void frmAdministeredMeds::ChoosePostedTransaction()
@@ -512,23 +514,18 @@ void frmAdministeredMeds::cmdAdvQty_Click()
         NoMoreAvailable();
         return;
     }
-    frmMedQuantity &entry = ui::form<frmMedQuantity>();
-    entry.IdNum = m_idNum;
-    entry.DrugID = m_code;
-    entry.setDrugName(lblMed[5]->text());
-    entry.setQtyPosted(qint32(std::lround(number(lblMed[6]->text()))));
-    entry.RemainingQuantity = RemainingQuantity();
-    ui::showModal(entry);
-    if (!entry.Saved)
+    const std::optional<frmMedQuantity::Part> part = frmMedQuantity::ask(
+        {m_idNum, m_code, lblMed[5]->text(), qint32(std::lround(number(lblMed[6]->text()))), RemainingQuantity()});
+    if (!part)
         return;
     // The part of a dose waits for the save; the quantity it stands for is
     // locked until Reset or another choice.
-    AdvanceQty = entry.Advance;
+    AdvanceQty = part->advance;
     txtQuantity->setReadOnly(true);
     paint(txtQuantity, QColor(224, 224, 224));
-    txtQuantity->setText(lookups::numberText(entry.Quantity));
+    txtQuantity->setText(lookups::numberText(part->quantity));
     lblEquivalent->clear();
-    lblEquivalent->setText(entry.Equivalent);
+    lblEquivalent->setText(part->equivalent);
 }
 
 void frmAdministeredMeds::cmdReset_Click()
@@ -569,8 +566,9 @@ void frmAdministeredMeds::Save()
     }
     if (ui::MsgBox(QStringLiteral("Save administered medicine?"), ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
         return;
+    // The nurse who signed at the side menu before the form opened.
     const QString nurse = modStart::ValidatedUserID;
-    const bool saved = reported([&] {
+    {
         // The administration and its part of a dose are one record: the
         // part carries the number the administration received.
         db::Connection &connection = db::shared();
@@ -589,9 +587,7 @@ void frmAdministeredMeds::Save()
                  part.AmountAdministered, nurse, given.field(QStringLiteral("TransNum")).toString()});
         }
         transaction.commit();
-    });
-    if (!saved)
-        return;
+    }
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
     LoadSequence();
 }
@@ -624,24 +620,17 @@ void frmAdministeredMeds::cmdUpdate_Click()
         dtpOrder->setFocus();
         return;
     }
-    for (;;) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Transaction data will not be saved. \r\nAre you sure you want to save this transaction?"),
-                       ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
-            return;
-    }
-    const double fromPatient = number(txtRecievedFromPx->text());
-    const bool updated = reported([&] {
-        db::shared().callProcedure(
-            QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
-            {lblMed[4]->text().trimmed(), fromPatient > 0 ? fromPatient : 0.0,
-             chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
-             modStart::ValidatedUserID});
-    });
-    if (!updated)
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Transaction data will not be saved. \r\nAre you sure you want to save this transaction?"),
+         .retryTitle = kConfirmation});
+    if (!signer)
         return;
+    const double fromPatient = number(txtRecievedFromPx->text());
+    db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
+        {lblMed[4]->text().trimmed(), fromPatient > 0 ? fromPatient : 0.0,
+         chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
+         signer->code});
     ui::MsgBox(QStringLiteral("Medicine : ") + lblMed[5]->text().trimmed() + QStringLiteral(" Successfully Updated."),
                ui::vbInformation, kNotification);
     LoadSequence();
@@ -686,26 +675,20 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
         return;
     }
     // The stock card keeps no user: the unused quantity is the posting's own.
-    const bool saved = reported([&] {
-        db::shared().execute(
-            QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
-                           "WHERE SequenceNumber = ? and RefNum = ?;"),
-            {unused, unused > 0 ? 1 : 0, qlonglong(number(grid.TextMatrix(row, ListSequence))),
-             grid.TextMatrix(row, ListRefNum).trimmed()});
-    });
-    if (!saved)
-        return;
+    db::shared().execute(
+        QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
+                       "WHERE SequenceNumber = ? and RefNum = ?;"),
+        {unused, unused > 0 ? 1 : 0, qlonglong(number(grid.TextMatrix(row, ListSequence))),
+         grid.TextMatrix(row, ListRefNum).trimmed()});
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
     LoadSequence();
 }
 
 void frmAdministeredMeds::cmdPrintMedsSheet_Click()
 {
-    reported([this] {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Medication_Sheet.rpt"),
-                             {Patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress});
-        modStart::ShowReport(false, QStringLiteral("Medication Sheet"), false, false);
-    });
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Medication_Sheet.rpt"),
+                         {Patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress});
+    modStart::ShowReport(false, QStringLiteral("Medication Sheet"), false, false);
 }
 
 void frmAdministeredMeds::cmdSheetPerShift_Click()
@@ -715,15 +698,13 @@ void frmAdministeredMeds::cmdSheetPerShift_Click()
         stationWindows().AskReportDate(0);
     if (modStart::ReportDateFrom.isEmpty())
         return;
-    ui::showModal(ui::form<frmNurseShift>());
-    if (modStart::SelectedShift.trimmed().isEmpty())
+    const std::optional<QString> shift = frmNurseShift::ask();
+    if (!shift || shift->trimmed().isEmpty())
         return;
-    reported([this] {
-        // The shift goes as it is stored, trailing blanks and all: the sheet
-        // selects the notes and doses of that shift by it.
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Medication_SheetShift.rpt"),
-                             {Patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress,
-                              modStart::SelectedShift, modStart::ReportDateFrom});
-        modStart::ShowReport(false, QStringLiteral("Medication Sheet per Shift"), false, false);
-    });
+    // The shift goes as it is stored, trailing blanks and all: the sheet
+    // selects the notes and doses of that shift by it.
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Medication_SheetShift.rpt"),
+                         {Patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress, *shift,
+                          modStart::ReportDateFrom});
+    modStart::ShowReport(false, QStringLiteral("Medication Sheet per Shift"), false, false);
 }

@@ -98,12 +98,8 @@ void frmCBGResult::Form_Load()
 {
     setWindowTitle(QStringLiteral("CBG Result  Entry - ") + PName + u'(' + RefNo + u')');
     lblPatient->setText(PName + QStringLiteral("  ") + HospNo + QStringLiteral(" / ") + IDNo);
-    try {
-        InitResultEntry();
-        LoadGlucoseResult();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    InitResultEntry();
+    LoadGlucoseResult();
 }
 
 void frmCBGResult::InitResultEntry()
@@ -151,27 +147,22 @@ void frmCBGResult::LoadGlucoseResult()
         showMoment(dtpDValidated, dtpTValidated, validated);
 }
 
-void frmCBGResult::saveResult(const QString &mode)
+void frmCBGResult::saveResult(const QString &mode, const modUserChecks::Signer &signer)
 {
     modStart::GetServerDate();
     db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveGlucose_Result"),
                                {IDNo, RefNo, txtResult->text(), txtUnit->text(), txtNormalValues->text(),
                                 txtRemarks->toPlainText(), txtPerformedBy->text(), cboValidatedBy->currentText(),
                                 pickedMoment(dtpDPerformed, dtpTPerformed), pickedMoment(dtpDValidated, dtpTValidated),
-                                modStart::ValidatedUserID, mode, modStart::ServerDate});
+                                signer.code, mode, modStart::ServerDate});
 }
 
 void frmCBGResult::cmdSave_Click()
 {
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
         return;
-    try {
-        saveResult(QStringLiteral("S"));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    saveResult(QStringLiteral("S"), *signer);
     ui::tell(QStringLiteral("Result successfully saved."));
     ui::Forms::Unload(this);
 }
@@ -182,34 +173,23 @@ void frmCBGResult::cmdValidate_Click()
         ui::tell(QStringLiteral("Please provide validator"));
         return;
     }
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
         return;
-    try {
-        saveResult(QStringLiteral("V"));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    saveResult(QStringLiteral("V"), *signer);
     ui::tell(QStringLiteral("Result successfully validated."));
     ui::Forms::Unload(this);
 }
 
 void frmCBGResult::cmdDelete_Click()
 {
-    modUserChecks::ShowUserValidation(true);
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign({.cancellation = true});
+    if (!signer)
         return;
-    modStart::TransactionReason = QStringLiteral("DELETE RESULT: ") + modStart::TransactionReason;
-    try {
-        // Also a charge without a stored result: the database records who
-        // deleted it and why.
-        db::callSavingProcedure(db::shared(), QStringLiteral("Station..DeleteGlucose_Result"),
-                                   {IDNo, RefNo, modStart::ValidatedUserID, modStart::TransactionReason});
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    // Also a charge without a stored result: the database records who
+    // deleted it and why.
+    db::callSavingProcedure(db::shared(), QStringLiteral("Station..DeleteGlucose_Result"),
+                            {IDNo, RefNo, signer->code, QStringLiteral("DELETE RESULT: ") + signer->reason});
     ui::tell(QStringLiteral("Result successfully deleted."));
     ui::Forms::Unload(this);
 }

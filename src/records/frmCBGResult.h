@@ -7,6 +7,7 @@
 // deletes it, each after signing; each closes the form.
 
 #include "platform/ui/Forms.h"
+#include "startup/modUserChecks.h"
 #include "startup/PatientInWork.h"
 
 class QComboBox;
@@ -63,5 +64,5 @@ private:
     void InitResultEntry();
     void LoadGlucoseResult();
     /// Sends the fields for the signed nurse: mode "S" saves, "V" validates.
-    void saveResult(const QString &mode);
+    void saveResult(const QString &mode, const modUserChecks::Signer &signer);
 };

@@ -8,9 +8,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordSave.h"
 #include "records/frmAddCodeBlue.h"
 #include "startup/clsParameters.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
@@ -113,12 +113,8 @@ void frmCodeBlue::Form_Load()
     txtStationID->clear();
     m_editSequence.clear();
     setEntering(false);
-    try {
-        LoadRoomStation();
-        LoadLogs();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    LoadRoomStation();
+    LoadLogs();
 }
 
 void frmCodeBlue::LoadRoomStation()
@@ -185,29 +181,18 @@ void frmCodeBlue::setEntering(bool entering)
 
 void frmCodeBlue::cmdNew_Click()
 {
-    try {
-        modStart::GetServerDate();
-        if (modStart::Parameters().ShowRadioButtonCodeBlueLogs()) {
-            frmAddCodeBlue &entry = ui::form<frmAddCodeBlue>();
-            entry.Log = this;
-            entry.Save = 0;
-            entry.GetExistingRemarks.clear();
-            entry.GetSequenceNumber.clear();
-            entry.GetIdNum = txtIDNo->text();
-            entry.GetEventDate = modStart::ServerDate;
-            ui::showModal(entry);
-            return;
-        }
-        lblCaption->setText(QStringLiteral("NEW ENTRY"));
-        txtRemarks->clear();
-        dtpDate->setValue(modStart::ServerDate);
-        // A time-only picker keeps its own date: only the time is handed on.
-        dtpTime->setValue(QDateTime(dtpTime->Value().date(), modStart::ServerDate.time()));
-        m_editSequence.clear();
-        setEntering(true);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    modStart::GetServerDate();
+    if (modStart::Parameters().ShowRadioButtonCodeBlueLogs()) {
+        frmAddCodeBlue::ask(*this, {{}, modStart::ServerDate, {}});
+        return;
     }
+    lblCaption->setText(QStringLiteral("NEW ENTRY"));
+    txtRemarks->clear();
+    dtpDate->setValue(modStart::ServerDate);
+    // A time-only picker keeps its own date: only the time is handed on.
+    dtpTime->setValue(QDateTime(dtpTime->Value().date(), modStart::ServerDate.time()));
+    m_editSequence.clear();
+    setEntering(true);
 }
 
 void frmCodeBlue::cmdEdit_Click()
@@ -223,14 +208,7 @@ void frmCodeBlue::cmdEdit_Click()
     const QDateTime attended = lookups::toDateTime(m_logs.value(log, 2));
     const QString remarks = m_logs.value(log, CodeBlueRemarks - 1).toString();
     if (modStart::Parameters().ShowRadioButtonCodeBlueLogs()) {
-        frmAddCodeBlue &entry = ui::form<frmAddCodeBlue>();
-        entry.Log = this;
-        entry.Save = 1;
-        entry.GetExistingRemarks = remarks;
-        entry.GetSequenceNumber = sequenceNo;
-        entry.GetIdNum = txtIDNo->text();
-        entry.GetEventDate = attended;
-        ui::showModal(entry);
+        frmAddCodeBlue::ask(*this, {sequenceNo, attended, remarks});
         return;
     }
     lblCaption->setText(QStringLiteral("EDIT ENTRY"));
@@ -241,7 +219,8 @@ void frmCodeBlue::cmdEdit_Click()
     setEntering(true);
 }
 
-QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks, bool logged)
+QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks, bool logged,
+                              const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
     // The event and its station-log line are written together or not at all.
@@ -253,17 +232,17 @@ QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks,
             .query(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, "
                                   "Remarks, UserID, DateLogged) VALUES (?,?,?,?,?,?, getdate()); "
                                   "SELECT SCOPE_IDENTITY() AS SequenceNo"),
-                   {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks,
-                    modStart::ValidatedUserID})
+                   {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks, signer.code})
             .text(QStringLiteral("SequenceNo"));
     if (logged)
         modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks,
-                                  modStart::ValidatedUserID.trimmed(), modStart::StationID);
+                                  signer.code, modStart::StationID);
     transaction.commit();
     return sequenceNo;
 }
 
-void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks)
+void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks,
+                              const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
     db::Transaction transaction(connection);
@@ -271,46 +250,28 @@ void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attend
         QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
         {remarks, attended, sequenceNo});
     modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
-                              modStart::ValidatedUserID.trimmed(), modStart::StationID);
-    transaction.commit();
-}
-
-void frmCodeBlue::deleteEvent(const QString &sequenceNo, const QString &remarks)
-{
-    db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    connection.execute(QStringLiteral("DELETE STATION..TBNURSECODEBLUE WHERE SequenceNo = ?"), {sequenceNo});
-    modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("DELETE CODE BLUE: ") + sequenceNo + u':' + remarks,
-                              modStart::ValidatedUserID.trimmed(), modStart::StationID);
+                              signer.code, modStart::StationID);
     transaction.commit();
 }
 
 void frmCodeBlue::cmdSave_Click()
 {
-    modUserChecks::ShowUserValidation();
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     // Abandoned: the panel stays open with what was typed.
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    if (!signer)
         return;
     const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
     const QString remarks = txtRemarks->toPlainText();
     const bool adding = lblCaption->text().toUpper() == QLatin1String("NEW ENTRY");
-    try {
-        if (adding)
-            addEvent(attended, remarks, true);
-        else
-            updateEvent(m_editSequence, attended, remarks);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    // A failing write is rolled back and leaves the panel open with what was typed.
+    if (adding)
+        addEvent(attended, remarks, true, *signer);
+    else
+        updateEvent(m_editSequence, attended, remarks, *signer);
     ui::tell(adding ? QStringLiteral("Successfully added new record.") : QStringLiteral("Successfully updated record."));
     m_editSequence.clear();
     setEntering(false);
-    try {
-        LoadLogs();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    LoadLogs();
 }
 
 void frmCodeBlue::cmdCancel_Click()
@@ -328,30 +289,19 @@ void frmCodeBlue::cmdDelete_Click()
     }
     const QString sequenceNo = m_logs.value(log, CodeBlueSequence - 1).toString().trimmed();
     const QString remarks = m_logs.value(log, CodeBlueRemarks - 1).toString();
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete this code blue history?"), ui::vbQuestion | ui::vbYesNo,
-                   ui::kConfirmation) == ui::vbNo)
+    if (!RecordSave::deleteLogged(QStringLiteral("Are you sure to delete this code blue history?"),
+                                  QStringLiteral("DELETE STATION..TBNURSECODEBLUE WHERE SequenceNo = ?"), {sequenceNo},
+                                  txtIDNo->text(), QStringLiteral("DELETE CODE BLUE: ") + sequenceNo + u':' + remarks))
         return;
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
-        return;
-    try {
-        deleteEvent(sequenceNo, remarks);
-        ui::tell(QStringLiteral("Successfully deleted record."));
-        setEntering(false);
-        LoadLogs();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    ui::tell(QStringLiteral("Successfully deleted record."));
+    setEntering(false);
+    LoadLogs();
 }
 
 void frmCodeBlue::cmdPrint_Click()
 {
-    try {
-        // No period and the log type "1": the one admission's events.
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseCodeBlueReport.RPT"),
-                             {QString(), QString(), QString(), txtIDNo->text(), QStringLiteral("1")});
-        modStart::ShowReport(true, QStringLiteral("Code Blue History"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    // No period and the log type "1": the one admission's events.
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseCodeBlueReport.RPT"),
+                         {QString(), QString(), QString(), txtIDNo->text(), QStringLiteral("1")});
+    modStart::ShowReport(true, QStringLiteral("Code Blue History"), false, false);
 }

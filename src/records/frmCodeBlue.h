@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 class QGroupBox;
 class QLabel;
@@ -36,16 +37,14 @@ public:
     void LoadLogs();
 
     /// Writes a new event of the admission (station and room of the header)
-    /// for the validated nurse and answers the new row's number; with
+    /// for the nurse who signed and answers the new row's number; with
     /// `logged`, the station log gets its line with that number in the same
     /// transaction. Raises the database's error, having written nothing.
-    QString addEvent(const QDateTime &attended, const QString &remarks, bool logged);
+    QString addEvent(const QDateTime &attended, const QString &remarks, bool logged, const modUserChecks::Signer &signer);
     /// Corrects the date and remarks of the event `sequenceNo` and logs it,
     /// in one transaction.
-    void updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks);
-    /// Deletes the event `sequenceNo` and logs it with its remarks, in one
-    /// transaction.
-    void deleteEvent(const QString &sequenceNo, const QString &remarks);
+    void updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks,
+                     const modUserChecks::Signer &signer);
 
     // "PATIENT INFORMATION", filled once when the form loads.
     QLineEdit *txtPname = nullptr;

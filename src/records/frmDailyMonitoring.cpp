@@ -9,6 +9,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordSave.h"
 #include "records/SupervisorSheet.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -182,6 +183,7 @@ void frmDailyMonitoring::grdActivities_EnterCell()
         if (txtEntry->isVisible())
             txtEntry->setFocus();
     } catch (const std::exception &) {
+        // The box is simply not offered on this cell.
     }
 }
 
@@ -232,27 +234,24 @@ void frmDailyMonitoring::txtEntry_KeyDown(int &key, int)
 
 bool frmDailyMonitoring::cmdSave_Click()
 {
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
         return false;
     const ui::FlexGrid &grid = *grdActivities;
     QList<SupervisorSheet::ActivityCounts> rows;
     for (int r = 1; r < grid.Rows(); ++r)
         rows << SupervisorSheet::ActivityCounts{grid.TextMatrix(r, 1), {grid.TextMatrix(r, 2), grid.TextMatrix(r, 3), grid.TextMatrix(r, 4)}};
-    try {
+    {
+        // A failing write is rolled back: the sheet keeps what was typed.
         db::Connection &connection = db::shared();
         db::Transaction transaction(connection);
         // One record per date: the sheet saved replaces the one stored.
         connection.execute(QStringLiteral("DELETE STATION..tbSupervisorActivities WHERE Date = ?"), {sheetDate()});
         connection.execute(QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
                                           "SupervisorShift1, SupervisorShift2, SupervisorShift3) VALUES (?,?,?,GETDATE(),?,?,?)"),
-                           {SupervisorSheet::pack(rows), sheetDate(), modStart::ValidatedUserID, txtSupervisor[0]->text(),
+                           {SupervisorSheet::pack(rows), sheetDate(), signer->code, txtSupervisor[0]->text(),
                             txtSupervisor[1]->text(), txtSupervisor[2]->text()});
         transaction.commit();
-    } catch (const std::exception &error) {
-        // Rolled back: the sheet keeps what was typed.
-        modStart::ShowError(error, QString(), QString());
-        return false;
     }
     ui::tell(QStringLiteral("Successfully saved activity record."));
     return true;
@@ -264,25 +263,18 @@ void frmDailyMonitoring::cmdPrint_Click()
     // what is stored, not what is on screen.
     if (!cmdSave_Click())
         return;
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\SupervisorDailyMonitoring.RPT"), {sheetDate()});
-        modStart::ShowReport(true, QStringLiteral("Nurse Supervisor Daily Monitoring Sheet"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\SupervisorDailyMonitoring.RPT"), {sheetDate()});
+    modStart::ShowReport(true, QStringLiteral("Nurse Supervisor Daily Monitoring Sheet"), false, false);
 }
 
 void frmDailyMonitoring::cmdReset_Click()
 {
-    if (ui::MsgBox(QStringLiteral("This will delete delete records saved for this date. Would you like to continue?"),
-                   ui::vbQuestion | ui::vbYesNo, ui::kConfirmation) == ui::vbNo)
+    // The station's sheet belongs to no admission: its log line names none.
+    if (!RecordSave::deleteLogged(
+            QStringLiteral("This will delete delete records saved for this date. Would you like to continue?"),
+            QStringLiteral("DELETE STATION..TBSUPERVISORACTIVITIES WHERE DATE = ?"), {sheetDate()}, QString(),
+            QStringLiteral("RESET SUPERVISOR ACTIVITY: ") + dateText()))
         return;
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
-        return;
-    db::shared().execute(QStringLiteral("DELETE STATION..TBSUPERVISORACTIVITIES WHERE DATE = ?"), {sheetDate()});
-    modStart::WriteStationLog(QString(), QStringLiteral("RESET SUPERVISOR ACTIVITY: ") + dateText(), modStart::ValidatedUserID,
-                              modStart::StationID);
     ui::tell(QStringLiteral("Records for ") + dateText() + QStringLiteral(" was reset."));
     LoadDailyActivities();
 }

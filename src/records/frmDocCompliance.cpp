@@ -144,18 +144,13 @@ void frmDocCompliance::Save()
                    ui::vbQuestion | ui::vbYesNo, ui::kConfirmation)
         != ui::vbYes)
         return;
-    for (;;) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Charges were not saved. ") + ui::kCrLf
-                           + QStringLiteral("Are you sure you want to save these text?"),
-                       ui::vbQuestion | ui::vbYesNo, ui::kConfirmation)
-            != ui::vbYes)
-            return;
-    }
-    const QString nurse = modStart::ValidatedUserID;
-    // The validated nurse is the one recorded: a stored note stays its
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Charges were not saved. ") + ui::kCrLf
+                          + QStringLiteral("Are you sure you want to save these text?")});
+    if (!signer)
+        return;
+    const QString nurse = signer->code;
+    // The nurse who signed is the one recorded: a stored note stays its
     // owner's whoever opened it for editing.
     if (!mayWriteNote(nurse))
         return;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -300,72 +301,68 @@ void frmDoctors::Form_Activate()
 
 void frmDoctors::LoadDoctors()
 {
-    try {
-        const bool useProcedure = !modStart::IsProcedureMissing(QStringLiteral("STATION"), QStringLiteral("Nurse_LoadPxDoctors"));
+    const bool useProcedure = !modStart::IsProcedureMissing(QStringLiteral("STATION"), QStringLiteral("Nurse_LoadPxDoctors"));
 
-        clsAdmission &current = admission();
-        current.Refresh();
-        const std::pair<int, const clsDoctorName *> fromAdmission[] = {
-            {0, &current.AttendingDoctor1()},
-            {1, &current.AttendingDoctor2()},
-            {5, &current.AdmittingDoctor()},
-            {6, &current.ReferringDoctor()},
-        };
-        for (const auto &[slot, doctor] : fromAdmission) {
-            txtDoctor[slot]->setText(doctor->Code);
-            lblDoctorName[slot]->setText(doctor->Code.isEmpty() ? QString() : doctor->CompleteName);
-        }
-
-        db::Recordset row;
-        if (useProcedure) {
-            row = db::shared().callProcedure(QStringLiteral("STATION..Nurse_LoadPxDoctors"), {IdNum});
-        } else {
-            // Hospitals that keep the third and fourth diagnoses in the
-            // admission keep attending doctors 3 to 5 in their own columns;
-            // the others in the columns 5 to 7.
-            const bool ownColumns = modStart::Parameters().Has3rd4thDxFields();
-            const QString c3 = ownColumns ? QStringLiteral("AttendingDr3") : QStringLiteral("AttendingDr5");
-            const QString c4 = ownColumns ? QStringLiteral("AttendingDr4") : QStringLiteral("AttendingDr6");
-            const QString c5 = ownColumns ? QStringLiteral("AttendingDr5") : QStringLiteral("AttendingDr7");
-            QString text = QStringLiteral("Select ");
-            const std::pair<QString, int> columns[] = {{c3, 3}, {c4, 4}, {c5, 5}};
-            for (const auto &[column, n] : columns) {
-                text += QStringLiteral("Isnull(A.%1,'') ADr%2Code, Case Isnull(A.%1,'') When '' then '' "
-                                       "Else Isnull(D%2.Lastname,'') + ', ' + Isnull(D%2.Firstname,'') + ' ' + "
-                                       "Isnull(D%2.Middlename,'') End ADr%2Name")
-                            .arg(column)
-                            .arg(n);
-                text += n < 5 ? QStringLiteral(", ") : QStringLiteral(" ");
-            }
-            text += QStringLiteral("From PATIENT_DATA..tbPatient A ");
-            for (const auto &[column, n] : columns)
-                text += QStringLiteral("Left Outer Join BUILD_FILE..tbCoDoctor D%1 On A.%2 = D%1.DoctorID ").arg(n).arg(column);
-            text += QStringLiteral("Where A.IDNum = ?");
-            row = db::shared().query(text, {IdNum.trimmed()});
-        }
-
-        if (!row.eof()) {
-            for (int slot = 2; slot <= 4; ++slot) {
-                const int n = slot + 1;
-                txtDoctor[slot]->setText(row.text(QStringLiteral("ADr%1Code").arg(n)));
-                lblDoctorName[slot]->setText(QStringLiteral(" ") + row.text(QStringLiteral("ADr%1Name").arg(n)));
-            }
-            for (int n = 6; n <= 25; ++n) {
-                const int slot = n + 1;
-                const QString code = QStringLiteral("ADr%1Code").arg(n);
-                const QString name = QStringLiteral("ADr%1Name").arg(n);
-                if (modStart::FieldExists(row, code))
-                    txtDoctor[slot]->setText(row.text(code));
-                if (modStart::FieldExists(row, name))
-                    lblDoctorName[slot]->setText(row.text(name));
-            }
-        }
-        lblPatient->setText(QStringLiteral(" Patient : ") + PName);
-        if (SMSMode)
-            LoadDoctorCellphones();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QStringLiteral("frmDoctors.LoadDoctors"));
+    clsAdmission &current = admission();
+    current.Refresh();
+    const std::pair<int, const clsDoctorName *> fromAdmission[] = {
+        {0, &current.AttendingDoctor1()},
+        {1, &current.AttendingDoctor2()},
+        {5, &current.AdmittingDoctor()},
+        {6, &current.ReferringDoctor()},
+    };
+    for (const auto &[slot, doctor] : fromAdmission) {
+        txtDoctor[slot]->setText(doctor->Code);
+        lblDoctorName[slot]->setText(doctor->Code.isEmpty() ? QString() : doctor->CompleteName);
     }
+
+    db::Recordset row;
+    if (useProcedure) {
+        row = db::shared().callProcedure(QStringLiteral("STATION..Nurse_LoadPxDoctors"), {IdNum});
+    } else {
+        // Hospitals that keep the third and fourth diagnoses in the
+        // admission keep attending doctors 3 to 5 in their own columns;
+        // the others in the columns 5 to 7.
+        const bool ownColumns = modStart::Parameters().Has3rd4thDxFields();
+        const QString c3 = ownColumns ? QStringLiteral("AttendingDr3") : QStringLiteral("AttendingDr5");
+        const QString c4 = ownColumns ? QStringLiteral("AttendingDr4") : QStringLiteral("AttendingDr6");
+        const QString c5 = ownColumns ? QStringLiteral("AttendingDr5") : QStringLiteral("AttendingDr7");
+        QString text = QStringLiteral("Select ");
+        const std::pair<QString, int> columns[] = {{c3, 3}, {c4, 4}, {c5, 5}};
+        for (const auto &[column, n] : columns) {
+            text += QStringLiteral("Isnull(A.%1,'') ADr%2Code, Case Isnull(A.%1,'') When '' then '' "
+                                   "Else Isnull(D%2.Lastname,'') + ', ' + Isnull(D%2.Firstname,'') + ' ' + "
+                                   "Isnull(D%2.Middlename,'') End ADr%2Name")
+                        .arg(column)
+                        .arg(n);
+            text += n < 5 ? QStringLiteral(", ") : QStringLiteral(" ");
+        }
+        text += QStringLiteral("From PATIENT_DATA..tbPatient A ");
+        for (const auto &[column, n] : columns)
+            text += QStringLiteral("Left Outer Join BUILD_FILE..tbCoDoctor D%1 On A.%2 = D%1.DoctorID ").arg(n).arg(column);
+        text += QStringLiteral("Where A.IDNum = ?");
+        row = db::shared().query(text, {IdNum.trimmed()});
+    }
+
+    if (!row.eof()) {
+        for (int slot = 2; slot <= 4; ++slot) {
+            const int n = slot + 1;
+            txtDoctor[slot]->setText(row.text(QStringLiteral("ADr%1Code").arg(n)));
+            lblDoctorName[slot]->setText(QStringLiteral(" ") + row.text(QStringLiteral("ADr%1Name").arg(n)));
+        }
+        for (int n = 6; n <= 25; ++n) {
+            const int slot = n + 1;
+            const QString code = QStringLiteral("ADr%1Code").arg(n);
+            const QString name = QStringLiteral("ADr%1Name").arg(n);
+            if (modStart::FieldExists(row, code))
+                txtDoctor[slot]->setText(row.text(code));
+            if (modStart::FieldExists(row, name))
+                lblDoctorName[slot]->setText(row.text(name));
+        }
+    }
+    lblPatient->setText(QStringLiteral(" Patient : ") + PName);
+    if (SMSMode)
+        LoadDoctorCellphones();
 }
 
 void frmDoctors::LoadDateReferred()
@@ -384,6 +381,7 @@ void frmDoctors::LoadDateReferred()
             lblDateEncoded[slot]->setText(date);
         }
     } catch (const std::exception &error) {
+        // The form is still laid out; the dates stay blank.
         modStart::ShowError(error, QStringLiteral("frmDoctors.LoadDateReferred"));
     }
 }
@@ -413,20 +411,16 @@ void frmDoctors::cmdDoc_Click(int Index)
 void frmDoctors::Lookup(int slot, const QString &text)
 {
     ++m_holdReload;
-    try {
-        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDoctors");
-        if (search.SearchListing(text, clsCodeSearch::ListDoctors)) {
-            const clsDoctorRecord &doctor = search.DoctorRecord();
-            // The code's change clears the name first, so the name shown
-            // always belongs to the code shown.
-            txtDoctor[slot]->setText(doctor.ResultCode);
-            lblDoctorName[slot]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed() +
-                                         QStringLiteral(" ") + doctor.MiddleName.trimmed());
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QStringLiteral("frmDoctors.Lookup"));
+    const auto reloadAgain = qScopeGuard([this] { --m_holdReload; });
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDoctors");
+    if (search.SearchListing(text, clsCodeSearch::ListDoctors)) {
+        const clsDoctorRecord &doctor = search.DoctorRecord();
+        // The code's change clears the name first, so the name shown
+        // always belongs to the code shown.
+        txtDoctor[slot]->setText(doctor.ResultCode);
+        lblDoctorName[slot]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed() +
+                                     QStringLiteral(" ") + doctor.MiddleName.trimmed());
     }
-    --m_holdReload;
 }
 
 void frmDoctors::cmdOption_Click(int Index)
@@ -444,12 +438,11 @@ QStringList frmDoctors::slotCodes() const
     return codes;
 }
 
-bool frmDoctors::validateNurse()
+std::optional<modUserChecks::Signer> frmDoctors::signNurse()
 {
     ++m_holdReload;
-    modUserChecks::ShowUserValidation();
-    --m_holdReload;
-    return !modStart::ValidatedUserID.trimmed().isEmpty();
+    const auto reloadAgain = qScopeGuard([this] { --m_holdReload; });
+    return modUserChecks::sign();
 }
 
 bool frmDoctors::SaveDoctors()
@@ -458,7 +451,8 @@ bool frmDoctors::SaveDoctors()
     // The codes on screen when Save was pressed: the validation's closing
     // must not bring in what the database holds.
     const QStringList codes = slotCodes();
-    if (!validateNurse())
+    const std::optional<modUserChecks::Signer> signer = signNurse();
+    if (!signer)
         return false;
 
     // Each hospital's database has its own version of the procedure: the
@@ -475,9 +469,10 @@ bool frmDoctors::SaveDoctors()
         connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), arguments);
         // The log names every slot, whatever the procedure took.
         connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                 {IdNum.trimmed(), codes.join(u',') + QStringLiteral(" - DOCTORS"), ValidatedUserID, StationID});
+                                 {IdNum.trimmed(), codes.join(u',') + QStringLiteral(" - DOCTORS"), signer->code, StationID});
         transaction.commit();
     } catch (const std::exception &error) {
+        // Rolled back: the dialog stays open with the nurse's codes (its error log names the save).
         ShowError(error, QStringLiteral("frmDoctors.cmdOption_Click"));
         return false;
     }
@@ -485,6 +480,7 @@ bool frmDoctors::SaveDoctors()
     try {
         admission().Refresh();
     } catch (const std::exception &error) {
+        // The doctors are saved: the form still closes.
         ShowError(error, QStringLiteral("frmDoctors.cmdOption_Click"));
     }
     return true;

@@ -7,11 +7,13 @@
 // in SMS mode to tell a doctor of the discharge order by text message.
 
 #include "platform/ui/Forms.h"
+#include "startup/modUserChecks.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -77,8 +79,8 @@ private:
     void Lookup(int slot, const QString &text);
     /// The validation and the two writes; answers true once saved.
     bool SaveDoctors();
-    /// Asks for the acting nurse; answers false when none was validated.
-    bool validateNurse();
+    /// The acting nurse signs; none when she abandons it.
+    std::optional<modUserChecks::Signer> signNurse();
     /// The trimmed codes of every slot, as shown.
     QStringList slotCodes() const;
 

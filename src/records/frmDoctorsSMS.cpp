@@ -37,6 +37,7 @@ QString frmDoctors::GetDoctorCellphone(const QString &doctorCode)
             QStringLiteral("SELECT ISNULL(CELLPHONE,'') as CP FROM BUILD_FILE..TBCODOCTOR WHERE DoctorID = ?"), {doctorCode});
         return row.eof() ? QString() : row.text(QStringLiteral("CP"));
     } catch (const std::exception &error) {
+        // The other doctors' numbers still load; this one stays blank.
         modStart::ShowError(error, QStringLiteral("frmDoctors.GetDoctorCellphone"));
         return QString();
     }
@@ -66,14 +67,10 @@ void frmDoctors::cmdSend_Click(int Index)
         return;
     // The notice goes out in the name of the nurse who sends it: she is
     // validated for it, not taken from whoever confirmed something last.
-    if (!validateNurse())
+    const std::optional<modUserChecks::Signer> signer = signNurse();
+    if (!signer)
         return;
-    try {
-        db::shared().callProcedure(QStringLiteral("STATION..NurseSendSMSDischargeOrderNotice"),
-                                   {name, lblPatient->text(), IdNum, cellphone.trimmed(), modStart::ValidatedUserID});
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QStringLiteral("frmDoctors.cmdSend_Click"));
-        return;
-    }
+    db::shared().callProcedure(QStringLiteral("STATION..NurseSendSMSDischargeOrderNotice"),
+                               {name, lblPatient->text(), IdNum, cellphone.trimmed(), signer->code});
     ui::MsgBox(QStringLiteral("SMS notification sent to Dr. ") + name + QStringLiteral("."), ui::vbInformation, kNotification);
 }

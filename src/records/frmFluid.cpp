@@ -7,6 +7,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "records/RecordSave.h"
+#include "startup/modUserChecks.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -99,7 +100,8 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
         }
     for (int column = 0; column < 4; ++column)
         for (ShiftBoxes *row : volumes())
-            connect((*row)[std::size_t(column)], &QLineEdit::textChanged, this, [this, column] { showTotals(column); });
+            ui::connect((*row)[std::size_t(column)], &QLineEdit::textChanged, this, [this, column] { showTotals(column); },
+                        QStringLiteral("frmFluid.txtVolume_Change"));
     ui::createButtonArray<4>(this, cmdSave, QStringLiteral("cmdSave"),
                              {QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("Save")},
                              [this](int index) { cmdSave_Click(index); });
@@ -170,6 +172,7 @@ void frmFluid::Form_Load()
         const QSignalBlocker quiet(dtpDate);
         dtpDate->setValue(modStart::ServerDate.date());
     } catch (const std::exception &error) {
+        // The day's entries still load, under the default headings.
         modStart::ShowError(error, QString(), QString());
     }
     LoadFluidEntries(dateText());
@@ -242,20 +245,16 @@ void frmFluid::LoadFluidEntries(const QString &dateText)
     for (ShiftBoxes *row : volumes())
         for (QLineEdit *box : *row)
             quiet.push_back(std::make_unique<QSignalBlocker>(box));
-    try {
-        const db::Recordset stored = db::shared().query(
-            QStringLiteral("SELECT * FROM STATION..tbNurseFluid WHERE IDNUM = ? and DateEntered = ?"), {IdNum, dateText});
-        const std::array<ShiftBoxes *, 7> boxes = rows();
-        for (int r = 0; r < stored.recordCount(); ++r) {
-            const int shift = stored.value(r, QStringLiteral("Shift")).toString().trimmed().toInt();
-            if (shift < 0 || shift > 3)
-                continue;
-            for (std::size_t row = 0; row < boxes.size(); ++row)
-                (*boxes[row])[std::size_t(shift)]->setText(
-                    stored.value(r, QLatin1String(frmFluid_detail::kFluidColumns[row])).toString());
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    const db::Recordset stored = db::shared().query(
+        QStringLiteral("SELECT * FROM STATION..tbNurseFluid WHERE IDNUM = ? and DateEntered = ?"), {IdNum, dateText});
+    const std::array<ShiftBoxes *, 7> boxes = rows();
+    for (int r = 0; r < stored.recordCount(); ++r) {
+        const int shift = stored.value(r, QStringLiteral("Shift")).toString().trimmed().toInt();
+        if (shift < 0 || shift > 3)
+            continue;
+        for (std::size_t row = 0; row < boxes.size(); ++row)
+            (*boxes[row])[std::size_t(shift)]->setText(
+                stored.value(r, QLatin1String(frmFluid_detail::kFluidColumns[row])).toString());
     }
 }
 
@@ -270,29 +269,27 @@ void frmFluid::cmdSave_Click(int Index)
         return;
     if (!checkVolumes(Index))
         return;
-    try {
-        if (!RecordSave::validateUntilSigned(QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")))
-            return;
-        // Checked again after the signature: the column is what is written.
-        if (!checkVolumes(Index))
-            return;
-        showTotals(Index);
-        const QString shift = QString::number(Index);
-        QVariantList values{IdNum, dateText(), shift};
-        for (ShiftBoxes *row : rows())
-            values << (*row)[std::size_t(Index)]->text().trimmed();
-        values << modStart::ValidatedUserID;
-        RecordSave::replace(
-            QStringLiteral("DELETE STATION..TBNURSEFLUID WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?"),
-            {IdNum, shift, dateText()},
-            QStringLiteral("INSERT INTO STATION..tbNurseFluid (IDNum, DateEntered, Shift, Oral, Parenteral, InputTotal, "
-                           "Urine, Drainage, Others, OutputTotal, NurseID, Transdate, Hostname) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name())"),
-            values);
-        ui::tell(QStringLiteral("Record updated."));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    const std::optional<modUserChecks::Signer> signer =
+        modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
+    if (!signer)
+        return;
+    // Checked again after the signature: the column is what is written.
+    if (!checkVolumes(Index))
+        return;
+    showTotals(Index);
+    const QString shift = QString::number(Index);
+    QVariantList values{IdNum, dateText(), shift};
+    for (ShiftBoxes *row : rows())
+        values << (*row)[std::size_t(Index)]->text().trimmed();
+    values << signer->code;
+    RecordSave::replace(
+        QStringLiteral("DELETE STATION..TBNURSEFLUID WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?"),
+        {IdNum, shift, dateText()},
+        QStringLiteral("INSERT INTO STATION..tbNurseFluid (IDNum, DateEntered, Shift, Oral, Parenteral, InputTotal, "
+                       "Urine, Drainage, Others, OutputTotal, NurseID, Transdate, Hostname) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name())"),
+        values);
+    ui::tell(QStringLiteral("Record updated."));
 }
 
 void frmFluid::Command1_Click(int Index)
@@ -303,11 +300,7 @@ void frmFluid::Command1_Click(int Index)
     }
     if (Index != 1 && Index != 2)
         return;
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\FluidInOut.RPT"),
-                             {IdNum, Index == 1 ? dateText() : QStringLiteral("ALL"), lblPatient->text()});
-        modStart::ShowReport(false, QStringLiteral("Fluid Intake and Output Sheet"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\FluidInOut.RPT"),
+                         {IdNum, Index == 1 ? dateText() : QStringLiteral("ALL"), lblPatient->text()});
+    modStart::ShowReport(false, QStringLiteral("Fluid Intake and Output Sheet"), false, false);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
@@ -115,14 +116,16 @@ void frmHAMA::save()
         ui::tell(QStringLiteral("Please provide reason for HAMA."));
         return;
     }
-    if (!RecordSave::validateUntilSigned(QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")))
+    const std::optional<modUserChecks::Signer> signer =
+        modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
+    if (!signer)
         return;
     RecordSave::replace(QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbNurseHAMA (IDNum, Reason, Relative, Relation, Witness, "
                                        "[Date], [Time], Transdate, UserID, Hostname, ReasonHAMA) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, getdate(), ?, host_name(), ?)"),
                         {IdNum, txtReasonCantSign->text(), txtRelative->text(), txtRelation->text(), txtWitness->text(),
-                         dateText(), timeText(), modStart::ValidatedUserID, txtReasonHAMA->text()});
+                         dateText(), timeText(), signer->code, txtReasonHAMA->text()});
     if (!frmHAMA_detail::atZQ()) {
         ui::tell(QStringLiteral("HAMA details successfully recorded."));
         ui::Forms::Unload(this);
@@ -144,7 +147,7 @@ void frmHAMA::deleteRecord()
                               .join(u':');
     if (!RecordSave::deleteLogged(
             QStringLiteral("Are you sure you want to delete Leaving Hospital Against Medical Advice record for this patient?"),
-            QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), IdNum, QStringLiteral("DELETE HAMA: ") + shown))
+            QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown))
         return;
     ui::tell(QStringLiteral("Leaving Hospital Against Medical Advice record deleted."));
     ui::Forms::Unload(this);

@@ -90,12 +90,12 @@ void frmHtWt::Save()
         ui::MsgBox(QStringLiteral("Height or Weight cannot be zero(0)."), ui::vbCritical, QStringLiteral("Notification"));
         return;
     }
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
         return;
     const QString newHeight = txtHeight[1]->text();
     const QString newWeight = txtHeight[0]->text();
-    try {
+    {
         // The values and their log line go together, so the log never misses
         // a change and the header never shows one that was not stored.
         db::Connection &connection = db::shared();
@@ -105,11 +105,8 @@ void frmHtWt::Save()
                                  {Patient.IdNum.trimmed(),
                                   QStringLiteral("OLDH:") + OldHeight + QStringLiteral(" OLDW:") + OldWeight +
                                       QStringLiteral(" NEWH:") + newHeight + QStringLiteral(" NEWW:") + newWeight,
-                                  modStart::ValidatedUserID, modStart::StationID});
+                                  signer->code, modStart::StationID});
         transaction.commit();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
     }
     ui::MsgBox(QStringLiteral("Height and Weight was succesfully updated."), ui::vbInformation,
                QStringLiteral("Notification"));

@@ -11,6 +11,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "records/NotesTab.h"
+#include "records/RecordSave.h"
 #include "records/frmNurseShift.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -132,14 +133,10 @@ void frmLevelCare::Form_Load()
     m_selectionLog.clear();
     setEditing(false);
     ClearLevelChoice();
-    try {
-        modStart::GetServerDate();
-        dtpTransdate->setValue(modStart::ServerDate.date());
-        LoadShifts();
-        LoadLevelOfCareHistory();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::GetServerDate();
+    dtpTransdate->setValue(modStart::ServerDate.date());
+    LoadShifts();
+    LoadLevelOfCareHistory();
 }
 
 void frmLevelCare::LoadShifts()
@@ -239,11 +236,12 @@ bool frmLevelCare::IsEntryDuplicate()
     return false;
 }
 
-void frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing)
+void frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
+                                        const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
     const QString levelText = QString::number(level);
-    const QString nurse = modStart::ValidatedUserID;
+    const QString &nurse = signer.code;
     // The station of the room is read before the transaction: a read that
     // fails then writes nothing either.
     const QString station = editing ? QString() : modStart::GetRoomStation(m_patient.RoomID);
@@ -285,25 +283,16 @@ void frmLevelCare::cmdSave_Click()
     }
     if (!editing && IsEntryDuplicate())
         return;
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
         return;
-    try {
-        SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing);
-    } catch (const std::exception &error) {
-        // Nothing was written: the entry stays as the nurse made it.
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    // A failing write leaves nothing written and the entry as the nurse made it.
+    SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
     m_selectionLog.clear();
     ui::MsgBox(QStringLiteral("Level of care of updated."), ui::vbInformation, ui::kNotification);
     setEditing(false);
     ClearLevelChoice();
-    try {
-        LoadLevelOfCareHistory();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    LoadLevelOfCareHistory();
 }
 
 void frmLevelCare::cmdEdit_Click()
@@ -337,18 +326,13 @@ void frmLevelCare::cmdDelete_Click()
         return;
     const QString date = grdLOC->TextMatrix(row, HistoryDate);
     const QString shift = grdLOC->TextMatrix(row, HistoryShift);
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete record for ") + date + u' ' + shift + u'?',
-                   ui::vbQuestion | ui::vbYesNo, ui::kConfirmation) == ui::vbNo)
-        return;
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
-        return;
     // The admission's current level stays as it is.
-    db::shared().execute(QStringLiteral("DELETE STATION..TBNURSELOC WHERE IDNUM = ? and "
-                                        "convert(varchar(10),Transdate,101) = ? and Shift = ?"),
-                         {m_patient.IdNum, historyDate(date).toString(kDateText), shift});
-    modStart::WriteStationLog(m_patient.IdNum, QStringLiteral("DELETE LOC: DATE - ") + date + QStringLiteral("; SHIFT - ") + shift,
-                              modStart::ValidatedUserID, modStart::StationID);
+    if (!RecordSave::deleteLogged(QStringLiteral("Are you sure to delete record for ") + date + u' ' + shift + u'?',
+                                  QStringLiteral("DELETE STATION..TBNURSELOC WHERE IDNUM = ? and "
+                                                 "convert(varchar(10),Transdate,101) = ? and Shift = ?"),
+                                  {m_patient.IdNum, historyDate(date).toString(kDateText), shift}, m_patient.IdNum,
+                                  QStringLiteral("DELETE LOC: DATE - ") + date + QStringLiteral("; SHIFT - ") + shift))
+        return;
     ui::MsgBox(QStringLiteral("Record successfully deleted."), ui::vbInformation, ui::kNotification);
     LoadLevelOfCareHistory();
 }

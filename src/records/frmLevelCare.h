@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <array>
 
@@ -38,12 +39,13 @@ public:
     /// the history; invalid for any other level.
     static QColor levelColor(int level);
 
-    /// Writes the entry of `date` and `shift` for the validated nurse: the
+    /// Writes the entry of `date` and `shift` for the nurse who signed: the
     /// new row, or in `editing` the stored row's level, nurse and stamp;
     /// with it the station-log line and the admission's current level, taken
     /// from its latest entry. All in one transaction: a failure writes
     /// nothing and is raised.
-    void SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing);
+    void SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
+                              const modUserChecks::Signer &signer);
 
     /// What the patient is shown as.
     QLineEdit *txtPatient = nullptr;

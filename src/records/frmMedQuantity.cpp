@@ -6,6 +6,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/DialogAnswer.h"
 #include "startup/modStart.h"
 #include "startup/modStartDatabase.h"
 
@@ -80,6 +81,17 @@ frmMedQuantity::frmMedQuantity(QWidget *parent) : ui::Form(parent)
         ui::connect(box, &QLineEdit::textChanged, this, [this] { txtAmtAdministered->clear(); },
                     QStringLiteral("frmMedQuantity.txtAmount_Change"));
     ui::connect(txtAmtAdministered, &QLineEdit::textChanged, this, &frmMedQuantity::txtAmtAdministered_Change);
+}
+
+std::optional<frmMedQuantity::Part> frmMedQuantity::ask(const Line &line)
+{
+    return records::askDialog(&frmMedQuantity::m_answer, [&line](frmMedQuantity &dialog) {
+        dialog.IdNum = line.idNum;
+        dialog.DrugID = line.drugID;
+        dialog.setDrugName(line.drugName);
+        dialog.setQtyPosted(line.posted);
+        dialog.RemainingQuantity = line.remaining;
+    });
 }
 
 void frmMedQuantity::setDrugName(const QString &name)
@@ -177,10 +189,14 @@ void frmMedQuantity::cmdSave_Click()
     Quantity = equivalentQuantity(administered, current, RemainingQuantity);
     Equivalent = QStringLiteral("= ") + txtAmtAdministered->text() + QStringLiteral(" ") + txtUnit->text();
     Saved = true;
+    if (m_answer)
+        *m_answer = Part{Advance, Quantity, Equivalent};
+    m_answer = nullptr;
     ui::Forms::Unload(this);
 }
 
 void frmMedQuantity::cmdClose_Click()
 {
+    m_answer = nullptr;
     ui::Forms::Unload(this);
 }

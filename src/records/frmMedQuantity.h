@@ -9,6 +9,8 @@
 
 #include "platform/ui/Forms.h"
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,7 +36,28 @@ class frmMedQuantity : public ui::Form
 public:
     explicit frmMedQuantity(QWidget *parent = nullptr);
 
-    // Set before showing, IdNum and DrugID first: the load reads the latest
+    /// The medicine line a part of a dose is measured for.
+    struct Line
+    {
+        QString idNum;
+        QString drugID;
+        QString drugName;
+        qint32 posted = 0;
+        /// What is left of the line (posted less administered).
+        double remaining = 0;
+    };
+    /// The part measured: its amounts, the quantity of the line it stands
+    /// for, and "= 2.5 ml".
+    struct Part
+    {
+        AdvanceQuantity advance;
+        double quantity = 0;
+        QString equivalent;
+    };
+    /// Measures a part of a dose of `line`: the part on Save, none on Close.
+    static std::optional<Part> ask(const Line &line);
+
+    // Set by ask before showing, IdNum and DrugID first: the load reads the latest
     // earlier entry of the medicine for the admission.
     QString IdNum;
     QString DrugID;
@@ -44,7 +67,7 @@ public:
     /// which the amount administered is a share.
     double RemainingQuantity = 0;
 
-    // Read after it closed; Saved is false after "Close".
+    // What Save measured; Saved is false after "Close".
     bool Saved = false;
     AdvanceQuantity Advance;
     /// The quantity of the line the amount administered stands for.
@@ -72,4 +95,5 @@ public:
 private:
     void LoadLastAdvanceEntry();
     QString m_drugName;
+    std::optional<Part> *m_answer = nullptr;
 };

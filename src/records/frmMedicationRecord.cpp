@@ -10,6 +10,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "records/RecordSave.h"
+#include "startup/modUserChecks.h"
 #include "records/frmParenteralRecord.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
@@ -121,7 +122,8 @@ frmMedicationRecord::frmMedicationRecord(QWidget *parent) : ui::Form(parent)
                     QStringLiteral("frmMedicationRecord.cmdSearchDrugs_Click"));
         // A name typed over is no longer the drug the search found.
         QLineEdit *name = i == 0 ? txtParDrugsDetails[0] : txtOralDrugsDetails[0];
-        connect(name, &QLineEdit::textEdited, this, [this, i] { m_itemCode[i].clear(); });
+        ui::connect(name, &QLineEdit::textEdited, this, [this, i] { m_itemCode[i].clear(); },
+                    QStringLiteral("frmMedicationRecord.txtDrugName_Change"));
         // Enter in the drug name searches it, as the section's "Search" does.
         ui::connect(ui::KeyHook::on(name), &ui::KeyHook::KeyPress, this, [this, i](int &keyAscii) {
             if (keyAscii != ui::keyEnter)
@@ -174,24 +176,20 @@ void frmMedicationRecord::cmdSearchDrugs_Click(int index)
     if (index != 0 && index != 1)
         return;
     QLineEdit *name = section(index).details[0];
-    try {
-        clsListDrugs &list = modStart::requiredComponent(modStart::DrugListCSR, "drug list", "frmMedicationRecord");
-        QString location = kMedicines;
-        const QString picked = list.ShowList(name->text(), true, location);
-        // Nothing picked: the name and the drug it stands for stay.
-        if (picked.trimmed().isEmpty())
-            return;
-        clsDrug &drug = modStart::requiredComponent(modStart::Drug, "drug", "frmMedicationRecord").Drug();
-        if (!drug.SearchDrug(picked, kMedicines)) {
-            m_itemCode[index].clear();
-            ui::tell(QStringLiteral("Code does not exist."));
-            return;
-        }
-        name->setText(drug.DrugName());
-        m_itemCode[index] = drug.DrugCode();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    clsListDrugs &list = modStart::requiredComponent(modStart::DrugListCSR, "drug list", "frmMedicationRecord");
+    QString location = kMedicines;
+    const QString picked = list.ShowList(name->text(), true, location);
+    // Nothing picked: the name and the drug it stands for stay.
+    if (picked.trimmed().isEmpty())
+        return;
+    clsDrug &drug = modStart::requiredComponent(modStart::Drug, "drug", "frmMedicationRecord").Drug();
+    if (!drug.SearchDrug(picked, kMedicines)) {
+        m_itemCode[index].clear();
+        ui::tell(QStringLiteral("Code does not exist."));
+        return;
     }
+    name->setText(drug.DrugName());
+    m_itemCode[index] = drug.DrugCode();
 }
 
 void frmMedicationRecord::cmdSaveParDrugs_Click()
@@ -222,7 +220,9 @@ void frmMedicationRecord::saveEntry(int index)
     if (ui::MsgBox(QStringLiteral("Are the entries are all correct?"), ui::vbYesNo | ui::vbQuestion, ui::kConfirmation)
         != ui::vbYes)
         return;
-    if (!RecordSave::validateUntilSigned(QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")))
+    const std::optional<modUserChecks::Signer> signer =
+        modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
+    if (!signer)
         return;
     QVariantList values{m_patient.HospNum, m_patient.IdNum, m_itemCode[index], entry.details[0]->text(),
                         entry.details[1]->text(), entry.date->Value().date().toString(QStringLiteral("MM/dd/yyyy")),
@@ -232,9 +232,8 @@ void frmMedicationRecord::saveEntry(int index)
         values << site;
     for (QLineEdit *box : entry.measures)
         values << box->text();
-    values << modStart::ValidatedUserID;
-    try {
-        db::shared().execute(parenteral ? QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
+    values << signer->code;
+    db::shared().execute(parenteral ? QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
                                                          "ItemName, Dosage,TransDate, ProcessDate, ProcessTime, Category, Site, "
                                                          "TBS, TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
                                                          "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?,?)")
@@ -243,22 +242,13 @@ void frmMedicationRecord::saveEntry(int index)
                                                          "TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
                                                          "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?)"),
                              values);
-    } catch (const std::exception &error) {
-        // Nothing was written: the entries stay on screen.
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
     ui::tell(QStringLiteral("Record updated."));
     Form_Load();
 }
 
 void frmMedicationRecord::cmdPrint_Click()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\MedicationSheetZQ.RPT"),
-                             {m_patient.IdNum.trimmed(), 1});
-        modStart::ShowReport(false, QStringLiteral("Medication Sheet"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\MedicationSheetZQ.RPT"),
+                         {m_patient.IdNum.trimmed(), 1});
+    modStart::ShowReport(false, QStringLiteral("Medication Sheet"), false, false);
 }

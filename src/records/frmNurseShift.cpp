@@ -4,6 +4,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/DialogAnswer.h"
 #include "startup/modStart.h"
 
 #include <QComboBox>
@@ -30,9 +31,13 @@ frmNurseShift::frmNurseShift(QWidget *parent) : ui::Form(parent)
                     QStringLiteral("frmNurseShift.cmdOption_Click"));
 }
 
+std::optional<QString> frmNurseShift::ask()
+{
+    return records::askDialog(&frmNurseShift::m_answer, [](frmNurseShift &) {});
+}
+
 void frmNurseShift::Form_Load()
 {
-    modStart::SelectedShift.clear();
     LoadShiftChoices();
 }
 
@@ -51,6 +56,7 @@ void fillStationShifts(QComboBox *box)
     try {
         rows = db::shared().query(QStringLiteral("SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1'"));
     } catch (const std::exception &) {
+        // The box keeps what it has.
         return;
     }
     if (rows.isEmpty())
@@ -69,10 +75,9 @@ void frmNurseShift::cmdOption_Click(int index)
         if (cboShifts->currentText().trimmed().isEmpty())
             ui::MsgBox(QStringLiteral("Please select nurse shift to generate report."), ui::vbInformation,
                        QStringLiteral("Notification"));
-        else
-            modStart::SelectedShift = cboShifts->currentText();
-    } else {
-        modStart::SelectedShift.clear();
+        else if (m_answer)
+            *m_answer = cboShifts->currentText();
     }
+    m_answer = nullptr;
     ui::Forms::Unload(this);
 }

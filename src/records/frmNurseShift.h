@@ -1,12 +1,14 @@
 #pragma once
 
 // "Nurse Shift": the shift whose medication sheet prints, picked from the
-// station's shifts in use. The choice comes back in modStart::SelectedShift,
-// empty when cancelled or when there was nothing to choose.
+// station's shifts in use.
 
 #include "platform/ui/Forms.h"
 
 #include <QMap>
+#include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -26,6 +28,10 @@ class frmNurseShift : public ui::Form
 public:
     explicit frmNurseShift(QWidget *parent = nullptr);
 
+    /// The shift chosen, as the station stores it; none when cancelled or
+    /// when there was nothing to choose.
+    static std::optional<QString> ask();
+
     QComboBox *cboShifts = nullptr;
     /// 0 "OK", 1 "Cancel".
     QMap<int, QPushButton *> cmdOption;
@@ -35,4 +41,6 @@ public:
 
 private:
     void LoadShiftChoices();
+
+    std::optional<QString> *m_answer = nullptr;
 };

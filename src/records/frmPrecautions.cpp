@@ -69,24 +69,17 @@ void frmPrecautions::Save()
     if (ui::MsgBox(QStringLiteral("You are about to save the changes made. Do you want to continue?"),
                    ui::vbInformation | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbNo)
         return;
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
         return;
     const QString idNum = Patient.IdNum;
     const QString text = txtPrecautions->toPlainText();
-    try {
-        // An out-patient visit (its number ends in an upper-case "B") keeps
-        // its own history.
-        const QString table = idNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
-                                                   : QStringLiteral("PATIENT_DATA..tbPatientHistory");
-        db::shared().execute(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
-    } catch (const std::exception &error) {
-        // The editing stays open with the typed text.
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
-    modStart::WriteStationLog(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, modStart::ValidatedUserID,
-                              modStart::StationID);
+    // An out-patient visit (its number ends in an upper-case "B") keeps
+    // its own history. A failing write leaves the editing open with the typed text.
+    const QString table = idNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
+                                               : QStringLiteral("PATIENT_DATA..tbPatientHistory");
+    db::shared().execute(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
+    modStart::WriteStationLog(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Successfully updated precautions for the patient."), ui::vbInformation,
                QStringLiteral("Notification"));
     ui::Forms::Unload(this);

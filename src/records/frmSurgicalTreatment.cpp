@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
@@ -53,12 +54,12 @@ frmSurgicalTreatment::frmSurgicalTreatment(QWidget *parent) : ui::Form(parent)
 
     // Typed letters arrive upper-case; Enter in the surgeon's box looks the
     // doctor up.
-    QObject::connect(ui::KeyHook::on(txtSurgeon), &ui::KeyHook::KeyPress, txtSurgeon, [this](int &keyAscii) {
+    ui::connect(ui::KeyHook::on(txtSurgeon), &ui::KeyHook::KeyPress, txtSurgeon, [this](int &keyAscii) {
         if (keyAscii == ui::keyEnter) {
             keyAscii = 0;
             cmdReqDoc_Click();
         }
-    });
+    }, QStringLiteral("frmSurgicalTreatment.txtSurgeon_KeyPress"));
     RecordBoxes::upperCaseKeys({txtSurgeon, txtOperation, txtException, txtWitness, txtMinor, txtReason,
                                 txtRepresentative, txtRelation});
 
@@ -173,14 +174,16 @@ void frmSurgicalTreatment::savePrint()
     }
     if (IdNum.isEmpty())
         return;
-    if (!RecordSave::validateUntilSigned(QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")))
+    const std::optional<modUserChecks::Signer> signer =
+        modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
+    if (!signer)
         return;
     RecordSave::replace(QStringLiteral("DELETE STATION..tbSurgicalAuthorization WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbSurgicalAuthorization (IDNum, Surgeon, Exception, Witness, "
                                        "DateSigned, Reason, Representative, Relation, Transdate, HostName, UserID, Operation) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name(), ?, ?)"),
                         {IdNum, txtSurgeon->text(), txtException->text(), txtWitness->text(), dateText(), txtReason->text(),
-                         txtRepresentative->text(), txtRelation->text(), modStart::ValidatedUserID, txtOperation->text()});
+                         txtRepresentative->text(), txtRelation->text(), signer->code, txtOperation->text()});
     // The admission comes last: the paper names it and the nurse who signed
     // the record as saved.
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\TreatmentConsent.rpt"),
@@ -194,7 +197,7 @@ void frmSurgicalTreatment::deleteRecord()
 {
     const QString shown = QStringList{txtSurgeon->text(), txtOperation->text(), txtWitness->text(), dateText()}.join(u':');
     if (!RecordSave::deleteLogged(QStringLiteral("Are you sure you want to delete Authorization record for this patient?"),
-                                  QStringLiteral("DELETE STATION..tbSurgicalAuthorization WHERE IDNum = ?"), IdNum,
+                                  QStringLiteral("DELETE STATION..tbSurgicalAuthorization WHERE IDNum = ?"), {IdNum}, IdNum,
                                   QStringLiteral("DELETE CONSENT: ") + shown))
         return;
     ui::tell(QStringLiteral("Authorization for Surgical Treatment record deleted."));

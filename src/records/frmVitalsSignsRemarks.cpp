@@ -2,7 +2,7 @@
 
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStartDialogs.h"
+#include "records/DialogAnswer.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -24,18 +24,27 @@ frmVitalsSignsRemarks::frmVitalsSignsRemarks(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmVitalsSignsRemarks::cmdCancel_Click);
 }
 
+std::optional<QString> frmVitalsSignsRemarks::ask(const QString &remarks)
+{
+    return records::askDialog(&frmVitalsSignsRemarks::m_answer,
+                              [&remarks](frmVitalsSignsRemarks &dialog) { dialog.m_remarks = remarks; });
+}
+
 void frmVitalsSignsRemarks::Form_Load()
 {
-    txtVitalRemarks->setPlainText(modStart::VitalSignsRemarks);
+    txtVitalRemarks->setPlainText(m_remarks);
 }
 
 void frmVitalsSignsRemarks::cmdOK_Click()
 {
-    modStart::VitalSignsRemarks = txtVitalRemarks->toPlainText().replace(u'\'', u'`');
+    if (m_answer)
+        *m_answer = txtVitalRemarks->toPlainText().replace(u'\'', u'`');
+    m_answer = nullptr;
     ui::Forms::Unload(this);
 }
 
 void frmVitalsSignsRemarks::cmdCancel_Click()
 {
+    m_answer = nullptr;
     ui::Forms::Unload(this);
 }

@@ -2,19 +2,26 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QString>
+
+#include <optional>
+
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 
-/// The remark of the vital-sign entry in hand: it opens with
-/// modStart::VitalSignsRemarks and OK writes the text back there. A quote
-/// becomes a backtick, as the stored remarks and their printouts carry it.
+/// The remarks of the vital-sign entry in hand. A quote becomes a backtick,
+/// as the stored remarks and their printouts carry it.
 class frmVitalsSignsRemarks : public ui::Form
 {
     Q_OBJECT
 
 public:
     explicit frmVitalsSignsRemarks(QWidget *parent = nullptr);
+
+    /// Shows the remarks given so far for the nurse to change: the remarks
+    /// on OK, none on Cancel.
+    static std::optional<QString> ask(const QString &remarks);
 
     QGroupBox *fraRemarks = nullptr;
     QPlainTextEdit *txtVitalRemarks = nullptr;
@@ -24,4 +31,8 @@ public:
     void Form_Load();
     void cmdOK_Click();
     void cmdCancel_Click();
+
+private:
+    QString m_remarks;
+    std::optional<QString> *m_answer = nullptr;
 };

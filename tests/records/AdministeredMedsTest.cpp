@@ -379,11 +379,11 @@ TEST_F(AdministeredMedsTest, TheOrderDateAndThePatientsQuantityUpdateTheLine)
     EXPECT_EQ(form.dtpOrder->Value(), ordered);
 
     // No to the order-date question: no validation, nothing written.
-    const int before = validations;
+    const int before = validations();
     script.clearShown();
     script.answer(ui::vbNo);
     form.cmdUpdate->click();
-    EXPECT_EQ(validations, before);
+    EXPECT_EQ(validations(), before);
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?")});
 }
 

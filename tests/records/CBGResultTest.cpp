@@ -24,11 +24,7 @@ class CBGResultTest : public RecordsTest
 protected:
     CBGResultTest()
     {
-        modUserChecks::setUserValidation([this] {
-            ++validations;
-            modStart::ValidatedUserID = validatingNurse;
-            modStart::TransactionReason = validatingNurse.isEmpty() ? QString() : reason;
-        });
+        signAs(QStringLiteral("10457"), reason);
     }
 
     void storeResult(const QString &status)
@@ -125,8 +121,7 @@ TEST_F(CBGResultTest, SaveValidateAndDeleteAsTheNurseSigns)
         db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
         if (QLatin1String(c.status) != QLatin1String("-"))
             storeResult(QLatin1String(c.status));
-        validatingNurse = c.signs ? QStringLiteral("10457") : QString();
-        validations = 0;
+        signAs(c.signs ? QStringLiteral("10457") : QString(), reason);
         script.clearShown();
         bool closed = false;
         open([&](frmCBGResult &entry) {
@@ -150,9 +145,11 @@ TEST_F(CBGResultTest, SaveValidateAndDeleteAsTheNurseSigns)
             if (*c.message)
                 script.answer(ui::vbOK);
         });
-        EXPECT_EQ(validations, c.validations);
+        EXPECT_EQ(validations(), c.validations);
+        // Only the delete asks the reason.
+        EXPECT_EQ(signature->cancellations(), QList<bool>(c.validations, c.action == Delete));
         EXPECT_EQ(script.messages(), *c.message ? QStringList{QLatin1String(c.message)} : QStringList{});
-        EXPECT_EQ(closed, *c.message && validations > 0);
+        EXPECT_EQ(closed, *c.message && validations() > 0);
         EXPECT_EQ(stored(), QLatin1String(c.row));
         EXPECT_EQ(logLines(), *c.log ? QStringList{QLatin1String(c.log)} : QStringList{});
     }
@@ -182,7 +179,7 @@ TEST_F(CBGResultTest, ValidatingKeepsThePerformerAndTheEncoder)
         entry.txtPerformedBy->setText(QStringLiteral("O'NEIL, RUTH"));
         entry.cmdSave->click();
     }, [&] { script.answer(ui::vbOK); });
-    validatingNurse = QStringLiteral("10233");
+    signAs(QStringLiteral("10233"), reason);
     open([&](frmCBGResult &entry) {
         entry.cboValidatedBy->setCurrentText(QStringLiteral("HARPER, ELLEN GRACE"));
         entry.cmdValidate->click();

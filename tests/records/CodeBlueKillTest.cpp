@@ -42,7 +42,7 @@ STATION_TEST_HELPER(CodeBlueWriter)
     connection.setCommandTimeout(60);
     db::setShared(&connection);
     modStart::StationID = QStringLiteral("4SW");
-    modStart::ValidatedUserID = QStringLiteral("10457");
+    const modUserChecks::Signer nurse{QStringLiteral("10457"), {}, {}};
     int exitCode = 0;
     {
         frmCodeBlue log;
@@ -52,7 +52,7 @@ STATION_TEST_HELPER(CodeBlueWriter)
         const QDeadlineTimer deadline(60000);
         for (int event = 1; !deadline.hasExpired(); ++event) {
             try {
-                log.addEvent(QDateTime(QDate(2026, 12, 12), QTime(10, 0)), QStringLiteral("EVENT %1").arg(event), true);
+                log.addEvent(QDateTime(QDate(2026, 12, 12), QTime(10, 0)), QStringLiteral("EVENT %1").arg(event), true, nurse);
             } catch (const std::exception &error) {
                 std::printf("error: %s\n", error.what());
                 exitCode = 1;

@@ -269,7 +269,7 @@ TEST_F(CodeBlueTest, HistoryAndStationReportPrintTheSameRows)
 TEST_F(CodeBlueTest, AnEmptyLogAndAnAbandonedValidationWriteNothing)
 {
     db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue"));
-    validatingNurse.clear();
+    signAs({});
     openLog([&](frmCodeBlue &log) {
         ASSERT_EQ(log.grdCodeBlue->Rows(), 2);
         log.cmdEdit->click();
@@ -304,7 +304,7 @@ TEST_F(CodeBlueTest, AnEmptyLogAndAnAbandonedValidationWriteNothing)
     EXPECT_TRUE(closed);
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_TRUE(logLines().isEmpty());
-    EXPECT_EQ(validations, 2);
+    EXPECT_EQ(validations(), 2);
 }
 
 // The log asks for no remarks: the date and time of the event are the
@@ -317,7 +317,7 @@ TEST_F(CodeBlueTest, AnEventIsRecordedWithoutRemarks)
         log.cmdSave->click();
     }, [&] { script.answer(ui::vbOK); });
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successfully added new record.")});
-    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(validations(), 1);
     const QMap<QString, QString> after = stored();
     ASSERT_EQ(after.size(), 3);
     EXPECT_EQ(after.value(after.lastKey()), QStringLiteral("2026-12-12 10:00||4SW|409|10457"));

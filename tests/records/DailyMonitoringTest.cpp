@@ -170,7 +170,7 @@ TEST_F(DailyMonitoringTest, AFailedOrUnsignedSaveLeavesTheRecordAndPrintsNothing
         typeCount(sheet, 1, 2, QStringLiteral("5"));
         sheet.cmdPrint->click();
         EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QStringLiteral("5")) << "the typed count stays";
-        validatingNurse.clear();
+        signAs({});
         sheet.cmdPrint->click();
     }, [&] { script.answer(ui::vbOK); });
     EXPECT_EQ(stored(), before);

@@ -159,28 +159,25 @@ TEST_F(DocOrdersTest, SaveAsksValidatesAndWritesTheNoteWithItsNurse)
         EXPECT_EQ(script.shown().last().icon, ui::vbExclamation);
         form.close();
     });
-    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(validations(), 0);
 
     // The validation abandoned once, then given: the note goes in with its
     // apostrophe as a grave accent, under the validated nurse.
     script.clearShown();
-    int attempts = 0;
-    modUserChecks::setUserValidation([&] {
-        ++attempts;
-        modStart::ValidatedUserID = attempts == 1 ? QString() : QStringLiteral("10457");
-    });
+    using Answer = testsupport::Signature::Answer;
+    signature.emplace({Answer{}, Answer{modUserChecks::Signer{QStringLiteral("10457"), {}, {}}}});
     openCompliance(kOpenOrder, [this](frmDocCompliance &form) {
         form.txtNurseCompliance->setPlainText(QStringLiteral("GIVEN AT 9 PM, PATIENT'S OWN SUPPLY"));
         script.answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);
         form.cmdInput[1]->click();
     });
     EXPECT_EQ(script.messages(), (QStringList{kSure, kNotSaved, kSaved}));
-    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(validations(), 2);
     EXPECT_EQ(order(kOpenOrder), (QVariantList{QStringLiteral("GIVEN AT 9 PM, PATIENT`S OWN SUPPLY"), QStringLiteral("10457")}));
 
     // Abandoned and not tried again: nothing is written, the dialog stays.
     script.clearShown();
-    modUserChecks::setUserValidation([] { modStart::ValidatedUserID.clear(); });
+    signAs({});
     db.exec(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = NULL, NurseID = NULL WHERE TransNum = 4"));
     openCompliance(QStringLiteral("4"), [this](frmDocCompliance &form) {
         form.txtNurseCompliance->setPlainText(QStringLiteral("CBG 180 MG/DL"));
@@ -199,7 +196,7 @@ TEST_F(DocOrdersTest, AnEditedNoteIsSavedOnlyByItsOwnNurse)
     // Nurse 10457 opens her own note for editing, but nurse 10231 signs the
     // save: the note stays 10457's.
     db.exec(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = 'GIVEN AT 9 PM', NurseID = '10457' WHERE TransNum = 3"));
-    validatingNurse = QStringLiteral("10231");
+    signAs(QStringLiteral("10231"));
     openCompliance(QStringLiteral("3"), [this](frmDocCompliance &form) {
         form.cmdInput[2]->click();
         form.txtNurseCompliance->setPlainText(QStringLiteral("NOT GIVEN"));
@@ -212,7 +209,7 @@ TEST_F(DocOrdersTest, AnEditedNoteIsSavedOnlyByItsOwnNurse)
 
     // Signed by herself, the change goes in.
     script.clearShown();
-    validatingNurse = QStringLiteral("10457");
+    signAs(QStringLiteral("10457"));
     openCompliance(QStringLiteral("3"), [this](frmDocCompliance &form) {
         form.cmdInput[2]->click();
         form.txtNurseCompliance->setPlainText(QStringLiteral("GIVEN AT 10 PM"));

@@ -68,7 +68,7 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
         EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String(c.message))) << script.messages()[0].toStdString();
         ui::unload<frmHtWt>();
     }
-    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(validations(), 0);
     EXPECT_EQ(stored(), before);
     EXPECT_TRUE(logLines().isEmpty());
 }
@@ -94,6 +94,10 @@ TEST_F(HeightWeightTest, SaveStoresBothValuesWithTheirLogLine)
     EXPECT_EQ(weight, QStringLiteral("54.5 "));
     EXPECT_EQ(stored(), (QVariantList{161.0, 54.5}));
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("OLDH:160 OLDW:55 NEWH:161 NEWW:54.5 ")});
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"), {patient.IdNum})
+                  .text(QStringLiteral("UserID")),
+              validatingNurse)
+        << "the nurse who signed";
 
     // A log line that cannot be written takes the values back with it.
     failInsertsInto(QStringLiteral("STATION..tbStationLogs"));

@@ -130,7 +130,7 @@ TEST_F(LevelOfCareTest, AnEmptyHistoryHasNothingToEditDeleteOrPrint)
         care.cmdPrint->click();
     }, [&] { script.answer(ui::vbOK); });
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("No record to print.")});
-    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(validations(), 0);
 }
 
 TEST_F(LevelOfCareTest, ThePrintedHistoryNamesThePatientAndHisAdmission)
@@ -168,7 +168,7 @@ TEST_F(LevelOfCareTest, NoLevelAndADuplicateAreRefusedBeforeTheSignature)
     EXPECT_EQ(script.shown().at(1).title, QStringLiteral("Incomplete Data"));
     EXPECT_EQ(script.shown().at(2).text, QStringLiteral("Level of care for this date and shift was previously entered.\r\n\r\n"
                                                         "Please refer to history and use the Edit function to make changes."));
-    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(validations(), 0);
     EXPECT_EQ(stored().size(), 2);
     EXPECT_TRUE(logLines().isEmpty());
 }

@@ -161,8 +161,8 @@ TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
         });
         EXPECT_EQ(script.messages().last(), saves ? QStringLiteral("Record updated.") : QLatin1String(c.message));
         EXPECT_EQ(stored(), saves ? QStringList{QLatin1String(c.row)} : QStringList{});
-        EXPECT_EQ(validations, saves ? 1 : 0);
-        validations = 0;
+        EXPECT_EQ(validations(), saves ? 1 : 0);
+        signAs(validatingNurse);
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(MedicationRecordTest, NoAnswerOrNoSignatureWritesNothing)
 {
     for (const bool signatureAbandoned : {false, true}) {
         SCOPED_TRACE(signatureAbandoned ? "signature abandoned" : "No to the question");
-        validatingNurse = signatureAbandoned ? QString() : QStringLiteral("10457");
+        signAs(signatureAbandoned ? QString() : QStringLiteral("10457"));
         open([&](frmMedicationRecord &record) {
             QTest::keyClicks(record.txtOralDrugsDetails[0], QStringLiteral("FURO"));
             record.cmdSearchDrugs[1]->click();

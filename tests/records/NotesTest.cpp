@@ -234,7 +234,7 @@ TEST_F(NotesTest, AnotherNursesNoteIsRefused)
         {"edit", [this] { tab.cmdSaveNotes[1]->click(); }, "You are not allowed to edit this notes entered by: "},
         {"update after a change of owner",
          [this] {
-             validatingNurse = QStringLiteral("10005");
+             signAs(QStringLiteral("10005"));
              tab.cmdSaveNotes[1]->click(); // the author validates
              db.exec(QStringLiteral("UPDATE STATION..tbNurseNotes SET UserID = '10231'"));
              tab.cmdSaveNotes[2]->click();
@@ -242,7 +242,7 @@ TEST_F(NotesTest, AnotherNursesNoteIsRefused)
          "You are not allowed to edit this note entered by: "},
         {"delete with the validation abandoned",
          [this] {
-             validatingNurse.clear();
+             signAs({});
              tab.cmdDeleteNote->click();
          },
          "You are not allowed to delete this notes entered by: ", false},
@@ -251,7 +251,7 @@ TEST_F(NotesTest, AnotherNursesNoteIsRefused)
         SCOPED_TRACE(c.name);
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes"));
         storedNote(QStringLiteral("10005"), QStringLiteral("Vomited twice."));
-        validatingNurse = QStringLiteral("10457");
+        signAs(QStringLiteral("10457"));
         choose();
         clickFirstNote();
         const QString author = tab.mshflexPrevNotes->TextMatrix(1, 3).trimmed();

@@ -101,17 +101,21 @@ TEST_F(NursingRecordsTest, HamaSavedReloadedAndDeletedWithItsLogLine)
     EXPECT_EQ(row.text(QStringLiteral("UserID")), validatingNurse);
 
     // Delete abandoned at the validation keeps the row; then completed.
-    validatingNurse.clear();
+    signAs({});
     open<frmHAMA>([&](frmHAMA &form) { form.cmdButton[2]->click(); }, [&] { script.answer(ui::vbYes); });
     EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseHAMA")).recordCount(), 1);
     EXPECT_TRUE(logLines().isEmpty());
-    validatingNurse = QStringLiteral("10457");
+    signAs(QStringLiteral("10457"));
     open<frmHAMA>([&](frmHAMA &form) { form.cmdButton[2]->click(); },
                   [&] { script.answer(ui::vbYes).answer(ui::vbOK); });
     EXPECT_EQ(stored(QStringLiteral("STATION..tbNurseHAMA")).recordCount(), 0);
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("DELETE HAMA: FAMILY'S DECISION:SEDATED:DRUMMOND, FIONA:WIFE:"
                                                      "HARPER, ELLEN:12/11/2026:03:05:00 PM")});
     EXPECT_EQ(script.messages().last(), QStringLiteral("Leaving Hospital Against Medical Advice record deleted."));
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"), {patient.IdNum})
+                  .text(QStringLiteral("UserID")),
+              QStringLiteral("10457"))
+        << "the nurse who signed the delete";
 }
 
 TEST_F(NursingRecordsTest, HamaAtZQPrintsAndStaysOpen)
@@ -255,6 +259,7 @@ TEST_F(NursingRecordsTest, ConsentSavedWithOrWithoutAStoredOnePrintsAndDeletes)
         const db::Recordset row = stored(QStringLiteral("STATION..tbSurgicalAuthorization"));
         ASSERT_EQ(row.recordCount(), 1);
         EXPECT_EQ(row.text(QStringLiteral("Surgeon")), QStringLiteral("BRANDT, OLIVER"));
+        EXPECT_EQ(row.text(QStringLiteral("UserID")), validatingNurse) << "the nurse who signed";
         // A reprint keeps the day the consent was signed.
         EXPECT_EQ(lookups::toDateTime(row.field(QStringLiteral("DateSigned"))).date(),
                   storedBefore ? QDate(2026, 12, 1) : QDate(2026, 12, 12));
@@ -337,6 +342,10 @@ TEST_F(NursingRecordsTest, FluidColumnSavedAloneAndPrinted)
                                              {QStringLiteral("12/12/2026/1"), QStringLiteral("250|400")},
                                              {QStringLiteral("12/12/2026/3"), QStringLiteral("1500|")},
                                              {QStringLiteral("12/11/2026/2"), QStringLiteral("450|")}}));
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseFluid"), QStringLiteral("IDNum = ? AND Shift = '1'"), {patient.IdNum})
+                  .text(QStringLiteral("NurseID")),
+              validatingNurse)
+        << "the nurse who signed";
     for (const char *expected : {"DRUMMOND, ALASTAIR IAN", "400", "24 Hrs. TOTAL", "1500"})
         EXPECT_TRUE(day.contains(QLatin1String(expected))) << expected << "\n" << day.toStdString();
     EXPECT_FALSE(day.contains(QLatin1String("450"))) << "another date";
@@ -371,7 +380,7 @@ TEST_F(NursingRecordsTest, FluidVolumesAreWholeMillilitresAndTheTotalsAddUp)
             EXPECT_EQ(script.messages().last(),
                       QStringLiteral("Please enter the drainage volume as a whole number of ml from 0 to 30000."));
         }
-        EXPECT_EQ(validations, 0);
+        EXPECT_EQ(validations(), 0);
 
         // The totals are the sums of their column, as the nurse types.
         form.txtDrainage[0]->clear();

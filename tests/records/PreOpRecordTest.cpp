@@ -274,14 +274,14 @@ TEST_F(PreOpRecordTest, TheSaveProcedureRunsInsideTheSavesOwnTransaction)
 
 TEST_F(PreOpRecordTest, SaveAbandonedAtTheValidationWritesNothing)
 {
-    validatingNurse.clear();
+    signAs({});
     open<frmNursePreopChecklist>([&](frmNursePreopChecklist &form) {
         form.txtOperation->setText(QStringLiteral("APPENDECTOMY"));
         form.Command1[2]->click();
         EXPECT_TRUE(ui::isLoaded<frmNursePreopChecklist>());
         EXPECT_EQ(form.txtOperation->text(), QStringLiteral("APPENDECTOMY"));
     }, [&] { script.answer(ui::vbYes).answer(ui::vbNo); });
-    EXPECT_EQ(validations, 2) << "Yes offers the validation again";
+    EXPECT_EQ(validations(), 2) << "Yes offers the validation again";
     EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Entered data will not be saved. \r\n"
                                                              "Do you want to save Nurse Pre-Operative Checklist?"),
                                               QStringLiteral("Entered data will not be saved. \r\n"
@@ -316,8 +316,7 @@ TEST_F(PreOpRecordTest, DeleteValidatesAndLogs)
                                      {QStringLiteral("Operation"), QStringLiteral("APPENDECTOMY")},
                                      {QStringLiteral("Surgeon"), QStringLiteral("REYES, JOSE")},
                                      {QStringLiteral("YesNo"), PackedList::pack({QStringLiteral("Y"), QStringLiteral("N")})}});
-        validatingNurse = c.validated ? QStringLiteral("10457") : QString();
-        validations = 0;
+        signAs(c.validated ? QStringLiteral("10457") : QString());
         script.clearShown();
         const auto expect = [&] {
             script.answer(c.confirmed ? ui::vbYes : ui::vbNo);
@@ -330,7 +329,7 @@ TEST_F(PreOpRecordTest, DeleteValidatesAndLogs)
         else
             open<frmPreAnesthetic>(act, expect);
         const bool deleted = c.confirmed && c.validated;
-        EXPECT_EQ(validations, c.confirmed ? 1 : 0);
+        EXPECT_EQ(validations(), c.confirmed ? 1 : 0);
         EXPECT_EQ(stored(table).recordCount(), deleted ? 0 : 1);
         const QStringList log = logLines();
         if (!deleted) {

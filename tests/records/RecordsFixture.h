@@ -5,8 +5,10 @@
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
 #include "startup/modStart.h"
+#include "startup/modStartErrors.h"
 #include "support/AppFixture.h"
 #include "support/ServerClock.h"
+#include "support/Signature.h"
 #include "startup/modUserChecks.h"
 
 #include <QCoreApplication>
@@ -22,8 +24,8 @@ struct RecordsClockFirst
 };
 
 /// The demo hospital at the surgical ward (4SW) at 10:00 on 12/12/2026, the
-/// demo patient DRUMMOND (admission 2610439) in work, a user validation
-/// that answers with the nurse the test names (empty: abandoned), and a
+/// demo patient DRUMMOND (admission 2610439) in work, a signature that
+/// answers with the nurse the test names (signAs; empty: abandoned), and a
 /// script that answers every box.
 class RecordsTest : protected RecordsClockFirst, public testsupport::AppTest
 {
@@ -35,10 +37,10 @@ protected:
         modStart::LoadHospitalSettings();
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
-        modUserChecks::setUserValidation([this] {
-            ++validations;
-            modStart::ValidatedUserID = validatingNurse;
-        });
+        // A failing step is reported through the program's error boundary,
+        // as the running program reports it.
+        modStart::InstallErrorReporter();
+        signAs(QStringLiteral("10457"));
         patient.IdNum = QStringLiteral("2610439");
         patient.HospNum = QStringLiteral("00334801");
         patient.LastName = QStringLiteral("DRUMMOND");
@@ -55,7 +57,6 @@ protected:
     {
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
         modStart::PatientSearch.reset();
     }
 
@@ -89,8 +90,24 @@ protected:
                                     .arg(name));
     }
 
+    /// From now on every showing of the signature is signed by `code`
+    /// (empty: abandoned), giving `reason` where the dialog asks one; the
+    /// showings are counted afresh.
+    void signAs(const QString &code, const QString &reason = {})
+    {
+        validatingNurse = code;
+        if (code.isEmpty())
+            signature.emplace(testsupport::Signature::Answer{});
+        else
+            signature.emplace(modUserChecks::Signer{code, {}, reason});
+    }
+
+    /// The showings of the signature since the last signAs.
+    int validations() const { return signature->showings(); }
+
     PatientInWork patient;
-    QString validatingNurse = QStringLiteral("10457");
-    int validations = 0;
+    /// The nurse who signs (empty: the signature is abandoned).
+    QString validatingNurse;
+    std::optional<testsupport::Signature> signature;
     ui::DialogScript script;
 };

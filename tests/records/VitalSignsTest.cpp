@@ -221,14 +221,14 @@ TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
         tab.cmdSaveVitalSign->click();
         EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
     }
-    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(validations(), 0);
     EXPECT_EQ(entries(), 0);
 }
 
 TEST_F(VitalSignsTest, NewEntryWritesTheEntryAndTheMonitoringMarker)
 {
     setting(QStringLiteral("EnableVitalRemarks3"), QStringLiteral("1"));
-    modStart::VitalSignsRemarks = QStringLiteral("after `meds`");
+    tab.EntryRemarks = QStringLiteral("after `meds`");
     fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral("92"), QStringLiteral("20"),
          QStringLiteral("96"), 3);
     tab.dtpVitalSigns[1]->setValue(QDateTime(tab.dtpVitalSigns[1]->Value().date(), QTime(9, 45, 0)));
@@ -255,7 +255,7 @@ TEST_F(VitalSignsTest, NewEntryWritesTheEntryAndTheMonitoringMarker)
     // The panel is ready for the next entry and the list shows this one.
     EXPECT_TRUE(tab.txtBloodPressure[0]->text().isEmpty());
     EXPECT_EQ(tab.cmbProfile->currentIndex(), -1);
-    EXPECT_TRUE(modStart::VitalSignsRemarks.isEmpty());
+    EXPECT_TRUE(tab.EntryRemarks.isEmpty());
     EXPECT_EQ(tab.lblRemarks->text(), QStringLiteral(" Enter Remarks"));
     EXPECT_EQ(tab.mshflexProcessed->Rows(), 3);
     EXPECT_EQ(tab.mshflexProcessed->TextMatrix(1, 1), QStringLiteral("12/12/2026 09:45:00 AM"));
@@ -281,12 +281,12 @@ TEST_F(VitalSignsTest, AFailedSaveLeavesNothingAndKeepsTheBoxes)
 
 TEST_F(VitalSignsTest, AbandonedValidationAsksAgainOrWritesNothing)
 {
-    validatingNurse.clear();
+    signAs({});
     fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral(""), QStringLiteral("20"),
          QStringLiteral(""), 0);
     script.answer(ui::vbYes).answer(ui::vbNo);
     tab.cmdSaveVitalSign->click();
-    EXPECT_EQ(validations, 2);
+    EXPECT_EQ(validations(), 2);
     EXPECT_EQ(script.messages().value(0),
               QStringLiteral("Unable to continue this transaction. \r\nAre you sure you want to SAVE VITAL SIGNS?"));
     EXPECT_EQ(entries(), 0);
@@ -310,7 +310,7 @@ TEST_F(VitalSignsTest, EditCorrectsTheEntryAndLogsIt)
     EXPECT_EQ(tab.txtBloodPressure[1]->text(), QStringLiteral("80"));
     EXPECT_EQ(tab.txtO2Sat->text(), QStringLiteral("97"));
     EXPECT_EQ(tab.dtpVitalSigns[1]->Value().time(), QTime(8, 30));
-    EXPECT_EQ(modStart::VitalSignsRemarks, QStringLiteral("after ambulation"));
+    EXPECT_EQ(tab.EntryRemarks, QStringLiteral("after ambulation"));
     EXPECT_EQ(tab.lblRemarks->text(), QStringLiteral(" View Remarks"));
 
     // The minute tick leaves the corrected entry's time alone.
@@ -334,25 +334,26 @@ TEST_F(VitalSignsTest, EditCorrectsTheEntryAndLogsIt)
 TEST_F(VitalSignsTest, TheRemarksLinkTurnsToViewingAndStaysWhenTheRemarksAreCleared)
 {
     const auto remarks = [this](const QString &text, bool ok) {
-        script.onModal(QStringLiteral("frmVitalsSignsRemarks"), [text, ok](QDialog &dialog) {
+        script.onModal(QStringLiteral("frmVitalsSignsRemarks"), [this, text, ok](QDialog &dialog) {
             auto &box = static_cast<frmVitalsSignsRemarks &>(dialog);
+            EXPECT_EQ(box.txtVitalRemarks->toPlainText(), tab.EntryRemarks) << "opens with the remarks given so far";
             box.txtVitalRemarks->setPlainText(text);
             (ok ? box.cmdOK : box.cmdCancel)->click();
         });
         tab.lblBp_Click();
     };
-    modStart::VitalSignsRemarks.clear();
+    tab.EntryRemarks.clear();
     remarks(QStringLiteral("after the patient's walk"), true);
-    EXPECT_EQ(modStart::VitalSignsRemarks, QStringLiteral("after the patient`s walk"));
+    EXPECT_EQ(tab.EntryRemarks, QStringLiteral("after the patient`s walk"));
     EXPECT_EQ(tab.lblRemarks->text(), QStringLiteral(" View Remarks"));
 
     // Cancel keeps the remarks as they were.
     remarks(QStringLiteral("something else"), false);
-    EXPECT_EQ(modStart::VitalSignsRemarks, QStringLiteral("after the patient`s walk"));
+    EXPECT_EQ(tab.EntryRemarks, QStringLiteral("after the patient`s walk"));
 
     // Cleared: no remarks, and the link keeps its caption.
     remarks(QString(), true);
-    EXPECT_TRUE(modStart::VitalSignsRemarks.isEmpty());
+    EXPECT_TRUE(tab.EntryRemarks.isEmpty());
     EXPECT_EQ(tab.lblRemarks->text(), QStringLiteral(" View Remarks"));
 }
 
@@ -430,7 +431,7 @@ TEST_F(VitalSignsTest, OnlyTheAuthorCorrectsOrDeletes)
     tab.cmdDeleteVitalSign->click();
     EXPECT_EQ(script.messages().value(1), refusal);
     EXPECT_EQ(entries(), 1);
-    validatingNurse = QStringLiteral("10005");
+    signAs(QStringLiteral("10005"));
     script.answer(ui::vbYes);
     tab.cmdDeleteVitalSign->click();
     EXPECT_EQ(entries(), 0);
