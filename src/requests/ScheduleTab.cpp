@@ -484,14 +484,10 @@ void ScheduleTab::cmdSaveSchedule_Click(int index)
             return refuse("You have entered an invalid Starting Time for the operation.");
     }
 
-    for (;;) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Selected charge(s) will not be saved. \r\nAre you sure you want to request schedule?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbNo)
-            return;
-    }
+    const auto signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Selected charge(s) will not be saved. \r\nAre you sure you want to request schedule?")});
+    if (!signer)
+        return;
 
     const QString summary = QStringLiteral("Patient Name :") + m_patient.DisplayName() + QStringLiteral(" Procedure :") +
                             txtOperation[1]->text() + QStringLiteral(" Surgeon:") + txtSurgeon[1]->text() +
@@ -507,7 +503,7 @@ void ScheduleTab::cmdSaveSchedule_Click(int index)
         summary,
         start,
         m_patient.IdNum,
-        modStart::ValidatedUserID,
+        signer->code,
         txtOperation[0]->text(),
         txtSurgeon[0]->text(),
         txtAnesthesiologist[0]->text(),

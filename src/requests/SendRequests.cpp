@@ -100,10 +100,11 @@ QString newRequestNumber(const db::Recordset &entered, const QString &idNum, con
 
 namespace requestSend {
 
-bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool printPending)
+bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const modUserChecks::Signer &signer,
+                  bool printPending)
 {
     db::Connection &connection = db::shared();
-    const QString user = modStart::ValidatedUserID;
+    const QString user = signer.code;
     const QString idNum = patient.IdNum.trimmed();
     clsParameters &settings = modStart::Parameters();
     const bool zorv = modStart::ClientName == QLatin1String("ZORV");
@@ -202,7 +203,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool p
         // another patient's lines.
         if (batch.laboratory)
             batch.labFormSection = modLabRequestForm::WriteLabRequestForm(
-                patient, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
+                patient, user, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
         transaction.commit();
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());

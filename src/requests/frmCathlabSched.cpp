@@ -263,8 +263,8 @@ void frmCathlabSched::cmdSaveReq_Click()
                    QStringLiteral("Required Data"));
         return;
     }
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     const bool update = !EditRequestID.isEmpty();
     const QString status = update ? QStringLiteral("U") : QStringLiteral("P");
@@ -272,7 +272,7 @@ void frmCathlabSched::cmdSaveReq_Click()
     // workstation's own formats.
     const db::Recordset answer = db::callSavingProcedure(
         db::shared(), QStringLiteral("Schedule..SaveCLScheduleRequest"),
-        {txtID->text(), modStart::ValidatedUserID, dtpSchedule[0]->Value().date(),
+        {txtID->text(), signer->code, dtpSchedule[0]->Value().date(),
          QLocale::c().toString(dtpSchedule[1]->Value().time(), QStringLiteral("HH:mm:ss")), txtOperation[1]->text(),
          txtOperation[0]->text(), txtRemarks->toPlainText(), status, EditRequestID});
     if (update && frmCathlabSched_detail::rowsChanged(answer) == 0) {
@@ -336,15 +336,15 @@ void frmCathlabSched::cmdRevoke_Click()
                        grdPending->TextMatrix(row, kNameCol) + QStringLiteral("?"),
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
         return;
-    modUserChecks::ShowUserValidation(true);
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign({.cancellation = true});
+    if (!signer)
         return;
     modStart::GetServerDate();
     const db::Recordset answer = db::callSavingProcedure(
         db::shared(), QStringLiteral("Schedule..SaveCLScheduleRequest"),
         {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("R"), key,
-         QString(), QString(), QString(), modStart::ServerDate, modStart::ValidatedUserID,
-         modStart::TransactionReason});
+         QString(), QString(), QString(), modStart::ServerDate, signer->code,
+         signer->reason});
     if (rowsChanged(answer) == 0)
         ui::MsgBox(QStringLiteral("This request is no longer pending."), ui::vbInformation, ui::kNotification);
     else

@@ -444,8 +444,8 @@ void frmNotificationforHemodialysis::Save()
         return;
     }
 
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
 
     // A failure keeps the form and everything entered, for another try.
@@ -477,7 +477,7 @@ void frmNotificationforHemodialysis::Save()
             chosenCode(m_levelGroup),
             cboBFR->currentText(),
             cboDFR->currentText(),
-            modStart::ValidatedUserID,
+            signer->code,
         };
         db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"), values);
     } catch (const std::exception &error) {
@@ -529,12 +529,12 @@ void frmNotificationforHemodialysis::RevokeNotification()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
     ui::MsgBox(QStringLiteral("Request successfully revoked."), ui::vbInformation, kNotification);
-    modStart::WriteStationLog(key, QStringLiteral("Revoked Hemo Notification"), modStart::ValidatedUserID,
+    modStart::WriteStationLog(key, QStringLiteral("Revoked Hemo Notification"), signer->code,
                               modStart::StationID);
     LoadHemodialysisRequests();
 }

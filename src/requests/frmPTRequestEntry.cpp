@@ -298,14 +298,14 @@ void frmPTRequestEntry::Command1_Click(int Index)
 
 void frmPTRequestEntry::SavePTRequest()
 {
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     try {
         db::shared().execute(
             QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID, "
                            "RequestDate, Status) VALUES (?, ?, ?, ?, GETDATE(), 'P')"),
-            {Patient.IdNum, modStart::ValidatedUserID, txtRemarks->toPlainText(),
+            {Patient.IdNum, signer->code, txtRemarks->toPlainText(),
              txtRequestingDoctor[frmPTRequestEntry_detail::kCodeBox]->text()});
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
@@ -346,8 +346,8 @@ void frmPTRequestEntry::cmdRevoke_Click()
 
 void frmPTRequestEntry::RevokePTRequest(const QString &requestNum)
 {
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     int changed = 0;
     try {
@@ -366,7 +366,7 @@ void frmPTRequestEntry::RevokePTRequest(const QString &requestNum)
         return;
     }
     modStart::WriteStationLog(Patient.IdNum, QStringLiteral("CANCELED PT REQUEST: ") + requestNum,
-                              modStart::ValidatedUserID, modStart::StationID);
+                              signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Item was successfully canceled."), ui::vbInformation, ui::kNotification);
     RefreshList();
 }

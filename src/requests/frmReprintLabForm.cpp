@@ -83,30 +83,30 @@ void frmReprintLabForm::Reprint()
         ui::MsgBox(QStringLiteral("No laboratory exams was selected."), ui::vbInformation, ui::kNotification);
         return;
     }
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
-    SaveLabRequestForm();
+    SaveLabRequestForm(signer->code);
 }
 
-void frmReprintLabForm::SaveLabRequestForm()
+void frmReprintLabForm::SaveLabRequestForm(const QString &userId)
 {
     const int row = mshflexLabList->Row();
     const QString printGroup = mshflexLabList->TextMatrix(row, frmReprintLabForm_detail::kPrintGroupCol).trimmed();
     std::optional<modLabRequestForm::PrintGroupForm> form;
     try {
-        form = modLabRequestForm::RestagePrintGroup(SetIDNum, printGroup, modStart::ValidatedUserID);
+        form = modLabRequestForm::RestagePrintGroup(SetIDNum, printGroup, userId);
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
         return;
     }
     if (form)
         PrintLabRequestForm(form->type, form->section, mshflexLabList->TextMatrix(row, frmReprintLabForm_detail::kChargeSlipCol).trimmed(),
-                            form->doctorName);
+                            form->doctorName, userId);
 }
 
 void frmReprintLabForm::PrintLabRequestForm(const QString &Type, const QString &Section, const QString &ChargeSlip,
-                                            const QString &DoctorName)
+                                            const QString &DoctorName, const QString &userId)
 {
     try {
         // The patient's particulars come from the admission the list chose,
@@ -129,7 +129,7 @@ void frmReprintLabForm::PrintLabRequestForm(const QString &Type, const QString &
             modStart::LabFormDialysisText,
             DoctorName,
             QStringLiteral("In-Patient"),
-            modStart::ValidatedUserID,
+            userId,
             Section,
             // The laboratory's mark of a duplicate form.
             QStringLiteral("D"),

@@ -141,12 +141,11 @@ void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine
     transaction.commit();
 }
 
-QString WriteLabRequestForm(const PatientInWork &patient, const QString &referenceNum)
+QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, const QString &referenceNum)
 {
     modStart::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
-    // The owner is the validated nurse as she signed: the lines, the clean-up
-    // and the report use the ID untrimmed; the batch is read with it trimmed.
-    const QString user = modStart::ValidatedUserID;
+    // The owner is the nurse as she signed: the lines, the clean-up and the
+    // report use the ID untrimmed; the batch is read with it trimmed.
     db::Recordset items = db::shared().callProcedure(
         QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
         {patient.IdNum.trimmed(), user.trimmed(), referenceNum.trimmed()});

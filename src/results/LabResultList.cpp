@@ -6,7 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
@@ -131,10 +131,10 @@ void LabResultList::cmdAcknowledge_Click()
             ui::MsgBox(QStringLiteral("Please select patient to acknowledge."), ui::vbInformation, kNotification);
             return;
         }
-        ui::showModal(ui::form<frmTransaction_UserValidation>());
-        const QString validated = modStart::ValidatedUserID;
-        if (validated.isEmpty())
+        const auto signer = modUserChecks::sign();
+        if (!signer)
             return;
+        const QString validated = signer->code;
         db::shared().callProcedure(QStringLiteral("Station..SaveLabResultAcknowledgement"),
                                    {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
         modStart::WriteStationLog(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);

@@ -13,7 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "results/modImagingPrint.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modRights.h"
 #include "startup/modStart.h"
 #include "startup/modStartDatabase.h"
@@ -111,11 +111,10 @@ void ResultsTab::cmdViewRes_Click()
             viewer->ViewMode = 0;
             QString userId = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
             if (modStart::ClientName == QLatin1String("BDN")) {
-                modStart::ValidatedUserID.clear();
-                ui::showModal(ui::form<frmTransaction_UserValidation>());
-                if (modStart::ValidatedUserID.isEmpty())
+                const auto signer = modUserChecks::sign();
+                if (!signer)
                     return;
-                userId = modStart::ValidatedUserID;
+                userId = signer->code;
                 db::shared().execute(
                     QStringLiteral("INSERT INTO STATION..TBVIEWRESULTHISTORY VALUES(?,?,'Per exam',?,?,host_name(),?)"),
                     {SelectedLabReference, request, userId,

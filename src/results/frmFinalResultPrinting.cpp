@@ -19,7 +19,7 @@
 #include "records/frmCBGResult.h"
 #include "results/frmHSExerciseProtocol.h"
 #include "results/frmSelectLabExam.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStart.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartErrors.h"
@@ -366,16 +366,15 @@ void ResultsTab::cmdLabView_Click(int Index)
 
         QString userId = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
         if (isClient("BDN")) {
-            modStart::ValidatedUserID.clear();
-            ui::showModal(ui::form<frmTransaction_UserValidation>());
-            userId = modStart::ValidatedUserID;
+            const auto signer = modUserChecks::sign();
             // A viewing whose nurse could not be re-validated does not happen:
             // the log must name who looked at the result.
-            if (userId.isEmpty()) {
+            if (!signer) {
                 if (settings.NurseAutoLock() && setIdleLockRunning)
                     setIdleLockRunning(true);
                 return;
             }
+            userId = signer->code;
             // The moment of the viewing as a date and time, which the server
             // stores as one whatever the workstation's regional settings.
             db::shared().execute(

@@ -80,7 +80,6 @@ protected:
         modStart::LoadHospitalSettings();
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
-        modStart::ValidatedUserID = kBatchNurse;
         // No printout: the send alone is under test.
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
         db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value, Status) "
@@ -313,7 +312,7 @@ TEST_F(OrderBatchTest, TheSendWritesTheBatchForThePatientAndNothingWhenItFails)
         if (fails)
             script.answer(ui::vbOK);
 
-        EXPECT_EQ(requestSend::SaveRequests(patient, batch, false), !fails);
+        EXPECT_EQ(requestSend::SaveRequests(patient, batch, {kBatchNurse, {}, {}}, false), !fails);
 
         EXPECT_EQ(script.shown().size(), fails ? 1 : 0);
         EXPECT_EQ(logbook("LB"), laboratory + c.laboratory);

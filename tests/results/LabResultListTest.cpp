@@ -3,6 +3,7 @@
 // printed list.
 
 #include "ResultsFixture.h"
+#include "support/Signature.h"
 
 #include "results/frmForLabRelease.h"
 #include "results/frmPatientLabResultReceived.h"
@@ -18,7 +19,6 @@ protected:
     LabResultListTest()
     {
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'LR'"));
-        modStart::ValidatedUserID.clear();
     }
 
     void awaiting(const QString &idNum, const QString &hospNum, const QString &refNum, const QString &when)
@@ -35,11 +35,13 @@ protected:
     /// The nurse signs again as `user` ("" abandons).
     void validation(const QString &user)
     {
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog &form) {
-            modStart::ValidatedUserID = user;
-            form.reject();
-        });
+        signature.reset();
+        if (user.isEmpty())
+            signature.emplace(std::nullopt);
+        else
+            signature.emplace(modUserChecks::Signer{user, {}, {}});
     }
+    std::optional<testsupport::Signature> signature;
     QStringList messages() const
     {
         QStringList texts;
