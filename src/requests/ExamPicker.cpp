@@ -217,16 +217,9 @@ void ExamPicker::List_Click()
             return;
         }
 
-        frmRemarks &remarks = ui::form<frmRemarks>();
-        remarks.Patient = Patient;
-        remarks.DeptID = dept;
-        remarks.lblSpecimen.value(1)->setEnabled(false);
-        remarks.cmdSpecimen->setEnabled(false);
-        ui::showModal(remarks);
-        if (RemarksCancelled) {
-            RemarksCancelled = false;
+        const auto details = frmRemarks::ask({.patient = Patient, .deptId = dept, .specimenChoice = false});
+        if (!details)
             return;
-        }
 
         const QString examCode = examCodeOf(m_picked);
         Order order;
@@ -236,18 +229,18 @@ void ExamPicker::List_Click()
         order.Quantity = QStringLiteral("1");
         if (m_rules->priced)
             order.Amount = Price(examCode);
-        order.Stat = RequestStat;
-        order.Remarks = RequestRemarks;
+        order.Stat = details->stat;
+        order.Remarks = details->remarks;
         order.List = m_list->objectName();
         order.ListEntry = m_picked;
         order.ListIndex = QString::number(m_list->ListIndex());
-        order.Specimen = RequestSpecimenID;
-        order.Transplant = RequestTransplant;
-        order.Dialysis = RequestDialysis;
-        order.MorningPickUp = flagText(RequestAMPickUp);
-        order.Reason = RequestReason;
-        order.RequestingDoctor = RemarksRequestingDoctor;
-        order.OnCallDoctor = RemarksOnCallDoctor;
+        order.Specimen = details->specimen;
+        order.Transplant = details->transplant;
+        order.Dialysis = details->dialysis;
+        order.MorningPickUp = flagText(details->morningPickUp);
+        order.Reason = details->reason;
+        order.RequestingDoctor = details->requestingDoctor;
+        order.OnCallDoctor = details->onCallDoctor;
         // A supervisor's cash-basis approval travels with the order, so
         // that the send logs the bypass for it.
         if (CashBasisBypassApproved)

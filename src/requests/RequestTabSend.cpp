@@ -92,7 +92,8 @@ void RequestTab::cmdSave_Click()
         return;
     }
 
-    ui::showModal(ui::form<frmRequestingDoctor>());
+    // A dialog left without OK sends the batch without a requesting doctor.
+    const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
     const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral("Requests were not saved. Try again?")});
     if (!signer) {
         CountRequests();
@@ -102,7 +103,7 @@ void RequestTab::cmdSave_Click()
     cmdSave->setEnabled(false);
     // The button comes back even when a reload below fails.
     const auto enableSave = qScopeGuard([this] { cmdSave->setEnabled(true); });
-    RequestsSent = SaveRequests(*signer);
+    RequestsSent = SaveRequests(doctor, *signer);
     // A supervisor's approval covers the orders entered under it, which carry
     // it themselves; it must not reach the next batch of any patient.
     modStart::SupervisorID.clear();
@@ -116,9 +117,9 @@ void RequestTab::cmdSave_Click()
     CountRequests();
 }
 
-bool RequestTab::SaveRequests(const modUserChecks::Signer &signer)
+bool RequestTab::SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer)
 {
-    return requestSend::SaveRequests(m_patient, Orders, signer, PrintPendingEnabled && PrintPendingEnabled());
+    return requestSend::SaveRequests(m_patient, Orders, doctor, signer, PrintPendingEnabled && PrintPendingEnabled());
 }
 
 void RequestTab::CheckPatientRoom()

@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/OrderBatch.h"
 #include "requests/frmPrintRequestForm.h"
+#include "requests/frmRequestingDoctor.h"
 #include "requests/modLabRequestForm.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -100,8 +101,8 @@ QString newRequestNumber(const db::Recordset &entered, const QString &idNum, con
 
 namespace requestSend {
 
-bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const modUserChecks::Signer &signer,
-                  bool printPending)
+bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
+                  const modUserChecks::Signer &signer, bool printPending)
 {
     db::Connection &connection = db::shared();
     const QString user = signer.code;
@@ -133,7 +134,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                               order.Section.trimmed(),
                               requestDate,
                               dept,
-                              modStart::RequestingDoctorCode,
+                              doctor.code,
                               QStringLiteral(" "),
                               user,
                               order.Remarks.trimmed(),
@@ -145,7 +146,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                               modStart::RequestTransplant.trimmed(),
                               modStart::RequestDialysis.trimmed(),
                               order.MorningPickUp.trimmed(),
-                              modStart::RequestingDoctorName,
+                              doctor.name,
                               order.Portable.trimmed().isEmpty() ? 0 : order.Portable.trimmed().toInt(),
                               order.Reason.trimmed(),
                               order.RequestingDoctor.trimmed(),
@@ -203,7 +204,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
         // another patient's lines.
         if (batch.laboratory)
             batch.labFormSection = modLabRequestForm::WriteLabRequestForm(
-                patient, user, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
+                patient, user, doctor.code, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
         transaction.commit();
     } catch (const std::exception &error) {
         modStart::ShowError(error, QString(), QString());
@@ -218,7 +219,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
     try {
         if (batch.laboratory) {
             if (!batch.labFormSection.isNull() && !settings.DontPrintLabRequestForm())
-                modLabRequestForm::PrintLabRequestForm(patient, user, batch.labFormSection);
+                modLabRequestForm::PrintLabRequestForm(patient, user, doctor.name, batch.labFormSection);
             if (zorv && CountStatRequests(user)) {
                 frmPrintRequestForm &print = ui::form<frmPrintRequestForm>();
                 print.Patient = patient;

@@ -14,16 +14,17 @@
 #include <QString>
 
 class OrderBatch;
+struct DoctorFound;
 
 namespace requestSend {
 
-/// Writes the orders for the patient under the nurse who signed them.
-/// Answers true when the transaction committed; a
+/// Writes the orders for the patient, asked for by the requesting doctor
+/// the nurse confirmed, under the nurse who signed them. Answers true when the transaction committed; a
 /// failure is rolled back before it is reported, and nothing is written.
 /// The batch is the caller's to empty. A failure of the printouts after the
 /// commit is reported and the send still counts.
-bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const modUserChecks::Signer &signer,
-                  bool printPending);
+bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
+                  const modUserChecks::Signer &signer, bool printPending);
 
 /// True when STATION..tbNurse_StatRequest lists a laboratory order of the
 /// user; a failure is reported and answers false.

@@ -141,7 +141,8 @@ void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine
     transaction.commit();
 }
 
-QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, const QString &referenceNum)
+QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, const QString &doctorCode,
+                            const QString &referenceNum)
 {
     modStart::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
     // The owner is the nurse as she signed: the lines, the clean-up and the
@@ -173,7 +174,7 @@ QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, c
                                                                                  : QStringLiteral("ROUTINE");
         line.AccountNumber = accountNumber();
         line.RequestNum = required(items, QStringLiteral("RequestNum"));
-        line.DoctorCode = modStart::RequestingDoctorCode;
+        line.DoctorCode = doctorCode;
         line.RequestDate = requestDate;
         line.PrintedBy = user;
         SaveRequestFormLine(line);
@@ -229,9 +230,10 @@ void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, cons
     }
 }
 
-void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &sectionId)
+void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &doctorName,
+                         const QString &sectionId)
 {
-    ShowLabRequestForm(patient, userId, sectionId, modStart::RequestReferenceNum, modStart::RequestingDoctorName,
+    ShowLabRequestForm(patient, userId, sectionId, modStart::RequestReferenceNum, doctorName,
                        QStringLiteral("LABORATORY REQUEST FORM"));
 }
 

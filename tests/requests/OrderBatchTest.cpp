@@ -13,6 +13,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "requests/frmRequestingDoctor.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/DepartmentGate.h"
 #include "requests/OrderBatch.h"
@@ -312,7 +313,7 @@ TEST_F(OrderBatchTest, TheSendWritesTheBatchForThePatientAndNothingWhenItFails)
         if (fails)
             script.answer(ui::vbOK);
 
-        EXPECT_EQ(requestSend::SaveRequests(patient, batch, {kBatchNurse, {}, {}}, false), !fails);
+        EXPECT_EQ(requestSend::SaveRequests(patient, batch, DoctorFound{}, {kBatchNurse, {}, {}}, false), !fails);
 
         EXPECT_EQ(script.shown().size(), fails ? 1 : 0);
         EXPECT_EQ(logbook("LB"), laboratory + c.laboratory);
