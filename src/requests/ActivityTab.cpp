@@ -530,16 +530,12 @@ void ActivityTab::imgPendingRequest_Click(int index)
         return;
     }
     const bool thisStation = index == 0;
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_ByAll_Station.Rpt"),
-                             {thisStation ? modStart::StationID : QString()});
-        modStart::ShowReport(false,
-                             thisStation ? QStringLiteral("List of All Pending Requests By Station")
-                                         : QStringLiteral("List of All Pending Requests By All Station"),
-                             false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_ByAll_Station.Rpt"),
+                         {thisStation ? modStart::StationID : QString()});
+    modStart::ShowReport(false,
+                         thisStation ? QStringLiteral("List of All Pending Requests By Station")
+                                     : QStringLiteral("List of All Pending Requests By All Station"),
+                         false, false);
 }
 
 void ActivityTab::lblPendingRequest_Click(int index)

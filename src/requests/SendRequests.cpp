@@ -207,6 +207,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                 patient, user, doctor.code, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
         transaction.commit();
     } catch (const std::exception &error) {
+        // Rolled back already: the batch stays for another try.
         modStart::ShowError(error, QString(), QString());
         return false;
     }
@@ -243,6 +244,7 @@ bool CountStatRequests(const QString &userId)
             QStringLiteral("SELECT count(1) Exams FROM STATION..tbNurse_StatRequest WHERE UserID = ?"), {userId});
         return !rows.eof() && rows.field(QStringLiteral("Exams")).toInt() > 0;
     } catch (const std::exception &error) {
+        // Answers "none": the STAT form is not offered.
         modStart::ShowError(error);
         return false;
     }
@@ -250,13 +252,9 @@ bool CountStatRequests(const QString &userId)
 
 void PrintPendingRequests(const PatientInWork &patient, const QString &stationId)
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_Bypatient.RPT"),
-                             {stationId, patient.IdNum});
-        modStart::ShowReport(false, QStringLiteral("REQUESTS LISTS"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_Bypatient.RPT"),
+                         {stationId, patient.IdNum});
+    modStart::ShowReport(false, QStringLiteral("REQUESTS LISTS"), false, false);
 }
 
 

@@ -31,8 +31,8 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
 bool CountStatRequests(const QString &userId);
 
 /// Prints the patient's pending requests sent from the station (the
-/// activity tab's printout, and the send's in print-requested mode); a
-/// failure is reported and nothing else changes.
+/// activity tab's printout, and the send's in print-requested mode). Raises
+/// db::DbError when the list cannot be read.
 void PrintPendingRequests(const PatientInWork &patient, const QString &stationId);
 
 } // namespace requestSend

@@ -372,14 +372,10 @@ void frmCathlabSched::dtpDateConfirmed_Change()
 
 void frmCathlabSched::cmdPrint_Click()
 {
-    try {
-        const QString day = QLocale::c().toString(dtpDateConfirmed->Value().date(), QStringLiteral("MM/dd/yyyy"));
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\ConfirmedCathlabScheds.rpt"),
-                             {QStringLiteral("C"), modStart::StationID, day, ConfirmedMode(), day});
-        modStart::ShowReport(false, QStringLiteral("Confirmed Cathlab Schedules"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    const QString day = QLocale::c().toString(dtpDateConfirmed->Value().date(), QStringLiteral("MM/dd/yyyy"));
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\ConfirmedCathlabScheds.rpt"),
+                         {QStringLiteral("C"), modStart::StationID, day, ConfirmedMode(), day});
+    modStart::ShowReport(false, QStringLiteral("Confirmed Cathlab Schedules"), false, false);
 }
 
 void frmCathlabSched::cmdSearchPatient_Click()

@@ -513,6 +513,7 @@ void frmRemarks::cmdEnter_Click()
             db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
                                        {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
         } catch (const std::exception &error) {
+            // The request goes on; the banner reads back what the admission holds.
             ShowError(error);
         }
         GetPatientBannerInfo(admission);

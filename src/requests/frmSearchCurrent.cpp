@@ -231,6 +231,7 @@ void frmSearchCurrent::mshflexList_EnterCell()
     try {
         flag = stationPatients::cashBasisFlag(mshflexList->TextMatrix(row, stationPatients::colCashBasis));
     } catch (const std::exception &) {
+        // A flag that is no number shows no legend.
     }
     if (flag == 1) {
         // The remark ends with a separator of the billing program's own.

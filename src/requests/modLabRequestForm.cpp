@@ -226,6 +226,7 @@ void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, cons
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabRequestForm.RPT"), values);
         modStart::ShowReport(false, caption, false, false);
     } catch (const std::exception &error) {
+        // The lines stay written and the caller goes on (the send counts as sent).
         modStart::ShowError(error, QString(), QString());
     }
 }

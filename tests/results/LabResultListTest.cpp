@@ -7,6 +7,7 @@
 
 #include "results/frmForLabRelease.h"
 #include "results/frmPatientLabResultReceived.h"
+#include "startup/modStartErrors.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -54,6 +55,8 @@ protected:
 
 TEST_F(LabResultListTest, ReceivedChecksWhatIsWrittenAndShown)
 {
+    // A failed statement reaches the program's error boundary.
+    modStart::InstallErrorReporter();
     const QString confirm = QStringLiteral("Results of patient ZIMMER, OTTO KARL received  by 4SW station .");
     const struct
     {
