@@ -380,10 +380,8 @@ void frmCathlabSched::cmdPrint_Click()
 
 void frmCathlabSched::cmdSearchPatient_Click()
 {
-    frmSearchCurrent &picker = ui::form<frmSearchCurrent>();
-    ui::showModal(picker);
-    const frmSearchCurrent::Choice chosen = picker.Answer;
-    ui::unload<frmSearchCurrent>();
+    // Nobody chosen empties the patient's boxes.
+    const frmSearchCurrent::Choice chosen = frmSearchCurrent::ask().value_or(frmSearchCurrent::Choice{});
     txtPxName->setText(chosen.name);
     txtHosp->setText(chosen.hospNum);
     txtID->setText(chosen.idNum);

@@ -268,6 +268,17 @@ void frmSearchCurrent::choose()
     ui::Forms::Unload(this);
 }
 
+std::optional<frmSearchCurrent::Choice> frmSearchCurrent::ask()
+{
+    frmSearchCurrent &picker = ui::form<frmSearchCurrent>();
+    ui::showModal(picker);
+    const Choice chosen = picker.Answer;
+    ui::unload<frmSearchCurrent>();
+    if (chosen.idNum.isEmpty() && chosen.hospNum.isEmpty() && chosen.name.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
 void frmSearchCurrent::cmdClose_Click()
 {
     Answer = Choice{};

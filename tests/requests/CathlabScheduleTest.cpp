@@ -148,7 +148,7 @@ void CathlabScheduleTest::pickerShown(frmSearchCurrent &picker)
     EXPECT_EQ(list->Rows(), 2);
     EXPECT_EQ(list->TextMatrix(1, 1), QString());
     EXPECT_EQ(picker.lblRecNum->text(), QString());
-    EXPECT_EQ(picker.Answer.idNum, QString());
+    EXPECT_EQ(picker.Chosen().idNum, QString());
     picker.cmdClose->click();
 }
 
