@@ -51,7 +51,6 @@ protected:
         serverClock.set(modStart::ServerDate);
         modStart::CodeSearch = std::make_shared<clsCodeSearch>();
         modStart::CodeSearch->setConnection(&db.connection());
-        frmOthers::ResetClearances();
         db.exec(QStringLiteral("DELETE FROM SCHEDULE..tbORSchedule"));
         book(QStringLiteral("OR2"), QStringLiteral("2026-12-12 09:00:00"), 90, QStringLiteral("APPENDECTOMY - DR. BRANDT"),
              QStringLiteral("EM"));
@@ -65,7 +64,6 @@ protected:
     {
         db::unregisterStandInProcedure(kSaveProcedure);
         modStart::CodeSearch.reset();
-        frmOthers::ResetClearances();
     }
 
     void book(const QString &room, const QString &start, const QVariant &length, const QString &text,
@@ -582,16 +580,16 @@ TEST_F(ScheduleTabTest, ClearancesStayWithTheirPatient)
             others.cmdExit->click();
         });
         w.scheduleTab->chkClearance->click();
+        ASSERT_EQ(w.scheduleTab->GivenClearances().surgeon, "D0110");
     });
-    ASSERT_EQ(frmOthers::strSurgeon, "D0110");
 
     // The next patient starts without them: the clearance surgeon is asked
     // for again, and nothing of the first patient's goes.
     inSchedule(QStringLiteral("2610424"), QStringLiteral("00383957"), [&](frmFinal &w) {
         EXPECT_FALSE(w.scheduleTab->chkClearance->isChecked());
-        EXPECT_EQ(frmOthers::intOp1, 0);
-        EXPECT_EQ(frmOthers::intOp2, 0);
-        EXPECT_TRUE(frmOthers::strBO.isEmpty());
+        EXPECT_EQ(w.scheduleTab->GivenClearances().con, 0);
+        EXPECT_EQ(w.scheduleTab->GivenClearances().bo, 0);
+        EXPECT_TRUE(w.scheduleTab->GivenClearances().boRemarks.isEmpty());
         fillRequest(w);
         script.clearShown();
         script.answer(ui::vbOK);
@@ -612,8 +610,8 @@ TEST_F(ScheduleTabTest, ClearancesStayWithTheirPatient)
         });
         w.scheduleTab->chkClearance->click();
         w.scheduleTab->chkClearance->click();
-        EXPECT_EQ(frmOthers::intOp3, 0);
-        EXPECT_EQ(frmOthers::strSurgeon, "D0110");
+        EXPECT_EQ(w.scheduleTab->GivenClearances().blood, 0);
+        EXPECT_EQ(w.scheduleTab->GivenClearances().surgeon, "D0110");
         fillRequest(w);
         script.answer(ui::vbOK);
         w.scheduleTab->cmdSaveSchedule[0]->click();
