@@ -176,11 +176,11 @@ db::Recordset requestList(const PatientInWork &patient, const QString &kind)
     return modStart::RequestActivity->GetRequests(QString(), patient.IdNum, kind);
 }
 
-/// Revokes the request under the validated nurse with the reason given;
-/// the station goes with them where the hospital's procedure takes it.
-void revoke(const QString &requestNum)
+/// Revokes the request under the nurse who signed, with the reason she
+/// gave; the station goes with them where the hospital's procedure takes it.
+void revoke(const QString &requestNum, const modUserChecks::Signer &signer)
 {
-    QVariantList values{requestNum, modStart::ValidatedUserID, modStart::TransactionReason};
+    QVariantList values{requestNum, signer.code, signer.reason};
     if (modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
         values << modStart::StationID;
     db::Transaction transaction(db::shared());
@@ -530,16 +530,12 @@ void ActivityTab::imgPendingRequest_Click(int index)
         return;
     }
     const bool thisStation = index == 0;
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_ByAll_Station.Rpt"),
-                             {thisStation ? modStart::StationID : QString()});
-        modStart::ShowReport(false,
-                             thisStation ? QStringLiteral("List of All Pending Requests By Station")
-                                         : QStringLiteral("List of All Pending Requests By All Station"),
-                             false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_ByAll_Station.Rpt"),
+                         {thisStation ? modStart::StationID : QString()});
+    modStart::ShowReport(false,
+                         thisStation ? QStringLiteral("List of All Pending Requests By Station")
+                                     : QStringLiteral("List of All Pending Requests By All Station"),
+                         false, false);
 }
 
 void ActivityTab::lblPendingRequest_Click(int index)
@@ -593,17 +589,11 @@ void ActivityTab::mshflexProcessed_DblClick(int index)
         && ui::MsgBox(QStringLiteral("Are you sure you want to cancel ") + item + u'?', ui::vbQuestion | ui::vbYesNo,
                       QStringLiteral("Confirmation"))
                == ui::vbYes) {
-        for (;;) {
-            modUserChecks::ShowUserValidation(true);
-            if (!modStart::ValidatedUserID.trimmed().isEmpty()) {
-                revoke(requestNum.trimmed());
-                break;
-            }
-            if (ui::MsgBox(QStringLiteral("Request was not canceled. \r\nAre you sure you want to cancel ") + item + u'?',
-                           ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-                != ui::vbYes)
-                break;
-        }
+        const auto signer = modUserChecks::sign(
+            {.cancellation = true,
+             .retryQuestion = QStringLiteral("Request was not canceled. \r\nAre you sure you want to cancel ") + item + u'?'});
+        if (signer)
+            revoke(requestNum.trimmed(), *signer);
     }
     // An enlarged pending grid stays enlarged and shows the new state.
     if (RequestGridMaximised && EnlargedGrid == 1)

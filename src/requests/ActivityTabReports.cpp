@@ -158,27 +158,23 @@ void ActivityTab::mshflexReports_DblClick()
     const StationReport *report = stationReport::reportOfType(listReports(), reportType(grid.TextMatrix(grid.Row(), 1)));
     if (!report)
         return;
-    try {
-        if (report->right && !modUserChecks::HasNurseRight(QString::fromLatin1(report->right), QString())) {
-            ui::MsgBox(QString::fromLatin1(report->noRight), ui::vbInformation, QStringLiteral("Notification"));
-            return;
-        }
-        Answer answer;
-        answer.idNum = m_patient.IdNum;
-        answer.patientName = m_patient.LastName.isEmpty() && m_patient.FirstName.isEmpty() ? QString()
-                                                                                           : m_patient.DisplayName();
-        if (!stationReport::askDates(*report, answer))
-            return;
-        if (report->type == 16)
-            modStart::GetServerDate();
-        if (report->staging)
-            report->staging(answer);
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\") + QString::fromLatin1(report->file),
-                             report->values(answer));
-        modStart::ShowReport(report->groupTree, QString::fromLatin1(report->caption), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    if (report->right && !modUserChecks::HasNurseRight(QString::fromLatin1(report->right), QString())) {
+        ui::MsgBox(QString::fromLatin1(report->noRight), ui::vbInformation, QStringLiteral("Notification"));
+        return;
     }
+    Answer answer;
+    answer.idNum = m_patient.IdNum;
+    answer.patientName = m_patient.LastName.isEmpty() && m_patient.FirstName.isEmpty() ? QString()
+                                                                                       : m_patient.DisplayName();
+    if (!stationReport::askDates(*report, answer))
+        return;
+    if (report->type == 16)
+        modStart::GetServerDate();
+    if (report->staging)
+        report->staging(answer);
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\") + QString::fromLatin1(report->file),
+                         report->values(answer));
+    modStart::ShowReport(report->groupTree, QString::fromLatin1(report->caption), false, false);
 }
 
 void ActivityTab::mshflexReports_MouseMove()

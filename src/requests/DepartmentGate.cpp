@@ -217,7 +217,9 @@ bool ApproveCashBasisBypass(const QString &question, const QString &askAgain)
         // Each showing starts without a supervisor.
         ui::showModal(ui::form<frmSupervisorAccessCode>());
         if (!SupervisorID.trimmed().isEmpty()) {
-            // The supervisor answers for the requests entered under the approval.
+            // The supervisor answers for the requests entered under the approval;
+            // the orders carry her as their ApprovingSupervisor, and every save
+            // signs again, so no save of the program reads this copy.
             ValidatedUserID = SupervisorID;
             CashBasisBypassApproved = true;
             return true;

@@ -178,86 +178,75 @@ void ExamPicker::List_Click()
     const int index = m_list->ListIndex();
     if (index < 0)
         return;
-    try {
-        m_picked = m_list->List(index);
-        const bool alreadyOrdered = IsPickedInOrders();
-        if (DepartmentCode() == QLatin1String("PT") && ClientName == QLatin1String("QEV"))
-            setWindowTitle(QStringLiteral("Rehabilitation Medicines"));
-        if (!m_list->Selected(index)) {
-            RemovePickedOrder();
-            refreshCount();
-            return;
-        }
-        const QString dept = DepartmentCode();
-        const QString code = m_picked.right(4).trimmed();
-        if (CheckExamPending(Patient.IdNum, code, dept) || CheckExamPostedToday(Patient.IdNum, code, dept)) {
-            Untick();
-            return;
-        }
-        if (ClientName == QLatin1String("QEV") && m_rules->cashFlag) {
-            if (!PatientSearch)
-                throw db::DbError(QStringLiteral("The patient-search component is not available."), objectName());
-            if (!(PatientSearch->Admission().*m_rules->cashFlag)()) {
-                const db::Recordset rows = db::shared().query(
-                    QStringLiteral("Select IsNull(Unrestricted, '0') as Value from %1 where %2 = ?")
-                        .arg(QLatin1String(m_rules->catalogue), QLatin1String(m_rules->key)),
-                    {code});
-                // An exam the catalogue does not know is none a cash-basis
-                // account has been allowed.
-                if (rows.eof() || rows.text(QStringLiteral("Value")) == QLatin1String("0")) {
-                    ui::MsgBox(QStringLiteral("Item/Exam is restricted for Cash Basis Patients! "), ui::vbExclamation,
-                               QStringLiteral("Restricted"));
-                    Untick();
-                    return;
-                }
+    m_picked = m_list->List(index);
+    const bool alreadyOrdered = IsPickedInOrders();
+    if (DepartmentCode() == QLatin1String("PT") && ClientName == QLatin1String("QEV"))
+        setWindowTitle(QStringLiteral("Rehabilitation Medicines"));
+    if (!m_list->Selected(index)) {
+        RemovePickedOrder();
+        refreshCount();
+        return;
+    }
+    const QString dept = DepartmentCode();
+    const QString code = m_picked.right(4).trimmed();
+    if (CheckExamPending(Patient.IdNum, code, dept) || CheckExamPostedToday(Patient.IdNum, code, dept)) {
+        Untick();
+        return;
+    }
+    if (ClientName == QLatin1String("QEV") && m_rules->cashFlag) {
+        if (!PatientSearch)
+            throw db::DbError(QStringLiteral("The patient-search component is not available."), objectName());
+        if (!(PatientSearch->Admission().*m_rules->cashFlag)()) {
+            const db::Recordset rows = db::shared().query(
+                QStringLiteral("Select IsNull(Unrestricted, '0') as Value from %1 where %2 = ?")
+                    .arg(QLatin1String(m_rules->catalogue), QLatin1String(m_rules->key)),
+                {code});
+            // An exam the catalogue does not know is none a cash-basis
+            // account has been allowed.
+            if (rows.eof() || rows.text(QStringLiteral("Value")) == QLatin1String("0")) {
+                ui::MsgBox(QStringLiteral("Item/Exam is restricted for Cash Basis Patients! "), ui::vbExclamation,
+                           QStringLiteral("Restricted"));
+                Untick();
+                return;
             }
         }
-        if (alreadyOrdered) {
-            refreshCount();
-            return;
-        }
-
-        frmRemarks &remarks = ui::form<frmRemarks>();
-        remarks.Patient = Patient;
-        remarks.DeptID = dept;
-        remarks.lblSpecimen.value(1)->setEnabled(false);
-        remarks.cmdSpecimen->setEnabled(false);
-        ui::showModal(remarks);
-        if (RemarksCancelled) {
-            RemarksCancelled = false;
-            return;
-        }
-
-        const QString examCode = examCodeOf(m_picked);
-        Order order;
-        order.Department = dept;
-        order.Code = examCode;
-        order.Description = m_picked.left(45).trimmed();
-        order.Quantity = QStringLiteral("1");
-        if (m_rules->priced)
-            order.Amount = Price(examCode);
-        order.Stat = RequestStat;
-        order.Remarks = RequestRemarks;
-        order.List = m_list->objectName();
-        order.ListEntry = m_picked;
-        order.ListIndex = QString::number(m_list->ListIndex());
-        order.Specimen = RequestSpecimenID;
-        order.Transplant = RequestTransplant;
-        order.Dialysis = RequestDialysis;
-        order.MorningPickUp = flagText(RequestAMPickUp);
-        order.Reason = RequestReason;
-        order.RequestingDoctor = RemarksRequestingDoctor;
-        order.OnCallDoctor = RemarksOnCallDoctor;
-        // A supervisor's cash-basis approval travels with the order, so
-        // that the send logs the bypass for it.
-        if (CashBasisBypassApproved)
-            order.ApprovingSupervisor = SupervisorID.trimmed();
-        if (Orders)
-            Orders->add(order);
-        refreshCount();
-    } catch (const std::exception &error) {
-        ShowError(error);
     }
+    if (alreadyOrdered) {
+        refreshCount();
+        return;
+    }
+
+    const auto details = frmRemarks::ask({.patient = Patient, .deptId = dept, .specimenChoice = false});
+    if (!details)
+        return;
+
+    const QString examCode = examCodeOf(m_picked);
+    Order order;
+    order.Department = dept;
+    order.Code = examCode;
+    order.Description = m_picked.left(45).trimmed();
+    order.Quantity = QStringLiteral("1");
+    if (m_rules->priced)
+        order.Amount = Price(examCode);
+    order.Stat = details->stat;
+    order.Remarks = details->remarks;
+    order.List = m_list->objectName();
+    order.ListEntry = m_picked;
+    order.ListIndex = QString::number(m_list->ListIndex());
+    order.Specimen = details->specimen;
+    order.Transplant = details->transplant;
+    order.Dialysis = details->dialysis;
+    order.MorningPickUp = flagText(details->morningPickUp);
+    order.Reason = details->reason;
+    order.RequestingDoctor = details->requestingDoctor;
+    order.OnCallDoctor = details->onCallDoctor;
+    // A supervisor's cash-basis approval travels with the order, so
+    // that the send logs the bypass for it.
+    if (CashBasisBypassApproved)
+        order.ApprovingSupervisor = SupervisorID.trimmed();
+    if (Orders)
+        Orders->add(order);
+    refreshCount();
 }
 
 void ExamPicker::Exit_Click()

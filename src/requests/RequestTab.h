@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "requests/OrderBatch.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QFont>
 #include <QMap>
@@ -20,6 +21,7 @@
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
+struct DoctorFound;
 class QLabel;
 class QPushButton;
 
@@ -150,10 +152,10 @@ public:
     /// "&Save": the checks of the patient's state, the requesting doctor and
     /// the nurse's re-validation, then the send.
     void cmdSave_Click();
-    /// Sends Orders for the patient (requestSend::SaveRequests). Answers
-    /// true when the transaction committed; a failure is rolled back before
+    /// Sends Orders for the patient, asked for by the doctor, under the nurse
+    /// who signed them (requestSend::SaveRequests). Answers true when the transaction committed; a failure is rolled back before
     /// it is reported, and the orders stay in the batch.
-    bool SaveRequests();
+    bool SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer);
     /// Sets PatientRoomChanged: the patient has left the room the header
     /// shows (the nurse is told where to).
     void CheckPatientRoom();

@@ -70,31 +70,24 @@ void giveBack(ui::CheckListBox &list, int index, const QString &itemText)
     list.update();
 }
 
-/// The request details of the exam, asked in the remarks dialog; false when
+/// The request details of the exam, asked in the remarks dialog; none when
 /// the nurse left it without Enter.
-bool askRequestDetails(const CommonList &common, const QString &item, const PatientInWork &patient)
+std::optional<frmRemarks::Answer> askRequestDetails(const CommonList &common, const QString &item,
+                                                    const PatientInWork &patient)
 {
-    frmRemarks &remarks = ui::form<frmRemarks>();
-    remarks.Patient = patient;
-    if (isLaboratory(common)) {
-        remarks.ExamID = ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed();
-    } else {
-        // Only a laboratory exam has a specimen to choose.
-        remarks.lblSpecimen.value(1)->setEnabled(false);
-        remarks.cmdSpecimen->setEnabled(false);
-    }
-    remarks.DeptID = QLatin1String(common.deptCode);
-    ui::showModal(remarks);
-    if (!modStart::RemarksCancelled)
-        return true;
-    modStart::RemarksCancelled = false;
-    return false;
+    frmRemarks::Question question{.patient = patient, .deptId = QLatin1String(common.deptCode)};
+    if (isLaboratory(common))
+        question.examId = ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed();
+    else
+        question.specimenChoice = false; // only a laboratory exam has a specimen to choose
+    return frmRemarks::ask(question);
 }
 
 using lookups::flagText;
 
 /// Adds the exam's order from the item, the request details and the price.
-void writeOrder(RequestTab &form, const CommonList &common, const QString &item, int index)
+void writeOrder(RequestTab &form, const CommonList &common, const QString &item, int index,
+                const frmRemarks::Answer &details)
 {
     using namespace modStart;
     const bool laboratory = isLaboratory(common);
@@ -105,24 +98,24 @@ void writeOrder(RequestTab &form, const CommonList &common, const QString &item,
     order.Quantity = QStringLiteral("1");
     order.Amount = ExamAmount;
     order.Section = laboratory ? ui::CheckListBox::field(item, 53, 55).trimmed() : QString();
-    order.Stat = RequestStat;
-    order.Remarks = RequestRemarks;
+    order.Stat = details.stat;
+    order.Remarks = details.remarks;
     order.List = QLatin1String(common.listName);
     order.ListEntry = item;
     order.ListIndex = QString::number(index);
-    order.Specimen = RequestSpecimenID;
-    order.Transplant = RequestTransplant;
-    order.Dialysis = RequestDialysis;
-    order.MorningPickUp = flagText(RequestAMPickUp);
+    order.Specimen = details.specimen;
+    order.Transplant = details.transplant;
+    order.Dialysis = details.dialysis;
+    order.MorningPickUp = flagText(details.morningPickUp);
     // The portable machine is the x-ray's and ultrasound's; a previous
     // sample to include, the laboratory's.
     if (!laboratory)
-        order.Portable = flagText(RequestPortable);
-    order.Reason = RequestReason;
-    order.RequestingDoctor = RemarksRequestingDoctor;
-    order.OnCallDoctor = RemarksOnCallDoctor;
+        order.Portable = flagText(details.portable);
+    order.Reason = details.reason;
+    order.RequestingDoctor = details.requestingDoctor;
+    order.OnCallDoctor = details.onCallDoctor;
     if (laboratory)
-        order.ToInclude = flagText(RequestToInclude);
+        order.ToInclude = flagText(details.toInclude);
     form.Orders.add(order);
 }
 
@@ -211,7 +204,8 @@ void clickCommonList(RequestTab &form, const CommonList &common)
             modStart::RemoveProfileExams(form.CurrentExamCode, *form.mshflexProfileList);
     };
 
-    if (!askRequestDetails(common, item, patient)) {
+    const auto details = askRequestDetails(common, item, patient);
+    if (!details) {
         dropProfile();
         giveBack(list, index, item);
         return;
@@ -225,7 +219,7 @@ void clickCommonList(RequestTab &form, const CommonList &common)
     }
     if (replacesMembers)
         requestTab::RemoveOrdersInProfile(form);
-    writeOrder(form, common, item, index);
+    writeOrder(form, common, item, index, *details);
     if (restrictedPerExam)
         giveBack(list, index, item);
     form.CountRequests();

@@ -229,6 +229,7 @@ void RequestTab::LoadExams()
             try {
                 items = catalogueItems(catalogue);
             } catch (...) {
+                // A list half filled is emptied before the error goes on.
                 list->Clear();
                 throw;
             }

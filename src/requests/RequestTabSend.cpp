@@ -92,22 +92,18 @@ void RequestTab::cmdSave_Click()
         return;
     }
 
-    ui::showModal(ui::form<frmRequestingDoctor>());
-    for (;;) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Requests were not saved. Try again?"), ui::vbQuestion | ui::vbYesNo,
-                       QStringLiteral("Confirmation")) != ui::vbYes) {
-            CountRequests();
-            return;
-        }
+    // A dialog left without OK sends the batch without a requesting doctor.
+    const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
+    const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral("Requests were not saved. Try again?")});
+    if (!signer) {
+        CountRequests();
+        return;
     }
 
     cmdSave->setEnabled(false);
     // The button comes back even when a reload below fails.
     const auto enableSave = qScopeGuard([this] { cmdSave->setEnabled(true); });
-    RequestsSent = SaveRequests();
+    RequestsSent = SaveRequests(doctor, *signer);
     // A supervisor's approval covers the orders entered under it, which carry
     // it themselves; it must not reach the next batch of any patient.
     modStart::SupervisorID.clear();
@@ -121,9 +117,9 @@ void RequestTab::cmdSave_Click()
     CountRequests();
 }
 
-bool RequestTab::SaveRequests()
+bool RequestTab::SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer)
 {
-    return requestSend::SaveRequests(m_patient, Orders, PrintPendingEnabled && PrintPendingEnabled());
+    return requestSend::SaveRequests(m_patient, Orders, doctor, signer, PrintPendingEnabled && PrintPendingEnabled());
 }
 
 void RequestTab::CheckPatientRoom()

@@ -280,13 +280,12 @@ void ScheduleTab::ApplySettings()
 
 void ScheduleTab::ResetScheduleClearances()
 {
-    ResetSavedClearances();
+    m_clearances = {};
     chkClearance->setChecked(false);
 }
 
 void ScheduleTab::ResetSavedClearances()
 {
-    frmOthers::ResetClearances();
 }
 
 void ScheduleTab::MonthView1_DateClick(const QDate &dateClicked)
@@ -426,15 +425,11 @@ void ScheduleTab::chkClearance_Click()
 {
     if (chkClearance->isChecked()) {
         // The box stays ticked whatever the nurse does in the dialog.
-        ui::showModal(ui::form<frmOthers>());
+        m_clearances = frmOthers::ask(m_clearances);
         return;
     }
-    frmOthers::intOp1 = 0;
-    frmOthers::intOp2 = 0;
-    frmOthers::intOp3 = 0;
-    frmOthers::intOp4 = 0;
-    frmOthers::strBlood.clear();
-    frmOthers::strBO.clear();
+    // Unticked: the clearances go, the clearance surgeon stays.
+    m_clearances = frmOthers::Clearances{.surgeon = m_clearances.surgeon};
 }
 
 void ScheduleTab::cmdSaveSchedule_Click(int index)
@@ -470,7 +465,7 @@ void ScheduleTab::cmdSaveSchedule_Click(int index)
     if (txtSurgeon[0]->text().isEmpty())
         return refuse("Please enter surgeon.");
     const bool clearanceSurgeonAsked = settings.NurseSchedClrSurgeon();
-    if (clearanceSurgeonAsked && frmOthers::strSurgeon.trimmed().isEmpty())
+    if (clearanceSurgeonAsked && m_clearances.surgeon.trimmed().isEmpty())
         return refuse("Please enter clearance surgeon.");
 
     const QString startText = cboStartTime->currentText();
@@ -484,14 +479,10 @@ void ScheduleTab::cmdSaveSchedule_Click(int index)
             return refuse("You have entered an invalid Starting Time for the operation.");
     }
 
-    for (;;) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Selected charge(s) will not be saved. \r\nAre you sure you want to request schedule?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbNo)
-            return;
-    }
+    const auto signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Selected charge(s) will not be saved. \r\nAre you sure you want to request schedule?")});
+    if (!signer)
+        return;
 
     const QString summary = QStringLiteral("Patient Name :") + m_patient.DisplayName() + QStringLiteral(" Procedure :") +
                             txtOperation[1]->text() + QStringLiteral(" Surgeon:") + txtSurgeon[1]->text() +
@@ -507,7 +498,7 @@ void ScheduleTab::cmdSaveSchedule_Click(int index)
         summary,
         start,
         m_patient.IdNum,
-        modStart::ValidatedUserID,
+        signer->code,
         txtOperation[0]->text(),
         txtSurgeon[0]->text(),
         txtAnesthesiologist[0]->text(),
@@ -522,17 +513,17 @@ void ScheduleTab::cmdSaveSchedule_Click(int index)
         QString(),
         QString(),
         txtSurgeon[6]->text(),
-        clearance(frmOthers::intOp1),
-        clearance(frmOthers::intOp2),
-        clearance(frmOthers::intOp3),
-        clearance(frmOthers::intOp4),
-        clearances ? frmOthers::strBlood : QString(),
-        clearances ? frmOthers::strBO : QString(),
+        clearance(m_clearances.con),
+        clearance(m_clearances.bo),
+        clearance(m_clearances.blood),
+        clearance(m_clearances.cpp),
+        clearances ? m_clearances.bloodRemarks : QString(),
+        clearances ? m_clearances.boRemarks : QString(),
         txtOperation[1]->text(),
         nonClockTime,
     };
     if (clearanceSurgeonAsked)
-        arguments << QString() << frmOthers::strSurgeon;
+        arguments << QString() << m_clearances.surgeon;
     db::shared().callProcedure(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule"), arguments);
 
     ui::MsgBox(QStringLiteral("Request for schedule of operation saved."), ui::vbInformation, kNotification);

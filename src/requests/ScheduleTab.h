@@ -4,6 +4,7 @@
 // a day of the current month, and the nurse's request to the operating room
 // for an operation schedule, with its clearance details (frmOthers).
 
+#include "requests/frmOthers.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -86,8 +87,8 @@ public:
     /// Called by the patient load: no clearance entered for the patient
     /// before goes with this patient's request.
     void ResetScheduleClearances();
-    /// The same for a workspace whose schedule tab is not made yet: only
-    /// the clearances kept for the request are cleared.
+    /// The same for a workspace whose schedule tab is not made yet: the
+    /// clearances live with the tab, so there are none to forget.
     static void ResetSavedClearances();
     void MonthView1_DateClick(const QDate &dateClicked);
     void Schedule1_ItemClick(int slot, int room, bool booked);
@@ -103,7 +104,11 @@ public:
     void txtOperation_KeyPress(int index, int &keyAscii);
     void chkClearance_Click();
     void cmdSaveSchedule_Click(int index);
+    /// The clearance details given for the request in progress.
+    const frmOthers::Clearances &GivenClearances() const { return m_clearances; }
 
 private:
     PatientInWork m_patient;
+    /// The clearance details given for the request in progress.
+    frmOthers::Clearances m_clearances;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/OrderBatch.h"
 #include "requests/frmPrintRequestForm.h"
+#include "requests/frmRequestingDoctor.h"
 #include "requests/modLabRequestForm.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -100,10 +101,11 @@ QString newRequestNumber(const db::Recordset &entered, const QString &idNum, con
 
 namespace requestSend {
 
-bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool printPending)
+bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
+                  const modUserChecks::Signer &signer, bool printPending)
 {
     db::Connection &connection = db::shared();
-    const QString user = modStart::ValidatedUserID;
+    const QString user = signer.code;
     const QString idNum = patient.IdNum.trimmed();
     clsParameters &settings = modStart::Parameters();
     const bool zorv = modStart::ClientName == QLatin1String("ZORV");
@@ -132,7 +134,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool p
                               order.Section.trimmed(),
                               requestDate,
                               dept,
-                              modStart::RequestingDoctorCode,
+                              doctor.code,
                               QStringLiteral(" "),
                               user,
                               order.Remarks.trimmed(),
@@ -144,7 +146,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool p
                               modStart::RequestTransplant.trimmed(),
                               modStart::RequestDialysis.trimmed(),
                               order.MorningPickUp.trimmed(),
-                              modStart::RequestingDoctorName,
+                              doctor.name,
                               order.Portable.trimmed().isEmpty() ? 0 : order.Portable.trimmed().toInt(),
                               order.Reason.trimmed(),
                               order.RequestingDoctor.trimmed(),
@@ -202,9 +204,10 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool p
         // another patient's lines.
         if (batch.laboratory)
             batch.labFormSection = modLabRequestForm::WriteLabRequestForm(
-                patient, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
+                patient, user, doctor.code, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
         transaction.commit();
     } catch (const std::exception &error) {
+        // Rolled back already: the batch stays for another try.
         modStart::ShowError(error, QString(), QString());
         return false;
     }
@@ -217,7 +220,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool p
     try {
         if (batch.laboratory) {
             if (!batch.labFormSection.isNull() && !settings.DontPrintLabRequestForm())
-                modLabRequestForm::PrintLabRequestForm(patient, user, batch.labFormSection);
+                modLabRequestForm::PrintLabRequestForm(patient, user, doctor.name, batch.labFormSection);
             if (zorv && CountStatRequests(user)) {
                 frmPrintRequestForm &print = ui::form<frmPrintRequestForm>();
                 print.Patient = patient;
@@ -241,6 +244,7 @@ bool CountStatRequests(const QString &userId)
             QStringLiteral("SELECT count(1) Exams FROM STATION..tbNurse_StatRequest WHERE UserID = ?"), {userId});
         return !rows.eof() && rows.field(QStringLiteral("Exams")).toInt() > 0;
     } catch (const std::exception &error) {
+        // Answers "none": the STAT form is not offered.
         modStart::ShowError(error);
         return false;
     }
@@ -248,13 +252,9 @@ bool CountStatRequests(const QString &userId)
 
 void PrintPendingRequests(const PatientInWork &patient, const QString &stationId)
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_Bypatient.RPT"),
-                             {stationId, patient.IdNum});
-        modStart::ShowReport(false, QStringLiteral("REQUESTS LISTS"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\List_Of_All_PendingRequest_Bypatient.RPT"),
+                         {stationId, patient.IdNum});
+    modStart::ShowReport(false, QStringLiteral("REQUESTS LISTS"), false, false);
 }
 
 

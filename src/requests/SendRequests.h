@@ -9,27 +9,30 @@
 // tab's; the send is given the patient and the batch and needs no window.
 
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QString>
 
 class OrderBatch;
+struct DoctorFound;
 
 namespace requestSend {
 
-/// Writes the orders for the patient under the validated nurse
-/// (ValidatedUserID). Answers true when the transaction committed; a
+/// Writes the orders for the patient, asked for by the requesting doctor
+/// the nurse confirmed, under the nurse who signed them. Answers true when the transaction committed; a
 /// failure is rolled back before it is reported, and nothing is written.
 /// The batch is the caller's to empty. A failure of the printouts after the
 /// commit is reported and the send still counts.
-bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, bool printPending);
+bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
+                  const modUserChecks::Signer &signer, bool printPending);
 
 /// True when STATION..tbNurse_StatRequest lists a laboratory order of the
 /// user; a failure is reported and answers false.
 bool CountStatRequests(const QString &userId);
 
 /// Prints the patient's pending requests sent from the station (the
-/// activity tab's printout, and the send's in print-requested mode); a
-/// failure is reported and nothing else changes.
+/// activity tab's printout, and the send's in print-requested mode). Raises
+/// db::DbError when the list cannot be read.
 void PrintPendingRequests(const PatientInWork &patient, const QString &stationId);
 
 } // namespace requestSend

@@ -263,8 +263,8 @@ void frmCathlabSched::cmdSaveReq_Click()
                    QStringLiteral("Required Data"));
         return;
     }
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     const bool update = !EditRequestID.isEmpty();
     const QString status = update ? QStringLiteral("U") : QStringLiteral("P");
@@ -272,7 +272,7 @@ void frmCathlabSched::cmdSaveReq_Click()
     // workstation's own formats.
     const db::Recordset answer = db::callSavingProcedure(
         db::shared(), QStringLiteral("Schedule..SaveCLScheduleRequest"),
-        {txtID->text(), modStart::ValidatedUserID, dtpSchedule[0]->Value().date(),
+        {txtID->text(), signer->code, dtpSchedule[0]->Value().date(),
          QLocale::c().toString(dtpSchedule[1]->Value().time(), QStringLiteral("HH:mm:ss")), txtOperation[1]->text(),
          txtOperation[0]->text(), txtRemarks->toPlainText(), status, EditRequestID});
     if (update && frmCathlabSched_detail::rowsChanged(answer) == 0) {
@@ -336,15 +336,15 @@ void frmCathlabSched::cmdRevoke_Click()
                        grdPending->TextMatrix(row, kNameCol) + QStringLiteral("?"),
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
         return;
-    modUserChecks::ShowUserValidation(true);
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign({.cancellation = true});
+    if (!signer)
         return;
     modStart::GetServerDate();
     const db::Recordset answer = db::callSavingProcedure(
         db::shared(), QStringLiteral("Schedule..SaveCLScheduleRequest"),
         {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("R"), key,
-         QString(), QString(), QString(), modStart::ServerDate, modStart::ValidatedUserID,
-         modStart::TransactionReason});
+         QString(), QString(), QString(), modStart::ServerDate, signer->code,
+         signer->reason});
     if (rowsChanged(answer) == 0)
         ui::MsgBox(QStringLiteral("This request is no longer pending."), ui::vbInformation, ui::kNotification);
     else
@@ -372,22 +372,16 @@ void frmCathlabSched::dtpDateConfirmed_Change()
 
 void frmCathlabSched::cmdPrint_Click()
 {
-    try {
-        const QString day = QLocale::c().toString(dtpDateConfirmed->Value().date(), QStringLiteral("MM/dd/yyyy"));
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\ConfirmedCathlabScheds.rpt"),
-                             {QStringLiteral("C"), modStart::StationID, day, ConfirmedMode(), day});
-        modStart::ShowReport(false, QStringLiteral("Confirmed Cathlab Schedules"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    const QString day = QLocale::c().toString(dtpDateConfirmed->Value().date(), QStringLiteral("MM/dd/yyyy"));
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\ConfirmedCathlabScheds.rpt"),
+                         {QStringLiteral("C"), modStart::StationID, day, ConfirmedMode(), day});
+    modStart::ShowReport(false, QStringLiteral("Confirmed Cathlab Schedules"), false, false);
 }
 
 void frmCathlabSched::cmdSearchPatient_Click()
 {
-    frmSearchCurrent &picker = ui::form<frmSearchCurrent>();
-    ui::showModal(picker);
-    const frmSearchCurrent::Choice chosen = picker.Answer;
-    ui::unload<frmSearchCurrent>();
+    // Nobody chosen empties the patient's boxes.
+    const frmSearchCurrent::Choice chosen = frmSearchCurrent::ask().value_or(frmSearchCurrent::Choice{});
     txtPxName->setText(chosen.name);
     txtHosp->setText(chosen.hospNum);
     txtID->setText(chosen.idNum);

@@ -233,6 +233,7 @@ void frmNotificationforHemodialysis::Form_Load()
         LoadHemodialysisPatient(IdNum);
         Get_AccessType();
     } catch (const std::exception &error) {
+        // A notice that cannot be prepared closes its form.
         modStart::ShowError(error, QString(), QString());
         ui::Forms::Unload(this);
     }
@@ -268,6 +269,7 @@ void frmNotificationforHemodialysis::LoadHemodialysisPatient(const QString &idNu
                                     ? QStringLiteral("P-ay Patient")
                                     : QStringLiteral("S-ervice Patient"));
     } catch (const std::exception &error) {
+        // The form opens without the patient's details; the load goes on.
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -335,6 +337,7 @@ void frmNotificationforHemodialysis::SearchDialyzers()
         Picture6->setVisible(true);
         mshflexDialyzer->setFocus();
     } catch (const std::exception &error) {
+        // Gives the list its painting back.
         mshflexDialyzer->setRedraw(true);
         modStart::ShowError(error, QString(), QString());
     }
@@ -354,16 +357,12 @@ void frmNotificationforHemodialysis::SearchDoctor(QMap<int, QLineEdit *> &boxes)
 {
     if (!modStart::CodeSearch)
         return;
-    try {
-        clsCodeSearch &search = *modStart::CodeSearch;
-        if (!search.SearchListing(boxes[0]->text(), clsCodeSearch::ListDoctors))
-            return;
-        const clsDoctorRecord &doctor = search.DoctorRecord();
-        boxes[1]->setText(doctor.ResultCode);
-        boxes[0]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    clsCodeSearch &search = *modStart::CodeSearch;
+    if (!search.SearchListing(boxes[0]->text(), clsCodeSearch::ListDoctors))
+        return;
+    const clsDoctorRecord &doctor = search.DoctorRecord();
+    boxes[1]->setText(doctor.ResultCode);
+    boxes[0]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
 }
 
 void frmNotificationforHemodialysis::cmdConsultant_Click()
@@ -409,14 +408,9 @@ void frmNotificationforHemodialysis::Save()
         message = QStringLiteral("Please enter Transaction Type.");
 
     // A pending check that cannot be read must not let a second notification
-    // through: the save stops and the nurse may try again.
-    try {
-        if (CheckPendingNotification(IdNum))
-            return;
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    // through: its error ends the save and the nurse may try again.
+    if (CheckPendingNotification(IdNum))
         return;
-    }
 
     const struct
     {
@@ -444,46 +438,41 @@ void frmNotificationforHemodialysis::Save()
         return;
     }
 
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
 
     // A failure keeps the form and everything entered, for another try.
-    try {
-        modStart::GetServerDate();
-        const QLocale c = QLocale::c();
-        const QVariantList values{
-            HospNum,
-            IdNum,
-            c.toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
-            lblData[6]->text(),
-            lblData[7]->text(),
-            lblData[8]->text().left(1),
-            c.toString(dtpHemo[0]->Value().date(), QStringLiteral("MM/dd/yyyy")) +
-                c.toString(dtpHemo[1]->time(), QStringLiteral(" hh:mm:ss AP")),
-            cboDuration->currentText(),
-            cboAccessType->currentText(),
-            txtDialyzer[1]->text(),
-            txtConsultant[1]->text(),
-            txtResident[1]->text(),
-            txtDiagnosis->toPlainText(),
-            cboDialyzate->currentText(),
-            cboHeparin->currentText(),
-            txtOthers->toPlainText(),
-            txtPS->text(),
-            optTransaction[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
-            QStringLiteral("I"),
-            chosenCode(m_treatmentGroup),
-            chosenCode(m_levelGroup),
-            cboBFR->currentText(),
-            cboDFR->currentText(),
-            modStart::ValidatedUserID,
-        };
-        db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"), values);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    modStart::GetServerDate();
+    const QLocale c = QLocale::c();
+    const QVariantList values{
+        HospNum,
+        IdNum,
+        c.toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
+        lblData[6]->text(),
+        lblData[7]->text(),
+        lblData[8]->text().left(1),
+        c.toString(dtpHemo[0]->Value().date(), QStringLiteral("MM/dd/yyyy")) +
+            c.toString(dtpHemo[1]->time(), QStringLiteral(" hh:mm:ss AP")),
+        cboDuration->currentText(),
+        cboAccessType->currentText(),
+        txtDialyzer[1]->text(),
+        txtConsultant[1]->text(),
+        txtResident[1]->text(),
+        txtDiagnosis->toPlainText(),
+        cboDialyzate->currentText(),
+        cboHeparin->currentText(),
+        txtOthers->toPlainText(),
+        txtPS->text(),
+        optTransaction[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
+        QStringLiteral("I"),
+        chosenCode(m_treatmentGroup),
+        chosenCode(m_levelGroup),
+        cboBFR->currentText(),
+        cboDFR->currentText(),
+        signer->code,
+    };
+    db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"), values);
     ui::MsgBox(QStringLiteral("Notification for Hemodialysis saved."), ui::vbInformation, kNotification);
     ui::Forms::Unload(this);
 }
@@ -529,12 +518,12 @@ void frmNotificationforHemodialysis::RevokeNotification()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
     ui::MsgBox(QStringLiteral("Request successfully revoked."), ui::vbInformation, kNotification);
-    modStart::WriteStationLog(key, QStringLiteral("Revoked Hemo Notification"), modStart::ValidatedUserID,
+    modStart::WriteStationLog(key, QStringLiteral("Revoked Hemo Notification"), signer->code,
                               modStart::StationID);
     LoadHemodialysisRequests();
 }

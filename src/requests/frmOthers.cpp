@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace {
 
 /// A clearance as chosen in its pair: 1 positive, 2 negative, `kept` when
@@ -33,6 +35,14 @@ void makePair(QWidget *form, std::array<QRadioButton *, 2> &pair, const char *na
 {
     pair[0] = ui::make<QRadioButton>(form, QStringLiteral("%1(0)").arg(QLatin1String(name)), what + QStringLiteral(" ( + )"));
     pair[1] = ui::make<QRadioButton>(form, QStringLiteral("%1(1)").arg(QLatin1String(name)), what + QStringLiteral(" ( - )"));
+}
+
+/// The clearances of the showing in progress, from ask() to its answer:
+/// the window is gone by then.
+frmOthers::Clearances &showing()
+{
+    static frmOthers::Clearances clearances;
+    return clearances;
 }
 
 } // namespace
@@ -93,12 +103,11 @@ frmOthers::frmOthers(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmOthers::cmdCancel_Click);
 }
 
-void frmOthers::ResetClearances()
+frmOthers::Clearances frmOthers::ask(const Clearances &given)
 {
-    intOp1 = intOp2 = intOp3 = intOp4 = 0;
-    strBlood.clear();
-    strBO.clear();
-    strSurgeon.clear();
+    showing() = given;
+    ui::showModal(ui::form<frmOthers>());
+    return std::exchange(showing(), Clearances{});
 }
 
 void frmOthers::Form_Load()
@@ -117,13 +126,13 @@ void frmOthers::Form_Load()
 void frmOthers::opt2_Click(int index)
 {
     Q_UNUSED(index);
-    intOp2 = opt2[0]->isChecked() ? 1 : 2;
+    showing().bo = opt2[0]->isChecked() ? 1 : 2;
 }
 
 void frmOthers::opt3_Click(int index)
 {
     Q_UNUSED(index);
-    intOp3 = opt3[0]->isChecked() ? 1 : 2;
+    showing().blood = opt3[0]->isChecked() ? 1 : 2;
 }
 
 void frmOthers::cmdSurgeon_Click()
@@ -140,13 +149,14 @@ void frmOthers::cmdSurgeon_Click()
 
 void frmOthers::cmdExit_Click()
 {
-    intOp1 = chosen(opt1, intOp1);
-    intOp2 = chosen(opt2, intOp2);
-    intOp3 = chosen(opt3, intOp3);
-    intOp4 = chosen(opt4, intOp4);
-    strBlood = txtBlood->toPlainText();
-    strBO = txtBO->toPlainText();
-    strSurgeon = txtSurgeonClr[1]->text();
+    Clearances &clearances = showing();
+    clearances.con = chosen(opt1, clearances.con);
+    clearances.bo = chosen(opt2, clearances.bo);
+    clearances.blood = chosen(opt3, clearances.blood);
+    clearances.cpp = chosen(opt4, clearances.cpp);
+    clearances.bloodRemarks = txtBlood->toPlainText();
+    clearances.boRemarks = txtBO->toPlainText();
+    clearances.surgeon = txtSurgeonClr[1]->text();
     ui::unload<frmOthers>();
 }
 

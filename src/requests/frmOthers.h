@@ -20,9 +20,9 @@ class QRadioButton;
 /// place of the blood clearance. The operation-schedule tab shows it when
 /// "Clearance Details" is ticked and sends its results with the request.
 ///
-/// The results outlive the window: every opening shows empty controls, and
-/// "&Accept" stores what is chosen. They read 0 (none), 1 (positive) or 2
-/// (negative). The dialog reads and writes no database.
+/// The results outlive the window: every opening shows empty controls over
+/// the clearances given so far, and "&Accept" answers what is chosen. The
+/// dialog reads and writes no database.
 class frmOthers : public ui::Form
 {
     Q_OBJECT
@@ -30,19 +30,23 @@ class frmOthers : public ui::Form
 public:
     explicit frmOthers(QWidget *parent = nullptr);
 
-    // The results, in the order the request sends them.
-    inline static qint16 intOp1 = 0; ///< CON
-    inline static qint16 intOp2 = 0; ///< B.O
-    inline static qint16 intOp3 = 0; ///< blood
-    inline static qint16 intOp4 = 0; ///< CP/P
-    inline static QString strBlood;
-    inline static QString strBO;
-    /// The clearance surgeon's doctor code.
-    inline static QString strSurgeon;
-
-    /// Forgets every result, the clearance surgeon included: a patient's
-    /// clearances never go with another patient's request.
-    static void ResetClearances();
+    /// The clearances, in the order the request sends them: 0 none, 1
+    /// positive, 2 negative.
+    struct Clearances
+    {
+        qint16 con = 0;
+        qint16 bo = 0;
+        qint16 blood = 0;
+        qint16 cpp = 0;
+        QString bloodRemarks;
+        QString boRemarks;
+        /// The clearance surgeon's doctor code.
+        QString surgeon;
+    };
+    /// Shows the dialog over the clearances given so far and answers them as
+    /// the nurse left them: all she chose on "&Accept"; otherwise only a B.O
+    /// or blood choice, which counts as soon as it is clicked.
+    static Clearances ask(const Clearances &given);
 
     QLabel *lblTitle = nullptr;
     QGroupBox *fraCON = nullptr;

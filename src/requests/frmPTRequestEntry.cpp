@@ -169,6 +169,7 @@ void frmPTRequestEntry::LoadRequestList()
             mshflexList->setDataSource(requests);
         ColorRequestRows();
     } catch (const std::exception &error) {
+        // The list stays as it was; the form goes on.
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -229,6 +230,7 @@ bool frmPTRequestEntry::txtRequestingDoctor_Validate(int Index)
                 found = true;
             }
         } catch (const std::exception &error) {
+            // A failed lookup is a doctor not found: the nurse is told below and types again.
             modStart::ShowError(error, QString(), QString());
         }
         if (!found) {
@@ -298,19 +300,14 @@ void frmPTRequestEntry::Command1_Click(int Index)
 
 void frmPTRequestEntry::SavePTRequest()
 {
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
-    try {
-        db::shared().execute(
-            QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID, "
-                           "RequestDate, Status) VALUES (?, ?, ?, ?, GETDATE(), 'P')"),
-            {Patient.IdNum, modStart::ValidatedUserID, txtRemarks->toPlainText(),
-             txtRequestingDoctor[frmPTRequestEntry_detail::kCodeBox]->text()});
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    db::shared().execute(
+        QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID, "
+                       "RequestDate, Status) VALUES (?, ?, ?, ?, GETDATE(), 'P')"),
+        {Patient.IdNum, signer->code, txtRemarks->toPlainText(),
+         txtRequestingDoctor[frmPTRequestEntry_detail::kCodeBox]->text()});
     ui::MsgBox(QStringLiteral("PT request successfully saved."), ui::vbInformation, ui::kNotification);
     txtRequestingDoctor[frmPTRequestEntry_detail::kNameBox]->clear();
     txtRequestingDoctor[frmPTRequestEntry_detail::kCodeBox]->clear();
@@ -346,27 +343,21 @@ void frmPTRequestEntry::cmdRevoke_Click()
 
 void frmPTRequestEntry::RevokePTRequest(const QString &requestNum)
 {
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
-    int changed = 0;
-    try {
-        // Only a request still pending is cancelled: one the department
-        // processed since the list was read keeps its status.
-        changed = db::shared().execute(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'C' "
-                                                      "WHERE Requestnum = ? AND Status = 'P'"),
-                                       {requestNum});
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    // Only a request still pending is cancelled: one the department
+    // processed since the list was read keeps its status.
+    const int changed = db::shared().execute(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'C' "
+                                                            "WHERE Requestnum = ? AND Status = 'P'"),
+                                             {requestNum});
     if (changed == 0) {
         ui::MsgBox(QStringLiteral("This request is no longer pending."), ui::vbInformation, ui::kNotification);
         RefreshList();
         return;
     }
     modStart::WriteStationLog(Patient.IdNum, QStringLiteral("CANCELED PT REQUEST: ") + requestNum,
-                              modStart::ValidatedUserID, modStart::StationID);
+                              signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Item was successfully canceled."), ui::vbInformation, ui::kNotification);
     RefreshList();
 }

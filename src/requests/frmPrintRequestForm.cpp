@@ -55,6 +55,7 @@ void frmPrintRequestForm::ReprintLabRequestForm()
     try {
         modLabRequestForm::ReprintLabRequestForm(Patient);
     } catch (const std::exception &error) {
+        // The question closes all the same.
         modStart::ShowError(error, QString(), QString());
     }
 }

@@ -33,6 +33,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 using ui::kNotification;
@@ -51,6 +53,14 @@ void upperCase(int &keyAscii)
 {
     if (keyAscii >= 'a' && keyAscii <= 'z')
         keyAscii -= 'a' - 'A';
+}
+
+/// The details of the last showing's Enter, until ask() hands them back:
+/// the dialog is gone by then.
+std::optional<frmRemarks::Answer> &entered()
+{
+    static std::optional<frmRemarks::Answer> answer;
+    return answer;
 }
 
 } // namespace
@@ -188,15 +198,10 @@ frmRemarks::frmRemarks(QWidget *parent) : ui::Form(parent)
 void frmRemarks::Form_Load()
 {
     using namespace modStart;
-    m_entered = false;
     m_activated = false;
     m_readerVetoed = false;
-    RemarksCancelled = false;
-    RequestRemarks.clear();
-    RequestReason.clear();
+    // The specimen chosen so far, shared with the specimen lookups.
     RequestSpecimenID = QStringLiteral("0");
-    RequestAMPickUp = false;
-    RequestToInclude = false;
 
     const bool laboratory = DeptID == QLatin1String("LB");
     const bool zorv = ClientName == QLatin1String("ZORV");
@@ -229,7 +234,6 @@ void frmRemarks::Form_Activate()
         return;
     m_activated = true;
     const clsParameters &settings = Parameters();
-    RequestPortable = false;
     if (DeptID == QLatin1String("LB") && !ExamID.trimmed().isEmpty())
         cmdSpecimen_Click();
     chkPortable->setVisible((DeptID == QLatin1String("XR") || DeptID == QLatin1String("US"))
@@ -322,14 +326,12 @@ void frmRemarks::chkAMPickUp_Click()
         txtRemarks->setPlainText(QStringLiteral("In AM PICK UP"));
         optStat[1]->setEnabled(false);
         optStat[0]->setChecked(true);
-        modStart::RequestAMPickUp = true;
         chkToInclude->hide();
         return;
     }
     txtRemarks->clear();
     optStat[1]->setEnabled(true);
     optStat[0]->setChecked(true);
-    modStart::RequestAMPickUp = false;
     if (DeptID == QLatin1String("LB")) {
         modStart::SetLabStatOption(ExamID.trimmed(), optStat[0], optStat[1]);
         chkToInclude->show();
@@ -477,14 +479,17 @@ void frmRemarks::cmdEnter_Click()
         }
     }
 
-    RequestPortable = !chkPortable->isHidden() && chkPortable->isChecked();
+    Answer answer;
+    answer.portable = !chkPortable->isHidden() && chkPortable->isChecked();
     if (ClientName == QLatin1String("ZUB")) {
-        RemarksRequestingDoctor = txtRequestingDoctor[kReaderCode]->text();
-        RemarksOnCallDoctor = txtOnCall->toPlainText();
+        answer.requestingDoctor = txtRequestingDoctor[kReaderCode]->text();
+        answer.onCallDoctor = txtOnCall->toPlainText();
     }
-    RequestStat = optStat[1]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    RequestRemarks = txtRemarks->toPlainText();
-    RequestReason = txtReason->toPlainText();
+    answer.stat = optStat[1]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    answer.remarks = txtRemarks->toPlainText();
+    answer.reason = txtReason->toPlainText();
+    // The categories stay the admission's globals: the patient banner
+    // (lookups' GetPatientBannerInfo) reads them back and the send writes them.
     const QString transplant = cboTransplant->currentText().trimmed().toUpper();
     if (transplant == QLatin1String("NON-TRANSPLANT"))
         RequestTransplant = QStringLiteral("0");
@@ -508,24 +513,38 @@ void frmRemarks::cmdEnter_Click()
             db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
                                        {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
         } catch (const std::exception &error) {
+            // The request goes on; the banner reads back what the admission holds.
             ShowError(error);
         }
         GetPatientBannerInfo(admission);
     }
-    RequestAMPickUp = !chkAMPickUp->isHidden() && chkAMPickUp->isChecked();
-    RequestToInclude = !chkToInclude->isHidden() && chkToInclude->isChecked();
+    answer.morningPickUp = !chkAMPickUp->isHidden() && chkAMPickUp->isChecked();
+    answer.toInclude = !chkToInclude->isHidden() && chkToInclude->isChecked();
+    answer.specimen = RequestSpecimenID;
+    answer.transplant = RequestTransplant;
+    answer.dialysis = RequestDialysis;
     ExamID.clear();
     DeptID.clear();
     RequestDeptCode.clear();
+    // Read by the send, and by the next exam of the batch as its preset; the
+    // workspace empties it for the next patient.
     if (schedule)
         RequestSchedule = moment;
-    m_entered = true;
+    entered() = answer;
     close();
 }
 
-void frmRemarks::closeEvent(QCloseEvent *event)
+std::optional<frmRemarks::Answer> frmRemarks::ask(const Question &question)
 {
-    if (!m_entered)
-        modStart::RemarksCancelled = true;
-    ui::Form::closeEvent(event);
+    frmRemarks &remarks = ui::form<frmRemarks>();
+    remarks.Patient = question.patient;
+    remarks.DeptID = question.deptId;
+    remarks.ExamID = question.examId;
+    if (!question.specimenChoice) {
+        remarks.lblSpecimen.value(1)->setEnabled(false);
+        remarks.cmdSpecimen->setEnabled(false);
+    }
+    entered().reset();
+    ui::showModal(remarks);
+    return std::exchange(entered(), std::nullopt);
 }

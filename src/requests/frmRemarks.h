@@ -1,14 +1,10 @@
 #pragma once
 
 // The details of one exam request: STAT or routine, remarks, reason,
-// specimen and the department's own tags. The caller sets ExamID (a
-// laboratory exam), DeptID and the open patient, may disable the specimen
-// box and button, and shows it modally; Enter fills the request-detail
-// globals of modStart (RequestStat, RequestRemarks, ...), stores the
-// admission's transplant and dialysis categories (unless they are still those
-// the workspace last read for it) and closes, any other way
-// out sets modStart::RemarksCancelled. Each showing starts afresh: the form
-// unloads as it closes.
+// specimen and the department's own tags. The caller asks it for an exam
+// (ask()); Enter stores the admission's transplant and dialysis categories
+// and hands the details back, any other way out hands back none. Each
+// showing starts afresh: the form unloads as it closes.
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
@@ -17,6 +13,7 @@
 #include <QMap>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -38,6 +35,42 @@ class frmRemarks : public ui::Form
 
 public:
     explicit frmRemarks(QWidget *parent = nullptr);
+
+    /// The exam the details are asked for.
+    struct Question
+    {
+        PatientInWork patient;
+        /// The two-letter department code; it decides the fields shown.
+        QString deptId;
+        /// The laboratory exam's code (its specimens are offered).
+        QString examId;
+        /// False: the specimen box and button stay disabled.
+        bool specimenChoice = true;
+    };
+    /// The details the nurse entered, as the order takes them.
+    struct Answer
+    {
+        /// "Y" for a STAT request, else "N".
+        QString stat;
+        QString remarks;
+        QString reason;
+        /// The specimen's code; "0" none.
+        QString specimen;
+        /// The admission's categories as stored: "0" non-transplant, "1"
+        /// transplant; "0" none, "1" pre-, "2" post-dialysis.
+        QString transplant;
+        QString dialysis;
+        bool morningPickUp = false;
+        bool portable = false;
+        bool toInclude = false;
+        /// The heart station's reader doctor and on-call remarks, where the
+        /// hospital names a reader.
+        QString requestingDoctor;
+        QString onCallDoctor;
+    };
+    /// Shows the dialog modally for the exam: the details entered with
+    /// Enter, or none when the nurse left it otherwise.
+    static std::optional<Answer> ask(const Question &question);
 
     /// The exam's code.
     QString ExamID;
@@ -115,7 +148,6 @@ public:
     bool ReasonExpanded() const { return m_reasonExpanded; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -131,7 +163,6 @@ private:
 
     /// The exam's specimens, read once as the dialog loads.
     db::Recordset m_specimens;
-    bool m_entered = false;
     bool m_activated = false;
     bool m_remarksExpanded = false;
     bool m_reasonExpanded = false;

@@ -72,6 +72,7 @@ void frmReprintLabForm::Form_Load()
         for (int col = 1; col < frmReprintLabForm_detail::kColumns; ++col)
             mshflexLabList->setColAlignment(col, ui::flexAlignLeftCenter);
     } catch (const std::exception &error) {
+        // The list stays empty; the caption still names the patient.
         modStart::ShowError(error, QString(), QString());
     }
     setWindowTitle(QStringLiteral("List of Requested Laboratory Exams - ") + PxName);
@@ -83,60 +84,51 @@ void frmReprintLabForm::Reprint()
         ui::MsgBox(QStringLiteral("No laboratory exams was selected."), ui::vbInformation, ui::kNotification);
         return;
     }
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
-    SaveLabRequestForm();
+    SaveLabRequestForm(signer->code);
 }
 
-void frmReprintLabForm::SaveLabRequestForm()
+void frmReprintLabForm::SaveLabRequestForm(const QString &userId)
 {
     const int row = mshflexLabList->Row();
     const QString printGroup = mshflexLabList->TextMatrix(row, frmReprintLabForm_detail::kPrintGroupCol).trimmed();
-    std::optional<modLabRequestForm::PrintGroupForm> form;
-    try {
-        form = modLabRequestForm::RestagePrintGroup(SetIDNum, printGroup, modStart::ValidatedUserID);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    const std::optional<modLabRequestForm::PrintGroupForm> form =
+        modLabRequestForm::RestagePrintGroup(SetIDNum, printGroup, userId);
     if (form)
         PrintLabRequestForm(form->type, form->section, mshflexLabList->TextMatrix(row, frmReprintLabForm_detail::kChargeSlipCol).trimmed(),
-                            form->doctorName);
+                            form->doctorName, userId);
 }
 
 void frmReprintLabForm::PrintLabRequestForm(const QString &Type, const QString &Section, const QString &ChargeSlip,
-                                            const QString &DoctorName)
+                                            const QString &DoctorName, const QString &userId)
 {
-    try {
-        // The patient's particulars come from the admission the list chose,
-        // which RestagePrintGroup has just loaded.
-        const modLabRequestForm::AdmissionOnForm admission = modLabRequestForm::LoadAdmissionOnForm(SetIDNum);
-        const QVariantList values{
-            modStart::CompanyAddress,
-            modStart::PhoneNum,
-            admission.hospNum,
-            SetIDNum,
-            PxName,
-            admission.age,
-            admission.sex,
-            admission.roomId,
-            admission.accommodation,
-            ChargeSlip,
-            QString(),
-            Type.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"),
-            modStart::LabFormTransplantText,
-            modStart::LabFormDialysisText,
-            DoctorName,
-            QStringLiteral("In-Patient"),
-            modStart::ValidatedUserID,
-            Section,
-            // The laboratory's mark of a duplicate form.
-            QStringLiteral("D"),
-        };
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabRequestForm.RPT"), values);
-        modStart::ShowReport(false, QStringLiteral("REPRINT LABORATORY REQUEST FORM"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    // The patient's particulars come from the admission the list chose,
+    // which RestagePrintGroup has just loaded.
+    const modLabRequestForm::AdmissionOnForm admission = modLabRequestForm::LoadAdmissionOnForm(SetIDNum);
+    const QVariantList values{
+        modStart::CompanyAddress,
+        modStart::PhoneNum,
+        admission.hospNum,
+        SetIDNum,
+        PxName,
+        admission.age,
+        admission.sex,
+        admission.roomId,
+        admission.accommodation,
+        ChargeSlip,
+        QString(),
+        Type.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"),
+        modStart::LabFormTransplantText,
+        modStart::LabFormDialysisText,
+        DoctorName,
+        QStringLiteral("In-Patient"),
+        userId,
+        Section,
+        // The laboratory's mark of a duplicate form.
+        QStringLiteral("D"),
+    };
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabRequestForm.RPT"), values);
+    modStart::ShowReport(false, QStringLiteral("REPRINT LABORATORY REQUEST FORM"), false, false);
 }

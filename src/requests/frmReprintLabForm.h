@@ -2,8 +2,8 @@
 
 // "List of Requested Laboratory Exams": the laboratory requests of one
 // admission sent from this station, STAT or routine. "&Reprint" on a request
-// stages the whole printed batch it belongs to again under the validated
-// nurse and shows the request form ("REPRINT LABORATORY REQUEST FORM"). The
+// stages the whole printed batch it belongs to again under the nurse who
+// signs it and shows the request form ("REPRINT LABORATORY REQUEST FORM"). The
 // patient list sets PxName and SetIDNum from its chosen row and shows it
 // modally.
 
@@ -31,7 +31,9 @@ public:
 private:
     void Reprint() override;
     void SetupLabListGrid();
-    void SaveLabRequestForm();
+    /// Stages the chosen request's batch again under the nurse who signed
+    /// the reprint and shows its form.
+    void SaveLabRequestForm(const QString &userId);
     void PrintLabRequestForm(const QString &Type, const QString &Section, const QString &ChargeSlip,
-                             const QString &DoctorName);
+                             const QString &DoctorName, const QString &userId);
 };

@@ -53,6 +53,7 @@ void frmReprintLabFormZORV::Form_Load()
         }
         mshflexLabList->setRow(1);
     } catch (const std::exception &error) {
+        // A list that cannot be read closes its form.
         modStart::ShowError(error, QString(), QString());
         ui::Forms::Unload(this);
     }
@@ -65,6 +66,7 @@ void frmReprintLabFormZORV::ReprintLabRequestForm()
     try {
         form = modLabRequestForm::RewriteChargeSlipForm(Patient, chargeSlip);
     } catch (const std::exception &error) {
+        // A batch that cannot be staged closes the form.
         modStart::ShowError(error, QString(), QString());
         ui::Forms::Unload(this);
         return;
@@ -75,11 +77,7 @@ void frmReprintLabFormZORV::ReprintLabRequestForm()
 
 void frmReprintLabFormZORV::PrintLabRequestForm(const QString &Type, const QString &Section, const QString &ChargeSlip)
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabRequestForm_Reprint.RPT"),
-                             modLabRequestForm::ChargeSlipFormValues(Patient, Type, Section, ChargeSlip));
-        modStart::ShowReport(false, QStringLiteral("REPRINT LABORATORY REQUEST FORM"), true, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabRequestForm_Reprint.RPT"),
+                         modLabRequestForm::ChargeSlipFormValues(Patient, Type, Section, ChargeSlip));
+    modStart::ShowReport(false, QStringLiteral("REPRINT LABORATORY REQUEST FORM"), true, false);
 }

@@ -702,40 +702,36 @@ bool frmRequest::EnterCode(int row)
     }
     const int current = grid.Row();
 
-    frmRemarks &remarks = ui::form<frmRemarks>();
-    remarks.Patient = Patient;
-    remarks.DeptID = Department;
+    frmRemarks::Question question{.patient = Patient, .deptId = Department};
     if (laboratory) {
-        remarks.ExamID = code;
-        remarks.DeptID = QStringLiteral("LB");
+        question.examId = code;
+        question.deptId = QStringLiteral("LB");
     } else {
-        remarks.lblSpecimen.value(1)->setEnabled(false);
-        remarks.cmdSpecimen->setEnabled(false);
+        question.specimenChoice = false;
     }
-    ui::showModal(remarks);
+    const auto details = frmRemarks::ask(question);
     // Left without Enter: the exam is dropped, as the pickers drop it, and
     // a profile's members with it.
-    if (RemarksCancelled) {
-        RemarksCancelled = false;
+    if (!details) {
         if (profileLoaded)
             RemoveProfileExams(code, *mshflexProfileList);
         RefuseRow(current);
         return false;
     }
 
-    QString remarksText = RequestRemarks;
+    QString remarksText = details->remarks;
     remarksText.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     // A supervisor approved a STAT request only: the row stays STAT even
     // when the nurse picked routine in the dialog.
-    grid.setTextMatrix(current, colStat, CashBasisBypassApproved ? QStringLiteral("Y") : RequestStat);
+    grid.setTextMatrix(current, colStat, CashBasisBypassApproved ? QStringLiteral("Y") : details->stat);
     grid.setTextMatrix(current, colRemarks, remarksText);
-    grid.setTextMatrix(current, colSpecimen, RequestSpecimenID);
-    grid.setTextMatrix(current, colTransplant, RequestTransplant);
-    grid.setTextMatrix(current, colDialysis, RequestDialysis);
-    grid.setTextMatrix(current, colMorningPickUp, flagText(RequestAMPickUp));
-    grid.setTextMatrix(current, colPortable, flagText(RequestPortable));
-    grid.setTextMatrix(current, colReason, RequestReason);
-    grid.setTextMatrix(current, colToInclude, flagText(RequestToInclude));
+    grid.setTextMatrix(current, colSpecimen, details->specimen);
+    grid.setTextMatrix(current, colTransplant, details->transplant);
+    grid.setTextMatrix(current, colDialysis, details->dialysis);
+    grid.setTextMatrix(current, colMorningPickUp, flagText(details->morningPickUp));
+    grid.setTextMatrix(current, colPortable, flagText(details->portable));
+    grid.setTextMatrix(current, colReason, details->reason);
+    grid.setTextMatrix(current, colToInclude, flagText(details->toInclude));
 
     // The quantity lock: QTY opens for an exam that may be had more than once.
     const QString examCode = grid.TextMatrix(current, colCode);

@@ -23,11 +23,21 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 using ui::kNotification;
 constexpr int kName = 0;
 constexpr int kCode = 1;
+
+/// The doctor of the last showing's OK, until ask() hands him back: the
+/// dialog is gone by then.
+std::optional<DoctorFound> &confirmed()
+{
+    static std::optional<DoctorFound> doctor;
+    return doctor;
+}
 
 } // namespace
 
@@ -96,6 +106,8 @@ void frmRequestingDoctor::Form_Load()
         setTabOrder(codeBox(), nameBox());
         codeBox()->setFocus();
     }
+    // The charge, assessment and pharmacy saves show this dialog and read the
+    // doctor from these globals: a showing left without OK leaves them empty.
     modStart::RequestingDoctorCode.clear();
     modStart::RequestingDoctorName.clear();
     if (!codeBox()->text().trimmed().isEmpty())
@@ -194,9 +206,20 @@ void frmRequestingDoctor::cmdOK_Click()
         ui::MsgBox(QStringLiteral("Please provide requesting doctor."), ui::vbInformation, kNotification);
         return;
     }
-    modStart::RequestingDoctorCode = codeBox()->text();
-    modStart::RequestingDoctorName = nameBox()->text();
+    const DoctorFound doctor{codeBox()->text(), nameBox()->text()};
+    confirmed() = doctor;
+    // Read by the charge, assessment and pharmacy saves (charges/frmChargeSave,
+    // charges/AssessmentSave, pharmacy's entry forms) after their showing.
+    modStart::RequestingDoctorCode = doctor.code;
+    modStart::RequestingDoctorName = doctor.name;
     ui::unload<frmRequestingDoctor>();
+}
+
+std::optional<DoctorFound> frmRequestingDoctor::ask()
+{
+    confirmed().reset();
+    ui::showModal(ui::form<frmRequestingDoctor>());
+    return std::exchange(confirmed(), std::nullopt);
 }
 
 bool frmRequestingDoctor::eventFilter(QObject *watched, QEvent *event)

@@ -30,14 +30,16 @@ std::optional<DoctorFound> lookUpDoctor(const QString &code);
 /// list is found by code (the doctor search lets the nurse choose when the
 /// code is not one); the code "0" stands for a doctor outside the list,
 /// whose name the nurse types. OK, with a code and a name, hands the doctor
-/// back in modStart::RequestingDoctorCode and RequestingDoctorName and
-/// unloads the dialog; leaving otherwise leaves both empty.
+/// back and unloads the dialog; leaving otherwise hands back none.
 class frmRequestingDoctor : public ui::Form
 {
     Q_OBJECT
 
 public:
     explicit frmRequestingDoctor(QWidget *parent = nullptr);
+
+    /// Shows the dialog modally: the doctor confirmed with OK, or none.
+    static std::optional<DoctorFound> ask();
 
     QLabel *lblRequestingDoc = nullptr;
     /// 1 the doctor's code, 0 the doctor's name (typed only for code "0").

@@ -140,12 +140,12 @@ void frmScheduleRequestStatus::RevokeRequest()
     if (ui::MsgBox(QStringLiteral("Are you sure to revoke  this request?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     db::shared().callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
                                {mshflexPending->TextMatrix(row, kIdNumCol), mshflexPending->TextMatrix(row, kCodeCol),
-                                modStart::ValidatedUserID, mshflexPending->TextMatrix(row, kNumberCol).trimmed().toLongLong()});
+                                signer->code, mshflexPending->TextMatrix(row, kNumberCol).trimmed().toLongLong()});
     ui::MsgBox(QStringLiteral("OR Schedule request successfully revoked."), ui::vbExclamation, kNotification);
     LoadRequests();
 }

@@ -231,6 +231,7 @@ void frmSearchCurrent::mshflexList_EnterCell()
     try {
         flag = stationPatients::cashBasisFlag(mshflexList->TextMatrix(row, stationPatients::colCashBasis));
     } catch (const std::exception &) {
+        // A flag that is no number shows no legend.
     }
     if (flag == 1) {
         // The remark ends with a separator of the billing program's own.
@@ -265,6 +266,17 @@ void frmSearchCurrent::mshflexList_DblClick()
 void frmSearchCurrent::choose()
 {
     ui::Forms::Unload(this);
+}
+
+std::optional<frmSearchCurrent::Choice> frmSearchCurrent::ask()
+{
+    frmSearchCurrent &picker = ui::form<frmSearchCurrent>();
+    ui::showModal(picker);
+    const Choice chosen = picker.Answer;
+    ui::unload<frmSearchCurrent>();
+    if (chosen.idNum.isEmpty() && chosen.hospNum.isEmpty() && chosen.name.isEmpty())
+        return std::nullopt;
+    return chosen;
 }
 
 void frmSearchCurrent::cmdClose_Click()

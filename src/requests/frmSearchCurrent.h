@@ -3,12 +3,14 @@
 // "Patient List": a modal picker of one of the station's current patients,
 // by last name, hospital number or admission number (one at a time), billed
 // patients blue and cash-basis ones red. Enter or a double-click on a row
-// chooses it and closes; "&Close" chooses nobody. The caller reads Answer
-// after showModal.
+// chooses it and closes; "&Close" chooses nobody. ask() hands the choice
+// back.
 
 #include "platform/ui/Forms.h"
 
 #include <QMap>
+
+#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -36,7 +38,10 @@ public:
         /// the hospital number has none.
         QString name;
     };
-    Choice Answer;
+    /// Shows the picker modally: the patient chosen, or none.
+    static std::optional<Choice> ask();
+    /// The choice so far (the highlighted row's patient).
+    const Choice &Chosen() const { return Answer; }
 
     /// Light blue of the even rows (0xBBGGRR).
     static constexpr qint64 kEvenRowColor = 0xFEE2C5;
@@ -64,6 +69,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Choice Answer;
     void LoadCurrentPatients();
     void ColorCurrentPatients();
     void HideSearchListColumns();

@@ -141,12 +141,12 @@ void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine
     transaction.commit();
 }
 
-QString WriteLabRequestForm(const PatientInWork &patient, const QString &referenceNum)
+QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, const QString &doctorCode,
+                            const QString &referenceNum)
 {
     modStart::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
-    // The owner is the validated nurse as she signed: the lines, the clean-up
-    // and the report use the ID untrimmed; the batch is read with it trimmed.
-    const QString user = modStart::ValidatedUserID;
+    // The owner is the nurse as she signed: the lines, the clean-up and the
+    // report use the ID untrimmed; the batch is read with it trimmed.
     db::Recordset items = db::shared().callProcedure(
         QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
         {patient.IdNum.trimmed(), user.trimmed(), referenceNum.trimmed()});
@@ -174,7 +174,7 @@ QString WriteLabRequestForm(const PatientInWork &patient, const QString &referen
                                                                                  : QStringLiteral("ROUTINE");
         line.AccountNumber = accountNumber();
         line.RequestNum = required(items, QStringLiteral("RequestNum"));
-        line.DoctorCode = modStart::RequestingDoctorCode;
+        line.DoctorCode = doctorCode;
         line.RequestDate = requestDate;
         line.PrintedBy = user;
         SaveRequestFormLine(line);
@@ -226,13 +226,15 @@ void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, cons
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabRequestForm.RPT"), values);
         modStart::ShowReport(false, caption, false, false);
     } catch (const std::exception &error) {
+        // The lines stay written and the caller goes on (the send counts as sent).
         modStart::ShowError(error, QString(), QString());
     }
 }
 
-void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &sectionId)
+void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &doctorName,
+                         const QString &sectionId)
 {
-    ShowLabRequestForm(patient, userId, sectionId, modStart::RequestReferenceNum, modStart::RequestingDoctorName,
+    ShowLabRequestForm(patient, userId, sectionId, modStart::RequestReferenceNum, doctorName,
                        QStringLiteral("LABORATORY REQUEST FORM"));
 }
 

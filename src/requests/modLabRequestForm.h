@@ -59,17 +59,19 @@ void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine
 
 /// In the send's transaction, for a batch that listed laboratory exams:
 /// reads the batch's laboratory exams back (by the batch's reference
-/// number), replaces the validated nurse's lines with one per exam and
-/// stamps their print group where the laboratory reprints forms
+/// number), replaces the lines of `user` (the nurse who signed the batch)
+/// with one per exam, naming the requesting doctor's code, and stamps their print group where the laboratory reprints forms
 /// (ShowReprintLab). Answers the section of the last line, null when the
 /// batch has no laboratory exam to list. Traps nothing: a failure raises
 /// db::DbError and the send's transaction writes nothing at all.
-QString WriteLabRequestForm(const PatientInWork &patient, const QString &referenceNum);
+QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, const QString &doctorCode,
+                            const QString &referenceNum);
 
-/// Opens LabRequestForm with its eighteen values for the lines of `userId`
-/// and shows it in the report viewer ("LABORATORY REQUEST FORM"). Reports
+/// Opens LabRequestForm with its eighteen values for the lines of `userId`,
+/// naming the requesting doctor, and shows it in the report viewer ("LABORATORY REQUEST FORM"). Reports
 /// its own failures; the lines stay written either way.
-void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &sectionId);
+void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &doctorName,
+                         const QString &sectionId);
 
 /// "STAT" when a line of the owner's form is STAT, else "ROUTINE": the
 /// form's header priority.

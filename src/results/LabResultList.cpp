@@ -6,7 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
@@ -91,71 +91,59 @@ void LabResultList::InitLabResultGrid()
 
 void LabResultList::LoadLabResultList()
 {
-    try {
-        const db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, modeText()});
-        if (rows.eof()) {
-            if (m_mode == Mode::Received) {
-                ui::MsgBox(QStringLiteral("There are no new patients as of this moment."), ui::vbInformation, kNotification);
-                return;
-            }
-            ui::MsgBox(QStringLiteral("There are no new patients as of this moment. ") + QStringLiteral("\r\n\r\n") +
-                           QStringLiteral("This window will be closed."),
-                       ui::vbInformation, kNotification);
-            // While opening, the close waits until the showing has begun, so
-            // that the opener's modal show returns as after a close.
-            if (isVisible())
-                ui::Forms::Unload(this);
-            else
-                QTimer::singleShot(0, this, [this] { ui::Forms::Unload(this); });
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, modeText()});
+    if (rows.eof()) {
+        if (m_mode == Mode::Received) {
+            ui::MsgBox(QStringLiteral("There are no new patients as of this moment."), ui::vbInformation, kNotification);
             return;
         }
-        grdNewPx->setDataSource(rows);
-        for (int col = 0; col < 9; ++col)
-            grdNewPx->setColWidth(col, kListWidths[col]);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+        ui::MsgBox(QStringLiteral("There are no new patients as of this moment. ") + QStringLiteral("\r\n\r\n") +
+                       QStringLiteral("This window will be closed."),
+                   ui::vbInformation, kNotification);
+        // While opening, the close waits until the showing has begun, so
+        // that the opener's modal show returns as after a close.
+        if (isVisible())
+            ui::Forms::Unload(this);
+        else
+            QTimer::singleShot(0, this, [this] { ui::Forms::Unload(this); });
+        return;
     }
+    grdNewPx->setDataSource(rows);
+    for (int col = 0; col < 9; ++col)
+        grdNewPx->setColWidth(col, kListWidths[col]);
 }
 
 void LabResultList::cmdAcknowledge_Click()
 {
-    try {
-        const int row = grdNewPx->Row();
-        const QString hospNum = grdNewPx->TextMatrix(row, 0);
-        const QString idNum = grdNewPx->TextMatrix(row, 1);
-        const QString patientName = grdNewPx->TextMatrix(row, 2);
-        const QString labId = grdNewPx->TextMatrix(row, 3);
-        const QString resultKey = grdNewPx->TextMatrix(row, 8);
-        if (row < 1 || idNum.trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Please select patient to acknowledge."), ui::vbInformation, kNotification);
-            return;
-        }
-        ui::showModal(ui::form<frmTransaction_UserValidation>());
-        const QString validated = modStart::ValidatedUserID;
-        if (validated.isEmpty())
-            return;
-        db::shared().callProcedure(QStringLiteral("Station..SaveLabResultAcknowledgement"),
-                                   {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
-        modStart::WriteStationLog(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
-        ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +
-                       modStart::StationID + QStringLiteral(" station ."),
-                   ui::vbInformation, kNotification);
-        cmdRefresh_Click();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    const int row = grdNewPx->Row();
+    const QString hospNum = grdNewPx->TextMatrix(row, 0);
+    const QString idNum = grdNewPx->TextMatrix(row, 1);
+    const QString patientName = grdNewPx->TextMatrix(row, 2);
+    const QString labId = grdNewPx->TextMatrix(row, 3);
+    const QString resultKey = grdNewPx->TextMatrix(row, 8);
+    if (row < 1 || idNum.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please select patient to acknowledge."), ui::vbInformation, kNotification);
+        return;
     }
+    const auto signer = modUserChecks::sign();
+    if (!signer)
+        return;
+    const QString validated = signer->code;
+    db::shared().callProcedure(QStringLiteral("Station..SaveLabResultAcknowledgement"),
+                               {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
+    modStart::WriteStationLog(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
+    ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +
+                   modStart::StationID + QStringLiteral(" station ."),
+               ui::vbInformation, kNotification);
+    cmdRefresh_Click();
 }
 
 void LabResultList::cmdPrintList_Click()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPatientListforRelease.RPT"),
-                             {modStart::StationID.trimmed(), modeText()});
-        modStart::ShowReport(false, QStringLiteral("List of Patient for Laboratory Result Release."), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPatientListforRelease.RPT"),
+                         {modStart::StationID.trimmed(), modeText()});
+    modStart::ShowReport(false, QStringLiteral("List of Patient for Laboratory Result Release."), false, false);
 }
 
 void LabResultList::cmdClose_Click()

@@ -102,6 +102,7 @@ bool ResultsTab::IsLabResultPrinted(const QString &requestNum)
                            {requestNum})
                     .eof();
     } catch (const std::exception &error) {
+        // Answers "not printed": the viewer keeps its print button.
         modStart::ShowError(error);
         return false;
     }

@@ -54,6 +54,7 @@ void clsHeartViewer::ViewHeartResult(const QString &requestNum)
             return;
         }
     } catch (const std::exception &error) {
+        // The caller goes on with the rest of the result.
         modStart::ShowError(error);
     }
 }

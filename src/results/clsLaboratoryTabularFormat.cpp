@@ -155,6 +155,7 @@ void clsLaboratoryTabularFormat::Load_Results(ui::FlexGrid *grid)
         }
         grid->setRedraw(redraw);
     } catch (const std::exception &error) {
+        // Gives the grid its painting back.
         grid->setRedraw(true);
         modStart::ShowError(error);
     }

@@ -205,6 +205,7 @@ void frmAutoPrint::loadList(int tab, const QString &procedure, const QVariantLis
                 grid->setTextMatrix(row, 3, listDate(grid->TextMatrix(row, 3)));
         }
     } catch (const std::exception &error) {
+        // The other lists still load.
         modStart::ShowError(error);
     }
 }
@@ -297,6 +298,7 @@ bool frmAutoPrint::PrintLabResult()
         viewer->Show_Results();
         return markPrinted(grdResults->TextMatrix(row, 5).trimmed(), QStringLiteral("LB"));
     } catch (const std::exception &error) {
+        // Answers "not printed": the result stays listed.
         modStart::ShowError(error);
         return false;
     }
@@ -343,6 +345,7 @@ bool frmAutoPrint::printImaging(int index)
         }
         return false;
     } catch (const std::exception &error) {
+        // Answers "not printed": the result stays listed.
         modStart::ShowError(error);
         return false;
     }

@@ -243,6 +243,7 @@ void frmDischargeViewing::LoadPatientHeader()
         m_patient = seen;
         givePages();
     } catch (const std::exception &error) {
+        // The header stays empty; the lists still load.
         modStart::ShowError(error);
     }
 }

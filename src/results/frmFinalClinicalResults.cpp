@@ -240,6 +240,7 @@ void ResultsTab::Get_HeartResults()
         mshflexHeart->setEnabled(!rows.isEmpty());
         results::fillGrid(mshflexHeart, rows, fields);
     } catch (const std::exception &error) {
+        // The list stays empty; the caller's other steps go on.
         modStart::ShowError(error);
     }
 }
@@ -254,6 +255,7 @@ void ResultsTab::Get_PTResults()
         mshflexPT->setEnabled(!rows.isEmpty());
         results::fillGrid(mshflexPT, rows, kPTFields);
     } catch (const std::exception &error) {
+        // The list stays empty; the caller's other steps go on.
         modStart::ShowError(error);
     }
 }
@@ -273,6 +275,7 @@ void ResultsTab::LoadPulmoResults()
         mshflexPulmo->setEnabled(!rows.isEmpty());
         results::fillGrid(mshflexPulmo, rows, fields);
     } catch (const std::exception &error) {
+        // The list stays empty; the caller's other steps go on.
         modStart::ShowError(error);
     }
 }
@@ -287,6 +290,7 @@ void ResultsTab::LoadNeuroResults()
             cmdNeuro[1]->setEnabled(false);
         results::fillGrid(mshflexNeuro, rows, kNeuroFields);
     } catch (const std::exception &error) {
+        // The list stays empty; the caller's other steps go on.
         modStart::ShowError(error);
     }
 }
@@ -300,6 +304,7 @@ void ResultsTab::LoadCBGResults()
         results::fillGrid(mshCBG, rows, kCBGFields);
         mshCBG->setEnabled(!rows.isEmpty());
     } catch (const std::exception &error) {
+        // The list stays empty; the caller's other steps go on.
         modStart::ShowError(error);
     }
 }
@@ -317,36 +322,32 @@ void ResultsTab::mshflexHeart_Click()
 
 void ResultsTab::mshflexHeart_DblClick()
 {
-    try {
-        const int row = mshflexHeart->Row();
-        const QString kind = mshflexHeart->TextMatrix(row, 8).trimmed();
-        if (kind != QLatin1String("E") && kind != QLatin1String("R"))
-            return;
-        const db::Recordset result = db::shared().callProcedure(
-            QStringLiteral("CARDIO..sp_hrtsearchresult"), {kind, mshflexHeart->TextMatrix(row, 1).trimmed()});
-        if (result.eof())
-            return;
-        const QString resultDate = mshflexHeart->TextMatrix(row, 4);
-        const QString attending = lblHEart[10]->text();
-        const QString cardiologist = lblHEart[11]->text();
-        if (kind == QLatin1String("E")) {
-            db::shared().callProcedure(
-                QStringLiteral("STATION..Nurse_addecg_rep"),
-                {measurement(result, "rhythm"), measurement(result, "atrial"), measurement(result, "ventric"),
-                 measurement(result, "pwave"), measurement(result, "pr_inter"), measurement(result, "qrs"),
-                 measurement(result, "st_seg"), measurement(result, "twave"), measurement(result, "qt_inter"),
-                 measurement(result, "interpret"), m_patient.DisplayName(), m_patient.IdNum, m_patient.Age, resultDate,
-                 measurement(result, "ExamTime"), m_patient.RoomID, attending, cardiologist,
-                 measurement(result, "ResidentID"), measurement(result, "BP"), measurement(result, "WT")});
-        } else {
-            db::shared().callProcedure(
-                QStringLiteral("STATION..Nurse_addpulmo_rep"),
-                {m_patient.DisplayName(), m_patient.Age, mshflexHeart->TextMatrix(row, 10), m_patient.RoomID,
-                 m_patient.Sex, attending, measurement(result, "Transtime"), measurement(result, "Height"), resultDate,
-                 measurement(result, "Result"), cardiologist, m_patient.IdNum});
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    const int row = mshflexHeart->Row();
+    const QString kind = mshflexHeart->TextMatrix(row, 8).trimmed();
+    if (kind != QLatin1String("E") && kind != QLatin1String("R"))
+        return;
+    const db::Recordset result = db::shared().callProcedure(
+        QStringLiteral("CARDIO..sp_hrtsearchresult"), {kind, mshflexHeart->TextMatrix(row, 1).trimmed()});
+    if (result.eof())
+        return;
+    const QString resultDate = mshflexHeart->TextMatrix(row, 4);
+    const QString attending = lblHEart[10]->text();
+    const QString cardiologist = lblHEart[11]->text();
+    if (kind == QLatin1String("E")) {
+        db::shared().callProcedure(
+            QStringLiteral("STATION..Nurse_addecg_rep"),
+            {measurement(result, "rhythm"), measurement(result, "atrial"), measurement(result, "ventric"),
+             measurement(result, "pwave"), measurement(result, "pr_inter"), measurement(result, "qrs"),
+             measurement(result, "st_seg"), measurement(result, "twave"), measurement(result, "qt_inter"),
+             measurement(result, "interpret"), m_patient.DisplayName(), m_patient.IdNum, m_patient.Age, resultDate,
+             measurement(result, "ExamTime"), m_patient.RoomID, attending, cardiologist,
+             measurement(result, "ResidentID"), measurement(result, "BP"), measurement(result, "WT")});
+    } else {
+        db::shared().callProcedure(
+            QStringLiteral("STATION..Nurse_addpulmo_rep"),
+            {m_patient.DisplayName(), m_patient.Age, mshflexHeart->TextMatrix(row, 10), m_patient.RoomID,
+             m_patient.Sex, attending, measurement(result, "Transtime"), measurement(result, "Height"), resultDate,
+             measurement(result, "Result"), cardiologist, m_patient.IdNum});
     }
 }
 

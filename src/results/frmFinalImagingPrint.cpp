@@ -48,57 +48,53 @@ void ResultsTab::imagingButton_Click(SubTab subTab, int Index)
     }
     if (!buttons || (Index != buttons->refresh && Index != buttons->view))
         return;
-    try {
-        const bool view = Index == buttons->view;
-        if (view || buttons->rightOnRefresh || (subTab == SubCT && CTRefreshAsksPrintRight))
-            modStart::AllowReportPrint = hasNurseRight ? hasNurseRight(QStringLiteral("16"))
-                                                       : modStart::HasNurseRight(QStringLiteral("16"), QString());
-        if (!view) {
-            switch (subTab) {
-            case SubXray: LoadXrayResults(); break;
-            case SubUltrasound: LoadUltrasoundResults(); break;
-            case SubCT: LoadCTResults(); break;
-            case SubMRI: LoadMRIResults(); break;
-            default: LoadWCResults(); break;
-            }
-            return;
+    const bool view = Index == buttons->view;
+    if (view || buttons->rightOnRefresh || (subTab == SubCT && CTRefreshAsksPrintRight))
+        modStart::AllowReportPrint = hasNurseRight ? hasNurseRight(QStringLiteral("16"))
+                                                   : modStart::HasNurseRight(QStringLiteral("16"), QString());
+    if (!view) {
+        switch (subTab) {
+        case SubXray: LoadXrayResults(); break;
+        case SubUltrasound: LoadUltrasoundResults(); break;
+        case SubCT: LoadCTResults(); break;
+        case SubMRI: LoadMRIResults(); break;
+        default: LoadWCResults(); break;
         }
-        ui::FlexGrid *grid = subTab == SubXray         ? mshflexXray
-                             : subTab == SubUltrasound ? mshflexUltra
-                             : subTab == SubCT         ? mshflexCT
-                             : subTab == SubMRI        ? MSHFlexMRI
-                                                       : mshWCResults;
-        const int row = grid->Row();
-        modImagingPrint::ImagingPrint print = imagingPrint(grid, row);
-        print.kind = buttons->kind;
-        print.title = QLatin1String(buttons->title);
-        print.caption = QLatin1String(buttons->caption);
-        print.directPrint = false;
-        print.disablePrintExport = PrintLockFollowsSetting && modStart::Parameters().DisablePrintAllResults();
-        print.withoutReaderCode = PrintWithoutReaderCode;
-        if (MRIPrintGivesNumberCaption)
-            print.mriNumberValue = QStringLiteral("MRI #");
-        // A View that failed (reported, whatever it staged left as it is)
-        // may be tried again; one that printed, or found no result, is done.
-        modImagingPrint::PrintOutcome outcome = modImagingPrint::PrintOutcome::Printed;
-        switch (buttons->printer) {
-        case Printer::Radiology: outcome = modImagingPrint::printRadiologyResult(print); break;
-        case Printer::MRI: outcome = modImagingPrint::printMRIWCResult(modImagingPrint::Department::MRI, print); break;
-        case Printer::WomensCenter:
-            outcome = modImagingPrint::printMRIWCResult(modImagingPrint::Department::WomensCenter, print);
-            break;
-        }
-        if (outcome == modImagingPrint::PrintOutcome::Failed)
-            return;
-        QPushButton *viewButton = subTab == SubXray         ? cmdResultX[2]
-                                  : subTab == SubUltrasound ? cmdResultU[2]
-                                  : subTab == SubCT         ? cmdCTexit[2]
-                                  : subTab == SubMRI        ? cmdMRIResult[2]
-                                                            : cmdResultWC[1];
-        viewButton->setEnabled(false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+        return;
     }
+    ui::FlexGrid *grid = subTab == SubXray         ? mshflexXray
+                         : subTab == SubUltrasound ? mshflexUltra
+                         : subTab == SubCT         ? mshflexCT
+                         : subTab == SubMRI        ? MSHFlexMRI
+                                                   : mshWCResults;
+    const int row = grid->Row();
+    modImagingPrint::ImagingPrint print = imagingPrint(grid, row);
+    print.kind = buttons->kind;
+    print.title = QLatin1String(buttons->title);
+    print.caption = QLatin1String(buttons->caption);
+    print.directPrint = false;
+    print.disablePrintExport = PrintLockFollowsSetting && modStart::Parameters().DisablePrintAllResults();
+    print.withoutReaderCode = PrintWithoutReaderCode;
+    if (MRIPrintGivesNumberCaption)
+        print.mriNumberValue = QStringLiteral("MRI #");
+    // A View that failed (reported, whatever it staged left as it is)
+    // may be tried again; one that printed, or found no result, is done.
+    modImagingPrint::PrintOutcome outcome = modImagingPrint::PrintOutcome::Printed;
+    switch (buttons->printer) {
+    case Printer::Radiology: outcome = modImagingPrint::printRadiologyResult(print); break;
+    case Printer::MRI: outcome = modImagingPrint::printMRIWCResult(modImagingPrint::Department::MRI, print); break;
+    case Printer::WomensCenter:
+        outcome = modImagingPrint::printMRIWCResult(modImagingPrint::Department::WomensCenter, print);
+        break;
+    }
+    if (outcome == modImagingPrint::PrintOutcome::Failed)
+        return;
+    QPushButton *viewButton = subTab == SubXray         ? cmdResultX[2]
+                              : subTab == SubUltrasound ? cmdResultU[2]
+                              : subTab == SubCT         ? cmdCTexit[2]
+                              : subTab == SubMRI        ? cmdMRIResult[2]
+                                                        : cmdResultWC[1];
+    viewButton->setEnabled(false);
 }
 
 void ResultsTab::cmdResultX_Click(int Index)

@@ -318,6 +318,7 @@ void ResultsTab::tabSSTab2_Click(int previousTab)
         try {
             (this->*load.loader)();
         } catch (...) {
+            // Puts the loading flag down before the error goes on.
             *flag = false;
             throw;
         }
@@ -373,6 +374,7 @@ void ResultsTab::loadImaging(SubTab subTab)
         // even one without a transaction number; the others also ask the list.
         f.grid->setEnabled(!rows.isEmpty() && (subTab == SubNuclear || !results::isEmptyList(f.grid)));
     } catch (const std::exception &error) {
+        // The list stays empty; the other imaging lists still load.
         modStart::ShowError(error);
     }
 }
@@ -444,14 +446,10 @@ void ResultsTab::showImagingRow(SubTab subTab)
         f.box->setTextRTF(grid->TextMatrix(row, 8));
         return;
     }
-    try {
-        const db::Recordset result = db::shared().query(f.interpretation, {grid->TextMatrix(row, 1).trimmed()});
-        if (!result.eof())
-            f.box->setTextRTF(result.text(QStringLiteral("Interpretation")));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-        return;
-    }
+    // An interpretation that cannot be read leaves "View" as it was.
+    const db::Recordset result = db::shared().query(f.interpretation, {grid->TextMatrix(row, 1).trimmed()});
+    if (!result.eof())
+        f.box->setTextRTF(result.text(QStringLiteral("Interpretation")));
     f.view->setEnabled(true);
 }
 

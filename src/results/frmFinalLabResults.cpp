@@ -104,6 +104,7 @@ void ResultsTab::LoadLabResults()
         cmdTabular->setEnabled(TabularOfferedByFirstDay ? !mshflexLabTabular->TextMatrix(0, 2).isEmpty()
                                                         : !mshflexLabTabular->TextMatrix(2, 0).isEmpty());
     } catch (const std::exception &error) {
+        // Gives the grid its painting back.
         mshflexLab->setRedraw(true);
         modStart::ShowError(error);
     }
@@ -132,18 +133,14 @@ void ResultsTab::mshflexLabTabular_Click()
 {
     if (!TabularClickOffersGraph)
         return;
-    try {
-        if (ui::MsgBox(QStringLiteral("View Graph?"), ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) !=
-            ui::vbYes)
-            return;
-        const int row = mshflexLabTabular->Row();
-        const QString labExamId = mshflexLabTabular->TextMatrix(row, mshflexLabTabular->Cols() - 1).trimmed();
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LaboratoryResult_InTabularFormat_Graph.rpt"),
-                             {m_patient.IdNum.trimmed(), labExamId});
-        // The graph is a result printout like any other: the hospital's
-        // print lock holds for it too.
-        modStart::ShowReport(false, QString(), false, modStart::Parameters().DisablePrintAllResults());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    if (ui::MsgBox(QStringLiteral("View Graph?"), ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) !=
+        ui::vbYes)
+        return;
+    const int row = mshflexLabTabular->Row();
+    const QString labExamId = mshflexLabTabular->TextMatrix(row, mshflexLabTabular->Cols() - 1).trimmed();
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LaboratoryResult_InTabularFormat_Graph.rpt"),
+                         {m_patient.IdNum.trimmed(), labExamId});
+    // The graph is a result printout like any other: the hospital's
+    // print lock holds for it too.
+    modStart::ShowReport(false, QString(), false, modStart::Parameters().DisablePrintAllResults());
 }

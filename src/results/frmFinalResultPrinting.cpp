@@ -19,7 +19,7 @@
 #include "records/frmCBGResult.h"
 #include "results/frmHSExerciseProtocol.h"
 #include "results/frmSelectLabExam.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStart.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartErrors.h"
@@ -222,71 +222,68 @@ void ResultsTab::showHeartReport(const QString &file, const QString &req, const 
 
 void ResultsTab::cmdExitResultE_Click(int Index)
 {
-    try {
-        if (Index == 1) {
-            const int row = mshflexHeart->Row();
-            const QString req = mshflexHeart->TextMatrix(row, 1).trimmed();
-            const bool workspace = HeartReportRules == HeartRules::Workspace;
-            const Only notUsed = workspace ? Only::PastAdmission : Only::Workspace;
-            if (workspace && isClient("ZORV")) {
-                if (!modStart::HeartViewer)
-                    modStart::HeartViewer = std::make_shared<clsHeartViewer>();
-                modStart::HeartViewer->ViewHeartResult(req);
+    // A failure reaches the error boundary before "View" is disabled: the
+    // nurse may try the same result again.
+    if (Index == 1) {
+        const int row = mshflexHeart->Row();
+        const QString req = mshflexHeart->TextMatrix(row, 1).trimmed();
+        const bool workspace = HeartReportRules == HeartRules::Workspace;
+        const Only notUsed = workspace ? Only::PastAdmission : Only::Workspace;
+        if (workspace && isClient("ZORV")) {
+            if (!modStart::HeartViewer)
+                modStart::HeartViewer = std::make_shared<clsHeartViewer>();
+            modStart::HeartViewer->ViewHeartResult(req);
+        } else {
+            const QString letter = mshflexHeart->TextMatrix(row, 9).trimmed();
+            if (letter.isEmpty()) {
+                ShowHeartPackageResult(m_patient.IdNum, req);
             } else {
-                const QString letter = mshflexHeart->TextMatrix(row, 9).trimmed();
-                if (letter.isEmpty()) {
-                    ShowHeartPackageResult(m_patient.IdNum, req);
-                } else {
-                    const QString echo = mshflexHeart->TextMatrix(row, 10).trimmed();
-                    // The reading cardiologist of the chosen result, never
-                    // of another row of the list.
-                    const QString reader = mshflexHeart->TextMatrix(row, 8).trimmed();
-                    const bool gax = isClient("GAX") || (workspace && modStart::Parameters().CardioUseGAXFormat());
-                    const auto holds = [&](When when) {
-                        switch (when) {
-                        case When::Always: return true;
-                        case When::Vota: return isClient("VOTA");
-                        case When::VotaReaderD11: return isClient("VOTA") && reader == QLatin1String("D11");
-                        case When::Tirso: return workspace && isClient("TIRSO");
-                        case When::Gax: return gax;
-                        case When::NotGax: return !gax;
-                        case When::EchoA: return echo == QLatin1String("A");
-                        case When::EchoB: return echo == QLatin1String("B");
-                        }
-                        return false;
-                    };
-                    for (const HeartRule &rule : kHeartRules) {
-                        if (letter != QLatin1Char(rule.letter) || rule.only == notUsed || !holds(rule.when))
-                            continue;
-                        if (rule.byProtocol) {
-                            const QString protocol = modStart::GetStressProtocol(req);
-                            const exercise_tests::Protocol *chosen = nullptr;
-                            for (const exercise_tests::Protocol &entry : exercise_tests::kProtocols) {
-                                if (protocol == QLatin1String(entry.stored))
-                                    chosen = &entry;
-                            }
-                            if (!chosen)
-                                ui::MsgBox(QStringLiteral("Protocol not found."), ui::vbInformation,
-                                           QStringLiteral("Notification"));
-                            else
-                                showHeartReport(QLatin1String(chosen->file), req, QLatin1String(chosen->caption),
-                                                heartPrintLocked(*this));
-                        }
-                        for (const HeartReport &report : rule.reports)
-                            showHeartReport(QLatin1String(report.file), req, QLatin1String(report.caption),
-                                            heartPrintLocked(*this));
-                        break;
+                const QString echo = mshflexHeart->TextMatrix(row, 10).trimmed();
+                // The reading cardiologist of the chosen result, never
+                // of another row of the list.
+                const QString reader = mshflexHeart->TextMatrix(row, 8).trimmed();
+                const bool gax = isClient("GAX") || (workspace && modStart::Parameters().CardioUseGAXFormat());
+                const auto holds = [&](When when) {
+                    switch (when) {
+                    case When::Always: return true;
+                    case When::Vota: return isClient("VOTA");
+                    case When::VotaReaderD11: return isClient("VOTA") && reader == QLatin1String("D11");
+                    case When::Tirso: return workspace && isClient("TIRSO");
+                    case When::Gax: return gax;
+                    case When::NotGax: return !gax;
+                    case When::EchoA: return echo == QLatin1String("A");
+                    case When::EchoB: return echo == QLatin1String("B");
                     }
+                    return false;
+                };
+                for (const HeartRule &rule : kHeartRules) {
+                    if (letter != QLatin1Char(rule.letter) || rule.only == notUsed || !holds(rule.when))
+                        continue;
+                    if (rule.byProtocol) {
+                        const QString protocol = modStart::GetStressProtocol(req);
+                        const exercise_tests::Protocol *chosen = nullptr;
+                        for (const exercise_tests::Protocol &entry : exercise_tests::kProtocols) {
+                            if (protocol == QLatin1String(entry.stored))
+                                chosen = &entry;
+                        }
+                        if (!chosen)
+                            ui::MsgBox(QStringLiteral("Protocol not found."), ui::vbInformation,
+                                       QStringLiteral("Notification"));
+                        else
+                            showHeartReport(QLatin1String(chosen->file), req, QLatin1String(chosen->caption),
+                                            heartPrintLocked(*this));
+                    }
+                    for (const HeartReport &report : rule.reports)
+                        showHeartReport(QLatin1String(report.file), req, QLatin1String(report.caption),
+                                        heartPrintLocked(*this));
+                    break;
                 }
             }
-            cmdExitResultE[1]->setEnabled(false);
-        } else if (Index == 2) {
-            Get_HeartResults();
-            cmdExitResultE[1]->setEnabled(false);
         }
-    } catch (const std::exception &error) {
-        // "View" stays enabled: the nurse may try the same result again.
-        modStart::ShowError(error);
+        cmdExitResultE[1]->setEnabled(false);
+    } else if (Index == 2) {
+        Get_HeartResults();
+        cmdExitResultE[1]->setEnabled(false);
     }
 }
 
@@ -313,6 +310,7 @@ void ResultsTab::ShowHeartPackageResult(const QString &idNum, const QString &req
             }
         }
     } catch (const std::exception &error) {
+        // The caller goes on with the rest of the result.
         modStart::ShowError(error);
     }
 }
@@ -352,115 +350,106 @@ void ResultsTab::cmdLabView_Click(int Index)
 {
     clsParameters &settings = modStart::Parameters();
     LabResultViewer *viewer = modStart::LabResultViewerObject.get();
-    try {
-        if (!viewer)
-            throw db::DbError(QStringLiteral("The laboratory result viewer is not available."));
-        if (settings.NurseAutoLock() && setIdleLockRunning)
-            setIdleLockRunning(false);
-        const bool perExam = Index == 0;
-        const QString requestNum = mshflexLab->TextMatrix(mshflexLab->Row(), 1).trimmed();
-        viewer->CSNumber = SelectedLabReference;
-        viewer->RequestNum = perExam ? requestNum : QString();
-        viewer->AutoPrint = perExam;
-        viewer->ViewMode = 0;
+    if (!viewer)
+        throw db::DbError(QStringLiteral("The laboratory result viewer is not available."));
+    if (settings.NurseAutoLock() && setIdleLockRunning)
+        setIdleLockRunning(false);
+    const bool perExam = Index == 0;
+    const QString requestNum = mshflexLab->TextMatrix(mshflexLab->Row(), 1).trimmed();
+    viewer->CSNumber = SelectedLabReference;
+    viewer->RequestNum = perExam ? requestNum : QString();
+    viewer->AutoPrint = perExam;
+    viewer->ViewMode = 0;
 
-        QString userId = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
-        if (isClient("BDN")) {
-            modStart::ValidatedUserID.clear();
-            ui::showModal(ui::form<frmTransaction_UserValidation>());
-            userId = modStart::ValidatedUserID;
-            // A viewing whose nurse could not be re-validated does not happen:
-            // the log must name who looked at the result.
-            if (userId.isEmpty()) {
-                if (settings.NurseAutoLock() && setIdleLockRunning)
-                    setIdleLockRunning(true);
-                return;
-            }
-            // The moment of the viewing as a date and time, which the server
-            // stores as one whatever the workstation's regional settings.
-            db::shared().execute(
-                QStringLiteral("INSERT INTO STATION..TBVIEWRESULTHISTORY VALUES(?,?,?,?,?,host_name(),?)"),
-                {SelectedLabReference, perExam ? requestNum : QString(),
-                 perExam ? QStringLiteral("Per exam") : QStringLiteral("Per Chargeslip"), userId,
-                 QDateTime::currentDateTime(), m_patient.IdNum});
+    QString userId = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
+    if (isClient("BDN")) {
+        const auto signer = modUserChecks::sign();
+        // A viewing whose nurse could not be re-validated does not happen:
+        // the log must name who looked at the result.
+        if (!signer) {
+            if (settings.NurseAutoLock() && setIdleLockRunning)
+                setIdleLockRunning(true);
+            return;
         }
-
-        handPatientToViewer(*viewer, userId);
-
-        const QString warning = QStringLiteral("%1 does not exist.\n\nPlease check version of LabResultViewer.dll");
-        if (LabViewerPrintControls && settings.DisableLabPrintResult()) {
-            if (!isClient("ZORV"))
-                viewer->isNurse = true;
-            else if (modStart::HasProperty(viewer, QStringLiteral("DisablePrintButton")))
-                viewer->DisablePrintButton = true;
-        }
-        if (LabViewerPrintControls && settings.EnableLabPrintTagging()) {
-            if (modStart::HasProperty(viewer, QStringLiteral("PrintedByStation")))
-                viewer->PrintedByStation = true;
-            else
-                ui::MsgBox(warning.arg(QStringLiteral("PrintedByStation")), ui::vbCritical, QStringLiteral("Warning"));
-        }
-        if (LabViewerPrintControls && settings.EnableOneTimeResultPrint()) {
-            if (!settings.UseNewOneTimePrinting()) {
-                viewer->isNurse = true;
-            } else if (modStart::HasProperty(viewer, QStringLiteral("DisablePrintButton"))) {
-                viewer->DisablePrintButton = false;
-                if (IsLabResultPrinted(requestNum))
-                    viewer->DisablePrintButton = true;
-            } else {
-                ui::MsgBox(warning.arg(QStringLiteral("DisablePrintButton")), ui::vbCritical, QStringLiteral("Warning"));
-            }
-        }
-
-        viewer->Show_Results();
-        cmdLabView[0]->setEnabled(false);
-        if (settings.NurseAutoLock() && setIdleLockRunning)
-            setIdleLockRunning(true);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+        userId = signer->code;
+        // The moment of the viewing as a date and time, which the server
+        // stores as one whatever the workstation's regional settings.
+        db::shared().execute(
+            QStringLiteral("INSERT INTO STATION..TBVIEWRESULTHISTORY VALUES(?,?,?,?,?,host_name(),?)"),
+            {SelectedLabReference, perExam ? requestNum : QString(),
+             perExam ? QStringLiteral("Per exam") : QStringLiteral("Per Chargeslip"), userId,
+             QDateTime::currentDateTime(), m_patient.IdNum});
     }
+
+    handPatientToViewer(*viewer, userId);
+
+    const QString warning = QStringLiteral("%1 does not exist.\n\nPlease check version of LabResultViewer.dll");
+    if (LabViewerPrintControls && settings.DisableLabPrintResult()) {
+        if (!isClient("ZORV"))
+            viewer->isNurse = true;
+        else if (modStart::HasProperty(viewer, QStringLiteral("DisablePrintButton")))
+            viewer->DisablePrintButton = true;
+    }
+    if (LabViewerPrintControls && settings.EnableLabPrintTagging()) {
+        if (modStart::HasProperty(viewer, QStringLiteral("PrintedByStation")))
+            viewer->PrintedByStation = true;
+        else
+            ui::MsgBox(warning.arg(QStringLiteral("PrintedByStation")), ui::vbCritical, QStringLiteral("Warning"));
+    }
+    if (LabViewerPrintControls && settings.EnableOneTimeResultPrint()) {
+        if (!settings.UseNewOneTimePrinting()) {
+            viewer->isNurse = true;
+        } else if (modStart::HasProperty(viewer, QStringLiteral("DisablePrintButton"))) {
+            viewer->DisablePrintButton = false;
+            if (IsLabResultPrinted(requestNum))
+                viewer->DisablePrintButton = true;
+        } else {
+            ui::MsgBox(warning.arg(QStringLiteral("DisablePrintButton")), ui::vbCritical, QStringLiteral("Warning"));
+        }
+    }
+
+    viewer->Show_Results();
+    cmdLabView[0]->setEnabled(false);
+    if (settings.NurseAutoLock() && setIdleLockRunning)
+        setIdleLockRunning(true);
 }
 
 void ResultsTab::cmdPrintTab_Click()
 {
-    try {
-        clsParameters &settings = modStart::Parameters();
-        const QVariantList values{m_patient.HospNum.trimmed(), m_patient.DisplayName().trimmed(), m_patient.Sex.trimmed(),
-                                  m_patient.Age.trimmed(),     m_patient.AttendingDoctor.trimmed(), QString(),
-                                  QString(),                   QString(),  m_patient.BloodType.trimmed()};
-        const QString caption = TabularPrintCaption;
-        const bool locked = PrintLockFollowsSetting && printingLocked();
-        if (!TabularAsksHistoricalPeriod || !settings.HistoricalUseLabFormat()) {
-            showResult(QStringLiteral("LabResultPrinting-Tabular.rpt"), values, caption, locked);
-            return;
-        }
-        modStart::ReportDateFrom.clear();
-        modStart::ReportDateTo.clear();
-        if (askReportPeriod)
-            askReportPeriod(QStringLiteral("Enter Report Date for Historical Laboratory Result"));
-        if (modStart::ReportDateFrom.isEmpty() || modStart::ReportDateTo.isEmpty())
-            return;
-        if (settings.LabTabularSelection()) {
-            auto &chooser = ui::form<frmSelectLabExam>();
-            chooser.HospNo = values[0].toString();
-            chooser.PName = values[1].toString();
-            chooser.Sex = values[2].toString();
-            chooser.Age = values[3].toString();
-            chooser.Doctor = values[4].toString();
-            chooser.BloodType = values[8].toString();
-            chooser.StartDate = modStart::ReportDateFrom;
-            chooser.EndDate = modStart::ReportDateTo;
-            ui::showModal(chooser);
-            return;
-        }
-        modStart::OpenReport(reportPath(QStringLiteral("LabResultPrinting-Tabular.rpt")), values);
-        const QVariantList period{m_patient.HospNum.trimmed(), modStart::ReportDateFrom, modStart::ReportDateTo};
-        modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
-        modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
-        modStart::ShowReport(false, caption, false, locked);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    clsParameters &settings = modStart::Parameters();
+    const QVariantList values{m_patient.HospNum.trimmed(), m_patient.DisplayName().trimmed(), m_patient.Sex.trimmed(),
+                              m_patient.Age.trimmed(),     m_patient.AttendingDoctor.trimmed(), QString(),
+                              QString(),                   QString(),  m_patient.BloodType.trimmed()};
+    const QString caption = TabularPrintCaption;
+    const bool locked = PrintLockFollowsSetting && printingLocked();
+    if (!TabularAsksHistoricalPeriod || !settings.HistoricalUseLabFormat()) {
+        showResult(QStringLiteral("LabResultPrinting-Tabular.rpt"), values, caption, locked);
+        return;
     }
+    modStart::ReportDateFrom.clear();
+    modStart::ReportDateTo.clear();
+    if (askReportPeriod)
+        askReportPeriod(QStringLiteral("Enter Report Date for Historical Laboratory Result"));
+    if (modStart::ReportDateFrom.isEmpty() || modStart::ReportDateTo.isEmpty())
+        return;
+    if (settings.LabTabularSelection()) {
+        auto &chooser = ui::form<frmSelectLabExam>();
+        chooser.HospNo = values[0].toString();
+        chooser.PName = values[1].toString();
+        chooser.Sex = values[2].toString();
+        chooser.Age = values[3].toString();
+        chooser.Doctor = values[4].toString();
+        chooser.BloodType = values[8].toString();
+        chooser.StartDate = modStart::ReportDateFrom;
+        chooser.EndDate = modStart::ReportDateTo;
+        ui::showModal(chooser);
+        return;
+    }
+    modStart::OpenReport(reportPath(QStringLiteral("LabResultPrinting-Tabular.rpt")), values);
+    const QVariantList period{m_patient.HospNum.trimmed(), modStart::ReportDateFrom, modStart::ReportDateTo};
+    modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
+    modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
+    modStart::ShowReport(false, caption, false, locked);
 }
 
 // ---- Blood glucose, neurology, rehabilitation, pulmonary
@@ -487,55 +476,43 @@ void ResultsTab::cmdCBG_Click(int Index)
 
 void ResultsTab::cmdPrint_Click()
 {
-    try {
-        const QString idNum = m_patient.IdNum.trimmed();
-        const QString refNo = mshCBG->TextMatrix(mshCBG->Row(), 1);
-        const db::Recordset status = db::shared().query(
-            QStringLiteral("SELECT ResultStatus FROM STATION..tbglucoseResult WHERE idNo = ? AND Refno = ? "
-                           "AND ResultStatus = 'V'"),
-            {idNum, refNo});
-        if (status.eof()) {
-            ui::MsgBox(QStringLiteral("Result is not yet validated"), ui::vbInformation, QStringLiteral("INFORMATION"));
-            return;
-        }
-        showResult(QStringLiteral("GlucoseResult.rpt"), {idNum, refNo}, QStringLiteral("CBG Report"), printingLocked());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    const QString idNum = m_patient.IdNum.trimmed();
+    const QString refNo = mshCBG->TextMatrix(mshCBG->Row(), 1);
+    const db::Recordset status = db::shared().query(
+        QStringLiteral("SELECT ResultStatus FROM STATION..tbglucoseResult WHERE idNo = ? AND Refno = ? "
+                       "AND ResultStatus = 'V'"),
+        {idNum, refNo});
+    if (status.eof()) {
+        ui::MsgBox(QStringLiteral("Result is not yet validated"), ui::vbInformation, QStringLiteral("INFORMATION"));
+        return;
     }
+    showResult(QStringLiteral("GlucoseResult.rpt"), {idNum, refNo}, QStringLiteral("CBG Report"), printingLocked());
 }
 
 void ResultsTab::cmdPrintTabular_Click()
 {
-    try {
-        showResult(QStringLiteral("GlucoseResultTabular.rpt"), {m_patient.IdNum.trimmed()},
-                   QStringLiteral("Glucose Tabular Result"), printingLocked());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    showResult(QStringLiteral("GlucoseResultTabular.rpt"), {m_patient.IdNum.trimmed()},
+               QStringLiteral("Glucose Tabular Result"), printingLocked());
 }
 
 void ResultsTab::cmdNeuro_Click(int Index)
 {
-    try {
-        if (Index == 0) {
-            LoadNeuroResults();
-        } else if (Index == 1) {
-            const int row = mshflexNeuro->Row();
-            const QString fileNumber = mshflexNeuro->TextMatrix(row, 7).trimmed();
-            const QString caption = QStringLiteral("Neurology Results Viewing");
-            const bool locked = PrintLockFollowsSetting && printingLocked();
-            if (mshflexNeuro->TextMatrix(row, 6).trimmed() == QLatin1String("A")) {
-                showResult(QStringLiteral("EEGReport.Rpt"), {fileNumber}, caption, locked);
-            } else {
-                modStart::OpenReport(reportPath(QStringLiteral("EMG-NCVReport.Rpt")), {fileNumber});
-                const QVariantList values{fileNumber, m_patient.HospNum.trimmed()};
-                modStart::OpenSubreport(QStringLiteral("NCVDataReport"), values);
-                modStart::OpenSubreport(QStringLiteral("EMGDataReport"), values);
-                modStart::ShowReport(false, caption, false, locked);
-            }
+    if (Index == 0) {
+        LoadNeuroResults();
+    } else if (Index == 1) {
+        const int row = mshflexNeuro->Row();
+        const QString fileNumber = mshflexNeuro->TextMatrix(row, 7).trimmed();
+        const QString caption = QStringLiteral("Neurology Results Viewing");
+        const bool locked = PrintLockFollowsSetting && printingLocked();
+        if (mshflexNeuro->TextMatrix(row, 6).trimmed() == QLatin1String("A")) {
+            showResult(QStringLiteral("EEGReport.Rpt"), {fileNumber}, caption, locked);
+        } else {
+            modStart::OpenReport(reportPath(QStringLiteral("EMG-NCVReport.Rpt")), {fileNumber});
+            const QVariantList values{fileNumber, m_patient.HospNum.trimmed()};
+            modStart::OpenSubreport(QStringLiteral("NCVDataReport"), values);
+            modStart::OpenSubreport(QStringLiteral("EMGDataReport"), values);
+            modStart::ShowReport(false, caption, false, locked);
         }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
     }
 }
 
@@ -546,27 +523,23 @@ void ResultsTab::cmdPT_Click()
 
 void ResultsTab::cmdPulmo_Click(int Index)
 {
-    try {
-        if (Index == 0) {
-            LoadPulmoResults();
-        } else if (Index == 1) {
-            const int row = mshflexPulmo->Row();
-            const QString transNo = mshflexPulmo->TextMatrix(row, 1);
-            const bool locked = PrintLockFollowsSetting && printingLocked();
-            if (PulmoViewZorvReport && isClient("ZORV")) {
-                const QString none;
-                showResult(QStringLiteral("PulmoResult_ABG_WithNValues.rpt"),
-                           {none, modStart::CompanyAddress, none, m_patient.DisplayName(), m_patient.Age, m_patient.Sex,
-                            m_patient.HospNum, m_patient.RoomID, m_patient.AttendingDoctor, transNo.trimmed(),
-                            modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()},
-                           QStringLiteral("Pulmo Result"), locked);
-            } else if (mshflexPulmo->TextMatrix(row, 9) == QLatin1String("A")) {
-                showResult(QStringLiteral("ABGResult.Rpt"),
-                           {transNo, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed()},
-                           QStringLiteral("ABG RESULT"), locked);
-            }
+    if (Index == 0) {
+        LoadPulmoResults();
+    } else if (Index == 1) {
+        const int row = mshflexPulmo->Row();
+        const QString transNo = mshflexPulmo->TextMatrix(row, 1);
+        const bool locked = PrintLockFollowsSetting && printingLocked();
+        if (PulmoViewZorvReport && isClient("ZORV")) {
+            const QString none;
+            showResult(QStringLiteral("PulmoResult_ABG_WithNValues.rpt"),
+                       {none, modStart::CompanyAddress, none, m_patient.DisplayName(), m_patient.Age, m_patient.Sex,
+                        m_patient.HospNum, m_patient.RoomID, m_patient.AttendingDoctor, transNo.trimmed(),
+                        modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString()},
+                       QStringLiteral("Pulmo Result"), locked);
+        } else if (mshflexPulmo->TextMatrix(row, 9) == QLatin1String("A")) {
+            showResult(QStringLiteral("ABGResult.Rpt"),
+                       {transNo, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed()},
+                       QStringLiteral("ABG RESULT"), locked);
         }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
     }
 }

@@ -70,6 +70,7 @@ void frmPanicValues::LoadPanicValues()
         for (int col = 0; col < mshPx->Cols(); ++col)
             mshPx->setCellForeColor(0, col, QColor(Qt::white));
     } catch (const std::exception &error) {
+        // The shading of what was read still runs.
         modStart::ShowError(error);
     }
 }
@@ -84,6 +85,7 @@ void frmPanicValues::ShadePanicValueRows()
             mshPx->setCellForeColor(row, 9, kResultText);
         }
     } catch (const std::exception &error) {
+        // The list stays unshaded.
         modStart::ShowError(error);
     }
 }
@@ -159,6 +161,7 @@ void frmPanicValues::mshPx_DblClick()
         handRowToViewer(*viewer, row);
         viewer->Show_Results();
     } catch (const std::exception &error) {
+        // The viewing's print mark is still cleared below.
         modStart::ShowError(error);
     }
     // The mark belongs to this viewing only.

@@ -74,21 +74,17 @@ void frmSelectLabExam::cmdSearchExam_Click()
 
 void frmSelectLabExam::cmdView_Click()
 {
-    try {
-        const QString none;
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPrinting-Tabular.RPT"),
-                             {HospNo, PName, Sex, Age, Doctor, none, none, none, BloodType});
-        // The code as typed or picked; empty asks for every exam.
-        const QVariantList period{HospNo, StartDate, EndDate, txtCode->text()};
-        modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
-        modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
-        // Printed and exported as every result is: unless the hospital locks
-        // result printing.
-        modStart::ShowReport(false, QStringLiteral("LABORATORY Tabular Result"), false,
-                             modStart::Parameters().DisablePrintAllResults());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    const QString none;
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\LabResultPrinting-Tabular.RPT"),
+                         {HospNo, PName, Sex, Age, Doctor, none, none, none, BloodType});
+    // The code as typed or picked; empty asks for every exam.
+    const QVariantList period{HospNo, StartDate, EndDate, txtCode->text()};
+    modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
+    modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
+    // Printed and exported as every result is: unless the hospital locks
+    // result printing.
+    modStart::ShowReport(false, QStringLiteral("LABORATORY Tabular Result"), false,
+                         modStart::Parameters().DisablePrintAllResults());
 }
 
 void frmSelectLabExam::cmdCancel_Click()

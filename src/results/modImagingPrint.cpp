@@ -98,6 +98,7 @@ PrintOutcome printRadiologyResult(const ImagingPrint &print)
                      print);
         return PrintOutcome::Printed;
     } catch (const std::exception &error) {
+        // Answers "failed": the result is neither marked printed nor its view button changed.
         modStart::ShowError(error);
         return PrintOutcome::Failed;
     }
@@ -140,6 +141,7 @@ PrintOutcome printMRIWCResult(Department department, const ImagingPrint &print)
                      chosen);
         return PrintOutcome::Printed;
     } catch (const std::exception &error) {
+        // Answers "failed": the result is neither marked printed nor its view button changed.
         modStart::ShowError(error);
         return PrintOutcome::Failed;
     }

@@ -4,6 +4,7 @@
 
 #include "support/ReportFixture.h"
 #include "support/Settle.h"
+#include "support/Signature.h"
 #include "workspace/WorkspaceFixture.h"
 
 #include "components/clsRequest.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -315,26 +317,40 @@ TEST_F(ActivityTabTest, CancellingAPendingRequestPassesEveryGateInOrder)
                 script.answer(step.answer);
                 expected << step.box;
             }
-            // Each validation signs the next nurse of the case, with the
-            // reason typed.
-            validations = 0;
-            modUserChecks::setUserValidation([&] {
-                modStart::ValidatedUserID = nurses.value(validations++);
-                modStart::TransactionReason = QStringLiteral("DOCTOR CANCELLED THE ORDER");
+            // Each showing of the signature signs the next nurse of the case
+            // (none: left), with the reason typed.
+            int signings = 0;
+            QList<bool> cancellations;
+            modUserChecks::setSigning([&](bool cancellation) -> std::optional<modUserChecks::Signer> {
+                cancellations << cancellation;
+                const QString nurse = nurses.value(signings++);
+                if (nurse.isEmpty())
+                    return std::nullopt;
+                return modUserChecks::Signer{nurse, {}, QStringLiteral("DOCTOR CANCELLED THE ORDER")};
             });
+            const auto unstub = qScopeGuard([] { modUserChecks::setSigning({}); });
             const int before = int(script.shown().size());
             ui::FlexGrid &pending = *tab.mshflexProcessed[1];
             pending.setRow(1);
             tab.mshflexProcessed_DblClick(1);
             QStringList boxes;
             for (int i = before; i < script.shown().size(); ++i) {
-                if (script.shown()[i].kind == ui::DialogKind::Message)
-                    boxes << script.shown()[i].text;
+                const ui::ShownDialog &shown = script.shown()[i];
+                if (shown.kind != ui::DialogKind::Message)
+                    continue;
+                boxes << shown.text;
+                if (shown.text == again) {
+                    EXPECT_EQ(shown.icon, ui::vbQuestion);
+                    EXPECT_EQ(shown.buttons, ui::vbYesNo);
+                    EXPECT_EQ(shown.title, QStringLiteral("Confirmation"));
+                }
             }
             ASSERT_EQ(boxes.size(), expected.size());
             for (int i = 0; i < expected.size(); ++i)
                 EXPECT_TRUE(boxes[i].startsWith(expected[i])) << boxes[i].toStdString();
-            EXPECT_EQ(validations, nurses.size());
+            EXPECT_EQ(signings, nurses.size());
+            // A cancellation: the dialog asks the reason each time.
+            EXPECT_EQ(cancellations, QList<bool>(nurses.size(), true));
 
             const QVariantMap written = logRow(QStringLiteral("LB26129911"));
             EXPECT_EQ(written[QStringLiteral("RecordStatus")].toString(), c.statusAfter);
@@ -372,10 +388,11 @@ TEST_F(ActivityTabTest, AnEnlargedPendingGridStaysEnlargedThroughACancellationAn
         EXPECT_FALSE(tab.mshflexProcessed[1]->parentWidget()->isHidden());
 
         script.answer(ui::vbYes);
-        modStart::TransactionReason = QStringLiteral("DUPLICATE");
+        testsupport::Signature signature{modUserChecks::Signer{QStringLiteral("10457"), {}, QStringLiteral("DUPLICATE")}};
         tab.mshflexProcessed[1]->setRow(2);
         tab.mshflexProcessed_DblClick(1);
         EXPECT_EQ(logRow(QStringLiteral("XR26129912"))[QStringLiteral("RecordStatus")].toString(), QStringLiteral("R"));
+        EXPECT_EQ(logRow(QStringLiteral("XR26129912"))[QStringLiteral("RevokeReason")].toString(), QStringLiteral("DUPLICATE"));
         // Only the pending grid read again; it stays enlarged.
         EXPECT_TRUE(tab.RequestGridMaximised);
         EXPECT_EQ(tab.mshflexProcessed[1]->Rows(), 2);

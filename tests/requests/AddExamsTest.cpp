@@ -56,7 +56,6 @@ protected:
         modStart::IsAllowByPassClinicalDepartmentCashBasis = false;
         modStart::RequestRoomClassID = QStringLiteral("B");
         modStart::CashBasisBypassApproved = false;
-        modStart::RemarksCancelled = false;
         EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
     }
 
@@ -451,7 +450,6 @@ TEST_F(AddExamsTest, LeavingTheRemarksGivesTheEntryBackWithoutAnOrder)
     click(*w.lstListUltra, "Whole abdomen");
     EXPECT_FALSE(isTicked(*w.lstListUltra, "Whole abdomen"));
     EXPECT_TRUE(orderCodes().isEmpty());
-    EXPECT_FALSE(modStart::RemarksCancelled);
 }
 
 TEST_F(AddExamsTest, ANullApprovalIsCashBasisForTheListsAndTheButtons)

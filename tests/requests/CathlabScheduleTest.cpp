@@ -5,6 +5,7 @@
 // filtered and printed.
 
 #include "pharmacy/PharmacyFixture.h"
+#include "support/Signature.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
@@ -147,7 +148,7 @@ void CathlabScheduleTest::pickerShown(frmSearchCurrent &picker)
     EXPECT_EQ(list->Rows(), 2);
     EXPECT_EQ(list->TextMatrix(1, 1), QString());
     EXPECT_EQ(picker.lblRecNum->text(), QString());
-    EXPECT_EQ(picker.Answer.idNum, QString());
+    EXPECT_EQ(picker.Chosen().idNum, QString());
     picker.cmdClose->click();
 }
 
@@ -288,15 +289,10 @@ TEST_F(CathlabScheduleTest, OnlyAWaitingRequestIsRevokedWithItsReason)
 
     // Yes and signed with a reason: "R" with the nurse and the reason.
     script.answer(ui::vbYes);
-    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &dialog) {
-        auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
-        validation.txtUserID->setText(kNurse);
-        validation.txtAccessCode->setText(QStringLiteral("482913"));
-        validation.txtRemarks->setPlainText(QStringLiteral("PATIENT REFUSED"));
-        validation.cmdOK->click();
-    });
+    testsupport::Signature signature{modUserChecks::Signer{kNurse, {}, QStringLiteral("PATIENT REFUSED")}};
     script.answer(ui::vbOK);
     form.cmdRevoke->click();
+    EXPECT_EQ(signature.cancellations(), QList<bool>{true});
     EXPECT_EQ(script.messages().last(), QStringLiteral("Request successfully revoked."));
     const QVariantMap row = stored(waiting);
     EXPECT_EQ(row["RecordStatus"].toString(), QStringLiteral("R"));

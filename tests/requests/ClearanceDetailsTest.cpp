@@ -30,7 +30,6 @@ class ClearanceDetailsTest : public testsupport::AppTest
 protected:
     ClearanceDetailsTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
     {
-        frmOthers::ResetClearances();
         modStart::CodeSearch = std::make_shared<clsCodeSearch>();
         modStart::CodeSearch->setConnection(&db.connection());
     }
@@ -39,7 +38,6 @@ protected:
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         modStart::CodeSearch.reset();
-        frmOthers::ResetClearances();
     }
 
     void clearanceSurgeonAsked()
@@ -51,17 +49,15 @@ protected:
         modStart::Parameters().LoadParameters();
     }
 
-    /// Opens the dialog as the schedule tab does; `inside` acts in it.
-    void open(std::function<void(frmOthers &)> inside)
+    /// Asks the dialog as the schedule tab does, over the clearances given;
+    /// `inside` acts in it.
+    frmOthers::Clearances open(std::function<void(frmOthers &)> inside, const frmOthers::Clearances &given = {})
     {
         script.onModal(QStringLiteral("frmOthers"), [inside](QDialog &form) { inside(static_cast<frmOthers &>(form)); });
-        ui::showModal(ui::form<frmOthers>());
+        return frmOthers::ask(given);
     }
 
-    static QList<qint16> results()
-    {
-        return {frmOthers::intOp1, frmOthers::intOp2, frmOthers::intOp3, frmOthers::intOp4};
-    }
+    static QList<qint16> results(const frmOthers::Clearances &c) { return {c.con, c.bo, c.blood, c.cpp}; }
 
     ui::DialogScript script;
 };
@@ -95,31 +91,30 @@ TEST_F(ClearanceDetailsTest, AcceptAndCancelKeepWhatTheNurseChose)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        frmOthers::ResetClearances();
-        open([&](frmOthers &f) {
+        const frmOthers::Clearances answer = open([&](frmOthers &f) {
             c.choose(f);
             (c.accept ? f.cmdExit : f.cmdCancel)->click();
         });
-        EXPECT_EQ(results(), c.expected);
+        EXPECT_EQ(results(answer), c.expected);
     }
 }
 
 TEST_F(ClearanceDetailsTest, EveryOpeningStartsEmptyAndTheResultsStay)
 {
-    open([](frmOthers &f) {
+    const frmOthers::Clearances first = open([](frmOthers &f) {
         f.opt1[0]->click();
         f.opt3[0]->click();
         f.txtBO->setPlainText("BO'S CLEARED BY DR. KOVAC");
         f.txtBlood->setPlainText("TYPE O+, 2 UNITS");
         f.cmdExit->click();
     });
-    EXPECT_EQ(results(), QList<qint16>({1, 0, 1, 0}));
-    EXPECT_EQ(frmOthers::strBO, "BO'S CLEARED BY DR. KOVAC");
-    EXPECT_EQ(frmOthers::strBlood, "TYPE O+, 2 UNITS");
+    EXPECT_EQ(results(first), QList<qint16>({1, 0, 1, 0}));
+    EXPECT_EQ(first.boRemarks, "BO'S CLEARED BY DR. KOVAC");
+    EXPECT_EQ(first.bloodRemarks, "TYPE O+, 2 UNITS");
 
     // Reopened: nothing chosen, empty boxes; Accept keeps the four results
     // and empties the remarks.
-    open([](frmOthers &f) {
+    const frmOthers::Clearances again = open([](frmOthers &f) {
         for (QRadioButton *option : f.findChildren<QRadioButton *>())
             EXPECT_FALSE(option->isChecked()) << option->objectName().toStdString();
         EXPECT_TRUE(f.txtBO->toPlainText().isEmpty());
@@ -127,17 +122,16 @@ TEST_F(ClearanceDetailsTest, EveryOpeningStartsEmptyAndTheResultsStay)
         EXPECT_TRUE(f.fraBlood->isVisibleTo(&f));
         EXPECT_FALSE(f.fraSurgeon->isVisibleTo(&f));
         f.cmdExit->click();
-    });
-    EXPECT_EQ(results(), QList<qint16>({1, 0, 1, 0}));
-    EXPECT_TRUE(frmOthers::strBO.isEmpty());
-    EXPECT_TRUE(frmOthers::strBlood.isEmpty());
+    }, first);
+    EXPECT_EQ(results(again), QList<qint16>({1, 0, 1, 0}));
+    EXPECT_TRUE(again.boRemarks.isEmpty());
+    EXPECT_TRUE(again.bloodRemarks.isEmpty());
 }
 
 TEST_F(ClearanceDetailsTest, TheClearanceSurgeonTakesThePlaceOfTheBloodClearance)
 {
     clearanceSurgeonAsked();
-    frmOthers::intOp3 = 1;
-    open([this](frmOthers &f) {
+    const frmOthers::Clearances answer = open([this](frmOthers &f) {
         EXPECT_FALSE(f.fraBlood->isVisibleTo(&f));
         EXPECT_TRUE(f.fraSurgeon->isVisibleTo(&f));
         // A search the nurse leaves changes nothing.
@@ -154,15 +148,14 @@ TEST_F(ClearanceDetailsTest, TheClearanceSurgeonTakesThePlaceOfTheBloodClearance
         f.cmdSurgeon->click();
         EXPECT_EQ(f.txtSurgeonClr[0]->text(), "BRANDT, OLIVER");
         f.cmdExit->click();
-    });
+    }, frmOthers::Clearances{.blood = 1});
     // Stored as the doctor's code; the hidden blood clearance is left as it was.
-    EXPECT_EQ(frmOthers::strSurgeon, "D0102");
-    EXPECT_EQ(frmOthers::intOp3, 1);
-    EXPECT_TRUE(frmOthers::strBlood.isEmpty());
+    EXPECT_EQ(answer.surgeon, "D0102");
+    EXPECT_EQ(answer.blood, 1);
+    EXPECT_TRUE(answer.bloodRemarks.isEmpty());
 
     // Accepted again without a search: no clearance surgeon.
-    open([](frmOthers &f) { f.cmdExit->click(); });
-    EXPECT_TRUE(frmOthers::strSurgeon.isEmpty());
+    EXPECT_TRUE(open([](frmOthers &f) { f.cmdExit->click(); }, answer).surgeon.isEmpty());
 }
 
 } // namespace

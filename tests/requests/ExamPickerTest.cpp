@@ -201,7 +201,6 @@ TEST_F(ExamPickerTest, RemarksLeftWithoutEnterAddNothingAndCloseGivesTheDepartme
     tick(*form.lstListPT, 0);
     EXPECT_TRUE(batch.isEmpty());
     EXPECT_TRUE(form.lstListPT->Selected(0)); // the tick stays
-    EXPECT_FALSE(modStart::RemarksCancelled);
 
     form.cmdPTExit->click();
     EXPECT_FALSE(departments.Selected(0));

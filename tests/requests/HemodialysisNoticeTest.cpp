@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmNotificationforHemodialysis.h"
+#include "startup/modStartErrors.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -148,6 +149,8 @@ TEST_F(HemodialysisNoticeTest, APendingNoticeRefusesASecondWhateverIsMissing)
 
 TEST_F(HemodialysisNoticeTest, APendingCheckThatCannotBeReadRefusesTheSave)
 {
+    // The program's error boundary tells the nurse.
+    modStart::InstallErrorReporter();
     EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
         complete(form);
         db.exec(QStringLiteral("ALTER TABLE \"HEMODIALYSIS.tbHemo_Communication\" RENAME TO \"HEMODIALYSIS.tbHemo_Away\""));
@@ -217,6 +220,8 @@ TEST_F(HemodialysisNoticeTest, ASentNoticeCarriesEveryValueAsEntered)
 
 TEST_F(HemodialysisNoticeTest, AFailedSendWritesNothingAndKeepsTheEntry)
 {
+    // The program's error boundary tells the nurse.
+    modStart::InstallErrorReporter();
     // The unit's procedure files the notice, then fails on its own work.
     db::registerStandInProcedureSql(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"),
                                     QStringLiteral("INSERT INTO \"HEMODIALYSIS.tbHemo_Communication\" (\"IdNum\") VALUES (?2);\n"

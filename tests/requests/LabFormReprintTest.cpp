@@ -10,6 +10,7 @@
 #include "requests/frmReprintLabForm.h"
 #include "startup/modStartDialogs.h"
 #include "support/StoredText.h"
+#include "startup/modStartErrors.h"
 
 namespace {
 
@@ -167,6 +168,8 @@ TEST_F(LabFormReprintTest, AnAdmissionWithoutRequestsListsNothingToReprint)
 
 TEST_F(LabFormReprintTest, ABatchThatCannotBeStagedIsReportedAndLeavesTheNursesLines)
 {
+    // The program's error boundary tells the nurse.
+    modStart::InstallErrorReporter();
     db.insert(QStringLiteral("LABORATORY..tbLabRequestForm"), QVariantMap{{"Owner", kNurse}, {"ExamID", "L099"}});
     // The batch's second request lost its section (an exam the catalogue
     // no longer holds): the first is not staged without it.

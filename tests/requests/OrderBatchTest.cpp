@@ -13,6 +13,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "requests/frmRequestingDoctor.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/DepartmentGate.h"
 #include "requests/OrderBatch.h"
@@ -80,7 +81,6 @@ protected:
         modStart::LoadHospitalSettings();
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
-        modStart::ValidatedUserID = kBatchNurse;
         // No printout: the send alone is under test.
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
         db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value, Status) "
@@ -313,7 +313,7 @@ TEST_F(OrderBatchTest, TheSendWritesTheBatchForThePatientAndNothingWhenItFails)
         if (fails)
             script.answer(ui::vbOK);
 
-        EXPECT_EQ(requestSend::SaveRequests(patient, batch, false), !fails);
+        EXPECT_EQ(requestSend::SaveRequests(patient, batch, DoctorFound{}, {kBatchNurse, {}, {}}, false), !fails);
 
         EXPECT_EQ(script.shown().size(), fails ? 1 : 0);
         EXPECT_EQ(logbook("LB"), laboratory + c.laboratory);

@@ -51,8 +51,10 @@ protected:
         modStart::resetGlobalsForTests();
     }
 
-    /// Shows the dialog for an exam; `work` drives it while it is open.
-    void open(const QString &dept, const QString &exam, std::function<void(frmRemarks &)> work)
+    /// Asks the dialog for an exam; `work` drives it while it is open. The
+    /// details entered, or none.
+    std::optional<frmRemarks::Answer> open(const QString &dept, const QString &exam,
+                                           std::function<void(frmRemarks &)> work)
     {
         script.onModal(QStringLiteral("frmRemarks"), [work](QDialog &form) {
             auto &dialog = static_cast<frmRemarks &>(form);
@@ -60,11 +62,7 @@ protected:
             QApplication::setActiveWindow(&dialog);
             work(dialog);
         });
-        frmRemarks &remarks = ui::form<frmRemarks>();
-        remarks.Patient = patient;
-        remarks.DeptID = dept;
-        remarks.ExamID = exam;
-        ui::showModal(remarks);
+        return frmRemarks::ask({.patient = patient, .deptId = dept, .examId = exam});
     }
 
     void setting(const char *key, bool on)
@@ -125,23 +123,24 @@ TEST_F(RemarksEntryTest, AnAcceptedEnterStoresTheAdmissionsCategoriesAndReadsThe
         modStart::ClientName = QLatin1String(c.client);
         modStart::LabFormTransplantText = QLatin1String(c.transplantText);
         modStart::LabFormDialysisText = QLatin1String(c.dialysisText);
-        open(QLatin1String(c.dept), QLatin1String(c.exam), [&](frmRemarks &dialog) {
+        const auto details = open(QLatin1String(c.dept), QLatin1String(c.exam), [&](frmRemarks &dialog) {
             EXPECT_EQ(dialog.cboTransplant->isHidden(), QLatin1String(c.client) != QLatin1String("ZORV"));
             choose(dialog, c.transplantChosen, c.dialysisChosen);
         });
-        EXPECT_FALSE(modStart::RemarksCancelled);
+        ASSERT_TRUE(details.has_value());
         EXPECT_EQ(storedCategories(), QLatin1String(c.stored));
         EXPECT_EQ(modStart::RequestTransplant + u'/' + modStart::RequestDialysis, QLatin1String(c.stored));
+        EXPECT_EQ(details->transplant + u'/' + details->dialysis, QLatin1String(c.stored));
         EXPECT_EQ(modStart::LabFormTransplantText, QLatin1String(c.transplantAfter));
     }
     EXPECT_TRUE(script.messages().isEmpty());
 
     // Left with Escape: nothing is stored.
-    open(QStringLiteral("LB"), QStringLiteral("L001"), [](frmRemarks &dialog) {
+    const auto left = open(QStringLiteral("LB"), QStringLiteral("L001"), [](frmRemarks &dialog) {
         dialog.cboTransplant->setCurrentText(QStringLiteral("Transplant"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    EXPECT_TRUE(modStart::RemarksCancelled);
+    EXPECT_FALSE(left.has_value());
     EXPECT_EQ(storedCategories(), QStringLiteral("0/0"));
 }
 
@@ -179,11 +178,12 @@ TEST_F(RemarksEntryTest, EveryEnterStoresTheCategoriesSoTheAdmissionAndTheReques
             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET TransplantID = ?, DialysisID = ? WHERE IDNum = ?"),
                     {codes[0], codes[1], kRemarksPatient});
         }
-        open(QStringLiteral("LB"), QStringLiteral("L001"),
-             [&](frmRemarks &dialog) { choose(dialog, c.transplantChosen, c.dialysisChosen); });
-        EXPECT_FALSE(modStart::RemarksCancelled);
+        const auto details = open(QStringLiteral("LB"), QStringLiteral("L001"),
+                                  [&](frmRemarks &dialog) { choose(dialog, c.transplantChosen, c.dialysisChosen); });
+        ASSERT_TRUE(details.has_value());
         EXPECT_EQ(storedCategories(), QLatin1String(c.stored));
         EXPECT_EQ(modStart::RequestTransplant + u'/' + modStart::RequestDialysis, QLatin1String(c.details));
+        EXPECT_EQ(details->transplant + u'/' + details->dialysis, QLatin1String(c.details));
         open(QStringLiteral("LB"), QStringLiteral("L001"), [&](frmRemarks &dialog) {
             EXPECT_EQ(dialog.cboTransplant->currentText(), QLatin1String(c.transplantText));
             EXPECT_EQ(dialog.cboDialysis->currentText(), QLatin1String(c.dialysisText));
@@ -199,10 +199,9 @@ TEST_F(RemarksEntryTest, AMomentBeforeTheServersIsRefusedBeforeAnythingIsStored)
     const QDateTime now(QDate(2026, 12, 13), QTime(9, 30, 15, 400));
     modStart::ServerDate = now;
     modStart::blnRequireRadioReason = true;
-    modStart::RequestStat = QStringLiteral("N");
     modStart::RequestSchedule.clear();
     const QString refusal = QStringLiteral("Invalid date or time. Must not be earlier than the current date or time.");
-    open(QStringLiteral("XR"), QString(), [&](frmRemarks &dialog) {
+    const auto details = open(QStringLiteral("XR"), QString(), [&](frmRemarks &dialog) {
         // Preset to the server's moment.
         EXPECT_FALSE(dialog.fmaTestDateandTime->isHidden());
         EXPECT_EQ(dialog.dtpDateSched->date(), now.date());
@@ -215,7 +214,7 @@ TEST_F(RemarksEntryTest, AMomentBeforeTheServersIsRefusedBeforeAnythingIsStored)
         dialog.cmdEnter->click();
         ASSERT_EQ(script.messages(), QStringList{refusal});
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(modStart::RequestStat, QStringLiteral("N")) << "nothing stored";
+        EXPECT_TRUE(modStart::RequestSchedule.isEmpty()) << "nothing stored";
         EXPECT_EQ(storedCategories(), QStringLiteral("0/2"));
 
         // The second Enter still asks the department's reason.
@@ -230,8 +229,9 @@ TEST_F(RemarksEntryTest, AMomentBeforeTheServersIsRefusedBeforeAnythingIsStored)
         dialog.txtReason->setPlainText(QStringLiteral("COUGH"));
         dialog.cmdEnter->click();
     });
-    EXPECT_FALSE(modStart::RemarksCancelled);
-    EXPECT_EQ(modStart::RequestStat, QStringLiteral("Y"));
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->stat, QStringLiteral("Y"));
+    EXPECT_EQ(details->reason, QStringLiteral("COUGH"));
     EXPECT_EQ(modStart::RequestSchedule, QStringLiteral("12/13/2026 09:30:15 AM"));
     for (const ui::ShownDialog &box : script.shown()) {
         if (box.text == refusal) {
@@ -251,7 +251,7 @@ TEST_F(RemarksEntryTest, TheHeartStationsReaderIsADoctorOfTheList)
 {
     modStart::ClientName = QStringLiteral("ZUB");
     modStart::RequestDeptCode = QStringLiteral("HS");
-    open(QStringLiteral("HS"), QString(), [&](frmRemarks &dialog) {
+    const auto details = open(QStringLiteral("HS"), QString(), [&](frmRemarks &dialog) {
         QLineEdit &code = *dialog.txtRequestingDoctor[2];
         QLineEdit &name = *dialog.txtRequestingDoctor[3];
         ASSERT_FALSE(code.isHidden());
@@ -283,9 +283,9 @@ TEST_F(RemarksEntryTest, TheHeartStationsReaderIsADoctorOfTheList)
         ASSERT_TRUE(dialog.isVisible()) << "Enter in the code box looks up, it does not accept";
         dialog.cmdEnter->click();
     });
-    EXPECT_FALSE(modStart::RemarksCancelled);
-    EXPECT_EQ(modStart::RemarksRequestingDoctor, QStringLiteral("D0103"));
-    EXPECT_EQ(modStart::RemarksOnCallDoctor, QString(100, u'x'));
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->requestingDoctor, QStringLiteral("D0103"));
+    EXPECT_EQ(details->onCallDoctor, QString(100, u'x'));
 
     // Elsewhere the section stays out of sight.
     modStart::RequestDeptCode = QStringLiteral("XR");
@@ -300,7 +300,7 @@ TEST_F(RemarksEntryTest, BoxesExpandTheKeyboardIsFilteredAndTheStatRuleHolds)
 {
     // The laboratory's STAT rule makes L001 a STAT exam; the dialog keeps it.
     db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET Stat = 'Y' WHERE LabExamID = 'L001'"));
-    open(QStringLiteral("LB"), QStringLiteral("L001"), [](frmRemarks &dialog) {
+    const auto details = open(QStringLiteral("LB"), QStringLiteral("L001"), [](frmRemarks &dialog) {
         EXPECT_TRUE(dialog.optStat[1]->isChecked());
         EXPECT_EQ(dialog.txtRemarks->toPlainText(), QStringLiteral("STAT"));
 
@@ -327,8 +327,9 @@ TEST_F(RemarksEntryTest, BoxesExpandTheKeyboardIsFilteredAndTheStatRuleHolds)
         EXPECT_TRUE(dialog.lblRemarks[0]->isHidden());
         dialog.cmdEnter->click();
     });
-    EXPECT_EQ(modStart::RequestStat, QStringLiteral("Y"));
-    EXPECT_EQ(modStart::RequestRemarks, QStringLiteral("PTS ARM"));
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->stat, QStringLiteral("Y"));
+    EXPECT_EQ(details->remarks, QStringLiteral("PTS ARM"));
 }
 
 } // namespace

@@ -497,6 +497,7 @@ TEST_F(RequestEntryTest, TheRemarksDialogRefusesEnterUntilItsDetailsAreComplete)
          "Please use the checkbox below to tag exam as TO INCLUDE."},
         {"a specimen not chosen", "", false, "LB", "L008", {}, "Please select specimen."},
     };
+    std::optional<frmRemarks::Answer> details;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         modStart::ClientName = QLatin1String(c.client);
@@ -517,16 +518,13 @@ TEST_F(RequestEntryTest, TheRemarksDialogRefusesEnterUntilItsDetailsAreComplete)
                                   dialog.mshflexSpecimen->cellPoint(2, 2));
             dialog.cmdEnter->click();
         });
-        frmRemarks &remarks = ui::form<frmRemarks>();
-        remarks.DeptID = QLatin1String(c.dept);
-        remarks.ExamID = QLatin1String(c.exam);
-        ui::showModal(remarks);
+        details = frmRemarks::ask({.deptId = QLatin1String(c.dept), .examId = QLatin1String(c.exam)});
         EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
-        EXPECT_FALSE(modStart::RemarksCancelled);
-        EXPECT_EQ(modStart::RequestReason, QStringLiteral("COUGH"));
+        ASSERT_TRUE(details.has_value());
+        EXPECT_EQ(details->reason, QStringLiteral("COUGH"));
     }
     // The second specimen of L008 in name order is SERUM (S03).
-    EXPECT_EQ(modStart::RequestSpecimenID, QStringLiteral("S03"));
+    EXPECT_EQ(details->specimen, QStringLiteral("S03"));
 }
 
 TEST_F(RequestEntryTest, TheRemarksDialogsOptionsAndTagsWriteTheRemarks)
@@ -554,12 +552,10 @@ TEST_F(RequestEntryTest, TheRemarksDialogsOptionsAndTagsWriteTheRemarks)
         dialog.chkAMPickUp->click();
         dialog.cmdEnter->click();
     });
-    frmRemarks &remarks = ui::form<frmRemarks>();
-    remarks.DeptID = QStringLiteral("LB");
-    remarks.ExamID = QStringLiteral("L001");
-    ui::showModal(remarks);
-    EXPECT_FALSE(modStart::RequestAMPickUp);
-    EXPECT_EQ(modStart::RequestSpecimenID, QStringLiteral("S01"));
+    const auto details = frmRemarks::ask({.deptId = QStringLiteral("LB"), .examId = QStringLiteral("L001")});
+    ASSERT_TRUE(details.has_value());
+    EXPECT_FALSE(details->morningPickUp);
+    EXPECT_EQ(details->specimen, QStringLiteral("S01"));
 }
 
 // After 17:00 and on Saturdays the routine run is closed, so the server's

@@ -5,6 +5,7 @@
 
 #include "support/StoredText.h"
 #include "support/ServerClock.h"
+#include "support/Signature.h"
 #include "workspace/WorkspaceFixture.h"
 
 #include "components/clsCodeSearch.h"
@@ -35,6 +36,8 @@ struct ClockFirst
 };
 
 const QString kSaveProcedure = QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule");
+/// The nurse who signs the requests.
+const QString kSigningNurse = QStringLiteral("10457");
 
 /// The surgical ward on Saturday 12 December 2026 at 10 AM (server and
 /// workspace alike), the operating room's day laid out from the demo rooms
@@ -48,7 +51,6 @@ protected:
         serverClock.set(modStart::ServerDate);
         modStart::CodeSearch = std::make_shared<clsCodeSearch>();
         modStart::CodeSearch->setConnection(&db.connection());
-        frmOthers::ResetClearances();
         db.exec(QStringLiteral("DELETE FROM SCHEDULE..tbORSchedule"));
         book(QStringLiteral("OR2"), QStringLiteral("2026-12-12 09:00:00"), 90, QStringLiteral("APPENDECTOMY - DR. BRANDT"),
              QStringLiteral("EM"));
@@ -62,7 +64,6 @@ protected:
     {
         db::unregisterStandInProcedure(kSaveProcedure);
         modStart::CodeSearch.reset();
-        frmOthers::ResetClearances();
     }
 
     void book(const QString &room, const QString &start, const QVariant &length, const QString &text,
@@ -165,6 +166,7 @@ protected:
     static inline const QString kPatient = QStringLiteral("2610439");
     static inline const QString kHospNum = QStringLiteral("00334801");
     QList<QVariantList> saves;
+    testsupport::Signature signature{modUserChecks::Signer{kSigningNurse, {}, {}}};
 };
 
 TEST_F(ScheduleTabTest, TheDayViewShowsTheDaysBookingsAndTheirDetails)
@@ -384,7 +386,7 @@ TEST_F(ScheduleTabTest, TheSaveRefusesWhatIsMissingInOrder)
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseClearance"));
         serverClock.set(modStart::ServerDate);
         script.clearShown();
-        validations = 0;
+        const int showings = signature.showings();
         inSchedule([&](frmFinal &w) {
             c.prepare(w);
             const QString procedure = w.scheduleTab->txtOperation[1]->text();
@@ -402,7 +404,7 @@ TEST_F(ScheduleTabTest, TheSaveRefusesWhatIsMissingInOrder)
             EXPECT_EQ(w.scheduleTab->txtSurgeon[1]->text(), surgeon);
             EXPECT_EQ(w.scheduleTab->cboStartTime->currentText(), start);
         });
-        EXPECT_EQ(validations, 0);
+        EXPECT_EQ(signature.showings(), showings);
         EXPECT_EQ(db.count(QStringLiteral("SCHEDULE..tbORScheduleRequest")), 0);
     }
 }
@@ -472,7 +474,7 @@ TEST_F(ScheduleTabTest, TheRequestGoesWithItsValuesInOrder)
                                  "Surgeon:BRANDT, OLIVER Anesthesiologist :IBARRA, LUCIA ",
                              c.start,
                              kPatient,
-                             validatingNurse,
+                             kSigningNurse,
                              "OR001",
                              "D0102",
                              "D0109",
@@ -523,19 +525,19 @@ TEST_F(ScheduleTabTest, ApostrophesLandAsTyped)
     EXPECT_EQ(row.text("Remarks"), "PATIENT'S CONSENT SIGNED");
     EXPECT_EQ(testsupport::storedText(row.field("ScheduleDate")), "2026-12-14 13:00:00");
     EXPECT_EQ(row.text("IDNum"), kPatient);
-    EXPECT_EQ(row.text("UserID"), validatingNurse);
+    EXPECT_EQ(row.text("UserID"), kSigningNurse);
     EXPECT_EQ(row.text("StationID"), "4SW");
 }
 
 TEST_F(ScheduleTabTest, AnAbandonedValidationAsksWhetherToGoOn)
 {
-    QStringList validated;
-    modUserChecks::setUserValidation([&] { modStart::ValidatedUserID = validated.takeFirst(); });
     const QString question =
         QStringLiteral("Selected charge(s) will not be saved. \r\nAre you sure you want to request schedule?");
 
     // Yes: the validation again, then the save.
-    validated = {QString(), validatingNurse};
+    std::optional<testsupport::Signature> signing;
+    signing.emplace(std::initializer_list<testsupport::Signature::Answer>{std::nullopt,
+                                                                          modUserChecks::Signer{kSigningNurse, {}, {}}});
     inSchedule([&](frmFinal &w) {
         fillRequest(w);
         script.clearShown();
@@ -549,7 +551,8 @@ TEST_F(ScheduleTabTest, AnAbandonedValidationAsksWhetherToGoOn)
     EXPECT_EQ(db.count(QStringLiteral("SCHEDULE..tbORScheduleRequest")), 1);
 
     // No: nothing written, nothing lost.
-    validated = {QString()};
+    signing.reset();
+    signing.emplace(std::nullopt);
     inSchedule([&](frmFinal &w) {
         fillRequest(w);
         script.clearShown();
@@ -577,16 +580,16 @@ TEST_F(ScheduleTabTest, ClearancesStayWithTheirPatient)
             others.cmdExit->click();
         });
         w.scheduleTab->chkClearance->click();
+        ASSERT_EQ(w.scheduleTab->GivenClearances().surgeon, "D0110");
     });
-    ASSERT_EQ(frmOthers::strSurgeon, "D0110");
 
     // The next patient starts without them: the clearance surgeon is asked
     // for again, and nothing of the first patient's goes.
     inSchedule(QStringLiteral("2610424"), QStringLiteral("00383957"), [&](frmFinal &w) {
         EXPECT_FALSE(w.scheduleTab->chkClearance->isChecked());
-        EXPECT_EQ(frmOthers::intOp1, 0);
-        EXPECT_EQ(frmOthers::intOp2, 0);
-        EXPECT_TRUE(frmOthers::strBO.isEmpty());
+        EXPECT_EQ(w.scheduleTab->GivenClearances().con, 0);
+        EXPECT_EQ(w.scheduleTab->GivenClearances().bo, 0);
+        EXPECT_TRUE(w.scheduleTab->GivenClearances().boRemarks.isEmpty());
         fillRequest(w);
         script.clearShown();
         script.answer(ui::vbOK);
@@ -607,8 +610,8 @@ TEST_F(ScheduleTabTest, ClearancesStayWithTheirPatient)
         });
         w.scheduleTab->chkClearance->click();
         w.scheduleTab->chkClearance->click();
-        EXPECT_EQ(frmOthers::intOp3, 0);
-        EXPECT_EQ(frmOthers::strSurgeon, "D0110");
+        EXPECT_EQ(w.scheduleTab->GivenClearances().blood, 0);
+        EXPECT_EQ(w.scheduleTab->GivenClearances().surgeon, "D0110");
         fillRequest(w);
         script.answer(ui::vbOK);
         w.scheduleTab->cmdSaveSchedule[0]->click();

@@ -7,6 +7,7 @@
 #include "support/StoredText.h"
 #include "support/ReportFixture.h"
 #include "support/ServerClock.h"
+#include "support/Signature.h"
 #include "workspace/WorkspaceFixture.h"
 
 #include "patient_list/frmReportViewer.h"
@@ -134,6 +135,17 @@ protected:
 
     QString counter() { return workspace().lblLabel8.value(36)->text(); }
 
+    /// The nurse signs every send; a case may have her leave the signature.
+    void signAs(const QString &nurse)
+    {
+        signature.reset();
+        if (nurse.isEmpty())
+            signature.emplace(std::nullopt);
+        else
+            signature.emplace(modUserChecks::Signer{nurse, {}, {}});
+    }
+    std::optional<testsupport::Signature> signature{std::in_place, modUserChecks::Signer{kNurse, {}, {}}};
+
     /// What the patient header shows, box by box and label by label.
     QStringList headerTexts()
     {
@@ -230,7 +242,7 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
              db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '406' WHERE IDNum = ?"), {kPatient});
          },
          {QStringLiteral("Patient was transferred to room 406  -4SW.")}, QStringLiteral("Notification"), false},
-        {"the validation is abandoned and not tried again", [this] { validatingNurse.clear(); },
+        {"the validation is abandoned and not tried again", [this] { signAs({}); },
          {QStringLiteral("Requests were not saved. Try again?")}, QStringLiteral("Confirmation"), true,
          [this] {
              confirmDoctor();
@@ -266,7 +278,7 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
         workspace().LoadExams();
         modStart::NoRequestingAfterFinalNotice = false;
         modStart::ClientName.clear();
-        validatingNurse = kNurse;
+        signAs(kNurse);
         setting(QStringLiteral("CheckCredLim"), QStringLiteral("0"));
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL, RoomID = '405' WHERE IDNum = ?"),
                 {kPatient});

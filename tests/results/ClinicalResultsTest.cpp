@@ -6,6 +6,7 @@
 #include "ResultsFixture.h"
 
 #include "platform/ui/RichTextBox.h"
+#include "startup/modStartErrors.h"
 
 #include <QLabel>
 #include <QGroupBox>
@@ -123,13 +124,15 @@ TEST_F(HeartStagingTest, OnlyAnEcgOrPulmonaryRowWithAReadingStages)
 
 TEST_F(HeartStagingTest, AFailedStagingIsReportedAndTheTabGoesOn)
 {
+    // The program's error boundary tells the nurse.
+    modStart::InstallErrorReporter();
     db.exec(QStringLiteral("DROP TABLE STATION..tbNurseECGRep"));
     ResultsTab tab;
     tab.setPatient(patient());
     tab.Get_HeartResults();
     clickRequest(tab, QStringLiteral("HS26110040"));
     script.answer(ui::vbOK);
-    tab.mshflexHeart_DblClick();
+    emit tab.mshflexHeart->DblClick();
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
     EXPECT_TRUE(script.shown()[0].text.endsWith(QStringLiteral("Please notify your IT department.")));

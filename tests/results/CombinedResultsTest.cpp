@@ -2,6 +2,7 @@
 // department code.
 
 #include "results/ResultsFixture.h"
+#include "support/Signature.h"
 
 #include "components/LabResultViewer.h"
 
@@ -134,18 +135,14 @@ TEST_F(CombinedResultsTest, LaboratoryRowOpensItsOwnResult)
     EXPECT_EQ(db.count(QStringLiteral("STATION..TBVIEWRESULTHISTORY")), 0);
 
     modStart::ClientName = QStringLiteral("BDN");
-    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
-        modStart::ValidatedUserID.clear();
-        form.reject();
-    });
+    std::optional<testsupport::Signature> signature{std::in_place, std::nullopt};
     tab.cmdViewRes->click();
+    EXPECT_EQ(signature->showings(), 1);
     EXPECT_EQ(viewer->calls, 1);
     EXPECT_EQ(db.count(QStringLiteral("STATION..TBVIEWRESULTHISTORY")), 0);
 
-    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
-        modStart::ValidatedUserID = QStringLiteral("10233");
-        form.reject();
-    });
+    signature.reset();
+    signature.emplace(modUserChecks::Signer{QStringLiteral("10233"), {}, {}});
     tab.cmdViewRes->click();
     ASSERT_EQ(viewer->calls, 2);
     EXPECT_EQ(viewer->seen[3], QStringLiteral("10233"));

@@ -3,9 +3,11 @@
 // printed list.
 
 #include "ResultsFixture.h"
+#include "support/Signature.h"
 
 #include "results/frmForLabRelease.h"
 #include "results/frmPatientLabResultReceived.h"
+#include "startup/modStartErrors.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -18,7 +20,6 @@ protected:
     LabResultListTest()
     {
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'LR'"));
-        modStart::ValidatedUserID.clear();
     }
 
     void awaiting(const QString &idNum, const QString &hospNum, const QString &refNum, const QString &when)
@@ -35,11 +36,13 @@ protected:
     /// The nurse signs again as `user` ("" abandons).
     void validation(const QString &user)
     {
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog &form) {
-            modStart::ValidatedUserID = user;
-            form.reject();
-        });
+        signature.reset();
+        if (user.isEmpty())
+            signature.emplace(std::nullopt);
+        else
+            signature.emplace(modUserChecks::Signer{user, {}, {}});
     }
+    std::optional<testsupport::Signature> signature;
     QStringList messages() const
     {
         QStringList texts;
@@ -52,6 +55,8 @@ protected:
 
 TEST_F(LabResultListTest, ReceivedChecksWhatIsWrittenAndShown)
 {
+    // A failed statement reaches the program's error boundary.
+    modStart::InstallErrorReporter();
     const QString confirm = QStringLiteral("Results of patient ZIMMER, OTTO KARL received  by 4SW station .");
     const struct
     {

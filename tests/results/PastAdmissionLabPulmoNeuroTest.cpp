@@ -6,6 +6,7 @@
 // page laid out for printing.
 
 #include "results/ResultsFixture.h"
+#include "support/Signature.h"
 
 #include "components/clscurrentuser.h"
 #include "platform/ui/RichTextBox.h"
@@ -258,14 +259,15 @@ TEST_F(PastAdmissionResultsTest, LaboratoryViewingsHandTheViewerThePastAdmission
             past.cmdTabular->click();
         }
         const QString validated = QLatin1String(c.validated);
-        if (*c.client) {
-            script.onModal(QStringLiteral("frmTransaction_UserValidation"), [validated](QDialog &form) {
-                modStart::ValidatedUserID = validated;
-                form.reject();
-            });
-        }
+        std::optional<testsupport::Signature> signature;
+        if (validated.isEmpty())
+            signature.emplace(std::nullopt);
+        else
+            signature.emplace(modUserChecks::Signer{validated, {}, {}});
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         past.cmdLabView[c.button]->click();
+        // Only where the hospital logs who viewed does the nurse sign.
+        EXPECT_EQ(signature->showings(), *c.client ? 1 : 0);
         EXPECT_EQ(messages(), 0);
         if (!c.viewed) {
             // Nobody signed: no viewing, no log, the button stays offered.

@@ -4,6 +4,7 @@
 // pulmonary printouts.
 
 #include "results/ResultsFixture.h"
+#include "support/Signature.h"
 #include "support/CutText.h"
 #include "support/Settle.h"
 
@@ -418,10 +419,11 @@ TEST_F(LabViewingTest, ReValidatedViewingIsLoggedAndAnAbandonedOneDoesNotHappen)
     for (const Case &c : cases) {
         clickLabRow(tab);
         const QString validated = QLatin1String(c.validated);
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [validated](QDialog &form) {
-            modStart::ValidatedUserID = validated;
-            form.reject();
-        });
+        std::optional<testsupport::Signature> signature;
+        if (validated.isEmpty())
+            signature.emplace(std::nullopt);
+        else
+            signature.emplace(modUserChecks::Signer{validated, {}, {}});
         tab.cmdLabView[c.button]->click();
         if (!c.kind) {
             EXPECT_EQ(viewer->calls, viewings);
