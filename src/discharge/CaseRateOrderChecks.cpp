@@ -49,4 +49,39 @@ std::optional<QString> doctorWithoutFeeRefusal(const std::vector<FeeLine> &lines
     return std::nullopt;
 }
 
+std::optional<QString> unknownICDRefusal(const std::vector<CaseRateDiagnosisRow> &rows,
+                                         const std::function<bool(const QString &)> &known)
+{
+    for (const CaseRateDiagnosisRow &row : rows) {
+        const QString code = row.icd.trimmed();
+        if (!code.isEmpty() && !known(code))
+            return code + QStringLiteral(" is an invalid ICD. Please double-check the code.");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> diagnosisMissingRefusal(const std::vector<CaseRateDiagnosisRow> &rows)
+{
+    for (const CaseRateDiagnosisRow &row : rows) {
+        if (!row.icd.trimmed().isEmpty())
+            return std::nullopt;
+    }
+    return QStringLiteral("Patient's final diagnosis must be entered before sending discharge order.");
+}
+
+std::optional<QString> firstCaseRateUntaggedRefusal(const std::vector<CaseRateDiagnosisRow> &rows)
+{
+    bool hasCaseRate = false;
+    for (const CaseRateDiagnosisRow &row : rows) {
+        if (row.tag == caseRateTag::Tag::First)
+            return std::nullopt;
+        const QString caseRate = row.caseRate.trimmed();
+        if (!caseRate.isEmpty() && caseRate.toUpper() != QLatin1String("NO CASE RATE."))
+            hasCaseRate = true;
+    }
+    if (!hasCaseRate)
+        return std::nullopt;
+    return QStringLiteral("Please tag PHIC First Case Rate.");
+}
+
 } // namespace dischargeOrder

@@ -7,9 +7,11 @@
 // shown.
 
 #include "discharge/CaseRateFeeList.h"
+#include "discharge/CaseRateOrderStore.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,5 +33,16 @@ std::optional<QString> caseRateMinimumRefusal(const std::vector<FeeLine> &lines,
 
 /// A doctor of the list without an amount.
 std::optional<QString> doctorWithoutFeeRefusal(const std::vector<FeeLine> &lines);
+
+/// The first ICD code of the diagnoses that `known` does not know (the
+/// hospital's lists): billing must get no unknown code, first or later.
+std::optional<QString> unknownICDRefusal(const std::vector<CaseRateDiagnosisRow> &rows,
+                                         const std::function<bool(const QString &)> &known);
+
+/// No diagnosis carries an ICD code.
+std::optional<QString> diagnosisMissingRefusal(const std::vector<CaseRateDiagnosisRow> &rows);
+
+/// A diagnosis with a case rate, and none tagged first case rate.
+std::optional<QString> firstCaseRateUntaggedRefusal(const std::vector<CaseRateDiagnosisRow> &rows);
 
 } // namespace dischargeOrder

@@ -31,6 +31,8 @@ struct CaseRateDiagnosisRow
     QString description;
     /// The RVS description at hospital ZORV.
     QString rvsDescription;
+    /// "Case Rate/Subgroup": the package's name, or "No case rate.".
+    QString caseRate;
     caseRateTag::Tag tag = caseRateTag::Tag::None;
 };
 

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -385,9 +386,9 @@ private:
     void connectOrderHandlers();
     void saveOrder();
     void sendOrder();
-    /// The first ICD code of the diagnoses the hospital's lists do not
-    /// know; "" when every one is known.
-    QString firstUnknownICDCode() const;
+    /// The refusal of the first ICD code of the diagnoses the hospital's
+    /// lists do not know; none when every one is known.
+    std::optional<QString> unknownICDCode() const;
     /// The order needs its final diagnosis, its professional fees: the
     /// hospital's rule, unless the admission's package is exempt.
     bool diagnosisRequired() const;

@@ -42,7 +42,8 @@ std::vector<dischargeOrder::CaseRateDiagnosisRow> diagnosisRows(const ui::FlexGr
         rows.push_back({grid.TextMatrix(r, DiagnosisGrid::kICD).trimmed(), grid.TextMatrix(r, DiagnosisGrid::kRVS).trimmed(),
                         grid.TextMatrix(r, DiagnosisGrid::kDescriptionKept), grid.TextMatrix(r, DiagnosisGrid::kDescription),
                         // At hospital ZORV the fourth column holds the RVS description.
-                        grid.TextMatrix(r, 4), caseRateTag::tagOf(grid, r)});
+                        grid.TextMatrix(r, DiagnosisGrid::kRUV), grid.TextMatrix(r, DiagnosisGrid::kCaseRate),
+                        caseRateTag::tagOf(grid, r)});
     }
     return rows;
 }
@@ -160,25 +161,20 @@ bool frmHBPSCaseRate::CheckNoticeNotProcessed()
     return false;
 }
 
-QString frmHBPSCaseRate::firstUnknownICDCode() const
+std::optional<QString> frmHBPSCaseRate::unknownICDCode() const
 {
-    for (int r = 1; r < mshflxICD->Rows(); ++r) {
-        const QString code = mshflxICD->TextMatrix(r, dischargeOrder::DiagnosisGrid::kICD).trimmed();
-        if (!code.isEmpty() && !modStart::IsKnownICDCode(code))
-            return code;
-    }
-    return {};
+    return dischargeOrder::unknownICDRefusal(frmHBPSCaseRateSend_detail::diagnosisRows(*mshflxICD),
+                                             [](const QString &code) { return modStart::IsKnownICDCode(code); });
 }
 
 bool frmHBPSCaseRate::CheckICDCodesOnSave()
 {
     if (!modStart::UseICDNurseDischarge)
         return true;
-    const QString unknown = firstUnknownICDCode();
-    if (unknown.isEmpty())
+    const std::optional<QString> refusal = unknownICDCode();
+    if (!refusal)
         return true;
-    ui::MsgBox(unknown + QStringLiteral(" is an invalid ICD. Please double-check the code."), ui::vbInformation,
-               ui::kNotification);
+    ui::MsgBox(*refusal, ui::vbInformation, ui::kNotification);
     return false;
 }
 
@@ -296,10 +292,10 @@ bool frmHBPSCaseRate::CheckICDCodesOnSend()
     // order whose second diagnosis is unknown.
     if (!modStart::UseICDNurseDischarge)
         return true;
-    const QString unknown = firstUnknownICDCode();
-    if (unknown.isEmpty())
+    const std::optional<QString> refusal = unknownICDCode();
+    if (!refusal)
         return true;
-    modStart::ShowCustomMessage(unknown + QStringLiteral(" is an invalid ICD. Please double-check the code."));
+    modStart::ShowCustomMessage(*refusal);
     return false;
 }
 
@@ -307,11 +303,11 @@ bool frmHBPSCaseRate::CheckDiagnosisEntered()
 {
     if (!modStart::UseICDNurseDischarge || !diagnosisRequired())
         return true;
-    for (int r = 1; r < mshflxICD->Rows(); ++r) {
-        if (!mshflxICD->TextMatrix(r, dischargeOrder::DiagnosisGrid::kICD).trimmed().isEmpty())
-            return true;
-    }
-    modStart::ShowCustomMessage(QStringLiteral("Patient's final diagnosis must be entered before sending discharge order."));
+    const std::optional<QString> refusal =
+        dischargeOrder::diagnosisMissingRefusal(frmHBPSCaseRateSend_detail::diagnosisRows(*mshflxICD));
+    if (!refusal)
+        return true;
+    modStart::ShowCustomMessage(*refusal);
     return false;
 }
 
@@ -319,17 +315,11 @@ bool frmHBPSCaseRate::CheckFirstCaseRateTagged()
 {
     if (!modStart::UseICDNurseDischarge || !modStart::RequireCaseRateTag || !diagnosisRequired())
         return true;
-    bool hasCaseRate = false;
-    for (int r = 1; r < mshflxICD->Rows(); ++r) {
-        if (caseRateTag::tagOf(*mshflxICD, r) == caseRateTag::Tag::First)
-            return true;
-        const QString caseRate = mshflxICD->TextMatrix(r, dischargeOrder::DiagnosisGrid::kCaseRate).trimmed();
-        if (!caseRate.isEmpty() && caseRate.toUpper() != QLatin1String("NO CASE RATE."))
-            hasCaseRate = true;
-    }
-    if (!hasCaseRate)
+    const std::optional<QString> refusal =
+        dischargeOrder::firstCaseRateUntaggedRefusal(frmHBPSCaseRateSend_detail::diagnosisRows(*mshflxICD));
+    if (!refusal)
         return true;
-    ui::MsgBox(QStringLiteral("Please tag PHIC First Case Rate."), ui::vbInformation, ui::kNotification);
+    ui::MsgBox(*refusal, ui::vbInformation, ui::kNotification);
     return false;
 }
 

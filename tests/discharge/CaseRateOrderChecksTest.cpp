@@ -8,8 +8,21 @@
 
 namespace {
 
+using dischargeOrder::CaseRateDiagnosisRow;
 using dischargeOrder::FeeLine;
+using caseRateTag::Tag;
 using Lines = std::vector<FeeLine>;
+using Diagnoses = std::vector<CaseRateDiagnosisRow>;
+
+CaseRateDiagnosisRow diagnosis(const char *icd, const char *caseRate = "", Tag tag = Tag::None, const char *rvs = "")
+{
+    CaseRateDiagnosisRow row;
+    row.icd = QLatin1String(icd);
+    row.rvs = QLatin1String(rvs);
+    row.caseRate = QLatin1String(caseRate);
+    row.tag = tag;
+    return row;
+}
 
 FeeLine doctor(const char *id, const char *amount)
 {
@@ -112,6 +125,69 @@ TEST(CaseRateOrderChecks, EveryListedDoctorHasAFee)
     };
     for (const Case &c : cases)
         EXPECT_EQ(answer(dischargeOrder::doctorWithoutFeeRefusal(c.lines)), c.expected) << c.name;
+}
+
+TEST(CaseRateOrderChecks, EveryICDCodeMustBeKnown)
+{
+    const auto known = [](const QString &code) { return code == QLatin1String("J18.9") || code == QLatin1String("N20.1"); };
+    const struct Case
+    {
+        const char *name;
+        Diagnoses rows;
+        QString expected;
+    } cases[] = {
+        {"no diagnoses", {}, QStringLiteral("(passes)")},
+        {"known codes and blank rows", {diagnosis("J18.9"), diagnosis(""), diagnosis("", "", Tag::None, "44950"), diagnosis("N20.1")},
+         QStringLiteral("(passes)")},
+        {"blanks around a known code", {diagnosis(" J18.9 ")}, QStringLiteral("(passes)")},
+        {"an unknown second code", {diagnosis("J18.9"), diagnosis("X99.9"), diagnosis("Y00.0")},
+         QStringLiteral("X99.9 is an invalid ICD. Please double-check the code.")},
+        {"the code is told without its blanks", {diagnosis("  Q12.3 ")},
+         QStringLiteral("Q12.3 is an invalid ICD. Please double-check the code.")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(answer(dischargeOrder::unknownICDRefusal(c.rows, known)), c.expected) << c.name;
+}
+
+TEST(CaseRateOrderChecks, TheFinalDiagnosisNeedsOneICDCode)
+{
+    const QString missing = QStringLiteral("Patient's final diagnosis must be entered before sending discharge order.");
+    const struct Case
+    {
+        const char *name;
+        Diagnoses rows;
+        QString expected;
+    } cases[] = {
+        {"no rows", {}, missing},
+        {"blank rows", {diagnosis(""), diagnosis("  ")}, missing},
+        {"an operation without diagnosis", {diagnosis("", "APPENDECTOMY", Tag::First, "44950")}, missing},
+        {"one code below a blank row", {diagnosis(""), diagnosis("N20.1")}, QStringLiteral("(passes)")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(answer(dischargeOrder::diagnosisMissingRefusal(c.rows)), c.expected) << c.name;
+}
+
+TEST(CaseRateOrderChecks, ADiagnosisWithACaseRateAsksForTheFirstCaseRateTag)
+{
+    const QString untagged = QStringLiteral("Please tag PHIC First Case Rate.");
+    const struct Case
+    {
+        const char *name;
+        Diagnoses rows;
+        QString expected;
+    } cases[] = {
+        {"no rows", {}, QStringLiteral("(passes)")},
+        {"no diagnosis has a case rate", {diagnosis("N20.1", "No case rate."), diagnosis("N40.0", "NO CASE RATE.")},
+         QStringLiteral("(passes)")},
+        {"a case rate untagged", {diagnosis("N20.1", "No case rate."), diagnosis("J18.9", "PNEUMONIA, MODERATE RISK")},
+         untagged},
+        {"tagged second only", {diagnosis("J18.9", "PNEUMONIA, MODERATE RISK", Tag::Second)}, untagged},
+        {"tagged first", {diagnosis("J18.9", "PNEUMONIA, MODERATE RISK", Tag::First)}, QStringLiteral("(passes)")},
+        {"the tag on a row without case rate counts", {diagnosis("J18.9", "PNEUMONIA"), diagnosis("N20.1", "", Tag::First)},
+         QStringLiteral("(passes)")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(answer(dischargeOrder::firstCaseRateUntaggedRefusal(c.rows)), c.expected) << c.name;
 }
 
 } // namespace
