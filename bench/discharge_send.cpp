@@ -60,13 +60,12 @@ frmHBPSCaseRate &filledOrder(const BenchHospital::Admission &admitted)
         caseRateTag::setTag(diagnoses, r, r == 1 ? caseRateTag::Tag::First : r == 2 ? caseRateTag::Tag::Second
                                                                                    : caseRateTag::Tag::None);
     }
-    const auto doctors = [](ui::FlexGrid &grid, int first, int count) {
+    const auto doctors = [&order](ui::FlexGrid &grid, int first, int count) {
         grid.setRows(count + 1);
-        for (int i = 0; i < count; ++i) {
-            grid.setTextMatrix(i + 1, 0, QStringLiteral("DB%1").arg(first + i, 4, 10, QLatin1Char('0')));
-            grid.setTextMatrix(i + 1, 1, QStringLiteral("CONSULTANT%1, BENCH DOCTOR").arg(first + i));
-            grid.setTextMatrix(i + 1, 2, QStringLiteral("1,500"));
-        }
+        for (int i = 0; i < count; ++i)
+            order.fees(&grid).put(i + 1, {QStringLiteral("DB%1").arg(first + i, 4, 10, QLatin1Char('0')),
+                                          QStringLiteral("CONSULTANT%1, BENCH DOCTOR").arg(first + i),
+                                          QStringLiteral("1,500"), {}});
     };
     doctors(*order.flxCaseRate1Dr, 1, 1);
     doctors(*order.flxCaseRate2Dr, 2, 1);

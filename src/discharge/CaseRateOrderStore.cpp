@@ -47,7 +47,7 @@ QVariant storedFee(const QString &shown)
 }
 
 /// The line of a fee in the notice's medical fees.
-QString feeLine(const CaseRateFeeRow &fee, bool withRole)
+QString feeLine(const FeeLine &fee, bool withRole)
 {
     if (withRole)
         return fee.doctorName + QStringLiteral("   ") + fee.amount + QStringLiteral("   (") + fee.role + QStringLiteral(")");
@@ -56,10 +56,23 @@ QString feeLine(const CaseRateFeeRow &fee, bool withRole)
 
 struct FeeList
 {
-    const std::vector<CaseRateFeeRow> *rows;
+    const std::vector<FeeLine> *rows;
     QString caseType;
     bool withRole;
 };
+
+/// The doctors of a list, each with its row as its order number (a list's
+/// blank rows keep their numbers).
+template <class Visit>
+void forEachDoctor(const FeeList &list, Visit &&visit)
+{
+    int orderNumber = 0;
+    for (const FeeLine &fee : *list.rows) {
+        ++orderNumber;
+        if (fee.hasDoctor())
+            visit(fee, orderNumber);
+    }
+}
 
 /// The fee lists the order writes, in their order: the case-rate doctors
 /// unless the hospital works without case rates, then the other doctors.
@@ -110,19 +123,19 @@ void writeFees(db::Connection &connection, const QString &idNum, const FeeList &
 {
     connection.execute(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ? and ISNULL(CASETYPE,'') = ?"),
                        {idNum, list.caseType});
-    for (const CaseRateFeeRow &fee : *list.rows) {
+    forEachDoctor(list, [&](const FeeLine &fee, int orderNumber) {
         if (list.withRole) {
             connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
                                               "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE, RoleID) "
                                               "VALUES(?,?,?,?,?,?,?)"),
-                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee.amount), fee.orderNumber, list.caseType,
+                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee.amount), orderNumber, list.caseType,
                                 lookups::roleID(fee.role)});
         } else {
             connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
                                               "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE) VALUES(?,?,?,?,?,?)"),
-                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee.amount), fee.orderNumber, list.caseType});
+                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee.amount), orderNumber, list.caseType});
         }
-    }
+    });
 }
 
 void writeDiagnoses(db::Connection &connection, const CaseRateOrder &order)
@@ -162,8 +175,7 @@ CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order)
     if (modStart::DOrderCaseRate) {
         QStringList lines;
         for (const detail::FeeList &list : detail::feeLists(order)) {
-            for (const CaseRateFeeRow &fee : *list.rows)
-                lines << detail::feeLine(fee, list.withRole);
+            detail::forEachDoctor(list, [&](const FeeLine &fee, int) { lines << detail::feeLine(fee, list.withRole); });
         }
         texts.medicalFees = lines.join(QStringLiteral("\r\n"));
     } else {

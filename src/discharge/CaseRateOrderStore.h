@@ -7,6 +7,7 @@
 // the order's grids hold as data, so that the order is written the same way
 // whichever window (or test) gathered it.
 
+#include "discharge/CaseRateFeeList.h"
 #include "discharge/CaseRateTag.h"
 #include "startup/PatientInWork.h"
 
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace dischargeOrder {
-
-/// One doctor of a fee list, from the list's row `orderNumber`.
-struct CaseRateFeeRow
-{
-    int orderNumber = 0;
-    QString doctorId;
-    QString doctorName;
-    /// As the list shows it, thousands separated by commas.
-    QString amount;
-    /// The role's name (the other doctors at hospital ZORV).
-    QString role;
-};
 
 /// One row of the final-diagnosis grid, in the grid's order.
 struct CaseRateDiagnosisRow
@@ -42,6 +31,8 @@ struct CaseRateDiagnosisRow
     QString description;
     /// The RVS description at hospital ZORV.
     QString rvsDescription;
+    /// "Case Rate/Subgroup": the package's name, or "No case rate.".
+    QString caseRate;
     caseRateTag::Tag tag = caseRateTag::Tag::None;
 };
 
@@ -55,9 +46,11 @@ struct CaseRateOrder
     /// The user who signed the validation.
     QString userId;
 
-    std::vector<CaseRateFeeRow> caseRate1Doctors;
-    std::vector<CaseRateFeeRow> caseRate2Doctors;
-    std::vector<CaseRateFeeRow> otherDoctors;
+    /// The fee lists' lines, blank rows included: a doctor's row is his
+    /// order number.
+    std::vector<FeeLine> caseRate1Doctors;
+    std::vector<FeeLine> caseRate2Doctors;
+    std::vector<FeeLine> otherDoctors;
     std::vector<CaseRateDiagnosisRow> diagnoses;
 
     QDateTime ordered;

@@ -34,7 +34,6 @@ namespace DiagnosisGrid_detail {
 constexpr qint64 kPackageColor = 0xFF0000; // blue
 constexpr qint64 kNoPackageColor = 0x0000FF; // red
 constexpr qint64 kBlackText = 0;
-constexpr int kAmountColumn = 2;
 
 /// A fee cell's number: commas removed, anything that is no number 0.
 double feeValue(const QString &text)
@@ -152,19 +151,16 @@ void DiagnosisGrid::setCase1Caption(bool tagged)
         m_parts.lblCase1->setText(detail::caption(tagged));
 }
 
-void DiagnosisGrid::clearAmounts(ui::FlexGrid *doctors, bool firstRowOnly)
+void DiagnosisGrid::clearAmounts(FeeList *doctors, bool firstRowOnly)
 {
-    if (!doctors)
-        return;
-    const int last = firstRowOnly ? qMin(1, doctors->Rows() - 1) : doctors->Rows() - 1;
-    for (int r = 1; r <= last; ++r)
-        doctors->setTextMatrix(r, detail::kAmountColumn, QString());
+    if (doctors)
+        doctors->clearAmounts(firstRowOnly);
 }
 
 void DiagnosisGrid::setCase2Enabled(bool on)
 {
     if (m_parts.case2Doctors)
-        m_parts.case2Doctors->setEnabled(on);
+        m_parts.case2Doctors->grid().setEnabled(on);
 }
 
 QString DiagnosisGrid::packageOfRow(int row, modStart::CaseRateAnswers &answers) const
@@ -633,8 +629,8 @@ void DiagnosisGrid::ClearDiagnosisRow()
                     grid.setTextMatrix(r, c, QString());
                 releaseTag(caseRateTag::tagOf(grid, r, kICD));
                 if (m_parts.case2Doctors && !HasSecondCaseRatePackage()) {
-                    m_parts.case2Doctors->setTextMatrix(1, 0, QString());
-                    m_parts.case2Doctors->setTextMatrix(1, 1, QString());
+                    m_parts.case2Doctors->set(1, &FeeLine::doctorId, QString());
+                    m_parts.case2Doctors->set(1, &FeeLine::doctorName, QString());
                 }
                 grid.setRow(r);
                 caseRateTag::setTag(grid, r, Tag::None);

@@ -20,6 +20,7 @@
 // messages are its own, posted operations show their description and unit
 // value, and the hospital's ZORV layout does not apply.
 
+#include "discharge/CaseRateFeeList.h"
 #include "discharge/CaseRateTag.h"
 #include "discharge/frmSpecificDiagnosis.h"
 
@@ -63,8 +64,8 @@ public:
         QLineEdit *entry = nullptr;
         /// The caption above the first case-rate doctors' list.
         QLabel *lblCase1 = nullptr;
-        ui::FlexGrid *case1Doctors = nullptr;
-        ui::FlexGrid *case2Doctors = nullptr;
+        FeeList *case1Doctors = nullptr;
+        FeeList *case2Doctors = nullptr;
         /// The admission's posted operations (column 0 the RVS code, 1 the
         /// description, 4 and 5 the hospital and professional fees).
         ui::FlexGrid *postedProcedures = nullptr;
@@ -178,7 +179,7 @@ private:
     void writeFees(int row, const QString &package, int caseType, modStart::CaseRateAnswers &answers);
     void colorCaseRateText(int row);
     void setCase1Caption(bool tagged);
-    void clearAmounts(ui::FlexGrid *doctors, bool firstRowOnly);
+    void clearAmounts(FeeList *doctors, bool firstRowOnly);
     void setCase2Enabled(bool on);
     void refuseLocked() const;
     void applyStoredDetails(const QString &code, int row, modStart::CaseRateAnswers &answers);

@@ -56,6 +56,9 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
     setObjectName(QStringLiteral("frmHBPSCaseRate"));
     setWindowTitle(QStringLiteral("Discharge Order"));
     buildControls();
+    m_otherFees = std::make_unique<dischargeOrder::FeeList>(*mshflxPF);
+    m_case1Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate1Dr);
+    m_case2Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate2Dr);
     m_frame = std::make_unique<dischargeOrder::DischargeOrderFrame>(
         dischargeOrder::DischargeOrderFrame::Buttons{Command1[0], Command1[1], cmdRevoke}, statusTable());
     layOut();

@@ -21,6 +21,7 @@
 // writes are the CaseRateOrderStore's (frmHBPSCaseRateSend.cpp).
 
 #include "discharge/BillingCheckList.h"
+#include "discharge/CaseRateFeeList.h"
 #include "discharge/CaseRateOrderStore.h"
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeOrderSteps.h"
@@ -30,6 +31,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -147,7 +149,8 @@ public:
     std::array<QLabel *, 1> Label13{};
     /// The fee lists: the case rate 1 and case rate 2 doctors and the other
     /// doctors. Columns from 0: Doctor's ID, Doctor's Name, Amount; the
-    /// other doctors' list also the role name (hidden). Data rows from row 1.
+    /// other doctors' list also the role name (hidden). Data rows from row 1;
+    /// each list draws its FeeLines (fees()).
     ui::FlexGrid *flxCaseRate1Dr = nullptr;
     ui::FlexGrid *flxCaseRate2Dr = nullptr;
     ui::FlexGrid *mshflxPF = nullptr;
@@ -263,9 +266,9 @@ public:
     /// admission's doctors and consultants without amounts. A failed read is
     /// reported; the lists keep what they reached.
     void LoadProfessionalFees();
-    /// The sum of a list's amounts (commas ignored, a text that is no number
-    /// counting 0), rounded to a whole number.
-    static qint32 ComputeTotalPF(const ui::FlexGrid *grid);
+    /// The lines of a fee list: the other doctors (mshflxPF), the case rate 1
+    /// (flxCaseRate1Dr) or the case rate 2 doctors (flxCaseRate2Dr).
+    dischargeOrder::FeeList &fees(const ui::FlexGrid *grid) const;
     /// A doctor of the other doctors' list without an amount: says so and
     /// answers true.
     bool HasDoctorWithoutFee();
@@ -328,7 +331,7 @@ public:
     void cmdRevoke_Click();
 
     /// The order as the form holds it now, to be saved or sent.
-    dischargeOrder::CaseRateOrder gatherOrder(dischargeOrder::CaseRateOrder::Kind kind) const;
+    dischargeOrder::CaseRateOrder orderToWrite(dischargeOrder::CaseRateOrder::Kind kind) const;
 
     /// One check of a save or a send, in its place in the order.
     using OrderCheck = dischargeOrder::OrderCheck<frmHBPSCaseRate>;
@@ -374,7 +377,7 @@ private:
     void loadFeeLists();
     void loadStoredFeeLists();
     void loadAdmissionDoctors();
-    void AddDoctorToFeeGrid(const QString &code, const QString &name, ui::FlexGrid *grid, int kind);
+    void AddDoctorToFeeGrid(const QString &code, const QString &name, dischargeOrder::FeeList &list, int kind);
     void LoadAdditionalDoctors();
     void AppendAdditionalDoctor(const QString &code, const QString &name);
     void LoadBillingCheckList();
@@ -383,16 +386,16 @@ private:
     void connectOrderHandlers();
     void saveOrder();
     void sendOrder();
-    /// The first ICD code of the diagnoses the hospital's lists do not
-    /// know; "" when every one is known.
-    QString firstUnknownICDCode() const;
+    /// The refusal of the first ICD code of the diagnoses the hospital's
+    /// lists do not know; none when every one is known.
+    std::optional<QString> unknownICDCode() const;
     /// The order needs its final diagnosis, its professional fees: the
     /// hospital's rule, unless the admission's package is exempt.
     bool diagnosisRequired() const;
     bool feesRequired() const;
     bool exemptPackage() const;
     /// A case-rate doctors' list total under its minimum: says so.
-    bool refuseCaseRateFees(const ui::FlexGrid *grid, qint32 minimum, int caseRate) const;
+    bool refuseCaseRateFees(const std::vector<dischargeOrder::FeeLine> &lines, qint32 minimum, int caseRate) const;
     /// The order may still be changed: its Send button is enabled.
     bool orderEditable() const;
     QLineEdit *entryBoxOf(const ui::FlexGrid *grid) const;
@@ -413,17 +416,17 @@ private:
     /// The steps of the load that read the database, in their order.
     void loadOrder();
 
-    void EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdit *box, int kind);
+    void EnterDoctorCode(int &KeyCode, dischargeOrder::FeeList &list, QLineEdit *box, int kind);
     /// Whether a doctor code stands in a fee list already, row `row` of the
     /// list of `kind` excepted: a doctor of the other doctors' list may stand
     /// in no other list, while the same doctor may be case rate 1 and case
     /// rate 2 doctor at once.
     bool IsDoctorListed(const QString &code, int row, int kind) const;
     int FilterEntryKey(int KeyAscii, const ui::FlexGrid *grid) const;
-    void CopyEntryToCell(ui::FlexGrid *grid, QLineEdit *box);
+    void CopyEntryToCell(dischargeOrder::FeeList &list, QLineEdit *box);
     void ClearOperationRow();
-    /// Lays the entry box over a cell, showing the cell's text.
-    void PositionEntryBox(int col, int row, ui::FlexGrid *grid, QLineEdit *box);
+    /// Lays the entry box over a cell, showing its line's text.
+    void PositionEntryBox(int col, int row, const dischargeOrder::FeeList &list, QLineEdit *box);
 
     PatientInWork m_patient;
     std::unique_ptr<dischargeOrder::DischargeOrderFrame> m_frame;
@@ -433,6 +436,9 @@ private:
     std::size_t m_shownSearchButtons = 0;
     std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
     std::unique_ptr<dischargeOrder::BillingCheckList> m_checkList;
+    std::unique_ptr<dischargeOrder::FeeList> m_otherFees;
+    std::unique_ptr<dischargeOrder::FeeList> m_case1Fees;
+    std::unique_ptr<dischargeOrder::FeeList> m_case2Fees;
     /// The Doctor Role menu holds the roles read at the load.
     bool m_rolesLoaded = false;
 };

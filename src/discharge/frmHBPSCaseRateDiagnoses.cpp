@@ -25,8 +25,8 @@ void frmHBPSCaseRate::makeDiagnosisGrid()
     parts.grid = mshflxICD;
     parts.entry = txtDiagEntry;
     parts.lblCase1 = lblCase1;
-    parts.case1Doctors = flxCaseRate1Dr;
-    parts.case2Doctors = flxCaseRate2Dr;
+    parts.case1Doctors = m_case1Fees.get();
+    parts.case2Doctors = m_case2Fees.get();
     parts.postedProcedures = flxRVS;
     parts.lblHF = lblHF;
     parts.lblPF = lblPF;

@@ -7,6 +7,7 @@
 
 #include "discharge/frmHBPSCaseRate.h"
 
+#include "discharge/CaseRateOrderChecks.h"
 #include "discharge/DischargeQueries.h"
 
 #include "components/KeyPress.h"
@@ -44,11 +45,12 @@
 
 namespace frmHBPSCaseRateFees_detail {
 
-// The grids' columns; the role only in the other doctors' list.
-constexpr int kDoctorCol = 0;
-constexpr int kNameCol = 1;
-constexpr int kAmountCol = 2;
-constexpr int kRoleCol = 3;
+using dischargeOrder::FeeLine;
+using dischargeOrder::FeeList;
+
+constexpr int kDoctorCol = FeeList::kDoctor;
+constexpr int kNameCol = FeeList::kName;
+constexpr int kAmountCol = FeeList::kAmount;
 
 constexpr int kOtherDoctors = 1;
 constexpr int kCaseRate1 = 2;
@@ -131,10 +133,10 @@ void colorRow(ui::FlexGrid *grid, int row, qint64 color)
 {
     grid->setFillStyle(ui::flexFillRepeat);
     grid->setRow(row);
-    grid->setCol(0);
+    grid->setCol(kDoctorCol);
     grid->setColSel(grid->Cols() - 1);
     grid->setCellForeColor(color);
-    grid->setCol(0);
+    grid->setCol(kDoctorCol);
 }
 
 void caretToEnd(QLineEdit *box)
@@ -183,7 +185,7 @@ void frmHBPSCaseRate::connectFeeHandlers()
         // an amount the minimum check has just taken out.
         ui::connect(keys, &ui::KeyHook::KeyUp, this, [this, grid = grid, box = box](int &KeyCode, int) {
             if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter)
-                CopyEntryToCell(grid, box);
+                CopyEntryToCell(fees(grid), box);
         }, QStringLiteral("frmHBPSCaseRate.CopyEntryToCell"));
         ui::connect(grid, &ui::FlexGrid::Click, this, click);
         ui::connect(grid, &ui::FlexGrid::Scroll, this, [box = box] { box->hide(); },
@@ -203,6 +205,15 @@ void frmHBPSCaseRate::connectFeeHandlers()
 bool frmHBPSCaseRate::orderEditable() const
 {
     return Command1[1]->isEnabled();
+}
+
+dischargeOrder::FeeList &frmHBPSCaseRate::fees(const ui::FlexGrid *grid) const
+{
+    if (grid == flxCaseRate1Dr)
+        return *m_case1Fees;
+    if (grid == flxCaseRate2Dr)
+        return *m_case2Fees;
+    return *m_otherFees;
 }
 
 QLineEdit *frmHBPSCaseRate::entryBoxOf(const ui::FlexGrid *grid) const
@@ -242,22 +253,23 @@ void frmHBPSCaseRate::loadStoredFeeLists()
     const auto show = [&](ui::FlexGrid *grid, const db::Recordset &rows) {
         if (rows.eof())
             return;
-        grid->setDataSource(rows);
+        FeeList &list = fees(grid);
+        list.showStored(rows, storedFeeText);
         // The other doctors' list keeps its hidden role column whatever the
         // statement brought, for the roles given it later.
-        if (grid == mshflxPF && grid->Cols() < 4)
-            grid->setCols(4);
+        if (grid == mshflxPF && grid->Cols() <= FeeList::kRole)
+            grid->setCols(FeeList::kRole + 1);
         const int widths[] = {1000, 4000, 1000, 0};
-        for (int c = 0; c < grid->Cols() && c < 4; ++c)
+        for (int c = 0; c < grid->Cols() && c < int(std::size(widths)); ++c)
             grid->setColWidth(c, widths[c]);
         grid->setColAlignment(kDoctorCol, ui::flexAlignLeftCenter);
         grid->setColAlignment(kAmountCol, ui::flexAlignRightCenter);
-        for (int r = 1; r < grid->Rows(); ++r) {
+        const std::vector<FeeLine> &lines = list.lines();
+        for (int r = 1; r <= int(lines.size()); ++r) {
             if (roleColors)
-                colorRow(grid, r, GetRoleColor(grid->TextMatrix(r, kRoleCol)));
-            else if (grid->TextMatrix(r, kDoctorCol) == modStart::AttendingDoctorCode)
+                colorRow(grid, r, GetRoleColor(lines[std::size_t(r - 1)].role));
+            else if (lines[std::size_t(r - 1)].doctorId == modStart::AttendingDoctorCode)
                 colorRow(grid, r, kAttendingColor);
-            grid->setTextMatrix(r, kAmountCol, storedFeeText(grid->TextMatrix(r, kAmountCol)));
         }
     };
     db::Connection &connection = db::shared();
@@ -318,21 +330,23 @@ void frmHBPSCaseRate::loadAdmissionDoctors()
             // The first attending doctor is the case rate 1 doctor where the
             // order keeps case rates.
             if (i == 0 && !singleGrid)
-                AddDoctorToFeeGrid(code, name, flxCaseRate1Dr, kCaseRate1);
+                AddDoctorToFeeGrid(code, name, *m_case1Fees, kCaseRate1);
             else
-                AddDoctorToFeeGrid(code, name, mshflxPF, kOtherDoctors);
+                AddDoctorToFeeGrid(code, name, *m_otherFees, kOtherDoctors);
         }
     }
     if (!zorv())
         LoadAdditionalDoctors();
 }
 
-void frmHBPSCaseRate::AddDoctorToFeeGrid(const QString &code, const QString &name, ui::FlexGrid *grid, int kind)
+void frmHBPSCaseRate::AddDoctorToFeeGrid(const QString &code, const QString &name, FeeList &list, int kind)
 {
+    ui::FlexGrid *grid = &list.grid();
     // The first free row among the first thirty, the list growing to reach it.
+    constexpr int kMostDoctors = 30;
     int target = 1;
-    for (int r = 1; r <= 30; ++r) {
-        if (grid->TextMatrix(r, kDoctorCol).isEmpty())
+    for (int r = 1; r <= kMostDoctors; ++r) {
+        if (list.line(r).doctorId.isEmpty())
             break;
         ++target;
         if (target > grid->Rows() - 1)
@@ -340,17 +354,17 @@ void frmHBPSCaseRate::AddDoctorToFeeGrid(const QString &code, const QString &nam
     }
     if (IsDoctorListed(code, target, kind)) {
         if (grid->Rows() > 2)
-            grid->RemoveItem(target);
+            list.removeRow(target);
         return;
     }
     if (code == modStart::AttendingDoctorCode) {
         colorRow(grid, target, kAttendingColor);
         if (kind == kOtherDoctors)
-            grid->setTextMatrix(target, kRoleCol, QStringLiteral("PHYSICIAN"));
+            list.set(target, &FeeLine::role, QStringLiteral("PHYSICIAN"));
     }
-    grid->setTextMatrix(target, kDoctorCol, code);
-    grid->setTextMatrix(target, kNameCol, name);
-    grid->setTextMatrix(target, kAmountCol, QString());
+    list.set(target, &FeeLine::doctorId, code);
+    list.set(target, &FeeLine::doctorName, name);
+    list.set(target, &FeeLine::amount, QString());
     grid->setCol(kDoctorCol);
 }
 
@@ -372,24 +386,20 @@ void frmHBPSCaseRate::AppendAdditionalDoctor(const QString &code, const QString 
     const int target = mshflxPF->Rows() - 1;
     if (IsDoctorListed(code, target, kOtherDoctors)) {
         if (mshflxPF->Rows() >= 3)
-            mshflxPF->RemoveItem(target);
+            m_otherFees->removeRow(target);
         return;
     }
-    mshflxPF->setTextMatrix(target, kDoctorCol, code);
-    mshflxPF->setTextMatrix(target, kNameCol, name);
+    m_otherFees->set(target, &FeeLine::doctorId, code);
+    m_otherFees->set(target, &FeeLine::doctorName, name);
 }
 
 bool frmHBPSCaseRate::HasDoctorWithoutFee()
 {
-    for (int r = 1; r < mshflxPF->Rows(); ++r) {
-        if (!mshflxPF->TextMatrix(r, kDoctorCol).trimmed().isEmpty() &&
-            mshflxPF->TextMatrix(r, kAmountCol).trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Please provide professional fees for all doctors."), ui::vbInformation,
-                       QStringLiteral("Notification"));
-            return true;
-        }
-    }
-    return false;
+    const std::optional<QString> refusal = dischargeOrder::doctorWithoutFeeRefusal(m_otherFees->lines());
+    if (!refusal)
+        return false;
+    ui::MsgBox(*refusal, ui::vbInformation, QStringLiteral("Notification"));
+    return true;
 }
 
 void frmHBPSCaseRate::cmdResetDoctors_Click()
@@ -405,16 +415,8 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     const auto emptyOtherDoctors = [this] {
-        mshflxPF->Clear();
-        mshflxPF->setCols(4);
-        mshflxPF->setRows(2);
-        const int widths[] = {1000, 4000, 1000, 0};
-        const char *const headers[] = {"Doctor's ID", "Doctor's Name", "Amount", ""};
-        for (int c = 0; c < 4; ++c) {
-            mshflxPF->setColWidth(c, widths[c]);
-            mshflxPF->setTextMatrix(0, c, QLatin1String(headers[c]));
-        }
-        PositionEntryBox(kDoctorCol, 1, mshflxPF, txtEntry);
+        m_otherFees->layOut(true);
+        PositionEntryBox(kDoctorCol, 1, *m_otherFees, txtEntry);
         // No box stays over a cell whose list is built anew.
         for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr})
             box->hide();
@@ -446,32 +448,33 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
 void frmHBPSCaseRate::txtEntry_KeyDown(int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    EnterDoctorCode(KeyCode, mshflxPF, txtEntry, kOtherDoctors);
+    EnterDoctorCode(KeyCode, *m_otherFees, txtEntry, kOtherDoctors);
 }
 
 void frmHBPSCaseRate::txtCase1Dr_KeyDown(int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    EnterDoctorCode(KeyCode, flxCaseRate1Dr, txtCase1Dr, kCaseRate1);
+    EnterDoctorCode(KeyCode, *m_case1Fees, txtCase1Dr, kCaseRate1);
 }
 
 void frmHBPSCaseRate::txtCase2Dr_KeyDown(int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    EnterDoctorCode(KeyCode, flxCaseRate2Dr, txtCase2Dr, kCaseRate2);
+    EnterDoctorCode(KeyCode, *m_case2Fees, txtCase2Dr, kCaseRate2);
 }
 
-void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdit *box, int kind)
+void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *box, int kind)
 {
     if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter)
         return;
+    ui::FlexGrid *grid = &list.grid();
     const int r = grid->Row();
     const int c = grid->Col();
 
     if (c == kDoctorCol && box->text() != QLatin1String("0")) {
         FoundDoctor doctor;
         if (!lookUpDoctor(box->text().trimmed(), doctor)) {
-            grid->blankRow(r, kDoctorCol, kAmountCol);
+            list.blank(r);
             ui::MsgBox(QStringLiteral("You have entered an invalid doctor code."), ui::vbInformation,
                        QStringLiteral("Notification"));
             if (grid->isEnabled())
@@ -489,19 +492,19 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdi
             // Hospital ZORV: a doctor brings his own role and its colour.
             if (attending) {
                 colorRow(grid, r, kAttendingColor);
-                grid->setTextMatrix(r, kRoleCol, QStringLiteral("PHYSICIAN"));
+                list.set(r, &FeeLine::role, QStringLiteral("PHYSICIAN"));
             } else {
                 grid->setRow(r);
                 const QString role = GetRoleName(GetDoctorPHICRole(doctor.code));
                 ColorizeDx(role);
-                grid->setTextMatrix(r, kRoleCol, role);
+                list.set(r, &FeeLine::role, role);
             }
         } else {
             colorRow(grid, r, attending ? kAttendingColor : kDoctorColor);
         }
-        grid->setTextMatrix(r, kDoctorCol, doctor.code);
-        grid->setTextMatrix(r, kNameCol, doctor.name);
-        PositionEntryBox(kAmountCol, r, grid, box);
+        list.set(r, &FeeLine::doctorId, doctor.code);
+        list.set(r, &FeeLine::doctorName, doctor.name);
+        PositionEntryBox(kAmountCol, r, list, box);
         grid->setCol(kAmountCol);
         if (box->isEnabled())
             box->setFocus();
@@ -510,8 +513,8 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdi
 
     if (c == kDoctorCol) {
         // A doctor without code: the nurse types the name.
-        grid->setTextMatrix(r, kDoctorCol, QStringLiteral("0"));
-        PositionEntryBox(kNameCol, r, grid, box);
+        list.set(r, &FeeLine::doctorId, QStringLiteral("0"));
+        PositionEntryBox(kNameCol, r, list, box);
         grid->setCol(kNameCol);
         return;
     }
@@ -527,23 +530,22 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdi
     if (c == kAmountCol && !several && kind != kOtherDoctors) {
         // The case-rate doctors together get at least the case rate's
         // professional fee.
+        const int caseRate = kind == kCaseRate1 ? 1 : 2;
         const qint32 minimum = kind == kCaseRate1 ? state.lngCase1PF : state.lngCase2PF;
-        if (ComputeTotalPF(grid) < minimum) {
-            ui::MsgBox(QStringLiteral("The total amount for 'Case Rate %1 Doctor' must not be less than %2.")
-                           .arg(kind == kCaseRate1 ? 1 : 2)
-                           .arg(ui::formatNumber(minimum, QStringLiteral("#,###"))),
-                       ui::vbInformation, QStringLiteral("Notification"));
-            grid->setTextMatrix(r, kAmountCol, QString());
+        if (const std::optional<QString> refusal =
+                dischargeOrder::caseRateMinimumRefusal(list.lines(), minimum, caseRate, false)) {
+            ui::MsgBox(*refusal, ui::vbInformation, QStringLiteral("Notification"));
+            list.set(r, &FeeLine::amount, QString());
             return;
         }
     }
-    grid->setTextMatrix(r, c, c == kAmountCol ? feeText(box->text()) : box->text());
+    list.setText(r, c, c == kAmountCol ? feeText(box->text()) : box->text());
     if (kind != kOtherDoctors && !several) {
         box->hide();
         return;
     }
     if (c != kAmountCol) {
-        PositionEntryBox(c + 1, r, grid, box);
+        PositionEntryBox(c + 1, r, list, box);
         grid->setCol(c + 1);
         return;
     }
@@ -553,7 +555,7 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdi
         grid->setRows(grid->Rows() + 1);
     if (r - grid->TopRow() == 1)
         grid->setTopRow(grid->Rows() - 2);
-    PositionEntryBox(kDoctorCol, r + 1, grid, box);
+    PositionEntryBox(kDoctorCol, r + 1, list, box);
     if (box->isEnabled())
         box->setFocus();
     if (added)
@@ -565,21 +567,22 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, ui::FlexGrid *grid, QLineEdi
 bool frmHBPSCaseRate::IsDoctorListed(const QString &code, int row, int kind) const
 {
     const QString wanted = code.toUpper();
-    const auto holds = [&wanted](const ui::FlexGrid *grid, int skippedRow) {
-        for (int i = 0; i < grid->Rows(); ++i) {
+    const auto holds = [&wanted](const FeeList &list, int skippedRow) {
+        const std::vector<FeeLine> &lines = list.lines();
+        for (int i = 1; i <= int(lines.size()); ++i) {
             if (i == skippedRow)
                 continue;
-            const QString listed = grid->TextMatrix(i, kDoctorCol);
+            const QString &listed = lines[std::size_t(i - 1)].doctorId;
             if (!listed.isEmpty() && listed != QLatin1String("0") && listed.toUpper() == wanted)
                 return true;
         }
         return false;
     };
-    if (holds(mshflxPF, kind == kOtherDoctors ? row : -1))
+    if (holds(*m_otherFees, kind == kOtherDoctors ? row : -1))
         return true;
-    if ((kind == kOtherDoctors || kind == kCaseRate1) && holds(flxCaseRate1Dr, kind == kCaseRate1 ? row : -1))
+    if ((kind == kOtherDoctors || kind == kCaseRate1) && holds(*m_case1Fees, kind == kCaseRate1 ? row : -1))
         return true;
-    return (kind == kOtherDoctors || kind == kCaseRate2) && holds(flxCaseRate2Dr, kind == kCaseRate2 ? row : -1);
+    return (kind == kOtherDoctors || kind == kCaseRate2) && holds(*m_case2Fees, kind == kCaseRate2 ? row : -1);
 }
 
 int frmHBPSCaseRate::FilterEntryKey(int KeyAscii, const ui::FlexGrid *grid) const
@@ -589,37 +592,39 @@ int frmHBPSCaseRate::FilterEntryKey(int KeyAscii, const ui::FlexGrid *grid) cons
     return KeyAscii == 0 ? 0 : upperKey(KeyAscii);
 }
 
-void frmHBPSCaseRate::CopyEntryToCell(ui::FlexGrid *grid, QLineEdit *box)
+void frmHBPSCaseRate::CopyEntryToCell(FeeList &list, QLineEdit *box)
 {
     if (!box->isVisible())
         return;
-    const int r = grid->Row();
-    const int c = grid->Col();
-    if (c > 0) {
-        grid->setTextMatrix(r, c, box->text());
+    const ui::FlexGrid &grid = list.grid();
+    const int r = grid.Row();
+    const int c = grid.Col();
+    if (c != kDoctorCol) {
+        list.setText(r, c, box->text());
         if (box->text() != QLatin1String("0")) {
             const QString shown = feeText(box->text());
             if (shown != box->text())
                 box->setText(shown);
-            grid->setTextMatrix(r, c, shown);
+            list.setText(r, c, shown);
         }
         caretToEnd(box);
         return;
     }
     caretToEnd(box);
     // A changed code empties the row at once; Enter fills it again.
-    if (grid->TextMatrix(r, kDoctorCol) != box->text())
-        grid->blankRow(r, kDoctorCol, kAmountCol);
+    if (list.line(r).doctorId != box->text())
+        list.blank(r);
 }
 
-void frmHBPSCaseRate::PositionEntryBox(int col, int row, ui::FlexGrid *grid, QLineEdit *box)
+void frmHBPSCaseRate::PositionEntryBox(int col, int row, const FeeList &list, QLineEdit *box)
 {
-    const QRect cell = grid->cellRect(row, col);
+    const ui::FlexGrid &grid = list.grid();
+    const QRect cell = grid.cellRect(row, col);
     if (!cell.isEmpty())
-        box->setGeometry(QRect(grid->mapTo(box->parentWidget(), cell.topLeft()), cell.size()));
+        box->setGeometry(QRect(grid.mapTo(box->parentWidget(), cell.topLeft()), cell.size()));
     box->show();
     box->raise();
-    box->setText(grid->TextMatrix(row, col));
+    box->setText(list.text(row, col));
 }
 
 void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
@@ -628,10 +633,12 @@ void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
     if (r == 0)
         return;
     const int c = grid->Col();
-    if (c == kNameCol && grid->TextMatrix(r, kDoctorCol) != QLatin1String("0")) {
+    const FeeList &list = fees(grid);
+    const FeeLine &line = list.line(r);
+    if (c == kNameCol && line.doctorId != QLatin1String("0")) {
         box->hide();
-    } else if (!grid->TextMatrix(r, kNameCol).trimmed().isEmpty() || c != kAmountCol) {
-        PositionEntryBox(c, r, grid, box);
+    } else if (!line.doctorName.trimmed().isEmpty() || c != kAmountCol) {
+        PositionEntryBox(c, r, list, box);
         box->setFocus();
         caretToEnd(box);
     } else {
@@ -667,35 +674,12 @@ void frmHBPSCaseRate::flxCaseRate2Dr_Click()
 
 bool frmHBPSCaseRate::CheckFeesAreAmounts()
 {
-    // A fee may have reached its cell without the entry's check (a stored
-    // order, a paste): each goes to billing's numeric column as it stands.
-    for (ui::FlexGrid *grid : {mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
-        for (int r = 1; r < grid->Rows(); ++r) {
-            const QString fee = grid->TextMatrix(r, kAmountCol);
-            if (grid->TextMatrix(r, kDoctorCol).trimmed().isEmpty() || fee.trimmed().isEmpty())
-                continue;
-            if (const lookups::AmountCheck check = lookups::checkAmount(fee, QStringLiteral("professional fee"));
-                !check.accepted) {
-                ui::MsgBox(check.message, ui::vbInformation, QStringLiteral("Notification"));
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-qint32 frmHBPSCaseRate::ComputeTotalPF(const ui::FlexGrid *grid)
-{
-    qint64 total = 0;
-    for (int r = 1; r < grid->Rows(); ++r) {
-        QString amount = grid->TextMatrix(r, kAmountCol);
-        amount.remove(u',');
-        bool ok = false;
-        const double value = amount.trimmed().toDouble(&ok);
-        if (ok)
-            total = std::llround(double(total) + value);
-    }
-    return qint32(std::clamp<qint64>(total, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    const std::optional<QString> refusal =
+        dischargeOrder::feeAmountRefusal({m_otherFees->lines(), m_case1Fees->lines(), m_case2Fees->lines()});
+    if (!refusal)
+        return true;
+    ui::MsgBox(*refusal, ui::vbInformation, QStringLiteral("Notification"));
+    return false;
 }
 
 // ---- Roles ------------------------------------------------------------------------
@@ -704,7 +688,7 @@ void frmHBPSCaseRate::ColorizeDx(const QString &strRole)
 {
     const int col = mshflxPF->Col();
     colorRow(mshflxPF, mshflxPF->Row(), GetRoleColor(strRole));
-    mshflxPF->setTextMatrix(mshflxPF->Row(), kRoleCol, strRole.toUpper());
+    m_otherFees->set(mshflxPF->Row(), &FeeLine::role, strRole.toUpper());
     mshflxPF->setCol(col);
 }
 
@@ -784,7 +768,7 @@ void frmHBPSCaseRate::mshflxPF_MouseDown(int Button, int Shift, int x, int y)
     if (Button != ui::vbRightButton || !m_rolesLoaded)
         return;
     const int row = mshflxPF->MouseRow();
-    if (row < 1 || mshflxPF->TextMatrix(row, kDoctorCol).isEmpty())
+    if (row < 1 || m_otherFees->line(row).doctorId.isEmpty())
         return;
     mshflxPF->setRow(row);
     if (!orderEditable()) {
@@ -806,7 +790,7 @@ void frmHBPSCaseRate::mnuRoles_Click(int Index)
         return;
     const QString role = item->text();
     colorRow(mshflxPF, mshflxPF->Row(), GetRoleColor(role));
-    mshflxPF->setTextMatrix(mshflxPF->Row(), kRoleCol, role.toUpper());
+    m_otherFees->set(mshflxPF->Row(), &FeeLine::role, role.toUpper());
 }
 
 // ---- The operation box and the free-text boxes ------------------------------------

@@ -109,14 +109,14 @@ void frmHBPSCaseRate::layOutFeeGrids()
     flxRVS->setFixedCols(0);
     layOutGrid(flxRVS, {7, {1000, 4000, 1000, 1300, 1200, 1500, 4000},
                         {"RVS Code", "Description", "RUV Points", "Operation Date", "Hospital Fee", "Professional Fee", "Case Rate"}});
-    layOutGrid(mshflxPF, {4, {1000, 4000, 1000, 0}, {"Doctor's ID", "Doctor's Name", "Amount", ""}});
-    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr})
-        layOutGrid(grid, {3, {1000, 4000, 1000}, {"Doctor's ID", "Doctor's Name", "Amount"}});
+    m_otherFees->layOut(true);
+    m_case1Fees->layOut(false);
+    m_case2Fees->layOut(false);
     // A stored list fills the fee lists from their first column.
     for (ui::FlexGrid *grid : {mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
         grid->setFixedCols(0);
-        grid->setColAlignment(0, ui::flexAlignLeftCenter);
-        grid->setColAlignment(2, ui::flexAlignRightCenter);
+        grid->setColAlignment(dischargeOrder::FeeList::kDoctor, ui::flexAlignLeftCenter);
+        grid->setColAlignment(dischargeOrder::FeeList::kAmount, ui::flexAlignRightCenter);
     }
     for (ui::FlexGrid *grid : {flxRVS, mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
         grid->setRow(1);
@@ -240,9 +240,9 @@ void frmHBPSCaseRate::loadOrder()
         fraOldPF->hide();
         lblWOperation->hide();
         layOutFeeGrids();
-        PositionEntryBox(0, 1, mshflxPF, txtEntry);
-        PositionEntryBox(0, 1, flxCaseRate1Dr, txtCase1Dr);
-        PositionEntryBox(0, 1, flxCaseRate2Dr, txtCase2Dr);
+        PositionEntryBox(dischargeOrder::FeeList::kDoctor, 1, *m_otherFees, txtEntry);
+        PositionEntryBox(dischargeOrder::FeeList::kDoctor, 1, *m_case1Fees, txtCase1Dr);
+        PositionEntryBox(dischargeOrder::FeeList::kDoctor, 1, *m_case2Fees, txtCase2Dr);
         for (QLineEdit *box : {txtEntry, txtOREntry, txtCase1Dr, txtCase2Dr})
             box->hide();
         LoadProfessionalFees();

@@ -8,6 +8,7 @@
 
 #include "discharge/frmHBPSCaseRate.h"
 
+#include "discharge/CaseRateOrderChecks.h"
 #include "discharge/DiagnosisGrid.h"
 #include "discharge/DischargeOrderSteps.h"
 #include "discharge/DischargeQueries.h"
@@ -32,26 +33,7 @@ namespace frmHBPSCaseRateSend_detail {
 
 using dischargeOrder::DiagnosisGrid;
 
-constexpr int kFeeDoctorCol = 0;
-constexpr int kFeeNameCol = 1;
-constexpr int kFeeAmountCol = 2;
-constexpr int kFeeRoleCol = 3;
-
 const QString kWarning = QStringLiteral("Warning");
-
-/// The doctors of a fee list, each with its row as its order number.
-std::vector<dischargeOrder::CaseRateFeeRow> feeRows(const ui::FlexGrid &grid, bool withRole)
-{
-    std::vector<dischargeOrder::CaseRateFeeRow> rows;
-    for (int r = 1; r < grid.Rows(); ++r) {
-        const QString doctor = grid.TextMatrix(r, kFeeDoctorCol);
-        if (doctor.trimmed().isEmpty())
-            continue;
-        rows.push_back({r, doctor, grid.TextMatrix(r, kFeeNameCol), grid.TextMatrix(r, kFeeAmountCol),
-                        withRole && grid.Cols() > kFeeRoleCol ? grid.TextMatrix(r, kFeeRoleCol) : QString()});
-    }
-    return rows;
-}
 
 std::vector<dischargeOrder::CaseRateDiagnosisRow> diagnosisRows(const ui::FlexGrid &grid)
 {
@@ -60,7 +42,8 @@ std::vector<dischargeOrder::CaseRateDiagnosisRow> diagnosisRows(const ui::FlexGr
         rows.push_back({grid.TextMatrix(r, DiagnosisGrid::kICD).trimmed(), grid.TextMatrix(r, DiagnosisGrid::kRVS).trimmed(),
                         grid.TextMatrix(r, DiagnosisGrid::kDescriptionKept), grid.TextMatrix(r, DiagnosisGrid::kDescription),
                         // At hospital ZORV the fourth column holds the RVS description.
-                        grid.TextMatrix(r, 4), caseRateTag::tagOf(grid, r)});
+                        grid.TextMatrix(r, DiagnosisGrid::kRUV), grid.TextMatrix(r, DiagnosisGrid::kCaseRate),
+                        caseRateTag::tagOf(grid, r)});
     }
     return rows;
 }
@@ -98,16 +81,16 @@ void frmHBPSCaseRate::Command1_Click(int Index)
     }
 }
 
-dischargeOrder::CaseRateOrder frmHBPSCaseRate::gatherOrder(dischargeOrder::CaseRateOrder::Kind kind) const
+dischargeOrder::CaseRateOrder frmHBPSCaseRate::orderToWrite(dischargeOrder::CaseRateOrder::Kind kind) const
 {
     namespace detail = frmHBPSCaseRateSend_detail;
     dischargeOrder::CaseRateOrder order;
     order.kind = kind;
     order.patient = m_patient;
     order.userId = modStart::ValidatedUserID;
-    order.caseRate1Doctors = detail::feeRows(*flxCaseRate1Dr, false);
-    order.caseRate2Doctors = detail::feeRows(*flxCaseRate2Dr, false);
-    order.otherDoctors = detail::feeRows(*mshflxPF, modStart::ClientName == QLatin1String("ZORV"));
+    order.caseRate1Doctors = m_case1Fees->lines();
+    order.caseRate2Doctors = m_case2Fees->lines();
+    order.otherDoctors = m_otherFees->lines();
     if (modStart::UseICDNurseDischarge)
         order.diagnoses = detail::diagnosisRows(*mshflxICD);
     order.ordered = QDateTime(dtpOrder->date(), dtpOrderTime->time());
@@ -144,7 +127,7 @@ void frmHBPSCaseRate::saveOrder()
 {
     if (!dischargeOrder::passesChecks(*this, saveChecks()))
         return;
-    dischargeOrder::writeCaseRateOrder(gatherOrder(dischargeOrder::CaseRateOrder::Kind::Save));
+    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save));
     if (state.blnDoctorUser) {
         ui::MsgBox(QStringLiteral("ICD/RVS succesfully updated."), ui::vbInformation, ui::kNotification);
     } else if (Command1[1]->isEnabled()) {
@@ -178,25 +161,20 @@ bool frmHBPSCaseRate::CheckNoticeNotProcessed()
     return false;
 }
 
-QString frmHBPSCaseRate::firstUnknownICDCode() const
+std::optional<QString> frmHBPSCaseRate::unknownICDCode() const
 {
-    for (int r = 1; r < mshflxICD->Rows(); ++r) {
-        const QString code = mshflxICD->TextMatrix(r, dischargeOrder::DiagnosisGrid::kICD).trimmed();
-        if (!code.isEmpty() && !modStart::IsKnownICDCode(code))
-            return code;
-    }
-    return {};
+    return dischargeOrder::unknownICDRefusal(frmHBPSCaseRateSend_detail::diagnosisRows(*mshflxICD),
+                                             [](const QString &code) { return modStart::IsKnownICDCode(code); });
 }
 
 bool frmHBPSCaseRate::CheckICDCodesOnSave()
 {
     if (!modStart::UseICDNurseDischarge)
         return true;
-    const QString unknown = firstUnknownICDCode();
-    if (unknown.isEmpty())
+    const std::optional<QString> refusal = unknownICDCode();
+    if (!refusal)
         return true;
-    ui::MsgBox(unknown + QStringLiteral(" is an invalid ICD. Please double-check the code."), ui::vbInformation,
-               ui::kNotification);
+    ui::MsgBox(*refusal, ui::vbInformation, ui::kNotification);
     return false;
 }
 
@@ -256,7 +234,7 @@ void frmHBPSCaseRate::sendOrder()
              ui::vbYesNo | ui::vbInformation, ui::kNotification}))
         return;
 
-    dischargeOrder::writeCaseRateOrder(gatherOrder(dischargeOrder::CaseRateOrder::Kind::Send));
+    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send));
     // The slip opens over the workspace, once the order has closed.
     const PatientInWork patient = m_patient;
     close();
@@ -314,10 +292,10 @@ bool frmHBPSCaseRate::CheckICDCodesOnSend()
     // order whose second diagnosis is unknown.
     if (!modStart::UseICDNurseDischarge)
         return true;
-    const QString unknown = firstUnknownICDCode();
-    if (unknown.isEmpty())
+    const std::optional<QString> refusal = unknownICDCode();
+    if (!refusal)
         return true;
-    modStart::ShowCustomMessage(unknown + QStringLiteral(" is an invalid ICD. Please double-check the code."));
+    modStart::ShowCustomMessage(*refusal);
     return false;
 }
 
@@ -325,11 +303,11 @@ bool frmHBPSCaseRate::CheckDiagnosisEntered()
 {
     if (!modStart::UseICDNurseDischarge || !diagnosisRequired())
         return true;
-    for (int r = 1; r < mshflxICD->Rows(); ++r) {
-        if (!mshflxICD->TextMatrix(r, dischargeOrder::DiagnosisGrid::kICD).trimmed().isEmpty())
-            return true;
-    }
-    modStart::ShowCustomMessage(QStringLiteral("Patient's final diagnosis must be entered before sending discharge order."));
+    const std::optional<QString> refusal =
+        dischargeOrder::diagnosisMissingRefusal(frmHBPSCaseRateSend_detail::diagnosisRows(*mshflxICD));
+    if (!refusal)
+        return true;
+    modStart::ShowCustomMessage(*refusal);
     return false;
 }
 
@@ -337,17 +315,11 @@ bool frmHBPSCaseRate::CheckFirstCaseRateTagged()
 {
     if (!modStart::UseICDNurseDischarge || !modStart::RequireCaseRateTag || !diagnosisRequired())
         return true;
-    bool hasCaseRate = false;
-    for (int r = 1; r < mshflxICD->Rows(); ++r) {
-        if (caseRateTag::tagOf(*mshflxICD, r) == caseRateTag::Tag::First)
-            return true;
-        const QString caseRate = mshflxICD->TextMatrix(r, dischargeOrder::DiagnosisGrid::kCaseRate).trimmed();
-        if (!caseRate.isEmpty() && caseRate.toUpper() != QLatin1String("NO CASE RATE."))
-            hasCaseRate = true;
-    }
-    if (!hasCaseRate)
+    const std::optional<QString> refusal =
+        dischargeOrder::firstCaseRateUntaggedRefusal(frmHBPSCaseRateSend_detail::diagnosisRows(*mshflxICD));
+    if (!refusal)
         return true;
-    ui::MsgBox(QStringLiteral("Please tag PHIC First Case Rate."), ui::vbInformation, ui::kNotification);
+    ui::MsgBox(*refusal, ui::vbInformation, ui::kNotification);
     return false;
 }
 
@@ -365,33 +337,35 @@ bool frmHBPSCaseRate::CheckProfessionalFeesEntered()
 {
     if (!modStart::DOrderCaseRate || modStart::ClientName == QLatin1String("ZORV") || !feesRequired())
         return true;
-    if (ComputeTotalPF(flxCaseRate1Dr) + qint64(ComputeTotalPF(flxCaseRate2Dr)) + ComputeTotalPF(mshflxPF) != 0)
+    const std::optional<QString> refusal =
+        dischargeOrder::feesMissingRefusal({m_case1Fees->lines(), m_case2Fees->lines(), m_otherFees->lines()});
+    if (!refusal)
         return true;
-    modStart::ShowCustomMessage(QStringLiteral("Professional fees must be entered before sending discharge order."));
+    modStart::ShowCustomMessage(*refusal);
     return false;
 }
 
-bool frmHBPSCaseRate::refuseCaseRateFees(const ui::FlexGrid *grid, qint32 minimum, int caseRate) const
+bool frmHBPSCaseRate::refuseCaseRateFees(const std::vector<dischargeOrder::FeeLine> &lines, qint32 minimum,
+                                         int caseRate) const
 {
     if (!modStart::DOrderCaseRate || modStart::ClientName == QLatin1String("ZORV") || !feesRequired())
         return false;
-    if (ComputeTotalPF(grid) >= minimum)
+    const std::optional<QString> refusal =
+        dischargeOrder::caseRateMinimumRefusal(lines, minimum, caseRate, modStart::MultipleDxNurseCaseRate);
+    if (!refusal)
         return false;
-    const QString doctors = modStart::MultipleDxNurseCaseRate ? QStringLiteral("Doctors") : QStringLiteral("Doctor");
-    modStart::ShowCustomMessage(QStringLiteral("The total amount for 'Case Rate %1 %2' must not be less than %3.")
-                                    .arg(caseRate)
-                                    .arg(doctors, ui::formatNumber(minimum, QStringLiteral("#,###"))));
+    modStart::ShowCustomMessage(*refusal);
     return true;
 }
 
 bool frmHBPSCaseRate::CheckCaseRate1Fees()
 {
-    return !refuseCaseRateFees(flxCaseRate1Dr, state.lngCase1PF, 1);
+    return !refuseCaseRateFees(m_case1Fees->lines(), state.lngCase1PF, 1);
 }
 
 bool frmHBPSCaseRate::CheckCaseRate2Fees()
 {
-    return !refuseCaseRateFees(flxCaseRate2Dr, state.lngCase2PF, 2);
+    return !refuseCaseRateFees(m_case2Fees->lines(), state.lngCase2PF, 2);
 }
 
 bool frmHBPSCaseRate::CheckFeesOfAllDoctors()

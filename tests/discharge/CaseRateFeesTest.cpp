@@ -429,18 +429,20 @@ TEST_F(CaseRateFeesTest, ResetRebuildsTheListsAfterItsQuestionAndNeverOnASentOrd
 TEST_F(CaseRateFeesTest, TotalsAndDoctorsWithoutAFee)
 {
     openOrder([&](frmHBPSCaseRate &order) {
-        ui::FlexGrid &fees = *order.mshflxPF;
+        using dischargeOrder::FeeLine;
+        dischargeOrder::FeeList &fees = order.fees(order.mshflxPF);
         EXPECT_FALSE(order.HasDoctorWithoutFee());
-        fees.setRows(5);
+        order.mshflxPF->setRows(5);
         const char *const amounts[] = {"1,500", "", "0", "2,000"};
         for (int r = 1; r <= 4; ++r)
-            fees.setTextMatrix(r, 2, QLatin1String(amounts[r - 1]));
-        EXPECT_EQ(frmHBPSCaseRate::ComputeTotalPF(&fees), 3500);
-        fees.setTextMatrix(1, 0, QStringLiteral("D0102"));
-        fees.setTextMatrix(3, 0, QStringLiteral("0"));
+            fees.set(r, &FeeLine::amount, QLatin1String(amounts[r - 1]));
+        EXPECT_EQ(dischargeOrder::totalFee(fees.lines()), 3500);
+        EXPECT_EQ(order.mshflxPF->TextMatrix(4, 2), QStringLiteral("2,000"));
+        fees.set(1, &FeeLine::doctorId, QStringLiteral("D0102"));
+        fees.set(3, &FeeLine::doctorId, QStringLiteral("0"));
         EXPECT_FALSE(order.HasDoctorWithoutFee());
-        fees.setTextMatrix(2, 0, QStringLiteral("D0104"));
-        fees.setTextMatrix(2, 2, QStringLiteral("  "));
+        fees.set(2, &FeeLine::doctorId, QStringLiteral("D0104"));
+        fees.set(2, &FeeLine::amount, QStringLiteral("  "));
         script.answer(ui::vbOK);
         EXPECT_TRUE(order.HasDoctorWithoutFee());
         EXPECT_EQ(script.shown().back().text, QStringLiteral("Please provide professional fees for all doctors."));

@@ -104,18 +104,15 @@ protected:
         QString name;
         QString amount;
     };
-    static void fees(ui::FlexGrid &grid, const QList<Fee> &rows)
+    static void fees(frmHBPSCaseRate &order, ui::FlexGrid &grid, const QList<Fee> &rows)
     {
-        for (int r = 1; r < grid.Rows(); ++r) {
-            for (int c = 0; c < grid.Cols(); ++c)
-                grid.setTextMatrix(r, c, QString());
-        }
+        dischargeOrder::FeeList &list = order.fees(&grid);
+        for (int r = 1; r < grid.Rows(); ++r)
+            list.put(r, {});
         for (const Fee &fee : rows) {
             if (grid.Rows() <= fee.row)
                 grid.setRows(fee.row + 1);
-            grid.setTextMatrix(fee.row, 0, fee.code);
-            grid.setTextMatrix(fee.row, 1, fee.name);
-            grid.setTextMatrix(fee.row, 2, fee.amount);
+            list.put(fee.row, {fee.code, fee.name, fee.amount, {}});
         }
     }
 
@@ -203,17 +200,17 @@ TEST_F(CaseRateOrderSendTest, TheSendsChecksRefuseInTheirOrderAndWriteNothing)
          QStringLiteral("Please tag PHIC First Case Rate."), false},
         {"no professional fees", [] {},
          [](frmHBPSCaseRate &order) {
-             fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", ""}});
-             fees(*order.flxCaseRate2Dr, {});
+             fees(order, *order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", ""}});
+             fees(order, *order.flxCaseRate2Dr, {});
          },
          QStringLiteral("Professional fees must be entered before sending discharge order."), true},
         {"case rate 1 doctor under the minimum", [] {},
-         [](frmHBPSCaseRate &order) { fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,499"}}); },
+         [](frmHBPSCaseRate &order) { fees(order, *order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,499"}}); },
          QStringLiteral("The total amount for 'Case Rate 1 Doctor' must not be less than 4,500."), true},
         {"case rate 2 doctor under the minimum", [] { modStart::RequireNurseMedicalFee = true; },
          [](frmHBPSCaseRate &order) {
-             fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,500"}});
-             fees(*order.flxCaseRate2Dr, {{1, "D0102", "BRANDT, OSKAR", "3,000"}});
+             fees(order, *order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,500"}});
+             fees(order, *order.flxCaseRate2Dr, {{1, "D0102", "BRANDT, OSKAR", "3,000"}});
              order.state.lngCase1PF = 4500;
              order.state.lngCase2PF = 3600;
          },
@@ -225,7 +222,7 @@ TEST_F(CaseRateOrderSendTest, TheSendsChecksRefuseInTheirOrderAndWriteNothing)
              modStart::CurrentUser->QuorbisClasses().clsCF4()->RequirementsMet = false;
          },
          [](frmHBPSCaseRate &order) {
-             fees(*order.flxCaseRate2Dr, {{1, "D0102", "BRANDT, OSKAR", "3,600"}});
+             fees(order, *order.flxCaseRate2Dr, {{1, "D0102", "BRANDT, OSKAR", "3,600"}});
              diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA"), Tag::First,
                        QStringLiteral("PNEUMONIA, MODERATE RISK"));
          },
@@ -302,7 +299,7 @@ TEST_F(CaseRateOrderSendTest, TheChecksOfOrdersWithoutCodesOrCaseRates)
              modStart::RequireNurseMedicalFee = true;
          },
          [](frmHBPSCaseRate &order) {
-             fees(*order.mshflxPF, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}, {2, "D0102", "BRANDT, OSKAR", ""}});
+             fees(order, *order.mshflxPF, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}, {2, "D0102", "BRANDT, OSKAR", ""}});
          },
          QStringLiteral("Please provide professional fees for all doctors."), false},
         {"an executive package needs neither diagnosis nor fees",
@@ -314,7 +311,7 @@ TEST_F(CaseRateOrderSendTest, TheChecksOfOrdersWithoutCodesOrCaseRates)
          },
          [](frmHBPSCaseRate &order) {
              clearDiagnoses(order);
-             fees(*order.flxCaseRate1Dr, {});
+             fees(order, *order.flxCaseRate1Dr, {});
          },
          kSendQuestion, false},
     };
@@ -367,9 +364,9 @@ TEST_F(CaseRateOrderSendTest, ASendWritesEveryRowOfTheOrderInOneGo)
                   QStringLiteral("APPENDECTOMY"), Tag::Second);
         diagnosis(order, 4, {}, QStringLiteral("47562"), {}, QStringLiteral("LAPAROSCOPIC CHOLECYSTECTOMY"));
         diagnosis(order, 5, QStringLiteral("E11.9"), {}, {}, QStringLiteral("O'HARA'S DIABETES"));
-        fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
-        fees(*order.flxCaseRate2Dr, {{1, "D0102", "O'BRIEN, PAT", "3,600"}});
-        fees(*order.mshflxPF, {{1, "D0103", "CHUA, LEA", "1,500"}, {3, "D0104", "DIAZ, RAMON", "12,000"}});
+        fees(order, *order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
+        fees(order, *order.flxCaseRate2Dr, {{1, "D0102", "O'BRIEN, PAT", "3,600"}});
+        fees(order, *order.mshflxPF, {{1, "D0103", "CHUA, LEA", "1,500"}, {3, "D0104", "DIAZ, RAMON", "12,000"}});
         order.dtpOrder->setValue(QDate(2026, 12, 12));
         order.dtpOrderTime->setTime(QTime(8, 40));
         order.optWithOperation[0]->click();
@@ -570,9 +567,9 @@ TEST_F(CaseRateOrderSendTest, EveryFeeIsCheckedAgainBeforeTheFirstWrite)
                 withOrder([&](frmHBPSCaseRate &order) {
                     clearDiagnoses(order);
                     diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
-                    fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", list == 0 ? value : "5,000"}});
-                    fees(*order.flxCaseRate2Dr, {{1, "D0102", "O'BRIEN, PAT", list == 1 ? value : "3,600"}});
-                    fees(*order.mshflxPF, {{1, "D0103", "CHUA, LEA", list == 2 ? value : "1,500"}});
+                    fees(order, *order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", list == 0 ? value : "5,000"}});
+                    fees(order, *order.flxCaseRate2Dr, {{1, "D0102", "O'BRIEN, PAT", list == 1 ? value : "3,600"}});
+                    fees(order, *order.mshflxPF, {{1, "D0103", "CHUA, LEA", list == 2 ? value : "1,500"}});
                     script.answer(ui::vbOK);
                     order.Command1[button]->click();
                     EXPECT_TRUE(order.isVisible());
@@ -596,9 +593,9 @@ TEST_F(CaseRateOrderSendTest, ASaveOverASentOrderStoresItAsSavedWithTheWrittenDi
         EXPECT_TRUE(order.cmdRevoke->isEnabled());
         clearDiagnoses(order);
         diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
-        fees(*order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,500"}});
-        fees(*order.flxCaseRate2Dr, {});
-        fees(*order.mshflxPF, {});
+        fees(order, *order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,500"}});
+        fees(order, *order.flxCaseRate2Dr, {});
+        fees(order, *order.mshflxPF, {});
         signs();
         order.Command1[0]->click();
     });
@@ -729,7 +726,7 @@ TEST_F(CaseRateOrderSendTest, AWriteFailingAtAnyStatementLeavesTheStoredOrderAsI
         withOrder([&](frmHBPSCaseRate &order) {
             // The stored order came back; the nurse changes its fee, its
             // tag and its checklist, and sends it as Covid-19 only.
-            order.flxCaseRate1Dr->setTextMatrix(1, 2, QStringLiteral("6,000"));
+            order.fees(order.flxCaseRate1Dr).set(1, &dischargeOrder::FeeLine::amount, QStringLiteral("6,000"));
             caseRateTag::setTag(*order.mshflxICD, 1, Tag::Second);
             order.optCovid[0]->click();
             order.mshFlexCheckList->setRow(2);

@@ -360,7 +360,7 @@ TEST_F(DiagnosisGridTest, TypingOverACodeClearsTheRowAndItsTagAtOnce)
     postOperation(QStringLiteral("OR0009001"), QStringLiteral("OR001"), QStringLiteral("2026-12-09 07:45:00"));
     storeCodes("K35.80", "44950", "", "", "");
     openOrder([&](frmHBPSCaseRate &order) {
-        order.flxCaseRate1Dr->setTextMatrix(1, 2, QStringLiteral("4,500"));
+        order.fees(order.flxCaseRate1Dr).set(1, &dischargeOrder::FeeLine::amount, QStringLiteral("4,500"));
         EXPECT_EQ(order.lblHF->text(), QStringLiteral("10,500"));
         order.mshflxICD->setRow(1);
         order.mshflxICD->setCol(Grid::kICD);
@@ -460,9 +460,9 @@ TEST_F(DiagnosisGridTest, TaggingFromTheRowMenu)
         QString message;
         openOrder([&](frmHBPSCaseRate &order) {
             order.flxCaseRate1Dr->setRows(3);
-            order.flxCaseRate1Dr->setTextMatrix(1, 2, QStringLiteral("4,500"));
-            order.flxCaseRate1Dr->setTextMatrix(2, 2, QStringLiteral("900"));
-            order.flxCaseRate2Dr->setTextMatrix(1, 2, QStringLiteral("3,600"));
+            order.fees(order.flxCaseRate1Dr).set(1, &dischargeOrder::FeeLine::amount, QStringLiteral("4,500"));
+            order.fees(order.flxCaseRate1Dr).set(2, &dischargeOrder::FeeLine::amount, QStringLiteral("900"));
+            order.fees(order.flxCaseRate2Dr).set(1, &dischargeOrder::FeeLine::amount, QStringLiteral("3,600"));
             const bool refused = QLatin1String(c.item) == QLatin1String("mnuCase2") && c.row == 3;
             rightClick(order, c.row, QLatin1String(c.item), [&] {
                 if (refused)

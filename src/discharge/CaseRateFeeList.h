@@ -1,0 +1,91 @@
+#pragma once
+
+// The doctors' fee lists of the case-rate order as values. Each list keeps
+// one FeeLine per data row of its grid (rows 1 .. Rows-1) and draws a line's
+// fields into their cells; the order's entry steps, its checks and its save
+// read and write the lines, never the cells. The lines follow the grid's
+// row count, so a layout that sets the rows anew leaves blank lines.
+
+#include <QString>
+
+#include <vector>
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace db {
+class Recordset;
+}
+
+namespace dischargeOrder {
+
+/// One doctor of a fee list.
+struct FeeLine
+{
+    /// "Doctor's ID"; "0" for a doctor without code, whose name is typed.
+    QString doctorId;
+    QString doctorName;
+    /// As the list shows it, thousands separated by commas.
+    QString amount;
+    /// The role's name, in capitals (the other doctors' hidden column).
+    QString role;
+
+    bool hasDoctor() const { return !doctorId.trimmed().isEmpty(); }
+};
+
+using FeeField = QString FeeLine::*;
+
+class FeeList
+{
+public:
+    /// The grid's columns; the role only in the other doctors' list.
+    enum Column { kDoctor = 0, kName = 1, kAmount = 2, kRole = 3 };
+
+    explicit FeeList(ui::FlexGrid &grid) : m_grid(grid) {}
+
+    ui::FlexGrid &grid() const { return m_grid; }
+
+    /// The lines, one per data row, blank rows included.
+    const std::vector<FeeLine> &lines() const;
+    /// The line of a data row (1 .. Rows-1); a blank line for another row.
+    const FeeLine &line(int row) const;
+    /// The field a column shows (none past the role).
+    static FeeField fieldOf(int col);
+    /// The text of a row's column, as its line holds it.
+    QString text(int row, int col) const;
+
+    /// Lays the grid out empty: its captions and widths, the role's hidden
+    /// column where `withRole`, one blank data row; the lines go.
+    void layOut(bool withRole);
+
+    /// One field of a row's line, drawn into its cell.
+    void set(int row, FeeField field, const QString &text);
+    /// A whole line on a row.
+    void put(int row, const FeeLine &line);
+    /// The field of a column.
+    void setText(int row, int col, const QString &text);
+    /// Doctor, name and amount of a row go; its role stays.
+    void blank(int row);
+    /// Removes a data row and its line.
+    void removeRow(int row);
+    /// The amounts of every row, or of the first only.
+    void clearAmounts(bool firstRowOnly);
+    /// The grid shows the stored rows as `rows` laid them out (captions and
+    /// columns from the statement); the lines take their texts, amounts as
+    /// `amountText` shows them, and are drawn.
+    void showStored(const db::Recordset &rows, QString (*amountText)(const QString &));
+
+private:
+    void follow() const;
+    void draw(int row);
+
+    ui::FlexGrid &m_grid;
+    mutable std::vector<FeeLine> m_lines;
+};
+
+/// The sum of the amounts of a list (commas ignored, a text that is no
+/// number counting 0), rounded to a whole number.
+qint32 totalFee(const std::vector<FeeLine> &lines);
+
+} // namespace dischargeOrder
