@@ -523,6 +523,8 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
         if (const lookups::AmountCheck fee = lookups::checkAmount(box->text(), QStringLiteral("professional fee"));
             !fee.accepted) {
             ui::MsgBox(fee.message, ui::vbInformation, QStringLiteral("Notification"));
+            // Left selected: the next typing replaces the refused amount.
+            box->selectAll();
             return;
         }
     }
@@ -536,6 +538,7 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
                 dischargeOrder::caseRateMinimumRefusal(list.lines(), minimum, caseRate, false)) {
             ui::MsgBox(*refusal, ui::vbInformation, QStringLiteral("Notification"));
             list.set(r, &FeeLine::amount, QString());
+            box->selectAll();
             return;
         }
     }

@@ -259,6 +259,11 @@ TEST_F(CaseRateFeesTest, CaseRateDoctorsTotalMustReachTheCaseRateFeeUnlessSevera
                     << label;
                 EXPECT_EQ(grid->TextMatrix(1, 2), QString()) << label;
                 EXPECT_TRUE(box->isVisible()) << label;
+                // The refused amount stays to be read but is selected: what
+                // the nurse types next replaces it, never adds to it.
+                QTest::keyClicks(box, QStringLiteral("6000"));
+                QTest::keyClick(box, Qt::Key_Return);
+                EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("6,000")) << label;
                 return;
             }
             EXPECT_EQ(grid->TextMatrix(1, 2), QLatin1String(c.shown)) << label;
