@@ -273,10 +273,16 @@ void BM_SaveAssessment(benchmark::State &state)
     assessment.statAnswer = QStringLiteral("N");
     for (int line = 1; line <= 20; ++line) {
         const bool oxygen = line > 18;
-        assessment.lines.append({oxygen ? QStringLiteral("OX") : QStringLiteral("NS"),
-                                 oxygen ? QStringLiteral("OX-PIPE") : QStringLiteral("NS-%1").arg(line),
-                                 QStringLiteral("1"), QStringLiteral("180"), oxygen ? QStringLiteral("1") : QString(),
-                                 QStringLiteral("2000"), QStringLiteral("1750"), QStringLiteral("1004"), {}, {}});
+        charges::ChargeLine value;
+        value.department = oxygen ? QStringLiteral("OX") : QStringLiteral("NS");
+        value.item = oxygen ? QStringLiteral("OX-PIPE") : QStringLiteral("NS-%1").arg(line);
+        value.quantity = QStringLiteral("1");
+        value.amount = QStringLiteral("180");
+        value.psiFlag = oxygen ? QStringLiteral("1") : QString();
+        value.firstReading = QStringLiteral("2000");
+        value.lastReading = QStringLiteral("1750");
+        value.tank = QStringLiteral("1004");
+        assessment.lines.push_back(value);
     }
     bool saved = true;
     std::optional<charges::SavedAssessment> result;

@@ -242,9 +242,8 @@ lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QStri
     return lookups::checkQuantity(quantity, true, onHand);
 }
 
-QString ChargeLineSteps::numbersRefusal(const ChargeLine &line) const
+QString numbersRefusal(const ChargeLine &line, const lookups::QuantityCheck &quantity)
 {
-    const lookups::QuantityCheck quantity = quantityCheck(line, line.quantity);
     if (!quantity.accepted())
         return quantity.message;
     // A unit price worked out of a typed amount may carry more decimals.
@@ -255,6 +254,11 @@ QString ChargeLineSteps::numbersRefusal(const ChargeLine &line) const
             return amount.message;
     }
     return {};
+}
+
+QString ChargeLineSteps::numbersRefusal(const ChargeLine &line) const
+{
+    return charges::numbersRefusal(line, quantityCheck(line, line.quantity));
 }
 
 bool ChargeLineSteps::numbersPass(const std::vector<ChargeLine> &lines) const

@@ -205,6 +205,11 @@ struct ChargeLineRules
 lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QString &quantity,
                                              const std::function<bool(const QString &department)> &stocked = {});
 
+/// The save's check of a line's numbers: the quantity as `quantity` judged
+/// it, the unit price and the amount each a number from 0 to the
+/// hospital's limit. The refusal the entry gives, empty when it passes.
+QString numbersRefusal(const ChargeLine &line, const lookups::QuantityCheck &quantity);
+
 /// The steps of one charge line over a form's entry grid. Each step reads
 /// the typed text from the entry box and answers whether it accepted it; a
 /// refusal has told the nurse and left the line and the cursor as the rule

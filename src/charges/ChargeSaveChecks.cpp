@@ -69,20 +69,6 @@ bool isKnownItem(const ChargeLine &line)
     return !db::shared().query(lookup).eof();
 }
 
-QString numbersRefusal(const ChargeLine &line, const lookups::QuantityCheck &quantity)
-{
-    if (!quantity.accepted())
-        return quantity.message;
-    // A unit price worked out of a typed amount may carry more decimals.
-    for (const auto &[field, what] : {std::pair{&ChargeLine::unitPrice, QStringLiteral("unit price")},
-                                      std::pair{&ChargeLine::amount, QStringLiteral("amount")}}) {
-        const lookups::AmountCheck amount = lookups::checkAmount(line.*field, what, false);
-        if (!amount.accepted)
-            return amount.message;
-    }
-    return {};
-}
-
 QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules)
 {
     // A package's lines come from the package as the admitting department
@@ -150,6 +136,50 @@ std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &line
                                        + QStringLiteral(" is empty. The system can't process the specified item."),
                                    ui::vbCritical};
         }
+    }
+    return std::nullopt;
+}
+
+bool isAssessable(const ChargeLine &line, bool positiveAmounts)
+{
+    if (line.department.isEmpty() || line.item.isEmpty() || line.quantity.isEmpty())
+        return false;
+    if (positiveAmounts)
+        return lookups::leadingNumber(line.unitPrice) > 0 && lookups::leadingNumber(line.amount) > 0;
+    return !line.unitPrice.isEmpty() && !line.amount.isEmpty();
+}
+
+std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &lines, const AssessmentSaveRules &rules)
+{
+    if (lines.size() <= 1 && (lines.empty() || lines.front().description.trimmed().isEmpty()))
+        return SaveRefusal{rules.blankCharge, ui::vbExclamation};
+    QString descriptions;
+    for (const ChargeLine &line : lines) {
+        if (!line.description.isEmpty() && line.quantity.isEmpty())
+            return SaveRefusal{QStringLiteral("Please enter quantity to request for ") + line.description + u'.',
+                               ui::vbInformation, -1, true};
+        descriptions += line.description.trimmed();
+    }
+    if (descriptions.isEmpty())
+        return SaveRefusal{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation};
+    // A line begun but not finished (a cash price of 0 among them) would
+    // otherwise be left out without a word while the rest is saved.
+    QList<int> incomplete;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (hasData(lines[i]) && !isAssessable(lines[i], rules.positiveAmounts))
+            incomplete << int(i + 1);
+    }
+    if (!incomplete.isEmpty())
+        return SaveRefusal{ui::EntryGrid::incompleteRowsMessage(incomplete), ui::vbInformation};
+    // Every line's numbers again, as the entry takes them.
+    for (const ChargeLine &line : lines) {
+        if (!isAssessable(line, rules.positiveAmounts))
+            continue;
+        const QString refusal = rules.numbersRefusal
+                                    ? rules.numbersRefusal(line)
+                                    : numbersRefusal(line, standardQuantityCheck(line, line.quantity));
+        if (!refusal.isEmpty())
+            return SaveRefusal{refusal, ui::vbInformation};
     }
     return std::nullopt;
 }

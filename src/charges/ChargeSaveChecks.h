@@ -1,9 +1,9 @@
 #pragma once
 
-// The checks that Post Charges' save makes of its lines before anything is
-// written, on the lines as values: each line again as the entry steps
-// would take it, whatever put it in the grid (a step, the package picker,
-// a line restored after a failed lookup).
+// The checks that the saves of Post Charges and the assessments make of
+// their lines before anything is written, on the lines as values: each line
+// again as the entry steps would take it, whatever put it in the grid (a
+// step, the package picker, a line restored after a failed lookup).
 
 #include "charges/ChargeLineSteps.h"
 
@@ -52,10 +52,6 @@ bool hasDuplicates(const std::vector<ChargeLine> &lines);
 /// The item of a line is one of its department's: a stock item, a doctor,
 /// a heart-station exam or a service of the department.
 bool isKnownItem(const ChargeLine &line);
-/// The save's check of a line's numbers: the quantity as `quantity` judged
-/// it, the unit price and the amount each a number from 0 to the
-/// hospital's limit. The refusal the entry gives, empty when it passes.
-QString numbersRefusal(const ChargeLine &line, const lookups::QuantityCheck &quantity);
 /// Why Save refuses a complete line, in the entry steps' words; empty when
 /// the line is as the entry steps accept one.
 QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules);
@@ -64,5 +60,29 @@ QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules);
 /// without its quantity, duplicates, incomplete lines, each complete line
 /// (chargeLineRefusal()) and the dosages. Nothing when the save may ask.
 std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules);
+
+/// A line an assessment saves: department, item and quantity, with a unit
+/// price and an amount (each above zero where `positiveAmounts`: the cash
+/// form).
+bool isAssessable(const ChargeLine &line, bool positiveAmounts);
+
+/// What an assessment's save checks need beyond its lines.
+struct AssessmentSaveRules
+{
+    /// Told for a grid of one line without a description.
+    QString blankCharge;
+    /// The cash form's lines need a price and an amount above zero.
+    bool positiveAmounts = true;
+    /// The refusal of a complete line's numbers
+    /// (ChargeLineSteps::numbersRefusal()); empty: Post Charges' quantity
+    /// rule (standardQuantityCheck()) and the amount rule.
+    std::function<QString(const ChargeLine &line)> numbersRefusal;
+};
+
+/// An assessment's checks of the grid's lines (the blank last line
+/// included), in the order the nurse meets them: a blank charge, a line
+/// without its quantity, no description at all, incomplete lines, and each
+/// complete line's numbers. Nothing when the save may ask.
+std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &lines, const AssessmentSaveRules &rules);
 
 } // namespace charges

@@ -1,12 +1,23 @@
-// Post Charges' save checks on plain lines, without a form: every refusal
-// the save gives before it asks, with its words, its icon and the line the
-// cursor goes to, and the lines it lets through.
+// The save checks of Post Charges and the assessments on plain lines,
+// without a form: every refusal a save gives before it asks, with its words,
+// its icon and the line the cursor goes to, and the lines it lets through.
 
 #include "ChargesFixture.h"
 
 #include "charges/ChargeSaveChecks.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartSettings.h"
+
+#include <ostream>
+
+namespace charges {
+// A refusal as a failing case prints it.
+void PrintTo(const SaveRefusal &refusal, std::ostream *out)
+{
+    *out << '"' << refusal.message.toStdString() << "\" icon " << refusal.icon << " line " << refusal.line
+         << (refusal.hideBox ? " box hidden" : "");
+}
+} // namespace charges
 
 namespace {
 
@@ -95,6 +106,49 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheSaveIsToldInItsWords)
         std::vector<ChargeLine> lines = c.lines;
         lines.push_back({});
         EXPECT_EQ(charges::chargeSaveRefusal(lines, rules), c.refusal);
+    }
+}
+
+TEST_F(ChargeSaveChecksTest, EveryRefusalOfAnAssessmentsSaveIsToldInItsWords)
+{
+    const QString cashBlank = QStringLiteral("Can't save a blank charge. Please enter a charge first.");
+    const QString blankData = QStringLiteral("Can't save a blank data. Please enter charges first.");
+    const ChargeLine nebulization = line("NS", "NS-NEB", "NEBULIZATION", "1", "180", "180");
+    ChargeLine noQuantity = nebulization;
+    noQuantity.quantity.clear();
+    ChargeLine noDescription = nebulization;
+    noDescription.description.clear();
+    struct Case
+    {
+        const char *name;
+        bool cash;
+        std::vector<ChargeLine> lines; // the blank last line is added
+        std::optional<SaveRefusal> refusal;
+    };
+    const QList<Case> cases{
+        {"nothing typed", true, {}, SaveRefusal{cashBlank, ui::vbExclamation}},
+        {"lines without a description", true, {noDescription, ChargeLine{"LB"}}, SaveRefusal{blankData, ui::vbExclamation}},
+        {"a line without its quantity", true, {nebulization, line("LB", "L001", "COMPLETE BLOOD COUNT", "")},
+         SaveRefusal{QStringLiteral("Please enter quantity to request for COMPLETE BLOOD COUNT."), ui::vbInformation, -1,
+                     true}},
+        {"a cash line priced at zero", true, {nebulization, line("NS", "NS-DRESS", "DRESSING", "1", "0", "0")},
+         SaveRefusal{QStringLiteral("Please complete or delete row(s) 2."), ui::vbInformation}},
+        {"a clinical line at zero is complete", false, {line("MD", "D0101", "ASHCROFT, MIRIAM", "1", "0", "0")},
+         std::nullopt},
+        {"a quantity beyond the hospital's limit", true, {line("NS", "NS-NEB", "NEBULIZATION", "10000", "1", "10000")},
+         SaveRefusal{QStringLiteral("Quantity should not be more than 9,999."), ui::vbInformation}},
+        {"an amount that is no number", false, {line("NS", "NS-NEB", "NEBULIZATION", "1", "180", "18O")},
+         SaveRefusal{QStringLiteral("Please enter a valid amount."), ui::vbInformation}},
+        {"a cash line", true, {nebulization}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        charges::AssessmentSaveRules rules;
+        rules.blankCharge = cashBlank;
+        rules.positiveAmounts = c.cash;
+        std::vector<ChargeLine> lines = c.lines;
+        lines.push_back({});
+        EXPECT_EQ(charges::assessmentSaveRefusal(lines, rules), c.refusal);
     }
 }
 
