@@ -9,6 +9,8 @@
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
 
+#include <algorithm>
+
 namespace charges {
 
 bool hasData(const ChargeLine &line)
@@ -179,6 +181,33 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
                                     ? rules.numbersRefusal(line)
                                     : numbersRefusal(line, standardQuantityCheck(line, line.quantity));
         if (!refusal.isEmpty())
+            return SaveRefusal{refusal, ui::vbInformation};
+    }
+    return std::nullopt;
+}
+
+std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &lines,
+                                                 const std::function<QString(const ChargeLine &line)> &numbersRefusal)
+{
+    const SaveRefusal blank{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation};
+    if (lines.empty() || (lines.size() == 1 && lines.front().department.trimmed().isEmpty()))
+        return blank;
+    QString described;
+    for (const ChargeLine &line : lines) {
+        if (!line.description.isEmpty() && line.quantity.isEmpty())
+            return SaveRefusal{QStringLiteral("Please enter quantity to request for ") + line.description + u'.',
+                               ui::vbInformation, -1, true};
+        described += line.description.trimmed();
+    }
+    // Without a complete line there is nothing to number or to print.
+    const auto complete = [](const ChargeLine &line) { return isAssessable(line, true); };
+    if (described.isEmpty() || std::none_of(lines.begin(), lines.end(), complete))
+        return blank;
+    // Every line's numbers again, as the entry takes them.
+    for (const ChargeLine &line : lines) {
+        if (!complete(line))
+            continue;
+        if (const QString refusal = numbersRefusal(line); !refusal.isEmpty())
             return SaveRefusal{refusal, ui::vbInformation};
     }
     return std::nullopt;

@@ -85,4 +85,12 @@ struct AssessmentSaveRules
 /// complete line's numbers. Nothing when the save may ask.
 std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &lines, const AssessmentSaveRules &rules);
 
+/// The late charges' checks of the grid's lines (the blank last line
+/// included): a blank grid, a line without its quantity, no description or
+/// no complete line, and each complete line's numbers as `numbersRefusal`
+/// (ChargeLineSteps::numbersRefusal()) judges them. Nothing when the save
+/// may ask.
+std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &lines,
+                                                 const std::function<QString(const ChargeLine &line)> &numbersRefusal);
+
 } // namespace charges

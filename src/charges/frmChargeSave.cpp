@@ -301,14 +301,15 @@ void frmCharge::cmdOption_Click(int index)
             return;
         const ui::FlexGrid &list = *mshflexList;
         const int row = list.Row();
-        const QString slip = list.TextMatrix(row, 6).trimmed();
+        const QString slip = list.TextMatrix(row, postedChargeList::lcSlip).trimmed();
         db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
                                    {slip, modStart::StationID, m_patient.IdNum.trimmed()});
         // The list shows the posting time as the database gave it; the slip
         // prints it in the slip's own pattern.
-        const QDateTime posted = lookups::toDateTime(list.TextMatrix(row, 7).trimmed());
-        const QString when = posted.isValid() ? posted.toString(kSlipTime) : list.TextMatrix(row, 7).trimmed();
-        PrintChargeSlip(true, slip, when, list.TextMatrix(row, 8));
+        const QString listed = list.TextMatrix(row, postedChargeList::lcDate).trimmed();
+        const QDateTime posted = lookups::toDateTime(listed);
+        const QString when = posted.isValid() ? posted.toString(kSlipTime) : listed;
+        PrintChargeSlip(true, slip, when, list.TextMatrix(row, postedChargeList::lcPostedBy));
     } catch (const std::exception &error) {
         modStart::ShowError(error);
     }

@@ -1,4 +1,5 @@
-// The save checks of Post Charges and the assessments on plain lines,
+// The save checks of Post Charges, the assessments and the late charges on
+// plain lines,
 // without a form: every refusal a save gives before it asks, with its words,
 // its icon and the line the cursor goes to, and the lines it lets through.
 
@@ -39,6 +40,14 @@ ChargeLine line(const char *department, const char *item, const char *descriptio
     return l;
 }
 
+/// A line with its department typed and nothing else.
+ChargeLine departmentOnly(const char *department)
+{
+    ChargeLine l;
+    l.department = QString::fromLatin1(department);
+    return l;
+}
+
 class ChargeSaveChecksTest : public ChargesTest
 {
 protected:
@@ -67,13 +76,13 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheSaveIsToldInItsWords)
     };
     const QList<Case> cases{
         {"nothing typed", {}, false, SaveRefusal{blank, ui::vbExclamation}},
-        {"a department alone", {ChargeLine{"PH"}}, false, SaveRefusal{blank, ui::vbExclamation}},
+        {"a department alone", {departmentOnly("PH")}, false, SaveRefusal{blank, ui::vbExclamation}},
         {"a line without its quantity", {dressing, noQuantity}, false,
          SaveRefusal{QStringLiteral("Please enter quantity to request for AMOXICILLIN 500 MG CAPSULE."), ui::vbInformation,
                      -1, true}},
         {"the same line twice", {amox, dressing, amox}, false,
          SaveRefusal{QStringLiteral("Please double-check list for duplicate items."), ui::vbInformation}},
-        {"lines begun and not finished", {amox, line("NS", "NS-DRESS", "DRESSING", "1", "0", "0"), ChargeLine{"CS"}},
+        {"lines begun and not finished", {amox, line("NS", "NS-DRESS", "DRESSING", "1", "0", "0"), departmentOnly("CS")},
          false, SaveRefusal{QStringLiteral("Please complete or delete row(s) 2, 3."), ui::vbInformation}},
         {"a department the station does not charge", {amox, line("XX", "PH-AMOX500", "SOMETHING")}, false,
          SaveRefusal{QStringLiteral("Department code does not exist. Please refer to the list of department codes."),
@@ -127,7 +136,7 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfAnAssessmentsSaveIsToldInItsWords)
     };
     const QList<Case> cases{
         {"nothing typed", true, {}, SaveRefusal{cashBlank, ui::vbExclamation}},
-        {"lines without a description", true, {noDescription, ChargeLine{"LB"}}, SaveRefusal{blankData, ui::vbExclamation}},
+        {"lines without a description", true, {noDescription, departmentOnly("LB")}, SaveRefusal{blankData, ui::vbExclamation}},
         {"a line without its quantity", true, {nebulization, line("LB", "L001", "COMPLETE BLOOD COUNT", "")},
          SaveRefusal{QStringLiteral("Please enter quantity to request for COMPLETE BLOOD COUNT."), ui::vbInformation, -1,
                      true}},
@@ -149,6 +158,42 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfAnAssessmentsSaveIsToldInItsWords)
         std::vector<ChargeLine> lines = c.lines;
         lines.push_back({});
         EXPECT_EQ(charges::assessmentSaveRefusal(lines, rules), c.refusal);
+    }
+}
+
+TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheLateChargesSaveIsToldInItsWords)
+{
+    const QString blank = QStringLiteral("Can't save a blank data. Please enter charges first.");
+    const ChargeLine dressing = line("NS", "NS-DRESS", "WOUND DRESSING, SIMPLE", "1", "450", "450");
+    ChargeLine noQuantity = dressing;
+    noQuantity.quantity.clear();
+    ChargeLine noDescription = dressing;
+    noDescription.description.clear();
+    struct Case
+    {
+        const char *name;
+        std::vector<ChargeLine> lines; // the blank last line is added
+        std::optional<SaveRefusal> refusal;
+    };
+    const QList<Case> cases{
+        {"nothing typed", {}, SaveRefusal{blank, ui::vbExclamation}},
+        {"a line without its quantity", {noQuantity},
+         SaveRefusal{QStringLiteral("Please enter quantity to request for WOUND DRESSING, SIMPLE."), ui::vbInformation,
+                     -1, true}},
+        {"no description", {noDescription}, SaveRefusal{blank, ui::vbExclamation}},
+        {"no complete line", {line("NS", "NS-DRESS", "DRESSING", "1", "0", "0")}, SaveRefusal{blank, ui::vbExclamation}},
+        {"an amount beyond the hospital's limit", {line("NS", "NS-DRESS", "DRESSING", "2", "60000000", "120000000")},
+         SaveRefusal{QStringLiteral("The amount should not be more than 99,999,999.99."), ui::vbInformation}},
+        {"a late charge", {dressing}, std::nullopt},
+    };
+    const auto numbers = [](const ChargeLine &l) {
+        return charges::numbersRefusal(l, charges::standardQuantityCheck(l, l.quantity));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ChargeLine> lines = c.lines;
+        lines.push_back({});
+        EXPECT_EQ(charges::receivableSaveRefusal(lines, numbers), c.refusal);
     }
 }
 

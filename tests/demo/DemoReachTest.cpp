@@ -768,7 +768,12 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor)
             script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
                 charges.lines().change(1, [](frmCharge::Line &line) {
-                    line = {"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"};
+                    line.department = QStringLiteral("NS");
+                    line.item = QStringLiteral("NS-NEB");
+                    line.description = QStringLiteral("NEBULIZATION");
+                    line.quantity = QStringLiteral("1");
+                    line.unitPrice = line.amount = line.listPrice = QStringLiteral("160");
+                    line.arCode = QStringLiteral("1150-NS");
                 });
                 script.answer(ui::vbYes);
                 signs(kChargeNurse);
@@ -816,7 +821,12 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprint
             script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
                 charges.lines().change(1, [](frmCharge::Line &line) {
-                    line = {"NS", "NS-NEB", "NEBULIZATION", "1", "180", "180", "", "1150-NS", "180"};
+                    line.department = QStringLiteral("NS");
+                    line.item = QStringLiteral("NS-NEB");
+                    line.description = QStringLiteral("NEBULIZATION");
+                    line.quantity = QStringLiteral("1");
+                    line.unitPrice = line.amount = line.listPrice = QStringLiteral("180");
+                    line.arCode = QStringLiteral("1150-NS");
                 });
                 script.answer(ui::vbYes);
                 signs(kChargeNurse);
