@@ -207,13 +207,7 @@ bool AssessmentForm::saveChecks()
     rules.positiveAmounts = m_kind.positiveAmounts;
     rules.numbersRefusal = [this](const Line &line) { return m_steps->numbersRefusal(line); };
     if (const std::optional<charges::SaveRefusal> refusal = charges::assessmentSaveRefusal(m_lines->lines(), rules)) {
-        ui::MsgBox(refusal->message, refusal->icon, ui::kNotification);
-        if (refusal->hideBox) {
-            m_entry->hide();
-            txtEntry->clear();
-        } else if (refusal->icon == ui::vbExclamation) {
-            mshflexEntry->setFocus();
-        }
+        charges::tellRefusal(*refusal, *m_entry);
         return false;
     }
     // Then, in this order, the question and the clinical pharmacy rule.

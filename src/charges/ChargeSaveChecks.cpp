@@ -13,6 +13,17 @@
 
 namespace charges {
 
+void tellRefusal(const SaveRefusal &refusal, ui::EntryGrid &entry)
+{
+    ui::MsgBox(refusal.message, refusal.icon, ui::kNotification);
+    if (refusal.hideBox)
+        entry.hide();
+    if (refusal.line >= 0)
+        entry.grid().setRow(refusal.line + 1);
+    if (refusal.focusGrid)
+        entry.grid().setFocus();
+}
+
 bool hasData(const ChargeLine &line)
 {
     for (const ChargeField field :
@@ -97,7 +108,8 @@ QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules)
 
 std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules)
 {
-    const SaveRefusal blank{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation};
+    const SaveRefusal blank{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation,
+                            -1, false, true};
     if (lines.empty() || (lines.size() == 1 && lines.front().department.trimmed().isEmpty()))
         return blank;
     bool anyDescription = false;
@@ -154,7 +166,7 @@ bool isAssessable(const ChargeLine &line, bool positiveAmounts)
 std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &lines, const AssessmentSaveRules &rules)
 {
     if (lines.size() <= 1 && (lines.empty() || lines.front().description.trimmed().isEmpty()))
-        return SaveRefusal{rules.blankCharge, ui::vbExclamation};
+        return SaveRefusal{rules.blankCharge, ui::vbExclamation, -1, false, true};
     QString descriptions;
     for (const ChargeLine &line : lines) {
         if (!line.description.isEmpty() && line.quantity.isEmpty())
@@ -163,7 +175,8 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
         descriptions += line.description.trimmed();
     }
     if (descriptions.isEmpty())
-        return SaveRefusal{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation};
+        return SaveRefusal{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation, -1,
+                           false, true};
     // A line begun but not finished (a cash price of 0 among them) would
     // otherwise be left out without a word while the rest is saved.
     QList<int> incomplete;
@@ -189,7 +202,8 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
 std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &lines,
                                                  const std::function<QString(const ChargeLine &line)> &numbersRefusal)
 {
-    const SaveRefusal blank{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation};
+    const SaveRefusal blank{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation,
+                            -1, false, true};
     if (lines.empty() || (lines.size() == 1 && lines.front().department.trimmed().isEmpty()))
         return blank;
     QString described;

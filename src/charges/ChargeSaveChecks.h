@@ -17,17 +17,23 @@
 namespace charges {
 
 /// Why a save does not go on: what the nurse is told (with its icon), the
-/// line the cursor goes to (an index into the lines; -1: none) and whether
-/// the entry box hides.
+/// line the cursor goes to (an index into the lines; -1: none), whether the
+/// entry box hides, and whether the grid takes the keyboard (a blank grid).
 struct SaveRefusal
 {
     QString message;
     int icon = 0;
     int line = -1;
     bool hideBox = false;
+    bool focusGrid = false;
 
     bool operator==(const SaveRefusal &) const = default;
 };
+
+/// Tells the nurse the refusal ("Notification") and leaves the entry as it
+/// says: the box hidden and emptied, the cursor on the refused line, or the
+/// keyboard with the grid.
+void tellRefusal(const SaveRefusal &refusal, ui::EntryGrid &entry);
 
 /// What Post Charges' save checks need beyond its lines.
 struct ChargeSaveRules

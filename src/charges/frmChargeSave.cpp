@@ -85,7 +85,6 @@ bool frmCharge::IsHeartStationItem(const Line &line)
 
 bool frmCharge::saveChecks()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
     const clsParameters &settings = modStart::Parameters();
     if (!m_receivableMode && modStart::IsAccountClosed())
         return false;
@@ -98,15 +97,7 @@ bool frmCharge::saveChecks()
     rules.dosageRequired = settings.ShowDosagePostMedicines();
     const std::vector<Line> &lines = m_lines->lines();
     if (const std::optional<charges::SaveRefusal> refusal = charges::chargeSaveRefusal(lines, rules)) {
-        tell(refusal->message, refusal->icon);
-        if (refusal->hideBox) {
-            entry().hide();
-            txtEntry->clear();
-        }
-        if (refusal->line >= 0)
-            grid.setRow(refusal->line + 1);
-        else if (refusal->icon == ui::vbExclamation)
-            grid.setFocus();
+        charges::tellRefusal(*refusal, *m_entry);
         return false;
     }
     if (ui::MsgBox(QStringLiteral("Please verify that the items entered are true and correct. \n\r"

@@ -112,13 +112,7 @@ bool frmRecievable::saveChecks()
     const std::optional<charges::SaveRefusal> refusal = charges::receivableSaveRefusal(
         m_lines->lines(), [this](const Line &line) { return m_steps->numbersRefusal(line); });
     if (refusal) {
-        ui::MsgBox(refusal->message, refusal->icon, ui::kNotification);
-        if (refusal->hideBox) {
-            txtEntry->hide();
-            txtEntry->clear();
-        } else if (refusal->icon == ui::vbExclamation) {
-            mshflexEntry->setFocus();
-        }
+        charges::tellRefusal(*refusal, *m_entry);
         return false;
     }
     if (ui::MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "

@@ -16,7 +16,7 @@ namespace charges {
 void PrintTo(const SaveRefusal &refusal, std::ostream *out)
 {
     *out << '"' << refusal.message.toStdString() << "\" icon " << refusal.icon << " line " << refusal.line
-         << (refusal.hideBox ? " box hidden" : "");
+         << (refusal.hideBox ? " box hidden" : "") << (refusal.focusGrid ? " grid focused" : "");
 }
 } // namespace charges
 
@@ -75,8 +75,8 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheSaveIsToldInItsWords)
         std::optional<SaveRefusal> refusal;
     };
     const QList<Case> cases{
-        {"nothing typed", {}, false, SaveRefusal{blank, ui::vbExclamation}},
-        {"a department alone", {departmentOnly("PH")}, false, SaveRefusal{blank, ui::vbExclamation}},
+        {"nothing typed", {}, false, SaveRefusal{blank, ui::vbExclamation, -1, false, true}},
+        {"a department alone", {departmentOnly("PH")}, false, SaveRefusal{blank, ui::vbExclamation, -1, false, true}},
         {"a line without its quantity", {dressing, noQuantity}, false,
          SaveRefusal{QStringLiteral("Please enter quantity to request for AMOXICILLIN 500 MG CAPSULE."), ui::vbInformation,
                      -1, true}},
@@ -135,8 +135,9 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfAnAssessmentsSaveIsToldInItsWords)
         std::optional<SaveRefusal> refusal;
     };
     const QList<Case> cases{
-        {"nothing typed", true, {}, SaveRefusal{cashBlank, ui::vbExclamation}},
-        {"lines without a description", true, {noDescription, departmentOnly("LB")}, SaveRefusal{blankData, ui::vbExclamation}},
+        {"nothing typed", true, {}, SaveRefusal{cashBlank, ui::vbExclamation, -1, false, true}},
+        {"lines without a description", true, {noDescription, departmentOnly("LB")},
+         SaveRefusal{blankData, ui::vbExclamation, -1, false, true}},
         {"a line without its quantity", true, {nebulization, line("LB", "L001", "COMPLETE BLOOD COUNT", "")},
          SaveRefusal{QStringLiteral("Please enter quantity to request for COMPLETE BLOOD COUNT."), ui::vbInformation, -1,
                      true}},
@@ -176,12 +177,13 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheLateChargesSaveIsToldInItsWords)
         std::optional<SaveRefusal> refusal;
     };
     const QList<Case> cases{
-        {"nothing typed", {}, SaveRefusal{blank, ui::vbExclamation}},
+        {"nothing typed", {}, SaveRefusal{blank, ui::vbExclamation, -1, false, true}},
         {"a line without its quantity", {noQuantity},
          SaveRefusal{QStringLiteral("Please enter quantity to request for WOUND DRESSING, SIMPLE."), ui::vbInformation,
                      -1, true}},
-        {"no description", {noDescription}, SaveRefusal{blank, ui::vbExclamation}},
-        {"no complete line", {line("NS", "NS-DRESS", "DRESSING", "1", "0", "0")}, SaveRefusal{blank, ui::vbExclamation}},
+        {"no description", {noDescription}, SaveRefusal{blank, ui::vbExclamation, -1, false, true}},
+        {"no complete line", {line("NS", "NS-DRESS", "DRESSING", "1", "0", "0")},
+         SaveRefusal{blank, ui::vbExclamation, -1, false, true}},
         {"an amount beyond the hospital's limit", {line("NS", "NS-DRESS", "DRESSING", "2", "60000000", "120000000")},
          SaveRefusal{QStringLiteral("The amount should not be more than 99,999,999.99."), ui::vbInformation}},
         {"a late charge", {dressing}, std::nullopt},
