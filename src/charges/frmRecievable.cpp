@@ -182,8 +182,8 @@ void frmRecievable::Form_Load()
     const int amounts = modStart::IsShowAmount ? 1000 : 0;
     mshflexEntry->setColWidth(colUnitPrice, amounts);
     mshflexEntry->setColWidth(colAmount, amounts);
-    for (int col = colAmount + 1; col < EntryColumnCount; ++col)
-        mshflexEntry->setColWidth(col, col <= 10 ? 1 : 0);
+    for (int col = colFirstBlank; col < EntryColumnCount; ++col)
+        mshflexEntry->setColWidth(col, col < colFirstHidden ? 1 : 0);
     mshflexEntry->setRow(1);
     mshflexEntry->setCol(colDept);
     txtEntry->setMaxLength(ColumnMaxLength[colDept]);
