@@ -30,21 +30,15 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-charges::ChargeLineColumns AssessmentForm::entryLineColumns() const
-{
-    charges::ChargeLineColumns columns;
-    // No list price is kept; the clinical lines keep no receivable code.
-    columns.listPrice = -1;
-    columns.fixedRate = m_kind.fixedRateColumn;
-    if (!m_kind.cashLines)
-        columns.arCode = -1;
-    return columns;
-}
-
 charges::ChargeLineRules AssessmentForm::entryLineRules()
 {
     charges::ChargeLineRules rules;
     rules.form = m_kind.formName;
+    // No list price is kept; the clinical lines keep no receivable code.
+    using L = charges::ChargeLine;
+    rules.notKept = {&L::listPrice, &L::package, &L::dosage, &L::statAnswer};
+    if (!m_kind.cashLines)
+        rules.notKept << &L::arCode;
     // The receivable code the cashier books a cash line under.
     rules.arStation = QStringLiteral("ERM");
     rules.arKind = QStringLiteral("1");
@@ -83,7 +77,9 @@ charges::ChargeLineRules AssessmentForm::entryLineRules()
         return stockPrice(drug, department);
     };
     if (!m_kind.cashLines) {
-        rules.quantityRule = [this](int row, const QString &typed) { return clinicalQuantity(row, typed); };
+        rules.quantityRule = [this](const charges::ChargeLine &line, const QString &typed) {
+            return clinicalQuantity(line, typed);
+        };
         rules.psiPricing = [this](int row, int consumed) { clinicalPSIPricing(row, consumed); };
     }
     return rules;
@@ -104,19 +100,19 @@ QString AssessmentForm::stockPrice(const clsDrug &drug, const QString &departmen
     return text;
 }
 
-lookups::QuantityCheck AssessmentForm::clinicalQuantity(int row, const QString &typed)
+lookups::QuantityCheck AssessmentForm::clinicalQuantity(const charges::ChargeLine &line, const QString &typed)
 {
-    const QString department = mshflexEntry->TextMatrix(row, colDept).trimmed();
+    const QString department = line.department.trimmed();
     if (department == QStringLiteral("LB")) {
         // A laboratory exam is charged once unless it is a procedure open
         // to a quantity, up to its maximum.
-        const double most = modStart::GetLabExamMaxQty(mshflexEntry->TextMatrix(row, colItem));
+        const double most = modStart::GetLabExamMaxQty(line.item);
         const double value = lookups::leadingNumber(typed);
         if (value <= 0 || value > most)
             return {lookups::QuantityCheck::BeyondMaximum,
                     QStringLiteral("Quantity should be > 0 and <= ") + lookups::numberText(most).prepend(u' ')
                         + QLatin1Char('.')};
-        return m_lines->standardQuantityCheck(row, typed);
+        return m_steps->standardQuantityCheck(line, typed);
     }
     // Only the laboratory's lines are held to the stock here.
     return lookups::checkQuantity(typed, department != QStringLiteral("OX"));
@@ -124,12 +120,12 @@ lookups::QuantityCheck AssessmentForm::clinicalQuantity(int row, const QString &
 
 void AssessmentForm::clinicalPSIPricing(int row, int consumed)
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const QString price = grid.TextMatrix(row, colUnitPrice);
-    // Without a reading the line waits for its quantity.
-    grid.setTextMatrix(row, colQuantity, consumed > 0 ? QString::number(consumed) : QString());
-    grid.setTextMatrix(row, colAmount,
-                       consumed >= 100 ? lookups::numberText(lookups::leadingNumber(price) * consumed / 100) : price);
+    m_lines->change(row, [&](Line &line) {
+        // Without a reading the line waits for its quantity.
+        line.quantity = consumed > 0 ? QString::number(consumed) : QString();
+        line.amount = consumed >= 100 ? lookups::numberText(lookups::leadingNumber(line.unitPrice) * consumed / 100)
+                                      : line.unitPrice;
+    });
 }
 
 void AssessmentForm::txtEntry_KeyDown(int &keyCode, int)
@@ -151,13 +147,13 @@ void AssessmentForm::txtEntry_KeyDown(int &keyCode, int)
         bool accepted = true;
         switch (col) {
         case colDept:
-            accepted = m_lines->departmentStep();
+            accepted = m_steps->departmentStep();
             break;
         case colItem:
             accepted = itemStep();
             break;
         case colQuantity:
-            accepted = m_lines->quantityStep();
+            accepted = m_steps->quantityStep();
             break;
         case colUnitPrice:
             accepted = unitPriceStep();
@@ -179,12 +175,12 @@ void AssessmentForm::txtEntry_KeyDown(int &keyCode, int)
 
 bool AssessmentForm::itemStep()
 {
-    const QString department = mshflexEntry->TextMatrix(mshflexEntry->Row(), colDept);
+    const QString department = m_lines->current().department;
     if (!IsListedDepartment(department.trimmed()))
         return true;
     if (!modStart::GetRevenueLocation(department.trimmed()))
         return serviceItemStep(department);
-    return m_lines->inventoryItemStep(department.trimmed());
+    return m_steps->inventoryItemStep(department.trimmed());
 }
 
 // ---- Exams, services and doctors' fees.
@@ -265,12 +261,12 @@ bool AssessmentForm::serviceItemStep(const QString &department)
 {
     const QString code = department.trimmed();
     if (!m_kind.cashLines)
-        return department == QStringLiteral("MD") ? m_lines->doctorFeeStep() : clinicalServiceStep(code);
+        return department == QStringLiteral("MD") ? m_steps->doctorFeeStep() : clinicalServiceStep(code);
     if (code == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
-        return m_lines->serviceStep(code, clsCodeSearch::ListHSExams);
+        return m_steps->serviceStep(code, clsCodeSearch::ListHSExams);
     if (department == QStringLiteral("MD"))
-        return m_lines->doctorFeeStep();
-    return m_lines->serviceStep(code, clsCodeSearch::ListOtherRevenue);
+        return m_steps->doctorFeeStep();
+    return m_steps->serviceStep(code, clsCodeSearch::ListOtherRevenue);
 }
 
 std::optional<double> AssessmentForm::GetExamRate(int row, const clsRates &rates)
@@ -279,7 +275,7 @@ std::optional<double> AssessmentForm::GetExamRate(int row, const clsRates &rates
     const QString rateClass = modStart::GetRoomClassification(m_patient.RoomID);
     // A room outside the classes leaves the price as it stood.
     if (!assessmentEntry_detail::isRateLetter(rateClass, u'I'))
-        return lookups::leadingNumber(mshflexEntry->TextMatrix(row, colUnitPrice));
+        return lookups::leadingNumber(m_lines->line(row).unitPrice);
     return rates.rate(rateClass);
 }
 
@@ -294,9 +290,8 @@ std::optional<double> AssessmentForm::classRate(int row, const clsRates &rates, 
 {
     if (assessmentEntry_detail::isRateLetter(rateClass, last))
         return rates.rate(rateClass);
-    const ui::FlexGrid &grid = *mshflexEntry;
-    return modStart::GetRateByClass(m_patient.IdNum, m_patient.RoomID, grid.TextMatrix(row, colDept),
-                                    grid.TextMatrix(row, colItem));
+    const Line &line = m_lines->line(row);
+    return modStart::GetRateByClass(m_patient.IdNum, m_patient.RoomID, line.department, line.item);
 }
 
 QString AssessmentForm::clinicalRateClass(bool byAccommodation) const
@@ -309,8 +304,7 @@ QString AssessmentForm::clinicalRateClass(bool byAccommodation) const
 bool AssessmentForm::clinicalServiceStep(const QString &department)
 {
     using namespace assessmentEntry_detail;
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
+    const int row = mshflexEntry->Row();
     const bool byAccommodation = modStart::IsRateforClinicalAssessmentByAccomodation;
     clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", m_kind.formName);
     const QString text = txtEntry->text().trimmed();
@@ -323,13 +317,15 @@ bool AssessmentForm::clinicalServiceStep(const QString &department)
             ui::tell(QStringLiteral("Can't charge the same item."), ui::vbInformation);
             return false;
         }
-        grid.setTextMatrix(row, colItem, record.ResultCode);
-        grid.setTextMatrix(row, colDescription, record.OtherRevenue);
+        m_lines->change(row, [&](Line &line) {
+            line.item = record.ResultCode;
+            line.description = record.OtherRevenue;
+        });
         refreshAdmission();
         const std::optional<double> price = classRate(row, record, clinicalRateClass(byAccommodation), u'H');
         if (!price)
             return false; // the lookup has told the nurse
-        grid.setTextMatrix(row, colUnitPrice, lookups::numberText(*price));
+        m_lines->set(row, &Line::unitPrice, lookups::numberText(*price));
         return clinicalCompletion(row, record.FixRate);
     }
 
@@ -344,8 +340,10 @@ bool AssessmentForm::clinicalServiceStep(const QString &department)
             ui::tell(QStringLiteral("Can't charge the same exam."), ui::vbInformation);
             return false;
         }
-        grid.setTextMatrix(row, colDescription, exam.name);
-        grid.setTextMatrix(row, colItem, exam.code);
+        m_lines->change(row, [&](Line &line) {
+            line.description = exam.name;
+            line.item = exam.code;
+        });
         const bool binta = modStart::ClientName == QStringLiteral("BINTA");
         const QString rateClass = clinicalRateClass(listing.ctClass ? byAccommodation || binta : byAccommodation);
         std::optional<double> price = classRate(row, exam.rates, rateClass, u'H');
@@ -358,7 +356,7 @@ bool AssessmentForm::clinicalServiceStep(const QString &department)
                           QStringLiteral("Confirmation"))
                    == ui::vbYes)
             price = lookups::leadingNumber(lookups::numberText(*price)) + modStart::Parameters().PortableAmount();
-        grid.setTextMatrix(row, colUnitPrice, lookups::numberText(*price));
+        m_lines->set(row, &Line::unitPrice, lookups::numberText(*price));
         return clinicalCompletion(row, exam.rates.FixRate);
     }
     if (department == QStringLiteral("PH") || department == QStringLiteral("CS"))
@@ -370,8 +368,7 @@ bool AssessmentForm::clinicalServiceStep(const QString &department)
 
 bool AssessmentForm::clinicalDrugStep(const QString &department)
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
+    const int row = mshflexEntry->Row();
     const bool supply = department == QStringLiteral("CS");
     // Central supply's items are item class "21"; its items are picked
     // from their list first.
@@ -397,55 +394,57 @@ bool AssessmentForm::clinicalDrugStep(const QString &department)
         ui::tell(QStringLiteral("Can't charge the same item."), ui::vbInformation);
         return false;
     }
-    grid.setTextMatrix(row, colDescription, drug.DrugName());
-    grid.setTextMatrix(row, colItem, drug.DrugCode());
-    grid.setTextMatrix(row, colUnitPrice,
-                       lookups::numberText(modStart::IsRateforClinicalAssessmentByAccomodation
-                                               ? drug.Invent().SellingPriceIn
-                                               : drug.Invent().SellingPriceOut));
+    m_lines->change(row, [&](Line &line) {
+        line.description = drug.DrugName();
+        line.item = drug.DrugCode();
+        line.unitPrice = lookups::numberText(modStart::IsRateforClinicalAssessmentByAccomodation
+                                                 ? drug.Invent().SellingPriceIn
+                                                 : drug.Invent().SellingPriceOut);
+    });
     return clinicalCompletion(row, QStringLiteral("Y"));
 }
 
 bool AssessmentForm::clinicalCompletion(int row, const QString &fixRate)
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const auto setAmount = [&] {
-        grid.setTextMatrix(row, colAmount,
-                           lookups::numberText(lookups::leadingNumber(grid.TextMatrix(row, colQuantity))
-                                               * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
+    const auto setAmount = [&](Line &line) {
+        line.amount = lookups::numberText(lookups::leadingNumber(line.quantity) * lookups::leadingNumber(line.unitPrice));
     };
-    grid.setTextMatrix(row, colARCode, QString());
-    grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
-    setAmount();
+    m_lines->change(row, [&](Line &line) {
+        line.arCode.clear();
+        line.quantity = QStringLiteral("1");
+        setAmount(line);
+    });
 
     frmClinicalAssessmentRemarks &remarks = ui::form<frmClinicalAssessmentRemarks>();
-    remarks.ExamID = grid.TextMatrix(row, colItem).trimmed();
-    remarks.DeptID = grid.TextMatrix(row, colDept).trimmed();
+    remarks.ExamID = m_lines->line(row).item.trimmed();
+    remarks.DeptID = m_lines->line(row).department.trimmed();
     ui::showModal(remarks);
     ui::unload<frmClinicalAssessmentRemarks>();
-    grid.setTextMatrix(row, frmAssessmentClinical::colSpecimen, modStart::AssessmentSpecimenID);
-    grid.setTextMatrix(row, frmAssessmentClinical::colRemarks, modStart::AssessmentRemarks);
-
     const clsParameters &settings = modStart::Parameters();
-    grid.setTextMatrix(row, frmAssessmentClinical::colFixedRate,
-                       settings.UseBFileFixRate() ? fixRate : QStringLiteral("Y"));
+    m_lines->change(row, [&](Line &line) {
+        line.specimen = modStart::AssessmentSpecimenID;
+        line.remarks = modStart::AssessmentRemarks;
+        line.fixedRate = settings.UseBFileFixRate() ? fixRate : QStringLiteral("Y");
+    });
     if (settings.UseNewNurseMarkUp()) {
-        const QString markUp = m_lines->markUpStep(row);
-        if (!markUp.isEmpty())
-            grid.setTextMatrix(row, frmAssessmentClinical::colFixedRate, markUp);
-        setAmount();
+        const QString markUp = m_steps->markUpStep(row);
+        m_lines->change(row, [&](Line &line) {
+            // The line keeps the mark-up where the flag was.
+            if (!markUp.isEmpty())
+                line.fixedRate = markUp;
+            setAmount(line);
+        });
     }
-    return m_lines->zeroPriceAccepted();
+    return m_steps->zeroPriceAccepted();
 }
 
 // ---- The unit price.
 
 bool AssessmentForm::unitPriceStep()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
+    const int row = mshflexEntry->Row();
     // Oxygen is priced by its readings: a typed price is dropped.
-    if (grid.TextMatrix(row, colDept).trimmed() == QStringLiteral("OX"))
+    if (m_lines->line(row).department.trimmed() == QStringLiteral("OX"))
         return true;
     const QString text = txtEntry->text();
     // Only a plain number is a price: the slash the box lets through for
@@ -464,12 +463,13 @@ bool AssessmentForm::unitPriceStep()
     }
     if (!m_kind.cashLines && modStart::ConfirmAnswer == QStringLiteral("Y")) {
         // A Stat line keeps its computed price and its surcharge.
-        grid.setTextMatrix(row, colAmount, m_lines->statAmount(row));
+        m_lines->set(row, &Line::amount, m_steps->statAmount(m_lines->line(row)));
         return true;
     }
-    grid.setTextMatrix(row, colAmount,
-                       lookups::numberText(value * lookups::typedNumber(grid.TextMatrix(row, colQuantity))));
-    grid.setTextMatrix(row, colUnitPrice, text);
+    m_lines->change(row, [&](Line &line) {
+        line.amount = lookups::numberText(value * lookups::typedNumber(line.quantity));
+        line.unitPrice = text;
+    });
     return true;
 }
 
@@ -480,7 +480,7 @@ void AssessmentForm::moveOn(int col)
     const int maxItems = modStart::AssessmentMaxItems;
     if (IsRowComplete(row) && (maxItems == 0 || grid.Rows() <= maxItems))
         AddEntryRow(row);
-    if (col == m_lines->lastColumn(row)) {
+    if (col == m_steps->lastColumn(row)) {
         grid.setCol(colDept);
         if (row < grid.Rows() - 1)
             grid.setRow(row + 1);
@@ -502,11 +502,12 @@ bool AssessmentForm::moveLine(int direction)
     if (target < 1 || target >= grid.Rows())
         return false;
     const int col = grid.Col();
-    if (col == colUnitPrice && !modStart::IsAllowEditAmount && grid.TextMatrix(target, colDept) != QStringLiteral("MD"))
+    const Line &line = m_lines->line(target);
+    if (col == colUnitPrice && !modStart::IsAllowEditAmount && line.department != QStringLiteral("MD"))
         return false;
-    if (col > colDept && grid.TextMatrix(target, colDept).trimmed().isEmpty())
+    if (col > colDept && line.department.trimmed().isEmpty())
         return false;
-    if (col > colDescription && grid.TextMatrix(target, colDescription).trimmed().isEmpty())
+    if (col > colDescription && line.description.trimmed().isEmpty())
         return false;
     grid.setRow(target);
     return true;

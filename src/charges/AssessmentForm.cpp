@@ -4,6 +4,8 @@
 
 #include "charges/AssessmentForm.h"
 
+#include "charges/ChargeSaveChecks.h"
+
 #include "charges/frmCdfViewing.h"
 #include "charges/modCDF.h"
 #include "lookups/LookupValues.h"
@@ -32,27 +34,33 @@
 
 namespace assessmentForm_detail {
 
-/// The entry grid's columns: the format string's pieces, the box's lengths,
-/// number rules and hints. The unit price opens per line (enterCell()); the
-/// columns after the amount are the line's own values.
-ui::EntryColumns entryTable(int columns)
+/// The entry grid's columns and the fields of the line they show: the
+/// format string's pieces, the box's lengths, number rules and hints. The
+/// unit price opens per line (enterCell()). The blank columns after the
+/// amount keep the grid as it has always looked (InitEntryGrid() sizes
+/// them); the rest of a line lives in its fields.
+ui::LineColumns<AssessmentForm::Line> entryTable(int columns)
 {
     using F = AssessmentForm;
+    using L = AssessmentForm::Line;
     using ui::EntryNumber;
-    ui::EntryColumns table = {
-        {F::colNumber, QStringLiteral("<# "), -1, true},
-        {F::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, EntryNumber::None, true,
-         QStringLiteral("Type the Department Code.(See Department Codes for the list)")},
-        {F::colItem, QStringLiteral("<Item Code"), -1, false, 8, EntryNumber::None, true,
-         QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key.")},
-        {F::colDescription, QStringLiteral("< Item   Description    "), -1, true, 35},
-        {F::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, EntryNumber::Fraction, true,
-         QStringLiteral("Type quantity to charge.")},
-        {F::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, EntryNumber::Fraction},
-        {F::colAmount, QStringLiteral("<Amount "), -1, true},
+    ui::LineColumns<L> table = {
+        {{F::colNumber, QStringLiteral("<# "), -1, true}},
+        {{F::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, EntryNumber::None, true,
+          QStringLiteral("Type the Department Code.(See Department Codes for the list)")},
+         &L::department},
+        {{F::colItem, QStringLiteral("<Item Code"), -1, false, 8, EntryNumber::None, true,
+          QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key.")},
+         &L::item},
+        {{F::colDescription, QStringLiteral("< Item   Description    "), -1, true, 35}, &L::description},
+        {{F::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, EntryNumber::Fraction, true,
+          QStringLiteral("Type quantity to charge.")},
+         &L::quantity},
+        {{F::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, EntryNumber::Fraction}, &L::unitPrice},
+        {{F::colAmount, QStringLiteral("<Amount "), -1, true}, &L::amount},
     };
-    for (int col = F::colLocation; col < columns; ++col)
-        table.append({col, QString(), -1, true});
+    for (int col = F::colFirstBlank; col < columns; ++col)
+        table.append(ui::LineColumn<L>{{col, QString(), -1, true}});
     return table;
 }
 
@@ -119,7 +127,9 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     // The header, the grid's columns and the list want most of the screen.
     resize(1340, 700);
 
-    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, assessmentForm_detail::entryTable(m_kind.entryColumns), this);
+    const ui::LineColumns<Line> table = assessmentForm_detail::entryTable(m_kind.entryColumns);
+    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
+    m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return IsRowComplete(row); });
     m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
     m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
@@ -128,9 +138,8 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
                              &AssessmentForm::txtEntry_KeyDown, &AssessmentForm::txtEntry_KeyPress);
     ui::connect(mshflexEntry, &ui::FlexGrid::Scroll, this, &AssessmentForm::mshflexEntry_Scroll);
 
-    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments, entryLineColumns(),
-                                                         entryLineRules());
-    m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
+    m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, entryLineRules());
+    m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     txtEntry->installEventFilter(this);
 
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &AssessmentForm::lvwDepartments_DblClick);
@@ -151,7 +160,7 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
 void AssessmentForm::setPatient(const PatientInWork &patient)
 {
     m_patient = patient;
-    m_lines->setPatient(patient);
+    m_steps->setPatient(patient);
     showPatient(patient);
 }
 
@@ -183,9 +192,9 @@ void AssessmentForm::InitEntryGrid()
     const int amountWidth = modStart::IsShowAmount ? 1000 : 0;
     grid.setColWidth(colUnitPrice, amountWidth);
     grid.setColWidth(colAmount, amountWidth);
-    for (int col = colLocation; col < colPSIFlag; ++col)
+    for (int col = colFirstBlank; col < colFirstHidden; ++col)
         grid.setColWidth(col, 1);
-    for (int col = colPSIFlag; col <= m_kind.lastHiddenColumn; ++col)
+    for (int col = colFirstHidden; col <= m_kind.lastHiddenColumn; ++col)
         grid.setColWidth(col, 0);
     grid.setRowHeightMin(grid.RowHeight(1));
 
@@ -212,18 +221,18 @@ bool AssessmentForm::IsLockedColumn(int col) const
 
 void AssessmentForm::PlaceEntryBox(int col, int row)
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
+    const Line &line = m_lines->line(row);
     if (!IsLockedColumn(col)) {
-        if (col > colDept && grid.TextMatrix(row, colDept).trimmed().isEmpty())
+        if (col > colDept && line.department.trimmed().isEmpty())
             return;
-        if (col > colDescription && grid.TextMatrix(row, colDescription).trimmed().isEmpty())
+        if (col > colDescription && line.description.trimmed().isEmpty())
             return;
         const QString hint = m_entry->prompt(col);
         if (!hint.isEmpty())
             lblMessage->setText(hint);
         m_entry->place(row, col);
     }
-    txtEntry->setText(grid.TextMatrix(row, col));
+    txtEntry->setText(m_entry->cellText(row, col));
     txtEntry->selectAll();
 }
 
@@ -241,13 +250,13 @@ void AssessmentForm::enterCell()
         return;
     // A doctor's fee, an item without a fixed rate, or a hospital that lets
     // nurses edit amounts opens the unit price.
-    const bool priceOpen = grid.TextMatrix(row, colDept) == QStringLiteral("MD")
-                           || grid.TextMatrix(row, m_kind.fixedRateColumn) == QStringLiteral("N")
+    const Line &line = m_lines->line(row);
+    const bool priceOpen = line.department == QStringLiteral("MD") || line.fixedRate == QStringLiteral("N")
                            || modStart::IsAllowEditAmount;
     m_entry->setLocked(colUnitPrice, !priceOpen);
     const int length = m_entry->column(col).maxLength;
     txtEntry->setMaxLength(length > 0 ? length : 32767);
-    txtEntry->setText(grid.TextMatrix(row, col));
+    txtEntry->setText(m_entry->cellText(row, col));
     txtEntry->selectAll();
     PlaceEntryBox(col, row);
     if (txtEntry->isVisible())
@@ -261,7 +270,7 @@ void AssessmentForm::mshflexEntry_LeaveCell()
         return;
     const ui::FlexGrid &grid = *mshflexEntry;
     const int maxItems = modStart::AssessmentMaxItems;
-    if ((maxItems == 0 || grid.Rows() <= maxItems) && grid.Col() < 8 && IsRowComplete(grid.Row()))
+    if ((maxItems == 0 || grid.Rows() <= maxItems) && grid.Col() <= colFirstBlank && IsRowComplete(grid.Row()))
         AddEntryRow(grid.Row());
 }
 
@@ -279,17 +288,7 @@ void AssessmentForm::mshflexEntry_Scroll()
 
 bool AssessmentForm::IsRowComplete(int row) const
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
-    if (row < 1 || row >= grid.Rows())
-        return false;
-    for (int col : {colDept, colItem, colQuantity}) {
-        if (grid.TextMatrix(row, col).isEmpty())
-            return false;
-    }
-    if (m_kind.positiveAmounts)
-        return lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice)) > 0
-               && lookups::leadingNumber(grid.TextMatrix(row, colAmount)) > 0;
-    return !grid.TextMatrix(row, colUnitPrice).isEmpty() && !grid.TextMatrix(row, colAmount).isEmpty();
+    return row >= 1 && row <= m_lines->count() && charges::isAssessable(m_lines->line(row), m_kind.positiveAmounts);
 }
 
 void AssessmentForm::AddEntryRow(int row)
@@ -299,12 +298,12 @@ void AssessmentForm::AddEntryRow(int row)
 
 bool AssessmentForm::IsListedDepartment(const QString &code) const
 {
-    return m_lines->IsDepartmentListed(code);
+    return m_steps->IsDepartmentListed(code);
 }
 
 bool AssessmentForm::IsDuplicateItem(const QString &itemCode) const
 {
-    return m_lines->IsDuplicateItem(itemCode);
+    return m_steps->IsDuplicateItem(itemCode);
 }
 
 bool AssessmentForm::RowHasEntries(int row) const
@@ -315,7 +314,7 @@ bool AssessmentForm::RowHasEntries(int row) const
 void AssessmentForm::DeleteEntryRow()
 {
     const int row = mshflexEntry->Row();
-    if (!m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, colDescription), colDept))
+    if (!m_entry->deleteAsked(row, m_lines->line(row).description, colDept))
         return;
     // The box waits until the nurse comes back to a cell.
     m_entry->hide();

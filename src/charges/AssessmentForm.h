@@ -51,9 +51,8 @@ struct AssessmentKind
     QString caption;
     /// Columns of the entry grid; the last keeps the grid's default width.
     int entryColumns;
-    /// The column of the item's fixed-rate flag ("N": the price may be typed).
-    int fixedRateColumn;
-    /// Hidden columns from 11 to this one hold the line's own values.
+    /// The blank columns from 7 to 10 are a twip wide, from 11 to this one
+    /// hidden; the rest keep the grid's default width.
     int lastHiddenColumn;
     /// A complete line has a price and amount above zero (cash), or merely
     /// something in every cell (clinical).
@@ -109,12 +108,16 @@ class AssessmentForm : public PatientHeaderForm
     Q_OBJECT
 
 public:
-    /// The entry grid's columns.
+    /// The entry grid's columns: the shown fields of a line, then blank
+    /// columns up to AssessmentKind::entryColumns that keep the grid's
+    /// layout.
     enum EntryColumn {
         colNumber = 0, colDept = 1, colItem = 2, colDescription = 3, colQuantity = 4, colUnitPrice = 5,
-        colAmount = 6, colLocation = 7, colARCode = 8, colPSIFlag = 11, colFirstReading = 12, colLastReading = 13,
-        colTank = 14, colClinicalSpecimen = 15, colClinicalRemarks = 16
+        colAmount = 6, colFirstBlank = 7, colFirstHidden = 11
     };
+    /// A line of the entry grid; the clinical form keeps its specimen and
+    /// remarks, the cash form the receivable code.
+    using Line = charges::ChargeLine;
     /// The list columns the form reads.
     enum ListColumn {
         lcAssessment = 1, lcDepartment = 3, lcQuestion = 5, lcNumber = 6, lcPreparedBy = 8, lcDate = 9, lcStatus = 11,
@@ -176,7 +179,9 @@ public:
     bool RowHasEntries(int row) const;
     /// The box's rules underneath the grid (the line steps build on it).
     ui::EntryGrid &entryGrid() const { return *m_entry; }
-    charges::ChargeLineSteps &lines() const { return *m_lines; }
+    charges::ChargeLineSteps &steps() const { return *m_steps; }
+    /// The lines of the entry grid.
+    charges::ChargeLines &lines() const { return *m_lines; }
 
     // ---- Handlers.
     void Form_Load();
@@ -235,15 +240,12 @@ protected:
 private:
     /// The save's checks, questions and validation; false stops the save.
     bool saveChecks();
-    /// The complete lines and the values of the save, read once.
-    charges::AssessmentToSave assessmentToSave() const;
-    charges::ChargeLineColumns entryLineColumns() const;
     charges::ChargeLineRules entryLineRules();
     /// The unit price of a stock item for the patient assessed.
     QString stockPrice(const clsDrug &drug, const QString &department) const;
     /// The clinical quantity rule: a laboratory exam up to its maximum and
     /// within the stock; the other departments above zero and whole.
-    lookups::QuantityCheck clinicalQuantity(int row, const QString &typed);
+    lookups::QuantityCheck clinicalQuantity(const charges::ChargeLine &line, const QString &typed);
     /// A clinical oxygen line once read: the consumed PSI, or no quantity
     /// and one unit without a reading.
     void clinicalPSIPricing(int row, int consumed);
@@ -291,6 +293,8 @@ private:
     AssessmentKind m_kind;
     PatientInWork m_patient;
     ui::EntryGrid *m_entry = nullptr;
-    std::unique_ptr<charges::ChargeLineSteps> m_lines;
+    /// The entry grid's lines (owned by m_entry) and their steps.
+    charges::ChargeLines *m_lines = nullptr;
+    std::unique_ptr<charges::ChargeLineSteps> m_steps;
     bool m_followingScroll = false;
 };

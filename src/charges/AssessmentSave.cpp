@@ -10,6 +10,7 @@
 #include "charges/AssessmentForm.h"
 #include "charges/AssessmentSave.h"
 
+#include "charges/ChargeSaveChecks.h"
 #include "charges/SlipNumbers.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartBillingChecks.h"
@@ -91,9 +92,9 @@ std::optional<QVariant> counterValue(db::Connection &database, const QString &ta
 
 namespace charges {
 
-bool AssessmentLine::isPSIOxygen() const
+bool isPSIOxygen(const ChargeLine &line)
 {
-    return department.trimmed() == QStringLiteral("OX") && lookups::leadingNumber(psiFlag) > 0;
+    return line.department.trimmed() == QStringLiteral("OX") && lookups::leadingNumber(line.psiFlag) > 0;
 }
 
 QString AssessmentTimeText(const QDateTime &when)
@@ -161,7 +162,7 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
     // Only this number's staging: another workstation may be printing its own.
     database.execute(db::Sql(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number}));
     SavedAssessment saved{*number, {}};
-    for (const AssessmentLine &line : assessment.lines) {
+    for (const ChargeLine &line : assessment.lines) {
         QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
                             line.item,        line.quantity,  *number,                   line.amount,
                             assessment.nurse.trimmed(), line.department,
@@ -181,7 +182,7 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
         database.callProcedure(kEntryProcedure, values);
         if (assessment.clinical)
             AppendAssessmentRemarks(saved.remarks, line.department, line.remarks);
-        if (line.isPSIOxygen())
+        if (isPSIOxygen(line))
             database.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                                    {patient.IdNum.trimmed(), *number, line.item.trimmed(),
                                     lookups::leadingNumber(line.firstReading.trimmed()),
@@ -199,43 +200,18 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
 
 bool AssessmentForm::saveChecks()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const auto blankData = [&] {
-        ui::MsgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation,
-                   ui::kNotification);
-        grid.setFocus();
+    // The lines' own checks first (charges::assessmentSaveRefusal), each
+    // telling the nurse why it refuses.
+    charges::AssessmentSaveRules rules;
+    rules.blankCharge = m_kind.blankCharge;
+    rules.positiveAmounts = m_kind.positiveAmounts;
+    rules.numbersRefusal = [this](const Line &line) { return m_steps->numbersRefusal(line); };
+    if (const std::optional<charges::SaveRefusal> refusal = charges::assessmentSaveRefusal(m_lines->lines(), rules)) {
+        charges::tellRefusal(*refusal, *m_entry);
         return false;
-    };
-    // In this order; each tells the nurse why it refuses.
+    }
+    // Then, in this order, the question and the clinical pharmacy rule.
     const std::function<bool()> checks[] = {
-        [&] {
-            if (grid.Rows() != 2 || !grid.TextMatrix(1, colDescription).trimmed().isEmpty())
-                return true;
-            ui::MsgBox(m_kind.blankCharge, ui::vbExclamation, ui::kNotification);
-            grid.setFocus();
-            return false;
-        },
-        [&] {
-            QString descriptions;
-            for (int row = 1; row < grid.Rows(); ++row) {
-                const QString description = grid.TextMatrix(row, colDescription);
-                if (!description.isEmpty() && grid.TextMatrix(row, colQuantity).isEmpty()) {
-                    ui::MsgBox(QStringLiteral("Please enter quantity to request for ") + description + u'.',
-                               ui::vbInformation, ui::kNotification);
-                    m_entry->hide();
-                    txtEntry->clear();
-                    return false;
-                }
-                descriptions += description.trimmed();
-            }
-            return !descriptions.isEmpty() || blankData();
-        },
-        // A line begun but not finished (a cash price of 0 among them) would
-        // otherwise be left out without a word while the rest is saved.
-        [&] { return !m_entry->refuseIncompleteRows(); },
-        // Every line's numbers again, as the entry takes them: a cell may
-        // have been filled without the entry's checks.
-        [&] { return m_lines->numbersPass([this](int row) { return IsRowComplete(row); }); },
         [&] {
             if (m_kind.clinical)
                 return true;
@@ -264,9 +240,13 @@ bool AssessmentForm::saveChecks()
     }
 }
 
-charges::AssessmentToSave AssessmentForm::assessmentToSave() const
+void AssessmentForm::SaveAssessment()
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
+    if (!saveChecks())
+        return;
+    modStart::GetServerDate();
+    if (m_kind.clinical)
+        modStart::AssessmentRemarks.clear();
     charges::AssessmentToSave assessment;
     assessment.clinical = m_kind.clinical;
     assessment.pharmacyNumbering = PharmacyOnly();
@@ -276,27 +256,11 @@ charges::AssessmentToSave AssessmentForm::assessmentToSave() const
     assessment.statAnswer = modStart::ConfirmAnswer;
     assessment.doctorCode = modStart::RequestingDoctorCode;
     assessment.doctorName = modStart::RequestingDoctorName;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (!IsRowComplete(row))
-            continue;
-        const auto cell = [&](int col) { return col < grid.Cols() ? grid.TextMatrix(row, col) : QString(); };
-        assessment.lines.append({cell(colDept), cell(colItem), cell(colQuantity), cell(colAmount), cell(colPSIFlag),
-                                 cell(colFirstReading), cell(colLastReading), cell(colTank),
-                                 m_kind.clinical ? cell(colClinicalSpecimen) : QString(),
-                                 m_kind.clinical ? cell(colClinicalRemarks) : QString()});
+    for (const Line &line : m_lines->lines()) {
+        if (charges::isAssessable(line, m_kind.positiveAmounts))
+            assessment.lines.push_back(line);
     }
-    return assessment;
-}
-
-void AssessmentForm::SaveAssessment()
-{
-    if (!saveChecks())
-        return;
-    modStart::GetServerDate();
-    if (m_kind.clinical)
-        modStart::AssessmentRemarks.clear();
-    const charges::AssessmentToSave assessment = assessmentToSave();
-    if (assessment.lines.isEmpty()) {
+    if (assessment.lines.empty()) {
         // The checks leave no line behind; should one ever slip through,
         // no number is drawn and no empty slip printed.
         ui::MsgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation,

@@ -1,18 +1,19 @@
 #pragma once
 
-// Saving an assessment: the lines of the entry grid, read once into named
-// fields, are written under one new assessment number drawn from the
-// hospital's counters, with the oxygen readings of the lines charged by PSI,
-// all in one transaction. Nothing here reads a window, so the save runs and
-// is measured without one.
+// Saving an assessment: the complete lines of the entry grid are written
+// under one new assessment number drawn from the hospital's counters, with
+// the oxygen readings of the lines charged by PSI, all in one transaction.
+// Nothing here reads a window, so the save runs and is measured without
+// one.
 
+#include "charges/ChargeLineSteps.h"
 #include "startup/PatientInWork.h"
 
 #include <QDateTime>
 #include <QString>
-#include <QVector>
 
 #include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -20,25 +21,9 @@ class Connection;
 
 namespace charges {
 
-/// One line of an assessment as the save writes it.
-struct AssessmentLine
-{
-    QString department;
-    QString item;
-    QString quantity;
-    QString amount;
-    /// "1": oxygen charged by the PSI readings of a tank.
-    QString psiFlag;
-    QString firstReading;
-    QString lastReading;
-    QString tank;
-    /// The clinical form's specimen and remarks of the line.
-    QString specimen;
-    QString remarks;
-
-    /// An oxygen line read from a tank: its readings are recorded too.
-    bool isPSIOxygen() const;
-};
+/// An oxygen line read from a tank ("1" in its PSI flag): its readings are
+/// recorded too.
+bool isPSIOxygen(const ChargeLine &line);
 
 /// An assessment ready to be written.
 struct AssessmentToSave
@@ -50,7 +35,9 @@ struct AssessmentToSave
     /// assessments apart ("PH").
     bool pharmacyNumbering = false;
     PatientInWork patient;
-    QVector<AssessmentLine> lines;
+    /// The complete lines: department, item, quantity, amount, the oxygen
+    /// readings and, clinical, the specimen and remarks are written.
+    std::vector<ChargeLine> lines;
     /// The server's time that stamps every line and the slip.
     QDateTime when;
     /// The code of the nurse who validated the save.

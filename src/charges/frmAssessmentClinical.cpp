@@ -1,6 +1,5 @@
 #include "charges/frmAssessmentClinical.h"
 
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
 namespace frmAssessmentClinical_detail {
@@ -11,8 +10,7 @@ AssessmentKind clinicalKind()
         "frmAssessmentClinical",
         QStringLiteral("Assessment Entry For Clinical Department"),
         frmAssessmentClinical::EntryColumnCount,
-        frmAssessmentClinical::colFixedRate,
-        frmAssessmentClinical::colFixedRate,
+        frmAssessmentClinical::colLastHidden,
         false,
         false,
         QStringLiteral("Note :  To cancel assessment, click on the list of cash assessment entered.Use the Arrow Keys "
@@ -53,9 +51,8 @@ bool frmAssessmentClinical::CheckPharmacyMix()
 {
     PharmacyOnlyAssessment = false;
     bool otherDepartments = false;
-    const ui::FlexGrid &grid = *mshflexEntry;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        const QString department = grid.TextMatrix(row, colDept).trimmed();
+    for (const Line &line : lines().lines()) {
+        const QString department = line.department.trimmed();
         if (department.isEmpty())
             continue;
         const bool pharmacy = department == QStringLiteral("PH");

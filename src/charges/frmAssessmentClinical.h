@@ -15,7 +15,8 @@ class frmAssessmentClinical : public AssessmentForm
 public:
     explicit frmAssessmentClinical(QWidget *parent = nullptr);
 
-    enum { colSpecimen = 15, colRemarks = 16, colFixedRate = 17, EntryColumnCount = 19 };
+    /// The entry grid's blank columns: hidden up to colLastHidden.
+    enum { colLastHidden = 17, EntryColumnCount = 19 };
 
     /// Every filled line is a pharmacy ("PH") line; set by CheckPharmacyMix.
     bool PharmacyOnlyAssessment = false;

@@ -10,8 +10,7 @@ AssessmentKind cashKind()
         "frmCashAssessment",
         QStringLiteral("Cash Assessment Entry"),
         frmCashAssessment::EntryColumnCount,
-        frmCashAssessment::colFixedRate,
-        AssessmentForm::colTank,
+        frmCashAssessment::colLastHidden,
         true,
         true,
         QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered. Use the     "

@@ -16,5 +16,6 @@ public:
     explicit frmCashAssessment(QWidget *parent = nullptr);
 
     /// Column 15 holds the item's fixed-rate flag.
-    enum { colFixedRate = 15, EntryColumnCount = 16 };
+    /// The entry grid's blank columns: hidden up to colLastHidden.
+    enum { colLastHidden = 14, EntryColumnCount = 16 };
 };

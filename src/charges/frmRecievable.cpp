@@ -1,6 +1,7 @@
 #include "charges/frmRecievable.h"
 
 #include "charges/ChargeLineSteps.h"
+#include "charges/ChargeSaveChecks.h"
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
 #include "lookups/PatientValue.h"
@@ -32,22 +33,24 @@
 
 namespace frmRecievable_detail {
 
-// The grid's columns: the seven of the charge line, then the line's own
-// values, never typed into.
-ui::EntryColumns receivableTable()
+// The grid's columns: the seven of the charge line, each with its field,
+// then blank columns, never typed into, that keep the grid's layout; the
+// rest of a line lives in its fields.
+ui::LineColumns<frmRecievable::Line> receivableTable()
 {
     using C = frmRecievable;
-    ui::EntryColumns table = {
-        {C::colNumber, QStringLiteral("<# "), -1, true},
-        {C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3},
-        {C::colItem, QStringLiteral("<Item Code"), -1, false, 8},
-        {C::colDescription, QStringLiteral("< Item   Description    "), -1, false, 35},
-        {C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, ui::EntryNumber::Fraction},
-        {C::colUnitPrice, QStringLiteral("<Unit Price"), -1},
-        {C::colAmount, QStringLiteral("<Amount "), -1, false, 0, ui::EntryNumber::Fraction},
+    using L = frmRecievable::Line;
+    ui::LineColumns<L> table = {
+        {{C::colNumber, QStringLiteral("<# "), -1, true}},
+        {{C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3}, &L::department},
+        {{C::colItem, QStringLiteral("<Item Code"), -1, false, 8}, &L::item},
+        {{C::colDescription, QStringLiteral("< Item   Description    "), -1, false, 35}, &L::description},
+        {{C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, ui::EntryNumber::Fraction}, &L::quantity},
+        {{C::colUnitPrice, QStringLiteral("<Unit Price"), -1}, &L::unitPrice},
+        {{C::colAmount, QStringLiteral("<Amount "), -1, false, 0, ui::EntryNumber::Fraction}, &L::amount},
     };
-    for (int col = C::colAmount + 1; col < C::EntryColumnCount; ++col)
-        table.append({col, QString(), col <= 10 ? 1 : 0, true});
+    for (int col = C::colFirstBlank; col < C::EntryColumnCount; ++col)
+        table.append(ui::LineColumn<L>{{col, QString(), col < C::colFirstHidden ? 1 : 0, true}});
     return table;
 }
 
@@ -134,7 +137,9 @@ frmRecievable::frmRecievable(QWidget *parent)
         .attachTo(this);
     resize(1300, 700);
 
-    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, receivableTable(), this);
+    const ui::LineColumns<Line> table = receivableTable();
+    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
+    m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return CompleteRow(row); });
     m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
     m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
@@ -143,9 +148,8 @@ frmRecievable::frmRecievable(QWidget *parent)
                              &frmRecievable::txtEntry_KeyDown, &frmRecievable::txtEntry_KeyPress);
     ui::EntryGrid::previewKeys(this, QStringLiteral("frmRecievable.DeleteRow"),
                                [this] { DeleteRow(mshflexEntry->Row()); });
-    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments,
-                                                         charges::ChargeLineColumns{}, lineRules());
-    m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
+    m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, lineRules());
+    m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     txtEntry->installEventFilter(this);
     ui::connect(mshflexList, &ui::FlexGrid::Click, this, &frmRecievable::mshflexList_Click);
     ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmRecievable::mshflexList_DblClick);
@@ -178,8 +182,8 @@ void frmRecievable::Form_Load()
     const int amounts = modStart::IsShowAmount ? 1000 : 0;
     mshflexEntry->setColWidth(colUnitPrice, amounts);
     mshflexEntry->setColWidth(colAmount, amounts);
-    for (int col = colAmount + 1; col < EntryColumnCount; ++col)
-        mshflexEntry->setColWidth(col, col <= 10 ? 1 : 0);
+    for (int col = colFirstBlank; col < EntryColumnCount; ++col)
+        mshflexEntry->setColWidth(col, col < colFirstHidden ? 1 : 0);
     mshflexEntry->setRow(1);
     mshflexEntry->setCol(colDept);
     txtEntry->setMaxLength(ColumnMaxLength[colDept]);
@@ -199,28 +203,28 @@ bool frmRecievable::ExcemptCol(int intCol) const
 
 void frmRecievable::PutTextBox(int intCol, int introw)
 {
-    ui::FlexGrid &grid = *mshflexEntry;
     if (!ExcemptCol(intCol)) {
         // No item before its department, no quantity or price before the item.
-        if (grid.TextMatrix(introw, colDept).isEmpty() && intCol > colDept)
+        const Line &line = m_lines->line(introw);
+        if (line.department.isEmpty() && intCol > colDept)
             return;
-        if (grid.TextMatrix(introw, colDescription).isEmpty() && intCol > colDescription)
+        if (line.description.isEmpty() && intCol > colDescription)
             return;
         const QString prompt = columnPrompt(intCol);
         if (!prompt.isEmpty())
             lblMessage->setText(prompt);
         m_entry->place(introw, intCol);
-        txtEntry->setMaxLength(intCol < 8 && ColumnMaxLength[intCol] > 0 ? ColumnMaxLength[intCol] : 32767);
+        txtEntry->setMaxLength(boxLength(intCol));
     }
-    txtEntry->setText(grid.TextMatrix(introw, intCol));
+    txtEntry->setText(m_entry->cellText(introw, intCol));
     txtEntry->selectAll();
 }
 
 void frmRecievable::mshflexEntry_EnterCell()
 {
     const int col = mshflexEntry->Col();
-    txtEntry->setMaxLength(col < 8 && ColumnMaxLength[col] > 0 ? ColumnMaxLength[col] : 32767);
-    txtEntry->setText(mshflexEntry->Text());
+    txtEntry->setMaxLength(boxLength(col));
+    txtEntry->setText(m_entry->cellText(mshflexEntry->Row(), col));
     txtEntry->selectAll();
     PutTextBox(col, mshflexEntry->Row());
     if (txtEntry->isVisible())
@@ -232,14 +236,19 @@ void frmRecievable::mshflexEntry_LeaveCell()
     txtEntry->hide();
     txtEntry->clear();
     const int row = mshflexEntry->Row();
-    if (mshflexEntry->Col() < 8 && CompleteRow(row))
+    if (mshflexEntry->Col() <= colFirstBlank && CompleteRow(row))
         AddRow(row);
 }
 
 void frmRecievable::txtEntry_GotFocus()
 {
-    const int col = mshflexEntry->Col();
-    txtEntry->setMaxLength(col < 8 && ColumnMaxLength[col] > 0 ? ColumnMaxLength[col] : 32767);
+    txtEntry->setMaxLength(boxLength(mshflexEntry->Col()));
+}
+
+int frmRecievable::boxLength(int col) const
+{
+    const bool limited = col >= 0 && col < int(ColumnMaxLength.size()) && ColumnMaxLength[std::size_t(col)] > 0;
+    return limited ? ColumnMaxLength[std::size_t(col)] : 32767;
 }
 
 bool frmRecievable::eventFilter(QObject *watched, QEvent *event)
@@ -251,11 +260,8 @@ bool frmRecievable::eventFilter(QObject *watched, QEvent *event)
 
 bool frmRecievable::CompleteRow(int introw) const
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
-    return !grid.TextMatrix(introw, colDept).isEmpty() && !grid.TextMatrix(introw, colItem).isEmpty() &&
-           !grid.TextMatrix(introw, colQuantity).isEmpty() &&
-           lookups::leadingNumber(grid.TextMatrix(introw, colUnitPrice)) > 0 &&
-           lookups::leadingNumber(grid.TextMatrix(introw, colAmount)) > 0;
+    // Department, item and quantity, with a price and an amount above zero.
+    return introw >= 1 && introw <= m_lines->count() && charges::isAssessable(m_lines->line(introw), true);
 }
 
 bool frmRecievable::QualifiedRow(int introw) const
@@ -267,7 +273,7 @@ void frmRecievable::AddRow(int introw)
 {
     if (!m_entry->canAddRow(introw))
         return;
-    mshflexEntry->setRows(mshflexEntry->Rows() + 1);
+    m_entry->appendRow(QString());
     m_entry->renumber();
 }
 
@@ -278,18 +284,16 @@ void frmRecievable::DeleteRow(int introw)
                    QStringLiteral("Notification"));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete ") + mshflexEntry->TextMatrix(introw, colDescription) +
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete ") + m_lines->line(introw).description +
                        QStringLiteral("?"),
                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Confirmation")) != ui::vbYes)
         return;
-    if (mshflexEntry->Rows() > 2) {
-        mshflexEntry->RemoveItem(introw);
-        txtEntry->setText(mshflexEntry->Text());
-    } else {
+    const bool only = mshflexEntry->Rows() <= 2;
+    m_entry->removeRow(introw, colDept);
+    if (only)
         txtEntry->clear();
-        for (int col = 1; col < mshflexEntry->Cols(); ++col)
-            mshflexEntry->setTextMatrix(introw, col, QString());
-    }
+    else
+        txtEntry->setText(m_entry->cellText(mshflexEntry->Row(), mshflexEntry->Col()));
     m_entry->renumber();
 }
 
@@ -307,7 +311,7 @@ void frmRecievable::LoadPatientHeader()
         outPatientHeader();
     else
         inPatientHeader();
-    m_lines->setPatient(m_patient);
+    m_steps->setPatient(m_patient);
     const db::Recordset rows = db::shared().callProcedure(QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"),
                                                           {m_patient.IdNum.trimmed()});
     if (!rows.eof()) {

@@ -53,8 +53,15 @@ public:
     explicit frmRecievable(QWidget *parent = nullptr);
     ~frmRecievable() override;
 
+    /// The entry grid's columns: the shown fields of a line, then blank
+    /// columns that keep the grid's layout (the first four a twip wide).
     enum EntryColumn { colNumber = 0, colDept = 1, colItem = 2, colDescription = 3, colQuantity = 4,
-                       colUnitPrice = 5, colAmount = 6, EntryColumnCount = 16 };
+                       colUnitPrice = 5, colAmount = 6, colFirstBlank = 7, colFirstHidden = 11, EntryColumnCount = 16 };
+    /// A line of the entry grid.
+    using Line = charges::ChargeLine;
+    /// The lines of the entry grid.
+    const charges::ChargeLines &lines() const { return *m_lines; }
+    charges::ChargeLines &lines() { return *m_lines; }
 
     /// The patient whose header shows; empty until one loads.
     const PatientInWork &patient() const { return m_patient; }
@@ -102,6 +109,8 @@ public:
     /// current line's department.
     bool Check_Code(const QString &code) const;
     bool CompleteRow(int introw) const;
+    /// The box's maximum length in a column (no limit where the form sets none).
+    int boxLength(int col) const;
     bool QualifiedRow(int introw) const;
     void AddRow(int introw);
     void DeleteRow(int introw);
@@ -133,7 +142,7 @@ private:
     bool saveChecks();
     /// Writes one complete line under the slip, inside the save's
     /// transaction.
-    void postLine(int row, const QString &slip, const QString &when);
+    void postLine(const Line &line, const QString &slip, const QString &when);
     /// "I" for an admission, "O" for an out-patient visit.
     QString patientClass() const;
     /// The charge slip's 16 values and its report.
@@ -162,6 +171,8 @@ private:
     void outPatientHeader();
 
     ui::EntryGrid *m_entry = nullptr;
-    std::unique_ptr<charges::ChargeLineSteps> m_lines;
+    /// The entry grid's lines (owned by m_entry) and their steps.
+    charges::ChargeLines *m_lines = nullptr;
+    std::unique_ptr<charges::ChargeLineSteps> m_steps;
     PatientInWork m_patient;
 };

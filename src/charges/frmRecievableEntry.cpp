@@ -34,6 +34,8 @@ charges::ChargeLineRules frmRecievable::lineRules()
 {
     charges::ChargeLineRules rules;
     rules.form = "frmRecievable";
+    rules.notKept = {&charges::ChargeLine::package, &charges::ChargeLine::dosage, &charges::ChargeLine::fixedRate,
+                     &charges::ChargeLine::statAnswer};
     // Late charges take the receivable code of the late-charge kind.
     rules.arStation = QStringLiteral("ICU");
     rules.arKind = QStringLiteral("3");
@@ -77,7 +79,7 @@ void frmRecievable::txtEntry_KeyPress(int &keyAscii)
 
 bool frmRecievable::Check_Code(const QString &code) const
 {
-    return m_lines->IsDuplicateItem(code);
+    return m_steps->IsDuplicateItem(code);
 }
 
 int frmRecievable::lastEntryColumn() const
@@ -125,7 +127,7 @@ void frmRecievable::txtEntry_KeyDown(int &keyCode, int)
         return;
     }
     keyCode = 0;
-    m_lines->setPatient(m_patient);
+    m_steps->setPatient(m_patient);
     // A lookup that fails leaves the line as it was before Enter; the nurse
     // is told and may try again.
     const ui::EntryGrid::RowTexts before = m_entry->keep(row);
@@ -142,20 +144,20 @@ bool frmRecievable::enterStep(int col)
 {
     switch (col) {
     case colDept:
-        if (!m_lines->departmentStep())
+        if (!m_steps->departmentStep())
             return false;
-        setExemptColumns(mshflexEntry->TextMatrix(mshflexEntry->Row(), colDept).trimmed());
+        setExemptColumns(m_lines->current().department.trimmed());
         return true;
     case colItem:
-        return m_lines->itemStep();
+        return m_steps->itemStep();
     case colQuantity:
-        return m_lines->quantityStep();
+        return m_steps->quantityStep();
     case colUnitPrice:
         return unitPriceStep();
     case colAmount:
         return amountStep();
     default:
-        m_entry->entry().commit();
+        m_entry->commitBox();
         return true;
     }
 }
@@ -179,14 +181,13 @@ void frmRecievable::setExemptColumns(const QString &department)
 bool frmRecievable::pricesOpen(int row) const
 {
     // A line charged by PSI readings is priced by them.
-    return mshflexEntry->TextMatrix(row, colDept).trimmed() != QStringLiteral("OX")
-           && mshflexEntry->TextMatrix(row, m_lines->columns().psiFlag) != QStringLiteral("1");
+    const Line &line = m_lines->line(row);
+    return line.department.trimmed() != QStringLiteral("OX") && line.psiFlag != QStringLiteral("1");
 }
 
 bool frmRecievable::unitPriceStep()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
+    const int row = mshflexEntry->Row();
     if (!pricesOpen(row))
         return true;
     if (const lookups::AmountCheck price = lookups::checkAmount(txtEntry->text(), QStringLiteral("unit price"));
@@ -194,25 +195,24 @@ bool frmRecievable::unitPriceStep()
         ui::tell(price.message, ui::vbInformation);
         return false;
     }
-    const QString listPrice = grid.TextMatrix(row, m_lines->columns().listPrice);
+    const QString listPrice = m_lines->line(row).listPrice;
     if (lookups::typedNumber(listPrice) > lookups::leadingNumber(txtEntry->text())) {
         ui::tell(QStringLiteral("Unit Price should be greater >= ") + listPrice, ui::vbInformation);
-        grid.setTextMatrix(row, colUnitPrice, listPrice);
+        m_lines->set(row, &Line::unitPrice, listPrice);
         txtEntry->setText(listPrice);
         return false;
     }
-    grid.setTextMatrix(row, colUnitPrice, txtEntry->text());
-    grid.setTextMatrix(row, colAmount,
-                       lookups::numberText(lookups::leadingNumber(grid.TextMatrix(row, colQuantity))
-                                  * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
+    m_lines->change(row, [&](Line &line) {
+        line.unitPrice = txtEntry->text();
+        line.amount = lookups::numberText(lookups::leadingNumber(line.quantity) * lookups::leadingNumber(line.unitPrice));
+    });
     return true;
 }
 
 bool frmRecievable::amountStep()
 {
     using frmRecievableEntry_detail::toCents;
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
+    const int row = mshflexEntry->Row();
     if (!pricesOpen(row))
         return true;
     const double typed = lookups::leadingNumber(txtEntry->text());
@@ -224,21 +224,23 @@ bool frmRecievable::amountStep()
         ui::tell(amount.message, ui::vbInformation);
         return false;
     }
-    const double quantity = lookups::leadingNumber(grid.TextMatrix(row, colQuantity));
-    const double unitPrice = lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice));
+    const double quantity = lookups::leadingNumber(m_lines->line(row).quantity);
+    const double unitPrice = lookups::leadingNumber(m_lines->line(row).unitPrice);
     const double amount = toCents(typed);
     const double least = unitPrice == 0 ? amount : toCents(unitPrice * quantity);
     if (amount > 0 && amount >= least) {
-        grid.setTextMatrix(row, colAmount, lookups::numberText(typed));
-        // A line without a price takes its unit price from the amount.
-        if (lookups::typedNumber(grid.TextMatrix(row, colUnitPrice)) == 0 && quantity > 0)
-            grid.setTextMatrix(row, colUnitPrice, lookups::numberText(typed / quantity));
+        m_lines->change(row, [&](Line &line) {
+            line.amount = lookups::numberText(typed);
+            // A line without a price takes its unit price from the amount.
+            if (lookups::typedNumber(line.unitPrice) == 0 && quantity > 0)
+                line.unitPrice = lookups::numberText(typed / quantity);
+        });
         return true;
     }
     ui::tell(QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price."), ui::vbInformation);
     const QString reset = lookups::numberText(quantity * unitPrice);
     txtEntry->setText(reset);
-    grid.setTextMatrix(row, colAmount, reset);
+    m_lines->set(row, &Line::amount, reset);
     return false;
 }
 
@@ -246,7 +248,7 @@ void frmRecievable::advanceStep(int col)
 {
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    if (col < 8 && CompleteRow(row))
+    if (col <= colFirstBlank && CompleteRow(row))
         AddRow(row);
     const int lastTyped = modStart::IsShowAmount && modStart::IsAllowEditAmount ? colAmount : colQuantity;
     if (col == lastTyped) {

@@ -14,6 +14,7 @@
 #include "charges/frmRecievable.h"
 
 #include "charges/ChargeLineSteps.h"
+#include "charges/ChargeSaveChecks.h"
 #include "charges/PostedChargeList.h"
 #include "charges/SlipNumbers.h"
 #include "charges/frmSearchRecievable.h"
@@ -44,8 +45,6 @@
 namespace frmRecievableSave_detail {
 
 const QString kReceivableSlipTime = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-
-const QString kBlankSlip = QStringLiteral("Can't save a blank data. Please enter charges first.");
 
 /// A posting time as the list shows it, in the slip's own pattern.
 QString slipTime(const QString &listed)
@@ -110,38 +109,12 @@ QString frmRecievable::patientClass() const
 
 bool frmRecievable::saveChecks()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const auto blankGrid = [&] {
-        ui::MsgBox(kBlankSlip, ui::vbExclamation, ui::kNotification);
-        grid.setFocus();
+    const std::optional<charges::SaveRefusal> refusal = charges::receivableSaveRefusal(
+        m_lines->lines(), [this](const Line &line) { return m_steps->numbersRefusal(line); });
+    if (refusal) {
+        charges::tellRefusal(*refusal, *m_entry);
         return false;
-    };
-    if (grid.Rows() == 2 && grid.TextMatrix(1, colDept).trimmed().isEmpty())
-        return blankGrid();
-    QString described;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        const QString description = grid.TextMatrix(row, colDescription);
-        if (!description.isEmpty() && grid.TextMatrix(row, colQuantity).isEmpty()) {
-            ui::MsgBox(QStringLiteral("Please enter quantity to request for ") + description + u'.', ui::vbInformation,
-                       ui::kNotification);
-            txtEntry->hide();
-            txtEntry->clear();
-            return false;
-        }
-        described += description.trimmed();
     }
-    if (described.trimmed().isEmpty())
-        return blankGrid();
-    // Without a complete line there is nothing to number or to print.
-    bool anyComplete = false;
-    for (int row = 1; row < grid.Rows() && !anyComplete; ++row)
-        anyComplete = CompleteRow(row);
-    if (!anyComplete)
-        return blankGrid();
-    // Every line's numbers again, as the entry takes them: a cell may have
-    // been filled without the entry's checks.
-    if (!m_lines->numbersPass([this](int row) { return CompleteRow(row); }))
-        return false;
     if (ui::MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
                                   "Department Code and the Item Code of the Procedure/Item.\n\r"
                                   "Do you want to proceed in saving this charge(s)?"),
@@ -153,39 +126,32 @@ bool frmRecievable::saveChecks()
                                          ui::vbInformation);
 }
 
-void frmRecievable::postLine(int row, const QString &slip, const QString &when)
+void frmRecievable::postLine(const Line &line, const QString &slip, const QString &when)
 {
     db::Connection &database = db::shared();
-    const ui::FlexGrid &grid = *mshflexEntry;
-    const auto cell = [&](int col) { return grid.TextMatrix(row, col); };
-    constexpr int colLocation = 7;
-    constexpr int colARCode = 8;
-
-    if (!cell(colLocation).trimmed().isEmpty()) {
+    if (!line.location.trimmed().isEmpty()) {
         // A medicine or supply leaves its location's stock.
-        QString kind = modStart::GetInventoryType(cell(colLocation)) == QStringLiteral("C") ? QStringLiteral("CS")
-                                                                                             : QStringLiteral("PH");
+        QString kind = modStart::GetInventoryType(line.location) == QStringLiteral("C") ? QStringLiteral("CS")
+                                                                                         : QStringLiteral("PH");
         QString revenue = kind;
         QString dosage;
         if (!modStart::Drug)
             throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("frmRecievable"));
-        modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, cell(colItem), when, slip,
-                                        lookups::leadingNumber(cell(colQuantity)), 0,
-                                        lookups::leadingNumber(cell(colAmount)), modStart::ValidatedUserID, dosage,
-                                        QString(), cell(colLocation), QString(), m_patient.RoomID, 1, kind, revenue, {},
-                                        {}, {}, {}, patientClass());
+        modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, line.item, when, slip,
+                                        lookups::leadingNumber(line.quantity), 0, lookups::leadingNumber(line.amount),
+                                        modStart::ValidatedUserID, dosage, QString(), line.location, QString(),
+                                        m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, patientClass());
         database.callProcedure(QStringLiteral("STATION..sp_ICU_SaveChargePrint"),
-                               {cell(colItem), cell(colAmount), cell(colQuantity), cell(colDept), cell(colDescription),
-                                slip, modStart::StationID, modStart::ValidatedUserID.trimmed()});
+                               {line.item, line.amount, line.quantity, line.department, line.description, slip,
+                                modStart::StationID, modStart::ValidatedUserID.trimmed()});
     } else {
         database.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
-                               {m_patient.HospNum, m_patient.IdNum, cell(colItem), cell(colAmount), cell(colQuantity),
-                                when, cell(colDept), QStringLiteral("X"), modStart::ValidatedUserID,
-                                cell(colDescription), patientClass(), QStringLiteral("D"), m_patient.RoomID,
-                                modStart::StationID, QStringLiteral(" "), slip.trimmed(),
-                                cell(colARCode).trimmed()});
+                               {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, line.quantity, when,
+                                line.department, QStringLiteral("X"), modStart::ValidatedUserID, line.description,
+                                patientClass(), QStringLiteral("D"), m_patient.RoomID, modStart::StationID,
+                                QStringLiteral(" "), slip.trimmed(), line.arCode.trimmed()});
     }
-    postedChargeList::RecordOxygenReadings(database, grid, row, charges::ChargeLineColumns{}, m_patient.IdNum, slip);
+    postedChargeList::RecordOxygenReadings(database, line, m_patient.IdNum, slip);
 }
 
 void frmRecievable::SaveCharges()
@@ -196,11 +162,10 @@ void frmRecievable::SaveCharges()
 
 void frmRecievable::PostEntryRows()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    QList<int> rows;
-    for (int row = 1; row < grid.Rows(); ++row) {
+    std::vector<Line> lines;
+    for (int row = 1; row <= m_lines->count(); ++row) {
         if (CompleteRow(row))
-            rows << row;
+            lines.push_back(m_lines->line(row));
     }
     QString slip;
     QString when;
@@ -226,8 +191,8 @@ void frmRecievable::PostEntryRows()
         database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
                                  {modStart::StationID, modStart::ValidatedUserID.trimmed()}));
         modStart::ChargeSlipNumberTaken = true;
-        for (int row : std::as_const(rows))
-            postLine(row, slip, when);
+        for (const Line &line : lines)
+            postLine(line, slip, when);
         database.execute(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
                                  {m_patient.IdNum.trimmed()}));
         save.commit();
@@ -238,7 +203,7 @@ void frmRecievable::PostEntryRows()
         modStart::ShowError(error, QStringLiteral("frmRecievable.Command1_Click"));
         return;
     }
-    grid.Clear();
+    mshflexEntry->Clear();
     Form_Load();
     if (txtEntry->isVisible())
         txtEntry->setFocus();

@@ -59,11 +59,15 @@ protected:
         form.mshflexEntry->setRow(row);
         form.mshflexEntry->setCol(col);
     }
-    /// A line as the item and quantity steps leave it, from column 1.
+    /// A line as the item and quantity steps leave it: department, item,
+    /// description, quantity, unit price, amount.
     static void fillLine(AssessmentForm &form, int row, const QStringList &cells)
     {
-        for (int col = 0; col < cells.size(); ++col)
-            form.mshflexEntry->setTextMatrix(row, col + 1, cells[col]);
+        using L = AssessmentForm::Line;
+        static const charges::ChargeField fields[] = {&L::department, &L::item,      &L::description,
+                                                      &L::quantity,   &L::unitPrice, &L::amount};
+        for (int col = 0; col < cells.size() && col < int(std::size(fields)); ++col)
+            form.lines().set(row, fields[col], cells[col]);
     }
     static QStringList column(const ui::FlexGrid &grid, int col)
     {
@@ -205,7 +209,7 @@ TEST_F(AssessmentFormTest, TheBoxOpensOnlyWhereTheLineAndTheSettingsLetIt)
         {"amount", {"NS", "N001", "DRESSING"}, "N", true, true, 6, false, kDeptHint},
         {"description", {"NS", "N001", "DRESSING"}, "N", true, true, 3, false, kDeptHint},
     };
-    const auto run = [&](auto *formType, int fixedRateCol) {
+    const auto run = [&](auto *formType) {
         using Form = std::remove_pointer_t<decltype(formType)>;
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
@@ -214,7 +218,7 @@ TEST_F(AssessmentFormTest, TheBoxOpensOnlyWhereTheLineAndTheSettingsLetIt)
             Form &form = open<Form>();
             EXPECT_EQ(form.mshflexEntry->ColWidth(5), c.showAmount ? 1000 : 0);
             fillLine(form, 1, c.line);
-            form.mshflexEntry->setTextMatrix(1, fixedRateCol, c.fixedRate);
+            form.lines().set(1, &AssessmentForm::Line::fixedRate, c.fixedRate);
             moveTo(form, 1, 1);
             moveTo(form, 1, c.col);
             EXPECT_EQ(form.txtEntry->isVisible(), c.box);
@@ -224,11 +228,11 @@ TEST_F(AssessmentFormTest, TheBoxOpensOnlyWhereTheLineAndTheSettingsLetIt)
     };
     {
         SCOPED_TRACE("cash");
-        run(static_cast<frmCashAssessment *>(nullptr), frmCashAssessment::colFixedRate);
+        run(static_cast<frmCashAssessment *>(nullptr));
     }
     {
         SCOPED_TRACE("clinical");
-        run(static_cast<frmAssessmentClinical *>(nullptr), frmAssessmentClinical::colFixedRate);
+        run(static_cast<frmAssessmentClinical *>(nullptr));
     }
 }
 
@@ -273,7 +277,7 @@ TEST_F(AssessmentFormTest, CompleteLinesGetASuccessorUpToTheMostItemsAndDeletedL
     frmAssessmentClinical &form = open<frmAssessmentClinical>();
     ui::FlexGrid &grid = *form.mshflexEntry;
     fillLine(form, 1, complete);
-    grid.setTextMatrix(1, frmAssessmentClinical::colRemarks, QStringLiteral("FASTING"));
+    form.lines().set(1, &AssessmentForm::Line::remarks, QStringLiteral("FASTING"));
     script.answer(ui::vbNo).answer(ui::vbYes);
     form.Command1[4]->click();
     EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("N001"));
@@ -307,7 +311,7 @@ TEST_F(AssessmentFormTest, PharmacyLinesAreNotMixedAndAnItemIsADuplicateOnlyAbov
             script.answer(ui::vbOK);
         grid.setRows(int(c.departments.size()) + 1);
         for (int row = 1; row <= c.departments.size(); ++row)
-            grid.setTextMatrix(row, 1, c.departments[row - 1]);
+            form.lines().set(row, &AssessmentForm::Line::department, c.departments[row - 1]);
         EXPECT_EQ(form.CheckPharmacyMix(), c.mixed);
         EXPECT_EQ(form.PharmacyOnlyAssessment, c.pharmacyOnly);
         EXPECT_EQ(script.messages(), c.mixed ? QStringList{QStringLiteral("Please don't mix Pharmacy items with other revenues.")}
@@ -317,10 +321,8 @@ TEST_F(AssessmentFormTest, PharmacyLinesAreNotMixedAndAnItemIsADuplicateOnlyAbov
     // Lines: NS N001, NS N002, LB N001, and the blank last line.
     grid.setRows(5);
     const QStringList departments{"NS", "NS", "LB", ""}, items{"N001", "N002", "N001", ""};
-    for (int row = 1; row <= 4; ++row) {
-        grid.setTextMatrix(row, 1, departments[row - 1]);
-        grid.setTextMatrix(row, 2, items[row - 1]);
-    }
+    for (int row = 1; row <= 4; ++row)
+        fillLine(form, row, {departments[row - 1], items[row - 1]});
     struct Duplicate
     {
         int current;
@@ -334,15 +336,14 @@ TEST_F(AssessmentFormTest, PharmacyLinesAreNotMixedAndAnItemIsADuplicateOnlyAbov
         SCOPED_TRACE(testing::Message() << "line " << c.current << " " << c.department.toStdString() << " "
                                         << c.item.toStdString());
         grid.setRow(c.current);
-        grid.setTextMatrix(c.current, 1, c.department);
+        fillLine(form, c.current, {c.department});
         EXPECT_EQ(form.IsDuplicateItem(c.item), c.duplicate);
-        grid.setTextMatrix(c.current, 1, departments[c.current - 1]);
+        fillLine(form, c.current, {departments[c.current - 1]});
     }
     // The last line is never compared: the same item on it is no duplicate.
-    grid.setTextMatrix(4, 1, QStringLiteral("NS"));
-    grid.setTextMatrix(4, 2, QStringLiteral("N009"));
+    fillLine(form, 4, {QStringLiteral("NS"), QStringLiteral("N009")});
     grid.setRow(3);
-    grid.setTextMatrix(3, 1, QStringLiteral("NS"));
+    fillLine(form, 3, {QStringLiteral("NS")});
     EXPECT_FALSE(form.IsDuplicateItem(QStringLiteral("N009")));
     EXPECT_FALSE(form.IsListedDepartment(QStringLiteral(" ")));
     EXPECT_FALSE(form.IsListedDepartment(QStringLiteral("ns")));
@@ -567,8 +568,7 @@ TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)
         ui::FlexGrid &grid = *form.mshflexEntry;
         if (c.row == 2) {
             fillLine(form, 1, c.above.isEmpty() ? cetirizineLine : c.above);
-            grid.setRows(3);
-            grid.setTextMatrix(2, 0, QStringLiteral("2"));
+            form.entryGrid().appendRow(QStringLiteral("2"));
             fillLine(form, 2, ringerLine);
         }
         moveTo(form, c.row, 1);
@@ -590,8 +590,8 @@ TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)
             EXPECT_EQ(grid.Col(), 2);
         }
         if (!c.cells.isEmpty() && c.shown.isEmpty()) {
-            EXPECT_EQ(grid.TextMatrix(c.row, 7), QStringLiteral("L01"));
-            EXPECT_EQ(grid.TextMatrix(c.row, 8), c.cash ? QStringLiteral("1130-ER-PH") : QString());
+            EXPECT_EQ(form.lines().line(c.row).location, QStringLiteral("L01"));
+            EXPECT_EQ(form.lines().line(c.row).arCode, c.cash ? QStringLiteral("1130-ER-PH") : QString());
             EXPECT_EQ(grid.Col(), 4);
         }
     };
@@ -923,7 +923,7 @@ TEST_F(AssessmentServiceTest, TheCashFormPricesExamsServicesAndFeesByTheRoomsCla
         if (c.dialogs)
             c.dialogs();
         enter(form, c.code);
-        EXPECT_EQ(cells(form, 1, {2, 5, 6, frmCashAssessment::colFixedRate}), c.expected);
+        EXPECT_EQ(cells(form, 1, {2, 5, 6}) << form.lines().line(1).fixedRate, c.expected);
         EXPECT_EQ(script.messages(), c.messages);
         if (!c.expected[0].isEmpty()) {
             EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QStringLiteral("1"));
@@ -1054,7 +1054,7 @@ TEST_F(AssessmentServiceTest, TheClinicalFormTriesRevenuesThenTheDepartmentsList
                                     .toDouble();
             expected[1] = expected[2] = lookups::numberText(rate + modStart::Parameters().PortableAmount());
         }
-        EXPECT_EQ(cells(form, 1, {2, 5, 6, frmAssessmentClinical::colRemarks, frmAssessmentClinical::colFixedRate}),
+        EXPECT_EQ(cells(form, 1, {2, 5, 6}) << form.lines().line(1).remarks << form.lines().line(1).fixedRate,
                   expected);
         EXPECT_EQ(script.messages(), c.messages);
         close<frmAssessmentClinical>();

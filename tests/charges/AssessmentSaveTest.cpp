@@ -60,13 +60,24 @@ protected:
     {
         return {"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "250", "2.5", "625", "", "", "", "", "1", "2000", "1750", "1004"};
     }
-    /// The grid holding `lines`; `blankLine` adds the empty entry line.
+    /// The grid holding `lines`; `blankLine` adds the empty entry line. A
+    /// line's texts in the order its fields once stood as columns from 1 on:
+    /// department, item, description, quantity, unit price, amount,
+    /// location, AR code, two unused, PSI flag, first and last reading,
+    /// tank, specimen, remarks.
     static void fill(AssessmentForm &form, const QList<QStringList> &lines, bool blankLine = true)
     {
+        using L = AssessmentForm::Line;
+        static const charges::ChargeField fields[] = {
+            &L::department, &L::item,    &L::description, &L::quantity,    &L::unitPrice,   &L::amount,
+            &L::location,   &L::arCode,  nullptr,         nullptr,         &L::psiFlag,     &L::firstReading,
+            &L::lastReading, &L::tank,   &L::specimen,    &L::remarks};
         form.mshflexEntry->setRows(lines.size() + 1 + (blankLine ? 1 : 0));
         for (int i = 0; i < lines.size(); ++i) {
-            for (int col = 0; col < lines[i].size(); ++col)
-                form.mshflexEntry->setTextMatrix(i + 1, col + 1, lines[i][col]);
+            for (int col = 0; col < lines[i].size() && col < int(std::size(fields)); ++col) {
+                if (fields[col])
+                    form.lines().set(i + 1, fields[col], lines[i][col]);
+            }
         }
     }
     static QStringList column(const ui::FlexGrid &grid, int col)

@@ -32,6 +32,22 @@
 
 namespace {
 
+/// Puts texts into a late-charge line, in the order its fields once stood
+/// as columns from 1 on: department, item, description, quantity, unit
+/// price, amount, location, AR code, list price, one unused, PSI flag,
+/// first and last reading, tank. A null text leaves its field.
+void putLine(frmRecievable &form, int row, const QStringList &cells)
+{
+    using L = frmRecievable::Line;
+    static const charges::ChargeField fields[] = {
+        &L::department, &L::item,   &L::description, &L::quantity, &L::unitPrice,    &L::amount,      &L::location,
+        &L::arCode,     &L::listPrice, nullptr,      &L::psiFlag,  &L::firstReading, &L::lastReading, &L::tank};
+    for (int col = 0; col < cells.size() && col < int(std::size(fields)); ++col) {
+        if (fields[col] && !cells[col].isNull())
+            form.lines().set(row, fields[col], cells[col]);
+    }
+}
+
 class ReceivableTest : public ChargesTest
 {
 protected:
@@ -399,19 +415,20 @@ protected:
             script.answer(button);
         enter(form, typed ? item : QString());
     }
-    /// Columns 0 to 9 of a line and its PSI flag.
+    /// The cells a line shows (number to amount), then its location, AR
+    /// code, list price and PSI flag.
     static QStringList cells(const frmRecievable &form, int row)
     {
-        QStringList line;
-        for (int col = 0; col <= 9; ++col)
-            line << form.mshflexEntry->TextMatrix(row, col);
-        return line << form.mshflexEntry->TextMatrix(row, 11);
+        QStringList texts;
+        for (int col = frmRecievable::colNumber; col <= frmRecievable::colAmount; ++col)
+            texts << form.mshflexEntry->TextMatrix(row, col);
+        const frmRecievable::Line &line = form.lines().line(row);
+        return texts << line.location << line.arCode << line.listPrice << line.psiFlag;
     }
     /// A line as the item step leaves it, the cursor on its column `col`.
     static void lineAt(frmRecievable &form, int row, const QStringList &cells, int col)
     {
-        for (int c = 0; c < cells.size(); ++c)
-            form.mshflexEntry->setTextMatrix(row, c + 1, cells[c]);
+        putLine(form, row, cells);
         form.mshflexEntry->setRow(row);
         form.mshflexEntry->setCol(col);
         form.mshflexEntry_EnterCell();
@@ -475,14 +492,12 @@ TEST_F(ReceivableFormTest, LinesAreAddedAndDeletedNumberedWithoutGaps)
     const int departments = form.lvwDepartments->itemCount();
     EXPECT_GT(departments, 0);
 
-    const auto fill = [&grid](int row, const QString &description) {
-        const QStringList cells = {QStringLiteral("LB"), QStringLiteral("L001"), description, QStringLiteral("1"),
-                                   QStringLiteral("420"), QStringLiteral("420")};
-        for (int col = 1; col <= 6; ++col)
-            grid.setTextMatrix(row, col, cells[col - 1]);
+    const auto fill = [&form](int row, const QString &description) {
+        putLine(form, row, {QStringLiteral("LB"), QStringLiteral("L001"), description, QStringLiteral("1"),
+                            QStringLiteral("420"), QStringLiteral("420")});
     };
     // An incomplete line adds nothing; a complete only line appends "2".
-    grid.setTextMatrix(1, 1, QStringLiteral("LB"));
+    putLine(form, 1, {QStringLiteral("LB")});
     form.AddRow(1);
     EXPECT_EQ(grid.Rows(), 2);
     fill(1, QStringLiteral("CBC"));
@@ -750,7 +765,7 @@ TEST_F(ReceivableFormTest, OxygenByPsiReadingsIsPricedByTheReadings)
         EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Is this a PSI Oxygen?")});
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QLatin1String(c.quantity));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 6), QLatin1String(c.amount));
-        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 11), QLatin1String(c.flag));
+        EXPECT_EQ(form.lines().line(1).psiFlag, QLatin1String(c.flag));
         closeForm();
     }
 }
@@ -974,7 +989,7 @@ TEST_F(ReceivableFormTest, AnOutPatientVisitIsPricedByItsOwnClass)
               QStringList{QStringLiteral("This will remove DELACROIX, SIMON.\r\n\r\nAre you sure you want to continue?")});
     EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("NS-DRESS"));
     EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("450"));
-    EXPECT_EQ(grid.TextMatrix(1, 8), QStringLiteral("1140-LATE-NS"));
+    EXPECT_EQ(form.lines().line(1).arCode, QStringLiteral("1140-LATE-NS"));
 }
 
 // ---- Saving late charges, the posted list, its reprint and cancellation.
@@ -1005,12 +1020,8 @@ protected:
     static void fill(frmRecievable &form, const QList<QStringList> &lines)
     {
         form.mshflexEntry->setRows(lines.size() + 2);
-        for (int i = 0; i < lines.size(); ++i) {
-            for (int col = 0; col < lines[i].size(); ++col) {
-                if (!lines[i][col].isNull())
-                    form.mshflexEntry->setTextMatrix(i + 1, col + 1, lines[i][col]);
-            }
-        }
+        for (int i = 0; i < lines.size(); ++i)
+            putLine(form, i + 1, lines[i]);
     }
     /// Save, confirmed and signed by the charge nurse 10019; `more`
     /// answers what follows.

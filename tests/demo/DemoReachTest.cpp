@@ -922,9 +922,14 @@ void DemoReach::TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor()
             QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
             script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
-                const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"};
-                for (int col = 0; col < line.size(); ++col)
-                    charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
+                charges.lines().change(1, [](frmCharge::Line &line) {
+                    line.department = QStringLiteral("NS");
+                    line.item = QStringLiteral("NS-NEB");
+                    line.description = QStringLiteral("NEBULIZATION");
+                    line.quantity = QStringLiteral("1");
+                    line.unitPrice = line.amount = line.listPrice = QStringLiteral("160");
+                    line.arCode = QStringLiteral("1150-NS");
+                });
                 script().answer(ui::vbYes);
                 signs(kChargeNurse);
                 script().answer(ui::vbNo); // the slip on blank paper
@@ -971,9 +976,14 @@ void DemoReach::TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsI
             auto &search = static_cast<frmSearchRecievable &>(form);
             script().onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
-                const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "180", "180", "", "1150-NS", "180"};
-                for (int col = 0; col < line.size(); ++col)
-                    charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
+                charges.lines().change(1, [](frmCharge::Line &line) {
+                    line.department = QStringLiteral("NS");
+                    line.item = QStringLiteral("NS-NEB");
+                    line.description = QStringLiteral("NEBULIZATION");
+                    line.quantity = QStringLiteral("1");
+                    line.unitPrice = line.amount = line.listPrice = QStringLiteral("180");
+                    line.arCode = QStringLiteral("1150-NS");
+                });
                 script().answer(ui::vbYes);
                 signs(kChargeNurse);
                 script().answer(ui::vbNo); // the slip on blank paper

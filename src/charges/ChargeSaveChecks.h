@@ -1,0 +1,102 @@
+#pragma once
+
+// The checks that the saves of Post Charges and the assessments make of
+// their lines before anything is written, on the lines as values: each line
+// again as the entry steps would take it, whatever put it in the grid (a
+// step, the package picker, a line restored after a failed lookup).
+
+#include "charges/ChargeLineSteps.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace charges {
+
+/// Why a save does not go on: what the nurse is told (with its icon), the
+/// line the cursor goes to (an index into the lines; -1: none), whether the
+/// entry box hides, and whether the grid takes the keyboard (a blank grid).
+struct SaveRefusal
+{
+    QString message;
+    int icon = 0;
+    int line = -1;
+    bool hideBox = false;
+    bool focusGrid = false;
+
+    bool operator==(const SaveRefusal &) const = default;
+};
+
+/// Tells the nurse the refusal ("Notification") and leaves the entry as it
+/// says: the box hidden and emptied, the cursor on the refused line, or the
+/// keyboard with the grid.
+void tellRefusal(const SaveRefusal &refusal, ui::EntryGrid &entry);
+
+/// What Post Charges' save checks need beyond its lines.
+struct ChargeSaveRules
+{
+    /// The department codes the station charges.
+    QStringList departments;
+    /// The quantity rule of a line (ChargeLineSteps::quantityCheck());
+    /// empty: standardQuantityCheck().
+    std::function<lookups::QuantityCheck(const ChargeLine &line, const QString &quantity)> quantityCheck;
+    /// Medicines need a dosage (the hospital's ShowDosagePostMedicines).
+    bool dosageRequired = false;
+};
+
+/// Any field of the line holds something besides blanks.
+bool hasData(const ChargeLine &line);
+/// A line Post Charges posts: department, item and quantity, with an
+/// amount and a price above zero (a doctor's fee at zero where the
+/// hospital allows one).
+bool isPostable(const ChargeLine &line);
+/// Two lines with the same department, item and description.
+bool hasDuplicates(const std::vector<ChargeLine> &lines);
+/// The item of a line is one of its department's: a stock item, a doctor,
+/// a heart-station exam or a service of the department.
+bool isKnownItem(const ChargeLine &line);
+/// Why Save refuses a complete line, in the entry steps' words; empty when
+/// the line is as the entry steps accept one.
+QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules);
+/// Post Charges' checks of the grid's lines (the blank last line
+/// included) in the order the nurse meets them: a blank grid, a line
+/// without its quantity, duplicates, incomplete lines, each complete line
+/// (chargeLineRefusal()) and the dosages. Nothing when the save may ask.
+std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules);
+
+/// A line an assessment saves: department, item and quantity, with a unit
+/// price and an amount (each above zero where `positiveAmounts`: the cash
+/// form).
+bool isAssessable(const ChargeLine &line, bool positiveAmounts);
+
+/// What an assessment's save checks need beyond its lines.
+struct AssessmentSaveRules
+{
+    /// Told for a grid of one line without a description.
+    QString blankCharge;
+    /// The cash form's lines need a price and an amount above zero.
+    bool positiveAmounts = true;
+    /// The refusal of a complete line's numbers
+    /// (ChargeLineSteps::numbersRefusal()); empty: Post Charges' quantity
+    /// rule (standardQuantityCheck()) and the amount rule.
+    std::function<QString(const ChargeLine &line)> numbersRefusal;
+};
+
+/// An assessment's checks of the grid's lines (the blank last line
+/// included), in the order the nurse meets them: a blank charge, a line
+/// without its quantity, no description at all, incomplete lines, and each
+/// complete line's numbers. Nothing when the save may ask.
+std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &lines, const AssessmentSaveRules &rules);
+
+/// The late charges' checks of the grid's lines (the blank last line
+/// included): a blank grid, a line without its quantity, no description or
+/// no complete line, and each complete line's numbers as `numbersRefusal`
+/// (ChargeLineSteps::numbersRefusal()) judges them. Nothing when the save
+/// may ask.
+std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &lines,
+                                                 const std::function<QString(const ChargeLine &line)> &numbersRefusal);
+
+} // namespace charges
