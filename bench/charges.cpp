@@ -69,19 +69,38 @@ void prepareSlipSaves(db::Connection &connection, const QString &station)
 /// Ten medicines of the ward's stock and ten services, as the item steps
 /// leave them; the medicine lines differ by their description, as the same
 /// item is not charged twice.
+charges::ChargeLine benchLine(int row)
+{
+    const bool stock = row <= 10;
+    charges::ChargeLine line;
+    line.department = stock ? QStringLiteral("PH") : QStringLiteral("NS");
+    line.item = stock ? QStringLiteral("100234") : QStringLiteral("NS-%1").arg(row);
+    line.description = stock ? QStringLiteral("CEFUROXIME 750 MG VIAL %1").arg(row) : QStringLiteral("SERVICE %1").arg(row);
+    line.quantity = QStringLiteral("1");
+    line.unitPrice = QStringLiteral("385");
+    line.amount = QStringLiteral("385");
+    line.location = stock ? QStringLiteral("L01") : QString();
+    line.arCode = QStringLiteral("AR");
+    return line;
+}
+
 void fillTwentyLines(ui::FlexGrid &grid)
 {
     grid.setRows(22);
     for (int row = 1; row <= 20; ++row) {
-        const bool stock = row <= 10;
-        const QStringList cells{stock ? QStringLiteral("PH") : QStringLiteral("NS"),
-                                stock ? QStringLiteral("100234") : QStringLiteral("NS-%1").arg(row),
-                                stock ? QStringLiteral("CEFUROXIME 750 MG VIAL %1").arg(row) : QStringLiteral("SERVICE %1").arg(row),
-                                QStringLiteral("1"), QStringLiteral("385"), QStringLiteral("385"),
-                                stock ? QStringLiteral("L01") : QString(), QStringLiteral("AR")};
+        const charges::ChargeLine line = benchLine(row);
+        const QStringList cells{line.department, line.item,     line.description, line.quantity,
+                                line.unitPrice,  line.amount,   line.location,    line.arCode};
         for (int col = 0; col < cells.size(); ++col)
             grid.setTextMatrix(row, col + 1, cells[col]);
     }
+}
+
+void fillTwentyLines(frmCharge &form)
+{
+    form.mshflexEntry->setRows(22);
+    for (int row = 1; row <= 20; ++row)
+        form.lines().put(row, benchLine(row));
 }
 
 struct ChargeForm
@@ -226,7 +245,7 @@ void BM_SaveCharges(benchmark::State &state)
                           {.before =
                                [&] {
                                    form.InitEntryGrid();
-                                   fillTwentyLines(grid);
+                                   fillTwentyLines(form);
                                    modStart::ValidatedUserID = QStringLiteral("10457");
                                },
                            .after = [&] { saved = saved && grid.TextMatrix(1, frmCharge::colItem).isEmpty(); }});

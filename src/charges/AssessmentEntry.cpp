@@ -30,21 +30,17 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-charges::ChargeLineColumns AssessmentForm::entryLineColumns() const
-{
-    charges::ChargeLineColumns columns;
-    // No list price is kept; the clinical lines keep no receivable code.
-    columns.listPrice = -1;
-    columns.fixedRate = m_kind.fixedRateColumn;
-    if (!m_kind.cashLines)
-        columns.arCode = -1;
-    return columns;
-}
-
 charges::ChargeLineRules AssessmentForm::entryLineRules()
 {
     charges::ChargeLineRules rules;
     rules.form = m_kind.formName;
+    // No list price is kept; the clinical lines keep no receivable code.
+    using L = charges::ChargeLine;
+    rules.notKept = {&L::listPrice, &L::package, &L::dosage, &L::statAnswer};
+    if (m_kind.fixedRateColumn < 0)
+        rules.notKept << &L::fixedRate;
+    if (!m_kind.cashLines)
+        rules.notKept << &L::arCode;
     // The receivable code the cashier books a cash line under.
     rules.arStation = QStringLiteral("ERM");
     rules.arKind = QStringLiteral("1");
@@ -83,7 +79,9 @@ charges::ChargeLineRules AssessmentForm::entryLineRules()
         return stockPrice(drug, department);
     };
     if (!m_kind.cashLines) {
-        rules.quantityRule = [this](int row, const QString &typed) { return clinicalQuantity(row, typed); };
+        rules.quantityRule = [this](const charges::ChargeLine &line, const QString &typed) {
+            return clinicalQuantity(line, typed);
+        };
         rules.psiPricing = [this](int row, int consumed) { clinicalPSIPricing(row, consumed); };
     }
     return rules;
@@ -104,19 +102,19 @@ QString AssessmentForm::stockPrice(const clsDrug &drug, const QString &departmen
     return text;
 }
 
-lookups::QuantityCheck AssessmentForm::clinicalQuantity(int row, const QString &typed)
+lookups::QuantityCheck AssessmentForm::clinicalQuantity(const charges::ChargeLine &line, const QString &typed)
 {
-    const QString department = mshflexEntry->TextMatrix(row, colDept).trimmed();
+    const QString department = line.department.trimmed();
     if (department == QStringLiteral("LB")) {
         // A laboratory exam is charged once unless it is a procedure open
         // to a quantity, up to its maximum.
-        const double most = modStart::GetLabExamMaxQty(mshflexEntry->TextMatrix(row, colItem));
+        const double most = modStart::GetLabExamMaxQty(line.item);
         const double value = lookups::leadingNumber(typed);
         if (value <= 0 || value > most)
             return {lookups::QuantityCheck::BeyondMaximum,
                     QStringLiteral("Quantity should be > 0 and <= ") + lookups::numberText(most).prepend(u' ')
                         + QLatin1Char('.')};
-        return m_lines->standardQuantityCheck(row, typed);
+        return m_lines->standardQuantityCheck(line, typed);
     }
     // Only the laboratory's lines are held to the stock here.
     return lookups::checkQuantity(typed, department != QStringLiteral("OX"));
@@ -464,7 +462,7 @@ bool AssessmentForm::unitPriceStep()
     }
     if (!m_kind.cashLines && modStart::ConfirmAnswer == QStringLiteral("Y")) {
         // A Stat line keeps its computed price and its surcharge.
-        grid.setTextMatrix(row, colAmount, m_lines->statAmount(row));
+        grid.setTextMatrix(row, colAmount, m_lines->statAmount(m_lineValues->line(row)));
         return true;
     }
     grid.setTextMatrix(row, colAmount,

@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+
+#include <map>
 #include <QTableView>
 
 namespace assessmentForm_detail {
@@ -120,6 +122,21 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     resize(1340, 700);
 
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, assessmentForm_detail::entryTable(m_kind.entryColumns), this);
+    {
+        using L = charges::ChargeLine;
+        std::map<int, charges::ChargeField> fields{
+            {colDept, &L::department}, {colItem, &L::item}, {colDescription, &L::description},
+            {colQuantity, &L::quantity}, {colUnitPrice, &L::unitPrice}, {colAmount, &L::amount},
+            {colLocation, &L::location}, {colARCode, &L::arCode}, {colPSIFlag, &L::psiFlag},
+            {colFirstReading, &L::firstReading}, {colLastReading, &L::lastReading}, {colTank, &L::tank}};
+        if (m_kind.fixedRateColumn >= 0)
+            fields[m_kind.fixedRateColumn] = &L::fixedRate;
+        ui::LineColumns<L> table;
+        for (const ui::EntryColumn &column : m_entry->columns())
+            table.append({column, fields.count(column.index) ? fields.at(column.index) : nullptr});
+        m_lineValues = &charges::ChargeLines::on(*m_entry, table);
+        m_lineValues->setCellsLead(true);
+    }
     m_entry->setRowComplete([this](int row) { return IsRowComplete(row); });
     m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
     m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
@@ -128,8 +145,7 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
                              &AssessmentForm::txtEntry_KeyDown, &AssessmentForm::txtEntry_KeyPress);
     ui::connect(mshflexEntry, &ui::FlexGrid::Scroll, this, &AssessmentForm::mshflexEntry_Scroll);
 
-    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments, entryLineColumns(),
-                                                         entryLineRules());
+    m_lines = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lineValues, *lvwDepartments, entryLineRules());
     m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     txtEntry->installEventFilter(this);
 

@@ -237,13 +237,12 @@ private:
     bool saveChecks();
     /// The complete lines and the values of the save, read once.
     charges::AssessmentToSave assessmentToSave() const;
-    charges::ChargeLineColumns entryLineColumns() const;
     charges::ChargeLineRules entryLineRules();
     /// The unit price of a stock item for the patient assessed.
     QString stockPrice(const clsDrug &drug, const QString &department) const;
     /// The clinical quantity rule: a laboratory exam up to its maximum and
     /// within the stock; the other departments above zero and whole.
-    lookups::QuantityCheck clinicalQuantity(int row, const QString &typed);
+    lookups::QuantityCheck clinicalQuantity(const charges::ChargeLine &line, const QString &typed);
     /// A clinical oxygen line once read: the consumed PSI, or no quantity
     /// and one unit without a reading.
     void clinicalPSIPricing(int row, int consumed);
@@ -292,5 +291,6 @@ private:
     PatientInWork m_patient;
     ui::EntryGrid *m_entry = nullptr;
     std::unique_ptr<charges::ChargeLineSteps> m_lines;
+    charges::ChargeLines *m_lineValues = nullptr;
     bool m_followingScroll = false;
 };

@@ -235,7 +235,14 @@ bool AssessmentForm::saveChecks()
         [&] { return !m_entry->refuseIncompleteRows(); },
         // Every line's numbers again, as the entry takes them: a cell may
         // have been filled without the entry's checks.
-        [&] { return m_lines->numbersPass([this](int row) { return IsRowComplete(row); }); },
+        [&] {
+            std::vector<charges::ChargeLine> complete;
+            for (int row = 1; row < mshflexEntry->Rows(); ++row) {
+                if (IsRowComplete(row))
+                    complete.push_back(m_lineValues->line(row));
+            }
+            return m_lines->numbersPass(complete);
+        },
         [&] {
             if (m_kind.clinical)
                 return true;

@@ -55,9 +55,9 @@ bool ChargeLineSteps::isClient(const char *client)
 using lookups::numberText;
 using ui::tell;
 
-ChargeLineSteps::ChargeLineSteps(ui::GridEntry &entry, const ui::ListView &departments, ChargeLineColumns columns,
+ChargeLineSteps::ChargeLineSteps(ui::EntryGrid &entry, ChargeLines &lines, const ui::ListView &departments,
                                  ChargeLineRules rules)
-    : m_entry(entry), m_departments(departments), m_columns(columns), m_rules(std::move(rules))
+    : m_grid(entry), m_entry(entry.entry()), m_lines(lines), m_departments(departments), m_rules(std::move(rules))
 {
 }
 
@@ -68,15 +68,15 @@ ui::FlexGrid &ChargeLineSteps::grid() const
     return *m_entry.grid();
 }
 
-QString ChargeLineSteps::cell(int row, int col) const
+QString ChargeLineSteps::cell(int row, ChargeField field) const
 {
-    return col < 0 ? QString() : grid().TextMatrix(row, col);
+    return m_lines.line(row).*field;
 }
 
-void ChargeLineSteps::setCell(int row, int col, const QString &text)
+void ChargeLineSteps::setCell(int row, ChargeField field, const QString &text)
 {
-    if (col >= 0)
-        grid().setTextMatrix(row, col, text);
+    if (keeps(field))
+        m_lines.set(row, field, text);
 }
 
 QString ChargeLineSteps::typed() const
@@ -94,8 +94,9 @@ void ChargeLineSteps::setTyped(const QString &text)
     box->setText(text);
 }
 
-void ChargeLineSteps::cursorTo(int col)
+void ChargeLineSteps::cursorTo(ChargeField field)
 {
+    const int col = columnOf(field);
     ui::FlexGrid &g = grid();
     if (g.Col() != col) {
         g.setCol(col);
@@ -109,31 +110,26 @@ void ChargeLineSteps::cursorTo(int col)
 
 void ChargeLineSteps::emptyRow(int firstCol)
 {
-    grid().blankRow(grid().Row(), firstCol);
+    m_grid.blankRow(grid().Row(), firstCol);
 }
 
-bool ChargeLineSteps::refuseLine(int firstCol, int col)
+bool ChargeLineSteps::refuseLine(int firstCol, ChargeField field)
 {
     emptyRow(firstCol);
     m_entry.box()->clear();
-    cursorTo(col);
+    cursorTo(field);
     return false;
 }
 
 void ChargeLineSteps::setAmountOfQuantity(int row)
 {
-    setCell(row, m_columns.amount,
-            numberText(num(cell(row, m_columns.quantity)) * num(cell(row, m_columns.unitPrice))));
+    setCell(row, &ChargeLine::amount,
+            numberText(num(cell(row, &ChargeLine::quantity)) * num(cell(row, &ChargeLine::unitPrice))));
 }
 
 bool ChargeLineSteps::stocked(const QString &department) const
 {
     return m_rules.stocked ? m_rules.stocked(department) : modStart::GetRevenueLocation(department);
-}
-
-bool ChargeLineSteps::isPackageRow(int row) const
-{
-    return !cell(row, m_columns.package).isEmpty();
 }
 
 // ---- The rules of a line.
@@ -153,11 +149,11 @@ bool ChargeLineSteps::IsDuplicateItem(const QString &code) const
 {
     const ui::FlexGrid &g = grid();
     const int current = g.Row();
-    const QString department = cell(current, m_columns.department).trimmed();
+    const QString department = cell(current, &ChargeLine::department).trimmed();
     const int last = m_rules.duplicateOnLastLine ? g.Rows() - 1 : g.Rows() - 2;
     for (int row = 1; row <= last; ++row) {
-        if (row != current && cell(row, m_columns.department).trimmed() == department
-            && cell(row, m_columns.item).trimmed() == code.trimmed())
+        if (row != current && cell(row, &ChargeLine::department).trimmed() == department
+            && cell(row, &ChargeLine::item).trimmed() == code.trimmed())
             return true;
     }
     return false;
@@ -214,53 +210,57 @@ std::optional<double> ChargeLineSteps::ServiceRate(const clsRates &rates, const 
     return modStart::GetRateByClass(m_patient.IdNum, m_patient.RoomID, department, item);
 }
 
-lookups::QuantityCheck ChargeLineSteps::quantityCheck(int row, const QString &quantity)
+lookups::QuantityCheck ChargeLineSteps::quantityCheck(const ChargeLine &line, const QString &quantity) const
 {
     if (m_rules.quantityRule)
-        return m_rules.quantityRule(row, quantity);
-    return standardQuantityCheck(row, quantity);
+        return m_rules.quantityRule(line, quantity);
+    return standardQuantityCheck(line, quantity);
 }
 
-lookups::QuantityCheck ChargeLineSteps::standardQuantityCheck(int row, const QString &quantity)
+lookups::QuantityCheck ChargeLineSteps::standardQuantityCheck(const ChargeLine &line, const QString &quantity) const
 {
-    const QString department = cell(row, m_columns.department).trimmed();
+    return charges::standardQuantityCheck(line, quantity, [this](const QString &department) { return stocked(department); });
+}
+
+lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QString &quantity,
+                                             const std::function<bool(const QString &department)> &stocked)
+{
+    const QString department = line.department.trimmed();
     // Oxygen is counted in readings, and a package's quantities are the
     // package's own: neither takes the whole-number or stock rule.
-    if (department == QStringLiteral("OX") || isPackageRow(row))
+    if (department == QStringLiteral("OX") || ChargeLineSteps::isPackageLine(line))
         return lookups::checkQuantity(quantity, false);
     std::optional<double> onHand;
     // The row's own item at the row's own location: the nurse may have come
     // back to an older row with Up or Down, and the drug component holds
     // whichever item was looked up last.
-    if (modStart::AllowZeroOnHand && lookups::leadingNumber(quantity) > 0 && stocked(department)) {
-        const QString location = cell(row, m_columns.location).isEmpty() ? modStart::RevenueLocationID
-                                                                         : cell(row, m_columns.location);
-        onHand = modStart::GetDrugOnHand(location, cell(row, m_columns.item));
+    if (modStart::AllowZeroOnHand && lookups::leadingNumber(quantity) > 0
+        && (stocked ? stocked(department) : modStart::GetRevenueLocation(department))) {
+        const QString location = line.location.isEmpty() ? modStart::RevenueLocationID : line.location;
+        onHand = modStart::GetDrugOnHand(location, line.item);
     }
     return lookups::checkQuantity(quantity, true, onHand);
 }
 
-QString ChargeLineSteps::numbersRefusal(int row)
+QString ChargeLineSteps::numbersRefusal(const ChargeLine &line) const
 {
-    const lookups::QuantityCheck quantity = quantityCheck(row, cell(row, m_columns.quantity));
+    const lookups::QuantityCheck quantity = quantityCheck(line, line.quantity);
     if (!quantity.accepted())
         return quantity.message;
     // A unit price worked out of a typed amount may carry more decimals.
-    for (const auto &[col, what] : {std::pair{m_columns.unitPrice, QStringLiteral("unit price")},
-                                    std::pair{m_columns.amount, QStringLiteral("amount")}}) {
-        const lookups::AmountCheck amount = lookups::checkAmount(cell(row, col), what, false);
+    for (const auto &[field, what] : {std::pair{&ChargeLine::unitPrice, QStringLiteral("unit price")},
+                                      std::pair{&ChargeLine::amount, QStringLiteral("amount")}}) {
+        const lookups::AmountCheck amount = lookups::checkAmount(line.*field, what, false);
         if (!amount.accepted)
             return amount.message;
     }
     return {};
 }
 
-bool ChargeLineSteps::numbersPass(const std::function<bool(int row)> &complete)
+bool ChargeLineSteps::numbersPass(const std::vector<ChargeLine> &lines) const
 {
-    for (int row = 1; row < grid().Rows(); ++row) {
-        if (!complete(row))
-            continue;
-        if (const QString refusal = numbersRefusal(row); !refusal.isEmpty()) {
+    for (const ChargeLine &line : lines) {
+        if (const QString refusal = numbersRefusal(line); !refusal.isEmpty()) {
             ui::MsgBox(refusal, ui::vbInformation, ui::kNotification);
             return false;
         }
@@ -268,31 +268,30 @@ bool ChargeLineSteps::numbersPass(const std::function<bool(int row)> &complete)
     return true;
 }
 
-QString ChargeLineSteps::statAmount(int row) const
+QString ChargeLineSteps::statAmount(const ChargeLine &line) const
 {
     if (m_rules.statAmount)
-        return m_rules.statAmount(row);
-    const QString quantity = cell(row, m_columns.quantity);
-    const QString price = cell(row, m_columns.unitPrice);
+        return m_rules.statAmount(line);
+    const QString &quantity = line.quantity;
+    const QString &price = line.unitPrice;
     // The surcharge per unit is taken at its text form before it is
     // multiplied, as the slips and the bill show it.
     const double surcharge = num(numberText(strictnum(price) * modStart::CashStatRate / 100));
     return numberText(num(quantity) * num(price) + num(quantity) * surcharge);
 }
 
-bool ChargeLineSteps::isUnitPriceOpen(int row) const
+bool ChargeLineSteps::isUnitPriceOpen(const ChargeLine &line)
 {
-    return cell(row, m_columns.department) == QStringLiteral("MD") || cell(row, m_columns.fixedRate) == QStringLiteral("N")
-           || modStart::IsAllowEditAmount;
+    return line.department == QStringLiteral("MD") || line.fixedRate == QStringLiteral("N") || modStart::IsAllowEditAmount;
 }
 
-int ChargeLineSteps::lastColumn(int row) const
+ChargeField ChargeLineSteps::lastField(const ChargeLine &line)
 {
     if (!modStart::IsShowAmount)
-        return m_columns.quantity;
-    if (cell(row, m_columns.fixedRate) == QStringLiteral("N") || modStart::IsAllowEditAmount)
-        return m_columns.unitPrice;
-    return cell(row, m_columns.department) == QStringLiteral("MD") ? m_columns.unitPrice : m_columns.quantity;
+        return &ChargeLine::quantity;
+    if (line.fixedRate == QStringLiteral("N") || modStart::IsAllowEditAmount)
+        return &ChargeLine::unitPrice;
+    return line.department == QStringLiteral("MD") ? &ChargeLine::unitPrice : &ChargeLine::quantity;
 }
 
 // ---- Department and item.
@@ -301,32 +300,32 @@ bool ChargeLineSteps::departmentStep()
 {
     const int row = grid().Row();
     const QString text = typed();
-    const QString old = cell(row, m_columns.department);
-    setCell(row, m_columns.department, text);
+    const QString old = cell(row, &ChargeLine::department);
+    setCell(row, &ChargeLine::department, text);
     if (!IsDepartmentListed(text.trimmed())) {
         tell(m_rules.messages.departmentUnknown, ui::vbInformation);
         if (!m_rules.keepUnlistedDepartment)
-            setCell(row, m_columns.department, old);
+            setCell(row, &ChargeLine::department, old);
         return false;
     }
-    const QString description = cell(row, m_columns.description);
+    const QString description = cell(row, &ChargeLine::description);
     if (!old.isEmpty() && old != text && !description.trimmed().isEmpty()) {
         if (ui::MsgBox(QStringLiteral("This will remove ") + description
                            + QStringLiteral(".\r\n\r\nAre you sure you want to continue?"),
                        ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
             == ui::vbNo) {
-            setCell(row, m_columns.department, old);
+            setCell(row, &ChargeLine::department, old);
             m_entry.hide();
             return false;
         }
-        emptyRow(m_columns.item);
+        emptyRow(columnOf(&ChargeLine::item));
     }
     return true;
 }
 
 bool ChargeLineSteps::itemStep()
 {
-    const QString department = cell(grid().Row(), m_columns.department).trimmed();
+    const QString department = cell(grid().Row(), &ChargeLine::department).trimmed();
     if (!IsDepartmentListed(department))
         return true;
     if (stocked(department))
@@ -368,10 +367,10 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
         tell(heartStation ? m_rules.messages.sameExam : m_rules.messages.sameService, ui::vbInformation);
         return false;
     }
-    setCell(row, m_columns.item, code);
-    setCell(row, m_columns.description, description);
+    setCell(row, &ChargeLine::item, code);
+    setCell(row, &ChargeLine::description, description);
     if (!heartStation && m_rules.hasOpenTank && settings.AllowOpenCloseTank()
-        && cell(row, m_columns.department) == QStringLiteral("OX") && code == settings.OXTankItemCode()
+        && cell(row, &ChargeLine::department) == QStringLiteral("OX") && code == settings.OXTankItemCode()
         && m_rules.hasOpenTank(m_patient.IdNum)) {
         ui::MsgBox(QStringLiteral("Sorry, patient still has an open oxygen tank."), ui::vbCritical,
                    QStringLiteral("Warning"));
@@ -386,18 +385,18 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
         price = strictnum(numberText(price)) * 1.1;
     if (m_rules.markUps && m_rules.postingServiceRules && settings.AutoAdditionalMarkUp() && modStart::IsAdditionalMarkupOn())
         price = strictnum(numberText(price)) * 1.2;
-    setCell(row, m_columns.unitPrice, numberText(price));
-    setCell(row, m_columns.arCode, modStart::GetARCode(department, m_rules.arStation, m_rules.arKind));
-    setCell(row, m_columns.quantity, QStringLiteral("1"));
+    setCell(row, &ChargeLine::unitPrice, numberText(price));
+    setCell(row, &ChargeLine::arCode, modStart::GetARCode(department, m_rules.arStation, m_rules.arKind));
+    setCell(row, &ChargeLine::quantity, QStringLiteral("1"));
     // The list price is the rate before the nurse's own mark-up.
-    setCell(row, m_columns.listPrice, cell(row, m_columns.unitPrice));
+    setCell(row, &ChargeLine::listPrice, cell(row, &ChargeLine::unitPrice));
     setAmountOfQuantity(row);
     if (m_rules.markUps && m_rules.postingServiceRules && !heartStation && settings.UseNewNurseMarkUp()
-        && cell(row, m_columns.department) == QStringLiteral("NS")) {
+        && cell(row, &ChargeLine::department) == QStringLiteral("NS")) {
         markUpStep(row);
         setAmountOfQuantity(row);
     }
-    setCell(row, m_columns.fixedRate, settings.UseBFileFixRate() ? rates.FixRate : QStringLiteral("Y"));
+    setCell(row, &ChargeLine::fixedRate, settings.UseBFileFixRate() ? rates.FixRate : QStringLiteral("Y"));
     return zeroPriceAccepted();
 }
 
@@ -407,15 +406,15 @@ QString ChargeLineSteps::markUpStep(int row)
     ui::unload<frmMarkUp>();
     if (modStart::MarkUpRate <= 0)
         return {};
-    const double unit = num(cell(row, m_columns.unitPrice));
+    const double unit = num(cell(row, &ChargeLine::unitPrice));
     if (modStart::MarkUpMode == 1) {
-        setCell(row, m_columns.unitPrice, numberText(unit * (modStart::MarkUpRate + 1)));
+        setCell(row, &ChargeLine::unitPrice, numberText(unit * (modStart::MarkUpRate + 1)));
         // A per-cent rate is shown as the slips show a positive number:
         // with a blank before it.
         return QLatin1Char(' ') + numberText(modStart::MarkUpRate * 100) + QLatin1Char('%');
     }
     if (modStart::MarkUpMode == 2) {
-        setCell(row, m_columns.unitPrice, numberText(unit + modStart::MarkUpRate));
+        setCell(row, &ChargeLine::unitPrice, numberText(unit + modStart::MarkUpRate));
         return numberText(modStart::MarkUpRate);
     }
     return {};
@@ -430,29 +429,29 @@ bool ChargeLineSteps::doctorFeeStep()
     const clsDoctorRecord &doctor = search.DoctorRecord();
     const QString code = doctor.ResultCode.trimmed();
     setTyped(code);
-    setCell(row, m_columns.item, code);
-    setCell(row, m_columns.description, doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-    setCell(row, m_columns.quantity, QStringLiteral("1"));
-    const QString department = cell(row, m_columns.department).trimmed();
+    setCell(row, &ChargeLine::item, code);
+    setCell(row, &ChargeLine::description, doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
+    setCell(row, &ChargeLine::quantity, QStringLiteral("1"));
+    const QString department = cell(row, &ChargeLine::department).trimmed();
     if (cashBasisRefuses(code, department))
         return false;
     // A doctor may be charged on several rows: no duplicate check here.
     if (m_rules.doctorPrice) {
-        setCell(row, m_columns.unitPrice, m_rules.doctorPrice(row));
+        setCell(row, &ChargeLine::unitPrice, m_rules.doctorPrice(row));
         return zeroPriceAccepted();
     }
     if (!modStart::HasDoctorBillRate(code) && modStart::IsShowAmount) {
         const QString rateClass = m_patient.IsOutPatient() ? modStart::GetOPDClassification(m_patient.IdNum)
                                                            : modStart::GetRoomClassification(m_patient.RoomID);
-        setCell(row, m_columns.unitPrice, numberText(modStart::GetDoctorRate(code, rateClass)));
+        setCell(row, &ChargeLine::unitPrice, numberText(modStart::GetDoctorRate(code, rateClass)));
     } else {
         frmDoctorsFee &fees = ui::form<frmDoctorsFee>();
         fees.DoctorCode = code;
-        fees.DoctorName = cell(row, m_columns.description);
+        fees.DoctorName = cell(row, &ChargeLine::description);
         if (!fees.SearchRecord()) {
             ui::unload<frmDoctorsFee>();
             tell(m_rules.messages.noDoctorFee, ui::vbCritical);
-            return refuseLine(m_columns.number, m_columns.department);
+            return refuseLine(0, &ChargeLine::department);
         }
         ui::showModal(fees);
         const double fee = fees.SelectedDoctorFee;
@@ -460,11 +459,11 @@ bool ChargeLineSteps::doctorFeeStep()
         ui::unload<frmDoctorsFee>();
         // Closed without a pick: no fee was chosen, so nothing is charged.
         if (!picked)
-            return refuseLine(m_columns.number, m_columns.department);
-        setCell(row, m_columns.unitPrice, numberText(fee));
+            return refuseLine(0, &ChargeLine::department);
+        setCell(row, &ChargeLine::unitPrice, numberText(fee));
     }
-    setCell(row, m_columns.amount, cell(row, m_columns.unitPrice));
-    setCell(row, m_columns.listPrice, cell(row, m_columns.unitPrice));
+    setCell(row, &ChargeLine::amount, cell(row, &ChargeLine::unitPrice));
+    setCell(row, &ChargeLine::listPrice, cell(row, &ChargeLine::unitPrice));
     return zeroPriceAccepted();
 }
 
@@ -505,7 +504,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
         tell(QStringLiteral("There is no stock left for ") + drug.DrugName()
                  + QStringLiteral(". The system can't process the specified item."),
              ui::vbCritical);
-        return refuseLine(m_columns.item, m_columns.item);
+        return refuseLine(columnOf(&ChargeLine::item), &ChargeLine::item);
     };
     const bool noStock = modStart::AllowZeroOnHand && drug.Invent().StockOnHand <= 0;
     if (noStock && !m_rules.stockAfterDuplicate)
@@ -522,11 +521,11 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
         const QString &typedCode = m_rules.messages.sameMedicineTyped;
         tell(picked || typedCode.isEmpty() ? m_rules.messages.sameMedicine : typedCode, ui::vbInformation);
         if (m_rules.duplicateEmptiesDescriptionOnly) {
-            setCell(row, m_columns.description, QString());
+            setCell(row, &ChargeLine::description, QString());
             // The code stays in the box, ready to be typed over.
             m_entry.box()->selectAll();
         } else
-            refuseLine(m_columns.item, m_columns.item);
+            refuseLine(columnOf(&ChargeLine::item), &ChargeLine::item);
         return true;
     };
     const auto formularyRefuses = [&] {
@@ -553,7 +552,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
 
     // The price: the selling price, the HMO price where the hospital keeps
     // one, or for admission type 9 the cost plus the type's mark-up.
-    QString price = m_rules.stockPrice ? m_rules.stockPrice(drug, cell(row, m_columns.department))
+    QString price = m_rules.stockPrice ? m_rules.stockPrice(drug, cell(row, &ChargeLine::department))
                                        : numberText(drug.Invent().SellingPriceIn);
     if (!m_rules.stockPrice && isClient("PLOV") && modStart::IsHMOPatient(m_patient.IdNum))
         price = modStart::GetHMOMarkup(code, location);
@@ -576,32 +575,32 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
         }
     }
     const QString arCode =
-        m_columns.arCode < 0 ? QString() : modStart::GetARCode(department, m_rules.arStation, m_rules.arKind);
-    setCell(row, m_columns.item, code);
-    setCell(row, m_columns.quantity, QStringLiteral("1"));
-    setCell(row, m_columns.location, location);
-    setCell(row, m_columns.arCode, arCode);
-    setCell(row, m_columns.description, modStart::AppendDrugDescCharge ? drug.DrugName() + u' ' + drug.Description()
+        !keeps(&ChargeLine::arCode) ? QString() : modStart::GetARCode(department, m_rules.arStation, m_rules.arKind);
+    setCell(row, &ChargeLine::item, code);
+    setCell(row, &ChargeLine::quantity, QStringLiteral("1"));
+    setCell(row, &ChargeLine::location, location);
+    setCell(row, &ChargeLine::arCode, arCode);
+    setCell(row, &ChargeLine::description, modStart::AppendDrugDescCharge ? drug.DrugName() + u' ' + drug.Description()
                                                                         : drug.DrugName());
-    setCell(row, m_columns.unitPrice, price);
-    setCell(row, m_columns.amount, amount);
-    setCell(row, m_columns.listPrice, price);
+    setCell(row, &ChargeLine::unitPrice, price);
+    setCell(row, &ChargeLine::amount, amount);
+    setCell(row, &ChargeLine::listPrice, price);
 
-    if (m_columns.dosage >= 0 && settings.ShowDosagePostMedicines()
-        && modStart::IsPharmacyRevenue(cell(row, m_columns.department))) {
+    if (keeps(&ChargeLine::dosage) && settings.ShowDosagePostMedicines()
+        && modStart::IsPharmacyRevenue(cell(row, &ChargeLine::department))) {
         clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", m_rules.form);
         if (search.SearchListing(QString(), clsCodeSearch::ListDosages)) {
-            setCell(row, m_columns.dosage, search.DosageRecord().ResultCode);
-            setCell(row, m_columns.quantity, numberText(search.DosageRecord().Frequency));
+            setCell(row, &ChargeLine::dosage, search.DosageRecord().ResultCode);
+            setCell(row, &ChargeLine::quantity, numberText(search.DosageRecord().Frequency));
             setAmountOfQuantity(row);
-            if (stocked(cell(row, m_columns.department).trimmed()) && modStart::AllowZeroOnHand
-                && drug.Invent().StockOnHand < num(cell(row, m_columns.quantity)))
+            if (stocked(cell(row, &ChargeLine::department).trimmed()) && modStart::AllowZeroOnHand
+                && drug.Invent().StockOnHand < num(cell(row, &ChargeLine::quantity)))
                 return refuseNoStock();
-        } else if (cell(row, m_columns.dosage).isEmpty()) {
+        } else if (cell(row, &ChargeLine::dosage).isEmpty()) {
             tell(QStringLiteral("DOSAGE ID for ") + drug.DrugName()
                      + QStringLiteral(" is empty. The system can't process the specified item."),
                  ui::vbCritical);
-            cursorTo(m_columns.item);
+            cursorTo(&ChargeLine::item);
             return false;
         }
     }
@@ -611,10 +610,10 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
 bool ChargeLineSteps::zeroPriceAccepted()
 {
     const int row = grid().Row();
-    if (num(cell(row, m_columns.unitPrice)) > 0 || modStart::IsShowAmount)
+    if (num(cell(row, &ChargeLine::unitPrice)) > 0 || modStart::IsShowAmount)
         return true;
     tell(m_rules.messages.zeroPrice, ui::vbCritical);
-    return refuseLine(m_columns.number, m_columns.department);
+    return refuseLine(0, &ChargeLine::department);
 }
 
 // ---- Quantity and price.
@@ -627,13 +626,13 @@ bool ChargeLineSteps::quantityStep()
         tell(message, ui::vbInformation);
         m_entry.box()->clear();
         if (emptyCell)
-            setCell(row, m_columns.quantity, QString());
+            setCell(row, &ChargeLine::quantity, QString());
         m_entry.hide();
-        cursorTo(m_columns.quantity);
+        cursorTo(&ChargeLine::quantity);
         return false;
     };
     const auto checkRefuses = [&] {
-        const lookups::QuantityCheck check = quantityCheck(row, text);
+        const lookups::QuantityCheck check = quantityCheck(m_lines.line(row), text);
         if (check.accepted())
             return false;
         refuse(check.message, check.fault == lookups::QuantityCheck::BeyondStock
@@ -641,7 +640,7 @@ bool ChargeLineSteps::quantityStep()
                                       && check.fault == lookups::QuantityCheck::NotPositive));
         return true;
     };
-    const bool oxygen = cell(row, m_columns.department).trimmed() == QStringLiteral("OX");
+    const bool oxygen = cell(row, &ChargeLine::department).trimmed() == QStringLiteral("OX");
     // Where the question comes first, a reading taken from the tank never
     // looks at what was typed; a declined one is checked below.
     const bool questionFirst = oxygen && m_rules.oxygenQuestionFirst;
@@ -649,54 +648,59 @@ bool ChargeLineSteps::quantityStep()
         return false;
 
     if (oxygen) {
-        for (int col : {m_columns.firstReading, m_columns.lastReading, m_columns.tank})
-            setCell(row, col, QString());
+        for (const auto field : {&ChargeLine::firstReading, &ChargeLine::lastReading, &ChargeLine::tank})
+            setCell(row, field, QString());
         if (ui::MsgBox(QStringLiteral("Is this a PSI Oxygen?"), ui::vbInformation | ui::vbYesNo | ui::vbDefaultButton2,
                        QStringLiteral("Confirmation"))
             == ui::vbYes) {
             modStart::ConsumedPSI = 0;
-            setCell(row, m_columns.psiFlag, QStringLiteral("1"));
+            setCell(row, &ChargeLine::psiFlag, QStringLiteral("1"));
             frmPSIReading &reading = ui::form<frmPSIReading>();
-            reading.Code = cell(row, m_columns.item);
-            reading.Description = cell(row, m_columns.description);
-            reading.Grid = &grid();
-            reading.SelectedRow = row;
+            reading.Code = cell(row, &ChargeLine::item);
+            reading.Description = cell(row, &ChargeLine::description);
             ui::showModal(reading);
+            const std::optional<frmPSIReading::Readings> readings = reading.Answer;
             ui::unload<frmPSIReading>();
+            if (readings) {
+                setCell(row, &ChargeLine::psiFlag, readings->taken);
+                setCell(row, &ChargeLine::firstReading, readings->initial);
+                setCell(row, &ChargeLine::lastReading, readings->last);
+                setCell(row, &ChargeLine::tank, readings->tank);
+            }
             const int consumed = modStart::ConsumedPSI;
-            const QString price = cell(row, m_columns.unitPrice);
+            const QString price = cell(row, &ChargeLine::unitPrice);
             if (m_rules.psiPricing) {
                 m_rules.psiPricing(row, consumed);
             } else {
-                setCell(row, m_columns.quantity, consumed > 0 ? QString::number(consumed) : QStringLiteral("1"));
+                setCell(row, &ChargeLine::quantity, consumed > 0 ? QString::number(consumed) : QStringLiteral("1"));
                 if (modStart::PSIOxygenComputationType == 1) {
-                    setCell(row, m_columns.amount, numberText(num(cell(row, m_columns.quantity)) * num(price)));
+                    setCell(row, &ChargeLine::amount, numberText(num(cell(row, &ChargeLine::quantity)) * num(price)));
                 } else if (consumed < 1) {
-                    setCell(row, m_columns.psiFlag, QStringLiteral("0"));
-                    setCell(row, m_columns.amount, numberText(strictnum(price) * num(cell(row, m_columns.quantity))));
+                    setCell(row, &ChargeLine::psiFlag, QStringLiteral("0"));
+                    setCell(row, &ChargeLine::amount, numberText(strictnum(price) * num(cell(row, &ChargeLine::quantity))));
                 } else if (consumed < 100) {
                     // The least charge: one unit.
-                    setCell(row, m_columns.amount, price);
+                    setCell(row, &ChargeLine::amount, price);
                 } else {
                     // Priced per hundred PSI.
-                    setCell(row, m_columns.amount, numberText(num(price) * consumed / 100));
+                    setCell(row, &ChargeLine::amount, numberText(num(price) * consumed / 100));
                 }
             }
         } else {
             if (questionFirst && checkRefuses())
                 return false;
-            setCell(row, m_columns.psiFlag, QStringLiteral("0"));
-            setCell(row, m_columns.amount, numberText(strictnum(cell(row, m_columns.unitPrice)) * num(text)));
-            setCell(row, m_columns.quantity, text);
+            setCell(row, &ChargeLine::psiFlag, QStringLiteral("0"));
+            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::unitPrice)) * num(text)));
+            setCell(row, &ChargeLine::quantity, text);
         }
     } else {
-        setCell(row, m_columns.amount, numberText(num(cell(row, m_columns.unitPrice)) * num(text)));
-        setCell(row, m_columns.quantity, text);
+        setCell(row, &ChargeLine::amount, numberText(num(cell(row, &ChargeLine::unitPrice)) * num(text)));
+        setCell(row, &ChargeLine::quantity, text);
         const clsParameters &settings = modStart::Parameters();
         if (m_rules.statAndGlucose && !settings.GlucoseCode().isEmpty() && !settings.GlucoseRevenue().isEmpty()
-            && cell(row, m_columns.department) == settings.GlucoseRevenue()
-            && cell(row, m_columns.item) == settings.GlucoseCode())
-            setCell(row, m_columns.quantity, QStringLiteral("1"));
+            && cell(row, &ChargeLine::department) == settings.GlucoseRevenue()
+            && cell(row, &ChargeLine::item) == settings.GlucoseCode())
+            setCell(row, &ChargeLine::quantity, QStringLiteral("1"));
     }
 
     if (m_rules.statAndGlucose && modStart::isstat) {
@@ -706,10 +710,10 @@ bool ChargeLineSteps::quantityStep()
         modStart::ConfirmAnswer = stat ? QStringLiteral("Y") : QStringLiteral("N");
         // The answer stays with its row, so a later row's price is not
         // governed by it.
-        setCell(row, m_columns.statAnswer, modStart::ConfirmAnswer);
-        setCell(row, m_columns.amount,
-                stat ? statAmount(row)
-                     : numberText(strictnum(cell(row, m_columns.quantity)) * strictnum(cell(row, m_columns.unitPrice))));
+        setCell(row, &ChargeLine::statAnswer, modStart::ConfirmAnswer);
+        setCell(row, &ChargeLine::amount,
+                stat ? statAmount(m_lines.line(row))
+                     : numberText(strictnum(cell(row, &ChargeLine::quantity)) * strictnum(cell(row, &ChargeLine::unitPrice))));
     }
     return true;
 }
@@ -724,45 +728,45 @@ bool ChargeLineSteps::unitPriceStep()
         setTyped(text.left(point + 3));
         return false;
     }
-    if (cell(row, m_columns.department).trimmed() != QStringLiteral("OX")) {
-        const QString listPrice = cell(row, m_columns.listPrice);
+    if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("OX")) {
+        const QString listPrice = cell(row, &ChargeLine::listPrice);
         if (modStart::isAllowLowerUnitPrice) {
             if ((listPrice.isEmpty() ? 0 : strictnum(listPrice)) > num(text)) {
                 tell(QStringLiteral("Unit price should be greater or equal to ") + listPrice, ui::vbInformation);
-                setCell(row, m_columns.unitPrice, listPrice);
+                setCell(row, &ChargeLine::unitPrice, listPrice);
                 setAmountOfQuantity(row);
                 setTyped(listPrice);
                 return false;
             }
             // A price at or above the list price is the nurse's to charge.
-            setCell(row, m_columns.unitPrice, numberText(num(text.remove(u','))));
+            setCell(row, &ChargeLine::unitPrice, numberText(num(text.remove(u','))));
             setAmountOfQuantity(row);
-        } else if (cell(row, m_columns.statAnswer) != QStringLiteral("Y")) {
-            setCell(row, m_columns.unitPrice, numberText(num(text.remove(u','))));
+        } else if (cell(row, &ChargeLine::statAnswer) != QStringLiteral("Y")) {
+            setCell(row, &ChargeLine::unitPrice, numberText(num(text.remove(u','))));
             setAmountOfQuantity(row);
         } else {
-            setCell(row, m_columns.amount, statAmount(row));
+            setCell(row, &ChargeLine::amount, statAmount(m_lines.line(row)));
         }
     }
     if (modStart::Parameters().SupervisorEditAmountPostCharge() && modStart::IsAllowEditAmount) {
         modStart::SupervisorID.clear();
         const QString entered = typed();
-        if (cell(row, m_columns.department).trimmed() != QStringLiteral("MD")
-            && cell(row, m_columns.psiFlag).trimmed().isEmpty()
-            && num(cell(row, m_columns.listPrice)) != num(entered)) {
+        if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("MD")
+            && cell(row, &ChargeLine::psiFlag).trimmed().isEmpty()
+            && num(cell(row, &ChargeLine::listPrice)) != num(entered)) {
             ui::showModal(ui::form<frmSupervisorAccessCode>());
             ui::unload<frmSupervisorAccessCode>();
-            const QString listPrice = cell(row, m_columns.listPrice);
+            const QString listPrice = cell(row, &ChargeLine::listPrice);
             if (modStart::SupervisorID.trimmed().isEmpty()) {
-                setCell(row, m_columns.unitPrice, listPrice);
+                setCell(row, &ChargeLine::unitPrice, listPrice);
                 setTyped(listPrice);
-                setCell(row, m_columns.amount,
-                        numberText(strictnum(cell(row, m_columns.quantity)) * num(listPrice)));
+                setCell(row, &ChargeLine::amount,
+                        numberText(strictnum(cell(row, &ChargeLine::quantity)) * num(listPrice)));
                 return false;
             }
-            setCell(row, m_columns.psiFlag, modStart::SupervisorID);
-            setCell(row, m_columns.unitPrice, numberText(num(entered)));
-            setCell(row, m_columns.amount, numberText(strictnum(cell(row, m_columns.quantity)) * num(entered)));
+            setCell(row, &ChargeLine::psiFlag, modStart::SupervisorID);
+            setCell(row, &ChargeLine::unitPrice, numberText(num(entered)));
+            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::quantity)) * num(entered)));
         }
     }
     return true;

@@ -8,10 +8,11 @@
 // of line: each form gives its grid, which of its columns hold what, the
 // patient charged, its department list and the few rules where the forms
 // differ, and calls the step of the column Enter was pressed in. Nothing is
-// written to the database here; the line lives in the grid until the form's
-// save.
+// written to the database here; the line lives in the grid's lines
+// (ChargeLine) until the form's save.
 
 #include "lookups/EntryChecks.h"
+#include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
 
 #include <QString>
@@ -31,40 +32,52 @@ class ListView;
 
 namespace charges {
 
-/// Which column of a form's entry grid holds what on a charge line; -1 for
-/// a cell the form does not keep (nothing is written to it, and a rule
-/// reading it finds it empty).
-struct ChargeLineColumns
+/// One charge line as Post Charges, the assessments and the late charges
+/// key it. The forms show the first six fields; the rest are what the steps
+/// found for the save. A form keeps only the fields it needs
+/// (ChargeLineRules::notKept): the steps write nothing to the others, and a
+/// rule reading one finds it empty.
+struct ChargeLine
 {
-    int number = 0;
-    int department = 1;
-    int item = 2;
-    int description = 3;
-    int quantity = 4;
-    int unitPrice = 5;
-    int amount = 6;
+    QString department;
+    QString item;
+    QString description;
+    QString quantity;
+    QString unitPrice;
+    /// Quantity times unit price (with the stat surcharge where answered).
+    QString amount;
     /// The stock location of a medicine or supply.
-    int location = 7;
+    QString location;
     /// The receivable (AR) code of the department.
-    int arCode = 8;
+    QString arCode;
     /// The price the item step found, the base of the unit-price checks.
-    int listPrice = 9;
+    QString listPrice;
+    /// The unit price a package row was copied with.
+    QString packagePrice;
     /// Oxygen: "1" for a line charged by PSI readings, "0" otherwise; Post
     /// Charges keeps the supervisor who approved a changed price there too.
-    int psiFlag = 11;
+    QString psiFlag;
     /// Oxygen charged by PSI: the first and last reading and the tank.
-    int firstReading = 12;
-    int lastReading = 13;
-    int tank = 14;
+    QString firstReading;
+    QString lastReading;
+    QString tank;
     /// A row copied from an admission package holds the package's code.
-    int package = -1;
+    QString package;
+    /// The specimen of a laboratory item (a package's, or the clinical
+    /// assessment's).
+    QString specimen;
+    /// The clinical assessment's remarks on the line.
+    QString remarks;
     /// The dosage of a pharmacy item, where the hospital asks for one.
-    int dosage = -1;
+    QString dosage;
     /// "N": the item's price may be changed on the line.
-    int fixedRate = -1;
+    QString fixedRate;
     /// The line's own answer to "Is it Stat/Holiday?".
-    int statAnswer = -1;
+    QString statAnswer;
 };
+
+using ChargeField = ui::LineField<ChargeLine>;
+using ChargeLines = ui::EntryLines<ChargeLine>;
 
 /// The texts that the forms word apart for the same refusal; the defaults
 /// are Post Charges'.
@@ -90,6 +103,8 @@ struct ChargeLineRules
 {
     /// The form named when a component it cannot go on without is missing.
     const char *form = "frmCharge";
+    /// The fields of a line the form does not keep.
+    QList<ChargeField> notKept;
     /// The station and the kind the department's receivable code is looked
     /// up with (the posting station and "1" on Post Charges).
     QString arStation;
@@ -113,10 +128,10 @@ struct ChargeLineRules
     // ---- Seams for the forms whose rules differ from Post Charges'.
     /// The quantity rule of a line (the assessments' cash and clinical
     /// rules: the laboratory maximum, where the stock is checked).
-    std::function<lookups::QuantityCheck(int row, const QString &typed)> quantityRule;
+    std::function<lookups::QuantityCheck(const ChargeLine &line, const QString &typed)> quantityRule;
     /// The amount of a line answered Yes to "Is it Stat/Holiday?" (the
     /// assessments' surcharge).
-    std::function<QString(int row)> statAmount;
+    std::function<QString(const ChargeLine &line)> statAmount;
     /// An inactive medicine or supply is refused.
     bool refuseInactive = true;
     /// Post Charges' own checks of a stock item: posted already today, and
@@ -182,6 +197,14 @@ struct ChargeLineRules
     std::function<QString(int row)> doctorPrice;
 };
 
+/// Post Charges' quantity rule of a line: above zero, whole where the
+/// hospital wants it (oxygen and package lines need not be), and within the
+/// stock of the line's own item where the stock is checked. `stocked` says
+/// whether a department's items are stock items (empty: the department's
+/// revenue code has a stock location).
+lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QString &quantity,
+                                             const std::function<bool(const QString &department)> &stocked = {});
+
 /// The steps of one charge line over a form's entry grid. Each step reads
 /// the typed text from the entry box and answers whether it accepted it; a
 /// refusal has told the nurse and left the line and the cursor as the rule
@@ -189,15 +212,17 @@ struct ChargeLineRules
 class ChargeLineSteps
 {
 public:
-    /// `entry` lays the box over `entry.grid()`; `departments` lists the
-    /// codes the form charges. All three outlive the steps.
-    ChargeLineSteps(ui::GridEntry &entry, const ui::ListView &departments, ChargeLineColumns columns,
+    /// `entry` lays the box over `entry.grid()`, `lines` are its lines;
+    /// `departments` lists the codes the form charges. All outlive the steps.
+    ChargeLineSteps(ui::EntryGrid &entry, ChargeLines &lines, const ui::ListView &departments,
                     ChargeLineRules rules = {});
 
     /// The patient charged.
     void setPatient(const PatientInWork &patient) { m_patient = patient; }
     const PatientInWork &patient() const { return m_patient; }
-    const ChargeLineColumns &columns() const { return m_columns; }
+    ChargeLines &lines() const { return m_lines; }
+    /// The form keeps the field (ChargeLineRules::notKept).
+    bool keeps(ChargeField field) const { return !m_rules.notKept.contains(field); }
     ChargeLineRules &rules() { return m_rules; }
     /// How the form puts the box back on the current cell when a refusal
     /// sends the cursor to the column it is in already (its own enter-cell
@@ -246,52 +271,61 @@ public:
     /// typed text) and the save (the cell): above zero, whole where the
     /// hospital wants it (oxygen and package rows need not be), and within
     /// the stock of the row's own item where the stock is checked.
-    lookups::QuantityCheck quantityCheck(int row, const QString &quantity);
-    /// The save's check of a row's numbers, whatever put them in the cells:
-    /// the quantity as quantityCheck() takes it, the unit price and the
-    /// amount each a number from 0 to the hospital's limit. Answers the
-    /// refusal the entry gives, empty when the row passes.
-    QString numbersRefusal(int row);
-    /// The save's check of every line `complete` accepts: the first
-    /// refusal of numbersRefusal() is told ("Notification") and the answer
-    /// is false; true when every line passes.
-    bool numbersPass(const std::function<bool(int row)> &complete);
+    lookups::QuantityCheck quantityCheck(const ChargeLine &line, const QString &quantity) const;
+    /// The save's check of a line's numbers, whatever put them there: the
+    /// quantity as quantityCheck() takes it, the unit price and the amount
+    /// each a number from 0 to the hospital's limit. Answers the refusal
+    /// the entry gives, empty when the line passes.
+    QString numbersRefusal(const ChargeLine &line) const;
+    /// The save's check of the lines it writes: the first refusal of
+    /// numbersRefusal() is told ("Notification") and the answer is false;
+    /// true when every line passes.
+    bool numbersPass(const std::vector<ChargeLine> &lines) const;
     /// The same rule without the form's own quantity rule.
-    lookups::QuantityCheck standardQuantityCheck(int row, const QString &quantity);
+    lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QString &quantity) const;
     /// The amount of quantity times price, with the stat surcharge per unit.
-    QString statAmount(int row) const;
-    /// The unit price takes typing on the row: doctors' fees, items without
-    /// a fixed rate, and every row where the hospital lets nurses edit
-    /// amounts.
-    bool isUnitPriceOpen(int row) const;
-    /// The row's last column to type in: the quantity, or the unit price
-    /// where prices are shown and the row's price is open.
-    int lastColumn(int row) const;
-    bool isPackageRow(int row) const;
+    QString statAmount(const ChargeLine &line) const;
+    /// The unit price takes typing on the line: doctors' fees, items
+    /// without a fixed rate, and every line where the hospital lets nurses
+    /// edit amounts.
+    static bool isUnitPriceOpen(const ChargeLine &line);
+    bool isUnitPriceOpen(int row) const { return isUnitPriceOpen(m_lines.line(row)); }
+    /// The line's last field to type in: the quantity, or the unit price
+    /// where prices are shown and the line's price is open.
+    static ChargeField lastField(const ChargeLine &line);
+    /// The row's last column to type in (lastField()).
+    int lastColumn(int row) const { return m_lines.columnOf(lastField(m_lines.line(row))); }
+    static bool isPackageLine(const ChargeLine &line) { return !line.package.isEmpty(); }
+    bool isPackageRow(int row) const { return isPackageLine(m_lines.line(row)); }
 
 private:
     static double num(const QString &text);
     static double strictnum(const QString &text);
     static bool isClient(const char *client);
     ui::FlexGrid &grid() const;
-    QString cell(int row, int col) const;
-    void setCell(int row, int col, const QString &text);
+    QString cell(int row, ChargeField field) const;
+    /// Writes a field the form keeps, and its cell.
+    void setCell(int row, ChargeField field, const QString &text);
+    int columnOf(ChargeField field) const { return m_lines.columnOf(field); }
     QString typed() const;
     void setTyped(const QString &text);
     bool stocked(const QString &department) const;
     bool cashBasisRefuses(const QString &code, const QString &department);
-    /// The current cell moves to `col` of the current row, with the box.
-    void cursorTo(int col);
-    /// Empties the current row from `firstCol` to its last column.
+    /// The current cell moves to the field's column of the current row,
+    /// with the box.
+    void cursorTo(ChargeField field);
+    /// Empties the current row from `firstCol` to its last column, and its
+    /// unshown fields.
     void emptyRow(int firstCol);
     /// Refuses the line: emptied from `firstCol`, the box emptied, the
-    /// cursor to `col`.
-    bool refuseLine(int firstCol, int col);
+    /// cursor to `field`.
+    bool refuseLine(int firstCol, ChargeField field);
     void setAmountOfQuantity(int row);
 
+    ui::EntryGrid &m_grid;
     ui::GridEntry &m_entry;
+    ChargeLines &m_lines;
     const ui::ListView &m_departments;
-    ChargeLineColumns m_columns;
     ChargeLineRules m_rules;
     PatientInWork m_patient;
     std::function<void()> m_placeBox;

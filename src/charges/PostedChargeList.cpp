@@ -157,16 +157,15 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
                                  {package, sequence}));
 }
 
-void RecordOxygenReadings(db::Connection &database, const ui::FlexGrid &grid, int row,
-                          const charges::ChargeLineColumns &columns, const QString &idNum, const QString &slip)
+void RecordOxygenReadings(db::Connection &database, const charges::ChargeLine &line, const QString &idNum,
+                          const QString &slip)
 {
-    const auto cell = [&](int col) { return grid.TextMatrix(row, col).trimmed(); };
-    if (cell(columns.department) != QStringLiteral("OX") || lookups::leadingNumber(cell(columns.psiFlag)) <= 0)
+    if (line.department.trimmed() != QStringLiteral("OX") || lookups::leadingNumber(line.psiFlag.trimmed()) <= 0)
         return;
     database.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-                           {idNum.trimmed(), slip, cell(columns.item), lookups::leadingNumber(cell(columns.firstReading)),
-                            lookups::leadingNumber(cell(columns.lastReading)), cell(columns.quantity),
-                            cell(columns.amount), cell(columns.tank), modStart::ValidatedUserID, modStart::StationID});
+                           {idNum.trimmed(), slip, line.item.trimmed(), lookups::leadingNumber(line.firstReading.trimmed()),
+                            lookups::leadingNumber(line.lastReading.trimmed()), line.quantity.trimmed(),
+                            line.amount.trimmed(), line.tank.trimmed(), modStart::ValidatedUserID, modStart::StationID});
 }
 
 } // namespace postedChargeList

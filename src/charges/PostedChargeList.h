@@ -19,7 +19,7 @@ namespace ui {
 class FlexGrid;
 }
 namespace charges {
-struct ChargeLineColumns;
+struct ChargeLine;
 }
 
 namespace postedChargeList {
@@ -85,7 +85,7 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
 /// Records the tank readings of an oxygen line charged by PSI (its flag
 /// above 0) posted under `slip`; any other line records nothing. Inside the
 /// caller's transaction.
-void RecordOxygenReadings(db::Connection &database, const ui::FlexGrid &grid, int row,
-                          const charges::ChargeLineColumns &columns, const QString &idNum, const QString &slip);
+void RecordOxygenReadings(db::Connection &database, const charges::ChargeLine &line, const QString &idNum,
+                          const QString &slip);
 
 } // namespace postedChargeList

@@ -1,5 +1,6 @@
 #include "charges/frmCharge.h"
 
+#include "charges/ChargeSaveChecks.h"
 #include "charges/frmCdfViewing.h"
 #include "charges/frmListPackage.h"
 #include "charges/modCDF.h"
@@ -40,29 +41,42 @@ using ui::kNotification;
 constexpr qint64 kOpenTankColor = 0xC0FFC0;   // light green
 constexpr qint64 kClosedTankColor = 0x0000FF; // red
 
-/// The entry grid's columns: caption, width (-1: as the caption measures;
-/// the load sizes the code columns from the description's caption),
-/// locked, length, number rule, capitals, prompt. The unit price opens per
-/// row (enterCell()); the columns after the amount are the save's.
-ui::EntryColumns chargeTable()
+/// The entry grid's columns and the fields of the line they show: caption,
+/// width (-1: as the caption measures; the load sizes the code columns
+/// from the description's caption), locked, length, number rule, capitals,
+/// prompt. The unit price opens per row (enterCell()). The blank columns
+/// after the amount keep the grid as it has always looked: the first four
+/// a twip wide, the rest hidden but the one after the dosage and the last
+/// (InitEntryGrid() sizes it); the dosage shows where the hospital asks.
+ui::LineColumns<frmCharge::Line> chargeTable()
 {
     using C = frmCharge;
+    using L = frmCharge::Line;
     using ui::EntryNumber;
-    ui::EntryColumns table = {
-        {C::colNumber, QStringLiteral("<# "), -1, true},
-        {C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, EntryNumber::None, true,
-         QStringLiteral("Enter Department Code.")},
-        {C::colItem, QStringLiteral("<Item Code"), -1, false, 50, EntryNumber::None, true,
-         QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
-        {C::colDescription, QStringLiteral("< Item   Description    "), -1, true, 35},
-        {C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, EntryNumber::Decimal, true,
-         QStringLiteral("Enter quantity to charge.")},
-        {C::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, EntryNumber::Decimal, true,
-         QStringLiteral("Enter unit price.")},
-        {C::colAmount, QStringLiteral("<Amount "), -1, true},
+    ui::LineColumns<L> table = {
+        {{C::colNumber, QStringLiteral("<# "), -1, true}},
+        {{C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, EntryNumber::None, true,
+          QStringLiteral("Enter Department Code.")},
+         &L::department},
+        {{C::colItem, QStringLiteral("<Item Code"), -1, false, 50, EntryNumber::None, true,
+          QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
+         &L::item},
+        {{C::colDescription, QStringLiteral("< Item   Description    "), -1, true, 35}, &L::description},
+        {{C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, EntryNumber::Decimal, true,
+          QStringLiteral("Enter quantity to charge.")},
+         &L::quantity},
+        {{C::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, EntryNumber::Decimal, true,
+          QStringLiteral("Enter unit price.")},
+         &L::unitPrice},
+        {{C::colAmount, QStringLiteral("<Amount "), -1, true}, &L::amount},
     };
-    for (int col = C::colLocation; col < C::EntryColumnCount; ++col)
-        table.append({col, col == C::colDosage ? QStringLiteral("<Dosage ID") : QString(), -1});
+    constexpr int twipWide = C::colFirstBlank + 4;
+    for (int col = C::colFirstBlank; col <= C::colLastBlank; ++col) {
+        if (col == C::colDosage)
+            table.append({{col, QStringLiteral("<Dosage ID"), 0}, &L::dosage});
+        else
+            table.append({{col, QString(), col < twipWide ? 1 : (col == C::colDosage + 1 || col == C::colLastBlank ? -1 : 0)}});
+    }
     return table;
 }
 
@@ -151,16 +165,17 @@ frmCharge::frmCharge(QWidget *parent)
 
     // The form drives the entry box itself: which columns open depends on
     // the row (doctors' fees, fixed-rate services, package rows).
-    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, chargeTable(), this);
+    const ui::LineColumns<Line> table = chargeTable();
+    m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
+    m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return IsEntryRowComplete(row); });
     m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
     m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
     m_entry->connectHandlers(this, &frmCharge::mshflexEntry_EnterCell, &frmCharge::mshflexEntry_LeaveCell,
                              &frmCharge::txtEntry_KeyDown, &frmCharge::txtEntry_KeyPress);
-    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments, entryLineColumns(),
-                                                         entryLineRules());
-    m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
+    m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, entryLineRules());
+    m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     txtEntry->installEventFilter(this);
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &frmCharge::lvwDepartments_DblClick);
     ui::connect(cmdExpand, &QPushButton::clicked, this, &frmCharge::cmdExpand_Click);
@@ -184,17 +199,6 @@ frmCharge::frmCharge(QWidget *parent)
     ui::connect(this, &ui::Form::Activate, this, &frmCharge::ListPostedCharges);
 }
 
-charges::ChargeLineColumns frmCharge::entryLineColumns()
-{
-    charges::ChargeLineColumns columns;
-    columns.psiFlag = colApprover;
-    columns.package = colPackage;
-    columns.dosage = colDosage;
-    columns.fixedRate = colFixedRate;
-    columns.statAnswer = colStatAnswer;
-    return columns;
-}
-
 charges::ChargeLineRules frmCharge::entryLineRules()
 {
     charges::ChargeLineRules rules;
@@ -212,28 +216,28 @@ charges::ChargeLineRules frmCharge::entryLineRules()
 
 bool frmCharge::IsDepartmentListed(const QString &code) const
 {
-    return m_lines->IsDepartmentListed(code);
+    return m_steps->IsDepartmentListed(code);
 }
 
 bool frmCharge::IsDuplicateItem(const QString &code) const
 {
-    return m_lines->IsDuplicateItem(code);
+    return m_steps->IsDuplicateItem(code);
 }
 
 bool frmCharge::CheckCashBasisRestriction(const QString &itemID, const QString &revenueID)
 {
-    return m_lines->CheckCashBasisRestriction(itemID, revenueID);
+    return m_steps->CheckCashBasisRestriction(itemID, revenueID);
 }
 
 std::optional<double> frmCharge::ServiceRate(const clsRates &rates, const QString &department, const QString &item)
 {
-    return m_lines->ServiceRate(rates, department, item);
+    return m_steps->ServiceRate(rates, department, item);
 }
 
 void frmCharge::setPatient(const PatientInWork &patient)
 {
     m_patient = patient;
-    m_lines->setPatient(patient);
+    m_steps->setPatient(patient);
     txtId->setText(patient.IdNum);
     txtPno->setText(patient.HospNum);
     txtPatient->setText(patient.DisplayName());
@@ -316,7 +320,7 @@ void frmCharge::InitEntryGrid()
     ui::FlexGrid &grid = *mshflexEntry;
     grid.hide();
     m_entry->layOut(colDept);
-    grid.setTextMatrix(1, colNumber, QStringLiteral(" 1"));
+    m_entry->setNumber(1, QStringLiteral(" 1"));
 
     grid.setColWidth(colNumber, grid.ColWidth(colDescription) / 3 + 50);
     const int codeWidth = 2 * grid.ColWidth(colNumber) - 300;
@@ -326,12 +330,7 @@ void frmCharge::InitEntryGrid()
     const int amountWidth = modStart::IsShowAmount ? 1000 : 0;
     grid.setColWidth(colUnitPrice, amountWidth);
     grid.setColWidth(colAmount, amountWidth);
-    for (int col = colLocation; col <= colPackagePrice; ++col)
-        grid.setColWidth(col, 1);
-    for (int col = colApprover; col <= colDosage; ++col)
-        grid.setColWidth(col, 0);
-    grid.setColWidth(20, 0);
-    grid.setColWidth(21, codeWidth);
+    grid.setColWidth(colLastBlank, codeWidth);
     if (modStart::Parameters().ShowDosagePostMedicines()) {
         grid.setColWidth(colDosage, 1000);
         grid.setColWidth(colDescription, grid.ColWidth(colDescription) - 1000);
@@ -351,7 +350,7 @@ void frmCharge::InitEntryGrid()
 
 bool frmCharge::IsPackageRow(int row) const
 {
-    return m_lines->isPackageRow(row);
+    return m_steps->isPackageRow(row);
 }
 
 bool frmCharge::IsLockedColumn(int col) const
@@ -381,12 +380,12 @@ void frmCharge::enterCell()
         return;
     // Doctors' fees, services without a fixed rate, and hospitals that let
     // nurses edit amounts open the unit price.
-    m_entry->setLocked(colUnitPrice, !m_lines->isUnitPriceOpen(row));
-    // The box serves columns 1 to 6 only; the others are the save's.
-    if (col < 0 || col > colLocation)
+    m_entry->setLocked(colUnitPrice, !m_steps->isUnitPriceOpen(row));
+    // The box serves the shown fields only.
+    if (col < 0 || col > colFirstBlank)
         return;
     txtGotFocus(col);
-    txtEntry->setText(grid.TextMatrix(row, col));
+    txtEntry->setText(m_entry->cellText(row, col));
     txtEntry->selectAll();
     ShowColumnPrompt(col, row);
     if (txtEntry->isVisible())
@@ -395,12 +394,12 @@ void frmCharge::enterCell()
 
 void frmCharge::ShowColumnPrompt(int col, int row)
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
-    const bool open = (grid.TextMatrix(row, colDept) == QStringLiteral("MD") && col == colUnitPrice) || !IsLockedColumn(col);
+    const Line &line = m_lines->line(row);
+    const bool open = (line.department == QStringLiteral("MD") && col == colUnitPrice) || !IsLockedColumn(col);
     if (open) {
-        if (grid.TextMatrix(row, colDept).isEmpty() && col > colDept)
+        if (line.department.isEmpty() && col > colDept)
             return;
-        if (grid.TextMatrix(row, colDescription).isEmpty() && col > colDescription)
+        if (line.description.isEmpty() && col > colDescription)
             return;
         const QString prompt = m_entry->prompt(col);
         if (!prompt.isEmpty())
@@ -409,29 +408,18 @@ void frmCharge::ShowColumnPrompt(int col, int row)
         // does not show (prices hidden from nurses) gets no box.
         m_entry->place(row, col);
     }
-    txtEntry->setText(grid.TextMatrix(row, col));
+    txtEntry->setText(m_entry->cellText(row, col));
     txtEntry->selectAll();
 }
 
 void frmCharge::mshflexEntry_LeaveCell()
 {
-    m_entry->leaveCell(colARCode);
+    m_entry->leaveCell(colFirstBlank + 1);
 }
 
 bool frmCharge::IsEntryRowComplete(int row) const
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
-    if (row < 1 || row >= grid.Rows())
-        return false;
-    if (grid.TextMatrix(row, colDept).isEmpty() || grid.TextMatrix(row, colItem).isEmpty()
-        || grid.TextMatrix(row, colQuantity).isEmpty())
-        return false;
-    const double amount = lookups::leadingNumber(grid.TextMatrix(row, colAmount));
-    const double price = lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice));
-    if (amount > 0 && price > 0)
-        return true;
-    // Hospitals that let a doctor's fee go on the bill at zero.
-    return grid.TextMatrix(row, colDept) == QStringLiteral("MD") && modStart::AllowZeroMD;
+    return row >= 1 && row <= m_lines->count() && charges::isPostable(m_lines->line(row));
 }
 
 void frmCharge::AddEntryRowIfComplete(int row)
@@ -447,7 +435,7 @@ bool frmCharge::EntryRowHasData(int row) const
 void frmCharge::DeleteEntryRow()
 {
     const int row = mshflexEntry->Row();
-    if (!m_entry->confirmDelete(row, mshflexEntry->TextMatrix(row, colDescription)))
+    if (!m_entry->confirmDelete(row, m_lines->line(row).description))
         return;
     m_entry->deleteRow(row, colDept);
     txtEntry->hide();
@@ -528,7 +516,8 @@ void frmCharge::ViewPackages()
         return;
     }
     frmListPackage &picker = ui::form<frmListPackage>();
-    picker.SourceGrid = mshflexEntry;
+    picker.SourceEntry = m_entry;
+    picker.SourceLines = m_lines;
     picker.PackageGrid = mshflexPackageItems;
     ui::showModal(picker);
     // The picker's rows in their colour, and the nurse on the blank row

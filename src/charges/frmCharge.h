@@ -9,17 +9,14 @@
 // departments whose items may be charged into lvwDepartments and shows the
 // form modally. Header boxes only show the patient; nothing reads them back.
 //
-// The entry grid's columns:
-//   0 row number          7  stock location (inventory items)
-//   1 department code     8  AR code
-//   2 item code           9  list price when the item was taken
-//   3 description         10 unit price a package row was copied with
-//   4 quantity            11 oxygen: readings taken; else price approver
-//   5 unit price          12-14 oxygen: first and last reading, tank
-//   6 amount              15 package code (a package row)
-//                         17 specimen of a package's laboratory item
-//                         18 dosage ID; 19 fixed-rate flag
-//                         20 the row's answer to "Is it Stat/Holiday?"
+// The entry grid shows one charges::ChargeLine a row: 0 the row number,
+// 1 department code, 2 item code, 3 description, 4 quantity, 5 unit price,
+// 6 amount and, where the hospital asks for dosages, 18 the dosage ID. The
+// rest of a line (stock location, AR code, list and package prices, the
+// oxygen readings or the price approver, package, specimen, fixed-rate
+// flag, the row's stat answer) lives in the line's fields; the grid's
+// columns 7 to 21 other than the dosage hold nothing and keep the grid's
+// layout.
 
 #include "charges/ChargeLineSteps.h"
 #include "charges/PatientHeaderForm.h"
@@ -29,6 +26,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -52,13 +50,15 @@ class frmCharge : public PatientHeaderForm
 public:
     explicit frmCharge(QWidget *parent = nullptr);
 
-    /// The entry grid's columns (see the file comment).
+    /// The entry grid's columns (see the file comment): the shown fields,
+    /// the first of the blank columns after the amount, and the last, as
+    /// wide as a code.
     enum EntryColumn {
         colNumber = 0, colDept = 1, colItem = 2, colDescription = 3, colQuantity = 4, colUnitPrice = 5,
-        colAmount = 6, colLocation = 7, colARCode = 8, colListPrice = 9, colPackagePrice = 10,
-        colApprover = 11, colFirstReading = 12, colLastReading = 13, colTank = 14, colPackage = 15,
-        colSpecimen = 17, colDosage = 18, colFixedRate = 19, colStatAnswer = 20, EntryColumnCount = 22
+        colAmount = 6, colFirstBlank = 7, colDosage = 18, colLastBlank = 21, EntryColumnCount = 22
     };
+    /// A row of the entry grid.
+    using Line = charges::ChargeLine;
 
     // ---- What the openers set before the form shows.
     /// False for charges to an admitted patient, true for late charges.
@@ -68,7 +68,7 @@ public:
     void setDeptCode(const QString &deptCode)
     {
         m_deptCode = deptCode.trimmed();
-        m_lines->rules().arStation = m_deptCode;
+        m_steps->rules().arStation = m_deptCode;
     }
     QString deptCode() const { return m_deptCode; }
     /// The patient charged; the header's admission, hospital number, name,
@@ -134,6 +134,9 @@ public:
     void DeleteEntryRow();
     bool EntryRowHasData(int row) const;
     bool IsPackageRow(int row) const;
+    /// The lines of the entry grid.
+    const charges::ChargeLines &lines() const { return *m_lines; }
+    charges::ChargeLines &lines() { return *m_lines; }
     /// The entry box's rules for the current column; the quantity and
     /// price steps build on it.
     ui::GridEntry &entry() const;
@@ -193,9 +196,9 @@ public:
     void cmdCloseTank_Click();
     /// The save's step for a tank line: opens the tank under the slip;
     /// true when the row opened one (the nurse is told after the save).
-    bool OpenTank(int row, const QString &slip, const QString &when);
+    bool OpenTank(const Line &line, const QString &slip, const QString &when);
     /// The save's step for an oxygen line charged by PSI readings.
-    void RecordPSIReadings(int row, const QString &slip);
+    void RecordPSIReadings(const Line &line, const QString &slip);
 
     // ---- Saving under one charge slip, and the slip's printout.
     /// Save: checks every row, asks, validates the nurse, then posts every
@@ -206,10 +209,8 @@ public:
     /// ValidatedUserID signed: every complete row under one new number,
     /// the printout, a new grid and the list reloaded.
     void PostEntryRows();
-    /// Two rows with the same department, item and description.
-    bool HasDuplicateEntries() const;
-    /// The row is a service of the heart station's section.
-    bool IsHeartStationItem(int row);
+    /// The line is a service of the heart station's section.
+    static bool IsHeartStationItem(const Line &line);
     /// Takes the next unused slip number and empties the station's staged
     /// lines of the patient; inside the save's transaction.
     QString TakeChargeSlipNumber();
@@ -251,22 +252,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    /// Where the charge-line steps find the line's cells, and Post Charges'
-    /// own rules for them.
-    static charges::ChargeLineColumns entryLineColumns();
+    /// Post Charges' own rules for the charge-line steps.
     charges::ChargeLineRules entryLineRules();
     void enterCell();
     /// The box's maximum length follows the column.
     void txtGotFocus(int col);
 
-    /// The item of a row is one of its department's: a stock item, a
-    /// doctor, a heart-station exam or a service of the department.
-    bool IsKnownItem(int row);
-    /// Why Save refuses a complete row, in the entry steps' words; empty
-    /// when the row is as the entry steps accept one.
-    QString entryRowRefusal(int row);
-    /// The checks of Save before anything is written, with the question and
-    /// the nurse's validation; false when the save is not to go on.
+    /// The checks of Save before anything is written (the lines'
+    /// checks of charges::chargeSaveRefusal()), with the question and the
+    /// nurse's validation; false when the save is not to go on.
     bool saveChecks();
     /// The nurse's re-validation with a reason, right "22" (and at one
     /// hospital right "38"), and the supervisor where one must approve.
@@ -280,8 +274,8 @@ private:
     bool revokeRefused(const PostedLine &line);
     /// Writes the counter-entries of one posted line in one transaction.
     void revokeLine(const PostedLine &line);
-    /// Writes one complete row of the save under the slip.
-    void postRow(int row, const QString &slip, const QString &when, QStringList &tanksOpened);
+    /// Writes one complete line of the save under the slip.
+    void postLine(const Line &line, const QString &slip, const QString &when, QStringList &tanksOpened);
     void acceptedPath(int col);
     void moveRow(int direction);
     /// The current cell moves to `col` of the current row, with the box.
@@ -291,6 +285,8 @@ private:
     QString m_deptCode;
     PatientInWork m_patient;
     ui::EntryGrid *m_entry = nullptr;
-    /// The steps of the Enter key, by column, over the entry grid's columns.
-    std::unique_ptr<charges::ChargeLineSteps> m_lines;
+    /// The entry grid's lines (owned by m_entry).
+    charges::ChargeLines *m_lines = nullptr;
+    /// The steps of the Enter key, by column, over the entry grid's lines.
+    std::unique_ptr<charges::ChargeLineSteps> m_steps;
 };

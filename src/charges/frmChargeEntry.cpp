@@ -27,7 +27,7 @@ bool frmCharge::eventFilter(QObject *watched, QEvent *event)
 void frmCharge::txtEntry_GotFocus()
 {
     const int col = mshflexEntry->Col();
-    if (col >= 0 && col <= colLocation)
+    if (col >= 0 && col <= colFirstBlank)
         txtGotFocus(col);
 }
 
@@ -69,16 +69,16 @@ void frmCharge::txtEntry_KeyDown(int &keyCode, int)
         bool accepted = false;
         switch (col) {
         case colDept:
-            accepted = m_lines->departmentStep();
+            accepted = m_steps->departmentStep();
             break;
         case colItem:
-            accepted = m_lines->itemStep();
+            accepted = m_steps->itemStep();
             break;
         case colQuantity:
-            accepted = m_lines->quantityStep();
+            accepted = m_steps->quantityStep();
             break;
         case colUnitPrice:
-            accepted = m_lines->unitPriceStep();
+            accepted = m_steps->unitPriceStep();
             break;
         default:
             accepted = true;
@@ -98,9 +98,9 @@ void frmCharge::acceptedPath(int col)
 {
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    if (col < 8 && IsEntryRowComplete(row))
+    if (col <= colFirstBlank && IsEntryRowComplete(row))
         AddEntryRowIfComplete(row);
-    if (col == m_lines->lastColumn(row)) {
+    if (col == m_steps->lastColumn(row)) {
         const int next = row < grid.Rows() - 1 ? row + 1 : row;
         if (grid.Col() != colDept)
             grid.setCol(colDept);
@@ -126,11 +126,12 @@ void frmCharge::moveRow(int direction)
     if (target < 1 || target >= grid.Rows())
         return;
     const int col = grid.Col();
-    if (col == colUnitPrice && grid.TextMatrix(target, colDept) != QStringLiteral("MD") && !modStart::IsAllowEditAmount)
+    const Line &line = m_lines->line(target);
+    if (col == colUnitPrice && line.department != QStringLiteral("MD") && !modStart::IsAllowEditAmount)
         return;
-    if (grid.TextMatrix(target, colDept).isEmpty() && col > colDept)
+    if (line.department.isEmpty() && col > colDept)
         return;
-    if (grid.TextMatrix(target, colDescription).isEmpty() && col > colDescription)
+    if (line.description.isEmpty() && col > colDescription)
         return;
     grid.setRow(target);
 }

@@ -145,7 +145,7 @@ void frmCharge::MarkPackageRows()
 {
     ui::FlexGrid &grid = *mshflexEntry;
     for (int row = 1; row < grid.Rows(); ++row) {
-        if (grid.TextMatrix(row, colPackage).isEmpty())
+        if (!IsPackageRow(row))
             continue;
         for (int col = 1; col < grid.Cols(); ++col)
             grid.setCellBackColor(row, col, kPackageRow);
@@ -160,7 +160,7 @@ void frmCharge::HidePackagePrices()
     // saved as they are, but the nurse does not read them.
     ui::FlexGrid &grid = *mshflexEntry;
     for (int row = 1; row < grid.Rows(); ++row) {
-        if (grid.TextMatrix(row, colPackage).isEmpty())
+        if (!IsPackageRow(row))
             continue;
         grid.setCellForeColor(row, colUnitPrice, kPackageRow);
         grid.setCellForeColor(row, colAmount, kPackageRow);
@@ -348,12 +348,11 @@ void frmCharge::cmdCloseTank_Click()
     }
 }
 
-bool frmCharge::OpenTank(int row, const QString &slip, const QString &when)
+bool frmCharge::OpenTank(const Line &line, const QString &slip, const QString &when)
 {
-    const ui::FlexGrid &grid = *mshflexEntry;
     const clsParameters &settings = modStart::Parameters();
-    const QString item = grid.TextMatrix(row, colItem);
-    if (m_receivableMode || grid.TextMatrix(row, colDept).trimmed() != QStringLiteral("OX")
+    const QString item = line.item;
+    if (m_receivableMode || line.department.trimmed() != QStringLiteral("OX")
         || !settings.AllowOpenCloseTank() || item.trimmed() != settings.OXTankItemCode())
         return false;
     db::Connection &database = db::shared();
@@ -362,7 +361,7 @@ bool frmCharge::OpenTank(int row, const QString &slip, const QString &when)
                             modStart::ValidatedUserID.trimmed(), QStringLiteral("0")});
     database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Refnum = ?, Quantity = ?, Amount = ? "
                                             "Where IDNum = ? And Status = 1"),
-                             {slip, grid.TextMatrix(row, colQuantity), grid.TextMatrix(row, colUnitPrice), m_patient.IdNum}));
+                             {slip, line.quantity, line.unitPrice, m_patient.IdNum}));
     if (settings.PipeOXNoInitialCharge()) {
         // The tank's own line is not charged; its oxygen is, at the close.
         database.execute(db::Sql(QStringLiteral("Update Station..tbNurseLogBook Set Amount = 0 "
@@ -375,8 +374,7 @@ bool frmCharge::OpenTank(int row, const QString &slip, const QString &when)
     return true;
 }
 
-void frmCharge::RecordPSIReadings(int row, const QString &slip)
+void frmCharge::RecordPSIReadings(const Line &line, const QString &slip)
 {
-    postedChargeList::RecordOxygenReadings(db::shared(), *mshflexEntry, row, charges::ChargeLineColumns{}, m_patient.IdNum,
-                                           slip);
+    postedChargeList::RecordOxygenReadings(db::shared(), line, m_patient.IdNum, slip);
 }

@@ -12,6 +12,7 @@
 
 #include "charges/frmCharge.h"
 
+#include "charges/ChargeSaveChecks.h"
 #include "charges/SlipNumbers.h"
 
 #include "components/clsDrug.h"
@@ -27,6 +28,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/MsgBox.h"
@@ -67,78 +69,18 @@ QString frmCharge::TakeChargeSlipNumber()
     return number;
 }
 
-bool frmCharge::HasDuplicateEntries() const
-{
-    const ui::FlexGrid &grid = *mshflexEntry;
-    QStringList keys;
-    for (int row = 1; row < grid.Rows(); ++row)
-        keys << grid.TextMatrix(row, colDept).trimmed() + grid.TextMatrix(row, colItem).trimmed()
-                    + grid.TextMatrix(row, colDescription).trimmed();
-    for (int a = 0; a < keys.size(); ++a) {
-        for (int b = a + 1; b < keys.size(); ++b) {
-            if (keys[a] == keys[b])
-                return true;
-        }
-    }
-    return false;
-}
-
-bool frmCharge::IsHeartStationItem(int row)
+bool frmCharge::IsHeartStationItem(const Line &line)
 {
     try {
         const db::Recordset section = db::shared().query(
             QStringLiteral("SELECT IsNull(SectionID,'') as SectionID FROM Build_File..tbCoOtherRevenue "
                            "WHERE Othersectionid = ? and OtherRevenueID = ?"),
-            {mshflexEntry->TextMatrix(row, colDept), mshflexEntry->TextMatrix(row, colItem)});
+            {line.department, line.item});
         return !section.eof() && section.text(QStringLiteral("SectionID")).trimmed() == QStringLiteral("HS");
     } catch (const std::exception &error) {
         modStart::ShowError(error);
         return false;
     }
-}
-
-bool frmCharge::IsKnownItem(int row)
-{
-    const ui::FlexGrid &grid = *mshflexEntry;
-    const QString department = grid.TextMatrix(row, colDept).trimmed();
-    const QString item = grid.TextMatrix(row, colItem).trimmed();
-    if (item.isEmpty())
-        return false;
-    // The lists the item step picks from, by the same rules.
-    db::Sql lookup;
-    if (!grid.TextMatrix(row, colLocation).trimmed().isEmpty() || modStart::GetRevenueLocation(department))
-        lookup = db::Sql(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item});
-    else if (department == QStringLiteral("MD") || department == QStringLiteral("AN"))
-        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {item});
-    else if (department == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
-        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoHSExam WHERE HSExamID = ?"), {item});
-    else
-        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE SectionID = ? AND OtherRevenueID = ?"),
-                         {department, item});
-    return !db::shared().query(lookup).eof();
-}
-
-QString frmCharge::entryRowRefusal(int row)
-{
-    const ui::FlexGrid &grid = *mshflexEntry;
-    // A package's rows come from the package as the admitting department
-    // tagged it, departments outside this station's list included.
-    if (!IsPackageRow(row)) {
-        if (!IsDepartmentListed(grid.TextMatrix(row, colDept).trimmed()))
-            return QStringLiteral("Department code does not exist. Please refer to the list of department codes.");
-        if (!IsKnownItem(row))
-            return QStringLiteral("Item code does not exist.");
-    }
-    const lookups::QuantityCheck quantity = m_lines->quantityCheck(row, grid.TextMatrix(row, colQuantity));
-    if (!quantity.accepted())
-        return quantity.message;
-    // Prices are written by the item and price steps; thousands separators
-    // are what the price step drops.
-    const auto isPrice = [&](int col) { return lookups::isEnteredNumber(grid.TextMatrix(row, col).remove(u',')); };
-    if (!isPrice(colUnitPrice) || !isPrice(colAmount))
-        return QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
-                              "Please contact your IT department for further assistance.");
-    return m_lines->numbersRefusal(row);
 }
 
 bool frmCharge::saveChecks()
@@ -147,67 +89,25 @@ bool frmCharge::saveChecks()
     const clsParameters &settings = modStart::Parameters();
     if (!m_receivableMode && modStart::IsAccountClosed())
         return false;
-    const auto blankGrid = [&] {
-        tell(QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation);
-        grid.setFocus();
-        return false;
+    charges::ChargeSaveRules rules;
+    for (int i = 0; i < lvwDepartments->itemCount(); ++i)
+        rules.departments << lvwDepartments->itemText(i);
+    rules.quantityCheck = [this](const Line &line, const QString &quantity) {
+        return m_steps->quantityCheck(line, quantity);
     };
-    if (grid.Rows() == 2 && grid.TextMatrix(1, colDept).trimmed().isEmpty())
-        return blankGrid();
-    bool anyDescription = false;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        const QString description = grid.TextMatrix(row, colDescription);
-        if (grid.TextMatrix(row, colQuantity).isEmpty() && !description.isEmpty()) {
-            tell(QStringLiteral("Please enter quantity to request for ") + description + u'.', ui::vbInformation);
+    rules.dosageRequired = settings.ShowDosagePostMedicines();
+    const std::vector<Line> &lines = m_lines->lines();
+    if (const std::optional<charges::SaveRefusal> refusal = charges::chargeSaveRefusal(lines, rules)) {
+        tell(refusal->message, refusal->icon);
+        if (refusal->hideBox) {
             entry().hide();
             txtEntry->clear();
-            return false;
         }
-        anyDescription = anyDescription || !description.trimmed().isEmpty();
-    }
-    if (!anyDescription)
-        return blankGrid();
-    if (HasDuplicateEntries()) {
-        tell(QStringLiteral("Please double-check list for duplicate items."), ui::vbInformation);
+        if (refusal->line >= 0)
+            grid.setRow(refusal->line + 1);
+        else if (refusal->icon == ui::vbExclamation)
+            grid.setFocus();
         return false;
-    }
-    // A row the nurse began but did not finish would otherwise be left out
-    // without a word while the rest is posted.
-    QStringList incomplete;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (EntryRowHasData(row) && !IsEntryRowComplete(row))
-            incomplete << QString::number(row);
-    }
-    if (!incomplete.isEmpty()) {
-        tell(QStringLiteral("Please complete or delete row(s) ") + incomplete.join(QStringLiteral(", ")) + u'.',
-             ui::vbInformation);
-        return false;
-    }
-    // The save is the last step before money and stock move: each row is
-    // checked again as the entry steps checked it, whatever put it there.
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (!IsEntryRowComplete(row))
-            continue;
-        const QString refusal = entryRowRefusal(row);
-        if (!refusal.isEmpty()) {
-            tell(refusal, ui::vbInformation);
-            entry().hide();
-            grid.setRow(row);
-            return false;
-        }
-    }
-    // Medicines need their dosage where the grid asks for one; checked for
-    // every row before the first is written.
-    if (settings.ShowDosagePostMedicines()) {
-        for (int row = 1; row < grid.Rows(); ++row) {
-            if (IsEntryRowComplete(row) && grid.TextMatrix(row, colDosage).isEmpty()
-                && modStart::IsPharmacyRevenue(grid.TextMatrix(row, colDept))) {
-                tell(QStringLiteral("DOSAGE ID for ") + grid.TextMatrix(row, colDescription)
-                         + QStringLiteral(" is empty. The system can't process the specified item."),
-                     ui::vbCritical);
-                return false;
-            }
-        }
     }
     if (ui::MsgBox(QStringLiteral("Please verify that the items entered are true and correct. \n\r"
                                   "Do you want to proceed in saving these charges?"),
@@ -216,8 +116,8 @@ bool frmCharge::saveChecks()
         return false;
     if (settings.CheckCredLim()) {
         QStringList amounts;
-        for (int row = 1; row < grid.Rows(); ++row)
-            amounts << grid.TextMatrix(row, colAmount);
+        for (const Line &line : lines)
+            amounts << line.amount;
         if (!modStart::IsWithinCreditLine(m_patient.IdNum, amounts)) {
             const double balance = modStart::GetCreditLine(m_patient.IdNum)
                                    - (modStart::GetTotalCurrentBill(m_patient.IdNum)
@@ -232,59 +132,57 @@ bool frmCharge::saveChecks()
         QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?"), ui::vbQuestion);
 }
 
-void frmCharge::postRow(int row, const QString &slip, const QString &when, QStringList &tanksOpened)
+void frmCharge::postLine(const Line &line, const QString &slip, const QString &when, QStringList &tanksOpened)
 {
     db::Connection &database = db::shared();
-    const ui::FlexGrid &grid = *mshflexEntry;
     const clsParameters &settings = modStart::Parameters();
-    const auto cell = [&](int col) { return grid.TextMatrix(row, col); };
     const QString idNum = m_patient.IdNum.trimmed();
     const QString user = modStart::ValidatedUserID.trimmed();
 
-    if (!cell(colLocation).trimmed().isEmpty()) {
+    if (!line.location.trimmed().isEmpty()) {
         // A medicine or supply leaves the location's stock.
-        QString kind = modStart::GetInventoryType(cell(colLocation)) == QStringLiteral("C") ? QStringLiteral("CS")
+        QString kind = modStart::GetInventoryType(line.location) == QStringLiteral("C") ? QStringLiteral("CS")
                                                                                              : QStringLiteral("PH");
         QString revenue = kind;
-        QString dosage = cell(colDosage);
+        QString dosage = line.dosage;
         if (!modStart::Drug)
             throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("frmCharge"));
-        modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, cell(colItem), when, slip, num(cell(colQuantity)),
-                                        0, num(cell(colAmount)), user, dosage, QString(), cell(colLocation), QString(),
+        modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, line.item, when, slip, num(line.quantity),
+                                        0, num(line.amount), user, dosage, QString(), line.location, QString(),
                                         m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, QStringLiteral("I"));
-        const db::Recordset line = database.query(
+        const db::Recordset stocked = database.query(
             QStringLiteral("SELECT SequenceNumber FROM INVENTORY..tbInvStockcard WHERE IDNum = ? and ItemId = ? and "
                            "RefNum = ? and Isnull(PackageID,'') = ''"),
-            {idNum, cell(colItem).trimmed(), slip});
-        if (!line.eof() && lookups::toDouble(line.field(QStringLiteral("SequenceNumber"))) != 0
-            && !cell(colPackage).trimmed().isEmpty())
+            {idNum, line.item.trimmed(), slip});
+        if (!stocked.eof() && lookups::toDouble(stocked.field(QStringLiteral("SequenceNumber"))) != 0
+            && !line.package.trimmed().isEmpty())
             database.execute(db::Sql(QStringLiteral("Update INVENTORY..tbInvStockcard Set PackageID = ? Where SequenceNumber = ?"),
-                                     {cell(colPackage).trimmed(), line.field(QStringLiteral("SequenceNumber"))}));
-        if (!(settings.OnlyShowPackageCSlip() && !cell(colPackage).trimmed().isEmpty()))
+                                     {line.package.trimmed(), stocked.field(QStringLiteral("SequenceNumber"))}));
+        if (!(settings.OnlyShowPackageCSlip() && !line.package.trimmed().isEmpty()))
             database.callProcedure(QStringLiteral("STATION..sp_Nurse_SaveChargePrint"),
-                                   {cell(colItem), cell(colAmount), cell(colQuantity), cell(colDept), cell(colDescription),
+                                   {line.item, line.amount, line.quantity, line.department, line.description,
                                     modStart::StationID, idNum});
     } else {
         database.callProcedure(
             QStringLiteral("STATION..Nurse_AppendCharging"),
-            {m_patient.HospNum, m_patient.IdNum, cell(colItem), cell(colAmount), cell(colQuantity), when, cell(colDept),
-             QStringLiteral("X"), user, cell(colDescription), QStringLiteral("I"), QStringLiteral("D"), m_patient.RoomID,
-             m_deptCode, QStringLiteral(" "), slip, cell(colARCode).trimmed(), QVariant(), cell(colPackage).trimmed(),
-             modStart::StationID, QVariant(), cell(colSpecimen).trimmed()});
-        if (OpenTank(row, slip, when))
-            tanksOpened << cell(colItem);
+            {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, line.quantity, when, line.department,
+             QStringLiteral("X"), user, line.description, QStringLiteral("I"), QStringLiteral("D"), m_patient.RoomID,
+             m_deptCode, QStringLiteral(" "), slip, line.arCode.trimmed(), QVariant(), line.package.trimmed(),
+             modStart::StationID, QVariant(), line.specimen.trimmed()});
+        if (OpenTank(line, slip, when))
+            tanksOpened << line.item;
     }
-    RecordPSIReadings(row, slip);
-    if (modStart::IsListCost && IsHeartStationItem(row))
+    RecordPSIReadings(line, slip);
+    if (modStart::IsListCost && IsHeartStationItem(line))
         database.callProcedure(QStringLiteral("STATION..sp_ER_InsertCardioMasterfile"),
-                               {m_patient.HospNum, m_patient.IdNum, cell(colItem), cell(colAmount), when,
-                                modStart::RequestingDoctorCode, modStart::ValidatedUserID, slip, cell(colQuantity),
+                               {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, when,
+                                modStart::RequestingDoctorCode, modStart::ValidatedUserID, slip, line.quantity,
                                 QStringLiteral("I")});
     // The price approver of the row itself, not whoever approved last.
-    if (modStart::IsAllowEditAmount && !cell(colApprover).trimmed().isEmpty() && cell(colDept).trimmed() != QStringLiteral("OX"))
+    if (modStart::IsAllowEditAmount && !line.psiFlag.trimmed().isEmpty() && line.department.trimmed() != QStringLiteral("OX"))
         database.callProcedure(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
-                               {m_patient.IdNum, cell(colDept), cell(colItem), cell(colApprover).trimmed(), slip,
-                                QStringLiteral("Editing of Unit Price"), num(cell(colListPrice)), num(cell(colUnitPrice)),
+                               {m_patient.IdNum, line.department, line.item, line.psiFlag.trimmed(), slip,
+                                QStringLiteral("Editing of Unit Price"), num(line.listPrice), num(line.unitPrice),
                                 modStart::ValidatedUserID});
 }
 
@@ -296,14 +194,13 @@ void frmCharge::SaveCharges()
 
 void frmCharge::PostEntryRows()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
     const clsParameters &settings = modStart::Parameters();
-    QList<int> rows;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (IsEntryRowComplete(row))
-            rows << row;
+    std::vector<Line> lines;
+    for (const Line &line : m_lines->lines()) {
+        if (charges::isPostable(line))
+            lines.push_back(line);
     }
-    if (rows.isEmpty()) {
+    if (lines.empty()) {
         // Nothing would be posted: no number is taken and nothing printed.
         tell(QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation);
         return;
@@ -324,8 +221,8 @@ void frmCharge::PostEntryRows()
         db::Connection &database = db::shared();
         db::Transaction save(database);
         slip = TakeChargeSlipNumber();
-        for (int row : std::as_const(rows))
-            postRow(row, slip, when, tanksOpened);
+        for (const Line &line : lines)
+            postLine(line, slip, when, tanksOpened);
         if (settings.OnlyShowPackageCSlip())
             database.callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
                                    {slip, modStart::StationID, m_patient.IdNum.trimmed()});
@@ -340,7 +237,7 @@ void frmCharge::PostEntryRows()
     }
     for (int i = 0; i < tanksOpened.size(); ++i)
         tell(QStringLiteral("Oxygen tank successfully opened."), ui::vbInformation);
-    grid.Clear();
+    mshflexEntry->Clear();
     Command1[0]->setEnabled(true);
     if (modStart::IsPrintChargeSlip) {
         try {

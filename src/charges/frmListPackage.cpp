@@ -1,5 +1,6 @@
 #include "charges/frmListPackage.h"
 
+#include "charges/ChargeSaveChecks.h"
 #include "lookups/LookupValues.h"
 #include "lookups/frmSpecimenEntry.h"
 #include "lookups/modStartExamChecks.h"
@@ -33,12 +34,6 @@ using ui::kNotification;
 
 /// The station passes this to both package procedures.
 constexpr int kNurseStation = 14;
-
-/// The entry grid's columns the picker fills (those of Post Charges).
-enum EntryColumn {
-    ecNumber = 0, ecDept = 1, ecItem = 2, ecDescription = 3, ecQuantity = 4, ecUnitPrice = 5, ecAmount = 6,
-    ecLocation = 7, ecPackagePrice = 10, ecPackage = 15, ecSpecimen = 17, ecDosage = 18
-};
 
 constexpr qint64 kChosenItemColour = 0; // black
 constexpr int kItemRowHeight = 280;
@@ -438,10 +433,10 @@ bool frmListPackage::AllPackageItemsExcluded() const
 
 bool frmListPackage::IsPackageInEntryGrid(const QString &packageID) const
 {
-    if (!SourceGrid)
+    if (!SourceLines)
         return false;
-    for (int row = 1; row < SourceGrid->Rows(); ++row) {
-        if (SourceGrid->TextMatrix(row, ecPackage).trimmed() == packageID)
+    for (const charges::ChargeLine &line : SourceLines->lines()) {
+        if (line.package.trimmed() == packageID)
             return true;
     }
     return false;
@@ -463,16 +458,16 @@ void frmListPackage::imgLegend_Click(int)
 
 void frmListPackage::acceptPackage()
 {
-    if (!SourceGrid)
+    if (!SourceEntry || !SourceLines)
         return;
     const clsParameters &settings = modStart::Parameters();
-    ui::FlexGrid &entry = *SourceGrid;
+    const charges::ChargeLine &first = SourceLines->line(1);
     if (AllPackageItemsExcluded()) {
         ui::MsgBox(QStringLiteral("Please select package items."), ui::vbCritical, kNotification);
         return;
     }
-    const bool firstRowIsPackage = !entry.TextMatrix(1, ecPackage).trimmed().isEmpty();
-    if (settings.DontMixPackages() && !firstRowIsPackage && !entry.TextMatrix(1, ecDept).trimmed().isEmpty()) {
+    const bool firstRowIsPackage = !first.package.trimmed().isEmpty();
+    if (settings.DontMixPackages() && !firstRowIsPackage && !first.department.trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please don't mix non-package and package items."), ui::vbInformation, kNotification);
         return;
     }
@@ -522,45 +517,44 @@ void frmListPackage::acceptPackage()
 
 void frmListPackage::copyChosenItems(const QString &packageID)
 {
-    ui::FlexGrid &entry = *SourceGrid;
+    ui::EntryGrid &entry = *SourceEntry;
+    charges::ChargeLines &lines = *SourceLines;
     const ui::FlexGrid &items = *mshflexPackageItems;
     for (int item = 1; item < items.Rows(); ++item) {
         if (items.TextMatrix(item, icState).trimmed() != kChosen)
             continue;
         auto cell = [&](int col) { return items.TextMatrix(item, col).trimmed(); };
         int target = 1;
-        if (!entry.TextMatrix(1, ecDept).trimmed().isEmpty()) {
-            target = entry.Rows() - 1;
-            // A row the nurse has begun to type stays hers: the item goes
-            // on a new row below it.
-            bool typedInto = false;
-            for (int col = 1; col < entry.Cols() && !typedInto; ++col)
-                typedInto = !entry.TextMatrix(target, col).trimmed().isEmpty();
-            if (typedInto) {
-                entry.setRows(entry.Rows() + 1);
-                entry.setTextMatrix(entry.Rows() - 1, ecNumber, QString::number(entry.Rows() - 1));
-                target = entry.Rows() - 1;
-            }
+        if (!lines.line(1).department.trimmed().isEmpty()) {
+            target = lines.count();
+            // A line the nurse has begun to type stays hers: the item goes
+            // on a new line below it.
+            if (charges::hasData(lines.line(target)))
+                target = entry.appendRow(QString::number(lines.count() + 1));
         }
         const QString unitPrice =
             lookups::numberText(lookups::leadingNumber(cell(icAmount)) / lookups::leadingNumber(cell(icQuantity)));
-        entry.setTextMatrix(target, ecNumber, QString::number(target));
-        entry.setTextMatrix(target, ecDept, cell(icRevenue));
-        entry.setTextMatrix(target, ecItem, cell(icCode));
-        entry.setTextMatrix(target, ecDescription, cell(icDescription));
-        entry.setTextMatrix(target, ecQuantity, cell(icQuantity));
-        entry.setTextMatrix(target, ecUnitPrice, unitPrice);
-        entry.setTextMatrix(target, ecAmount, cell(icAmount));
-        entry.setTextMatrix(target, ecLocation, cell(icLocation));
-        entry.setTextMatrix(target, 8, QString());
-        entry.setTextMatrix(target, 9, QString());
-        entry.setTextMatrix(target, ecPackagePrice, unitPrice);
-        for (int col = 11; col <= 14; ++col)
-            entry.setTextMatrix(target, col, QString());
-        entry.setTextMatrix(target, ecPackage, packageID);
-        entry.setTextMatrix(target, ecSpecimen, cell(icSpecimen));
-        entry.setTextMatrix(target, ecDosage, cell(icSection));
-        entry.setRows(entry.Rows() + 1);
-        entry.setTextMatrix(entry.Rows() - 1, ecNumber, QString::number(entry.Rows() - 1));
+        entry.setNumber(target, QString::number(target));
+        lines.change(target, [&](charges::ChargeLine &line) {
+            line.department = cell(icRevenue);
+            line.item = cell(icCode);
+            line.description = cell(icDescription);
+            line.quantity = cell(icQuantity);
+            line.unitPrice = unitPrice;
+            line.amount = cell(icAmount);
+            line.location = cell(icLocation);
+            line.arCode.clear();
+            line.listPrice.clear();
+            line.packagePrice = unitPrice;
+            line.psiFlag.clear();
+            line.firstReading.clear();
+            line.lastReading.clear();
+            line.tank.clear();
+            line.package = packageID;
+            line.specimen = cell(icSpecimen);
+            // The dosage column shows the laboratory section of an exam.
+            line.dosage = cell(icSection);
+        });
+        entry.appendRow(QString::number(lines.count() + 1));
     }
 }

@@ -3,9 +3,10 @@
 // "NURSE STATION PACKAGES": the nurse adds a whole admission package (a
 // bundle of medicines, supplies, laboratory exams and services with their
 // quantities and amounts) to Post Charges' entry grid in one step. The
-// caller sets SourceGrid (its entry grid) and PackageGrid, shows the picker
-// modally and afterwards finds the chosen items as new rows of the entry
-// grid, the package code in column 15, with one blank row below them. The
+// caller sets SourceEntry and SourceLines (its entry grid and lines) and
+// PackageGrid, shows the picker modally and afterwards finds the chosen
+// items as new lines of the entry grid, each with the package's code, and
+// one blank line below them. The
 // picker writes nothing to the database.
 //
 // The left grid lists the packages; a click lists the package's items on the
@@ -15,7 +16,9 @@
 // rule is asked when the items load, when the nurse chooses an item, at
 // Check All and once more at Accept.
 
+#include "charges/ChargeLineSteps.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/Forms.h"
 
 #include <QPointer>
@@ -48,8 +51,10 @@ public:
     };
 
     // ---- What the caller sets before the picker shows.
-    /// The caller's charge entry grid, which Accept reads and fills.
-    QPointer<ui::FlexGrid> SourceGrid;
+    /// The caller's charge entry grid and its lines, which Accept reads and
+    /// fills.
+    QPointer<ui::EntryGrid> SourceEntry;
+    charges::ChargeLines *SourceLines = nullptr;
     /// The caller's package grid; kept for the caller, never used here.
     QPointer<ui::FlexGrid> PackageGrid;
 

@@ -21,12 +21,6 @@
 #include <cmath>
 
 namespace frmPSIReading_detail {
-// The oxygen line's cells in the caller's entry grid.
-constexpr int colReadingsTaken = 11;
-constexpr int colInitialReading = 12;
-constexpr int colLastReading = 13;
-constexpr int colTank = 14;
-
 /// A reading as the dialog compares it: the number the box's text starts with.
 double reading(const QLineEdit *box)
 {
@@ -305,11 +299,7 @@ void frmPSIReading::lblExit_Click(int Index)
 {
     using namespace frmPSIReading_detail;
     if (Index == 0) {
-        if (Grid) {
-            Grid->setTextMatrix(SelectedRow, colReadingsTaken, QStringLiteral("0"));
-            for (int col : {colInitialReading, colLastReading, colTank})
-                Grid->setTextMatrix(SelectedRow, col, QString());
-        }
+        Answer = Readings{QStringLiteral("0"), {}, {}, {}};
         modStart::ConsumedPSI = 0;
         close();
         return;
@@ -326,11 +316,7 @@ void frmPSIReading::lblExit_Click(int Index)
     }
     if (!CheckInitialReading() || !CheckLastReading())
         return;
-    if (Grid) {
-        Grid->setTextMatrix(SelectedRow, colInitialReading, txtInitialReading->text());
-        Grid->setTextMatrix(SelectedRow, colLastReading, txtLastReading->text());
-        Grid->setTextMatrix(SelectedRow, colTank, txtTank->text());
-    }
+    Answer = Readings{QStringLiteral("1"), txtInitialReading->text(), txtLastReading->text(), txtTank->text()};
     // A half goes to the even neighbour, as the hospital's programs round.
     modStart::ConsumedPSI = qint32(std::nearbyint(lookups::leadingNumber(lblConsumed->text().trimmed())));
     close();

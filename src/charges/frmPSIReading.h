@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -16,17 +17,17 @@ class FlexGrid;
 
 /// "OXYGEN PSI READING": the tank number and the pressure before and after
 /// use of one oxygen line, charged by the pressure it lost. The caller sets
-/// ConsumedPSI to 0, marks the line ("1" in column 11, columns 12 to 14
-/// empty), names the item, its description, its entry grid and row, and
-/// shows the dialog modally.
+/// ConsumedPSI to 0, marks the line as read by PSI ("1", no readings),
+/// names the item and its description, shows the dialog modally and puts
+/// its Answer into the line.
 ///
 /// Enter on the tank number looks up the tank's newest recorded use: a tank
 /// in use continues from its last reading, which then cannot be changed.
-/// Save writes the first reading, the last reading and the tank number into
-/// columns 12 to 14 and leaves the pressure consumed (rounded half to even)
-/// in ConsumedPSI; Close marks the line as without readings ("0" in column
-/// 11, the readings emptied, ConsumedPSI 0); the exit picture leaves the
-/// line as the caller prepared it.
+/// Save answers the first reading, the last reading and the tank number and
+/// leaves the pressure consumed (rounded half to even) in ConsumedPSI;
+/// Close answers a line without readings ("0", the readings empty,
+/// ConsumedPSI 0); the exit picture answers nothing: the line stays as the
+/// caller prepared it.
 class frmPSIReading : public ui::Form
 {
     Q_OBJECT
@@ -34,10 +35,16 @@ class frmPSIReading : public ui::Form
 public:
     explicit frmPSIReading(QWidget *parent = nullptr);
 
-    /// The caller's entry grid, written by Save and Close.
-    QPointer<ui::FlexGrid> Grid;
-    /// The row of Grid that holds the oxygen line.
-    int SelectedRow = 0;
+    /// What Save and Close answer for the line: whether it was read by PSI
+    /// ("1" after Save, "0" after Close), the readings and the tank.
+    struct Readings
+    {
+        QString taken;
+        QString initial;
+        QString last;
+        QString tank;
+    };
+    std::optional<Readings> Answer;
     /// Item code and description of the oxygen line.
     QString Code;
     QString Description;

@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <map>
+
 namespace frmRecievable_detail {
 
 // The grid's columns: the seven of the charge line, then the line's own
@@ -135,6 +137,19 @@ frmRecievable::frmRecievable(QWidget *parent)
     resize(1300, 700);
 
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, receivableTable(), this);
+    {
+        using L = charges::ChargeLine;
+        const std::map<int, charges::ChargeField> fields{
+            {colDept, &L::department}, {colItem, &L::item}, {colDescription, &L::description},
+            {colQuantity, &L::quantity}, {colUnitPrice, &L::unitPrice}, {colAmount, &L::amount},
+            {7, &L::location}, {8, &L::arCode}, {9, &L::listPrice}, {11, &L::psiFlag},
+            {12, &L::firstReading}, {13, &L::lastReading}, {14, &L::tank}};
+        ui::LineColumns<L> table;
+        for (const ui::EntryColumn &column : m_entry->columns())
+            table.append({column, fields.count(column.index) ? fields.at(column.index) : nullptr});
+        m_lineValues = &charges::ChargeLines::on(*m_entry, table);
+        m_lineValues->setCellsLead(true);
+    }
     m_entry->setRowComplete([this](int row) { return CompleteRow(row); });
     m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
     m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
@@ -143,8 +158,7 @@ frmRecievable::frmRecievable(QWidget *parent)
                              &frmRecievable::txtEntry_KeyDown, &frmRecievable::txtEntry_KeyPress);
     ui::EntryGrid::previewKeys(this, QStringLiteral("frmRecievable.DeleteRow"),
                                [this] { DeleteRow(mshflexEntry->Row()); });
-    m_lines = std::make_unique<charges::ChargeLineSteps>(m_entry->entry(), *lvwDepartments,
-                                                         charges::ChargeLineColumns{}, lineRules());
+    m_lines = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lineValues, *lvwDepartments, lineRules());
     m_lines->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     txtEntry->installEventFilter(this);
     ui::connect(mshflexList, &ui::FlexGrid::Click, this, &frmRecievable::mshflexList_Click);

@@ -163,5 +163,6 @@ private:
 
     ui::EntryGrid *m_entry = nullptr;
     std::unique_ptr<charges::ChargeLineSteps> m_lines;
+    charges::ChargeLines *m_lineValues = nullptr;
     PatientInWork m_patient;
 };

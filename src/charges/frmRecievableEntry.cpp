@@ -34,6 +34,8 @@ charges::ChargeLineRules frmRecievable::lineRules()
 {
     charges::ChargeLineRules rules;
     rules.form = "frmRecievable";
+    rules.notKept = {&charges::ChargeLine::package, &charges::ChargeLine::dosage, &charges::ChargeLine::fixedRate,
+                     &charges::ChargeLine::statAnswer};
     // Late charges take the receivable code of the late-charge kind.
     rules.arStation = QStringLiteral("ICU");
     rules.arKind = QStringLiteral("3");
@@ -180,7 +182,7 @@ bool frmRecievable::pricesOpen(int row) const
 {
     // A line charged by PSI readings is priced by them.
     return mshflexEntry->TextMatrix(row, colDept).trimmed() != QStringLiteral("OX")
-           && mshflexEntry->TextMatrix(row, m_lines->columns().psiFlag) != QStringLiteral("1");
+           && m_lineValues->line(row).psiFlag != QStringLiteral("1");
 }
 
 bool frmRecievable::unitPriceStep()
@@ -194,7 +196,7 @@ bool frmRecievable::unitPriceStep()
         ui::tell(price.message, ui::vbInformation);
         return false;
     }
-    const QString listPrice = grid.TextMatrix(row, m_lines->columns().listPrice);
+    const QString listPrice = m_lineValues->line(row).listPrice;
     if (lookups::typedNumber(listPrice) > lookups::leadingNumber(txtEntry->text())) {
         ui::tell(QStringLiteral("Unit Price should be greater >= ") + listPrice, ui::vbInformation);
         grid.setTextMatrix(row, colUnitPrice, listPrice);

@@ -140,7 +140,12 @@ bool frmRecievable::saveChecks()
         return blankGrid();
     // Every line's numbers again, as the entry takes them: a cell may have
     // been filled without the entry's checks.
-    if (!m_lines->numbersPass([this](int row) { return CompleteRow(row); }))
+    std::vector<charges::ChargeLine> complete;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (CompleteRow(row))
+            complete.push_back(m_lineValues->line(row));
+    }
+    if (!m_lines->numbersPass(complete))
         return false;
     if (ui::MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
                                   "Department Code and the Item Code of the Procedure/Item.\n\r"
@@ -185,7 +190,7 @@ void frmRecievable::postLine(int row, const QString &slip, const QString &when)
                                 modStart::StationID, QStringLiteral(" "), slip.trimmed(),
                                 cell(colARCode).trimmed()});
     }
-    postedChargeList::RecordOxygenReadings(database, grid, row, charges::ChargeLineColumns{}, m_patient.IdNum, slip);
+    postedChargeList::RecordOxygenReadings(database, m_lineValues->line(row), m_patient.IdNum, slip);
 }
 
 void frmRecievable::SaveCharges()

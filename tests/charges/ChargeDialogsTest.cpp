@@ -28,11 +28,7 @@ namespace {
 class ChargeDialogsTest : public ChargesTest
 {
 protected:
-    ChargeDialogsTest()
-    {
-        entryGrid->setCols(15);
-        entryGrid->setRows(3);
-    }
+    ChargeDialogsTest() = default;
     ~ChargeDialogsTest() override { modStart::ClientName.clear(); }
 
     /// An oxygen line on row 1, prepared as the entry grids prepare it, and
@@ -41,18 +37,15 @@ protected:
     void readPSI(const QString &code, const std::function<void(frmPSIReading &)> &steps, int messages = 0)
     {
         modStart::ConsumedPSI = 0;
-        entryGrid->setTextMatrix(1, 11, QStringLiteral("1"));
-        for (int col : {12, 13, 14})
-            entryGrid->setTextMatrix(1, col, QString());
+        answered.reset();
         script.onModal(QStringLiteral("frmPSIReading"), [&](QDialog &dialog) { steps(static_cast<frmPSIReading &>(dialog)); });
         for (int i = 0; i < messages; ++i)
             script.answer(ui::vbOK);
         frmPSIReading &reading = ui::form<frmPSIReading>();
         reading.Code = code;
         reading.Description = QStringLiteral("OXYGEN TANK");
-        reading.Grid = entryGrid.get();
-        reading.SelectedRow = 1;
         ui::showModal(reading);
+        answered = reading.Answer;
         ui::unload<frmPSIReading>();
     }
     static void type(QLineEdit *box, const QString &text)
@@ -60,13 +53,16 @@ protected:
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     }
+    /// The line's PSI flag, readings and tank after the dialog: as the
+    /// caller prepared them ("1", no readings) unless the dialog answered.
     QStringList psiCells() const
     {
-        return {entryGrid->TextMatrix(1, 11), entryGrid->TextMatrix(1, 12), entryGrid->TextMatrix(1, 13),
-                entryGrid->TextMatrix(1, 14)};
+        if (!answered)
+            return {QStringLiteral("1"), {}, {}, {}};
+        return {answered->taken, answered->initial, answered->last, answered->tank};
     }
 
-    std::unique_ptr<ui::FlexGrid> entryGrid = std::make_unique<ui::FlexGrid>();
+    std::optional<frmPSIReading::Readings> answered;
 };
 
 TEST_F(ChargeDialogsTest, TheTankLookupOpensTheReadingsItsHistoryAllows)

@@ -59,13 +59,15 @@ protected:
         answer(QList<int>(boxes, ui::vbOK));
         enter(form, text);
     }
-    /// Cells 0 to 9 of a row, with the dosage and the stat answer.
+    /// The cells a row shows (number to amount), then its line's stock
+    /// location, AR code, list price, dosage and stat answer.
     static QStringList cells(const frmCharge &form, int row)
     {
         QStringList texts;
-        for (int col = 0; col <= 9; ++col)
+        for (int col = frmCharge::colNumber; col <= frmCharge::colAmount; ++col)
             texts << form.mshflexEntry->TextMatrix(row, col);
-        texts << form.mshflexEntry->TextMatrix(row, 18) << form.mshflexEntry->TextMatrix(row, 20);
+        const frmCharge::Line &line = form.lines().line(row);
+        texts << line.location << line.arCode << line.listPrice << line.dosage << line.statAnswer;
         return texts;
     }
     /// A row filled as the item step leaves it, the cursor on its quantity.
@@ -186,7 +188,7 @@ TEST_F(ChargeEntryTest, AnItemIsPricedByTheHospitalsRules)
         bool listCost;
         bool hmo;
         QString item;
-        QStringList expected; // columns 0 to 9, dosage, stat
+        QStringList expected; // as cells() reads a row
         QStringList messages;
     };
     const QString ar = QStringLiteral("AR-PH");
@@ -220,7 +222,7 @@ TEST_F(ChargeEntryTest, AnItemIsPricedByTheHospitalsRules)
         script.clearShown();
         typeItem(form, QStringLiteral("PH"), c.item);
         QStringList expected = c.expected;
-        expected[8] = form.mshflexEntry->TextMatrix(1, 8);
+        expected[8] = form.lines().line(1).arCode;
         EXPECT_EQ(cells(form, 1), expected);
         EXPECT_EQ(script.messages(), c.messages);
         EXPECT_EQ(form.mshflexEntry->Col(), 4);
@@ -362,8 +364,8 @@ TEST_F(ChargeEntryTest, OxygenIsChargedByThePressureConsumed)
         const ui::FlexGrid &grid = *form.mshflexEntry;
         EXPECT_EQ(grid.TextMatrix(1, 4), c.quantity);
         EXPECT_EQ(grid.TextMatrix(1, 6), c.amount);
-        EXPECT_EQ(grid.TextMatrix(1, 11), c.taken);
-        EXPECT_EQ(grid.TextMatrix(1, 14), c.first < 0 ? QString() : QStringLiteral("707"));
+        EXPECT_EQ(form.lines().line(1).psiFlag, c.taken);
+        EXPECT_EQ(form.lines().line(1).tank, c.first < 0 ? QString() : QStringLiteral("707"));
         ui::unload<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -401,7 +403,7 @@ TEST_F(ChargeEntryTest, TheStatAnswerStaysWithItsRow)
     enter(form, QStringLiteral("175"));
     EXPECT_EQ(grid.TextMatrix(2, 5), QStringLiteral("175"));
     EXPECT_EQ(grid.TextMatrix(2, 6), QStringLiteral("175"));
-    EXPECT_EQ(grid.TextMatrix(2, 20), QStringLiteral("N"));
+    EXPECT_EQ(form.lines().line(2).statAnswer, QStringLiteral("N"));
 }
 
 TEST_F(ChargeEntryTest, ATypedPriceIsCheckedAgainstTheListPrice)
@@ -452,7 +454,7 @@ TEST_F(ChargeEntryTest, ATypedPriceIsCheckedAgainstTheListPrice)
         enter(form, QStringLiteral("130"));
         EXPECT_EQ(grid.TextMatrix(1, 5), approve ? QStringLiteral("130") : QStringLiteral("100"));
         EXPECT_EQ(grid.TextMatrix(1, 6), approve ? QStringLiteral("260") : QStringLiteral("200"));
-        EXPECT_EQ(grid.TextMatrix(1, 11), approve ? QStringLiteral("10005") : QString());
+        EXPECT_EQ(form.lines().line(1).psiFlag, approve ? QStringLiteral("10005") : QString());
     }
 }
 

@@ -126,8 +126,8 @@ TEST_F(ChargeFormTest, TheBoxOpensOnlyWhereTheRowAndTheSettingsLetIt)
         ui::FlexGrid &grid = *form.mshflexEntry;
         grid.setRows(3);
         fillRow(form, 1, c.row1);
-        grid.setTextMatrix(1, 19, c.fixedRate);
-        grid.setTextMatrix(1, 15, c.package);
+        form.lines().set(1, &frmCharge::Line::fixedRate, c.fixedRate);
+        form.lines().set(1, &frmCharge::Line::package, c.package);
         grid.setCol(2);
         grid.setCol(1);
         form.txtEntry->hide();
@@ -221,7 +221,7 @@ TEST_F(ChargeFormTest, PackageRowsAreKeptFromTheDeleteButtonButNotFromF3)
     frmCharge &form = openCharges();
     ui::FlexGrid &grid = *form.mshflexEntry;
     fillRow(form, 1, {QStringLiteral("PH"), QStringLiteral("A"), QStringLiteral("PACKAGED")});
-    grid.setTextMatrix(1, 15, QStringLiteral("PKG01"));
+    form.lines().set(1, &frmCharge::Line::package, QStringLiteral("PKG01"));
     script.answer(ui::vbOK);
     form.Command1[4]->click();
     EXPECT_EQ(script.messages(),

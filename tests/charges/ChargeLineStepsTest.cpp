@@ -1,9 +1,10 @@
 // The steps that key a charge line, driven without a form: a bare grid, its
-// entry box, a department list and the surgical ward's patient, under two
-// column maps (Post Charges' 22 columns and a 16-column grid laid out as the
-// cash assessment's). Each line is keyed as the nurse keys it (department,
-// item, quantity); what the steps answer, what they told the nurse and
-// which cells the line holds afterwards are read back through the map.
+// entry box and lines, a department list and the surgical ward's patient,
+// as Post Charges keeps a line (every field, 22 columns) and as the cash
+// assessment does (no list price, 16 columns). Each line is keyed as the
+// nurse keys it (department, item, quantity); what the steps answer, what
+// they told the nurse and which fields the line holds afterwards are read
+// back.
 
 #include "ChargesFixture.h"
 
@@ -18,73 +19,75 @@
 
 namespace {
 
-using charges::ChargeLineColumns;
+using charges::ChargeLine;
+using charges::ChargeField;
 
-ChargeLineColumns postChargesColumns()
-{
-    ChargeLineColumns columns;
-    columns.package = 15;
-    columns.dosage = 18;
-    columns.fixedRate = 19;
-    columns.statAnswer = 20;
-    return columns;
-}
-
-/// Sixteen columns: no list price, package, dosage or stat cell, and the
-/// fixed-rate flag in the last column.
-ChargeLineColumns narrowColumns()
-{
-    ChargeLineColumns columns;
-    columns.listPrice = -1;
-    columns.fixedRate = 15;
-    return columns;
-}
-
-struct ColumnMap
+/// The fields a form keeps: Post Charges' all; the cash assessment's no
+/// list price, package, dosage or stat answer.
+struct LineMap
 {
     const char *name;
-    ChargeLineColumns columns;
+    QList<ChargeField> notKept;
     int cols;
 };
 
-/// A grid with its entry box and department list, and the steps over them.
+/// A grid of `cols` columns showing the first six fields of a charge line.
+ui::LineColumns<ChargeLine> bareTable(int cols)
+{
+    ui::LineColumns<ChargeLine> table{{{0}},
+                                      {{1, {}, -1, false, 3}, &ChargeLine::department},
+                                      {{2, {}, -1, false, 50}, &ChargeLine::item},
+                                      {{3}, &ChargeLine::description},
+                                      {{4}, &ChargeLine::quantity},
+                                      {{5}, &ChargeLine::unitPrice},
+                                      {{6}, &ChargeLine::amount}};
+    for (int col = 7; col < cols; ++col)
+        table.append(ui::LineColumn<ChargeLine>{{col}});
+    return table;
+}
+
+/// A grid with its entry box, lines and department list, and the steps
+/// over them.
 struct BareLine
 {
-    BareLine(const ColumnMap &map, const PatientInWork &patient)
-        : steps(entry, departments, map.columns, rules(map))
+    BareLine(const LineMap &map, const PatientInWork &patient)
+        : entry(&grid, &box, ui::entryColumns(bareTable(map.cols))), lines(ui::EntryLines<ChargeLine>::on(entry, bareTable(map.cols))),
+          steps(entry, lines, departments, rules(map))
     {
-        grid.setCols(map.cols);
-        grid.setRows(2);
-        grid.setRow(1);
-        grid.setCol(map.columns.department);
+        entry.layOut(1);
         for (const char *code : {"PH", "CS", "NS", "MD"})
             departments.addItem(QString::fromLatin1(code), {QString()});
         steps.setPatient(patient);
     }
-    static charges::ChargeLineRules rules(const ColumnMap &map)
+    static charges::ChargeLineRules rules(const LineMap &map)
     {
         charges::ChargeLineRules rules;
         rules.form = map.name;
         rules.arStation = QStringLiteral("4SW");
+        rules.notKept = map.notKept;
         return rules;
     }
-    /// Types `text` over column `col` of the current row and runs its step.
-    bool key(int col, const QString &text)
+    /// Types `text` over the field's column of the current row and runs
+    /// its step.
+    bool key(ChargeField field, const QString &text)
     {
-        grid.setCol(col);
+        grid.setCol(lines.columnOf(field));
         box.setText(text);
-        const ChargeLineColumns &c = steps.columns();
-        if (col == c.department)
+        if (field == &ChargeLine::department)
             return steps.departmentStep();
-        if (col == c.item)
+        if (field == &ChargeLine::item)
             return steps.itemStep();
         return steps.quantityStep();
     }
-    QString at(int col) const { return col < 0 ? QStringLiteral("(none)") : grid.TextMatrix(grid.Row(), col); }
+    QString at(ChargeField field) const
+    {
+        return steps.keeps(field) ? lines.line(grid.Row()).*field : QStringLiteral("(none)");
+    }
 
     ui::FlexGrid grid;
     QLineEdit box;
-    ui::GridEntry entry{&grid, &box, ui::GridEntry::Manual};
+    ui::EntryGrid entry;
+    ui::EntryLines<ChargeLine> &lines;
     ui::ListView departments;
     charges::ChargeLineSteps steps;
 };
@@ -139,9 +142,11 @@ TEST_F(ChargeLineStepsTest, ALineIsKeyedThroughTheStepsUnderEitherColumnMap)
          {}},
         {"an item already on another line", {},
          [](BareLine &line) {
-             line.grid.setRows(3);
-             line.grid.setTextMatrix(1, 1, QStringLiteral("PH"));
-             line.grid.setTextMatrix(1, 2, QStringLiteral("PH-AMOX500"));
+             line.entry.appendRow(QStringLiteral("2"));
+             line.lines.change(1, [](ChargeLine &first) {
+                 first.department = QStringLiteral("PH");
+                 first.item = QStringLiteral("PH-AMOX500");
+             });
              line.grid.setRow(2);
          },
          QStringLiteral("PH"), QStringLiteral("AMOX"), {}, QStringLiteral("PH-AMOX500"), false,
@@ -187,8 +192,10 @@ TEST_F(ChargeLineStepsTest, ALineIsKeyedThroughTheStepsUnderEitherColumnMap)
                          "Please contact your IT department for further assistance.")},
          {}},
     };
-    const QList<ColumnMap> maps{{"Post Charges'", postChargesColumns(), 22}, {"the cash assessment's", narrowColumns(), 16}};
-    for (const ColumnMap &map : maps) {
+    const QList<LineMap> maps{
+        {"Post Charges'", {}, 22},
+        {"the cash assessment's", {&ChargeLine::listPrice, &ChargeLine::package, &ChargeLine::dosage, &ChargeLine::statAnswer}, 16}};
+    for (const LineMap &map : maps) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(map.name) + " columns, " + c.name);
             db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE RefNum = ?"), {kTestStockSlip});
@@ -200,32 +207,35 @@ TEST_F(ChargeLineStepsTest, ALineIsKeyedThroughTheStepsUnderEitherColumnMap)
             BareLine line(map, patient());
             if (c.before)
                 c.before(line);
-            const ChargeLineColumns &col = line.steps.columns();
             const int row = line.grid.Row();
             script.clearShown();
             if (!c.pick.isEmpty())
                 choose(c.pick);
             for (int i = 0; i < c.messages.size(); ++i)
                 script.answer(ui::vbOK);
-            bool accepted = line.key(col.department, c.department);
+            bool accepted = line.key(&ChargeLine::department, c.department);
             if (accepted && !c.item.isEmpty())
-                accepted = line.key(col.item, c.item);
+                accepted = line.key(&ChargeLine::item, c.item);
             if (accepted && !c.quantity.isEmpty())
-                accepted = line.key(col.quantity, c.quantity);
+                accepted = line.key(&ChargeLine::quantity, c.quantity);
 
             EXPECT_EQ(accepted, c.accepted);
             EXPECT_EQ(script.messages(), c.messages);
             EXPECT_EQ(line.grid.Cols(), map.cols);
             EXPECT_EQ(line.grid.Row(), row);
-            const QStringList held{line.at(col.item),      line.at(col.description), line.at(col.quantity),
-                                   line.at(col.unitPrice), line.at(col.amount),      line.at(col.listPrice),
-                                   line.at(col.fixedRate)};
+            const QStringList held{line.at(&ChargeLine::item),      line.at(&ChargeLine::description),
+                                   line.at(&ChargeLine::quantity),  line.at(&ChargeLine::unitPrice),
+                                   line.at(&ChargeLine::amount),    line.at(&ChargeLine::listPrice),
+                                   line.at(&ChargeLine::fixedRate)};
+            // The grid shows what the line holds.
+            EXPECT_EQ(line.grid.TextMatrix(row, 2), line.lines.line(row).item);
+            EXPECT_EQ(line.grid.TextMatrix(row, 6), line.lines.line(row).amount);
             if (c.line.isEmpty()) {
                 for (int i = 0; i < 5; ++i)
                     EXPECT_EQ(held[i], QString()) << i;
             } else {
                 QStringList expected = c.line;
-                if (col.listPrice < 0)
+                if (!line.steps.keeps(&ChargeLine::listPrice))
                     expected[5] = QStringLiteral("(none)");
                 EXPECT_EQ(held, expected);
             }

@@ -122,11 +122,23 @@ protected:
     }
 
     /// Fills a row of the entry grid as the item steps leave it.
+    /// Puts texts into a line of Post Charges, in the order the line's
+    /// fields once stood as columns from 1 on: department, item,
+    /// description, quantity, unit price, amount, location, AR code, list
+    /// price, package price, PSI flag or approver, first and last reading,
+    /// tank, package, remarks, specimen, dosage, fixed rate, stat answer. A
+    /// null text leaves its field.
     static void fillRow(frmCharge &form, int row, const QStringList &cells)
     {
-        for (int col = 0; col < cells.size(); ++col) {
+        using L = charges::ChargeLine;
+        static const charges::ChargeField fields[] = {
+            &L::department, &L::item,     &L::description,  &L::quantity,    &L::unitPrice,   &L::amount,
+            &L::location,   &L::arCode,   &L::listPrice,    &L::packagePrice, &L::psiFlag,    &L::firstReading,
+            &L::lastReading, &L::tank,    &L::package,      &L::remarks,     &L::specimen,    &L::dosage,
+            &L::fixedRate,  &L::statAnswer};
+        for (int col = 0; col < cells.size() && col < int(std::size(fields)); ++col) {
             if (!cells[col].isNull())
-                form.mshflexEntry->setTextMatrix(row, col + 1, cells[col]);
+                form.lines().set(row, fields[col], cells[col]);
         }
     }
     static QStringList column(const ui::FlexGrid &grid, int col)

@@ -305,7 +305,7 @@ TEST_F(PackagePickerTest, AcceptRefusesWhatTheSettingsForbidAndLeavesTheEntryGri
         ui::FlexGrid &entry = *form.mshflexEntry;
         if (!c.firstRow.isEmpty())
             fillRow(form, 1, c.firstRow);
-        entry.setTextMatrix(1, frmCharge::colPackage, c.firstRowPackage);
+        form.lines().set(1, &frmCharge::Line::package, c.firstRowPackage);
         script.clearShown();
         bool stillOpen = false;
         withPicker(form, [&](frmListPackage &picker) {
@@ -349,14 +349,15 @@ TEST_F(PackagePickerTest, AnAcceptedPackageBecomesPinkPackageRowsPricedPerUnit)
         {"4", "LB", "L001", "COMPLETE BLOOD COUNT", "1", "450", "450", "", "450", "PK02", "S01", "HEM"},
         {"5", "NS", "NS-DRESS", "WOUND DRESSING, SIMPLE", "1", "450", "450", "", "450", "PK02", "", ""},
     };
-    const int columns[] = {frmCharge::colNumber, frmCharge::colDept, frmCharge::colItem, frmCharge::colDescription,
-                           frmCharge::colQuantity, frmCharge::colUnitPrice, frmCharge::colAmount, frmCharge::colLocation,
-                           frmCharge::colPackagePrice, frmCharge::colPackage, frmCharge::colSpecimen, frmCharge::colDosage};
     ASSERT_EQ(entry.Rows(), expected.size() + 2);
     for (int row = 1; row <= expected.size(); ++row) {
         QStringList cells;
-        for (int col : columns)
+        for (int col = frmCharge::colNumber; col <= frmCharge::colAmount; ++col)
             cells << entry.TextMatrix(row, col);
+        const frmCharge::Line &line = form.lines().line(row);
+        cells << line.location << line.packagePrice << line.package << line.specimen << line.dosage;
+        // The dosage column shows what the line holds.
+        EXPECT_EQ(entry.TextMatrix(row, frmCharge::colDosage), line.dosage);
         EXPECT_EQ(cells, expected[row - 1]) << "row " << row;
         EXPECT_NE(entry.CellBackColor(row, 0), ui::colorFromNumber(kPink));
         for (int col = 1; col < entry.Cols(); ++col)

@@ -4,6 +4,7 @@
 
 #include "ChargesFixture.h"
 
+#include "charges/ChargeSaveChecks.h"
 #include "charges/frmDoctorsFee.h"
 #include "charges/frmMarkUp.h"
 #include "platform/db/Connection.h"
@@ -63,7 +64,7 @@ protected:
     {
         return {form.mshflexEntry->TextMatrix(row, 2), form.mshflexEntry->TextMatrix(row, 4),
                 form.mshflexEntry->TextMatrix(row, 5), form.mshflexEntry->TextMatrix(row, 6),
-                form.mshflexEntry->TextMatrix(row, 9), form.mshflexEntry->TextMatrix(row, 19)};
+                form.lines().line(row).listPrice, form.lines().line(row).fixedRate};
     }
 };
 
@@ -158,7 +159,7 @@ TEST_F(ServiceChargeTest, AServiceIsPricedByTheRateLetterAndTheMarkUps)
         });
         EXPECT_EQ(script.messages(), QStringList{});
         EXPECT_EQ(priced(form, 1), c.expected);
-        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 8), modStart::GetARCode(QStringLiteral("NS"), QStringLiteral("4SW"), QStringLiteral("1")));
+        EXPECT_EQ(form.lines().line(1).arCode, modStart::GetARCode(QStringLiteral("NS"), QStringLiteral("4SW"), QStringLiteral("1")));
         EXPECT_EQ(form.mshflexEntry->Col(), 4);
         EXPECT_EQ(modStart::PatientClass, QStringLiteral("I"));
         ui::unload<frmCharge>();
@@ -263,7 +264,7 @@ TEST_F(ServiceChargeTest, ADoctorsFeeComesFromTheClassRateOrTheFeeList)
     typeService(form, QStringLiteral("MD"), QStringLiteral("D0104"));
     EXPECT_EQ(priced(form, 1).mid(0, 5), (QStringList{QStringLiteral("D0104"), QStringLiteral("1"), QStringLiteral("1100"),
                                                       QStringLiteral("1100"), QStringLiteral("1100")}));
-    EXPECT_TRUE(form.mshflexEntry->TextMatrix(1, 8).isEmpty());
+    EXPECT_TRUE(form.lines().line(1).arCode.isEmpty());
 
     // A doctor with bill rates picks from them; the same doctor twice is fine.
     form.mshflexEntry->setRow(2);
@@ -287,6 +288,7 @@ TEST_F(ServiceChargeTest, ADoctorsFeeComesFromTheClassRateOrTheFeeList)
                 [this] { script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &dialog) { dialog.close(); }); });
     for (int col = 1; col < form.mshflexEntry->Cols(); ++col)
         EXPECT_TRUE(form.mshflexEntry->TextMatrix(3, col).isEmpty()) << col;
+    EXPECT_FALSE(charges::hasData(form.lines().line(3)));
     EXPECT_EQ(form.mshflexEntry->Col(), 1);
     EXPECT_EQ(script.messages(), QStringList{});
 }
@@ -301,6 +303,7 @@ TEST_F(ServiceChargeTest, ADoctorWithoutFeesIsRefusedWherePricesAreHidden)
     EXPECT_EQ(script.shown().last().icon, ui::vbCritical);
     for (int col = 0; col < form.mshflexEntry->Cols(); ++col)
         EXPECT_TRUE(form.mshflexEntry->TextMatrix(1, col).isEmpty()) << col;
+    EXPECT_FALSE(charges::hasData(form.lines().line(1)));
     EXPECT_EQ(form.mshflexEntry->Col(), 1);
 }
 

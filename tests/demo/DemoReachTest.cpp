@@ -767,9 +767,9 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor)
             QTest::keyClick(search.txtSearch[0], Qt::Key_Return);
             script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
-                const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"};
-                for (int col = 0; col < line.size(); ++col)
-                    charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
+                charges.lines().change(1, [](frmCharge::Line &line) {
+                    line = {"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"};
+                });
                 script.answer(ui::vbYes);
                 signs(kChargeNurse);
                 script.answer(ui::vbNo); // the slip on blank paper
@@ -815,9 +815,9 @@ TEST_F(DemoReach, TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprint
             auto &search = static_cast<frmSearchRecievable &>(form);
             script.onModal(QStringLiteral("frmCharge"), [&](QDialog &dialog) {
                 auto &charges = static_cast<frmCharge &>(dialog);
-                const QStringList line{"NS", "NS-NEB", "NEBULIZATION", "1", "180", "180", "", "1150-NS", "180"};
-                for (int col = 0; col < line.size(); ++col)
-                    charges.mshflexEntry->setTextMatrix(1, col + 1, line[col]);
+                charges.lines().change(1, [](frmCharge::Line &line) {
+                    line = {"NS", "NS-NEB", "NEBULIZATION", "1", "180", "180", "", "1150-NS", "180"};
+                });
                 script.answer(ui::vbYes);
                 signs(kChargeNurse);
                 script.answer(ui::vbNo); // the slip on blank paper

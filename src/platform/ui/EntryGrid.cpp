@@ -121,11 +121,73 @@ void EntryGrid::layOut(int firstCol)
             grid.setColWidth(column.index, column.width);
     }
     grid.setTextMatrix(1, 0, QStringLiteral("1"));
+    if (m_lines) {
+        m_lines->resize(0);
+        m_lines->resize(1);
+    }
     grid.setRow(1);
     grid.setCol(firstCol);
     m_lineCounter = 1;
     // The form shows its own prompt for the first column at load.
     m_promptCol = firstCol;
+}
+
+// ---- The lines
+
+void EntryGrid::adoptLines(std::unique_ptr<EntryLineStore> lines)
+{
+    m_lines = std::move(lines);
+    if (m_lines)
+        m_lines->resize(m_grid->Rows() - 1);
+}
+
+QString EntryGrid::cellText(int row, int col) const
+{
+    return m_grid->TextMatrix(row, col);
+}
+
+void EntryGrid::setNumber(int row, const QString &number)
+{
+    m_grid->setTextMatrix(row, 0, number);
+}
+
+int EntryGrid::appendRow(const QString &number)
+{
+    m_grid->setRows(m_grid->Rows() + 1);
+    const int row = m_grid->Rows() - 1;
+    if (m_lines)
+        m_lines->insertBlank(row);
+    m_grid->setTextMatrix(row, 0, number);
+    return row;
+}
+
+void EntryGrid::removeRow(int row, int firstCol)
+{
+    if (row < 1 || row >= m_grid->Rows())
+        return;
+    if (m_grid->Rows() > 2) {
+        m_grid->RemoveItem(row);
+        if (m_lines)
+            m_lines->remove(row);
+    } else {
+        blankRow(row, firstCol);
+    }
+}
+
+void EntryGrid::blankRow(int row, int firstCol)
+{
+    m_grid->blankRow(row, firstCol, m_grid->Cols() - 1);
+    if (m_lines)
+        m_lines->blank(row, firstCol);
+}
+
+void EntryGrid::commitBox()
+{
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    m_grid->setTextMatrix(row, col, m_box->text());
+    if (m_lines)
+        m_lines->takeCell(row, col, m_box->text());
 }
 
 // ---- Locks
@@ -390,13 +452,14 @@ bool EntryGrid::addRowIfComplete(int row)
         return false;
     if (m_numbering == Numbering::ByPlace) {
         m_grid->AddItem(QString());
+        if (m_lines)
+            m_lines->insertBlank(m_grid->Rows() - 1);
         m_grid->setTopRow(m_grid->Rows() - 1);
         renumber();
         return true;
     }
     ++m_lineCounter;
-    m_grid->setRows(m_grid->Rows() + 1);
-    m_grid->setTextMatrix(m_grid->Rows() - 1, 0, QString::number(m_lineCounter));
+    appendRow(QString::number(m_lineCounter));
     return true;
 }
 
@@ -453,7 +516,7 @@ bool EntryGrid::isItemInOtherRow(int codeCol, const QString &code, int exceptRow
 
 EntryGrid::RowTexts EntryGrid::keep(int row) const
 {
-    RowTexts kept{row, m_grid->Rows(), {}};
+    RowTexts kept{row, m_grid->Rows(), {}, m_lines ? m_lines->copy(row) : nullptr};
     for (int col = 0; col < m_grid->Cols(); ++col)
         kept.texts << m_grid->TextMatrix(row, col);
     return kept;
@@ -465,6 +528,8 @@ void EntryGrid::restore(const RowTexts &kept, bool sameRowCount)
         return;
     for (int col = 0; col < kept.texts.size(); ++col)
         m_grid->setTextMatrix(kept.row, col, kept.texts.at(col));
+    if (m_lines && kept.line)
+        m_lines->putCopy(kept.row, kept.line);
 }
 
 // ---- Deleting
@@ -482,13 +547,12 @@ bool EntryGrid::confirmDelete(int row, const QString &what) const
 void EntryGrid::deleteRow(int row, int firstCol)
 {
     FlexGrid &grid = *m_grid;
-    if (grid.Rows() > 2) {
-        grid.RemoveItem(row);
-        m_box->setText(grid.TextMatrix(grid.Row(), grid.Col()));
-    } else {
-        grid.blankRow(row, firstCol, grid.Cols() - 1);
+    const bool only = grid.Rows() <= 2;
+    removeRow(row, firstCol);
+    if (only)
         m_box->clear();
-    }
+    else
+        m_box->setText(grid.TextMatrix(grid.Row(), grid.Col()));
 }
 
 bool EntryGrid::deleteAsked(int row, const QString &what, int firstCol)
@@ -535,9 +599,9 @@ void EntryGrid::discardRow(int codeCol)
     m_box->clear();
     const int row = grid.Row();
     if (row != grid.Rows() - 1 && grid.Rows() > 2)
-        grid.RemoveItem(row);
+        removeRow(row, codeCol);
     else
-        grid.blankRow(row, codeCol, grid.Cols() - 1);
+        blankRow(row, codeCol);
     grid.setRow(grid.Rows() - 1);
     grid.setCol(codeCol);
 }

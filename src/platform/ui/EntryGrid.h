@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 class QLabel;
@@ -91,6 +92,27 @@ struct EntryColumn
 
 using EntryColumns = QVector<EntryColumn>;
 
+/// The form's lines behind an entry grid, as the grid keeps them in step
+/// with its rows; rows are the grid's (1 .. Rows-1). The typed side is
+/// ui::EntryLines (EntryLines.h).
+class EntryLineStore
+{
+public:
+    virtual ~EntryLineStore() = default;
+    virtual int count() const = 0;
+    /// A blank line comes in at the row; the rows from there move down.
+    virtual void insertBlank(int row) = 0;
+    virtual void remove(int row) = 0;
+    virtual void resize(int lines) = 0;
+    /// Empties the fields of the columns from `firstCol` on and every
+    /// field no column shows.
+    virtual void blank(int row, int firstCol) = 0;
+    /// A cell's text written into the field its column shows.
+    virtual void takeCell(int row, int col, const QString &text) = 0;
+    virtual std::shared_ptr<const void> copy(int row) const = 0;
+    virtual void putCopy(int row, const std::shared_ptr<const void> &copy) = 0;
+};
+
 /// The entry grid of the item entry forms (requests, charges, pharmacy and
 /// supply requests, returns, ...): the grid whose rows 1 .. Rows-1 hold the
 /// lines (column 0 their numbers, the last row kept blank for the next
@@ -152,8 +174,30 @@ public:
     QString prompt(int col) const { return column(col).prompt; }
     /// Clears the grid and lays out the table: its columns, two rows, the
     /// captions, the widths, row 1 numbered "1", the current cell at
-    /// (1, `firstCol`). The box's length and number rules follow the table.
+    /// (1, `firstCol`), and one blank line. The box's length and number
+    /// rules follow the table.
     void layOut(int firstCol);
+
+    // ---- The lines (EntryLines.h).
+    /// Takes the form's lines; from then on every row the grid adds,
+    /// deletes, blanks or puts back does the same to its line.
+    void adoptLines(std::unique_ptr<EntryLineStore> lines);
+    EntryLineStore *lineStore() const { return m_lines.get(); }
+    /// The text a cell shows (the row's number in column 0, a field's text
+    /// where the form has lines), to offer in the box.
+    QString cellText(int row, int col) const;
+    /// Writes the row's number into column 0 (" 1" where the form pads it).
+    void setNumber(int row, const QString &number);
+    /// Appends a blank row (and line) numbered `number`; answers its row.
+    int appendRow(const QString &number);
+    /// The row's line, its cells and the rows below it removed, or only
+    /// blanked from `firstCol` when it is the only row.
+    void removeRow(int row, int firstCol);
+    /// Empties a row's cells and line from `firstCol` on (the line's
+    /// fields without a column too).
+    void blankRow(int row, int firstCol);
+    /// The box's text written into the current cell and its field.
+    void commitBox();
 
     // ---- Locks.
     void setLocked(int col, bool locked);
@@ -248,6 +292,8 @@ public:
         int row = 0;
         int rows = 0;
         QStringList texts;
+        /// The row's line, where the grid has lines.
+        std::shared_ptr<const void> line;
     };
     RowTexts keep(int row) const;
     /// Puts the row's texts back; with `sameRowCount`, only when no row
@@ -306,6 +352,7 @@ private:
     bool m_gridHoldsKeys = false;
     Numbering m_numbering = Numbering::ByCounter;
     QHash<int, EntryBound> m_bounds;
+    std::unique_ptr<EntryLineStore> m_lines;
 };
 
 } // namespace ui

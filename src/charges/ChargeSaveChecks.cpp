@@ -1,0 +1,157 @@
+#include "charges/ChargeSaveChecks.h"
+
+#include "lookups/LookupValues.h"
+#include "lookups/modStartPharmacyChecks.h"
+#include "lookups/modStartPriceLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
+#include "startup/modStartSettings.h"
+
+namespace charges {
+
+bool hasData(const ChargeLine &line)
+{
+    for (const ChargeField field :
+         {&ChargeLine::department, &ChargeLine::item, &ChargeLine::description, &ChargeLine::quantity,
+          &ChargeLine::unitPrice, &ChargeLine::amount, &ChargeLine::location, &ChargeLine::arCode,
+          &ChargeLine::listPrice, &ChargeLine::packagePrice, &ChargeLine::psiFlag, &ChargeLine::firstReading,
+          &ChargeLine::lastReading, &ChargeLine::tank, &ChargeLine::package, &ChargeLine::specimen,
+          &ChargeLine::remarks, &ChargeLine::dosage, &ChargeLine::fixedRate, &ChargeLine::statAnswer}) {
+        if (!(line.*field).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool isPostable(const ChargeLine &line)
+{
+    if (line.department.isEmpty() || line.item.isEmpty() || line.quantity.isEmpty())
+        return false;
+    if (lookups::leadingNumber(line.amount) > 0 && lookups::leadingNumber(line.unitPrice) > 0)
+        return true;
+    // Hospitals that let a doctor's fee go on the bill at zero.
+    return line.department == QStringLiteral("MD") && modStart::AllowZeroMD;
+}
+
+bool hasDuplicates(const std::vector<ChargeLine> &lines)
+{
+    QStringList keys;
+    for (const ChargeLine &line : lines)
+        keys << line.department.trimmed() + line.item.trimmed() + line.description.trimmed();
+    for (qsizetype a = 0; a < keys.size(); ++a) {
+        for (qsizetype b = a + 1; b < keys.size(); ++b) {
+            if (keys[a] == keys[b])
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isKnownItem(const ChargeLine &line)
+{
+    const QString department = line.department.trimmed();
+    const QString item = line.item.trimmed();
+    if (item.isEmpty())
+        return false;
+    // The lists the item step picks from, by the same rules.
+    db::Sql lookup;
+    if (!line.location.trimmed().isEmpty() || modStart::GetRevenueLocation(department))
+        lookup = db::Sql(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item});
+    else if (department == QStringLiteral("MD") || department == QStringLiteral("AN"))
+        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {item});
+    else if (department == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
+        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoHSExam WHERE HSExamID = ?"), {item});
+    else
+        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE SectionID = ? AND OtherRevenueID = ?"),
+                         {department, item});
+    return !db::shared().query(lookup).eof();
+}
+
+QString numbersRefusal(const ChargeLine &line, const lookups::QuantityCheck &quantity)
+{
+    if (!quantity.accepted())
+        return quantity.message;
+    // A unit price worked out of a typed amount may carry more decimals.
+    for (const auto &[field, what] : {std::pair{&ChargeLine::unitPrice, QStringLiteral("unit price")},
+                                      std::pair{&ChargeLine::amount, QStringLiteral("amount")}}) {
+        const lookups::AmountCheck amount = lookups::checkAmount(line.*field, what, false);
+        if (!amount.accepted)
+            return amount.message;
+    }
+    return {};
+}
+
+QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules)
+{
+    // A package's lines come from the package as the admitting department
+    // tagged it, departments outside this station's list included.
+    if (!ChargeLineSteps::isPackageLine(line)) {
+        const QString department = line.department.trimmed();
+        if (department.isEmpty() || !rules.departments.contains(department))
+            return QStringLiteral("Department code does not exist. Please refer to the list of department codes.");
+        if (!isKnownItem(line))
+            return QStringLiteral("Item code does not exist.");
+    }
+    const lookups::QuantityCheck quantity =
+        rules.quantityCheck ? rules.quantityCheck(line, line.quantity) : standardQuantityCheck(line, line.quantity);
+    if (!quantity.accepted())
+        return quantity.message;
+    // Prices are written by the item and price steps; thousands separators
+    // are what the price step drops.
+    const auto isPrice = [](QString text) { return lookups::isEnteredNumber(text.remove(u',')); };
+    if (!isPrice(line.unitPrice) || !isPrice(line.amount))
+        return QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
+                              "Please contact your IT department for further assistance.");
+    return numbersRefusal(line, quantity);
+}
+
+std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules)
+{
+    const SaveRefusal blank{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation};
+    if (lines.empty() || (lines.size() == 1 && lines.front().department.trimmed().isEmpty()))
+        return blank;
+    bool anyDescription = false;
+    for (const ChargeLine &line : lines) {
+        if (line.quantity.isEmpty() && !line.description.isEmpty())
+            return SaveRefusal{QStringLiteral("Please enter quantity to request for ") + line.description + u'.',
+                               ui::vbInformation, -1, true};
+        anyDescription = anyDescription || !line.description.trimmed().isEmpty();
+    }
+    if (!anyDescription)
+        return blank;
+    if (hasDuplicates(lines))
+        return SaveRefusal{QStringLiteral("Please double-check list for duplicate items."), ui::vbInformation};
+    // A line the nurse began but did not finish would otherwise be left out
+    // without a word while the rest is posted.
+    QStringList incomplete;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (hasData(lines[i]) && !isPostable(lines[i]))
+            incomplete << QString::number(i + 1);
+    }
+    if (!incomplete.isEmpty())
+        return SaveRefusal{QStringLiteral("Please complete or delete row(s) ") + incomplete.join(QStringLiteral(", ")) + u'.',
+                           ui::vbInformation};
+    // The save is the last step before money and stock move: each line is
+    // checked again as the entry steps checked it.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isPostable(lines[i]))
+            continue;
+        if (const QString refusal = chargeLineRefusal(lines[i], rules); !refusal.isEmpty())
+            return SaveRefusal{refusal, ui::vbInformation, int(i), true};
+    }
+    // Medicines need their dosage where the grid asks for one; checked for
+    // every line before the first is written.
+    if (rules.dosageRequired) {
+        for (const ChargeLine &line : lines) {
+            if (isPostable(line) && line.dosage.isEmpty() && modStart::IsPharmacyRevenue(line.department))
+                return SaveRefusal{QStringLiteral("DOSAGE ID for ") + line.description
+                                       + QStringLiteral(" is empty. The system can't process the specified item."),
+                                   ui::vbCritical};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace charges

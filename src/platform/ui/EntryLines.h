@@ -1,0 +1,262 @@
+#pragma once
+
+// The lines of an item entry grid as values. A form declares its line as a
+// struct of named text fields and maps each field that the grid shows to a
+// column of its column table; the grid keeps one `Line` per row (rows
+// 1 .. Rows-1, the last the blank line for the next item) and draws the
+// mapped fields into their cells. The form's steps, checks and saves read
+// and write fields; a field without a column (a price, a flag, a reading
+// the form keeps for its save) is an ordinary member, never a hidden cell.
+//
+//     struct Line {
+//         QString code, description, quantity;
+//         QString listPrice; // kept for the save, not shown
+//     };
+//     const ui::LineColumns<Line> table{
+//         {{colNumber, "<#", 300, true}},
+//         {{colCode, "<Code", 900, false, 8, ui::EntryNumber::None, true, "Type the code", true}, &Line::code},
+//         {{colDescription, "<Description", 3000, true}, &Line::description},
+//         {{colQuantity, ">Qty", 600, false, 5, ui::EntryNumber::Fraction}, &Line::quantity},
+//     };
+//     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
+//     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+//     ...
+//     m_lines->change(row, [&](Line &line) { line.code = code; line.listPrice = price; });
+//     for (const Line &line : m_lines->filled()) save(line);
+//
+// The entry grid keeps the lines in step with its rows (a row added,
+// deleted, blanked or laid out anew does the same to its line), and the
+// box's text committed into a cell lands in the cell's field.
+
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+/// A text field of a form's line.
+template <class Line>
+using LineField = QString Line::*;
+
+/// A row of a form's column table with the field its cells show (none for
+/// the row number and for a column that holds nothing).
+template <class Line>
+struct LineColumn : EntryColumn
+{
+    LineColumn(EntryColumn column, LineField<Line> field = nullptr) : EntryColumn(std::move(column)), field(field) {}
+    LineField<Line> field = nullptr;
+};
+
+template <class Line>
+using LineColumns = QVector<LineColumn<Line>>;
+
+/// The column table as the entry grid takes it.
+template <class Line>
+EntryColumns entryColumns(const LineColumns<Line> &table)
+{
+    EntryColumns columns;
+    columns.reserve(table.size());
+    for (const LineColumn<Line> &column : table)
+        columns.append(column);
+    return columns;
+}
+
+/// The form's lines behind its entry grid; see the file comment. Owned by
+/// the entry grid (on()).
+template <class Line>
+class EntryLines final : public EntryLineStore
+{
+public:
+    /// The lines of `grid`, its columns' fields as `table` maps them; the
+    /// grid owns them from here on and they start as its rows stand.
+    static EntryLines &on(EntryGrid &grid, const LineColumns<Line> &table)
+    {
+        auto lines = std::unique_ptr<EntryLines>(new EntryLines(grid, table));
+        EntryLines &kept = *lines;
+        grid.adoptLines(std::move(lines));
+        return kept;
+    }
+
+    // ---- Reading.
+    /// The lines, one per data row, the blank last line included.
+    const std::vector<Line> &lines() const
+    {
+        follow();
+        for (int row = 1; m_cellsLead && row <= int(m_lines.size()); ++row)
+            pull(row);
+        return m_lines;
+    }
+    /// The line of a grid row (1 .. Rows-1); a blank line for another row.
+    const Line &line(int row) const
+    {
+        follow();
+        static const Line blank{};
+        if (row < 1 || row > int(m_lines.size()))
+            return blank;
+        pull(row);
+        return m_lines[std::size_t(row - 1)];
+    }
+    /// The line of the grid's current row.
+    const Line &current() const { return line(m_grid.grid().Row()); }
+    /// The lines whose rows the grid counts complete, in order.
+    std::vector<Line> filled() const
+    {
+        std::vector<Line> out;
+        for (int row = 1; row <= count(); ++row) {
+            if (m_grid.isComplete(row))
+                out.push_back(line(row));
+        }
+        return out;
+    }
+    /// The column that shows the field; -1 when no column does.
+    int columnOf(LineField<Line> field) const
+    {
+        for (const auto &[col, mapped] : m_fields) {
+            if (mapped == field)
+                return col;
+        }
+        return -1;
+    }
+    /// The field a column shows; null for a column without one.
+    LineField<Line> fieldOf(int col) const
+    {
+        return col >= 0 && col < m_byColumn.size() ? m_byColumn.at(col) : nullptr;
+    }
+
+    // ---- Writing (each draws what it changed).
+    /// One field of a row's line, and its cell.
+    void set(int row, LineField<Line> field, const QString &text)
+    {
+        if (Line *line = at(row)) {
+            line->*field = text;
+            drawField(row, field);
+        }
+    }
+    /// Changes a row's line as `edit` says, then draws the row.
+    template <class Edit>
+    void change(int row, Edit &&edit)
+    {
+        if (Line *line = at(row)) {
+            edit(*line);
+            draw(row);
+        }
+    }
+    /// Puts a whole line on a row.
+    void put(int row, const Line &line)
+    {
+        change(row, [&](Line &kept) { kept = line; });
+    }
+    /// Draws the mapped fields of a row into its cells.
+    void draw(int row)
+    {
+        const Line *line = at(row);
+        if (!line)
+            return;
+        FlexGrid &grid = m_grid.grid();
+        for (const auto &[col, field] : m_fields)
+            grid.setTextMatrix(row, col, (*line).*field);
+    }
+    /// While the form's own code still writes cells itself, the lines read
+    /// the mapped cells back before each read (a form on its way to lines).
+    void setCellsLead(bool on) { m_cellsLead = on; }
+
+    // ---- What the entry grid asks of its lines.
+    int count() const override { return int(m_lines.size()); }
+    void insertBlank(int row) override
+    {
+        const int at = qBound(0, row - 1, int(m_lines.size()));
+        m_lines.insert(m_lines.begin() + at, Line{});
+    }
+    void remove(int row) override
+    {
+        if (row >= 1 && row <= int(m_lines.size()))
+            m_lines.erase(m_lines.begin() + (row - 1));
+    }
+    void resize(int lines) override { m_lines.resize(std::size_t(std::max(0, lines))); }
+    void blank(int row, int firstCol) override
+    {
+        Line *line = at(row);
+        if (!line)
+            return;
+        // The fields shown before `firstCol` stay; the rest of the line,
+        // its unshown fields included, goes.
+        Line blanked{};
+        for (const auto &[col, field] : m_fields) {
+            if (col < firstCol)
+                blanked.*field = (*line).*field;
+        }
+        *line = std::move(blanked);
+    }
+    void takeCell(int row, int col, const QString &text) override
+    {
+        if (Line *line = at(row); line && fieldOf(col))
+            (*line).*fieldOf(col) = text;
+    }
+    std::shared_ptr<const void> copy(int row) const override
+    {
+        const Line *line = const_cast<EntryLines *>(this)->at(row);
+        return line ? std::make_shared<const Line>(*line) : nullptr;
+    }
+    void putCopy(int row, const std::shared_ptr<const void> &copy) override
+    {
+        if (Line *line = at(row); line && copy)
+            *line = *static_cast<const Line *>(copy.get());
+    }
+
+private:
+    EntryLines(EntryGrid &grid, const LineColumns<Line> &table) : m_grid(grid)
+    {
+        for (const LineColumn<Line> &column : table) {
+            if (!column.field || column.index < 0)
+                continue;
+            m_fields.push_back({column.index, column.field});
+            if (column.index >= m_byColumn.size())
+                m_byColumn.resize(column.index + 1, nullptr);
+            m_byColumn[column.index] = column.field;
+        }
+        m_lines.resize(std::size_t(std::max(0, grid.grid().Rows() - 1)));
+    }
+
+    /// As many lines as the grid has rows, should a form have changed them
+    /// itself.
+    void follow() const
+    {
+        const int rows = m_grid.grid().Rows() - 1;
+        if (rows != int(m_lines.size()))
+            m_lines.resize(std::size_t(std::max(0, rows)));
+    }
+    /// The row's cells read into its line, where the cells lead.
+    void pull(int row) const
+    {
+        if (!m_cellsLead)
+            return;
+        const FlexGrid &grid = m_grid.grid();
+        for (const auto &[col, field] : m_fields)
+            m_lines[std::size_t(row - 1)].*field = grid.TextMatrix(row, col);
+    }
+    Line *at(int row)
+    {
+        follow();
+        if (row < 1 || row > int(m_lines.size()))
+            return nullptr;
+        pull(row);
+        return &m_lines[std::size_t(row - 1)];
+    }
+    void drawField(int row, LineField<Line> field)
+    {
+        const int col = columnOf(field);
+        if (col >= 0)
+            m_grid.grid().setTextMatrix(row, col, m_lines[std::size_t(row - 1)].*field);
+    }
+
+    EntryGrid &m_grid;
+    mutable std::vector<Line> m_lines;
+    std::vector<std::pair<int, LineField<Line>>> m_fields;
+    QVector<LineField<Line>> m_byColumn;
+    bool m_cellsLead = false;
+};
+
+} // namespace ui

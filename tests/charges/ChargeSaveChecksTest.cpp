@@ -1,0 +1,101 @@
+// Post Charges' save checks on plain lines, without a form: every refusal
+// the save gives before it asks, with its words, its icon and the line the
+// cursor goes to, and the lines it lets through.
+
+#include "ChargesFixture.h"
+
+#include "charges/ChargeSaveChecks.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartSettings.h"
+
+namespace {
+
+using charges::ChargeLine;
+using charges::SaveRefusal;
+
+/// A complete line: department, item, description, quantity, unit price
+/// and amount.
+ChargeLine line(const char *department, const char *item, const char *description, const char *quantity = "1",
+                const char *price = "12", const char *amount = "12")
+{
+    ChargeLine l;
+    l.department = QString::fromLatin1(department);
+    l.item = QString::fromLatin1(item);
+    l.description = QString::fromLatin1(description);
+    l.quantity = QString::fromLatin1(quantity);
+    l.unitPrice = QString::fromLatin1(price);
+    l.amount = QString::fromLatin1(amount);
+    return l;
+}
+
+class ChargeSaveChecksTest : public ChargesTest
+{
+protected:
+    ChargeSaveChecksTest() { modStart::LoadHospitalSettings(); }
+};
+
+TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheSaveIsToldInItsWords)
+{
+    const ChargeLine amox = line("PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE");
+    const ChargeLine dressing = line("NS", "NS-DRESS", "WOUND DRESSING, SIMPLE", "1", "400", "400");
+    ChargeLine noQuantity = amox;
+    noQuantity.quantity.clear();
+    ChargeLine package = line("XX", "PKG-ITEM", "A PACKAGE'S ITEM");
+    package.package = QStringLiteral("PK02");
+    ChargeLine withDosage = amox;
+    withDosage.dosage = QStringLiteral("TID");
+    const QString blank = QStringLiteral("Can't save a blank data. Please enter charges first.");
+    const QString zeroPrice = QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
+                                             "Please contact your IT department for further assistance.");
+    struct Case
+    {
+        const char *name;
+        std::vector<ChargeLine> lines; // the blank last line is added
+        bool dosageRequired;
+        std::optional<SaveRefusal> refusal;
+    };
+    const QList<Case> cases{
+        {"nothing typed", {}, false, SaveRefusal{blank, ui::vbExclamation}},
+        {"a department alone", {ChargeLine{"PH"}}, false, SaveRefusal{blank, ui::vbExclamation}},
+        {"a line without its quantity", {dressing, noQuantity}, false,
+         SaveRefusal{QStringLiteral("Please enter quantity to request for AMOXICILLIN 500 MG CAPSULE."), ui::vbInformation,
+                     -1, true}},
+        {"the same line twice", {amox, dressing, amox}, false,
+         SaveRefusal{QStringLiteral("Please double-check list for duplicate items."), ui::vbInformation}},
+        {"lines begun and not finished", {amox, line("NS", "NS-DRESS", "DRESSING", "1", "0", "0"), ChargeLine{"CS"}},
+         false, SaveRefusal{QStringLiteral("Please complete or delete row(s) 2, 3."), ui::vbInformation}},
+        {"a department the station does not charge", {amox, line("XX", "PH-AMOX500", "SOMETHING")}, false,
+         SaveRefusal{QStringLiteral("Department code does not exist. Please refer to the list of department codes."),
+                     ui::vbInformation, 1, true}},
+        {"an item the department does not have", {line("NS", "NS-NOPE", "NOTHING")}, false,
+         SaveRefusal{QStringLiteral("Item code does not exist."), ui::vbInformation, 0, true}},
+        {"a part of a medicine", {line("PH", "PH-AMOX500", "AMOXICILLIN", "1.5", "12", "18")}, false,
+         SaveRefusal{QStringLiteral("You are only allowed to enter whole number for quantity."), ui::vbInformation, 0,
+                     true}},
+        {"a quantity beyond the hospital's limit", {line("NS", "NS-DRESS", "DRESSING", "100000", "1", "100000")}, false,
+         SaveRefusal{QStringLiteral("Quantity should not be more than 9,999."), ui::vbInformation, 0, true}},
+        {"a price that is no number", {line("NS", "NS-DRESS", "DRESSING", "1", "12abc", "12")}, false,
+         SaveRefusal{zeroPrice, ui::vbInformation, 0, true}},
+        {"an amount beyond the hospital's limit", {line("NS", "NS-DRESS", "DRESSING", "2", "60000000", "120000000")},
+         false,
+         SaveRefusal{QStringLiteral("The amount should not be more than 99,999,999.99."), ui::vbInformation, 0, true}},
+        {"a medicine without its dosage", {dressing, amox}, true,
+         SaveRefusal{QStringLiteral("DOSAGE ID for AMOXICILLIN 500 MG CAPSULE is empty. The system can't process the "
+                                    "specified item."),
+                     ui::vbCritical}},
+        {"a medicine with its dosage", {dressing, withDosage}, true, std::nullopt},
+        {"a package's line of a department not listed", {package}, false, std::nullopt},
+        {"a medicine and a service", {amox, dressing}, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        charges::ChargeSaveRules rules;
+        rules.departments = {QStringLiteral("PH"), QStringLiteral("CS"), QStringLiteral("NS"), QStringLiteral("MD")};
+        rules.dosageRequired = c.dosageRequired;
+        std::vector<ChargeLine> lines = c.lines;
+        lines.push_back({});
+        EXPECT_EQ(charges::chargeSaveRefusal(lines, rules), c.refusal);
+    }
+}
+
+} // namespace
