@@ -966,16 +966,6 @@ LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &r
     return {};
 }
 
-std::vector<Line> completeLines(const std::vector<Line> &lines, const SaveRules &rules)
-{
-    std::vector<Line> complete;
-    for (const Line &line : lines) {
-        if (isComplete(line, rules))
-            complete.push_back(line);
-    }
-    return complete;
-}
-
 double sumAmounts(const std::vector<Line> &lines)
 {
     double total = 0;

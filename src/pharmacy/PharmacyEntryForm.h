@@ -98,8 +98,6 @@ LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &r
                               const std::function<bool(const QString &)> &itemKnown);
 /// Whether the inventory's item master holds the code.
 bool inventoryKnows(const QString &code);
-/// The complete lines, in order.
-std::vector<Line> completeLines(const std::vector<Line> &lines, const SaveRules &rules);
 /// The amounts of the lines added up, each read for its leading number.
 double sumAmounts(const std::vector<Line> &lines);
 

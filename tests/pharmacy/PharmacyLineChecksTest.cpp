@@ -125,10 +125,11 @@ TEST(PharmacyLineChecks, WhatEachEntryLetsGo)
         const LineRefusal refusal = pharmacyEntry::linesRefusal(c.lines, c.rules, known);
         EXPECT_FALSE(refusal) << refusal.message.toStdString();
     }
-    const std::vector<Line> lines{amlodipine(), amlodipine([](Line &l) { l.frequency.clear(); }), blank};
-    EXPECT_EQ(pharmacyEntry::completeLines(lines, kPharmacy).size(), 1u);
-    EXPECT_EQ(pharmacyEntry::completeLines(lines, kSupply).size(), 2u);
-    EXPECT_DOUBLE_EQ(pharmacyEntry::sumAmounts(lines), 50);
+    // A supply line is complete without a frequency, a medicine line not.
+    const Line noFrequency = amlodipine([](Line &l) { l.frequency.clear(); });
+    EXPECT_FALSE(pharmacyEntry::isComplete(noFrequency, kPharmacy));
+    EXPECT_TRUE(pharmacyEntry::isComplete(noFrequency, kSupply));
+    EXPECT_DOUBLE_EQ(pharmacyEntry::sumAmounts({amlodipine(), noFrequency, blank}), 50);
 }
 
 TEST(PharmacyLineChecks, TheTranscriptionRefusesNothingToTranscribeAndLinesLeftIncomplete)

@@ -112,8 +112,9 @@ protected:
         const QStringList texts{line.code,   line.description, line.frequency, line.quantity,
                                 line.amount, line.remarks,     line.unitPrice, line.stat};
         for (int col = frmCSREntry::colCode; col <= frmCSREntry::colStat; ++col) {
-            if (col != frmCSREntry::colUnitPrice)
+            if (col != frmCSREntry::colUnitPrice) {
                 EXPECT_EQ(form.mshflexEntry->TextMatrix(row, col), texts[col - 1]);
+            }
         }
         return texts;
     }
