@@ -98,13 +98,10 @@ void BM_PostReturns(benchmark::State &state)
                  form.Form_Load();
                  for (int row = 1; row <= Lines; ++row) {
                      const QString code = QStringLiteral("RB%1").arg(row - 1, 4, 10, QLatin1Char('0'));
-                     const QStringList cells{QStringLiteral("PH%1").arg((row - 1) / 2 % 10, 7, 10, QLatin1Char('0')), code,
-                                             QStringLiteral("BENCH MEDICINE"), QStringLiteral("4"), QStringLiteral("2"),
-                                             QStringLiteral("100"), QStringLiteral("25.00")};
-                     for (int col = 0; col < cells.size(); ++col)
-                         form.flexMSEntry->setTextMatrix(row, col, cells[col]);
+                     form.setLine(row, {QStringLiteral("PH%1").arg((row - 1) / 2 % 10, 7, 10, QLatin1Char('0')), code,
+                                        QStringLiteral("BENCH MEDICINE"), QStringLiteral("4"), QStringLiteral("2"),
+                                        QStringLiteral("100"), QStringLiteral("25.00"), {}, {}, {}});
                  }
-                 form.BuildReturnList();
                  form.EraseCreditMemoFirst = true;
                  number = form.slipNumber();
              },

@@ -55,35 +55,42 @@ struct Antibiotic
 
 } // namespace
 
-ui::EntryColumns pharmacyEntryTable(const PharmacyColumns &c)
+ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &c)
 {
-    // Caption, width, locked, length, number rule, capitals, prompt, completes.
+    // Caption, width, locked, length, number rule, capitals, prompt, completes;
+    // the field.
     using ui::EntryNumber;
-    ui::EntryColumns table{
-        {c.number, QStringLiteral("<# "), 0, true, 0},
-        {c.code, QStringLiteral("<Code "), 800, false, 50, EntryNumber::None, true,
-         QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
-        {c.description, QStringLiteral("<Item Description    "), 4900, true, 35},
-        {c.frequency, QStringLiteral("<Freq.  "), 800, false, 8, EntryNumber::None, true,
-         QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
-        {c.quantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
-         QStringLiteral("Type Quantity to request then Press <Enter>."), true},
-        {c.amount, QStringLiteral("<Amount "), 800, true, 3, EntryNumber::Fraction, true, {}, true},
-        {c.remarks, QStringLiteral("<Remarks    "), 2200, false, 1000, EntryNumber::None, true,
-         QStringLiteral("Type additional remarks and then press <Enter>.")},
+    using L = pharmacyEntry::Line;
+    ui::LineColumns<L> table{
+        {{c.number, QStringLiteral("<# "), 0, true, 0}},
+        {{c.code, QStringLiteral("<Code "), 800, false, 50, EntryNumber::None, true,
+          QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
+         &L::code},
+        {{c.description, QStringLiteral("<Item Description    "), 4900, true, 35}, &L::description},
+        {{c.frequency, QStringLiteral("<Freq.  "), 800, false, 8, EntryNumber::None, true,
+          QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
+         &L::frequency},
+        {{c.quantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
+          QStringLiteral("Type Quantity to request then Press <Enter>."), true},
+         &L::quantity},
+        {{c.amount, QStringLiteral("<Amount "), 800, true, 3, EntryNumber::Fraction, true, {}, true}, &L::amount},
+        {{c.remarks, QStringLiteral("<Remarks    "), 2200, false, 1000, EntryNumber::None, true,
+          QStringLiteral("Type additional remarks and then press <Enter>.")},
+         &L::remarks},
         // The generic flag takes the caption the STAT column had before the
         // hospital's STAT column was added; it is never shown.
-        {c.generic, QStringLiteral("<STAT"), 1, true, 0},
-        {c.unitPrice, {}, 1, true, 0},
-        {c.stat, QStringLiteral("STAT"), 600, false, 1, EntryNumber::None, true,
-         QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.")},
+        {{c.generic, QStringLiteral("<STAT"), 1, true, 0}},
+        {{c.unitPrice, {}, 1, true, 0}},
+        {{c.stat, QStringLiteral("STAT"), 600, false, 1, EntryNumber::None, true,
+          QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.")},
+         &L::stat},
     };
     // The route comes from the item master and is never typed; the dosage
     // is written as the doctor ordered it, small letters and all.
     if (c.route >= 0)
-        table.append({c.route, QStringLiteral("<Route  "), 800, true, 8});
+        table.append({{c.route, QStringLiteral("<Route  "), 800, true, 8}, &L::route});
     if (c.dosage >= 0)
-        table.append({c.dosage, QStringLiteral("<Dosage  "), 800, false, 100, EntryNumber::None, false});
+        table.append({{c.dosage, QStringLiteral("<Dosage  "), 800, false, 100, EntryNumber::None, false}, &L::dosage});
     return table;
 }
 
@@ -127,7 +134,9 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
         lvwDepartments,
     }.attachTo(this);
 
-    makeEntry(pharmacyEntryTable(Columns), Columns.generic);
+    const ui::LineColumns<Line> table = pharmacyEntryTable(Columns);
+    makeEntry(ui::entryColumns(table), Columns.generic);
+    m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
     // Lines typed are lost when the form goes unsaved: Escape and the window's
     // close button ask first (its Close button closes at once).
     setAskBeforeLeaving(true);
@@ -140,7 +149,7 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     m_entry->setCanPlace([this](int row, int col) {
         if (mshflexEntry->ColWidth(col) > 0 && mshflexEntry->ColWidth(col) <= 25)
             return false;
-        return col <= Columns.description || !mshflexEntry->TextMatrix(row, Columns.description).trimmed().isEmpty();
+        return col <= Columns.description || !m_lines->line(row).description.trimmed().isEmpty();
     });
     m_entry->connectHandlers(this, &PharmacyEntryForm::mshflexEntry_EnterCell, &PharmacyEntryForm::mshflexEntry_LeaveCell,
                              &PharmacyEntryForm::txtEntry_KeyDown, &PharmacyEntryForm::txtEntry_KeyPress);
@@ -155,13 +164,18 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
         // A dosage typed and left by a click elsewhere is kept, not lost.
         ui::connect(txtEntry, &QLineEdit::editingFinished, this, [this] {
             if (mshflexEntry->Col() == Columns.dosage && txtEntry->isVisible())
-                mshflexEntry->setTextMatrix(mshflexEntry->Row(), Columns.dosage, txtEntry->text());
+                m_entry->commitBox();
         }, QStringLiteral("PharmacyEntryForm.txtEntry_LostFocus"));
     }
 }
 
-void PharmacyEntryForm::fillItemLine(int, const QString &)
+void PharmacyEntryForm::fillItemLine(Line &, const QString &)
 {
+}
+
+pharmacyEntry::SaveRules PharmacyEntryForm::saveRules() const
+{
+    return {QStringLiteral("Please enter medicines to request."), true, Columns.dosage >= 0};
 }
 
 void PharmacyEntryForm::setIdNum(const QString &idNum)
@@ -210,7 +224,7 @@ void PharmacyEntryForm::Form_Load()
 
 double PharmacyEntryForm::SumEntryAmounts() const
 {
-    return m_entry->sum(Columns.amount, lookups::leadingNumber);
+    return pharmacyEntry::sumAmounts(m_lines->lines());
 }
 
 bool PharmacyEntryForm::CheckUnadministeredMedicines(const QString &itemCode)
@@ -233,8 +247,8 @@ void PharmacyEntryForm::cmdZPackage_Click()
                                   "Do you want to proceed?"),
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
         return;
-    for (int row = 1; row < mshflexEntry->Rows(); ++row) {
-        if (!mshflexEntry->TextMatrix(row, Columns.description).trimmed().isEmpty()) {
+    for (const Line &line : m_lines->lines()) {
+        if (!line.description.trimmed().isEmpty()) {
             tell(QStringLiteral("Please don't mix Z-package items with regular items."), ui::vbInformation);
             return;
         }
@@ -275,7 +289,7 @@ void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
         if (col == Columns.code)
             go = codeStep();
         else if (col == Columns.description || col == Columns.remarks)
-            grid.setTextMatrix(row, col, txtEntry->text());
+            m_entry->commitBox();
         else if (col == Columns.frequency)
             go = dosageStep();
         else if (col == Columns.dosage)
@@ -423,7 +437,7 @@ bool PharmacyEntryForm::codeStep()
         if (kind == Kind::Brand && !byName)
             ClearEntryRow();
         else
-            grid.blankRow(row, Columns.code, Columns.stat);
+            m_entry->blankRow(row, Columns.code);
         return false;
     }
     if (settings.CheckPNF() && !code.isEmpty() && !modStart::IsPNFItem(code) && modStart::IsCF4Required(m_idNum)) {
@@ -438,40 +452,39 @@ bool PharmacyEntryForm::codeStep()
 
     // The line.
     const QString dosage = settings.DefaultDosage();
-    grid.setTextMatrix(row, Columns.code, code);
-    if (kind == Kind::Generic) {
-        grid.setTextMatrix(row, Columns.description, drug.Generic().GenericName() + QLatin1Char('(') +
-                                                    drug.Generic().ClassificationName() + QLatin1Char(')'));
-        grid.setTextMatrix(row, Columns.frequency, dosage);
-        grid.setTextMatrix(row, Columns.amount, QStringLiteral("0"));
-        grid.setTextMatrix(row, Columns.unitPrice, QStringLiteral("0"));
-        grid.setTextMatrix(row, Columns.generic, QStringLiteral("1"));
-        grid.setTextMatrix(row, Columns.stat, pharmacyEntry::defaultStat());
-        fillItemLine(row, code);
-    } else {
+    m_lines->change(row, [&](Line &line) {
+        line.code = code;
+        line.frequency = dosage;
+        line.stat = pharmacyEntry::defaultStat();
+        if (kind == Kind::Generic) {
+            line.description = drug.Generic().GenericName() + QLatin1Char('(') + drug.Generic().ClassificationName() +
+                               QLatin1Char(')');
+            line.amount = QStringLiteral("0");
+            line.unitPrice = QStringLiteral("0");
+            line.generic = QStringLiteral("1");
+            fillItemLine(line, code);
+            return;
+        }
         QString description = drug.DrugName();
         if (modStart::AppendDrugDescCharge)
             description = ItemRules.genericInDescription
                               ? drug.Generic().GenericName() + QStringLiteral(" (") + drug.DrugName() +
                                     QStringLiteral(") ") + drug.Description()
                               : drug.DrugName() + QLatin1Char(' ') + drug.Description();
-        grid.setTextMatrix(row, Columns.description, description);
-        grid.setTextMatrix(row, Columns.frequency, dosage);
-        fillItemLine(row, code);
+        line.description = description;
+        fillItemLine(line, code);
         if (kind == Kind::Brand)
-            grid.setTextMatrix(row, Columns.quantity, QStringLiteral("1"));
+            line.quantity = QStringLiteral("1");
         else
-            grid.setTextMatrix(row, Columns.generic, QStringLiteral("0"));
-        grid.setTextMatrix(row, Columns.stat, pharmacyEntry::defaultStat());
-        const QString price = lookups::numberText(MedicineUnitPrice(
-            code, drug.Invent().SellingPriceIn, !(kind == Kind::Brand && byName),
-            byName || ItemRules.companyPriceForTypedCodes));
-        grid.setTextMatrix(row, Columns.unitPrice, price);
+            line.generic = QStringLiteral("0");
+        line.unitPrice = lookups::numberText(MedicineUnitPrice(code, drug.Invent().SellingPriceIn,
+                                                               !(kind == Kind::Brand && byName),
+                                                               byName || ItemRules.companyPriceForTypedCodes));
         // The amount is the line's quantity (one, or none yet) times the price.
-        const double quantity = lookups::leadingNumber(grid.TextMatrix(row, Columns.quantity));
-        grid.setTextMatrix(row, Columns.amount,
-                           kind == Kind::Brand ? lookups::numberText(quantity * lookups::leadingNumber(price)) : price);
-    }
+        line.amount = kind == Kind::Brand
+                          ? lookups::numberText(lookups::leadingNumber(line.quantity) * lookups::leadingNumber(line.unitPrice))
+                          : line.unitPrice;
+    });
     const bool stockChecked = kind == Kind::Item || !byName;
     if (stockChecked && modStart::AllowZeroOnHand && kind != Kind::Generic && drug.Invent().StockOnHand <= 0) {
         tell(QStringLiteral("There is no stock left for ") + drug.DrugName() +
@@ -496,23 +509,26 @@ bool PharmacyEntryForm::dosageStep()
         tell(QStringLiteral("Dosage code does not exist."), ui::vbInformation);
         return false;
     }
-    grid.setTextMatrix(row, Columns.frequency, search.DosageRecord().ResultCode);
     const double frequency = search.DosageRecord().Frequency;
-    grid.setTextMatrix(row, Columns.quantity, lookups::numberText(frequency));
-    // The quantity the dosage gives is priced like a typed one.
-    grid.setTextMatrix(row, Columns.amount,
-                       lookups::numberText(frequency * lookups::leadingNumber(grid.TextMatrix(row, Columns.unitPrice))));
+    m_lines->change(row, [&](Line &line) {
+        line.frequency = search.DosageRecord().ResultCode;
+        line.quantity = lookups::numberText(frequency);
+        // The quantity the dosage gives is priced like a typed one.
+        line.amount = lookups::numberText(frequency * lookups::leadingNumber(line.unitPrice));
+    });
+    const Line &line = m_lines->line(row);
     // The stock is the line's own medicine's, whichever was looked up last.
-    const double onHand = modStart::AllowZeroOnHand && modStart::Drug
-                              ? pharmacyEntry::lineStockOnHand(grid.TextMatrix(row, Columns.code))
-                              : 0;
+    const double onHand =
+        modStart::AllowZeroOnHand && modStart::Drug ? pharmacyEntry::lineStockOnHand(line.code) : 0;
     if (modStart::AllowZeroOnHand && modStart::Drug && frequency > onHand) {
-        tell(QStringLiteral("There is no enough stock left for ") + grid.TextMatrix(row, Columns.description) +
+        tell(QStringLiteral("There is no enough stock left for ") + line.description +
                  QStringLiteral(". Remaining stock is ") + lookups::numberText(onHand) +
                  QStringLiteral(". The system can't process the specified item."),
              ui::vbCritical);
-        grid.setTextMatrix(row, Columns.frequency, QString());
-        grid.setTextMatrix(row, Columns.quantity, QString());
+        m_lines->change(row, [](Line &line) {
+            line.frequency.clear();
+            line.quantity.clear();
+        });
         txtEntry->clear();
         m_entry->hide();
         grid.setCol(Columns.frequency);
@@ -528,7 +544,7 @@ void PharmacyEntryForm::typedDosageStep()
     if (typed.isEmpty())
         tell(QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE)."), ui::vbInformation);
     // Kept either way: the nurse moves on, and the save names the line.
-    mshflexEntry->setTextMatrix(mshflexEntry->Row(), Columns.dosage, typed);
+    m_lines->set(mshflexEntry->Row(), &Line::dosage, typed);
 }
 
 bool PharmacyEntryForm::quantityStep()
@@ -537,16 +553,16 @@ bool PharmacyEntryForm::quantityStep()
     const int row = grid.Row();
     const QString typed = txtEntry->text();
     const double value = lookups::leadingNumber(typed);
-    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed, grid.TextMatrix(row, Columns.code));
+    const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed, m_lines->line(row).code);
     if (check.fault == lookups::QuantityCheck::BeyondStock)
-        grid.setTextMatrix(row, Columns.quantity, QString());
+        m_lines->set(row, &Line::quantity, QString());
     if (!check.accepted()) {
         tell(check.message, ui::vbInformation);
         txtEntry->clear();
         m_entry->hide();
         // The dosage entry offers one where none or zero was typed.
         if (Columns.dosage >= 0 && check.fault == lookups::QuantityCheck::NotPositive)
-            grid.setTextMatrix(row, Columns.quantity, QStringLiteral("1"));
+            m_lines->set(row, &Line::quantity, QStringLiteral("1"));
         // Back in the cell, the route and dosage entries offer what the cell
         // holds (the quantity before the refused one, none after a quantity
         // beyond the stock); the plain entry offers an empty box.
@@ -556,8 +572,10 @@ bool PharmacyEntryForm::quantityStep()
             txtEntry->clear();
         return false;
     }
-    grid.setTextMatrix(row, Columns.quantity, typed);
-    grid.setTextMatrix(row, Columns.amount, lookups::numberText(lookups::leadingNumber(grid.TextMatrix(row, Columns.unitPrice)) * value));
+    m_lines->change(row, [&](Line &line) {
+        line.quantity = typed;
+        line.amount = lookups::numberText(lookups::leadingNumber(line.unitPrice) * value);
+    });
     return true;
 }
 
@@ -566,10 +584,10 @@ bool PharmacyEntryForm::statStep()
     const QString typed = txtEntry->text().trimmed().toUpper();
     if (typed != QLatin1String("Y") && typed != QLatin1String("N")) {
         tell(QStringLiteral("Invalid entry. Please enter <Y> STAT and <N> Non STAT."), ui::vbInformation);
-        mshflexEntry->setTextMatrix(mshflexEntry->Row(), Columns.stat, pharmacyEntry::defaultStat());
+        m_lines->set(mshflexEntry->Row(), &Line::stat, pharmacyEntry::defaultStat());
         return false;
     }
-    mshflexEntry->setTextMatrix(mshflexEntry->Row(), Columns.stat, txtEntry->text());
+    m_lines->set(mshflexEntry->Row(), &Line::stat, txtEntry->text());
     return true;
 }
 
@@ -591,7 +609,7 @@ void PharmacyEntryForm::cmdMedOption_Click(int index)
 void PharmacyEntryForm::DeleteEntryRow()
 {
     const int row = mshflexEntry->Row();
-    if (m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, Columns.description), Columns.code)) {
+    if (m_entry->deleteAsked(row, m_lines->line(row).description, Columns.code)) {
         m_entry->hide();
         m_entry->returnKeyboard();
     }
@@ -599,7 +617,6 @@ void PharmacyEntryForm::DeleteEntryRow()
 
 bool PharmacyEntryForm::refusedBeforeSave()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
     if (modStart::IsAccountClosed())
         return true;
     if (modStart::CheckClearedDepartment(m_idNum, QStringLiteral("PH"))) {
@@ -614,39 +631,15 @@ bool PharmacyEntryForm::refusedBeforeSave()
              ui::vbCritical);
         return true;
     }
-    if (grid.TextMatrix(1, Columns.description).trimmed().isEmpty()) {
-        tell(QStringLiteral("Please enter medicines to request."), ui::vbInformation);
-        return true;
-    }
-    for (int row = 1; row < grid.Rows(); ++row) {
-        const QString description = grid.TextMatrix(row, Columns.description);
-        if (grid.TextMatrix(row, Columns.frequency).trimmed().isEmpty() && !description.trimmed().isEmpty()) {
-            tell(QStringLiteral("Please provide dosage for ") + description + QLatin1Char('.'), ui::vbInformation);
-            return true;
-        }
-        if (!description.isEmpty() && grid.TextMatrix(row, Columns.quantity).isEmpty()) {
-            tell(QStringLiteral("Please enter quantity to request for ") + description + QLatin1Char('.'), ui::vbInformation);
+    const pharmacyEntry::LineRefusal refusal =
+        pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);
+    if (pharmacyEntry::tellRefusal(refusal)) {
+        if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
             m_entry->hide();
-            return true;
-        }
-        if (Columns.dosage < 0)
-            continue;
-        if (grid.TextMatrix(row, Columns.quantity) == QLatin1String("0")) {
-            tell(QStringLiteral("Item cannot be Zero(0) quantity."), ui::vbCritical);
-            return true;
-        }
-        if (!description.isEmpty() && grid.TextMatrix(row, Columns.dosage).isEmpty()) {
-            tell(QStringLiteral("Dosage cannot be empty!"), ui::vbCritical);
+        else if (refusal.box == pharmacyEntry::LineRefusal::Box::Focused)
             txtEntry->setFocus();
-            return true;
-        }
+        return true;
     }
-    // A line that never became complete (its amount missing) is named, not
-    // dropped unseen.
-    if (m_entry->refuseIncompleteRows())
-        return true;
-    if (pharmacyEntry::refusesALine(*m_entry, Columns.code, Columns.quantity, Columns.amount))
-        return true;
     clsParameters &settings = modStart::Parameters();
     if (settings.UsePHCreditLimit() && !modStart::IsHMOPatient(m_idNum) &&
         modStart::GetTotalPHCharges(m_idNum) + SumEntryAmounts() > settings.PHCreditLimit()) {
@@ -659,17 +652,16 @@ bool PharmacyEntryForm::refusedBeforeSave()
 
 void PharmacyEntryForm::SaveRequests()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
     if (refusedBeforeSave())
         return;
     ui::showModal(ui::form<frmRequestingDoctor>());
     clsParameters &settings = modStart::Parameters();
     if (settings.CheckS2LicenseForRegulatedDrugs()) {
-        for (int row = 1; row < grid.Rows(); ++row) {
-            const QString code = grid.TextMatrix(row, Columns.code).trimmed();
+        for (const Line &line : m_lines->lines()) {
+            const QString code = line.code.trimmed();
             if (code.isEmpty() || !modStart::CheckRegulatedDrug(code) || modStart::CheckS2License(modStart::RequestingDoctorCode))
                 continue;
-            tell(QStringLiteral("Sorry, can't save regulated drug ") + grid.TextMatrix(row, Columns.description) +
+            tell(QStringLiteral("Sorry, can't save regulated drug ") + line.description +
                      QStringLiteral(" because S2 License Number of Dr. ") + modStart::RequestingDoctorName +
                      QStringLiteral(" was not found.\r\n\r\nPlease contact the concerned doctor."),
                  ui::vbInformation);
@@ -698,25 +690,23 @@ void PharmacyEntryForm::SaveRequests()
     {
         // Every line goes, or none: a failure rolls back what went before.
         db::Transaction transaction(connection);
-        for (int row = 1; row < grid.Rows(); ++row) {
-            if (!IsEntryRowComplete(row))
-                continue;
-            const QString code = grid.TextMatrix(row, Columns.code);
-            const QString amount = grid.TextMatrix(row, Columns.amount);
-            const QString quantity = grid.TextMatrix(row, Columns.quantity);
+        for (const Line &line : m_lines->filled()) {
+            const QString &code = line.code;
+            const QString &amount = line.amount;
+            const QString &quantity = line.quantity;
             const db::Recordset answer = connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                 {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code, amount,
-                 quantity, grid.TextMatrix(row, Columns.frequency), QStringLiteral(" "), when, QStringLiteral("PH"),
+                 quantity, line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
                  modStart::RequestingDoctorCode, QStringLiteral(" "), modStart::ValidatedUserID.trimmed(),
-                 grid.TextMatrix(row, Columns.remarks), grid.TextMatrix(row, Columns.description), modStart::StationID,
-                 grid.TextMatrix(row, Columns.stat), grid.TextMatrix(row, Columns.generic).trimmed(), QStringLiteral("0"),
+                 line.remarks, line.description, modStart::StationID,
+                 line.stat, line.generic.trimmed(), QStringLiteral("0"),
                  QStringLiteral("0"), QStringLiteral("0"), 0, modStart::RequestingDoctorName});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
             if (Columns.dosage >= 0) {
                 // The dosage goes where the pharmacy reads the frequency, on
                 // the request just written, inside the same transaction.
-                const QString dosage = grid.TextMatrix(row, Columns.dosage);
+                const QString &dosage = line.dosage;
                 UpdateRequestField(connection, m_idNum, requestNum, dosage, code);
                 UpdateLogBookField(connection, m_idNum, requestNum, dosage, code);
             }
@@ -887,33 +877,109 @@ bool isWholeQuantity(const QString &text)
     return lookups::isEnteredNumber(text) && modStart::IsValidQuantity(text.trimmed());
 }
 
-QString savedLineRefusal(const ui::FlexGrid &grid, int row, int codeCol, int quantityCol, int amountCol)
+bool inventoryKnows(const QString &code)
 {
-    const QString code = grid.TextMatrix(row, codeCol).trimmed();
-    if (code.isEmpty()
-        || db::shared().query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {code}).eof())
+    return !db::shared().query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {code}).eof();
+}
+
+QString savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown)
+{
+    const QString code = line.code.trimmed();
+    if (code.isEmpty() || !itemKnown(code))
         return QStringLiteral("Code does not exist.");
-    const lookups::QuantityCheck quantity = lookups::checkQuantity(grid.TextMatrix(row, quantityCol), true);
+    const lookups::QuantityCheck quantity = lookups::checkQuantity(line.quantity, true);
     if (!quantity.accepted())
         return quantity.message;
-    if (!lookups::isEnteredNumber(grid.TextMatrix(row, amountCol).remove(u',')))
+    if (!lookups::isEnteredNumber(QString(line.amount).remove(u',')))
         return ui::EntryGrid::incompleteRowsMessage({row});
     return {};
 }
 
-bool refusesALine(const ui::EntryGrid &entry, int codeCol, int quantityCol, int amountCol)
+bool isComplete(const Line &line, const SaveRules &rules)
 {
-    const ui::FlexGrid &grid = entry.grid();
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (!entry.isComplete(row))
-            continue;
-        const QString refusal = savedLineRefusal(grid, row, codeCol, quantityCol, amountCol);
-        if (!refusal.isEmpty()) {
-            tell(refusal, ui::vbInformation);
+    // As the column tables say: the columns that complete a line hold text.
+    return !line.code.isEmpty() && !line.quantity.isEmpty() && !line.amount.isEmpty()
+           && (!rules.frequencyRequired || !line.frequency.isEmpty());
+}
+
+bool hasData(const Line &line)
+{
+    for (const QString *text : {&line.code, &line.description, &line.frequency, &line.quantity, &line.amount,
+                                &line.remarks, &line.stat, &line.route, &line.dosage, &line.generic, &line.unitPrice}) {
+        if (!text->trimmed().isEmpty())
             return true;
-        }
     }
     return false;
+}
+
+LineRefusal linesRefusal(const std::vector<Line> &lines, const SaveRules &rules,
+                         const std::function<bool(const QString &)> &itemKnown)
+{
+    using Box = LineRefusal::Box;
+    if (lines.empty() || lines.front().description.trimmed().isEmpty())
+        return {1, rules.nothingToRequest, ui::vbInformation};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const int row = int(i) + 1;
+        const QString &description = line.description;
+        if (rules.frequencyRequired && line.frequency.trimmed().isEmpty() && !description.trimmed().isEmpty())
+            return {row, QStringLiteral("Please provide dosage for ") + description + QLatin1Char('.'), ui::vbInformation};
+        if (!description.isEmpty() && line.quantity.isEmpty())
+            return {row, QStringLiteral("Please enter quantity to request for ") + description + QLatin1Char('.'),
+                    ui::vbInformation, Box::Hidden};
+        if (!rules.typedDosage)
+            continue;
+        if (line.quantity == QLatin1String("0"))
+            return {row, QStringLiteral("Item cannot be Zero(0) quantity."), ui::vbCritical};
+        if (!description.isEmpty() && line.dosage.isEmpty())
+            return {row, QStringLiteral("Dosage cannot be empty!"), ui::vbCritical, Box::Focused};
+    }
+    if (LineRefusal incomplete = incompleteLinesRefusal(lines, rules))
+        return incomplete;
+    return savedLinesRefusal(lines, rules, itemKnown);
+}
+
+LineRefusal incompleteLinesRefusal(const std::vector<Line> &lines, const SaveRules &rules)
+{
+    // A line that never became complete (its amount missing) is named, not
+    // dropped unseen.
+    QList<int> incomplete;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (hasData(lines[i]) && !isComplete(lines[i], rules))
+            incomplete << int(i) + 1;
+    }
+    if (incomplete.isEmpty())
+        return {};
+    return {incomplete.front(), ui::EntryGrid::incompleteRowsMessage(incomplete), ui::vbInformation};
+}
+
+LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &rules,
+                              const std::function<bool(const QString &)> &itemKnown)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isComplete(lines[i], rules))
+            continue;
+        const QString refusal = savedLineRefusal(lines[i], int(i) + 1, itemKnown);
+        if (!refusal.isEmpty())
+            return {int(i) + 1, refusal, ui::vbInformation};
+    }
+    return {};
+}
+
+double sumAmounts(const std::vector<Line> &lines)
+{
+    double total = 0;
+    for (const Line &line : lines)
+        total += lookups::leadingNumber(line.amount);
+    return total;
+}
+
+bool tellRefusal(const LineRefusal &refusal)
+{
+    if (!refusal)
+        return false;
+    tell(refusal.message, refusal.icon);
+    return true;
 }
 
 void runMedOption(ui::Form &form, int index, const std::function<void()> &save, const std::function<void()> &remove)

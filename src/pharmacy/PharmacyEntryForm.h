@@ -8,12 +8,14 @@
 
 #include "lookups/EntryChecks.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -30,6 +32,74 @@ class ListView;
 /// The request entries' own routines (the grid's shared ones are
 /// ui::EntryGrid's).
 namespace pharmacyEntry {
+
+/// A line of a request entry. The frequency is the dosage code the
+/// pharmacy reads ("Freq."; the supply entry keeps it hidden); the route and
+/// the typed dosage are the variant entries' own. The generic flag and the
+/// unit price are kept for the save and the amount and never shown.
+struct Line
+{
+    QString code;
+    QString description;
+    QString frequency;
+    QString quantity;
+    QString amount;
+    QString remarks;
+    QString stat;
+    QString route;
+    QString dosage;
+    QString generic;
+    QString unitPrice;
+};
+
+/// What a request entry's save asks of its lines beyond their fields.
+struct SaveRules
+{
+    /// Told when the first line holds no item.
+    QString nothingToRequest;
+    /// A line needs its frequency (the pharmacy's entries, not the supply
+    /// entry's).
+    bool frequencyRequired = true;
+    /// The dosage entry's own: no quantity of zero and a dosage on every
+    /// line.
+    bool typedDosage = false;
+};
+
+/// A line a save refuses: its row (1-based), the message with its icon, and
+/// what the entry box does after it. No message: the lines may go.
+struct LineRefusal
+{
+    enum class Box { Stays, Hidden, Focused };
+    int row = 0;
+    QString message;
+    int icon = 0;
+    Box box = Box::Stays;
+    explicit operator bool() const { return !message.isEmpty(); }
+};
+
+/// A line that holds its item, quantity and amount (and its frequency where
+/// the rules want one): what a save sends.
+bool isComplete(const Line &line, const SaveRules &rules);
+/// The save's checks of its lines, in order, before it asks for anything:
+/// an item on the first line, a frequency and a quantity on every line with
+/// an item (the dosage entry's zero quantity and missing dosage), no line
+/// begun and left incomplete, then every complete line as its entry steps
+/// would take it: an item the inventory knows (`itemKnown`), a quantity the
+/// quantity step would take, an amount that is a number.
+LineRefusal linesRefusal(const std::vector<Line> &lines, const SaveRules &rules,
+                         const std::function<bool(const QString &)> &itemKnown);
+/// Whether a line holds anything typed or looked up.
+bool hasData(const Line &line);
+/// The lines begun and left incomplete, named in one refusal.
+LineRefusal incompleteLinesRefusal(const std::vector<Line> &lines, const SaveRules &rules);
+/// The last of those checks alone: every complete line as its entry steps
+/// would take it (the take-home entry's save).
+LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &rules,
+                              const std::function<bool(const QString &)> &itemKnown);
+/// Whether the inventory's item master holds the code.
+bool inventoryKnows(const QString &code);
+/// The amounts of the lines added up, each read for its leading number.
+double sumAmounts(const std::vector<Line> &lines);
 
 /// Whether the station's charging departments (`departments`, in list order)
 /// still hold the item: the first whose location carries it decides. A
@@ -60,14 +130,13 @@ void printRequestForm(const PatientInWork &patient, const QString &idNum, const 
 /// Whether a quantity reads whole as a number (no "1/2", no "2.5" unless
 /// the hospital allows decimals, no letters): the quantity refusal's test.
 bool isWholeQuantity(const QString &text);
-/// Why a save refuses a complete line, in the entry steps' words, checked
-/// for every line before the first is written: an item the inventory does
-/// not know ("Code does not exist."), a quantity the quantity step would
-/// refuse, an amount that is no number (the line counts as incomplete).
-/// Empty when the line may go.
-QString savedLineRefusal(const ui::FlexGrid &grid, int row, int codeCol, int quantityCol, int amountCol);
-/// The first complete line's refusal, told; true when there was one.
-bool refusesALine(const ui::EntryGrid &entry, int codeCol, int quantityCol, int amountCol);
+/// Why a save refuses a complete line, in the entry steps' words: an item
+/// the inventory does not know ("Code does not exist."), a quantity the
+/// quantity step would refuse, an amount that is no number (the line counts
+/// as incomplete, `row` named). Empty when the line may go.
+QString savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown);
+/// Tells a refusal as the save shows it; true when there was one.
+bool tellRefusal(const LineRefusal &refusal);
 /// The Save, Close and Delete buttons of the request entries (0, 1, 2):
 /// Close unloads the form; a failure of Save or Delete is told, the grid
 /// stays, and a begun save has been rolled back.
@@ -138,8 +207,10 @@ inline constexpr PharmacyItemRules kPlainItemRules{true, true, true, true};
 inline constexpr PharmacyItemRules kVariantItemRules{false, false, false, false};
 
 /// The grid's column table of a set: captions, widths, locks, lengths,
-/// typing rules, prompts and the columns that complete a line.
-ui::EntryColumns pharmacyEntryTable(const PharmacyColumns &columns);
+/// typing rules, prompts, the columns that complete a line, and the field
+/// of a line each shows. The generic flag's and the unit price's columns
+/// stay as they always looked (a twip wide, blank): the line keeps both.
+ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &columns);
 
 /// "Pharmacy Request Entry": the medicines the nurse requests from the
 /// pharmacy for the patient in work, in a grid of ten columns, sent in one
@@ -154,6 +225,13 @@ public:
     /// The grid's columns, as the entry chose them when it was made.
     const PharmacyColumns Columns;
     const PharmacyItemRules ItemRules;
+
+    using Line = pharmacyEntry::Line;
+    /// The lines of the grid (rows 1 .. Rows-1, the last the blank one).
+    ui::EntryLines<Line> &lines() { return *m_lines; }
+    const ui::EntryLines<Line> &lines() const { return *m_lines; }
+    /// What the save asks of the lines on this entry.
+    pharmacyEntry::SaveRules saveRules() const;
 
     /// The admission and hospital numbers of the patient, kept as given.
     void setIdNum(const QString &idNum);
@@ -199,7 +277,7 @@ protected:
 
     /// What an entry adds to a line once its item is accepted, before it
     /// is priced (the route entry's route).
-    virtual void fillItemLine(int row, const QString &code);
+    virtual void fillItemLine(Line &line, const QString &code);
 
     /// The dosage entry's write of a request's dosage into the Frequency of
     /// the communication file and of the logbook, on the save's connection
@@ -236,4 +314,5 @@ private:
 
     QString m_idNum;
     QString m_hospNum;
+    ui::EntryLines<Line> *m_lines = nullptr;
 };

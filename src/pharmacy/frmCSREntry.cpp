@@ -65,25 +65,33 @@ bool isTypedCode(const QString &text)
 
 /// The grid's columns: caption, width, locked, length, number rule,
 /// capitals, prompt, completes a line.
-ui::EntryColumns supplyTable()
+/// The unit price's column stays as it always looked (a twip wide, blank):
+/// the line keeps the price.
+ui::LineColumns<pharmacyEntry::Line> supplyTable()
 {
     using C = frmCSREntry;
+    using L = pharmacyEntry::Line;
     using ui::EntryNumber;
     return {
-        {C::colNumber, QStringLiteral("<# "), 0, true},
-        {C::colCode, QStringLiteral("<Code "), 800, false, 10, EntryNumber::None, true,
-         QStringLiteral("Type Item Code or first four letters of Item Name then Press <Enter>."), true},
-        {C::colDescription, QStringLiteral("<Item Description    "), 4900, true, 35},
-        {C::colDosage, QStringLiteral("<Dosage "), 0, true, 8, EntryNumber::None, true,
-         QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.")},
-        {C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
-         QStringLiteral("Type Quantity to request then Press <Enter>."), true},
-        {C::colAmount, QStringLiteral("<Amount "), 800, true, 3, EntryNumber::Fraction, true, {}, true},
-        {C::colRemarks, QStringLiteral("<Remarks "), 2200, false, 30, EntryNumber::None, true,
-         QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
-        {C::colUnitPrice, {}, 1, true},
-        {C::colStat, QStringLiteral("STAT"), 600, false, 1, EntryNumber::None, true,
-         QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.")},
+        {{C::colNumber, QStringLiteral("<# "), 0, true}},
+        {{C::colCode, QStringLiteral("<Code "), 800, false, 10, EntryNumber::None, true,
+          QStringLiteral("Type Item Code or first four letters of Item Name then Press <Enter>."), true},
+         &L::code},
+        {{C::colDescription, QStringLiteral("<Item Description    "), 4900, true, 35}, &L::description},
+        {{C::colDosage, QStringLiteral("<Dosage "), 0, true, 8, EntryNumber::None, true,
+          QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.")},
+         &L::frequency},
+        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
+          QStringLiteral("Type Quantity to request then Press <Enter>."), true},
+         &L::quantity},
+        {{C::colAmount, QStringLiteral("<Amount "), 800, true, 3, EntryNumber::Fraction, true, {}, true}, &L::amount},
+        {{C::colRemarks, QStringLiteral("<Remarks "), 2200, false, 30, EntryNumber::None, true,
+          QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
+         &L::remarks},
+        {{C::colUnitPrice, {}, 1, true}},
+        {{C::colStat, QStringLiteral("STAT"), 600, false, 1, EntryNumber::None, true,
+          QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.")},
+         &L::stat},
     };
 }
 
@@ -121,13 +129,15 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
         lvwDepartments,
     }.attachTo(this);
 
-    makeEntry(supplyTable(), colUnitPrice);
+    const ui::LineColumns<Line> table = supplyTable();
+    makeEntry(ui::entryColumns(table), colUnitPrice);
+    m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
     // Lines typed are lost when the form goes unsaved: Escape and the window's
     // close button ask first.
     setAskBeforeLeaving(true);
     // On a row without an item only the Code cell takes typing.
     m_entry->setCanPlace([this](int row, int col) {
-        return col <= colCode || !mshflexEntry->TextMatrix(row, colDescription).trimmed().isEmpty();
+        return col <= colCode || !m_lines->line(row).description.trimmed().isEmpty();
     });
     m_entry->connectHandlers(this, &frmCSREntry::mshflexEntry_EnterCell, &frmCSREntry::mshflexEntry_LeaveCell,
                              &frmCSREntry::txtEntry_KeyDown, &frmCSREntry::txtEntry_KeyPress);
@@ -226,7 +236,7 @@ void frmCSREntry::txtEntry_KeyDown(int &keyCode, int)
         else if (col == colQuantity)
             stopped = !quantityStep();
         else if (col == colRemarks)
-            grid.setTextMatrix(row, colRemarks, txtEntry->text());
+            m_entry->commitBox();
         else if (col == colStat)
             stopped = !statStep();
         if (stopped)
@@ -291,8 +301,8 @@ bool frmCSREntry::codeStep(bool &stopped)
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const QString idNum = Patient.IdNum;
-    if (grid.TextMatrix(row, colCode).trimmed().isEmpty())
-        grid.setTextMatrix(row, colCode, txtEntry->text());
+    if (m_lines->line(row).code.trimmed().isEmpty())
+        m_lines->set(row, &Line::code, txtEntry->text());
 
     bool picked = false;
     QString code = txtEntry->text();
@@ -342,15 +352,16 @@ bool frmCSREntry::codeStep(bool &stopped)
         DiscardEntryRow();
         return false;
     }
-    grid.setTextMatrix(row, colCode, code);
-    grid.setTextMatrix(row, colDescription, modStart::AppendDrugDescCharge
-                                                ? item.DrugName() + QLatin1Char(' ') + item.Description()
-                                                : item.DrugName());
     const QString price = lookups::numberText(SupplyUnitPrice(code, item.Invent().SellingPriceIn));
-    grid.setTextMatrix(row, colAmount, price);
-    grid.setTextMatrix(row, colUnitPrice, price);
-    grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
-    grid.setTextMatrix(row, colStat, pharmacyEntry::defaultStat());
+    m_lines->change(row, [&](Line &line) {
+        line.code = code;
+        line.description = modStart::AppendDrugDescCharge ? item.DrugName() + QLatin1Char(' ') + item.Description()
+                                                          : item.DrugName();
+        line.amount = price;
+        line.unitPrice = price;
+        line.quantity = QStringLiteral("1");
+        line.stat = pharmacyEntry::defaultStat();
+    });
     if (modStart::AllowZeroOnHand && item.Invent().StockOnHand <= 0) {
         tell(QStringLiteral("There is no stock left for ") + item.DrugName() +
                  QStringLiteral(". The system can't process the specified item."),
@@ -371,7 +382,7 @@ bool frmCSREntry::quantityStep()
     if (check.accepted() && modStart::AllowZeroOnHand) {
         // The line's own item, whichever item was looked up last.
         clsDrug &item = drug();
-        const QString code = grid.TextMatrix(row, colCode).trimmed();
+        const QString code = m_lines->line(row).code.trimmed();
         const bool roomClassRates = isQev() ? InventorySwitch89 : modStart::Parameters().InventoryRoomClassRate();
         const bool found = roomClassRates ? item.SearchDrug(code, QStringLiteral("21"), QVariant(), Patient.IdNum)
                                           : item.SearchDrug(code, QStringLiteral("21"));
@@ -382,7 +393,7 @@ bool frmCSREntry::quantityStep()
     if (!refusal.isEmpty()) {
         tell(refusal, ui::vbInformation);
         if (emptyCell)
-            grid.setTextMatrix(row, colQuantity, QString());
+            m_lines->set(row, &Line::quantity, QString());
         m_entry->hide();
         grid.setCol(colQuantity);
         mshflexEntry_EnterCell();
@@ -390,9 +401,10 @@ bool frmCSREntry::quantityStep()
             txtEntry->clear();
         return false;
     }
-    grid.setTextMatrix(row, colQuantity, typed);
-    grid.setTextMatrix(row, colAmount,
-                       lookups::numberText(lookups::leadingNumber(typed) * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
+    m_lines->change(row, [&](Line &line) {
+        line.quantity = typed;
+        line.amount = lookups::numberText(lookups::leadingNumber(typed) * lookups::leadingNumber(line.unitPrice));
+    });
     return true;
 }
 
@@ -401,10 +413,10 @@ bool frmCSREntry::statStep()
     const QString typed = txtEntry->text().trimmed().toUpper();
     if (typed != QLatin1String("Y") && typed != QLatin1String("N")) {
         tell(QStringLiteral("Invalid entry. Please Enter <Y> STAT and <N> Non STAT."), ui::vbInformation);
-        mshflexEntry->setTextMatrix(mshflexEntry->Row(), colStat, pharmacyEntry::defaultStat());
+        m_lines->set(mshflexEntry->Row(), &Line::stat, pharmacyEntry::defaultStat());
         return false;
     }
-    mshflexEntry->setTextMatrix(mshflexEntry->Row(), colStat, txtEntry->text());
+    m_lines->set(mshflexEntry->Row(), &Line::stat, txtEntry->text());
     return true;
 }
 
@@ -432,7 +444,7 @@ void frmCSREntry::cmdMedOption_Click(int index)
 void frmCSREntry::DeleteEntryRow()
 {
     const int row = mshflexEntry->Row();
-    if (m_entry->deleteAsked(row, mshflexEntry->TextMatrix(row, colDescription), colCode)) {
+    if (m_entry->deleteAsked(row, m_lines->line(row).description, colCode)) {
         m_entry->hide();
         m_entry->returnKeyboard();
     }
@@ -440,7 +452,6 @@ void frmCSREntry::DeleteEntryRow()
 
 void frmCSREntry::SaveRequests()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
     const QString idNum = Patient.IdNum;
     try {
         if (modStart::IsAccountClosed())
@@ -457,24 +468,13 @@ void frmCSREntry::SaveRequests()
                  ui::vbCritical);
             return;
         }
-        if (grid.TextMatrix(1, colDescription).trimmed().isEmpty()) {
-            tell(QStringLiteral("Please enter supplies to request."), ui::vbInformation);
-            return;
-        }
-        for (int row = 1; row < grid.Rows(); ++row) {
-            const QString description = grid.TextMatrix(row, colDescription);
-            if (!description.trimmed().isEmpty() && grid.TextMatrix(row, colQuantity).isEmpty()) {
-                tell(QStringLiteral("Please enter quantity to request for ") + description + QLatin1Char('.'),
-                     ui::vbInformation);
+        const pharmacyEntry::LineRefusal refusal =
+            pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);
+        if (pharmacyEntry::tellRefusal(refusal)) {
+            if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
                 m_entry->hide();
-                return;
-            }
+            return;
         }
-        // A line that never became complete is named, not dropped unseen.
-        if (m_entry->refuseIncompleteRows())
-            return;
-        if (pharmacyEntry::refusesALine(*m_entry, colCode, colQuantity, colAmount))
-            return;
         ui::showModal(ui::form<frmRequestingDoctor>());
         for (;;) {
             modUserChecks::ShowUserValidation();
@@ -494,19 +494,17 @@ void frmCSREntry::SaveRequests()
         // Only a request made under the supervisor's approval of this entry
         // is logged as a bypass, never one after an earlier approval.
         const QString supervisor = modStart::CashBasisBypassApproved ? modStart::SupervisorID.trimmed() : QString();
-        for (int row = 1; row < grid.Rows(); ++row) {
-            if (!IsEntryRowComplete(row))
-                continue;
-            const QString code = grid.TextMatrix(row, colCode);
-            const QString amount = grid.TextMatrix(row, colAmount);
-            const QString quantity = grid.TextMatrix(row, colQuantity);
+        for (const Line &line : m_lines->filled()) {
+            const QString &code = line.code;
+            const QString &amount = line.amount;
+            const QString &quantity = line.quantity;
             const db::Recordset answer = connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                 {Patient.HospNum, idNum, QStringLiteral("I"), code, amount, quantity,
-                 grid.TextMatrix(row, colDosage), QStringLiteral(" "), when, QStringLiteral("CS"),
+                 line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
                  modStart::RequestingDoctorCode, QStringLiteral(" "), modStart::ValidatedUserID.trimmed(),
-                 grid.TextMatrix(row, colRemarks), grid.TextMatrix(row, colDescription), modStart::StationID,
-                 grid.TextMatrix(row, colStat), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                 line.remarks, line.description, modStart::StationID,
+                 line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                  QStringLiteral("0"), 0, modStart::RequestingDoctorName});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
             if (!supervisor.isEmpty())
@@ -522,6 +520,11 @@ void frmCSREntry::SaveRequests()
     if (modStart::PrintPHCSRequest)
         PrintRequestForm();
     ui::Forms::Unload(this);
+}
+
+pharmacyEntry::SaveRules frmCSREntry::saveRules()
+{
+    return {QStringLiteral("Please enter supplies to request."), false, false};
 }
 
 void frmCSREntry::PrintRequestForm()

@@ -11,7 +11,9 @@
 // while a supervisor's cash-basis approval is held (CashBasisBypassApproved)
 // is a STAT request, and its save records the supervisor (SupervisorID).
 
+#include "pharmacy/PharmacyEntryForm.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -42,6 +44,12 @@ public:
         colUnitPrice = 7,
         colStat = 8,
     };
+
+    using Line = pharmacyEntry::Line;
+    /// The lines of the grid (rows 1 .. Rows-1, the last the blank one).
+    ui::EntryLines<Line> &lines() { return *m_lines; }
+    /// What the save asks of the lines: supplies, no frequency.
+    static pharmacyEntry::SaveRules saveRules();
 
     /// Set before showing.
     PatientInWork Patient;
@@ -85,4 +93,5 @@ private:
     void PrintRequestForm();
 
     bool InventorySwitch89 = false;
+    ui::EntryLines<Line> *m_lines = nullptr;
 };

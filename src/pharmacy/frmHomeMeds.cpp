@@ -48,9 +48,9 @@ using ui::tell;
 
 /// The request entry's columns, with a shorter code and its own remarks
 /// prompt.
-ui::EntryColumns homeMedsTable()
+ui::LineColumns<pharmacyEntry::Line> homeMedsTable()
 {
-    ui::EntryColumns table = pharmacyEntryTable(kRequestColumns);
+    ui::LineColumns<pharmacyEntry::Line> table = pharmacyEntryTable(kRequestColumns);
     table[frmHomeMeds::colCode].maxLength = 5;
     table[frmHomeMeds::colRemarks].prompt = QStringLiteral("Type Addition Remarks and then Press <Enter>.");
     return table;
@@ -90,7 +90,9 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
         Row { st, Command1, cmdOption },
     }.attachTo(this);
 
-    makeEntry(homeMedsTable(), colGeneric);
+    const ui::LineColumns<Line> table = homeMedsTable();
+    makeEntry(ui::entryColumns(table), colGeneric);
+    m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
     // The code "00" opens every column of its line.
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmHomeMeds::mshflexEntry_EnterCell, &frmHomeMeds::mshflexEntry_LeaveCell,
@@ -249,14 +251,13 @@ void frmHomeMeds::txtEntry_KeyDown(int &keyCode, int)
 
 bool frmHomeMeds::enterStep(int col)
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
+    const int row = mshflexEntry->Row();
     switch (col) {
     case colCode:
         return codeStep();
     case colDescription:
     case colRemarks:
-        grid.setTextMatrix(row, col, txtEntry->text());
+        m_entry->commitBox();
         return true;
     case colFrequency: {
         clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmHomeMeds");
@@ -264,8 +265,10 @@ bool frmHomeMeds::enterStep(int col)
             tell(QStringLiteral("Dosage code does not exist."), ui::vbInformation);
             return false;
         }
-        grid.setTextMatrix(row, colFrequency, search.DosageRecord().ResultCode);
-        grid.setTextMatrix(row, colQuantity, lookups::numberText(search.DosageRecord().Frequency));
+        m_lines->change(row, [&](Line &line) {
+            line.frequency = search.DosageRecord().ResultCode;
+            line.quantity = lookups::numberText(search.DosageRecord().Frequency);
+        });
         return true;
     }
     case colQuantity:
@@ -274,10 +277,10 @@ bool frmHomeMeds::enterStep(int col)
         const QString typed = txtEntry->text().trimmed().toUpper();
         if (typed != QLatin1String("Y") && typed != QLatin1String("N")) {
             tell(QStringLiteral("Invalid entry. Please enter <Y> STAT and <N> Non STAT."), ui::vbInformation);
-            grid.setTextMatrix(row, colStat, pharmacyEntry::defaultStat());
+            m_lines->set(row, &Line::stat, pharmacyEntry::defaultStat());
             return false;
         }
-        grid.setTextMatrix(row, colStat, txtEntry->text());
+        m_lines->set(row, &Line::stat, txtEntry->text());
         return true;
     }
     default:
@@ -330,19 +333,13 @@ bool frmHomeMeds::codeStep()
     if (modStart::CheckExamPending(Patient.IdNum, code, QStringLiteral("PH")) ||
         modStart::CheckExamPostedToday(Patient.IdNum, code, QStringLiteral("PH"))) {
         txtEntry->clear();
-        grid.setTextMatrix(row, colCode, QString());
+        m_lines->set(row, &Line::code, QString());
         return false;
     }
 
-    grid.setTextMatrix(row, colCode, code);
-    if (kind == Kind::Generic) {
-        grid.setTextMatrix(row, colDescription, drug.Generic().GenericName() + QLatin1Char('(') +
-                                                    drug.Generic().ClassificationName() + QLatin1Char(')'));
-        grid.setTextMatrix(row, colAmount, QStringLiteral("0"));
-        grid.setTextMatrix(row, colUnitPrice, QStringLiteral("0"));
-        grid.setTextMatrix(row, colGeneric, QStringLiteral("1"));
-    } else {
-        double price = drug.Invent().SellingPriceIn;
+    double price = 0;
+    if (kind != Kind::Generic) {
+        price = drug.Invent().SellingPriceIn;
         if (modStart::IsCompanyPrice && modStart::IsCompanyAccount(Patient.IdNum)) {
             // An item without a company price keeps its selling price, never
             // the company price of the item looked up before.
@@ -351,17 +348,28 @@ bool frmHomeMeds::codeStep()
             if (!company.eof())
                 price = lookups::toDouble(company.field(QStringLiteral("CompanyPrice")));
         }
-        grid.setTextMatrix(row, colDescription, drug.DrugName());
-        grid.setTextMatrix(row, colAmount, lookups::numberText(price));
-        grid.setTextMatrix(row, colUnitPrice, lookups::numberText(price));
-        if (kind == Kind::WithDefaults) {
-            grid.setTextMatrix(row, colFrequency, QStringLiteral("PRN"));
-            grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
-        } else {
-            grid.setTextMatrix(row, colGeneric, QStringLiteral("0"));
-        }
     }
-    grid.setTextMatrix(row, colStat, pharmacyEntry::defaultStat());
+    m_lines->change(row, [&](Line &line) {
+        line.code = code;
+        if (kind == Kind::Generic) {
+            line.description = drug.Generic().GenericName() + QLatin1Char('(') + drug.Generic().ClassificationName() +
+                               QLatin1Char(')');
+            line.amount = QStringLiteral("0");
+            line.unitPrice = QStringLiteral("0");
+            line.generic = QStringLiteral("1");
+        } else {
+            line.description = drug.DrugName();
+            line.amount = lookups::numberText(price);
+            line.unitPrice = lookups::numberText(price);
+            if (kind == Kind::WithDefaults) {
+                line.frequency = QStringLiteral("PRN");
+                line.quantity = QStringLiteral("1");
+            } else {
+                line.generic = QStringLiteral("0");
+            }
+        }
+        line.stat = pharmacyEntry::defaultStat();
+    });
 
     // A line picked from the list under the generic search is not checked
     // for stock; the stock and price of a generic item are the drug
@@ -373,14 +381,14 @@ bool frmHomeMeds::codeStep()
             tell(QStringLiteral("There is no stock left for ") + drug.DrugName() +
                      QStringLiteral(". The system can't process the specified item."),
                  ui::vbCritical);
-            grid.blankRow(row, colNumber, grid.Cols() - 1);
+            m_entry->blankRow(row, colNumber);
             txtEntry->clear();
-            grid.setCol(colCode);
+            mshflexEntry->setCol(colCode);
             mshflexEntry_EnterCell();
             return false;
         }
         // The amount shows the selling price until a quantity prices the line.
-        grid.setTextMatrix(row, colAmount, lookups::numberText(drug.Invent().SellingPriceIn));
+        m_lines->set(row, &Line::amount, lookups::numberText(drug.Invent().SellingPriceIn));
     }
     if (modStart::HighAlert)
         ShowHighAlertNotice();
@@ -401,15 +409,17 @@ bool frmHomeMeds::quantityStep()
     }
     if (!check.accepted()) {
         tell(check.message, ui::vbInformation);
-        grid.setTextMatrix(row, colQuantity, QString());
+        m_lines->set(row, &Line::quantity, QString());
         txtEntry->clear();
         m_entry->hide();
         grid.setCol(colQuantity);
         mshflexEntry_EnterCell();
         return false;
     }
-    grid.setTextMatrix(row, colQuantity, typed);
-    grid.setTextMatrix(row, colAmount, lookups::numberText(value * lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice))));
+    m_lines->change(row, [&](Line &line) {
+        line.quantity = typed;
+        line.amount = lookups::numberText(value * lookups::leadingNumber(line.unitPrice));
+    });
     return true;
 }
 
@@ -451,7 +461,8 @@ void frmHomeMeds::SaveRequests()
 {
     if (modStart::IsAccountClosed())
         return;
-    if (pharmacyEntry::refusesALine(*m_entry, colCode, colQuantity, colAmount))
+    if (pharmacyEntry::tellRefusal(
+            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows)))
         return;
     for (;;) {
         modUserChecks::ShowUserValidation();
@@ -478,26 +489,21 @@ void frmHomeMeds::SaveRequests()
             if (!IsEntryRowComplete(row))
                 continue;
             sent << row;
+            const Line &line = m_lines->line(row);
             connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendHomeMeds"),
-                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), grid.TextMatrix(row, colCode),
-                 grid.TextMatrix(row, colAmount), grid.TextMatrix(row, colQuantity), grid.TextMatrix(row, colFrequency),
-                 QStringLiteral(" "), when, QStringLiteral("PH"), modStart::RequestingDoctorCode, QStringLiteral(" "),
-                 modStart::ValidatedUserID.trimmed(), grid.TextMatrix(row, colRemarks),
-                 grid.TextMatrix(row, colDescription), modStart::StationID, grid.TextMatrix(row, colStat),
-                 grid.TextMatrix(row, colGeneric).trimmed(), QStringLiteral("0"), QStringLiteral("0"),
+                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, line.amount, line.quantity,
+                 line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), modStart::RequestingDoctorCode,
+                 QStringLiteral(" "), modStart::ValidatedUserID.trimmed(), line.remarks, line.description,
+                 modStart::StationID, line.stat, line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"),
                  QStringLiteral("0"), 0, modStart::RequestingDoctorName});
         }
         transaction.commit();
     }
     // What went shows in the list and leaves the grid, so that a second Save
     // cannot send the same lines again; a line not yet complete stays.
-    for (auto row = sent.crbegin(); row != sent.crend(); ++row) {
-        if (grid.Rows() > 2)
-            grid.RemoveItem(*row);
-        else
-            grid.blankRow(*row, colCode, grid.Cols() - 1);
-    }
+    for (auto row = sent.crbegin(); row != sent.crend(); ++row)
+        m_entry->removeRow(*row, colCode);
     m_entry->renumber();
     m_entry->setLineCounter(grid.Rows() - 1);
     grid.setRow(grid.Rows() - 1);
@@ -511,16 +517,21 @@ void frmHomeMeds::DeleteEntryRow()
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     if (row == 1) {
-        grid.blankRow(row, colCode, grid.Cols() - 1);
+        m_entry->blankRow(row, colCode);
     } else {
-        grid.RemoveItem(row);
+        m_entry->removeRow(row, colCode);
         m_entry->setLineCounter(m_entry->lineCounter() - 1);
     }
     const int last = grid.Rows() - 1;
     grid.setRow(last);
     grid.setCol(colCode);
-    txtEntry->setText(grid.TextMatrix(last, colCode));
+    txtEntry->setText(m_lines->line(last).code);
     PositionEntryBox(colCode, last);
+}
+
+pharmacyEntry::SaveRules frmHomeMeds::saveRules()
+{
+    return {QStringLiteral("Please enter medicines to request."), true, false};
 }
 
 void frmHomeMeds::DeleteEntryRowAsked()

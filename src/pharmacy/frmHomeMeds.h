@@ -7,7 +7,9 @@
 // shows the admission's take-home requests, and a pending one is revoked
 // there. The pharmacy menu sets the patient and shows it modally.
 
+#include "pharmacy/PharmacyEntryForm.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -36,6 +38,12 @@ public:
         colUnitPrice = 8,
         colStat = 9,
     };
+
+    using Line = pharmacyEntry::Line;
+    /// The lines of the entry grid (rows 1 .. Rows-1, the last the blank one).
+    ui::EntryLines<Line> &lines() { return *m_lines; }
+    /// What the save asks of the lines: a frequency, as the pharmacy's.
+    static pharmacyEntry::SaveRules saveRules();
 
     /// Set before showing.
     PatientInWork Patient;
@@ -70,4 +78,5 @@ private:
     void ResetEntryGrid();
     void Revoke();
 
+    ui::EntryLines<Line> *m_lines = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "pharmacy/frmPHEntrywithRouting.h"
 
 #include "platform/db/Connection.h"
-#include "platform/ui/FlexGrid.h"
 
 frmPHEntrywithRouting::frmPHEntrywithRouting(QWidget *parent)
     : PharmacyEntryForm(QStringLiteral("frmPHEntrywithRouting"), QStringLiteral("Pharmacy Request Entry"),
@@ -16,7 +15,7 @@ QString frmPHEntrywithRouting::Get_Route(const QString &itemID) const
     return item.eof() ? QString() : item.text(QStringLiteral("Route"));
 }
 
-void frmPHEntrywithRouting::fillItemLine(int row, const QString &code)
+void frmPHEntrywithRouting::fillItemLine(Line &line, const QString &code)
 {
-    mshflexEntry->setTextMatrix(row, Columns.route, Get_Route(code));
+    line.route = Get_Route(code);
 }

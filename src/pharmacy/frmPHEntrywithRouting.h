@@ -17,5 +17,5 @@ public:
     QString Get_Route(const QString &itemID) const;
 
 protected:
-    void fillItemLine(int row, const QString &code) override;
+    void fillItemLine(Line &line, const QString &code) override;
 };

@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+
+#include <algorithm>
 #include <QPushButton>
 
 namespace {
@@ -38,25 +40,32 @@ using ui::kNotification;
 using ui::tell;
 
 /// The grid's columns: caption, width, locked, length, number rule,
-/// capitals, prompt, completes a line.
-ui::EntryColumns transcriptionTable()
+/// capitals, prompt, completes a line; the field each shows. The generic
+/// flag's and the unit price's columns stay as they always looked (a twip
+/// wide, blank): the line keeps both.
+ui::LineColumns<pharmacyEntry::Line> transcriptionTable()
 {
     using C = frmTranscription;
+    using L = pharmacyEntry::Line;
     using ui::EntryNumber;
     return {
-        {C::colNumber, QStringLiteral("<# "), 350, true, 0},
-        {C::colCode, QStringLiteral("<Code "), 850, false, 5, EntryNumber::None, true,
-         QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
-        {C::colDescription, QStringLiteral("<Item Description    "), 3400, true, 35},
-        {C::colDosage, QStringLiteral("<Dosage "), 850, false, 8, EntryNumber::None, true,
-         QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
-        {C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
-         QStringLiteral("Type Quantity to request then Press <Enter>."), true},
-        {C::colAmount, QStringLiteral("<Amount "), 1, true, 3, EntryNumber::Fraction, true, {}, true},
-        {C::colRemarks, QStringLiteral("<Remarks    "), 2500, false, 30, EntryNumber::None, true,
-         QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
-        {C::colGeneric, {}, 1},
-        {C::colUnitPrice, {}, 1},
+        {{C::colNumber, QStringLiteral("<# "), 350, true, 0}},
+        {{C::colCode, QStringLiteral("<Code "), 850, false, 5, EntryNumber::None, true,
+          QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
+         &L::code},
+        {{C::colDescription, QStringLiteral("<Item Description    "), 3400, true, 35}, &L::description},
+        {{C::colDosage, QStringLiteral("<Dosage "), 850, false, 8, EntryNumber::None, true,
+          QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
+         &L::frequency},
+        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
+          QStringLiteral("Type Quantity to request then Press <Enter>."), true},
+         &L::quantity},
+        {{C::colAmount, QStringLiteral("<Amount "), 1, true, 3, EntryNumber::Fraction, true, {}, true}, &L::amount},
+        {{C::colRemarks, QStringLiteral("<Remarks    "), 2500, false, 30, EntryNumber::None, true,
+          QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
+         &L::remarks},
+        {{C::colGeneric, {}, 1}},
+        {{C::colUnitPrice, {}, 1}},
     };
 }
 
@@ -107,7 +116,9 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
         Row { cmdListTranscription, cmdMedOption[2], st, cmdMedOption[0], cmdMedOption[1] },
     }.attachTo(this);
 
-    makeEntry(transcriptionTable(), colGeneric);
+    const ui::LineColumns<Line> table = transcriptionTable();
+    makeEntry(ui::entryColumns(table), colGeneric);
+    m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
                              &frmTranscription::txtEntry_KeyDown, &frmTranscription::txtEntry_KeyPress);
@@ -181,14 +192,13 @@ void frmTranscription::txtEntry_KeyDown(int &keyCode, int)
 
 bool frmTranscription::enterStep(int col)
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
+    const int row = mshflexEntry->Row();
     const QString text = txtEntry->text();
     switch (col) {
     case colCode:
         return itemStep();
     case colDescription:
-        grid.setTextMatrix(row, colDescription, text);
+        m_lines->set(row, &Line::description, text);
         return true;
     case colDosage: {
         clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmTranscription");
@@ -196,8 +206,10 @@ bool frmTranscription::enterStep(int col)
             tell(QStringLiteral("Dosage code does not exist."), ui::vbInformation);
             return false;
         }
-        grid.setTextMatrix(row, colDosage, search.DosageRecord().ResultCode);
-        grid.setTextMatrix(row, colQuantity, lookups::numberText(search.DosageRecord().Frequency));
+        m_lines->change(row, [&](Line &line) {
+            line.frequency = search.DosageRecord().ResultCode;
+            line.quantity = lookups::numberText(search.DosageRecord().Frequency);
+        });
         return true;
     }
     case colQuantity: {
@@ -206,13 +218,14 @@ bool frmTranscription::enterStep(int col)
             tell(QStringLiteral("Quantity should be greater than zero(0)."), ui::vbInformation);
             return false;
         }
-        grid.setTextMatrix(row, colQuantity, text);
-        grid.setTextMatrix(row, colAmount,
-                           lookups::numberText(lookups::leadingNumber(grid.TextMatrix(row, colUnitPrice)) * quantity));
+        m_lines->change(row, [&](Line &line) {
+            line.quantity = text;
+            line.amount = lookups::numberText(lookups::leadingNumber(line.unitPrice) * quantity);
+        });
         return true;
     }
     case colRemarks:
-        grid.setTextMatrix(row, colRemarks, text);
+        m_lines->set(row, &Line::remarks, text);
         return true;
     default:
         return true;
@@ -223,8 +236,7 @@ bool frmTranscription::itemStep()
 {
     if (m_entry->takeUnlockCode())
         return true;
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
+    const int row = mshflexEntry->Row();
     QString code = txtEntry->text();
     bool picked = false;
     if (lookups::leadingNumber(code) <= 0) {
@@ -239,12 +251,14 @@ bool frmTranscription::itemStep()
     clsDrug &drug = modStart::requiredComponent(modStart::Drug, "drug", "frmTranscription");
     const bool byGeneric = modStart::Bygeneric;
     if (byGeneric && drug.Generic().Search(code)) {
-        grid.setTextMatrix(row, colCode, code);
-        grid.setTextMatrix(row, colDescription,
-                           drug.Generic().GenericName() + QLatin1Char('(') + drug.Generic().ClassificationName() + QLatin1Char(')'));
-        grid.setTextMatrix(row, colAmount, QStringLiteral("0"));
-        grid.setTextMatrix(row, colUnitPrice, QStringLiteral("0"));
-        grid.setTextMatrix(row, colGeneric, QStringLiteral("1"));
+        m_lines->change(row, [&](Line &line) {
+            line.code = code;
+            line.description = drug.Generic().GenericName() + QLatin1Char('(') + drug.Generic().ClassificationName() +
+                               QLatin1Char(')');
+            line.amount = QStringLiteral("0");
+            line.unitPrice = QStringLiteral("0");
+            line.generic = QStringLiteral("1");
+        });
         return true;
     }
     if (!drug.SearchDrug(code)) {
@@ -271,16 +285,18 @@ bool frmTranscription::itemStep()
         return false;
     }
     const QString price = lookups::numberText(drug.Invent().SellingPriceIn);
-    grid.setTextMatrix(row, colCode, drug.DrugCode());
-    grid.setTextMatrix(row, colDescription, drug.DrugName());
-    grid.setTextMatrix(row, colAmount, price);
-    grid.setTextMatrix(row, colUnitPrice, price);
-    if (byGeneric) {
-        grid.setTextMatrix(row, colDosage, QStringLiteral("PRN"));
-        grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
-    } else {
-        grid.setTextMatrix(row, colGeneric, QStringLiteral("0"));
-    }
+    m_lines->change(row, [&](Line &line) {
+        line.code = drug.DrugCode();
+        line.description = drug.DrugName();
+        line.amount = price;
+        line.unitPrice = price;
+        if (byGeneric) {
+            line.frequency = QStringLiteral("PRN");
+            line.quantity = QStringLiteral("1");
+        } else {
+            line.generic = QStringLiteral("0");
+        }
+    });
     return true;
 }
 
@@ -330,9 +346,9 @@ void frmTranscription::DeleteEntryRow(int row)
 {
     ui::FlexGrid &grid = *mshflexEntry;
     if (row == 1)
-        grid.blankRow(row, colCode, colUnitPrice);
+        m_entry->blankRow(row, colCode);
     else
-        grid.RemoveItem(row);
+        m_entry->removeRow(row, colCode);
     m_entry->renumber();
     m_entry->setLineCounter(grid.Rows() - 1);
     PositionEntryBox(colCode, grid.Rows() - 1);
@@ -340,16 +356,7 @@ void frmTranscription::DeleteEntryRow(int row)
 
 void frmTranscription::SaveNotes()
 {
-    ui::FlexGrid &grid = *mshflexEntry;
-    // A save that would send nothing, or leave a line behind unseen, says so.
-    bool anyData = false;
-    for (int row = 1; row < grid.Rows(); ++row)
-        anyData = anyData || EntryRowHasData(row);
-    if (!anyData) {
-        tell(QStringLiteral("Please enter medicines to transcribe."), ui::vbInformation);
-        return;
-    }
-    if (m_entry->refuseIncompleteRows())
+    if (pharmacyEntry::tellRefusal(linesRefusal(m_lines->lines())))
         return;
     db::Connection &connection = db::shared();
     if (connection.query(QStringLiteral("SELECT count(*) FROM BILLING..tbAssessmentNum")).value(0, 0).toInt() == 0) {
@@ -369,22 +376,27 @@ void frmTranscription::SaveNotes()
         assessment = QStringLiteral("AS") +
                      QString::number(connection.nextCounterValue(QStringLiteral("BILLING..tbAssessmentNum"),
                                                                  QStringLiteral("AssessmentNum")) - 1);
-        for (int row = 1; row < grid.Rows(); ++row) {
-            if (!IsEntryRowComplete(row))
-                continue;
+        for (const Line &line : m_lines->filled()) {
             connection.callProcedure(
                 QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote"),
-                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), grid.TextMatrix(row, colCode),
-                 grid.TextMatrix(row, colAmount), grid.TextMatrix(row, colQuantity), grid.TextMatrix(row, colDosage),
-                 QStringLiteral(" "), when, QStringLiteral("PH"), doctor, QStringLiteral(" "), nurse,
-                 grid.TextMatrix(row, colRemarks), grid.TextMatrix(row, colDescription), modStart::StationID,
-                 QStringLiteral("Y"), grid.TextMatrix(row, colGeneric).trimmed(), assessment, Patient.RoomID});
+                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, line.amount, line.quantity,
+                 line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor, QStringLiteral(" "), nurse,
+                 line.remarks, line.description, modStart::StationID, QStringLiteral("Y"), line.generic.trimmed(),
+                 assessment, Patient.RoomID});
         }
         transaction.commit();
     }
     txtAssessment->setText(assessment);
     tell(QStringLiteral("Transcription successfully saved."), ui::vbInformation);
     ui::Forms::Unload(this);
+}
+
+pharmacyEntry::LineRefusal frmTranscription::linesRefusal(const std::vector<Line> &lines)
+{
+    // A save that would send nothing, or leave a line behind unseen, says so.
+    if (std::none_of(lines.begin(), lines.end(), pharmacyEntry::hasData))
+        return {1, QStringLiteral("Please enter medicines to transcribe."), ui::vbInformation};
+    return pharmacyEntry::incompleteLinesRefusal(lines, {QString(), true, false});
 }
 
 void frmTranscription::cmdListTranscription_Click()

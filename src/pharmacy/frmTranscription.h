@@ -5,7 +5,9 @@
 // remarks), saved together under one new assessment number. The pharmacy
 // menu's transcription button sets the patient and shows it modally.
 
+#include "pharmacy/PharmacyEntryForm.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -31,6 +33,14 @@ public:
         colGeneric = 7,
         colUnitPrice = 8,
     };
+
+    using Line = pharmacyEntry::Line;
+    /// The lines of the grid (rows 1 .. Rows-1, the last the blank one); the
+    /// dosage code is the line's frequency.
+    ui::EntryLines<Line> &lines() { return *m_lines; }
+    /// What the save refuses of its lines: nothing to transcribe, or a line
+    /// begun and left incomplete.
+    static pharmacyEntry::LineRefusal linesRefusal(const std::vector<Line> &lines);
 
     /// Set before showing.
     PatientInWork Patient;
@@ -69,4 +79,5 @@ private:
     void advance(int col);
     void SaveNotes();
 
+    ui::EntryLines<Line> *m_lines = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -31,16 +32,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace returnLines;
+using returnLines::Line;
 
 namespace {
 
 using ui::keyEnter;
 const QString EntryHeader = QStringLiteral(
     "<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|<Stock |<Amount |<Remarks/Reason");
-const QString ReturnListHeader =
-    QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|<Stock#|<Amount ");
-constexpr std::array<int, 7> ReturnListWidths{1000, 600, 2000, 1000, 1000, 1000, 1000};
 
 /// The entry grid's columns (captions and widths are the load's): locked,
 /// length, number rule, capitals. Only the code (picked through "...") and
@@ -48,15 +49,20 @@ constexpr std::array<int, 7> ReturnListWidths{1000, 600, 2000, 1000, 1000, 1000,
 /// Remarks/Reason column is locked too: no post writes it (the reason of a
 /// post is asked by the validation), so a remark typed there would be lost
 /// without a word.
-ui::EntryColumns returnTable()
+const ui::LineColumns<Line> &returnTable()
 {
     using ui::EntryNumber;
-    ui::EntryColumns table;
-    for (int col = 0; col < Columns; ++col)
-        table.append({col, {}, 0, col != Code && col != QtyReturned, 0, EntryNumber::None, col == Remarks});
-    table[QtyIssued].maxLength = 8;
-    table[QtyReturned].maxLength = 5;
-    table[QtyReturned].numeric = EntryNumber::Decimal;
+    // Index, caption, width, locked, length, number rule, capitals; the field.
+    static const ui::LineColumns<Line> table{
+        {{ChargeSlip, {}, 0, true, 0, EntryNumber::None, false}, &Line::chargeSlip},
+        {{Code, {}, 0, false, 0, EntryNumber::None, false}, &Line::code},
+        {{Description, {}, 0, true, 0, EntryNumber::None, false}, &Line::description},
+        {{QtyIssued, {}, 0, true, 8, EntryNumber::None, false}, &Line::qtyIssued},
+        {{QtyReturned, {}, 0, false, 5, EntryNumber::Decimal, false}, &Line::qtyReturned},
+        {{Stock, {}, 0, true, 0, EntryNumber::None, false}, &Line::stock},
+        {{Amount, {}, 0, true, 0, EntryNumber::None, false}, &Line::amount},
+        {{Remarks, {}, 0, true, 0, EntryNumber::None, true}, &Line::remarks},
+    };
     return table;
 }
 
@@ -69,6 +75,82 @@ double value(const QString &text)
 using ui::tell;
 
 } // namespace
+
+namespace returnLines {
+
+bool isComplete(const Line &line)
+{
+    return value(line.qtyReturned) > 0 && value(line.amount) > 0 && !line.code.trimmed().isEmpty()
+           && !line.chargeSlip.trimmed().isEmpty();
+}
+
+bool isEmpty(const Line &line)
+{
+    for (const QString *text : {&line.code, &line.description, &line.qtyIssued, &line.qtyReturned, &line.stock,
+                                &line.amount, &line.remarks, &line.sellingPrice, &line.unitAmount}) {
+        if (!text->trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString quantityRefusal(const Line &line, const QString &quantity)
+{
+    if (value(quantity) > value(line.qtyIssued))
+        return QStringLiteral("Quantity returned is greater than quantity issued.");
+    // A quantity read for its start ("1/2", "1e3") is none.
+    if (value(quantity) > 0) {
+        const lookups::QuantityCheck check = lookups::checkQuantity(quantity, false);
+        if (!check.accepted())
+            return check.message;
+    }
+    return {};
+}
+
+QList<int> rowsAwaitingQuantity(const std::vector<Line> &lines)
+{
+    QList<int> rows;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const bool picked = !line.chargeSlip.isEmpty() && !line.code.isEmpty() && !line.description.isEmpty()
+                            && !line.qtyIssued.isEmpty();
+        if (picked && !isComplete(line))
+            rows << int(i) + 1;
+    }
+    return rows;
+}
+
+Refusal postRefusal(const std::vector<Line> &lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isComplete(lines[i]))
+            continue;
+        const QString refusal = quantityRefusal(lines[i], lines[i].qtyReturned);
+        if (!refusal.isEmpty())
+            return {int(i) + 1, refusal};
+    }
+    return {};
+}
+
+std::vector<Line> linesToPost(const std::vector<Line> &lines)
+{
+    std::vector<Line> complete;
+    for (const Line &line : lines) {
+        if (isComplete(line))
+            complete.push_back(line);
+    }
+    return complete;
+}
+
+QString totalAmount(const std::vector<Line> &lines)
+{
+    double total = 0;
+    for (const Line &line : lines)
+        total += value(line.amount);
+    return ui::formatNumber(total, QStringLiteral("###0.00"));
+}
+
+} // namespace returnLines
 
 clsDrug &returnsDrug()
 {
@@ -97,8 +179,6 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
     cmdEntry->setFixedWidth(ui::twipsToPixelsX(300));
     cmdEntry->setFocusPolicy(Qt::NoFocus);
     UpDown = ui::make<ui::UpDown>(flexMSEntry, "UpDown");
-    mshflexReturnDrugs = ui::make<ui::FlexGrid>(this, "mshflexReturnDrugs");
-    mshflexReturnDrugs->hide();
     cmdClearRow = ui::make<QPushButton>(this, "cmdClearRow", "&Delete Row");
     cmdPrintSave = ui::make<QPushButton>(this, "cmdPrintSave", "&Post");
     cmdClose = ui::make<QPushButton>(this, "cmdClose", "&Close");
@@ -108,7 +188,8 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
     cmdSave->setToolTip(QStringLiteral("Save Entry"));
     cmdSave->hide();
 
-    m_entry = new ui::EntryGrid(flexMSEntry, txtEntry, returnTable(), this);
+    m_entry = new ui::EntryGrid(flexMSEntry, txtEntry, ui::entryColumns(returnTable()), this);
+    m_lines = &ui::EntryLines<Line>::on(*m_entry, returnTable());
     // The charge slip and the code take the box with "...", the quantity
     // returned the up-down control.
     m_entry->entry().setSideControl(ChargeSlip, cmdEntry);
@@ -142,14 +223,19 @@ QString ReturnEntryForm::wording() const
     return isCSRMode ? QStringLiteral("Supplies") : QStringLiteral("Medicines");
 }
 
-QString ReturnEntryForm::cell(int row, int col) const
+const std::vector<returnLines::Line> &ReturnEntryForm::lines() const
 {
-    return flexMSEntry->TextMatrix(row, col);
+    return m_lines->lines();
 }
 
-void ReturnEntryForm::setCell(int row, int col, const QString &text)
+const returnLines::Line &ReturnEntryForm::line(int row) const
 {
-    flexMSEntry->setTextMatrix(row, col, text);
+    return m_lines->line(row);
+}
+
+void ReturnEntryForm::setLine(int row, const returnLines::Line &line)
+{
+    m_lines->put(row, line);
 }
 
 // ---- Line tests.
@@ -162,7 +248,7 @@ bool ReturnEntryForm::IsLockedColumn(int col) const
 int ReturnEntryForm::FindEntryRow(const QString &code, const QString &chargeSlip) const
 {
     for (int row = 1; row <= LastLine; ++row) {
-        if (cell(row, ChargeSlip).trimmed() == chargeSlip.trimmed() && cell(row, Code).trimmed() == code.trimmed())
+        if (line(row).chargeSlip.trimmed() == chargeSlip.trimmed() && line(row).code.trimmed() == code.trimmed())
             return row;
     }
     return 0;
@@ -170,53 +256,23 @@ int ReturnEntryForm::FindEntryRow(const QString &code, const QString &chargeSlip
 
 bool ReturnEntryForm::IsRowComplete(int row) const
 {
-    return value(cell(row, QtyReturned)) > 0 && value(cell(row, Amount)) > 0 && !cell(row, Code).trimmed().isEmpty()
-           && !cell(row, ChargeSlip).trimmed().isEmpty();
+    return returnLines::isComplete(line(row));
 }
 
 bool ReturnEntryForm::IsRowEmpty(int row) const
 {
-    return !m_entry->hasData(row);
+    return returnLines::isEmpty(line(row));
 }
 
 bool ReturnEntryForm::HasCompleteRows() const
 {
-    for (int row = 1; row <= LastLine; ++row) {
-        if (IsRowComplete(row))
-            return true;
-    }
-    return false;
+    const std::vector<Line> &all = lines();
+    return std::any_of(all.begin(), all.end(), [](const Line &line) { return returnLines::isComplete(line); });
 }
 
 QString ReturnEntryForm::TotalReturnAmount() const
 {
-    return ui::formatNumber(m_entry->sum(Amount, value), QStringLiteral("###0.00"));
-}
-
-void ReturnEntryForm::initReturnList()
-{
-    mshflexReturnDrugs->Clear();
-    mshflexReturnDrugs->setCols(7);
-    mshflexReturnDrugs->setRows(2);
-    mshflexReturnDrugs->setFormatString(ReturnListHeader);
-    for (int col = 0; col < 7; ++col)
-        mshflexReturnDrugs->setColWidth(col, ReturnListWidths[col]);
-}
-
-void ReturnEntryForm::BuildReturnList()
-{
-    initReturnList();
-    for (int row = 1; row <= LastLine; ++row) {
-        if (!IsRowComplete(row))
-            continue;
-        int target = 1;
-        if (!mshflexReturnDrugs->TextMatrix(1, ChargeSlip).trimmed().isEmpty()) {
-            mshflexReturnDrugs->AddItem(QString());
-            target = mshflexReturnDrugs->Rows() - 1;
-        }
-        for (int col = 0; col < 7; ++col)
-            mshflexReturnDrugs->setTextMatrix(target, col, cell(row, col));
-    }
+    return returnLines::totalAmount(lines());
 }
 
 QString ReturnEntryForm::GetActualAmount(const QString &chargeSlip, const QString &code)
@@ -248,7 +304,7 @@ void ReturnEntryForm::layOutEntryGrid()
     const std::array<int, 8> widths{2 * u - 150, qRound(width / 16.0) + 400, 5 * u, 2 * u - 150,
                                     2 * u + 100, 2 * u - 500, 2 * u, 4 * u + 1700};
     for (int col = 0; col < Columns; ++col)
-        flexMSEntry->setColWidth(col, col < 8 ? widths[col] : 0);
+        flexMSEntry->setColWidth(col, widths[col]);
     flexMSEntry->setEnabled(false);
 }
 
@@ -270,7 +326,6 @@ void ReturnEntryForm::Form_Load()
 
     hideEditor();
     layOutEntryGrid();
-    initReturnList();
     PendingFirstFocus = true;
     PendingAdvance = PendingBack = PendingRowUp = PendingRowDown = PendingPageUp = PendingPageDown = false;
     MovedUp = MovedDown = false;
@@ -303,7 +358,7 @@ void ReturnEntryForm::Form_Load()
         flexMSEntry->setRow(1);
         flexMSEntry->setCol(Code);
         for (int row = 1; row <= LastLine; ++row)
-            flexMSEntry->blankRow(row);
+            m_entry->blankRow(row, ChargeSlip);
         txtEntry->clear();
         ReturnsSaved = false;
         ReturnsPosted = false;
@@ -318,7 +373,7 @@ void ReturnEntryForm::lblPatInfo_Change()
 {
     // A new slip number starts the lines afresh.
     for (int row = 1; row <= LastLine; ++row)
-        flexMSEntry->blankRow(row, 1);
+        m_entry->blankRow(row, Code);
     txtEntry->clear();
     cmdPrintSave->setEnabled(false);
     cmdSave->setEnabled(false);
@@ -374,7 +429,7 @@ void ReturnEntryForm::flexMSEntry_EnterCell()
 {
     placeEditor();
     // A locked cell shows no editor, but the box holds its text.
-    txtEntry->setText(cell(flexMSEntry->Row(), flexMSEntry->Col()));
+    txtEntry->setText(m_entry->cellText(flexMSEntry->Row(), flexMSEntry->Col()));
     updateButtons();
 }
 
@@ -462,7 +517,7 @@ void ReturnEntryForm::flexMSEntry_Scroll()
         const QString typed = txtEntry->text();
         hideEditor();
         if (acceptQuantity(row, typed))
-            setCell(row, QtyReturned, typed);
+            m_lines->change(row, [&](Line &line) { line.qtyReturned = typed; });
         return;
     }
     hideEditor();
@@ -527,27 +582,16 @@ void ReturnEntryForm::UpDown_DownClick()
         txtEntry->setText(lookups::numberText(current - 1));
 }
 
-QString ReturnEntryForm::quantityRefusal(int row, const QString &quantity) const
-{
-    if (value(quantity) > value(cell(row, QtyIssued)))
-        return QStringLiteral("Quantity returned is greater than quantity issued.");
-    // A quantity read for its start ("1/2", "1e3") is none.
-    if (value(quantity) > 0) {
-        const lookups::QuantityCheck check = lookups::checkQuantity(quantity, false);
-        if (!check.accepted())
-            return check.message;
-    }
-    return {};
-}
-
 bool ReturnEntryForm::acceptQuantity(int row, const QString &typed)
 {
-    const QString refusal = quantityRefusal(row, typed);
+    const QString refusal = returnLines::quantityRefusal(line(row), typed);
     if (!refusal.isEmpty()) {
         ui::MsgBox(refusal, ui::vbExclamation, QStringLiteral("Notification"));
         return false;
     }
-    setCell(row, Amount, ui::formatNumber(value(cell(row, UnitAmount)) * value(typed), QStringLiteral("####.00")));
+    m_lines->change(row, [&](Line &line) {
+        line.amount = ui::formatNumber(value(line.unitAmount) * value(typed), QStringLiteral("####.00"));
+    });
     lblPatInfo[6]->setText(QStringLiteral(" ") + TotalReturnAmount());
     return true;
 }
@@ -563,7 +607,7 @@ void ReturnEntryForm::txtEntry_DblClick()
     if (col == QtyReturned || col == Remarks) {
         const QString typed = txtEntry->text();
         hideEditor();
-        setCell(row, col, typed);
+        m_lines->set(row, m_lines->fieldOf(col), typed);
         MovedDown = true;
         flexMSEntry->setCol(Code);
         flexMSEntry->setRow(qMin(LastLine, row + 1));
@@ -582,11 +626,11 @@ void ReturnEntryForm::cmdEntry_Click()
     if (drug.Drug().QuantityIssued(account, code.trimmed()) == 0) {
         if (!code.trimmed().isEmpty())
             tell(QStringLiteral("That medicine was not posted to the patient."), ui::vbInformation);
-        pick = pickIssuedItem(cell(row, ChargeSlip));
+        pick = pickIssuedItem(line(row).chargeSlip);
         code = pick.ItemID;
         txtEntry->setText(code);
     } else {
-        pick.ChargeSlip = cell(row, ChargeSlip);
+        pick.ChargeSlip = line(row).chargeSlip;
     }
     if (refusesItem(pick.ChargeSlip, code)) {
         txtEntry->clear();
@@ -597,36 +641,42 @@ void ReturnEntryForm::cmdEntry_Click()
     // A picker left without a choice gives no code: nothing to look for (an
     // empty code and slip would match any blank line).
     if (!code.trimmed().isEmpty()) {
-        const int line = FindEntryRow(code.trimmed(), pick.ChargeSlip);
-        if (line == 0) {
+        const int held = FindEntryRow(code.trimmed(), pick.ChargeSlip);
+        if (held == 0) {
             QString location = locationID();
             const bool found = modStart::Parameters().InventoryRoomClassRate()
                                    ? drug.Drug().SearchDrug(code, location, QVariant(), lblPatInfo[9]->text())
                                    : drug.Drug().SearchDrug(code, location);
             if (found) {
-                setCell(row, Description, drug.DrugName() + QLatin1Char(' ') + drug.Description());
-                setCell(row, Stock, lookups::numberText(drug.Invent().StockOnHand));
-                setCell(row, SellingPrice, lookups::numberText(drug.Invent().SellingPriceIn));
-                if (pick.IssuedQuantity > 0)
-                    setCell(row, UnitAmount, GetActualAmount(pick.ChargeSlip.trimmed(), code.trimmed()));
-                setCell(row, QtyIssued, lookups::numberText(pick.IssuedQuantity));
-                if (cell(row, ChargeSlip).isEmpty())
-                    setCell(row, ChargeSlip, pick.ChargeSlip);
-                // Before a quantity is typed there is no amount yet: the cell
-                // stays empty rather than showing the format's lone point.
-                const double amount = value(cell(row, UnitAmount)) * value(cell(row, QtyReturned));
-                setCell(row, Amount, amount != 0 ? ui::formatNumber(amount, QStringLiteral("####.##")) : QString());
+                const QString unitAmount = pick.IssuedQuantity > 0
+                                               ? GetActualAmount(pick.ChargeSlip.trimmed(), code.trimmed())
+                                               : line(row).unitAmount;
+                m_lines->change(row, [&](Line &line) {
+                    line.description = drug.DrugName() + QLatin1Char(' ') + drug.Description();
+                    line.stock = lookups::numberText(drug.Invent().StockOnHand);
+                    line.sellingPrice = lookups::numberText(drug.Invent().SellingPriceIn);
+                    line.unitAmount = unitAmount;
+                    line.qtyIssued = lookups::numberText(pick.IssuedQuantity);
+                    if (line.chargeSlip.isEmpty())
+                        line.chargeSlip = pick.ChargeSlip;
+                    // Before a quantity is typed there is no amount yet: the
+                    // cell stays empty rather than showing the format's lone
+                    // point.
+                    const double amount = value(line.unitAmount) * value(line.qtyReturned);
+                    line.amount = amount != 0 ? ui::formatNumber(amount, QStringLiteral("####.##")) : QString();
+                });
                 accepted = true;
             }
-        } else if (line == row) {
+        } else if (held == row) {
             accepted = true;
         } else {
-            tell(QStringLiteral("Drug code is already in line ") + QString::number(line) + QLatin1Char('.'),
+            tell(QStringLiteral("Drug code is already in line ") + QString::number(held) + QLatin1Char('.'),
                  ui::vbInformation);
         }
     }
 
-    setCell(row, Code, txtEntry->text());
+    const QString typedCode = txtEntry->text();
+    m_lines->change(row, [&](Line &line) { line.code = typedCode; });
     if (txtEntry->text().isEmpty() || !accepted) {
         txtEntry->setFocus();
         return;
@@ -648,13 +698,12 @@ void ReturnEntryForm::cmdClearRow_Click()
                    QStringLiteral("Confirmation"))
         != ui::vbYes)
         return;
-    flexMSEntry->blankRow(row);
+    m_entry->blankRow(row, ChargeSlip);
     lblPatInfo[6]->setText(QStringLiteral(" ") + TotalReturnAmount());
     cmdClearRow->setEnabled(false);
     hideEditor();
     if (flexMSEntry->isEnabled())
         flexMSEntry->setFocus();
-    BuildReturnList();
 }
 
 void ReturnEntryForm::cmdClose_Click()
@@ -746,11 +795,7 @@ void ReturnEntryForm::cmdPrintSave_Click()
         if (!ReturnsPosted) {
             cmdPrintSave->setEnabled(false);
             EraseCreditMemoFirst = true;
-            for (int row = 1; row <= LastLine; ++row) {
-                const bool filled = !cell(row, ChargeSlip).isEmpty() && !cell(row, Code).isEmpty()
-                                    && !cell(row, Description).isEmpty() && !cell(row, QtyIssued).isEmpty();
-                if (!filled || IsRowComplete(row))
-                    continue;
+            for (int row : returnLines::rowsAwaitingQuantity(lines())) {
                 if (ui::MsgBox(QStringLiteral("Row ") + QStringLiteral(" ") + QString::number(row)
                                    + QStringLiteral(" can't be saved. Please enter the quantity to be returned. "
                                                     "Do you want to enter the quantity now?"),
@@ -762,17 +807,13 @@ void ReturnEntryForm::cmdPrintSave_Click()
             }
             // The lines are checked again as their entry checked them,
             // before the first is written.
-            for (int row = 1; row <= LastLine; ++row) {
-                const QString refusal = IsRowComplete(row) ? quantityRefusal(row, cell(row, QtyReturned)) : QString();
-                if (!refusal.isEmpty()) {
-                    ui::MsgBox(refusal, ui::vbExclamation, QStringLiteral("Notification"));
-                    cmdPrintSave->setEnabled(true);
-                    flexMSEntry->setRow(row);
-                    return;
-                }
+            if (const returnLines::Refusal refusal = returnLines::postRefusal(lines()); refusal.row > 0) {
+                ui::MsgBox(refusal.message, ui::vbExclamation, QStringLiteral("Notification"));
+                cmdPrintSave->setEnabled(true);
+                flexMSEntry->setRow(refusal.row);
+                return;
             }
-            BuildReturnList();
-            postLines();
+            postLines(returnLines::linesToPost(lines()));
             if (emptiesTotalAfterPost())
                 lblPatInfo[6]->setText(QString());
             if (!Parameters().NoDirectReturnSupplies())
@@ -802,7 +843,7 @@ QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug)
     return number;
 }
 
-void ReturnEntryForm::postLines()
+void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines)
 {
     using namespace modStart;
     if (ReturnsSaved)
@@ -826,44 +867,45 @@ void ReturnEntryForm::postLines()
     db::Transaction transaction(db);
     if (EraseCreditMemoFirst)
         ErasePharmacyCreditMemo(ValidatedUserID, PatientID.trimmed(), number);
-    for (int row = 1; row < mshflexReturnDrugs->Rows(); ++row) {
-        const auto line = [this, row](int col) { return mshflexReturnDrugs->TextMatrix(row, col); };
-        if (line(Code).trimmed().isEmpty())
+    bool first = true;
+    for (const Line &line : lines) {
+        if (line.code.trimmed().isEmpty())
             continue;
-        if (row == 1)
+        if (first)
             number = TakeCreditMemoNumber(drug);
-        const auto numberOrZero = [&](int col) { return line(col).trimmed().isEmpty() ? 0.0 : value(line(col)); };
+        const auto numberOrZero = [](const QString &text) { return text.trimmed().isEmpty() ? 0.0 : value(text); };
         if (!requestsOnly) {
             GetServerDate();
-            drug.Drug().AppendStockCard(m_patient.HospitalNumber, m_patient.AdmissionNumber, line(Code),
+            drug.Drug().AppendStockCard(m_patient.HospitalNumber, m_patient.AdmissionNumber, line.code,
                                         ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")),
-                                        line(ChargeSlip).trimmed(), value(line(QtyReturned)), value(line(QtyIssued)),
-                                        value(line(Amount)), ValidatedUserID, QString(), m_patient.Doctor, location,
+                                        line.chargeSlip.trimmed(), value(line.qtyReturned), value(line.qtyIssued),
+                                        value(line.amount), ValidatedUserID, QString(), m_patient.Doctor, location,
                                         QString(), m_patient.RoomNumber, 1, revenue, revenue, QVariant(),
                                         QStringLiteral("C"), QVariant(), QVariant(), QVariant(), QVariant(), 2, number,
                                         0, QVariant(), ValidatedUserID);
             db.execute(QStringLiteral(" Update STATION..tbNurseLogBook  Set StationID = ?  Where IDNum = ?  "
                                       "and RevenueID = ? and ItemID = ?  and ReferenceNum = ?;"),
-                       {StationID, m_patient.AdmissionNumber, revenue, line(Code).trimmed(), line(ChargeSlip).trimmed()});
+                       {StationID, m_patient.AdmissionNumber, revenue, line.code.trimmed(), line.chargeSlip.trimmed()});
         }
         if (writesCommunicationFile()) {
-            QVariantList arguments{m_patient.HospitalNumber, m_patient.AdmissionNumber, revenue, line(Code),
-                                   numberOrZero(QtyIssued), numberOrZero(QtyReturned), numberOrZero(Amount),
-                                   line(ChargeSlip), number, QString(), ValidatedUserID, StationID};
+            QVariantList arguments{m_patient.HospitalNumber, m_patient.AdmissionNumber, revenue, line.code,
+                                   numberOrZero(line.qtyIssued), numberOrZero(line.qtyReturned), numberOrZero(line.amount),
+                                   line.chargeSlip, number, QString(), ValidatedUserID, StationID};
             if (sendsReason)
                 arguments << reason;
             db.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"), arguments);
         }
         if (!requestsOnly) {
             db.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                             {m_patient.AdmissionNumber, revenue, line(Code), value(line(Amount)), SupervisorID.trimmed(),
-                              value(line(QtyReturned)), number, reason});
+                             {m_patient.AdmissionNumber, revenue, line.code, value(line.amount), SupervisorID.trimmed(),
+                              value(line.qtyReturned), number, reason});
             if (!reason.isEmpty())
                 db.execute(QStringLiteral("Update INVENTORY..tbInvStockcard  Set Remarks = ?  Where CreditMemoNum = ?;"),
                            {reason, number});
         }
-        if (row == 1)
+        if (first)
             drug.Drug().ChargeSlip().UpdateCreditMemo();
+        first = false;
     }
     transaction.commit();
     setSlipNumber(number);

@@ -8,7 +8,11 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QList>
+#include <QString>
+
 #include <array>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -20,9 +24,12 @@ namespace ui {
 class EntryGrid;
 class FlexGrid;
 class UpDown;
+template <class Line>
+class EntryLines;
 } // namespace ui
 
-/// The columns of the entry grid, and what a line must hold to be posted.
+/// The lines of a return: what each holds, the columns that show it, and
+/// what a line must hold to be posted.
 namespace returnLines {
 enum ReturnColumn : int {
     ChargeSlip = 0,
@@ -33,12 +40,50 @@ enum ReturnColumn : int {
     Stock = 5,
     Amount = 6,
     Remarks = 7,
-    SellingPrice = 8,
-    UnitAmount = 10,
 };
-inline constexpr int Columns = 12;
+inline constexpr int Columns = 8;
 /// Rows 1 to 30 are lines; row 0 is the header.
 inline constexpr int LastLine = 30;
+
+/// One line of a return, as the grid shows it; the selling price and the
+/// unit amount charged on the slip are kept for the amount and never shown.
+struct Line
+{
+    QString chargeSlip;
+    QString code;
+    QString description;
+    QString qtyIssued;
+    QString qtyReturned;
+    QString stock;
+    QString amount;
+    QString remarks;
+    QString sellingPrice;
+    QString unitAmount;
+};
+
+/// A quantity returned, an amount and an item on a charge slip: the line
+/// may be posted.
+bool isComplete(const Line &line);
+/// Nothing typed or looked up past the charge slip (a slip alone is the
+/// pickers' starting point, not an entry).
+bool isEmpty(const Line &line);
+/// Why a returned quantity is refused, by the entry and by the post alike:
+/// more than was issued on the line, or no number; empty when it may go.
+QString quantityRefusal(const Line &line, const QString &quantity);
+/// The rows (1-based) holding an item picked from a slip but no quantity
+/// yet: the post asks about each before it goes on.
+QList<int> rowsAwaitingQuantity(const std::vector<Line> &lines);
+/// The first complete line the post refuses, and why; row 0 when none.
+struct Refusal
+{
+    int row = 0;
+    QString message;
+};
+Refusal postRefusal(const std::vector<Line> &lines);
+/// The complete lines, in order: what a post writes.
+std::vector<Line> linesToPost(const std::vector<Line> &lines);
+/// The amounts added up, "###0.00".
+QString totalAmount(const std::vector<Line> &lines);
 } // namespace returnLines
 
 /// The patient of a return, as the patient component read it at load: the
@@ -93,8 +138,6 @@ public:
     QLineEdit *txtEntry = nullptr;
     QPushButton *cmdEntry = nullptr;
     ui::UpDown *UpDown = nullptr;
-    /// The complete lines, copied just before a post (never shown).
-    ui::FlexGrid *mshflexReturnDrugs = nullptr;
     QPushButton *cmdClearRow = nullptr;
     QPushButton *cmdPrintSave = nullptr;
     QPushButton *cmdClose = nullptr;
@@ -131,7 +174,11 @@ public:
     bool HasCompleteRows() const;
     /// The Amount column added up, "###0.00".
     QString TotalReturnAmount() const;
-    void BuildReturnList();
+    /// The lines of the grid's rows 1 .. LastLine, in order.
+    const std::vector<returnLines::Line> &lines() const;
+    const returnLines::Line &line(int row) const;
+    /// Puts a line on a row and shows it.
+    void setLine(int row, const returnLines::Line &line);
     /// The unit amount charged for the item on the charge slip, "0" when
     /// none was found (a failure is reported and answers what was read).
     QString GetActualAmount(const QString &chargeSlip, const QString &code);
@@ -179,11 +226,8 @@ protected:
 
     /// "Supplies" or "Medicines".
     QString wording() const;
-    /// Why a line's returned quantity is refused, by its entry and by the
-    /// post alike: more than was issued, or no number; empty when it may go.
-    QString quantityRefusal(int row, const QString &quantity) const;
-    /// The posting of the built lines (SaveReturns, PostReturns).
-    void postLines();
+    /// The posting of the complete lines (SaveReturns, PostReturns).
+    void postLines(const std::vector<returnLines::Line> &lines);
 
 public:
     /// The credit memo number of a post, taken inside the post's
@@ -200,13 +244,10 @@ protected:
     bool Form_QueryUnload();
 
 private:
-    QString cell(int row, int col) const;
-    void setCell(int row, int col, const QString &text);
     void placeEditor();
     void ShowCellEditor(int row, int col);
     void hideEditor();
     void updateButtons();
-    void initReturnList();
     void layOutEntryGrid();
     void setSlipNumber(const QString &number);
     /// The quantity typed for the current line against what was issued:
@@ -217,6 +258,7 @@ private:
 
     ui::EntryGrid *m_entry = nullptr;
     ReturnPatient m_patient;
+    ui::EntryLines<returnLines::Line> *m_lines = nullptr;
     QString m_slipNumber;
 };
 

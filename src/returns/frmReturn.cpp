@@ -35,7 +35,7 @@ frmReturn::frmReturn(QWidget *parent) : ReturnEntryForm(QStringLiteral("frmRetur
                                  Label1[4], lblPatInfo[4], Label1[1], lblPatInfo[1], Label1[7], lblPatInfo[7], br,
                                  st, st, st, st, Label1[8], lblPatInfo[8] }),
         grow(Group(Frame1, Column { grow(flexMSEntry) })),
-        Row { cmdClearRow, cmdPrintSave, cmdPosted, cmdReturnER, cmdRevoke, st, cmdClose, cmdSave, mshflexReturnDrugs },
+        Row { cmdClearRow, cmdPrintSave, cmdPosted, cmdReturnER, cmdRevoke, st, cmdClose, cmdSave },
     }.attachTo(this);
 
     ui::connect(cmdReturnER, &QPushButton::clicked, this, &frmReturn::cmdReturnER_Click);

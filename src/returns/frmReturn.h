@@ -23,9 +23,9 @@ public:
     QPushButton *cmdRevoke = nullptr;
 
     void cmdPosted_Click() override;
-    /// Posts the lines built for posting (mshflexReturnDrugs) under the
-    /// slip number of the header, as "&Post" does after its checks.
-    void SaveReturns() { postLines(); }
+    /// Posts the complete lines under the slip number of the header, as
+    /// "&Post" does after its checks.
+    void SaveReturns() { postLines(returnLines::linesToPost(lines())); }
     void cmdReturnER_Click();
     void cmdRevoke_Click();
 

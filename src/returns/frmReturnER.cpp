@@ -28,7 +28,7 @@ frmReturnER::frmReturnER(QWidget *parent) : ReturnEntryForm(QStringLiteral("frmR
                                  Label1[4], lblPatInfo[4], Label1[1], lblPatInfo[1], Label1[7], lblPatInfo[7], br,
                                  st, st, st, st, Label1[8], lblPatInfo[8] }),
         grow(Group(Frame1, Column { grow(flexMSEntry) })),
-        Row { cmdClearRow, cmdPrintSave, cmdPosted, st, cmdClose, cmdSave, mshflexReturnDrugs },
+        Row { cmdClearRow, cmdPrintSave, cmdPosted, st, cmdClose, cmdSave },
     }.attachTo(this);
 }
 

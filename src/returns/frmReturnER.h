@@ -18,8 +18,8 @@ public:
     QString LocationID;
 
     void cmdPosted_Click() override;
-    /// The post of the built lines, at the form's location.
-    void PostReturns() { postLines(); }
+    /// The post of the complete lines, at the form's location.
+    void PostReturns() { postLines(returnLines::linesToPost(lines())); }
 
 protected:
     QString loadCaption() const override;

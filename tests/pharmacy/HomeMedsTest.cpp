@@ -157,12 +157,12 @@ TEST_F(HomeMedsTest, TheCodeStepDiffersFromThePharmacyRequest)
             type(form, QLatin1String(c.code));
             EXPECT_EQ(script.messages(), c.messages);
             EXPECT_EQ(cell(form, frmHomeMeds::colDescription), c.description);
-            EXPECT_EQ(cell(form, frmHomeMeds::colUnitPrice), c.unitPrice);
+            EXPECT_EQ(form.lines().line(1).unitPrice, c.unitPrice);
             EXPECT_EQ(cell(form, frmHomeMeds::colAmount), c.amount);
             if (c.description.isEmpty()) {
                 EXPECT_EQ(form.txtEntry->text(), c.box);
             } else {
-                EXPECT_EQ(cell(form, frmHomeMeds::colGeneric), QStringLiteral("0"));
+                EXPECT_EQ(form.lines().line(1).generic, QStringLiteral("0"));
                 EXPECT_EQ(cell(form, frmHomeMeds::colStat), QStringLiteral("N"));
                 EXPECT_EQ(form.mshflexEntry->Col(), int(frmHomeMeds::colFrequency));
             }
@@ -202,12 +202,12 @@ TEST_F(HomeMedsTest, ByGenericADrugCodeGetsDefaultsAndZeroZeroLooksNothingUp)
         EXPECT_EQ(cell(form, frmHomeMeds::colDescription), QStringLiteral("AMLODIPINE 5 MG TAB"));
         EXPECT_EQ(cell(form, frmHomeMeds::colFrequency), QStringLiteral("PRN"));
         EXPECT_EQ(cell(form, frmHomeMeds::colQuantity), QStringLiteral("1"));
-        EXPECT_TRUE(cell(form, frmHomeMeds::colGeneric).isEmpty());
+        EXPECT_TRUE(form.lines().line(1).generic.isEmpty());
     });
     modStart::Bygeneric = false;
     entry([&](frmHomeMeds &form) {
         // "00" opens the description for typing, with no look-up.
-        form.mshflexEntry->setTextMatrix(1, frmHomeMeds::colCode, QStringLiteral("00"));
+        form.lines().set(1, &pharmacyEntry::Line::code, QStringLiteral("00"));
         type(form, QStringLiteral("00"));
         EXPECT_EQ(form.mshflexEntry->Col(), int(frmHomeMeds::colDescription));
     });
@@ -307,7 +307,7 @@ TEST_F(HomeMedsTest, ALineNoEntryWouldTakeIsRefusedBeforeTheNurseSigns)
     entry([&](frmHomeMeds &form) {
         line(form, QStringLiteral("3001"), QStringLiteral("30"));
         line(form, QStringLiteral("3005"), QStringLiteral("2"));
-        form.mshflexEntry->setTextMatrix(2, frmHomeMeds::colQuantity, QStringLiteral("2 boxes"));
+        form.lines().set(2, &pharmacyEntry::Line::quantity, QStringLiteral("2 boxes"));
         script.answer(ui::vbOK);
         form.cmdMedOption[0]->click();
         EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You are only allowed to enter whole number for quantity.")});

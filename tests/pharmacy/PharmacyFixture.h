@@ -12,6 +12,7 @@
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
 #include "patient_list/frmReportViewer.h"
+#include "pharmacy/PharmacyEntryForm.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
@@ -222,13 +223,26 @@ protected:
 
     /// Puts request lines into an entry's grid from its Code column on,
     /// numbered, with the blank line below them.
-    static void fillLines(ui::FlexGrid &grid, const QList<QStringList> &lines)
+    static void fillLines(PharmacyEntryForm &form, const QList<QStringList> &lines)
     {
+        ui::FlexGrid &grid = *form.mshflexEntry;
         grid.setRows(int(lines.size()) + 2);
         for (int row = 1; row <= lines.size(); ++row) {
             grid.setTextMatrix(row, 0, QString::number(row));
-            for (int col = 0; col < lines[row - 1].size(); ++col)
-                grid.setTextMatrix(row, col + 1, lines[row - 1][col]);
+            // The texts stand in column order from the code on; the generic
+            // flag and the unit price, kept by the line, where their columns
+            // stand.
+            form.lines().change(row, [&](pharmacyEntry::Line &line) {
+                for (int col = 0; col < lines[row - 1].size(); ++col) {
+                    const QString &text = lines[row - 1][col];
+                    if (const auto field = form.lines().fieldOf(col + 1))
+                        line.*field = text;
+                    else if (col + 1 == form.Columns.generic)
+                        line.generic = text;
+                    else if (col + 1 == form.Columns.unitPrice)
+                        line.unitPrice = text;
+                }
+            });
         }
         grid.setTextMatrix(grid.Rows() - 1, 0, QString::number(grid.Rows() - 1));
     }

@@ -109,7 +109,7 @@ TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
          QStringLiteral("Can't request the same medicine. Please check previous requests."), false,
          [](frmPHEntry &form) {
              form.mshflexEntry->setRows(3);
-             form.mshflexEntry->setTextMatrix(1, 1, QStringLiteral("3001"));
+             form.lines().set(1, &pharmacyEntry::Line::code, QStringLiteral("3001"));
              form.mshflexEntry->setTextMatrix(2, 0, QStringLiteral("2"));
              form.mshflexEntry->setRow(2);
          },
@@ -207,9 +207,9 @@ TEST_F(PharmacyLineEntryTest, AnAcceptedItemIsPricedAndTheCursorMovesOn)
         entry([&](frmPHEntry &form) {
             type(form, QStringLiteral("3002"));
             EXPECT_EQ(cell(form, 2), QStringLiteral("CAPTOPRIL 25 MG TAB"));
-            EXPECT_EQ(cell(form, 8), c.price);
+            EXPECT_EQ(form.lines().line(1).unitPrice, c.price);
             EXPECT_EQ(cell(form, 5), c.price);
-            EXPECT_EQ(cell(form, 7), QStringLiteral("0"));
+            EXPECT_EQ(form.lines().line(1).generic, QStringLiteral("0"));
             EXPECT_EQ(cell(form, 9), QStringLiteral("N"));
             EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colFrequency));
         });
@@ -310,9 +310,10 @@ TEST_F(PharmacyLineEntryTest, TheArrowKeysMoveAndReloadTheBoxFromItsCell)
     entry([&](frmPHEntry &form) {
         ui::FlexGrid &grid = *form.mshflexEntry;
         grid.setRows(3);
-        const QStringList first{"1", "3001", "AMLODIPINE 5 MG TAB", "OD", "2", "25", "AM", "0", "12.5", "N"};
-        for (int col = 0; col < first.size(); ++col)
-            grid.setTextMatrix(1, col, first[col]);
+        grid.setTextMatrix(1, 0, QStringLiteral("1"));
+        form.lines().put(1, {QStringLiteral("3001"), QStringLiteral("AMLODIPINE 5 MG TAB"), QStringLiteral("OD"),
+                             QStringLiteral("2"), QStringLiteral("25"), QStringLiteral("AM"), QStringLiteral("N"), {}, {},
+                             QStringLiteral("0"), QStringLiteral("12.5")});
         grid.setTextMatrix(2, 0, QStringLiteral("2"));
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);

@@ -111,7 +111,7 @@ TEST_F(PharmacyRequestSaveTest, TheSaveRefusesInOrderAndWritesNothing)
         if (c.arrange)
             c.arrange();
         EXPECT_TRUE(entry([&](frmPHEntry &form) {
-            fillLines(*form.mshflexEntry, c.lines);
+            fillLines(form, c.lines);
             script.answer(ui::vbOK);
             form.cmdMedOption[0]->click();
         }));
@@ -126,7 +126,7 @@ TEST_F(PharmacyRequestSaveTest, ASaveUnderTheApprovalWritesEveryLineWithItsBypas
     modStart::SupervisorID = QStringLiteral("S456");
     modStart::TransactionReason = QStringLiteral("Allowed ");
     EXPECT_FALSE(entry([&](frmPHEntry &form) {
-        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
+        fillLines(form, {kParacetamol, kCeftriaxone});
         doctorAndNurse();
         form.cmdMedOption[0]->click();
     }));
@@ -165,7 +165,7 @@ TEST_F(PharmacyRequestSaveTest, ASaveFailingAtItsSecondLineWritesNothingAndKeeps
                        "SELECT CASE WHEN ?4 = 'PH-CEFT1G' THEN abs(-9223372036854775807 - 1) ELSE 'PH' || ?4 END AS RequestNum "
                        "WHERE ?23 IS NULL OR ?23 IS NOT NULL;"));
     EXPECT_TRUE(entry([&](frmPHEntry &form) {
-        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
+        fillLines(form, {kParacetamol, kCeftriaxone});
         doctorAndNurse();
         script.answer(ui::vbOK);
         form.cmdMedOption[0]->click();
@@ -186,7 +186,7 @@ TEST_F(PharmacyRequestSaveTest, TheRequestFormPrintsAfterTheSave)
     const QString pdf = dir.filePath(QStringLiteral("pharmacy.pdf"));
     EXPECT_FALSE(entry([&](frmPHEntry &form) {
         EXPECT_EQ(form.cmdMedOption[0]->text(), QStringLiteral("Save/&Print"));
-        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
+        fillLines(form, {kParacetamol, kCeftriaxone});
         doctorAndNurse();
         expectViewer(shown, pdf);
         form.cmdMedOption[0]->click();
@@ -220,7 +220,7 @@ TEST_F(PharmacyRequestSaveTest, EachSixthDayAntibioticGetsItsStewardshipFormStam
     QList<ShownReport> shown;
     const QString pdf = dir.filePath(QStringLiteral("stewardship.pdf"));
     EXPECT_FALSE(entry([&](frmPHEntry &form) {
-        fillLines(*form.mshflexEntry, {kCeftriaxone, kParacetamol, piperacillin});
+        fillLines(form, {kCeftriaxone, kParacetamol, piperacillin});
         doctorAndNurse();
         // The first form is printed, the second only looked at.
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
@@ -290,7 +290,7 @@ TEST_F(PharmacyRequestSaveTest, EachSixthDayAntibioticGetsItsStewardshipFormStam
 TEST_F(PharmacyRequestSaveTest, DeleteAsksAndRenumbers)
 {
     entry([&](frmPHEntry &form) {
-        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
+        fillLines(form, {kParacetamol, kCeftriaxone});
         form.mshflexEntry->setRow(3);
         script.answer(ui::vbOK);
         form.cmdMedOption[2]->click();

@@ -89,13 +89,13 @@ protected:
     /// Fills a line as the steps leave a complete one.
     static void completeLine(PharmacyEntryForm &form, int row, const QString &code)
     {
-        ui::FlexGrid &grid = *form.mshflexEntry;
-        const PharmacyColumns &c = form.Columns;
-        grid.setTextMatrix(row, c.code, code);
-        grid.setTextMatrix(row, c.description, QStringLiteral("MEDICINE ") + code);
-        grid.setTextMatrix(row, c.frequency, QStringLiteral("OD"));
-        grid.setTextMatrix(row, c.quantity, QStringLiteral("1"));
-        grid.setTextMatrix(row, c.amount, QStringLiteral("10"));
+        form.lines().change(row, [&](pharmacyEntry::Line &line) {
+            line.code = code;
+            line.description = QStringLiteral("MEDICINE ") + code;
+            line.frequency = QStringLiteral("OD");
+            line.quantity = QStringLiteral("1");
+            line.amount = QStringLiteral("10");
+        });
         form.AddEntryRowIfComplete(row);
     }
 };
@@ -241,8 +241,8 @@ TEST_F(PharmacyVariantEntryTest, TheCodeStepWritesOrDiscardsTheLineOnBothEntries
                     EXPECT_EQ(cell(form, 1), QLatin1String(c.code));
                     EXPECT_EQ(cell(form, 4), variant == Variant::Route ? QLatin1String(c.route) : QString());
                     EXPECT_EQ(cell(form, 6), QLatin1String(c.price));
-                    EXPECT_EQ(cell(form, 9), QLatin1String(c.price));
-                    EXPECT_EQ(cell(form, 8), QStringLiteral("0"));
+                    EXPECT_EQ(form.lines().line(1).unitPrice, QLatin1String(c.price));
+                    EXPECT_EQ(form.lines().line(1).generic, QStringLiteral("0"));
                     EXPECT_EQ(cell(form, 10), QStringLiteral("N"));
                     // On to the frequency; the route is passed over.
                     EXPECT_EQ(form.mshflexEntry->Col(), 3);
@@ -314,8 +314,8 @@ TEST_F(PharmacyVariantEntryTest, TheKeysMoveOverTheEntryColumns)
         entry(c.variant, [&](PharmacyEntryForm &form) {
             ui::FlexGrid &grid = *form.mshflexEntry;
             type(form, QStringLiteral("3001"));
-            grid.setTextMatrix(1, 3, QStringLiteral("OD"));
-            grid.setTextMatrix(1, 5, QStringLiteral("2"));
+            form.lines().set(1, &pharmacyEntry::Line::frequency, QStringLiteral("OD"));
+            form.lines().set(1, &pharmacyEntry::Line::quantity, QStringLiteral("2"));
             form.AddEntryRowIfComplete(1);
             clickCell(form.mshflexEntry, 1, c.col);
             if (!c.message.isEmpty())
@@ -389,7 +389,7 @@ TEST_F(PharmacyVariantEntryTest, AZeroQuantityIsRefusedAndTheDosageEntryOffersOn
         script.clearShown();
         entry(variant, [&](PharmacyEntryForm &form) {
             type(form, QStringLiteral("3001"));
-            form.mshflexEntry->setTextMatrix(1, 5, QStringLiteral("2"));
+            form.lines().set(1, &pharmacyEntry::Line::quantity, QStringLiteral("2"));
             clickCell(form.mshflexEntry, 1, 5);
             script.answer(ui::vbOK);
             type(form, QStringLiteral("0"));
@@ -501,8 +501,8 @@ TEST_F(PharmacyVariantEntryTest, AQuantityIsTestedAgainstItsOwnLinesStock)
     open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
         ui::FlexGrid &grid = *form.mshflexEntry;
         type(form, QStringLiteral("3005"));
-        grid.setTextMatrix(1, 3, QStringLiteral("OD"));
-        grid.setTextMatrix(1, 5, QStringLiteral("1"));
+        form.lines().set(1, &pharmacyEntry::Line::frequency, QStringLiteral("OD"));
+        form.lines().set(1, &pharmacyEntry::Line::quantity, QStringLiteral("1"));
         form.AddEntryRowIfComplete(1);
         // The medicine looked up last is the second line's, with plenty.
         clickCell(form.mshflexEntry, 2, 1);

@@ -103,7 +103,7 @@ TEST_F(PharmacyVariantSaveTest, TheSaveRefusesInOrderAndWritesNothing)
         if (c.arrange)
             c.arrange();
         EXPECT_TRUE(entry(c.dosage, [&](PharmacyEntryForm &form) {
-            fillLines(*form.mshflexEntry, c.lines);
+            fillLines(form, c.lines);
             script.answer(ui::vbOK);
             form.cmdMedOption[0]->click();
             // Nothing of the grid is lost.
@@ -132,7 +132,7 @@ TEST_F(PharmacyVariantSaveTest, TheLicenceAndTheValidationGuardTheSave)
         SCOPED_TRACE(dosage ? "dosage entry" : "route entry");
         script.clearShown();
         EXPECT_TRUE(entry(dosage, [&](PharmacyEntryForm &form) {
-            fillLines(*form.mshflexEntry, {kParacetamol, kMorphine});
+            fillLines(form, {kParacetamol, kMorphine});
             script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
                 auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
                 typeRequestingDoctor(doctor, QStringLiteral("D0101"));
@@ -149,7 +149,7 @@ TEST_F(PharmacyVariantSaveTest, TheLicenceAndTheValidationGuardTheSave)
         // Without the regulated drug: the validation abandoned twice.
         script.clearShown();
         EXPECT_TRUE(entry(dosage, [&](PharmacyEntryForm &form) {
-            fillLines(*form.mshflexEntry, {kParacetamol});
+            fillLines(form, {kParacetamol});
             script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
                 auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
                 typeRequestingDoctor(doctor, QStringLiteral("D0101"));
@@ -176,7 +176,7 @@ TEST_F(PharmacyVariantSaveTest, AStewardshipFormLeftUnprintedIsLoggedButNotStamp
                           {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
     QList<ShownReport> shown;
     EXPECT_FALSE(entry(false, [&](PharmacyEntryForm &form) {
-        fillLines(*form.mshflexEntry, {kCeftriaxone});
+        fillLines(form, {kCeftriaxone});
         doctorAndNurse();
         expectViewer(shown);
         form.cmdMedOption[0]->click();
@@ -195,7 +195,7 @@ TEST_F(PharmacyVariantSaveTest, TheDosageIsWrittenWhereThePharmacyReadsTheFreque
     modStart::SupervisorID = QStringLiteral("S456");
     modStart::TransactionReason = QStringLiteral("Allowed ");
     EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
-        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone, kMorphine});
+        fillLines(form, {kParacetamol, kCeftriaxone, kMorphine});
         doctorAndNurse();
         form.cmdMedOption[0]->click();
     }));
@@ -229,7 +229,7 @@ TEST_F(PharmacyVariantSaveTest, TheDosageIsWrittenWhereThePharmacyReadsTheFreque
 TEST_F(PharmacyVariantSaveTest, ARouteEntryKeepsTheFrequencyAndSavesNoRoute)
 {
     EXPECT_FALSE(entry(false, [&](PharmacyEntryForm &form) {
-        fillLines(*form.mshflexEntry, {with(kParacetamol, 4, "PO")});
+        fillLines(form, {with(kParacetamol, 4, "PO")});
         doctorAndNurse();
         form.cmdMedOption[0]->click();
     }));
@@ -245,7 +245,7 @@ TEST_F(PharmacyVariantSaveTest, AFailedDosageWriteUndoesTheWholeSaveAndKeepsTheG
         "CREATE TRIGGER refuse_dosage BEFORE UPDATE OF \"Frequency\" ON \"STATION.tbNurseLogBook\" "
         "WHEN NEW.\"ItemID\" = 'PH-MORP10' BEGIN SELECT RAISE(ABORT, 'logbook locked'); END"));
     EXPECT_TRUE(entry(true, [&](PharmacyEntryForm &form) {
-        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone, kMorphine});
+        fillLines(form, {kParacetamol, kCeftriaxone, kMorphine});
         doctorAndNurse();
         script.answer(ui::vbOK);
         form.cmdMedOption[0]->click();
@@ -271,7 +271,7 @@ TEST_F(PharmacyVariantSaveTest, TheRequestFormAndTheStewardshipFormFollowTheSave
     const QString pdf = dir.filePath(QStringLiteral("request.pdf"));
     EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
         EXPECT_EQ(form.cmdMedOption[0]->text(), QStringLiteral("Save/&Print"));
-        fillLines(*form.mshflexEntry, {kParacetamol, kCeftriaxone});
+        fillLines(form, {kParacetamol, kCeftriaxone});
         doctorAndNurse();
         expectViewer(shown, pdf);
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {

@@ -104,11 +104,18 @@ protected:
             type(form, QStringLiteral("N"));
     }
 
-    static QStringList cells(const frmCSREntry &form, int row)
+    /// The line's code, description, dosage, quantity, amount, remarks, unit
+    /// price and STAT flag; the grid shows each but the price.
+    static QStringList cells(frmCSREntry &form, int row)
     {
-        QStringList texts;
-        for (int col = 1; col <= 8; ++col)
-            texts << form.mshflexEntry->TextMatrix(row, col);
+        const pharmacyEntry::Line &line = form.lines().line(row);
+        const QStringList texts{line.code,   line.description, line.frequency, line.quantity,
+                                line.amount, line.remarks,     line.unitPrice, line.stat};
+        for (int col = frmCSREntry::colCode; col <= frmCSREntry::colStat; ++col) {
+            if (col != frmCSREntry::colUnitPrice) {
+                EXPECT_EQ(form.mshflexEntry->TextMatrix(row, col), texts[col - 1]);
+            }
+        }
         return texts;
     }
 
@@ -284,7 +291,7 @@ TEST_F(SupplyRequestTest, PricesFollowTheAccountAndTheStation)
         entry([&](frmCSREntry &form) {
             type(form, QStringLiteral("1001"));
             EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 5), c.price);
-            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 7), c.price);
+            EXPECT_EQ(form.lines().line(1).unitPrice, c.price);
         });
     }
     modStart::IsCompanyPrice = false;
@@ -392,19 +399,19 @@ TEST_F(SupplyRequestTest, RefusalsBeforeTheSaveWriteNothing)
         {"a code never found",
          [](frmCSREntry &form) {
              line(form, QStringLiteral("1001"), QStringLiteral("1"));
-             form.mshflexEntry->setTextMatrix(2, 1, QStringLiteral("9999"));
+             form.lines().set(2, &pharmacyEntry::Line::code, QStringLiteral("9999"));
          },
          QStringLiteral("Please complete or delete row(s) 2.")},
         {"a quantity that is no whole number",
          [](frmCSREntry &form) {
              line(form, QStringLiteral("1001"), QStringLiteral("1"));
-             form.mshflexEntry->setTextMatrix(1, 4, QStringLiteral("1/2"));
+             form.lines().set(1, &pharmacyEntry::Line::quantity, QStringLiteral("1/2"));
          },
          QStringLiteral("You are only allowed to enter whole number for quantity.")},
         {"a supply without quantity",
          [](frmCSREntry &form) {
              type(form, QStringLiteral("1001"));
-             form.mshflexEntry->setTextMatrix(1, 4, QString());
+             form.lines().set(1, &pharmacyEntry::Line::quantity, QString());
          },
          QStringLiteral("Please enter quantity to request for ELASTIC BANDAGE 4 IN.")},
     };

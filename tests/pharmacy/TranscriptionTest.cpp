@@ -79,8 +79,9 @@ protected:
         grid.setRows(int(lines.size()) + 2);
         for (int row = 1; row <= lines.size(); ++row) {
             grid.setTextMatrix(row, 0, QString::number(row));
-            for (int col = 0; col < lines[row - 1].size(); ++col)
-                grid.setTextMatrix(row, col + 1, lines[row - 1][col]);
+            const QStringList &texts = lines[row - 1];
+            const auto text = [&](int i) { return i < texts.size() ? texts[i] : QString(); };
+            form.lines().put(row, {text(0), text(1), text(2), text(3), text(4), text(5), {}, {}, {}, text(6), text(7)});
         }
     }
 
@@ -96,7 +97,7 @@ TEST_F(TranscriptionTest, TheCodeIsLookedUpAsAGenericFirstOrAsADrug)
         bool byGeneric;
         const char *code;
         QString message;
-        QStringList row; // columns 1 to 8 when accepted
+        QStringList row; // code, description, dosage, quantity, amount, remarks, generic, unit price when accepted
     };
     const Case cases[] = {
         {"a drug", false, "2001", {}, {"2001", "PARACETAMOL 500 MG TAB", "", "", "7.5", "", "0", "7.5"}},
@@ -118,10 +119,13 @@ TEST_F(TranscriptionTest, TheCodeIsLookedUpAsAGenericFirstOrAsADrug)
             EXPECT_EQ(script.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
             if (c.row.isEmpty())
                 return;
-            QStringList cells;
-            for (int col = 1; col <= 8; ++col)
-                cells << form.mshflexEntry->TextMatrix(1, col);
-            EXPECT_EQ(cells, c.row);
+            const pharmacyEntry::Line &line = form.lines().line(1);
+            EXPECT_EQ((QStringList{line.code, line.description, line.frequency, line.quantity, line.amount, line.remarks,
+                                   line.generic, line.unitPrice}),
+                      c.row);
+            // The shown columns show the line.
+            for (int col = frmTranscription::colCode; col <= frmTranscription::colRemarks; ++col)
+                EXPECT_EQ(form.mshflexEntry->TextMatrix(1, col), c.row[col - 1]);
         });
     }
     modStart::Bygeneric = false;

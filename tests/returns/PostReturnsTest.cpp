@@ -263,7 +263,7 @@ TEST_F(PostReturnsTest, AQuantityNoEntryWouldTakeIsRefusedBeforeAnythingIsWritte
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.quantity);
-        form.flexMSEntry->setTextMatrix(2, returnLines::QtyReturned, QLatin1String(c.quantity));
+        setField(form, 2, &returnLines::Line::qtyReturned, QLatin1String(c.quantity));
         script.clearShown();
         signs();
         script.answer(ui::vbOK);
@@ -345,10 +345,10 @@ TEST_F(PostReturnsTest, TheReasonGoesToTheRequestOnlyWhereTheProcedureTakesIt)
     frmReturn &form = open();
     line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
     // A line without its issued quantity is not complete, so the rest post.
-    form.flexMSEntry->setTextMatrix(3, ChargeSlip, QStringLiteral("PH0020101"));
-    form.flexMSEntry->setTextMatrix(3, Code, QStringLiteral("PH-PARA5"));
-    form.flexMSEntry->setTextMatrix(3, Description, QStringLiteral("PARACETAMOL"));
-    form.flexMSEntry->setTextMatrix(3, QtyIssued, QStringLiteral("20"));
+    setField(form, 3, &returnLines::Line::chargeSlip, QStringLiteral("PH0020101"));
+    setField(form, 3, &returnLines::Line::code, QStringLiteral("PH-PARA5"));
+    setField(form, 3, &returnLines::Line::description, QStringLiteral("PARACETAMOL"));
+    setField(form, 3, &returnLines::Line::qtyIssued, QStringLiteral("20"));
     signs(QStringLiteral("EXPIRED"));
     script.answer(ui::vbNo);
     viewsSlip();

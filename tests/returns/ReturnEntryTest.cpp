@@ -109,7 +109,7 @@ TEST_F(ReturnEntryTest, ItemEntryFillsTheLineFromTheIssuePickedAndRefusesALineTw
     // The stock where the pharmacy keeps its medicines (the pharmacy's stock
     // location of the revenue codes), not at the class number itself.
     EXPECT_EQ(cell(form, 1, Stock), QStringLiteral("15"));
-    EXPECT_EQ(cell(form, 1, UnitAmount), QStringLiteral("420."));
+    EXPECT_EQ(form.line(1).unitAmount, QStringLiteral("420."));
     // No quantity yet, so no amount: never the format's lone point.
     EXPECT_EQ(cell(form, 1, Amount), QString());
     // The editor moves on to the quantity of the line.
@@ -124,13 +124,13 @@ TEST_F(ReturnEntryTest, ItemEntryFillsTheLineFromTheIssuePickedAndRefusesALineTw
     EXPECT_EQ(cell(form, 1, QtyIssued), QStringLiteral("3"));
 
     // A line with a charge slip picks within it.
-    form.flexMSEntry->setTextMatrix(2, ChargeSlip, QStringLiteral("PH0020117"));
+    setField(form, 2, &returnLines::Line::chargeSlip, QStringLiteral("PH0020117"));
     picks(QStringLiteral("PH-PARA5"), QStringLiteral("PH0020117"), &caption);
     enterItem(form, 2);
     EXPECT_EQ(caption, QStringLiteral("Issued Medicines"));
     EXPECT_EQ(cell(form, 2, Code), QStringLiteral("PH-PARA5"));
     EXPECT_EQ(cell(form, 2, QtyIssued), QStringLiteral("10"));
-    EXPECT_EQ(cell(form, 2, UnitAmount), QStringLiteral("5.5"));
+    EXPECT_EQ(form.line(2).unitAmount, QStringLiteral("5.5"));
 
     // The same item of the same slip on another line.
     picks(QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"));
@@ -203,7 +203,7 @@ TEST_F(ReturnEntryTest, AQuantityUpToTheIssuedOneIsCommittedWithItsAmountAndTheT
     EXPECT_TRUE(form.cmdPrintSave->isEnabled());
 
     // A quantity committed on the last line keeps the last line.
-    form.flexMSEntry->setTextMatrix(LastLine, QtyIssued, QStringLiteral("5"));
+    setField(form, LastLine, &returnLines::Line::qtyIssued, QStringLiteral("5"));
     enterQuantity(form, LastLine, QStringLiteral("1"));
     EXPECT_EQ(cell(form, LastLine, QtyReturned), QStringLiteral("1"));
     EXPECT_EQ(form.flexMSEntry->Row(), LastLine);

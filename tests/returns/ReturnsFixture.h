@@ -155,6 +155,15 @@ protected:
 
     static QString cell(const ReturnEntryForm &form, int row, int col) { return form.flexMSEntry->TextMatrix(row, col); }
 
+    /// Puts a text into one field of a row's line, as no nurse can (a slip
+    /// or an issued quantity the pickers would give).
+    static void setField(ReturnEntryForm &form, int row, QString returnLines::Line::*field, const QString &text)
+    {
+        returnLines::Line line = form.line(row);
+        line.*field = text;
+        form.setLine(row, line);
+    }
+
     /// The text of a PDF, as a reader copies it.
     static QString pdfText(const QString &pdf)
     {

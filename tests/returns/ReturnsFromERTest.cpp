@@ -157,10 +157,10 @@ TEST_F(ReturnsFromERTest, ThePickersListTheAccountAtTheLocationAndNetTheSlip)
     EXPECT_EQ(items, (QStringList{QStringLiteral("PH-OMEP40"), QStringLiteral("PH-PARA5")}));
     EXPECT_EQ(cell(form, 1, ChargeSlip), QStringLiteral("ER0114009"));
     EXPECT_EQ(cell(form, 1, QtyIssued), QStringLiteral("5"));
-    EXPECT_EQ(cell(form, 1, UnitAmount), QStringLiteral("5.5"));
+    EXPECT_EQ(form.line(1).unitAmount, QStringLiteral("5.5"));
 
     // Within the line's slip: the single-slip picker.
-    form.flexMSEntry->setTextMatrix(2, ChargeSlip, QStringLiteral("ER0114009"));
+    setField(form, 2, &returnLines::Line::chargeSlip, QStringLiteral("ER0114009"));
     script.onModal(QStringLiteral("frmIssuedMeds"), [](QDialog &dialog) {
         auto &picker = static_cast<frmIssuedMeds &>(dialog);
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("Issued Medicines"));
