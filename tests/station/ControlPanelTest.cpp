@@ -96,9 +96,7 @@ protected:
             QTest::keyClick(gate.txtAccessCode, Qt::Key_Return);
         });
         script.onModal(QStringLiteral("frmControlPanel"), [&](QDialog &form) { act(static_cast<frmControlPanel &>(form)); });
-        auto &gate = ui::form<frmAccessCode>();
-        gate.Mode = 1;
-        ui::showModal(gate);
+        frmAccessCode::open(1);
     }
 
     static void pickStation(frmControlPanel &panel, const QString &name)
