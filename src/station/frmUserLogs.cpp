@@ -188,10 +188,6 @@ void frmUserLogs::PrintUserLogs(const QString &code)
 
 void frmUserLogs::printLogs(const QVariantList &values)
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseLogs.RPT"), values);
-        modStart::ShowReport(false, QStringLiteral("Nurse Log"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseLogs.RPT"), values);
+    modStart::ShowReport(false, QStringLiteral("Nurse Log"), false, false);
 }

@@ -4,6 +4,7 @@
 #include "workspace/WardOrdersFixture.h"
 
 #include "platform/ui/MsgBox.h"
+#include "startup/modStartErrors.h"
 #include "workspace/frmStopMeds.h"
 
 #include <QPushButton>
@@ -98,6 +99,8 @@ TEST_F(UnitDoseListTest, ContinueAllThenOneLineDiscontinuesOnlyThatLine)
 
 TEST_F(UnitDoseListTest, SaveFailingAtAnyLineWritesNoLine)
 {
+    // A failing save reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
     // "Discontinue All" changes lines 1, 2 and 4 (3 is discontinued already).
     for (const int refused : {1, 2, 4}) {
         SCOPED_TRACE(refused);
