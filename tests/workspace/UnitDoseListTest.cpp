@@ -2,6 +2,7 @@
 // the save that writes the lines she changed, all or none.
 
 #include "workspace/WardOrdersFixture.h"
+#include "support/Signature.h"
 
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartErrors.h"
@@ -129,8 +130,7 @@ TEST_F(UnitDoseListTest, SaveFailingAtAnyLineWritesNoLine)
 
 TEST_F(UnitDoseListTest, AbandonedValidationAsksAndWritesOnlyOnceValidated)
 {
-    QStringList nurses{QString(), QString(), QStringLiteral("10019")};
-    modUserChecks::setUserValidation([&nurses] { modStart::ValidatedUserID = nurses.takeFirst(); });
+    testsupport::Signature signature{std::nullopt, std::nullopt, modUserChecks::Signer{QStringLiteral("10019"), {}, {}}};
 
     showList([this](frmStopMeds &list) {
         list.optOption[1]->click();
@@ -143,7 +143,7 @@ TEST_F(UnitDoseListTest, AbandonedValidationAsksAndWritesOnlyOnceValidated)
         script.answer(ui::vbYes);
         list.cmdOption[0]->click();
     });
-    EXPECT_TRUE(nurses.isEmpty());
+    EXPECT_EQ(signature.showings(), 3);
     EXPECT_EQ(script.messages(), (QStringList{kQuestion, kQuestion}));
     const ui::ShownDialog &question = script.shown()[1];
     EXPECT_EQ(question.icon, ui::vbQuestion);
