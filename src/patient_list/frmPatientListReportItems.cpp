@@ -239,8 +239,8 @@ void frmPatientList::mnuInventoryStockMonitoring_Click()
 void frmPatientList::mnuInventoryMonitoring_Click()
 {
     try {
-        ui::showModal(ui::form<frmLocation>());
-        if (modStart::SelectedLocationID.isEmpty())
+        const std::optional<frmLocation::Location> location = frmLocation::ask();
+        if (!location || location->id.isEmpty())
             return;
         // The period is asked, but the location's movement is staged and
         // shown also when the nurse closes the dialog: the whole stock card.
@@ -249,10 +249,10 @@ void frmPatientList::mnuInventoryMonitoring_Click()
         const QString from = period.from;
         const QString to = period.to;
         db::shared().callProcedure(QStringLiteral("STATION..InventoryMonitoring"),
-                                   {modStart::SelectedLocationID, from, to});
+                                   {location->id, from, to});
         modStart::OpenReport(sys::programFolder() + reportFile("rptMonitor.rpt"),
-                             {modStart::SelectedLocationName, from + QStringLiteral("-") + to,
-                              modStart::SelectedLocationID});
+                             {location->name, from + QStringLiteral("-") + to,
+                              location->id});
         modStart::ShowReport(false, QStringLiteral("Inventory Monitoring"), false, false);
     } catch (const std::exception &error) {
         modStart::ShowError(error, reportFile("rptMonitor.rpt"), QString());
@@ -262,12 +262,15 @@ void frmPatientList::mnuInventoryMonitoring_Click()
 void frmPatientList::mnuDrugConsumption_Click()
 {
     try {
-        ui::showModal(ui::form<frmLocation>());
-        if (modStart::SelectedLocationID.isEmpty())
+        const std::optional<frmLocation::Location> location = frmLocation::ask();
+        if (!location || location->id.isEmpty())
             return;
         if (!modStart::DrugList)
             return;
-        const QString item = modStart::DrugList->ShowList(QString(), false, modStart::SelectedLocationID);
+        // The component takes the location by reference; the report names
+        // the location it hands back.
+        QString locationId = location->id;
+        const QString item = modStart::DrugList->ShowList(QString(), false, locationId);
         if (item.isEmpty())
             return;
         // The report follows whether or not the nurse chose a period.
@@ -275,7 +278,7 @@ void frmPatientList::mnuDrugConsumption_Click()
             frmReport::ask(QStringLiteral("Enter report date for Consumption Report")).value_or(ReportPeriod{});
         modStart::OpenReport(sys::programFolder() + reportFile("ConsumptionReport.rpt"),
                              {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), item,
-                              period.from, period.to, modStart::SelectedLocationID,
+                              period.from, period.to, locationId,
                               modStart::StationID});
         modStart::ShowReport(false, QStringLiteral("Drug Consumption Report"), false, false);
     } catch (const std::exception &error) {
