@@ -195,20 +195,16 @@ void frmPatientList::mnuProcedureSupplies_Click()
 
 void frmPatientList::mnuOccupancyReport_Click()
 {
-    try {
-        const std::optional<ReportPeriod> chosen = frmReportDate::ask(3);
-        if (!chosen || chosen->from.isEmpty())
-            return;
-        const QString month = chosen->from;
-        // The report reads the month's occupancy the procedure stages.
-        db::shared().callProcedure(QStringLiteral("STATION..sp_Save_RoomOccupancy"), {month});
-        modStart::OpenReport(sys::programFolder() + reportFile("OccupancyReport.RPT"),
-                             {modStart::StationID,
-                              QDate::fromString(month, QStringLiteral("MM/dd/yyyy")).toString(QStringLiteral("yyyy-MM"))});
-        modStart::ShowReport(true, QStringLiteral("ROOM OCCUPANCY REPORT"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    const std::optional<ReportPeriod> chosen = frmReportDate::ask(3);
+    if (!chosen || chosen->from.isEmpty())
+        return;
+    const QString month = chosen->from;
+    // The report reads the month's occupancy the procedure stages.
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Save_RoomOccupancy"), {month});
+    modStart::OpenReport(sys::programFolder() + reportFile("OccupancyReport.RPT"),
+                         {modStart::StationID,
+                          QDate::fromString(month, QStringLiteral("MM/dd/yyyy")).toString(QStringLiteral("yyyy-MM"))});
+    modStart::ShowReport(true, QStringLiteral("ROOM OCCUPANCY REPORT"), false, false);
 }
 
 void frmPatientList::mnuPrecautionAll_Click()
@@ -238,50 +234,42 @@ void frmPatientList::mnuInventoryStockMonitoring_Click()
 
 void frmPatientList::mnuInventoryMonitoring_Click()
 {
-    try {
-        const std::optional<frmLocation::Location> location = frmLocation::ask();
-        if (!location || location->id.isEmpty())
-            return;
-        // The period is asked, but the location's movement is staged and
-        // shown also when the nurse closes the dialog: the whole stock card.
-        const ReportPeriod period =
-            frmReport::ask(QStringLiteral("Enter Report Date for Drug Consumption Report")).value_or(ReportPeriod{});
-        const QString from = period.from;
-        const QString to = period.to;
-        db::shared().callProcedure(QStringLiteral("STATION..InventoryMonitoring"),
-                                   {location->id, from, to});
-        modStart::OpenReport(sys::programFolder() + reportFile("rptMonitor.rpt"),
-                             {location->name, from + QStringLiteral("-") + to,
-                              location->id});
-        modStart::ShowReport(false, QStringLiteral("Inventory Monitoring"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, reportFile("rptMonitor.rpt"), QString());
-    }
+    const std::optional<frmLocation::Location> location = frmLocation::ask();
+    if (!location || location->id.isEmpty())
+        return;
+    // The period is asked, but the location's movement is staged and
+    // shown also when the nurse closes the dialog: the whole stock card.
+    const ReportPeriod period =
+        frmReport::ask(QStringLiteral("Enter Report Date for Drug Consumption Report")).value_or(ReportPeriod{});
+    const QString from = period.from;
+    const QString to = period.to;
+    db::shared().callProcedure(QStringLiteral("STATION..InventoryMonitoring"),
+                               {location->id, from, to});
+    modStart::OpenReport(sys::programFolder() + reportFile("rptMonitor.rpt"),
+                         {location->name, from + QStringLiteral("-") + to,
+                          location->id});
+    modStart::ShowReport(false, QStringLiteral("Inventory Monitoring"), false, false);
 }
 
 void frmPatientList::mnuDrugConsumption_Click()
 {
-    try {
-        const std::optional<frmLocation::Location> location = frmLocation::ask();
-        if (!location || location->id.isEmpty())
-            return;
-        if (!modStart::DrugList)
-            return;
-        // The component takes the location by reference; the report names
-        // the location it hands back.
-        QString locationId = location->id;
-        const QString item = modStart::DrugList->ShowList(QString(), false, locationId);
-        if (item.isEmpty())
-            return;
-        // The report follows whether or not the nurse chose a period.
-        const ReportPeriod period =
-            frmReport::ask(QStringLiteral("Enter report date for Consumption Report")).value_or(ReportPeriod{});
-        modStart::OpenReport(sys::programFolder() + reportFile("ConsumptionReport.rpt"),
-                             {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), item,
-                              period.from, period.to, locationId,
-                              modStart::StationID});
-        modStart::ShowReport(false, QStringLiteral("Drug Consumption Report"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, reportFile("ConsumptionReport.rpt"), QString());
-    }
+    const std::optional<frmLocation::Location> location = frmLocation::ask();
+    if (!location || location->id.isEmpty())
+        return;
+    if (!modStart::DrugList)
+        return;
+    // The component takes the location by reference; the report names
+    // the location it hands back.
+    QString locationId = location->id;
+    const QString item = modStart::DrugList->ShowList(QString(), false, locationId);
+    if (item.isEmpty())
+        return;
+    // The report follows whether or not the nurse chose a period.
+    const ReportPeriod period =
+        frmReport::ask(QStringLiteral("Enter report date for Consumption Report")).value_or(ReportPeriod{});
+    modStart::OpenReport(sys::programFolder() + reportFile("ConsumptionReport.rpt"),
+                         {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), item,
+                          period.from, period.to, locationId,
+                          modStart::StationID});
+    modStart::ShowReport(false, QStringLiteral("Drug Consumption Report"), false, false);
 }

@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportDefinition.h"
 #include "startup/modStartComponents.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartGlobals.h"
 #include "startup/modStartReports.h"
@@ -204,6 +205,19 @@ TEST_F(ReportItemsTest, OccupancyStagesTheChosenMonthForTheReport)
                        QStringLiteral("RoomID = 'T01' AND OccupancyMonth = '2026-12' AND Patients = 1")),
               1);
     EXPECT_EQ(script.pending(), 0);
+
+    // A month that cannot be staged is reported through the program's error
+    // boundary, and no report follows.
+    modStart::InstallErrorReporter();
+    db.connection().runNative(QStringLiteral("DROP TABLE \"STATION.tbNurseRoomOccupancy\""));
+    script.clearShown();
+    script.onModal(QStringLiteral("frmReportDate"),
+                   [](QDialog &form) { static_cast<frmReportDate &>(form).cmdOption[0]->click(); });
+    script.answer(ui::vbOK);
+    window.mnuOccupancyReport->trigger();
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
+    EXPECT_EQ(script.shown().size(), 2) << "the date dialog and the error, nothing else";
 }
 
 TEST_F(ReportItemsTest, ReportItemsShowByTheirSettings)
