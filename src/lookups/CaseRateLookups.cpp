@@ -180,9 +180,7 @@ bool HasMedicareActual(const QString &idNum)
 
 void ShowCustomMessage(const QString &message)
 {
-    frmCustomMessage &box = ui::form<frmCustomMessage>();
-    box.txtMessage->setPlainText(message);
-    ui::showModal(box);
+    frmCustomMessage::tell(message);
 }
 
 bool LoadSubDescriptions(const QString &description, const QString &code, int mode, ui::FlexGrid &list)

@@ -28,24 +28,24 @@ db::Recordset UnsettledRoomTransfer(const QString &idNum)
                               {idNum.trimmed()});
 }
 
-void SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action)
+void SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse)
 {
     // A confirmation moves the patient and takes and frees beds: all of it
     // or none.
     db::Connection &connection = db::shared();
     db::Transaction transaction(connection);
     connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                             {transfer.HospNum, transfer.IdNum, ValidatedUserID, transfer.OldRoomID.trimmed(),
+                             {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(),
                               transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
     transaction.commit();
 }
 
 void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
-                        TransferAction action)
+                        TransferAction action, const QString &nurse)
 {
     SettleRoomTransfer(RoomTransfer{hospNum, idNum, transfer.text(QStringLiteral("OldRoomID")),
                                     transfer.text(QStringLiteral("NewRoomID")), transfer.field(QStringLiteral("TransNum"))},
-                       action);
+                       action, nurse);
 }
 
 } // namespace modStart

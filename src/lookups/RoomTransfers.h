@@ -29,13 +29,13 @@ struct RoomTransfer
     QVariant TransNum;
 };
 
-/// Confirms or revokes a transfer in the name of the validated nurse
-/// (ValidatedUserID).
-void SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action);
+/// Confirms or revokes a transfer in the name of the nurse who signed it
+/// (her employee code).
+void SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse);
 
 /// Confirms or revokes the transfer read by UnsettledRoomTransfer in the
-/// name of the validated nurse (ValidatedUserID).
+/// name of the nurse who signed it.
 void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
-                        TransferAction action);
+                        TransferAction action, const QString &nurse);
 
 } // namespace modStart

@@ -57,17 +57,8 @@ void wireStationWindows()
         viewer.setCaption(caption);
         ui::showModal(viewer);
     };
-    windows.AskReportPeriod = [](const QString &caption) {
-        frmReport &dialog = ui::form<frmReport>();
-        if (!caption.isEmpty())
-            dialog.setCaption(caption);
-        ui::showModal(dialog);
-    };
-    windows.AskReportDate = [](int mode) {
-        frmReportDate &dialog = ui::form<frmReportDate>();
-        dialog.setMode(mode);
-        ui::showModal(dialog);
-    };
+    windows.AskReportPeriod = [](const QString &caption) { return frmReport::ask(caption); };
+    windows.AskReportDate = [](int mode) { return frmReportDate::ask(mode); };
     windows.HandDoctorToDischargeOrder = [](const QString &doctorCode, const QString &role) {
         ui::form<frmHBPSCaseRate>().EnterChosenDoctor(doctorCode, role);
     };

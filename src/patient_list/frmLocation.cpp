@@ -91,14 +91,18 @@ void frmLocation::Form_Load()
     cboLocation->setCurrentIndex(-1);
 }
 
+std::optional<frmLocation::Location> frmLocation::ask()
+{
+    frmLocation picker;
+    ui::showModal(picker);
+    return picker.m_chosen;
+}
+
 void frmLocation::cmdCommand_Click(int Index)
 {
-    modStart::SelectedLocationID.clear();
-    modStart::SelectedLocationName.clear();
+    m_chosen.reset();
     const int chosen = cboLocation->currentIndex();
-    if (Index == 1 && chosen >= 0 && chosen < m_locationIDs.size()) {
-        modStart::SelectedLocationID = m_locationIDs.at(chosen);
-        modStart::SelectedLocationName = cboLocation->currentText();
-    }
+    if (Index == 1 && chosen >= 0 && chosen < m_locationIDs.size())
+        m_chosen = Location{m_locationIDs.at(chosen), cboLocation->currentText()};
     close();
 }

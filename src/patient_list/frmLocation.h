@@ -2,31 +2,35 @@
 
 // The inventory location a station report reads: the station's own stock
 // locations (those of its active nurse revenue codes) and, for the wards
-// that draw on a shared pharmacy or supply room, those rooms too. The caller
-// shows it modally and reads SelectedLocationID and SelectedLocationName
-// afterwards; both empty means the nurse chose none.
+// that draw on a shared pharmacy or supply room, those rooms too.
+// frmLocation::ask() hands back the location chosen, or none.
 
 #include "platform/ui/Forms.h"
 
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-
-namespace modStart {
-/// The location last chosen in frmLocation; kept until it is used again.
-inline QString SelectedLocationID;
-inline QString SelectedLocationName;
-} // namespace modStart
 
 class frmLocation : public ui::Form
 {
     Q_OBJECT
 
 public:
+    struct Location
+    {
+        QString id;
+        QString name;
+    };
+
+    /// Shows the picker once: the location selected, or none when the
+    /// nurse cancelled or selected no entry.
+    static std::optional<Location> ask();
+
     explicit frmLocation(QWidget *parent = nullptr);
 
     QLabel *lblSelect = nullptr;
@@ -42,4 +46,5 @@ private:
     void cmdCommand_Click(int Index);
 
     QStringList m_locationIDs;
+    std::optional<Location> m_chosen;
 };

@@ -671,16 +671,12 @@ void frmPatientList::mnuRoomStatus_Click()
 
 void frmPatientList::mnuUserRights_Click()
 {
-    auto &gate = ui::form<frmAccessCode>();
-    gate.Mode = 0;
-    ui::showModal(gate);
+    frmAccessCode::open(0);
 }
 
 void frmPatientList::mnuSettings_Click()
 {
-    auto &gate = ui::form<frmAccessCode>();
-    gate.Mode = 1;
-    ui::showModal(gate);
+    frmAccessCode::open(1);
 }
 
 void frmPatientList::mnuDebug_Click()
@@ -688,9 +684,7 @@ void frmPatientList::mnuDebug_Click()
     // The debugger shows which procedures, tables and report files the
     // installation lacks: it is the support staff's, behind the same
     // administrator code as the settings and the user rights.
-    auto &gate = ui::form<frmAccessCode>();
-    gate.Mode = 2;
-    ui::showModal(gate);
+    frmAccessCode::open(2);
 }
 
 // ------------------------------------------------------------ idle lock

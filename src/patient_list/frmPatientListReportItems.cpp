@@ -27,6 +27,7 @@
 #include <QDate>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -45,12 +46,12 @@ struct ReportItem
     Period period = Period::None;
     const char *periodCaption = nullptr; ///< none: the dialog's own
     const char *file = nullptr;
-    std::function<QVariantList()> values;
+    std::function<QVariantList(const ReportPeriod &)> values;
     const char *caption = nullptr;
     bool groupTree = false;
     /// The old-format income reports may be saved as a spreadsheet under
     /// this name instead of being viewed; empty for the other items.
-    std::function<QString()> exportName = {};
+    std::function<QString(const ReportPeriod &)> exportName = {};
     /// Whether a failure is reported with the report's path as its source
     /// (the others report with an empty source).
     bool pathAsSource = true;
@@ -61,18 +62,20 @@ QString reportFile(const char *file)
     return QStringLiteral("\\Reports\\") + QLatin1String(file);
 }
 
-/// Asks for the report period; answers whether the item goes on.
-bool askPeriod(Period period, const char *caption)
+/// Asks for the report period: the period (empty for an item that asks
+/// none), or none when the item does not go on.
+std::optional<ReportPeriod> askPeriod(Period period, const char *caption)
 {
     if (period == Period::None)
-        return true;
-    auto &dialog = ui::form<frmReport>();
-    if (caption)
-        dialog.setCaption(QLatin1String(caption));
-    ui::showModal(dialog);
-    const bool from = !modStart::ReportDateFrom.isEmpty();
-    const bool to = !modStart::ReportDateTo.isEmpty();
-    return period == Period::Either ? (from || to) : (from && to);
+        return ReportPeriod{};
+    const std::optional<ReportPeriod> chosen = frmReport::ask(caption ? QLatin1String(caption) : QString());
+    if (!chosen)
+        return std::nullopt;
+    const bool from = !chosen->from.isEmpty();
+    const bool to = !chosen->to.isEmpty();
+    if (!(period == Period::Either ? (from || to) : (from && to)))
+        return std::nullopt;
+    return chosen;
 }
 
 void runReportItem(const ReportItem &item)
@@ -83,10 +86,11 @@ void runReportItem(const ReportItem &item)
             ui::MsgBox(QLatin1String(item.refusal), ui::vbInformation, QStringLiteral("Notification"));
             return;
         }
-        if (!askPeriod(item.period, item.periodCaption))
+        const std::optional<ReportPeriod> period = askPeriod(item.period, item.periodCaption);
+        if (!period)
             return;
-        modStart::OpenReport(sys::programFolder() + reportFile(item.file), item.values());
-        if (item.exportName && modStart::OfferExcelExport && modStart::ExportOrViewReport(item.exportName()))
+        modStart::OpenReport(sys::programFolder() + reportFile(item.file), item.values(*period));
+        if (item.exportName && modStart::OfferExcelExport && modStart::ExportOrViewReport(item.exportName(*period)))
             return;
         modStart::ShowReport(item.groupTree, QLatin1String(item.caption), false, false);
     } catch (const std::exception &error) {
@@ -95,14 +99,14 @@ void runReportItem(const ReportItem &item)
     }
 }
 
-QVariantList periodAndStation()
+QVariantList periodAndStation(const ReportPeriod &period)
 {
-    return {modStart::ReportDateFrom, modStart::ReportDateTo, modStart::StationID};
+    return {period.from, period.to, modStart::StationID};
 }
 
-QVariantList periodStationAndAmounts()
+QVariantList periodStationAndAmounts(const ReportPeriod &period)
 {
-    return {modStart::ReportDateFrom, modStart::ReportDateTo, modStart::StationID, modStart::IsShowAmount};
+    return {period.from, period.to, modStart::StationID, modStart::IsShowAmount};
 }
 
 constexpr char incomeCaption[] = "Enter Report Date for Income Report";
@@ -125,8 +129,8 @@ void frmPatientList::ApplyReportItemSettings()
 void frmPatientList::mnuCodeBlueLogs_Click()
 {
     runReportItem({nullptr, nullptr, Period::Either, "Enter Report Date for Code Blue History", "CodeBlueLog_Summary.RPT",
-                   [] {
-                       return QVariantList{modStart::ReportDateFrom, modStart::ReportDateTo, QString(), QString(),
+                   [](const ReportPeriod &period) {
+                       return QVariantList{period.from, period.to, QString(), QString(),
                                            QStringLiteral("2")};
                    },
                    "Code Blue Log Report", true, {}, false});
@@ -141,9 +145,9 @@ void frmPatientList::mnuGAXDetailedNew_Click()
 void frmPatientList::mnuGAXDetailedOld_Click()
 {
     runReportItem({"18", detailedRefusal, Period::Either, incomeCaption, "Nurse_Station_Income_Detailed.RPT",
-                   periodStationAndAmounts, "Income Report (Detailed)", false, [] {
-                       return QStringLiteral("Nurse Station Income Detailed - ") + modStart::ReportDateFrom +
-                              QStringLiteral(" - ") + modStart::ReportDateTo;
+                   periodStationAndAmounts, "Income Report (Detailed)", false, [](const ReportPeriod &period) {
+                       return QStringLiteral("Nurse Station Income Detailed - ") + period.from +
+                              QStringLiteral(" - ") + period.to;
                    }});
 }
 
@@ -156,16 +160,16 @@ void frmPatientList::mnuGAXSummaryNew_Click()
 void frmPatientList::mnuGAXSummaryOld_Click()
 {
     runReportItem({"21", summaryRefusal, Period::Either, incomeCaption, "Nurse_Station_Income_Summary.RPT",
-                   periodStationAndAmounts, "Income Report (Summary)", false, [] {
-                       return QStringLiteral("Nurse Station Income Summary - ") + modStart::ReportDateFrom +
-                              QStringLiteral(" - ") + modStart::ReportDateTo;
+                   periodStationAndAmounts, "Income Report (Summary)", false, [](const ReportPeriod &period) {
+                       return QStringLiteral("Nurse Station Income Summary - ") + period.from +
+                              QStringLiteral(" - ") + period.to;
                    }});
 }
 
 void frmPatientList::mnuActiveDoctors_Click()
 {
     runReportItem({nullptr, nullptr, Period::None, nullptr, "ListDoctors.RPT",
-                   [] {
+                   [](const ReportPeriod &) {
                        modStart::GetServerDate();
                        return QVariantList{QStringLiteral("A")};
                    },
@@ -175,7 +179,7 @@ void frmPatientList::mnuActiveDoctors_Click()
 void frmPatientList::mnuInactive_Click()
 {
     runReportItem({nullptr, nullptr, Period::None, nullptr, "ListDoctors.RPT",
-                   [] {
+                   [](const ReportPeriod &) {
                        modStart::GetServerDate();
                        return QVariantList{QStringLiteral("I")};
                    },
@@ -185,35 +189,29 @@ void frmPatientList::mnuInactive_Click()
 void frmPatientList::mnuProcedureSupplies_Click()
 {
     runReportItem({nullptr, nullptr, Period::None, nullptr, "ListProceduresMeds.RPT",
-                   [] { return QVariantList{modStart::CompanyName, modStart::CompanyAddress}; },
+                   [](const ReportPeriod &) { return QVariantList{modStart::CompanyName, modStart::CompanyAddress}; },
                    "List of Clinical Procedures and Supplies/Drugs", true});
 }
 
 void frmPatientList::mnuOccupancyReport_Click()
 {
-    try {
-        auto &dialog = ui::form<frmReportDate>();
-        dialog.setMode(3);
-        ui::showModal(dialog);
-        const QString month = modStart::ReportDateFrom;
-        if (month.isEmpty())
-            return;
-        // The report reads the month's occupancy the procedure stages.
-        db::shared().callProcedure(QStringLiteral("STATION..sp_Save_RoomOccupancy"), {month});
-        modStart::OpenReport(sys::programFolder() + reportFile("OccupancyReport.RPT"),
-                             {modStart::StationID,
-                              QDate::fromString(month, QStringLiteral("MM/dd/yyyy")).toString(QStringLiteral("yyyy-MM"))});
-        modStart::ShowReport(true, QStringLiteral("ROOM OCCUPANCY REPORT"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    const std::optional<ReportPeriod> chosen = frmReportDate::ask(3);
+    if (!chosen || chosen->from.isEmpty())
+        return;
+    const QString month = chosen->from;
+    // The report reads the month's occupancy the procedure stages.
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Save_RoomOccupancy"), {month});
+    modStart::OpenReport(sys::programFolder() + reportFile("OccupancyReport.RPT"),
+                         {modStart::StationID,
+                          QDate::fromString(month, QStringLiteral("MM/dd/yyyy")).toString(QStringLiteral("yyyy-MM"))});
+    modStart::ShowReport(true, QStringLiteral("ROOM OCCUPANCY REPORT"), false, false);
 }
 
 void frmPatientList::mnuPrecautionAll_Click()
 {
     runReportItem({nullptr, nullptr, Period::Both, nullptr, "PrecautionReport.rpt",
-                   [] {
-                       return QVariantList{modStart::ReportDateFrom, modStart::ReportDateTo, QString(), QString()};
+                   [](const ReportPeriod &period) {
+                       return QVariantList{period.from, period.to, QString(), QString()};
                    },
                    "Precaution Report (All Stations)", false, {}, false});
 }
@@ -221,8 +219,8 @@ void frmPatientList::mnuPrecautionAll_Click()
 void frmPatientList::mnuPrecautionCurrent_Click()
 {
     runReportItem({nullptr, nullptr, Period::Both, nullptr, "PrecautionReport.rpt",
-                   [] {
-                       return QVariantList{modStart::ReportDateFrom, modStart::ReportDateTo, modStart::StationID,
+                   [](const ReportPeriod &period) {
+                       return QVariantList{period.from, period.to, modStart::StationID,
                                            modStart::StationName};
                    },
                    "Precaution Report (Current Station)", false, {}, false});
@@ -231,54 +229,47 @@ void frmPatientList::mnuPrecautionCurrent_Click()
 void frmPatientList::mnuInventoryStockMonitoring_Click()
 {
     runReportItem({nullptr, nullptr, Period::None, nullptr, "InventoryStockMonitoring.rpt",
-                   [] { return QVariantList{modStart::StationID}; }, "Inventory Stock Monitoring Report"});
+                   [](const ReportPeriod &) { return QVariantList{modStart::StationID}; }, "Inventory Stock Monitoring Report"});
 }
 
 void frmPatientList::mnuInventoryMonitoring_Click()
 {
-    try {
-        ui::showModal(ui::form<frmLocation>());
-        if (modStart::SelectedLocationID.isEmpty())
-            return;
-        // The period is asked, but the location's movement is staged and
-        // shown also when the nurse closes the dialog: the whole stock card.
-        auto &dialog = ui::form<frmReport>();
-        dialog.setCaption(QStringLiteral("Enter Report Date for Drug Consumption Report"));
-        ui::showModal(dialog);
-        const QString from = modStart::ReportDateFrom;
-        const QString to = modStart::ReportDateTo;
-        db::shared().callProcedure(QStringLiteral("STATION..InventoryMonitoring"),
-                                   {modStart::SelectedLocationID, from, to});
-        modStart::OpenReport(sys::programFolder() + reportFile("rptMonitor.rpt"),
-                             {modStart::SelectedLocationName, from + QStringLiteral("-") + to,
-                              modStart::SelectedLocationID});
-        modStart::ShowReport(false, QStringLiteral("Inventory Monitoring"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, reportFile("rptMonitor.rpt"), QString());
-    }
+    const std::optional<frmLocation::Location> location = frmLocation::ask();
+    if (!location || location->id.isEmpty())
+        return;
+    // The period is asked, but the location's movement is staged and
+    // shown also when the nurse closes the dialog: the whole stock card.
+    const ReportPeriod period =
+        frmReport::ask(QStringLiteral("Enter Report Date for Drug Consumption Report")).value_or(ReportPeriod{});
+    const QString from = period.from;
+    const QString to = period.to;
+    db::shared().callProcedure(QStringLiteral("STATION..InventoryMonitoring"),
+                               {location->id, from, to});
+    modStart::OpenReport(sys::programFolder() + reportFile("rptMonitor.rpt"),
+                         {location->name, from + QStringLiteral("-") + to,
+                          location->id});
+    modStart::ShowReport(false, QStringLiteral("Inventory Monitoring"), false, false);
 }
 
 void frmPatientList::mnuDrugConsumption_Click()
 {
-    try {
-        ui::showModal(ui::form<frmLocation>());
-        if (modStart::SelectedLocationID.isEmpty())
-            return;
-        if (!modStart::DrugList)
-            return;
-        const QString item = modStart::DrugList->ShowList(QString(), false, modStart::SelectedLocationID);
-        if (item.isEmpty())
-            return;
-        // The report follows whether or not the nurse chose a period.
-        auto &dialog = ui::form<frmReport>();
-        dialog.setCaption(QStringLiteral("Enter report date for Consumption Report"));
-        ui::showModal(dialog);
-        modStart::OpenReport(sys::programFolder() + reportFile("ConsumptionReport.rpt"),
-                             {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), item,
-                              modStart::ReportDateFrom, modStart::ReportDateTo, modStart::SelectedLocationID,
-                              modStart::StationID});
-        modStart::ShowReport(false, QStringLiteral("Drug Consumption Report"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, reportFile("ConsumptionReport.rpt"), QString());
-    }
+    const std::optional<frmLocation::Location> location = frmLocation::ask();
+    if (!location || location->id.isEmpty())
+        return;
+    if (!modStart::DrugList)
+        return;
+    // The component takes the location by reference; the report names
+    // the location it hands back.
+    QString locationId = location->id;
+    const QString item = modStart::DrugList->ShowList(QString(), false, locationId);
+    if (item.isEmpty())
+        return;
+    // The report follows whether or not the nurse chose a period.
+    const ReportPeriod period =
+        frmReport::ask(QStringLiteral("Enter report date for Consumption Report")).value_or(ReportPeriod{});
+    modStart::OpenReport(sys::programFolder() + reportFile("ConsumptionReport.rpt"),
+                         {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), item,
+                          period.from, period.to, locationId,
+                          modStart::StationID});
+    modStart::ShowReport(false, QStringLiteral("Drug Consumption Report"), false, false);
 }

@@ -233,8 +233,7 @@ void frmPatientList::mnuReports_Click(int Index)
         // The census of every station is a supervisor's to release where the
         // hospital restricts it.
         if (type == 13 && modStart::Parameters().RestrictCensusAll()) {
-            ui::showModal(ui::form<frmSupervisorAccessCode>());
-            if (modStart::SupervisorID.trimmed().isEmpty())
+            if (!frmSupervisorAccessCode::ask())
                 return;
         }
         if (!stationReport::askDates(*report, answer))

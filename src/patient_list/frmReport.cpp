@@ -7,6 +7,7 @@
 #include "startup/modStartUser.h"
 #include "startup/modStartReports.h"
 
+#include <QPointer>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,6 +44,15 @@ frmReport::frmReport(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmReport::Form_Load);
 }
 
+std::optional<ReportPeriod> frmReport::ask(const QString &caption)
+{
+    QPointer<frmReport> dialog = &ui::form<frmReport>();
+    if (!caption.isEmpty())
+        dialog->setCaption(caption);
+    ui::showModal(*dialog);
+    return dialog ? dialog->m_period : std::nullopt;
+}
+
 void frmReport::setCaption(const QString &caption)
 {
     load();
@@ -51,6 +61,7 @@ void frmReport::setCaption(const QString &caption)
 
 void frmReport::Form_Load()
 {
+    m_period.reset();
     modStart::ReportDateFrom.clear();
     modStart::ReportDateTo.clear();
     // The latest date is the server date as last read; the dialog does not
@@ -62,8 +73,11 @@ void frmReport::Form_Load()
     dtpTo->setDate(today);
 }
 
+// The dialog also leaves its dates in modStart::ReportDateFrom and
+// ReportDateTo, where the result printing of the results tab reads them.
 void frmReport::cmdOption_Click(int Index)
 {
+    m_period.reset();
     modStart::ReportDateFrom.clear();
     modStart::ReportDateTo.clear();
     if (Index == 1) {
@@ -76,5 +90,6 @@ void frmReport::cmdOption_Click(int Index)
     }
     modStart::ReportDateFrom = dtpFrom->date().toString(QStringLiteral("MM/dd/yyyy"));
     modStart::ReportDateTo = dtpTo->date().toString(QStringLiteral("MM/dd/yyyy"));
+    m_period = ReportPeriod{modStart::ReportDateFrom, modStart::ReportDateTo};
     close();
 }

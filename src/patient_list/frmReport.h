@@ -1,14 +1,15 @@
 #pragma once
 
-// Asks for the period of a report (from, to) and hands it back in
-// modStart::ReportDateFrom and ReportDateTo (both empty when closed).
-// The caller names the report in the caption, which loads the form.
+// Asks for the period of a report (from, to): frmReport::ask(caption) hands
+// it back (none when closed). The caller names the report in the caption.
 // Closing it unloads it, so each use loads it afresh and an answer of an
 // earlier use is never handed back.
 
 #include "platform/ui/Forms.h"
+#include "startup/StationWindows.h"
 
 #include <array>
+#include <optional>
 
 class QDateEdit;
 class QGroupBox;
@@ -19,6 +20,10 @@ class frmReport : public ui::Form
 {
     Q_OBJECT
 public:
+    /// Shows the dialog under `caption` (its own when empty): the period
+    /// chosen, or none when it was closed.
+    static std::optional<ReportPeriod> ask(const QString &caption = {});
+
     explicit frmReport(QWidget *parent = nullptr);
 
     /// Sets the caption ("Enter Report Date for Income Report"); the first
@@ -36,4 +41,6 @@ public:
 private:
     void Form_Load();
     void cmdOption_Click(int Index);
+
+    std::optional<ReportPeriod> m_period;
 };

@@ -8,6 +8,7 @@
 #include "startup/modStartUser.h"
 #include "startup/modStartReports.h"
 
+#include <QPointer>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -42,8 +43,17 @@ frmReportDate::frmReportDate(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmReportDate::Form_Load);
 }
 
+std::optional<ReportPeriod> frmReportDate::ask(int mode)
+{
+    QPointer<frmReportDate> dialog = &ui::form<frmReportDate>();
+    dialog->setMode(mode);
+    ui::showModal(*dialog);
+    return dialog ? dialog->m_date : std::nullopt;
+}
+
 void frmReportDate::Form_Load()
 {
+    m_date.reset();
     modStart::ReportDateFrom.clear();
     modStart::ReportDateTo.clear();
     // The date offered is the server's today; if the server cannot be asked
@@ -51,6 +61,7 @@ void frmReportDate::Form_Load()
     try {
         modStart::GetServerDate();
     } catch (const std::exception &error) {
+        // Reported; the dialog still opens, on the date last read.
         modStart::ShowError(error);
     }
     switch (m_mode) {
@@ -71,8 +82,11 @@ void frmReportDate::Form_Load()
     dtpDate->setDate(today);
 }
 
+// The dialog also leaves its date in modStart::ReportDateFrom and
+// ReportDateTo, where the administered medicines' printout reads it.
 void frmReportDate::cmdOption_Click(int Index)
 {
+    m_date.reset();
     modStart::ReportDateFrom.clear();
     modStart::ReportDateTo.clear();
     if (Index == 0) {
@@ -80,6 +94,7 @@ void frmReportDate::cmdOption_Click(int Index)
         // want the month or year format it themselves.
         modStart::ReportDateFrom = dtpDate->date().toString(QStringLiteral("MM/dd/yyyy"));
         modStart::ReportDateTo = modStart::ReportDateFrom;
+        m_date = ReportPeriod{modStart::ReportDateFrom, modStart::ReportDateTo};
     }
     close();
 }

@@ -6,6 +6,9 @@
 // Closing it unloads it, so each use starts afresh.
 
 #include "platform/ui/Forms.h"
+#include "startup/StationWindows.h"
+
+#include <optional>
 
 #include <array>
 
@@ -17,6 +20,10 @@ class frmReportDate : public ui::Form
 {
     Q_OBJECT
 public:
+    /// Shows the dialog in `mode` (see setMode): the date chosen as both
+    /// ends of the period, or none when cancelled.
+    static std::optional<ReportPeriod> ask(int mode);
+
     explicit frmReportDate(QWidget *parent = nullptr);
 
     /// How the date is shown: 1 month, 2 year, 3 year and month, any other
@@ -33,4 +40,5 @@ private:
     void cmdOption_Click(int Index);
 
     int m_mode = 0;
+    std::optional<ReportPeriod> m_date;
 };

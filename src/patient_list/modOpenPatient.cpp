@@ -23,12 +23,6 @@ namespace {
 using ui::kConfirmation;
 using ui::kNotification;
 
-bool validated()
-{
-    modUserChecks::ShowUserValidation();
-    return !modStart::ValidatedUserID.isEmpty();
-}
-
 void setTabReloadFlags()
 {
     modStart::NeedLoadVitalSigns = true;
@@ -121,7 +115,8 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
                                    "Do you want to confirm the room transfer?"),
                 ui::vbCritical | ui::vbYesNo, kConfirmation);
             if (answer == ui::vbYes) {
-                if (!validated()) {
+                const auto signer = modUserChecks::sign();
+                if (!signer) {
                     cancel = true;
                 } else if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"),
                                       ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo) {
@@ -129,18 +124,19 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
                 } else {
                     // A failing update leaves the transfer unconfirmed: the
                     // error below cancels the opening.
-                    SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Confirm);
+                    SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Confirm, signer->code);
                     ui::MsgBox(QStringLiteral("Room transfer successfully confirmed."), ui::vbInformation, kNotification);
                 }
             } else {
                 cancel = true;
                 if (ui::MsgBox(QStringLiteral("Do you want to revoke the room transfer request?"),
-                               ui::vbCritical | ui::vbYesNo, kConfirmation) == ui::vbYes &&
-                    validated()) {
-                    SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Revoke);
-                    ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, kNotification);
-                    if (list.reloadList)
-                        list.reloadList();
+                               ui::vbCritical | ui::vbYesNo, kConfirmation) == ui::vbYes) {
+                    if (const auto signer = modUserChecks::sign()) {
+                        SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Revoke, signer->code);
+                        ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, kNotification);
+                        if (list.reloadList)
+                            list.reloadList();
+                    }
                 }
             }
         }

@@ -38,8 +38,8 @@ bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCode
             ui::MsgBox(QStringLiteral("Please select patient."), ui::vbInformation, kNotification);
             return false;
         }
-        modUserChecks::ShowUserValidation();
-        if (ValidatedUserID.isEmpty())
+        const auto signer = modUserChecks::sign();
+        if (!signer)
             return false;
 
         // A code of the hospital's table also goes on the emergency-room
@@ -57,9 +57,10 @@ bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCode
         ui::MsgBox(QStringLiteral("Precaution successfully updated for patient ") + patient.LastName + QStringLiteral(", ") +
                        patient.FirstName + QStringLiteral(" ") + patient.MiddleName + QStringLiteral("."),
                    ui::vbInformation, kNotification);
-        WriteStationLog(patient.IDNum, QStringLiteral("UPDATE PRECAUTION: ") + code, ValidatedUserID, StationID);
+        WriteStationLog(patient.IDNum, QStringLiteral("UPDATE PRECAUTION: ") + code, signer->code, StationID);
         return true;
     } catch (const std::exception &error) {
+        // Reported; the list is told nothing was tagged and keeps its colours.
         ShowError(error);
         return false;
     }

@@ -11,6 +11,15 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+/// The dates a report dialog answered ("MM/dd/yyyy"); the one-date dialog
+/// answers its date as both.
+struct ReportPeriod
+{
+    QString from;
+    QString to;
+};
 
 struct StationWindows
 {
@@ -33,12 +42,12 @@ struct StationWindows
                        const QString &userID)>
         ShowStampedReportViewer;
     /// Asks the period of a report under the caption, or the dialog's own
-    /// caption when it is empty (the patient list's report date dialog); the
-    /// dialog's dates are read by the caller.
-    std::function<void(const QString &caption)> AskReportPeriod;
+    /// caption when it is empty (the patient list's report date dialog); none
+    /// when the nurse cancelled.
+    std::function<std::optional<ReportPeriod>(const QString &caption)> AskReportPeriod;
     /// Asks the one date of a report (the patient list's report-date dialog
-    /// in the given mode); the answer is modStart::ReportDateFrom.
-    std::function<void(int mode)> AskReportDate;
+    /// in the given mode); none when the nurse cancelled.
+    std::function<std::optional<ReportPeriod>(int mode)> AskReportDate;
     /// Hands the doctor chosen in the doctor search (frmSearchDx) to the
     /// case-rate discharge order's professional fees, with the doctor's role.
     std::function<void(const QString &doctorCode, const QString &role)> HandDoctorToDischargeOrder;

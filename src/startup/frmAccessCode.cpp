@@ -36,6 +36,13 @@ frmAccessCode::frmAccessCode(QWidget *parent) : ui::Form(parent)
     ui::connect(txtAccessCode, &QLineEdit::returnPressed, this, &frmAccessCode::txtAccessCode_KeyPress);
 }
 
+void frmAccessCode::open(qint16 mode)
+{
+    frmAccessCode gate;
+    gate.Mode = mode;
+    ui::showModal(gate);
+}
+
 void frmAccessCode::Form_KeyDown(int &key, int shift)
 {
     Q_UNUSED(shift);

@@ -12,14 +12,15 @@ class QLineEdit;
 /// (Mode 1) or the database debugger (Mode 2) modally and closes when it
 /// returns. A wrong code may be retried.
 ///
-///     auto &gate = ui::form<frmAccessCode>();
-///     gate.Mode = 1;
-///     ui::showModal(gate);
+///     frmAccessCode::open(1); // the station control panel
 class frmAccessCode : public ui::Form
 {
     Q_OBJECT
 
 public:
+    /// Shows the gate for `mode` (see Mode) and returns when it has closed.
+    static void open(qint16 mode);
+
     explicit frmAccessCode(QWidget *parent = nullptr);
 
     /// 0 the user-rights editor, 1 the station control panel, 2 the database

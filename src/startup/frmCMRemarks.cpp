@@ -62,7 +62,7 @@ frmCMRemarks::frmCMRemarks(QWidget *parent) : ui::Form(parent)
 void frmCMRemarks::Form_Load()
 {
     // A showing closed without a choice must not hand back an earlier pick.
-    SelectedRemarks.clear();
+    m_picked.reset();
     mshFlexCMRemarks->setCols(3);
     mshFlexCMRemarks->setDataSource(
         db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_CMRemarks"), {NursingRemarksType}));
@@ -78,18 +78,27 @@ QString frmCMRemarks::MergedReason(const QString &reason, const QString &chosen)
     return reason.trimmed().isEmpty() ? reason + chosen : reason + QStringLiteral(", ") + chosen;
 }
 
+std::optional<QString> frmCMRemarks::ask()
+{
+    frmCMRemarks picker;
+    ui::showModal(picker);
+    return picker.m_picked;
+}
+
 void frmCMRemarks::PickInto(QPlainTextEdit &reasonBox)
 {
-    ui::showModal(ui::form<frmCMRemarks>());
-    const QString merged = MergedReason(reasonBox.toPlainText(), SelectedRemarks);
+    const auto picked = ask();
+    if (!picked)
+        return;
+    const QString merged = MergedReason(reasonBox.toPlainText(), *picked);
     if (merged != reasonBox.toPlainText())
         reasonBox.setPlainText(merged);
 }
 
 void frmCMRemarks::pickCurrentRow()
 {
-    SelectedRemarks = mshFlexCMRemarks->TextMatrix(mshFlexCMRemarks->Row(), 2);
-    ui::unload<frmCMRemarks>();
+    m_picked = mshFlexCMRemarks->TextMatrix(mshFlexCMRemarks->Row(), 2);
+    ui::Forms::Unload(this);
 }
 
 void frmCMRemarks::mshFlexCMRemarks_DblClick()
@@ -105,7 +114,7 @@ void frmCMRemarks::mshFlexCMRemarks_KeyPress(int &keyAscii)
 
 void frmCMRemarks::imgLegend_Click()
 {
-    ui::unload<frmCMRemarks>();
+    ui::Forms::Unload(this);
 }
 
 bool frmCMRemarks::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Forms.h"
 
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -33,10 +35,9 @@ public:
     QString CMRemarks;
     QString CMRemarksID;
 
-    /// The remark picked at the last showing; empty when the picker was
-    /// closed without a choice. Kept by the class, so that the caller reads
-    /// it after the picker has unloaded itself.
-    static inline QString SelectedRemarks;
+    /// Shows the list once: the remark picked, or none when it was closed
+    /// without a choice.
+    static std::optional<QString> ask();
 
     /// The reason box of a validation after a remark was chosen: a remark
     /// it holds already is not added again (an empty one counts as held);
@@ -56,4 +57,6 @@ protected:
 
 private:
     void pickCurrentRow();
+
+    std::optional<QString> m_picked;
 };

@@ -38,9 +38,16 @@ frmCustomMessage::frmCustomMessage(QWidget *parent) : ui::Form(parent)
     Command1->setFocus();
 }
 
+void frmCustomMessage::tell(const QString &message)
+{
+    frmCustomMessage box;
+    box.txtMessage->setPlainText(message);
+    ui::showModal(box);
+}
+
 void frmCustomMessage::Command1_Click()
 {
-    ui::unload<frmCustomMessage>();
+    ui::Forms::Unload(this);
 }
 
 void frmCustomMessage::txtMessage_GotFocus()

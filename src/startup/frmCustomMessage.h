@@ -6,15 +6,18 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-/// The one-button box for a longer message ("Message"). The caller puts the
-/// text into txtMessage and shows it modally. The text can be read and
-/// scrolled but not edited: whatever takes the focus hands it on to the OK
-/// button, so Enter or Space closes the box.
+/// The one-button box for a longer message ("Message"), shown by
+/// frmCustomMessage::tell(text). The text can be read and scrolled but not
+/// edited: whatever takes the focus hands it on to the OK button, so Enter
+/// or Space closes the box.
 class frmCustomMessage : public ui::Form
 {
     Q_OBJECT
 
 public:
+    /// Shows `message` and returns when the nurse has closed the box.
+    static void tell(const QString &message);
+
     explicit frmCustomMessage(QWidget *parent = nullptr);
 
     QPlainTextEdit *txtMessage = nullptr;

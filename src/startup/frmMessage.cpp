@@ -2,7 +2,6 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStartDialogs.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -49,8 +48,16 @@ frmMessage::frmMessage(QWidget *parent) : ui::Form(parent)
     }.attachTo(this);
 }
 
+std::optional<bool> frmMessage::ask()
+{
+    frmMessage question;
+    ui::showModal(question);
+    return question.m_answer;
+}
+
 void frmMessage::cmdOption_Click(int index)
 {
-    modStart::MessageAnswer = index == 0;
-    ui::unload<frmMessage>();
+    m_answer = index == 0;
+    // This instance, whichever it is: a caller's own notice closes too.
+    ui::Forms::Unload(this);
 }

@@ -52,6 +52,13 @@ frmSupervisorAccessCode::frmSupervisorAccessCode(QWidget *parent)
     ui::connect(Command1, &QPushButton::clicked, this, &frmSupervisorAccessCode::Command1_Click);
 }
 
+std::optional<frmSupervisorAccessCode::Approval> frmSupervisorAccessCode::ask()
+{
+    frmSupervisorAccessCode dialog;
+    ui::showModal(dialog);
+    return dialog.m_approval;
+}
+
 void frmSupervisorAccessCode::Command1_Click()
 {
     frmCMRemarks::PickInto(*txtRemarks);
@@ -59,6 +66,7 @@ void frmSupervisorAccessCode::Command1_Click()
 
 void frmSupervisorAccessCode::Form_Load()
 {
+    m_approval.reset();
     modStart::SupervisorID.clear();
     modStart::TransactionReason.clear();
     txtUserID->setFocus();
@@ -70,14 +78,20 @@ void frmSupervisorAccessCode::cmdOption_Click(int Index)
         check();
         return;
     }
+    m_approval.reset();
     modStart::SupervisorID.clear();
     modStart::TransactionReason.clear();
     ui::Forms::Unload(this);
 }
 
+// The globals written here are read by the steps that still take the
+// approval from them: the charge lines' price edit and cancellations, the
+// receivables, the returns, the department gate of the requests and the
+// pharmacy requests.
 void frmSupervisorAccessCode::check()
 {
     using namespace modStart;
+    m_approval.reset();
     try {
         QString name;
         const bool valid = ValidateUserForStation(txtUserID->text(), txtAccessCode->text(), name);
@@ -96,6 +110,7 @@ void frmSupervisorAccessCode::check()
             // one the approval itself is.
             const QString reason = ReasonAsRecorded(txtRemarks->toPlainText());
             TransactionReason = reason.isEmpty() ? QStringLiteral("Allowed ") : reason;
+            m_approval = Approval{SupervisorID, name, TransactionReason};
         }
     } catch (const std::exception &error) {
         // The check itself failed: reported, and no approval.

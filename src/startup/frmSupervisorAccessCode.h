@@ -2,6 +2,10 @@
 
 #include "startup/SignInForm.h"
 
+#include <QString>
+
+#include <optional>
+
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -10,17 +14,31 @@ class QPushButton;
 /// code and access code for the station in use and must hold the
 /// supervisory right. One check per showing.
 ///
-///     ui::showModal(ui::form<frmSupervisorAccessCode>());
-///     if (modStart::SupervisorID.trimmed().isEmpty())
+///     const auto approval = frmSupervisorAccessCode::ask();
+///     if (!approval)
 ///         return; // no approval; the dialog has said why
 ///
-/// An approval leaves the supervisor's code in modStart::SupervisorID, the
-/// name in ValidatedUserName and "Allowed " in TransactionReason.
+/// The dialog also leaves the supervisor's code in modStart::SupervisorID,
+/// the name in ValidatedUserName and the reason in TransactionReason, for
+/// the charge, return, request and pharmacy steps that read them there.
 class frmSupervisorAccessCode : public SignInForm
 {
     Q_OBJECT
 
 public:
+    /// The supervisor who approved and the reason recorded for it: the one
+    /// the supervisor typed, else "Allowed ".
+    struct Approval
+    {
+        QString code;
+        QString name;
+        QString reason;
+    };
+
+    /// Shows the dialog once: the approval, or none when the supervisor
+    /// closed it, was refused or the check failed.
+    static std::optional<Approval> ask();
+
     explicit frmSupervisorAccessCode(QWidget *parent = nullptr);
 
     /// "OK" and "Close".
@@ -40,4 +58,6 @@ protected:
 
 private:
     void check();
+
+    std::optional<Approval> m_approval;
 };

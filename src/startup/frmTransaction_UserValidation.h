@@ -9,15 +9,12 @@ class QPushButton;
 /// The re-validation of the nurse who acts: before a save, a posting, a
 /// cancellation or a revocation, the nurse at the keyboard signs with user
 /// code and access code for the station in use. One attempt per showing.
+/// Steps show it through modUserChecks::sign(), which hands back the signer.
 ///
-///     auto &validation = ui::form<frmTransaction_UserValidation>();
-///     validation.PostOrCancel = 1; // a cancellation: a reason is asked too
-///     ui::showModal(validation);
-///     if (modStart::ValidatedUserID.isEmpty())
-///         return; // abandoned or refused; the dialog has said why
-///
-/// The answer is in modStart::ValidatedUserID, ValidatedUserName and, for a
-/// cancellation, TransactionReason.
+/// The dialog also leaves its answer in modStart::ValidatedUserID,
+/// ValidatedUserName and, for a cancellation, TransactionReason, where the
+/// steps of the records, requests, results, charges, pharmacy, returns and
+/// discharge that still show it themselves read it.
 class frmTransaction_UserValidation : public SignInForm
 {
     Q_OBJECT

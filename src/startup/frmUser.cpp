@@ -30,12 +30,18 @@ frmUser::frmUser(QWidget *parent) : NurseUserSearchForm(QStringLiteral("frmUser"
     ui::connect(this, &ui::Form::Load, this, &frmUser::Form_Load);
 }
 
+std::optional<frmUser::User> frmUser::ask()
+{
+    frmUser picker;
+    ui::showModal(picker);
+    return picker.m_picked;
+}
+
 void frmUser::Form_Load()
 {
     txtEmployee->clear();
     txtEmployeeID->clear();
-    modStart::SelectedUserCode.clear();
-    modStart::SelectedUserName.clear();
+    m_picked.reset();
 }
 
 void frmUser::txtEmployeeID_KeyPress()
@@ -66,9 +72,8 @@ void frmUser::grdUsers_DblClick()
 {
     const int row = grdUsers->Row();
     txtEmployeeID->setText(grdUsers->TextMatrix(row, 1));
-    modStart::SelectedUserCode = txtEmployeeID->text();
     txtEmployee->setText(grdUsers->TextMatrix(row, 2));
-    modStart::SelectedUserName = txtEmployee->text();
+    m_picked = User{txtEmployeeID->text(), txtEmployee->text()};
     ui::Forms::Unload(this);
 }
 

@@ -9,7 +9,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modRights.h"
 #include "startup/modStart.h"
 #include "startup/modStartUser.h"
@@ -171,8 +171,8 @@ void frmUserRights::chkSelectAll_Click(bool ticked)
 
 void frmUserRights::cmdSave_Click()
 {
-    ui::showModal(ui::form<frmTransaction_UserValidation>());
-    if (modStart::ValidatedUserID.isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     // "|" before every ticked code, in list order: the form the rights test reads.
     QString rightsText;
@@ -180,13 +180,9 @@ void frmUserRights::cmdSave_Click()
         if (lstRights->Selected(i))
             rightsText += QLatin1Char('|') + rightCode(lstRights->List(i));
     }
-    try {
-        db::shared().callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"),
-                                   {txtEmployeeID->text().trimmed(), rightsText, modStart::ValidatedUserID});
-        ui::MsgBox(QStringLiteral("User rights updated."), ui::vbInformation, QStringLiteral("Notification"));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    db::shared().callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"),
+                               {txtEmployeeID->text().trimmed(), rightsText, signer->code});
+    ui::MsgBox(QStringLiteral("User rights updated."), ui::vbInformation, QStringLiteral("Notification"));
 }
 
 void frmUserRights::cmdClose_Click()

@@ -16,9 +16,6 @@
     X(QString, SupervisorID, {}) \
     X(QString, TransactionReason, {}) \
     X(bool, CashBasisBypassApproved, false) \
-    X(QString, SelectedUserCode, {}) \
-    X(QString, SelectedUserName, {}) \
-    X(bool, MessageAnswer, false) \
     X(QString, ConfirmAnswer, {}) \
     X(QString, SelectedShift, {}) \
     X(QString, RequestingDoctorCode, {}) \

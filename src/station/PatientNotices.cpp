@@ -51,12 +51,6 @@ constexpr PrecautionLook kPrecautions[] = {
 constexpr qint64 kBlinkColors[] = {0xC0FFFF, 0x80FFFF, 0x00FFFF, 0x00C0C0, 0x008080, 0x004040,
                                    0x004040, 0x008080, 0x00C0C0, 0x00FFFF, 0x80FFFF, 0xC0FFFF};
 
-bool validated()
-{
-    modUserChecks::ShowUserValidation();
-    return !modStart::ValidatedUserID.isEmpty();
-}
-
 } // namespace
 
 namespace patientNotices {
@@ -81,37 +75,31 @@ bool ConfirmRoomTransfer(const PatientInWork &patient)
             ui::vbCritical | ui::vbYesNo, kConfirmation);
 
         if (answer == ui::vbYes) {
-            for (;;) {
-                if (validated()) {
-                    if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"),
-                                   ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
-                        return false;
-                    modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Confirm);
-                    ui::MsgBox(QStringLiteral("Room Transfer successfully confirmed."), ui::vbInformation,
-                               QStringLiteral("Notification"));
-                    return true;
-                }
-                if (ui::MsgBox(QStringLiteral("Transaction will not be saved. \r\n"
-                                              "Do you want to save and confirm the room transfer?"),
-                               ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
-                    return false;
-            }
+            const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral(
+                                                         "Transaction will not be saved. \r\n"
+                                                         "Do you want to save and confirm the room transfer?")});
+            if (!signer)
+                return false;
+            if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"),
+                           ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
+                return false;
+            modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Confirm, signer->code);
+            ui::MsgBox(QStringLiteral("Room Transfer successfully confirmed."), ui::vbInformation,
+                       QStringLiteral("Notification"));
+            return true;
         }
 
         if (ui::MsgBox(QStringLiteral("Do you want to revoke the Room Transfer request?"), ui::vbCritical | ui::vbYesNo,
                        kConfirmation) == ui::vbNo)
             return false;
-        for (;;) {
-            if (validated()) {
-                modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Revoke);
-                ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, QStringLiteral("Notification"));
-                return false;
-            }
-            if (ui::MsgBox(QStringLiteral("Transaction will not be save. \r\n"
-                                          "Do you want to save and confirm the room transfer?"),
-                           ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
-                return false;
-        }
+        const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral(
+                                                     "Transaction will not be save. \r\n"
+                                                     "Do you want to save and confirm the room transfer?")});
+        if (!signer)
+            return false;
+        modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Revoke, signer->code);
+        ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, QStringLiteral("Notification"));
+        return false;
     } catch (const std::exception &error) {
         // The transfer is unsettled, or its state unknown: no work on the
         // patient until it is settled.

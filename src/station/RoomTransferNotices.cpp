@@ -65,14 +65,14 @@ bool atZorv()
     return modStart::ClientName == QLatin1String("ZORV");
 }
 
-void Confirm(const Notice &notice, const QDateTime &transferTime)
+void Confirm(const Notice &notice, const QDateTime &transferTime, const QString &nurse)
 {
     if (!atZorv()) {
-        modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Confirm);
+        modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Confirm, nurse);
         return;
     }
     db::Connection &connection = db::shared();
-    const QString user = modStart::ValidatedUserID;
+    const QString &user = nurse;
     db::Transaction transaction(connection);
     connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
                              {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
@@ -83,14 +83,14 @@ void Confirm(const Notice &notice, const QDateTime &transferTime)
     transaction.commit();
 }
 
-void Revoke(const Notice &notice, bool zorvProcedure)
+void Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse)
 {
     if (!zorvProcedure) {
-        modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Revoke);
+        modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Revoke, nurse);
         return;
     }
     db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_NotificationForRoomTransfer"),
-                               {notice.HospNum, notice.IdNum, modStart::ValidatedUserID, notice.FromRoom, notice.ToRoom});
+                               {notice.HospNum, notice.IdNum, nurse, notice.FromRoom, notice.ToRoom});
 }
 
 } // namespace roomTransferNotices

@@ -59,17 +59,17 @@ void layOutGrid(ui::FlexGrid &grid, int columns);
 /// invalid when it has none.
 QDateTime LastRoomTransfer(const QString &idNum);
 
-/// Confirms the notification in the name of the validated nurse. At hospital
+/// Confirms the notification in the name of the nurse who signed it. At hospital
 /// ZORV the confirmation also moves the admission to the room entered at
 /// `transferTime`, in one transaction with the confirmation: a failing move
 /// leaves the notification pending, so the patient is never billed on the
 /// old room after a confirmation. Raises the database's error.
-void Confirm(const Notice &notice, const QDateTime &transferTime);
+void Confirm(const Notice &notice, const QDateTime &transferTime, const QString &nurse);
 
-/// Revokes the notification in the name of the validated nurse: through the
+/// Revokes the notification in the name of the nurse who signed it: through the
 /// procedure of hospital ZORV (`zorvProcedure`), else as the patient list
 /// settles the admitting office's transfers. Raises the database's error.
-void Revoke(const Notice &notice, bool zorvProcedure);
+void Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse);
 
 /// Hospital ZORV records notifications and moves the patient on their
 /// confirmation.

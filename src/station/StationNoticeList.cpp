@@ -136,8 +136,3 @@ QLabel *StationNoticeList::legendLabel(const char *name, const QString &text, co
     return label;
 }
 
-bool StationNoticeList::nurseValidated()
-{
-    modUserChecks::ShowUserValidation();
-    return !modStart::ValidatedUserID.trimmed().isEmpty();
-}

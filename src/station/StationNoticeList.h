@@ -8,6 +8,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "startup/modUserChecks.h"
 
 #include <QColor>
 #include <QList>
@@ -65,10 +66,6 @@ protected:
     void paintRow(int row, const QColor &colour);
     /// A label that shows a row colour of the list beside the grid.
     QLabel *legendLabel(const char *name, const QString &text, const QColor &colour);
-    /// Asks the acting nurse to validate (posting); false when the nurse
-    /// abandoned or failed.
-    static bool nurseValidated();
-
     void setProcedure(const QString &procedure, std::function<QVariantList()> arguments);
     /// The list closes itself, after telling the nurse, when it finds
     /// nothing left to do.

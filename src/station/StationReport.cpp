@@ -27,18 +27,18 @@ bool askDates(const StationReport &report, Answer &answer)
     if (report.ask != Ask::OneDate && report.ask != Ask::Period)
         return true;
     // A dialog that is not there answers nothing, never the last period.
-    modStart::ReportDateFrom.clear();
-    modStart::ReportDateTo.clear();
+    std::optional<ReportPeriod> period;
     if (report.ask == Ask::OneDate) {
         if (stationWindows().AskReportDate)
-            stationWindows().AskReportDate(report.dateMode);
+            period = stationWindows().AskReportDate(report.dateMode);
     } else if (stationWindows().AskReportPeriod) {
-        stationWindows().AskReportPeriod(report.dialogCaption ? QString::fromLatin1(report.dialogCaption) : QString());
+        period = stationWindows().AskReportPeriod(report.dialogCaption ? QString::fromLatin1(report.dialogCaption)
+                                                                        : QString());
     }
-    if (modStart::ReportDateFrom.isEmpty() || modStart::ReportDateTo.isEmpty())
+    if (!period || period->from.isEmpty() || period->to.isEmpty())
         return false;
-    answer.from = modStart::ReportDateFrom;
-    answer.to = modStart::ReportDateTo;
+    answer.from = period->from;
+    answer.to = period->to;
     return true;
 }
 

@@ -71,43 +71,34 @@ void frmAntibiotics::cmdAcknowledge_Click()
         ui::tell(QStringLiteral("Please select item to print."));
         return;
     }
-    if (!nurseValidated())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
-    PrintStewardshipForm(*chosen);
+    PrintStewardshipForm(*chosen, *signer);
     LoadList();
 }
 
-void frmAntibiotics::PrintStewardshipForm(const Order &order)
+void frmAntibiotics::PrintStewardshipForm(const Order &order, const modUserChecks::Signer &nurse)
 {
-    QDateTime firstDay;
-    try {
-        // The first day as the list gave it: a date, or the text of one
-        // (its first 19 characters).
-        const QVariant &day = order.FirstDay;
-        firstDay = day.metaType().id() == QMetaType::QDateTime
-                       ? day.toDateTime()
-                       : lookups::dateValue(QVariant(day.toString().left(19)));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    // The first day as the list gave it: a date, or the text of one (its
+    // first 19 characters).
+    const QVariant &day = order.FirstDay;
+    const QDateTime firstDay = day.metaType().id() == QMetaType::QDateTime
+                                   ? day.toDateTime()
+                                   : lookups::dateValue(QVariant(day.toString().left(19)));
     const std::optional<QDateTime> expiry =
         stewardship::Print(order.LastName + QStringLiteral(", ") + order.FirstName, order.Antimicrobial, firstDay,
-                           order.OrderKey, modStart::ValidatedUserID);
+                           order.OrderKey, nurse.code);
     // The log says the form was put before the nurse, printed or not.
     if (expiry)
-        WriteSixthDayPrintLog(order.IDNum, *expiry, order.OrderKey, modStart::ValidatedUserID);
+        WriteSixthDayPrintLog(order.IDNum, *expiry, order.OrderKey, nurse.code);
 }
 
 void frmAntibiotics::WriteSixthDayPrintLog(const QString &IDNum, const QDateTime &ExpirationDate,
                                            const QString &GenericID, const QString &PrintedBy)
 {
-    try {
-        db::shared().execute(
-            QStringLiteral("INSERT INTO STATION..tb6thDayABPrintLog (IDNum, ExpirationDate, GenericID, DateTimePrinted, "
-                           "PrintedBy, HostName) VALUES (?, ?, ?, getdate(), ?, host_name())"),
-            {IDNum, ExpirationDate, GenericID, PrintedBy});
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    db::shared().execute(
+        QStringLiteral("INSERT INTO STATION..tb6thDayABPrintLog (IDNum, ExpirationDate, GenericID, DateTimePrinted, "
+                       "PrintedBy, HostName) VALUES (?, ?, ?, getdate(), ?, host_name())"),
+        {IDNum, ExpirationDate, GenericID, PrintedBy});
 }

@@ -41,7 +41,7 @@ private:
     void FormatGrid();
     void ColorRows();
     std::optional<Order> orderAt(int gridRow) const;
-    void PrintStewardshipForm(const Order &order);
+    void PrintStewardshipForm(const Order &order, const modUserChecks::Signer &nurse);
     static void WriteSixthDayPrintLog(const QString &IDNum, const QDateTime &ExpirationDate, const QString &GenericID,
                                       const QString &PrintedBy);
 

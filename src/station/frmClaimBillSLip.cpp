@@ -55,25 +55,18 @@ void frmClaimBillSLip::mshflexClaimBillSlip_DblClick()
     // The admission is taken once, as the nurse chose it; the validation
     // and its questions may come in between.
     const QString idNum = loadedValue(row, 1).toString().trimmed();
-    while (!nurseValidated()) {
-        if (ui::MsgBox(QStringLiteral("Invalid User Login. ") + ui::kCrLf
-                           + QStringLiteral("Are you sure you want to print this bill claim slip?"),
-                       ui::vbQuestion | ui::vbYesNo, ui::kConfirmation)
-            == ui::vbNo)
-            return;
-    }
-    PrintClaimSlip(idNum);
+    const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid User Login. ") + ui::kCrLf
+                                                              + QStringLiteral("Are you sure you want to print this bill "
+                                                                               "claim slip?")});
+    if (!signer)
+        return;
+    PrintClaimSlip(idNum, *signer);
 }
 
-void frmClaimBillSLip::PrintClaimSlip(const QString &idNum)
+void frmClaimBillSLip::PrintClaimSlip(const QString &idNum, const modUserChecks::Signer &nurse)
 {
-    try {
-        db::shared().execute(QStringLiteral("Update BILLING..tbBillClaimSlip Set NurseID =?, status = 'P' where IDNum =?;"),
-                             {modStart::ValidatedUserID.trimmed(), idNum});
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Bill_Claim_Slip.rpt"), {idNum});
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, objectName());
-        return;
-    }
+    db::shared().execute(QStringLiteral("Update BILLING..tbBillClaimSlip Set NurseID =?, status = 'P' where IDNum =?;"),
+                         {nurse.code, idNum});
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Bill_Claim_Slip.rpt"), {idNum});
     modStart::ShowReport(false, QStringLiteral("Print Bill Claim Slip"), false, false);
 }

@@ -33,5 +33,5 @@ public:
 private:
     /// Marks the admission's slips printed by the validated nurse and shows
     /// the slip in the report viewer.
-    void PrintClaimSlip(const QString &idNum);
+    void PrintClaimSlip(const QString &idNum, const modUserChecks::Signer &nurse);
 };

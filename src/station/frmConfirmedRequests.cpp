@@ -81,23 +81,19 @@ void frmConfirmedRequests::acknowledge()
         ui::tell(QStringLiteral("Please select confirmed request to acknowledge."));
         return;
     }
-    if (!nurseValidated())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     db::Connection &connection = db::shared();
-    try {
-        db::Transaction transaction(connection);
-        connection.execute(cathLab() ? QStringLiteral("UPDATE SCHEDULE..tbCLSchedule "
-                                                      "SET isAcknowledge = 1, acknowledgedBy = ? "
-                                                      "WHERE idNum = ? AND RecordStatus = 'C'")
-                                     : QStringLiteral("UPDATE SCHEDULE..tbORScheduleDetails "
-                                                      "SET isAcknowledge = 1, acknowledgedBy = ? "
-                                                      "WHERE idNum = ? AND RecordStatus = 'C'"),
-                           {modStart::ValidatedUserID, idNum});
-        transaction.commit();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    db::Transaction transaction(connection);
+    connection.execute(cathLab() ? QStringLiteral("UPDATE SCHEDULE..tbCLSchedule "
+                                                  "SET isAcknowledge = 1, acknowledgedBy = ? "
+                                                  "WHERE idNum = ? AND RecordStatus = 'C'")
+                                 : QStringLiteral("UPDATE SCHEDULE..tbORScheduleDetails "
+                                                  "SET isAcknowledge = 1, acknowledgedBy = ? "
+                                                  "WHERE idNum = ? AND RecordStatus = 'C'"),
+                       {signer->code, idNum});
+    transaction.commit();
     ui::MsgBox(QStringLiteral("Succesfully Acknowledged"), ui::vbInformation);
     LoadList();
 }

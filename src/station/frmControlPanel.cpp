@@ -292,8 +292,8 @@ void frmControlPanel::cmdSave_Click()
 bool frmControlPanel::SaveStationSettings()
 {
     try {
-        modUserChecks::ShowUserValidation();
-        if (modStart::ValidatedUserID.trimmed().isEmpty())
+        const auto signer = modUserChecks::sign();
+        if (!signer)
             return true;
         QVariantList values;
         for (const QString &value : BoxValues())
@@ -305,7 +305,7 @@ bool frmControlPanel::SaveStationSettings()
             connection.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,"
                                               "StationID) VALUES('System',getdate(),'Update Station Settings',?,"
                                               "host_name(),?)"),
-                               {modStart::ValidatedUserID, modStart::StationID});
+                               {signer->code, modStart::StationID});
             connection.callProcedure(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
             transaction.commit();
         }
@@ -314,6 +314,7 @@ bool frmControlPanel::SaveStationSettings()
         ui::tell(QStringLiteral("Some changes may take in effect only after restarting the program."));
         return true;
     } catch (const std::exception &error) {
+        // Reported, and the panel closes rather than show settings unsaved.
         modStart::ShowError(error, QString(), QString());
         ui::Forms::Unload(this);
         return false;

@@ -284,6 +284,7 @@ void frmDebug::cmdSlip_Click()
         if (txtResult->toPlainText().isEmpty())
             txtResult->setPlainText(QStringLiteral("No problem found."));
     } catch (const std::exception &error) {
+        // Reported; the debugger's buttons come back below.
         modStart::ShowError(error, QString(), QString());
     }
     EnableDebuggerControls(true);
@@ -300,6 +301,7 @@ void frmDebug::CheckTableNotEmpty(const QString &table, int kind)
         else if (kind == 2)
             addLine(QStringLiteral("Empty table. Please set configuration table %1.").arg(table));
     } catch (const std::exception &error) {
+        // Reported, and the check goes on with the next table.
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -315,6 +317,7 @@ void frmDebug::CheckSingleRow(const QString &table)
         if (rows.recordCount() > 1)
             addLine(QStringLiteral("There is more than 1 record in the sequence table %1.").arg(table));
     } catch (const std::exception &error) {
+        // Reported, and the check goes on with the next table.
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -329,6 +332,7 @@ void frmDebug::CheckDuplicateRows(const QString &table)
         if (all != distinct)
             addLine(QStringLiteral("There are duplicate records in %1.").arg(table));
     } catch (const std::exception &error) {
+        // Reported, and the check goes on with the next table.
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -343,6 +347,7 @@ void frmDebug::cmdMissingReports_Click()
         for (const QString &name : reportNames())
             CheckReportFile(QDir::toNativeSeparators(folder + u'/' + name));
     } catch (const std::exception &error) {
+        // Reported; the count of missing reports is still told below.
         modStart::ShowError(error, QString(), QString());
     }
     const int missing = txtResult->toPlainText().count(QStringLiteral("Missing report: "));

@@ -206,27 +206,21 @@ void frmListMSSReferrals::cmdPending_Click(int index)
 
 void frmListMSSReferrals::revoke(const Referral &referral)
 {
-    modUserChecks::ShowUserValidation(true);
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign({.cancellation = true});
+    if (!signer)
         return;
-    int changed = 0;
-    try {
-        // Only a referral still pending is revoked: one the social service
-        // decided on since the list was read keeps its decision.
-        changed = db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEMSSREFERRAL SET STATUS = 'R' "
-                                                      "WHERE ReferralNo = ? AND ISNULL(STATUS, 'P') = 'P'"),
-                                       {referral.ReferralNo});
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    // Only a referral still pending is revoked: one the social service
+    // decided on since the list was read keeps its decision.
+    const int changed = db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEMSSREFERRAL SET STATUS = 'R' "
+                                                            "WHERE ReferralNo = ? AND ISNULL(STATUS, 'P') = 'P'"),
+                                             {referral.ReferralNo});
     if (changed == 0) {
         ui::MsgBox(QStringLiteral("This request is no longer pending."), ui::vbInformation, ui::kNotification);
         LoadList();
         return;
     }
     // The referral's number stands in the admission's place of the log.
-    modStart::WriteStationLog(referral.ReferralNo, QStringLiteral("Revoke MSS Referral"), modStart::ValidatedUserID,
+    modStart::WriteStationLog(referral.ReferralNo, QStringLiteral("Revoke MSS Referral"), signer->code,
                               modStart::StationID);
     LoadList();
 }
@@ -240,6 +234,7 @@ QString frmListMSSReferrals::GetEmployeeName(const QString &employeeID)
             {employeeID});
         return employee.eof() ? QString() : employee.text(QStringLiteral("Employee"));
     } catch (const std::exception &error) {
+        // Reported; the referral still prints, without the approver's name.
         modStart::ShowError(error, QString(), QString());
         return QString();
     }
@@ -247,25 +242,21 @@ QString frmListMSSReferrals::GetEmployeeName(const QString &employeeID)
 
 void frmListMSSReferrals::PrintReferral(const QString &referralNo, const QString &patientName)
 {
-    try {
-        QString approved, re, category, others, schedule, approver;
-        const db::Recordset approval = db::shared().query(
-            QStringLiteral("SELECT Others,convert(varchar(10),DateApproved,101) as DateApproved, Re, Category, "
-                           "convert(varchar(10),ScheduleDate,101) as ScheduleDate, ApprovedBy  FROM STATION..TBNURSEMSSREFERRAL "
-                           "WHERE REFERRALNO = ?"),
-            {referralNo});
-        if (!approval.eof()) {
-            approved = approval.text(QStringLiteral("DateApproved"));
-            re = approval.text(QStringLiteral("Re"));
-            category = approval.text(QStringLiteral("Category"));
-            others = approval.text(QStringLiteral("Others"));
-            schedule = approval.text(QStringLiteral("ScheduleDate"));
-            approver = GetEmployeeName(approval.text(QStringLiteral("ApprovedBy")));
-        }
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\MSSReferral.RPT"),
-                             {approved, re, category, patientName, others, schedule, approver});
-        modStart::ShowReport(false, QStringLiteral("Referral to Medical Team"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    QString approved, re, category, others, schedule, approver;
+    const db::Recordset approval = db::shared().query(
+        QStringLiteral("SELECT Others,convert(varchar(10),DateApproved,101) as DateApproved, Re, Category, "
+                       "convert(varchar(10),ScheduleDate,101) as ScheduleDate, ApprovedBy  FROM STATION..TBNURSEMSSREFERRAL "
+                       "WHERE REFERRALNO = ?"),
+        {referralNo});
+    if (!approval.eof()) {
+        approved = approval.text(QStringLiteral("DateApproved"));
+        re = approval.text(QStringLiteral("Re"));
+        category = approval.text(QStringLiteral("Category"));
+        others = approval.text(QStringLiteral("Others"));
+        schedule = approval.text(QStringLiteral("ScheduleDate"));
+        approver = GetEmployeeName(approval.text(QStringLiteral("ApprovedBy")));
     }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\MSSReferral.RPT"),
+                         {approved, re, category, patientName, others, schedule, approver});
+    modStart::ShowReport(false, QStringLiteral("Referral to Medical Team"), false, false);
 }

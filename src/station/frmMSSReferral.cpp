@@ -97,20 +97,16 @@ void frmMSSReferral::Form_Load()
 
 void frmMSSReferral::LoadReferral()
 {
-    try {
-        const db::Recordset referral = db::shared().query(
-            QStringLiteral("SELECT Diagnosis, Tick1, Tick2, Tick3, Tick4, Tick5, Others FROM Station..tbNurseMSSReferral "
-                           "WHERE Idnum = ?  and ReferralNo = ?"),
-            {IDNo, ReferralNo});
-        if (referral.eof())
-            return;
-        txtOthers->setText(referral.text(QStringLiteral("Others")));
-        const std::array<QCheckBox *, 5> boxes = reasonBoxes();
-        for (int i = 0; i < int(boxes.size()); ++i)
-            boxes[i]->setChecked(referral.text(QStringLiteral("Tick%1").arg(i + 1)) == QLatin1String("Y"));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    const db::Recordset referral = db::shared().query(
+        QStringLiteral("SELECT Diagnosis, Tick1, Tick2, Tick3, Tick4, Tick5, Others FROM Station..tbNurseMSSReferral "
+                       "WHERE Idnum = ?  and ReferralNo = ?"),
+        {IDNo, ReferralNo});
+    if (referral.eof())
+        return;
+    txtOthers->setText(referral.text(QStringLiteral("Others")));
+    const std::array<QCheckBox *, 5> boxes = reasonBoxes();
+    for (int i = 0; i < int(boxes.size()); ++i)
+        boxes[i]->setChecked(referral.text(QStringLiteral("Tick%1").arg(i + 1)) == QLatin1String("Y"));
 }
 
 void frmMSSReferral::cmdSave_Click()
@@ -119,19 +115,14 @@ void frmMSSReferral::cmdSave_Click()
         ui::tell(QStringLiteral("Please specify other reasons."));
         return;
     }
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     QVariantList values{lblPatInfo[9]->text(), lblPatInfo[0]->text(), lblPatInfo[3]->text()};
     for (const QCheckBox *box : reasonBoxes())
         values << (box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-    values << txtOthers->text() << modStart::ValidatedUserID << modStart::StationID;
-    try {
-        db::shared().callProcedure(QStringLiteral("Station..SaveNurseMSSReferral"), values);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    values << txtOthers->text() << signer->code << modStart::StationID;
+    db::shared().callProcedure(QStringLiteral("Station..SaveNurseMSSReferral"), values);
     ui::tell(QStringLiteral("You have successfully saved referral request to MSS."));
     close();
 }

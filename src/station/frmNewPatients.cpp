@@ -70,15 +70,11 @@ void frmNewPatients::cmdAcknowledge_Click()
         ui::tell(QStringLiteral("Please select patient to acknowledge."));
         return;
     }
-    if (!nurseValidated())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     const QString opdNo = modStart::GetERAdmittingOPDNo(chosen->IDNum).trimmed();
-    try {
-        Acknowledge(*chosen, opdNo, modStart::ValidatedUserID, modStart::Parameters().ERFeeOnDischarge());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    Acknowledge(*chosen, opdNo, signer->code, modStart::Parameters().ERFeeOnDischarge());
     ui::tell(QStringLiteral("You have successfully acknowledged patient ") + chosen->Patient +
              QStringLiteral(" to the station."));
     cmdRefresh_Click();

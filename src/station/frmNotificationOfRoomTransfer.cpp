@@ -94,15 +94,8 @@ void frmNotificationOfRoomTransfer::revoke()
         return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this notification?"), ui::vbQuestion | ui::vbYesNo,
                    ui::kConfirmation) == ui::vbYes) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.trimmed().isEmpty()) {
-            try {
-                roomTransferNotices::Revoke(*m_chosen, true);
-            } catch (const std::exception &error) {
-                modStart::ShowError(error, QString(), QString());
-                return;
-            }
-        }
+        if (const auto signer = modUserChecks::sign())
+            roomTransferNotices::Revoke(*m_chosen, true, signer->code);
     }
     // Whatever the answers, the list shows what waits now.
     if (!LoadList())

@@ -183,8 +183,8 @@ void frmProcessNotification::save()
         return;
     // Every way out before the write leaves the panel open, so the nurse
     // can correct the time and save again.
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     const bool zorv = roomTransferNotices::atZorv();
     if (zorv)
@@ -195,27 +195,22 @@ void frmProcessNotification::save()
                    ui::kConfirmation) != ui::vbYes)
         return;
     const roomTransferNotices::Notice notice = *m_chosen;
-    try {
-        modStart::GetServerDate();
-        const QTime picked = dtpTime->Value().time();
-        const QDateTime transferTime(modStart::ServerDate.date(), QTime(picked.hour(), picked.minute(), picked.second()));
-        if (zorv) {
-            // The admission's stays are billed in the order of their
-            // transfers: a move is never dated before the last one.
-            const QDateTime last = roomTransferNotices::LastRoomTransfer(notice.IdNum);
-            if (last.isValid() && transferTime <= last) {
-                ui::MsgBox(QStringLiteral("Invalid transfer time. Records indicate that this patient has previous room "
-                                          "transfer at ") +
-                               QLocale::c().toString(last, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
-                           ui::vbCritical, ui::kNotification);
-                return;
-            }
+    modStart::GetServerDate();
+    const QTime picked = dtpTime->Value().time();
+    const QDateTime transferTime(modStart::ServerDate.date(), QTime(picked.hour(), picked.minute(), picked.second()));
+    if (zorv) {
+        // The admission's stays are billed in the order of their
+        // transfers: a move is never dated before the last one.
+        const QDateTime last = roomTransferNotices::LastRoomTransfer(notice.IdNum);
+        if (last.isValid() && transferTime <= last) {
+            ui::MsgBox(QStringLiteral("Invalid transfer time. Records indicate that this patient has previous room "
+                                      "transfer at ") +
+                           QLocale::c().toString(last, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
+                       ui::vbCritical, ui::kNotification);
+            return;
         }
-        roomTransferNotices::Confirm(notice, transferTime);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
     }
+    roomTransferNotices::Confirm(notice, transferTime, signer->code);
     ui::tell(QStringLiteral("Patient successfully transfered to ") + notice.ToRoom);
     pctDetails->hide();
     cmdConfirm->setEnabled(false);
@@ -227,18 +222,13 @@ void frmProcessNotification::revoke()
 {
     if (!m_chosen)
         return;
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this notification?"), ui::vbQuestion | ui::vbYesNo,
                    ui::kConfirmation) == ui::vbYes) {
         const roomTransferNotices::Notice notice = *m_chosen;
-        try {
-            roomTransferNotices::Revoke(notice, roomTransferNotices::atZorv());
-        } catch (const std::exception &error) {
-            modStart::ShowError(error, QString(), QString());
-            return;
-        }
+        roomTransferNotices::Revoke(notice, roomTransferNotices::atZorv(), signer->code);
         ui::tell(QStringLiteral("Successfully revoked the room transfer of ") + notice.Patient);
     }
     if (!LoadList()) {

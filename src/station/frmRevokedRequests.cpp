@@ -93,17 +93,13 @@ void frmRevokedRequests::cmdAcknowledge_Click()
         ui::tell(QStringLiteral("This revoked request was previously acknowledged."));
         return;
     }
-    if (!nurseValidated())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
-    try {
-        db::shared().execute(QStringLiteral("UPDATE Station..tbNurseCommunicationfile "
-                                            "SET RevAcknow_Date = getdate(), RevAcknow_UserID = ? "
-                                            "WHERE Requestnum = ?"),
-                             {modStart::ValidatedUserID, chosen->RequestNum});
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    db::shared().execute(QStringLiteral("UPDATE Station..tbNurseCommunicationfile "
+                                        "SET RevAcknow_Date = getdate(), RevAcknow_UserID = ? "
+                                        "WHERE Requestnum = ?"),
+                         {signer->code, chosen->RequestNum});
     ui::tell(QStringLiteral("You have successfully acknowledged the revoked request."));
     LoadList();
 }

@@ -144,8 +144,8 @@ void frmUpdateRoom::showRoom()
 
 void frmUpdateRoom::cmdOption_Click()
 {
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
     // Only a status of the list is stored: a blank or unknown text would
     // store a status the hospital does not have.
@@ -155,18 +155,13 @@ void frmUpdateRoom::cmdOption_Click()
         return;
     }
     const QString roomID = lblDescription[0]->text().trimmed();
-    try {
-        if (m_zorv)
-            db::shared().execute(QStringLiteral("Update HOUSEKEEPING..tbHouseKeeping SET Status = ?, DateModi = getdate(), "
-                                                "UpdateBy = ?  WHERE RoomID =? "),
-                                 {QString::fromLatin1(kHouseKeeping[position].second), modStart::ValidatedUserID, roomID});
-        else
-            db::shared().execute(QStringLiteral("Update BUILD_FILE..tbCoRoom Set RoomStatusID = ? Where RoomID =?;"),
-                                 {position + 1, roomID});
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
+    if (m_zorv)
+        db::shared().execute(QStringLiteral("Update HOUSEKEEPING..tbHouseKeeping SET Status = ?, DateModi = getdate(), "
+                                            "UpdateBy = ?  WHERE RoomID =? "),
+                             {QString::fromLatin1(kHouseKeeping[position].second), signer->code, roomID});
+    else
+        db::shared().execute(QStringLiteral("Update BUILD_FILE..tbCoRoom Set RoomStatusID = ? Where RoomID =?;"),
+                             {position + 1, roomID});
     ui::tell(QStringLiteral("Room status successfully updated."));
     close();
 }

@@ -129,9 +129,10 @@ void frmUserLogs::Option1_Click(int index)
 
 void frmUserLogs::cmdSearch_Click()
 {
-    ui::showModal(ui::form<frmUser>());
-    txtEmployee->setText(modStart::SelectedUserName);
-    txtCode->setText(modStart::SelectedUserCode);
+    // Closed without a pick, the picker empties both boxes.
+    const auto user = frmUser::ask();
+    txtEmployee->setText(user ? user->name : QString());
+    txtCode->setText(user ? user->code : QString());
 }
 
 QString frmUserLogs::TransactionCode(const QString &text)
@@ -187,10 +188,6 @@ void frmUserLogs::PrintUserLogs(const QString &code)
 
 void frmUserLogs::printLogs(const QVariantList &values)
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseLogs.RPT"), values);
-        modStart::ShowReport(false, QStringLiteral("Nurse Log"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseLogs.RPT"), values);
+    modStart::ShowReport(false, QStringLiteral("Nurse Log"), false, false);
 }

@@ -317,14 +317,6 @@ bool hasRight(const char *right, const QString &refusal)
     return false;
 }
 
-/// The re-validation of the nurse at the keyboard; false when abandoned.
-bool userValidated(bool trimmed)
-{
-    modUserChecks::ShowUserValidation();
-    const QString user = trimmed ? modStart::ValidatedUserID.trimmed() : modStart::ValidatedUserID;
-    return !user.isEmpty();
-}
-
 /// True while the patient may still be requested for: the final discharge
 /// order stops requests where the hospital asks for it.
 bool beforeFinalNotice(const frmFinal &workspace)
@@ -347,10 +339,8 @@ enum class Guard {
     Right,
     /// The chart: admitting diagnosis, height and weight.
     Prerequisites,
-    /// The nurse at the keyboard signs (re-validation; abandoned refuses).
-    Validated,
-    /// The same, an ID of blanks counting as none.
-    ValidatedTrimmed,
+    /// The nurse at the keyboard signs (abandoned refuses).
+    Signed,
     /// Billing has closed the account (the check tells the nurse).
     AccountClosed,
 };
@@ -366,6 +356,9 @@ struct ctrMenu::Command
     QString noRight;
     std::vector<Guard> guards;
     std::function<void(frmFinal &)> action;
+    /// In place of `action` for a command that the nurse signs: it is given
+    /// the signer.
+    std::function<void(frmFinal &, const modUserChecks::Signer &)> signedAction = {};
 };
 
 const std::vector<ctrMenu::Command> &ctrMenu::commands()
@@ -380,7 +373,9 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
         {3, "1", QStringLiteral("Sorry, you don't have access right to request from Central Supplies."), {Guard::Right},
          [](frmFinal &w) { requestSupplies(w, false); }},
         // Administered Medicines: the nurse who gave them signs.
-        {4, nullptr, {}, {Guard::Prerequisites, Guard::Validated},
+        // The form itself still reads the signer from the validation's
+        // ValidatedUserID.
+        {4, nullptr, {}, {Guard::Prerequisites, Guard::Signed},
          [](frmFinal &w) {
              frmAdministeredMeds &entry = ui::form<frmAdministeredMeds>();
              entry.Patient = w.patient();
@@ -408,7 +403,8 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
         // Adm. Diagnosis: the nurse at the keyboard signs, the logged-in
         // nurse's right counts.
         {8, "8", QStringLiteral("Sorry, you don't have access right to enter Admitting Diagnosis."),
-         {Guard::ValidatedTrimmed, Guard::Right}, [](frmFinal &) { ui::showModal(ui::form<frmCheckData>()); }},
+         {Guard::Signed, Guard::Right}, {},
+         [](frmFinal &, const modUserChecks::Signer &nurse) { frmCheckData::open(nurse); }},
         {9, nullptr, {}, {Guard::Prerequisites}, [](frmFinal &w) { transferRoom(w); }},
         {10, nullptr, {}, {Guard::Prerequisites},
          [](frmFinal &w) {
@@ -496,13 +492,13 @@ void ctrMenu::cmdMenu_Click(int index)
     for (const Command &command : commands()) {
         if (command.button != index)
             continue;
+        std::optional<modUserChecks::Signer> signer;
         for (Guard guard : command.guards) {
             const bool passed = [&] {
                 switch (guard) {
                 case Guard::Right: return hasRight(command.right, command.noRight);
                 case Guard::Prerequisites: return modStart::CheckTransactionPrerequisites(workspace->patient());
-                case Guard::Validated: return userValidated(false);
-                case Guard::ValidatedTrimmed: return userValidated(true);
+                case Guard::Signed: return (signer = modUserChecks::sign()).has_value();
                 case Guard::AccountClosed: return !modStart::IsAccountClosed();
                 }
                 return false;
@@ -510,7 +506,10 @@ void ctrMenu::cmdMenu_Click(int index)
             if (!passed)
                 return;
         }
-        command.action(*workspace);
+        if (command.signedAction)
+            command.signedAction(*workspace, *signer);
+        else
+            command.action(*workspace);
         return;
     }
 }

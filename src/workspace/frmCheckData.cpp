@@ -108,6 +108,13 @@ void frmCheckData::cmdOption_Click(int Index)
     ui::unload<frmCheckData>();
 }
 
+void frmCheckData::open(const modUserChecks::Signer &nurse)
+{
+    frmCheckData &form = ui::form<frmCheckData>();
+    form.m_nurse = nurse;
+    ui::showModal(form);
+}
+
 void frmCheckData::Save()
 {
     using namespace modStart;
@@ -130,7 +137,7 @@ void frmCheckData::Save()
                       txtEntry[1]->toPlainText();
         if (withFinalDiagnosis)
             log += u'|' + txtEntry[2]->toPlainText();
-        WriteStationLog(idNum, log, ValidatedUserID, StationID);
+        WriteStationLog(idNum, log, m_nurse.code, StationID);
 
         workspace.ShowAdmissionHistory(txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText());
         PatientInWork patient = workspace.patient();

@@ -7,6 +7,7 @@
 // is the user its station-log line names.
 
 #include "platform/ui/Forms.h"
+#include "startup/modUserChecks.h"
 
 #include <QString>
 
@@ -22,6 +23,10 @@ class frmCheckData : public ui::Form
     Q_OBJECT
 
 public:
+    /// Shows the form for the patient of the workspace; `nurse` signed for
+    /// the entries and is the user of their station-log line.
+    static void open(const modUserChecks::Signer &nurse);
+
     explicit frmCheckData(QWidget *parent = nullptr);
 
     /// 0 "Admitting Diagnosis", 1 "Chief Complaints", 2 "Final Diagnosis"
@@ -42,6 +47,7 @@ public:
 private:
     void Save();
 
+    modUserChecks::Signer m_nurse;
     /// The history as loaded, to tell whether the nurse changed anything.
     QString m_admittingDiagnosis;
     QString m_chiefComplaint;

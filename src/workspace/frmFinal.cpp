@@ -588,8 +588,8 @@ bool frmFinal::OfferToSendOrders()
 {
     if (!HasUnsentOrders())
         return true;
-    ui::showModal(ui::form<frmMessage>());
-    if (!modStart::MessageAnswer)
+    // Only YES sends; the window closed without an answer sends nothing.
+    if (frmMessage::ask() != true)
         return true;
     tabSSTab1->setTab(TabSendRequests);
     if (SendOrdersOnLeaving)

@@ -209,38 +209,33 @@ void frmPostDiet::Save()
     const QString extraMeal = chkExtraMeal->isChecked() ? QStringLiteral("Y") : QString();
     const QString counsel = chkCounsel->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 
-    modUserChecks::ShowUserValidation();
-    if (ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
 
     frmFinal &workspace = ui::form<frmFinal>();
-    try {
-        GetServerDate();
-        db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        QVariantList order{workspace.patient().IdNum,
-                           workspace.patient().HospNum,
-                           txtDietCode->text(),
-                           QLocale::c().toString(ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
-                           withBackquotes(txtRemarks->toPlainText()),
-                           ValidatedUserName,
-                           extraMeal};
-        // Hospitals that counsel patients on their diet run the procedure
-        // that takes the counselling mark as well.
-        if (Parameters().showDietCounsel())
-            order << counsel;
-        connection.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), order);
-        const QString log = QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") +
-                            withBackquotes(m_oldRemarks) + QStringLiteral(" NEWDIET:") + txtNewDiet->text() +
-                            QStringLiteral(" NEWREMARKS:") + withBackquotes(txtRemarks->toPlainText());
-        connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                 {workspace.patient().IdNum.trimmed(), log, ValidatedUserID, StationID});
-        transaction.commit();
-    } catch (const std::exception &error) {
-        // The transaction has rolled back; the nurse's entries stay.
-        ShowError(error);
-        return;
-    }
+    GetServerDate();
+    db::Connection &connection = db::shared();
+    // A failure rolls the order and its log back; the nurse's entries stay.
+    db::Transaction transaction(connection);
+    QVariantList order{workspace.patient().IdNum,
+                       workspace.patient().HospNum,
+                       txtDietCode->text(),
+                       QLocale::c().toString(ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
+                       withBackquotes(txtRemarks->toPlainText()),
+                       signer->name,
+                       extraMeal};
+    // Hospitals that counsel patients on their diet run the procedure
+    // that takes the counselling mark as well.
+    if (Parameters().showDietCounsel())
+        order << counsel;
+    connection.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), order);
+    const QString log = QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") +
+                        withBackquotes(m_oldRemarks) + QStringLiteral(" NEWDIET:") + txtNewDiet->text() +
+                        QStringLiteral(" NEWREMARKS:") + withBackquotes(txtRemarks->toPlainText());
+    connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                             {workspace.patient().IdNum.trimmed(), log, signer->code, StationID});
+    transaction.commit();
     // Saved without a new diet, the header is emptied until the side menu
     // reads the diet on file again as the form closes.
     workspace.txtAdiet->setText(txtNewDiet->text());

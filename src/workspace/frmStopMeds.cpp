@@ -137,35 +137,28 @@ void frmStopMeds::cmdOption_Click(int Index)
 void frmStopMeds::Save()
 {
     using namespace modStart;
-    modUserChecks::ShowUserValidation();
-    while (ValidatedUserID.isEmpty()) {
-        if (ui::MsgBox(QStringLiteral("Transaction data will not be saved. \r\nAre you sure you want to save this "
-                                      "transaction?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbNo)
-            return;
-        modUserChecks::ShowUserValidation();
-    }
+    const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral(
+                                                 "Transaction data will not be saved. \r\nAre you sure you want to "
+                                                 "save this transaction?")});
+    if (!signer)
+        return;
 
     const QString idNum = ui::form<frmFinal>().patient().IdNum;
-    try {
-        db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        // Only the lines whose mark the nurse changed: a line she left as it
-        // was (also one waiting for the pharmacy, without a mark) keeps its
-        // state, and the list is written as a whole or not at all.
-        for (int row = 1; row < mshflexMeds->Rows(); ++row) {
-            const QString mark = mshflexMeds->TextMatrix(row, ColContinue);
-            if (mark == m_loadedMarks.value(row))
-                continue;
-            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateUnitDose"),
-                                     {idNum, mshflexMeds->TextMatrix(row, ColKey),
-                                      mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"), ValidatedUserID});
-        }
-        transaction.commit();
-    } catch (const std::exception &error) {
-        // Nothing was written; the marks stay for the nurse to try again.
-        ShowError(error);
-        return;
+    db::Connection &connection = db::shared();
+    // A failure rolls the whole list back; the marks stay for the nurse to
+    // try again.
+    db::Transaction transaction(connection);
+    // Only the lines whose mark the nurse changed: a line she left as it
+    // was (also one waiting for the pharmacy, without a mark) keeps its
+    // state, and the list is written as a whole or not at all.
+    for (int row = 1; row < mshflexMeds->Rows(); ++row) {
+        const QString mark = mshflexMeds->TextMatrix(row, ColContinue);
+        if (mark == m_loadedMarks.value(row))
+            continue;
+        connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateUnitDose"),
+                                 {idNum, mshflexMeds->TextMatrix(row, ColKey),
+                                  mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"), signer->code});
     }
+    transaction.commit();
     ui::unload<frmStopMeds>();
 }

@@ -6,7 +6,9 @@
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDefinition.h"
 #include "startup/modStartComponents.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartGlobals.h"
 #include "startup/modStartReports.h"
@@ -161,14 +163,13 @@ TEST_F(ReportItemsTest, OldFormatIncomeOffersTheSpreadsheetAndAFailedOpeningGoes
               QStringList{QStringLiteral(
                   "Do you want to export the file into excel format? Click YES to export, NO to view report.")});
 
-    // A report that cannot open (a period the report cannot read) is
-    // reported, and neither the export question nor the viewer follows.
+    // A report that cannot open (its definition is not there) is reported,
+    // and neither the export question nor the viewer follows.
+    report::useDefinitionFoldersForTests({dir.filePath(QStringLiteral("no-reports"))});
     for (QAction *item : {window.mnuGAXSummaryOld, window.mnuGAXDetailedOld}) {
         script.clearShown();
-        script.onModal(QStringLiteral("frmReport"), [](QDialog &) {
-            modStart::ReportDateFrom = QStringLiteral("13/45/2026");
-            modStart::ReportDateTo = QStringLiteral("12/12/2026");
-        });
+        script.onModal(QStringLiteral("frmReport"),
+                       [](QDialog &form) { static_cast<frmReport &>(form).cmdOption[0]->click(); });
         script.answer(ui::vbOK);
         item->trigger();
         EXPECT_EQ(script.pending(), 0);
@@ -176,6 +177,7 @@ TEST_F(ReportItemsTest, OldFormatIncomeOffersTheSpreadsheetAndAFailedOpeningGoes
         EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
         EXPECT_EQ(script.shown().size(), 2) << "the period dialog and the error, nothing else";
     }
+    report::useDefinitionFoldersForTests({});
 }
 
 TEST_F(ReportItemsTest, OccupancyStagesTheChosenMonthForTheReport)
@@ -203,6 +205,19 @@ TEST_F(ReportItemsTest, OccupancyStagesTheChosenMonthForTheReport)
                        QStringLiteral("RoomID = 'T01' AND OccupancyMonth = '2026-12' AND Patients = 1")),
               1);
     EXPECT_EQ(script.pending(), 0);
+
+    // A month that cannot be staged is reported through the program's error
+    // boundary, and no report follows.
+    modStart::InstallErrorReporter();
+    db.connection().runNative(QStringLiteral("DROP TABLE \"STATION.tbNurseRoomOccupancy\""));
+    script.clearShown();
+    script.onModal(QStringLiteral("frmReportDate"),
+                   [](QDialog &form) { static_cast<frmReportDate &>(form).cmdOption[0]->click(); });
+    script.answer(ui::vbOK);
+    window.mnuOccupancyReport->trigger();
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
+    EXPECT_EQ(script.shown().size(), 2) << "the date dialog and the error, nothing else";
 }
 
 TEST_F(ReportItemsTest, ReportItemsShowByTheirSettings)

@@ -58,8 +58,6 @@ protected:
     ~StationPickersTest() override
     {
         ui::Forms::unloadAll();
-        modStart::SelectedLocationID.clear();
-        modStart::SelectedLocationName.clear();
     }
 
     /// Shows the location picker for `station` and lets `choose` act on it;
@@ -75,10 +73,13 @@ protected:
                 listed << picker.cboLocation->itemText(i) + QStringLiteral("=") + picker.locationIDs().at(i);
             choose(picker);
         });
-        ui::showModal(ui::form<frmLocation>());
+        picked = frmLocation::ask();
         EXPECT_EQ(script.pending(), 0);
         return listed;
     }
+
+    /// What the last showing of the picker answered.
+    std::optional<frmLocation::Location> picked;
 };
 
 TEST_F(StationPickersTest, LocationPickerListsTheStationsActiveNurseLocationsAndTheWardsSharedRooms)
@@ -108,18 +109,18 @@ TEST_F(StationPickersTest, LocationPickerHandsBackTheChoiceAndEmptyOnCancelOrNoC
         picker.cboLocation->setCurrentIndex(1);
         picker.cmdCommand[1]->click();
     });
-    EXPECT_EQ(modStart::SelectedLocationID, QStringLiteral("W2"));
-    EXPECT_EQ(modStart::SelectedLocationName, QStringLiteral("4N SUPPLY CABINET"));
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->id, QStringLiteral("W2"));
+    EXPECT_EQ(picked->name, QStringLiteral("4N SUPPLY CABINET"));
 
     pickLocation(QStringLiteral("4N"), [](frmLocation &picker) {
         picker.cboLocation->setCurrentIndex(0);
         picker.cmdCommand[0]->click();
     });
-    EXPECT_TRUE(modStart::SelectedLocationID.isEmpty()) << "Cancel chooses nothing";
-    EXPECT_TRUE(modStart::SelectedLocationName.isEmpty());
+    EXPECT_FALSE(picked.has_value()) << "Cancel chooses nothing";
 
     pickLocation(QStringLiteral("4N"), [](frmLocation &picker) { picker.cmdCommand[1]->click(); });
-    EXPECT_TRUE(modStart::SelectedLocationID.isEmpty()) << "Select with no entry chosen";
+    EXPECT_FALSE(picked.has_value()) << "Select with no entry chosen";
 }
 
 TEST_F(StationPickersTest, StockMonitoringAsksForARevenueThenShowsTheStockWithoutPrintOrExport)

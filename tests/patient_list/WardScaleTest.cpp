@@ -6,6 +6,7 @@
 #include "PatientListFixture.h"
 #include "support/CutText.h"
 #include "support/Settle.h"
+#include "support/Signature.h"
 
 #include "platform/ui/MsgBox.h"
 #include "startup/modUserChecks.h"
@@ -35,12 +36,6 @@ QString wardId(int i)
 class WardScaleTest : public PatientListTest
 {
 protected:
-    void TearDown() override
-    {
-        modUserChecks::setUserValidation({});
-        PatientListTest::TearDown();
-    }
-
     /// Every setting that adds a statement to a reload, on.
     void everyRowFactOn()
     {
@@ -155,7 +150,7 @@ TEST_F(WardScaleTest, APrecautionTaggedFromThePopUpColoursItsRowsMarkerCellAtOnc
 {
     setNamedSetting(QStringLiteral("NurseEnableNewPrecaution"), QStringLiteral("1"));
     modStart::LoadHospitalSettings();
-    modUserChecks::setUserValidation([] { modStart::ValidatedUserID = QStringLiteral("10231"); });
+    testsupport::Signature signature{modUserChecks::Signer{QStringLiteral("10231"), {}, {}}};
     for (int i = 1; i <= 4; ++i)
         addPatient({.idNum = QStringLiteral("T00%1").arg(i), .lastName = QStringLiteral("NURSE%1").arg(i)});
     frmPatientList &window = openWindow();

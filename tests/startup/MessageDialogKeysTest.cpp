@@ -22,7 +22,6 @@ TEST_F(MessageDialogKeysTest, EnterOnTheFocusedButtonAnswersWithIt)
     const Case cases[] = {{0, Qt::Key_Return, Qt::NoModifier}, {1, Qt::Key_Return, Qt::NoModifier},
                           {0, Qt::Key_Enter, Qt::KeypadModifier}, {1, Qt::Key_Enter, Qt::KeypadModifier}};
     for (const Case &c : cases) {
-        modStart::MessageAnswer = c.index != 0;
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmMessage"), [&c](QDialog &form) {
             auto &message = static_cast<frmMessage &>(form);
@@ -33,16 +32,12 @@ TEST_F(MessageDialogKeysTest, EnterOnTheFocusedButtonAnswersWithIt)
             QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
             EXPECT_FALSE(message.isVisible());
         });
-        ui::showModal(ui::form<frmMessage>());
-        EXPECT_EQ(modStart::MessageAnswer, c.index == 0) << c.index << " " << c.key;
-        EXPECT_FALSE(ui::isLoaded<frmMessage>());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frmMessage::ask(), std::optional<bool>(c.index == 0)) << c.index << " " << c.key;
     }
 }
 
 TEST_F(MessageDialogKeysTest, EscapeLeavesTheQuestionUnanswered)
 {
-    modStart::MessageAnswer = true;
     ui::DialogScript script;
     script.onModal(QStringLiteral("frmMessage"), [](QDialog &form) {
         auto &message = static_cast<frmMessage &>(form);
@@ -50,6 +45,5 @@ TEST_F(MessageDialogKeysTest, EscapeLeavesTheQuestionUnanswered)
         EXPECT_TRUE(message.isVisible());
         message.cmdOption[1]->click();
     });
-    ui::showModal(ui::form<frmMessage>());
-    EXPECT_FALSE(modStart::MessageAnswer);
+    EXPECT_EQ(frmMessage::ask(), std::optional<bool>(false));
 }

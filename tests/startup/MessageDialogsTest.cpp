@@ -16,7 +16,6 @@ using MessageDialogsTest = StartupTest;
 TEST_F(MessageDialogsTest, AnswerIsTheButtonPressed)
 {
     for (const int index : {0, 1}) {
-        modStart::MessageAnswer = index != 0;
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmMessage"), [index](QDialog &form) {
             auto &message = static_cast<frmMessage &>(form);
@@ -25,17 +24,14 @@ TEST_F(MessageDialogsTest, AnswerIsTheButtonPressed)
             EXPECT_EQ(message.cmdOption[1]->text(), QStringLiteral("NO"));
             message.cmdOption[index]->click();
         });
-        ui::showModal(ui::form<frmMessage>());
-        EXPECT_EQ(modStart::MessageAnswer, index == 0);
-        EXPECT_FALSE(ui::isLoaded<frmMessage>());
+        EXPECT_EQ(frmMessage::ask(), std::optional<bool>(index == 0));
     }
 }
 
-TEST_F(MessageDialogsTest, RearrangedBoxAnswersFalseAndTheNextShowingStartsFromTheStoredLayout)
+TEST_F(MessageDialogsTest, RearrangedBoxClosesOnItsButtonAndTheNextShowingStartsFromTheStoredLayout)
 {
-    modStart::MessageAnswer = true;
     ui::DialogScript script;
-    frmMessage &notice = ui::form<frmMessage>();
+    frmMessage notice;
     notice.cmdOption[0]->setVisible(false);
     notice.cmdOption[1]->setText(QStringLiteral("OK"));
     notice.lblMessage->setText(QStringLiteral("ITEM IS TAGGED AS REFRIGERATED!"));
@@ -43,11 +39,10 @@ TEST_F(MessageDialogsTest, RearrangedBoxAnswersFalseAndTheNextShowingStartsFromT
         auto &message = static_cast<frmMessage &>(form);
         EXPECT_TRUE(message.cmdOption[0]->isHidden());
         message.cmdOption[1]->click();
+        EXPECT_FALSE(message.isVisible());
     });
     ui::showModal(notice);
-    EXPECT_FALSE(modStart::MessageAnswer);
 
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     script.onModal(QStringLiteral("frmMessage"), [](QDialog &form) {
         auto &message = static_cast<frmMessage &>(form);
         EXPECT_EQ(message.lblMessage->text(), frmMessage::storedMessage);
@@ -56,8 +51,7 @@ TEST_F(MessageDialogsTest, RearrangedBoxAnswersFalseAndTheNextShowingStartsFromT
         EXPECT_EQ(message.cmdOption[1]->text(), QStringLiteral("NO"));
         message.cmdOption[0]->click();
     });
-    ui::showModal(ui::form<frmMessage>());
-    EXPECT_TRUE(modStart::MessageAnswer);
+    EXPECT_EQ(frmMessage::ask(), std::optional<bool>(true));
 }
 
 TEST_F(MessageDialogsTest, CustomMessageCanBeReadButNotEditedAndEnterClosesIt)
@@ -80,10 +74,8 @@ TEST_F(MessageDialogsTest, CustomMessageCanBeReadButNotEditedAndEnterClosesIt)
         QTest::keyClick(box.Command1, Qt::Key_Return);
         EXPECT_FALSE(box.isVisible());
     });
-    frmCustomMessage &box = ui::form<frmCustomMessage>();
-    box.txtMessage->setPlainText(QStringLiteral("Professional fees must be entered before sending discharge order."));
-    ui::showModal(box);
-    EXPECT_FALSE(ui::isLoaded<frmCustomMessage>());
+    frmCustomMessage::tell(QStringLiteral("Professional fees must be entered before sending discharge order."));
+    EXPECT_EQ(script.shown().size(), 1);
 }
 
 TEST_F(MessageDialogsTest, TheStoredMessageReadsAsItsThreeLines)
@@ -110,5 +102,5 @@ TEST_F(MessageDialogsTest, TheStoredMessageReadsAsItsThreeLines)
                                       QStringLiteral("Press NO Button to cancel the requests.")}));
         message.cmdOption[1]->click();
     });
-    ui::showModal(ui::form<frmMessage>());
+    EXPECT_EQ(frmMessage::ask(), std::optional<bool>(false));
 }

@@ -97,12 +97,7 @@ protected:
         });
     }
 
-    static void showGate(qint16 mode)
-    {
-        auto &gate = ui::form<frmAccessCode>();
-        gate.Mode = mode;
-        ui::showModal(gate);
-    }
+    static void showGate(qint16 mode) { frmAccessCode::open(mode); }
 };
 
 // ---- The administrator gate -----------------------------------------------------
@@ -300,12 +295,9 @@ TEST_F(UserRightsTest, UnreadableCatalogueIsReportedAndClosesTheEditor)
 
 TEST_F(UserRightsTest, PickerHandsBackTheUserDoubleClicked)
 {
-    modStart::SelectedUserCode = QStringLiteral("STALE");
-    modStart::SelectedUserName = QStringLiteral("STALE");
     ui::DialogScript script;
     script.onModal(QStringLiteral("frmUser"), [](QDialog &form) {
         auto &picker = static_cast<frmUser &>(form);
-        EXPECT_EQ(modStart::SelectedUserCode, QString());
         picker.txtEmployeeID->setText(QStringLiteral("BENN"));
         picker.cmdSearch->click();
         ASSERT_TRUE(picker.fmeUsers->isVisible());
@@ -317,14 +309,14 @@ TEST_F(UserRightsTest, PickerHandsBackTheUserDoubleClicked)
         QTest::mouseDClick(picker.grdUsers->inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
         EXPECT_FALSE(picker.isVisible());
     });
-    ui::showModal(ui::form<frmUser>());
-    EXPECT_EQ(modStart::SelectedUserCode, QStringLiteral("10019"));
-    EXPECT_EQ(modStart::SelectedUserName, QStringLiteral("BENNETT, CLAIRE ANN"));
+    const auto user = frmUser::ask();
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->code, QStringLiteral("10019"));
+    EXPECT_EQ(user->name, QStringLiteral("BENNETT, CLAIRE ANN"));
 }
 
 TEST_F(UserRightsTest, PickerClosedWithoutAPickAnswersNobody)
 {
-    modStart::SelectedUserCode = QStringLiteral("STALE");
     ui::DialogScript script;
     script.onModal(QStringLiteral("frmUser"), [](QDialog &form) {
         auto &picker = static_cast<frmUser &>(form);
@@ -333,9 +325,7 @@ TEST_F(UserRightsTest, PickerClosedWithoutAPickAnswersNobody)
         EXPECT_FALSE(picker.grdUsers->isEnabled());
         picker.cmdClose->click();
     });
-    ui::showModal(ui::form<frmUser>());
-    EXPECT_EQ(modStart::SelectedUserCode, QString());
-    EXPECT_EQ(modStart::SelectedUserName, QString());
+    EXPECT_FALSE(frmUser::ask().has_value());
 }
 
 } // namespace

@@ -314,8 +314,7 @@ TEST_F(UserValidationTest, RemarkPickerShowsNoCaptionButItsHeadingAndHowToChoose
         EXPECT_EQ(picker.CMRemarks, QStringLiteral("DOUBLE ENTRY"));
         EXPECT_EQ(picker.CMRemarksID, QStringLiteral("2"));
     });
-    ui::showModal(ui::form<frmCMRemarks>());
-    EXPECT_EQ(frmCMRemarks::SelectedRemarks, QStringLiteral("WRONG ENTRY"));
+    EXPECT_EQ(frmCMRemarks::ask(), std::optional<QString>(QStringLiteral("WRONG ENTRY")));
 }
 
 TEST_F(UserValidationTest, FailingCheckIsReportedAndSignsNobody)
@@ -376,9 +375,16 @@ TEST_F(SupervisorAccessTest, OnlyAHolderOfTheSupervisoryRightApproves)
         scriptSupervisor(script, QString::fromLatin1(c.code), QString::fromLatin1(c.accessCode));
         if (c.message)
             script.answer(ui::vbOK);
-        ui::showModal(ui::form<frmSupervisorAccessCode>());
+        const auto approval = frmSupervisorAccessCode::ask();
 
         EXPECT_EQ(script.messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
+        ASSERT_EQ(approval.has_value(), *c.supervisorId != '\0');
+        if (approval) {
+            EXPECT_EQ(approval->code, QString::fromLatin1(c.supervisorId));
+            EXPECT_EQ(approval->name, QString::fromLatin1(c.signedName));
+            EXPECT_EQ(approval->reason, QString::fromLatin1(c.reason));
+        }
+        // The steps that still read the approval from the globals.
         EXPECT_EQ(modStart::SupervisorID, QString::fromLatin1(c.supervisorId));
         EXPECT_EQ(modStart::TransactionReason, QString::fromLatin1(c.reason));
         EXPECT_EQ(modStart::ValidatedUserName, QString::fromLatin1(c.signedName));
@@ -397,7 +403,9 @@ TEST_F(SupervisorAccessTest, TheReasonTheSupervisorGivesIsTheOneRecorded)
         supervisor.txtRemarks->setPlainText(QStringLiteral("EXPIRED, DAMAGED VIAL"));
         supervisor.cmdOption[0]->click();
     });
-    ui::showModal(ui::form<frmSupervisorAccessCode>());
+    const auto approval = frmSupervisorAccessCode::ask();
+    ASSERT_TRUE(approval.has_value());
+    EXPECT_EQ(approval->reason, QStringLiteral("EXPIRED, DAMAGED VIAL"));
     EXPECT_EQ(modStart::SupervisorID, QStringLiteral("10005"));
     EXPECT_EQ(modStart::TransactionReason, QStringLiteral("EXPIRED, DAMAGED VIAL"));
 }
@@ -416,7 +424,7 @@ TEST_F(SupervisorAccessTest, CloseAndEscapeGiveNoApproval)
                 supervisor.cmdOption[1]->click();
             EXPECT_FALSE(supervisor.isVisible());
         });
-        ui::showModal(ui::form<frmSupervisorAccessCode>());
+        EXPECT_FALSE(frmSupervisorAccessCode::ask().has_value());
         EXPECT_EQ(modStart::SupervisorID, QString());
         EXPECT_EQ(modStart::TransactionReason, QString());
     }

@@ -28,7 +28,6 @@ protected:
     ~ValidationTest() override
     {
         modStart::resetAutoLockForTests();
-        frmCMRemarks::SelectedRemarks.clear();
     }
 
     using ValidationHandler = std::function<void(frmTransaction_UserValidation &)>;

@@ -4,11 +4,13 @@
 // what lands in the communication file and the schedules.
 
 #include "support/AppFixture.h"
+#include "support/Signature.h"
 #include "support/ReportFixture.h"
 #include "support/ServerClock.h"
 
 #include "lookups/LookupValues.h"
 #include "platform/db/StandIn.h"
+#include "startup/modStartErrors.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -49,17 +51,14 @@ protected:
     {
         modStart::StationID = QStringLiteral("3MW");
         modStart::LoadHospitalSettings();
-        modUserChecks::setUserValidation([this] {
-            ++validations;
-            modStart::ValidatedUserID = nurse;
-        });
+        // A failing save reaches the nurse through the program's error boundary.
+        modStart::InstallErrorReporter();
     }
 
     ~AcknowledgementListsTest() override
     {
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
     }
 
     /// Shows the list modally and lets `act` work on it; `boxes` message
@@ -121,6 +120,11 @@ protected:
     ui::DialogScript script;
     QString nurse = QStringLiteral("10231");
     int validations = 0;
+    /// Answers the nurse's signature as the case's nurse (none: abandoned).
+    testsupport::Signature signature{[this](bool) {
+        ++validations;
+        return testsupport::Signature::signerOf(nurse);
+    }};
 };
 
 // The list shows the ward's revoked requests under the captions that name

@@ -2,6 +2,7 @@
 // billing left to print, the re-validation before printing with its retry
 // question, and the slips marked printed by the nurse who validated.
 #include "support/AppFixture.h"
+#include "support/Signature.h"
 #include "support/ReportFixture.h"
 #include "support/ServerClock.h"
 
@@ -38,10 +39,6 @@ protected:
     {
         modStart::StationID = QStringLiteral("3MW");
         modStart::LoadHospitalSettings();
-        modUserChecks::setUserValidation([this] {
-            ++validations;
-            modStart::ValidatedUserID = nurses.isEmpty() ? QString() : nurses.takeFirst();
-        });
         slip(kPemberton, QStringLiteral("CLM-0101"), QStringLiteral("2026-12-11 09:00:00"));
         slip(kAbernathy, QStringLiteral("CLM-0102"), QStringLiteral("2026-12-11 10:00:00"));
         slip(kPemberton, QStringLiteral("CLM-0103"), QStringLiteral("2026-12-11 11:00:00"));
@@ -52,7 +49,6 @@ protected:
     {
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
     }
 
     void slip(const QString &idNum, const QString &number, const QString &when, const QVariant &status = {})
@@ -93,6 +89,11 @@ protected:
     ui::DialogScript script;
     QStringList nurses;
     int validations = 0;
+    /// Answers the nurse's signature as the case's nurse (none: abandoned).
+    testsupport::Signature signature{[this](bool) {
+        ++validations;
+        return testsupport::Signature::signerOf(nurses.isEmpty() ? QString() : nurses.takeFirst());
+    }};
 };
 
 TEST_F(ClaimSlipTest, ADoubleClickPrintsTheAdmissionsSlipsAfterTheNurseValidates)

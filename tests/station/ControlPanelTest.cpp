@@ -3,6 +3,7 @@
 // validation or a failed save leaves behind.
 
 #include "support/StartupFixture.h"
+#include "support/Signature.h"
 
 #include "platform/db/StandIn.h"
 #include "platform/ui/Controls.h"
@@ -44,7 +45,6 @@ protected:
     {
         logInDirectly(QStringLiteral("10019"), QStringLiteral("260418"));
         modStart::StationID = QStringLiteral("3MW");
-        modUserChecks::setUserValidation([this] { modStart::ValidatedUserID = validatingNurse; });
         // Every switch off to start with, so a tick shows only what a test set.
         db.connection().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = 0, "
                                                "TakeHomeMeds = 0, IsAllowClinicalAssessmentWithoutValidation = 0, "
@@ -55,7 +55,6 @@ protected:
                                                "'DisableLBCancellation', 'ORScheduleProcedureFreeTyping', "
                                                "'CheckS2LicenseForRegulatedDrugs')"));
     }
-    ~ControlPanelTest() override { modUserChecks::setUserValidation({}); }
 
     /// The stored value of a switch: "1", "0", or "" when nothing is stored.
     QString stored(const StoredSwitch &entry)
@@ -96,9 +95,7 @@ protected:
             QTest::keyClick(gate.txtAccessCode, Qt::Key_Return);
         });
         script.onModal(QStringLiteral("frmControlPanel"), [&](QDialog &form) { act(static_cast<frmControlPanel &>(form)); });
-        auto &gate = ui::form<frmAccessCode>();
-        gate.Mode = 1;
-        ui::showModal(gate);
+        frmAccessCode::open(1);
     }
 
     static void pickStation(frmControlPanel &panel, const QString &name)
@@ -110,6 +107,10 @@ protected:
 
     ui::DialogScript script;
     QString validatingNurse = QStringLiteral("10019");
+    /// Answers the nurse's signature as the case's nurse (none: abandoned).
+    testsupport::Signature signature{[this](bool) {
+        return testsupport::Signature::signerOf(validatingNurse);
+    }};
 };
 
 TEST_F(ControlPanelTest, EachSwitchShowsWhatIsStoredAndTheSaveStoresEveryBoxInPlace)

@@ -3,6 +3,7 @@
 // click and after a reload, the revocation and the approval's printout.
 
 #include "support/AppFixture.h"
+#include "support/Signature.h"
 #include "support/ReportFixture.h"
 #include "support/ServerClock.h"
 
@@ -43,10 +44,6 @@ protected:
     MSSReferralTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
     {
         modStart::StationID = QStringLiteral("3MW");
-        modUserChecks::setUserValidation([this] {
-            ++validations;
-            modStart::ValidatedUserID = nurse;
-        });
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMSSReferral"));
         const char *const statuses[][3] = {{"00000104", "P", "2026-12-11 09:00:00"},
                                            {"00000103", "C", "2026-12-10 09:00:00"},
@@ -71,7 +68,6 @@ protected:
     {
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
     }
 
     void openEntry(const std::function<void(frmMSSReferral &)> &act)
@@ -108,6 +104,11 @@ protected:
     ui::DialogScript script;
     QString nurse = QStringLiteral("10231");
     int validations = 0;
+    /// Answers the nurse's signature as the case's nurse (none: abandoned).
+    testsupport::Signature signature{[this](bool) {
+        ++validations;
+        return testsupport::Signature::signerOf(nurse);
+    }};
 };
 
 // The reasons ticked are stored as Y/N with the others text as typed (also

@@ -3,6 +3,7 @@
 // dialog offers for a room and what an update stores or refuses.
 
 #include "support/AppFixture.h"
+#include "support/Signature.h"
 #include "support/StoredText.h"
 
 #include "platform/ui/DialogScript.h"
@@ -32,10 +33,6 @@ protected:
     RoomStatusTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
     {
         modStart::StationID = QStringLiteral("TST");
-        modUserChecks::setUserValidation([this] {
-            ++validations;
-            modStart::ValidatedUserID = nurse;
-        });
         db.insert(QStringLiteral("BUILD_FILE..tbCoStation"),
                   QVariantMap{{QStringLiteral("StationID"), QStringLiteral("TST")}, {QStringLiteral("Station"), QStringLiteral("TEST WARD")}});
         for (const auto &[room, capacity, status] : {std::tuple{"T1", 2, 3}, std::tuple{"T2", 1, 0}})
@@ -55,7 +52,6 @@ protected:
     {
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
     }
 
     /// Opens the board and, on the row of `room`, the update dialog by a
@@ -98,6 +94,11 @@ protected:
     ui::DialogScript script;
     QString nurse = QStringLiteral("10231");
     int validations = 0;
+    /// Answers the nurse's signature as the case's nurse (none: abandoned).
+    testsupport::Signature signature{[this](bool) {
+        ++validations;
+        return testsupport::Signature::signerOf(nurse);
+    }};
 };
 
 // The dialog's state for a room and what its update does, at both kinds of

@@ -4,10 +4,12 @@
 // step and what lands in the notification and the admission.
 
 #include "support/AppFixture.h"
+#include "support/Signature.h"
 #include "support/ServerClock.h"
 #include "support/StoredText.h"
 
 #include "platform/db/DbError.h"
+#include "startup/modStartErrors.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
@@ -50,10 +52,8 @@ protected:
     {
         modStart::StationID = QStringLiteral("3MW");
         modStart::LoadHospitalSettings();
-        modUserChecks::setUserValidation([this] {
-            ++validations;
-            modStart::ValidatedUserID = nurse;
-        });
+        // A failing save reaches the nurse through the program's error boundary.
+        modStart::InstallErrorReporter();
         db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbRoom_Transfer_Communication"));
         // An apostrophe in a name reaches the messages whole.
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'O''BRIEN' WHERE HospNum = '00174915'"));
@@ -67,7 +67,6 @@ protected:
     {
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
         db::unregisterStandInProcedure(kAdmRoomTransfer);
     }
 
@@ -142,6 +141,11 @@ protected:
     ui::DialogScript script;
     QString nurse = QStringLiteral("10231");
     int validations = 0;
+    /// Answers the nurse's signature as the case's nurse (none: abandoned).
+    testsupport::Signature signature{[this](bool) {
+        ++validations;
+        return testsupport::Signature::signerOf(nurse);
+    }};
 };
 
 const QString kVanceBoxes = QStringLiteral("VANCE, ADELINE FAYE|00313441|2610548|404|4SW|312|3MW");
@@ -221,7 +225,7 @@ TEST_F(RoomTransferNoticesTest, AConfirmationMovesThePatientAndTheBeds)
     modStart::SettleRoomTransfer(modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
                                                         QStringLiteral("312"), db.rows(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
                                                                                        QStringLiteral("IDNum = ?"), {kIncoming}).field(QStringLiteral("TransNum"))},
-                                 modStart::TransferAction::Confirm);
+                                 modStart::TransferAction::Confirm, QStringLiteral("10231"));
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = '2610548'")), 1);
 
     // A revocation leaves KENDRICK where he is.

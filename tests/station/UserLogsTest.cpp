@@ -7,6 +7,8 @@
 
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "startup/frmUser.h"
 #include "station/frmUserLogs.h"
 
 #include <QComboBox>
@@ -17,6 +19,21 @@
 #include <QRadioButton>
 
 namespace {
+
+/// Picks a user in the user picker as the nurse does: her code searched,
+/// the row found double-clicked.
+std::function<void(QDialog &)> pickUser(const QString &code)
+{
+    return [code](QDialog &form) {
+        auto &picker = static_cast<frmUser &>(form);
+        modStart::StationID = QStringLiteral("3MW"); // the nurses of the demo's 3rd floor
+        picker.txtEmployeeID->setText(code);
+        picker.cmdSearch->click();
+        ASSERT_EQ(picker.grdUsers->TextMatrix(1, 1), code);
+        picker.grdUsers->setRow(1);
+        emit picker.grdUsers->DblClick();
+    };
+}
 
 const QDate kServerDay(2026, 12, 9);
 
@@ -123,13 +140,9 @@ TEST_F(UserLogsTest, TheReportGetsTheKindOrTheUserAndThePeriod)
         {"a user picked",
          [this](frmUserLogs &logs) {
              logs.Option1[1]->click();
-             script.onModal(QStringLiteral("frmUser"), [](QDialog &picker) {
-                 modStart::SelectedUserCode = QStringLiteral("10231");
-                 modStart::SelectedUserName = QStringLiteral("ABAD, MARIA");
-                 picker.accept();
-             });
+             script.onModal(QStringLiteral("frmUser"), pickUser(QStringLiteral("10231")));
              logs.cmdSearch->click();
-             EXPECT_EQ(logs.txtEmployee->text(), QStringLiteral("ABAD, MARIA"));
+             EXPECT_EQ(logs.txtEmployee->text(), QStringLiteral("HARPER, ELLEN GRACE"));
              logs.dtpStartUser->setValue(QDate(2026, 12, 1));
          },
          {name, address, QStringLiteral("V"), QStringLiteral("2026-12-01"), QStringLiteral("2026-12-09"),
@@ -202,11 +215,7 @@ TEST_F(UserLogsTest, TheReportListsTheKindAskedOrEverythingOfTheUser)
     const Printed user = print(
         [this](frmUserLogs &logs) {
             logs.Option1[1]->click();
-            script.onModal(QStringLiteral("frmUser"), [](QDialog &picker) {
-                modStart::SelectedUserCode = QStringLiteral("10231");
-                modStart::SelectedUserName = QStringLiteral("NURSE 10231");
-                picker.accept();
-            });
+            script.onModal(QStringLiteral("frmUser"), pickUser(QStringLiteral("10231")));
             logs.cmdSearch->click();
         },
         true);
@@ -226,11 +235,7 @@ TEST_F(UserLogsTest, TheAdmissionColumnHoldsOnlyAdmissions)
     const Printed user = print(
         [this](frmUserLogs &logs) {
             logs.Option1[1]->click();
-            script.onModal(QStringLiteral("frmUser"), [](QDialog &picker) {
-                modStart::SelectedUserCode = QStringLiteral("10231");
-                modStart::SelectedUserName = QStringLiteral("NURSE 10231");
-                picker.accept();
-            });
+            script.onModal(QStringLiteral("frmUser"), pickUser(QStringLiteral("10231")));
             logs.cmdSearch->click();
         },
         true);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace testsupport {
@@ -20,10 +21,33 @@ namespace testsupport {
 ///
 ///     testsupport::Signature refused{std::nullopt};      // abandoned
 ///     testsupport::Signature retried{std::nullopt, {{"10231"}}};
+///
+/// A fixture whose nurse changes from case to case answers each showing
+/// from a function instead:
+///
+///     testsupport::Signature signature{[this](bool) { return signerOf(nurse); }};
 class Signature
 {
 public:
     using Answer = std::optional<modUserChecks::Signer>;
+    using Answering = std::function<Answer(bool cancellation)>;
+
+    /// The signer `code` (no name), or none for an empty code: the nurse
+    /// abandoned the dialog.
+    static Answer signerOf(const QString &code)
+    {
+        if (code.trimmed().isEmpty())
+            return std::nullopt;
+        return modUserChecks::Signer{code.trimmed(), {}, {}};
+    }
+
+    explicit Signature(Answering answering)
+    {
+        modUserChecks::setSigning([this, answering = std::move(answering)](bool cancellation) {
+            m_cancellations << cancellation;
+            return answering(cancellation);
+        });
+    }
 
     Signature(std::initializer_list<Answer> answers) : m_answers(answers)
     {

@@ -7,6 +7,7 @@
 #include "components/frmCodeSearch.h"
 #include "lookups/frmSearch.h"
 #include "platform/db/DbError.h"
+#include "startup/modStartErrors.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
 #include "workspace/frmPostDiet.h"
@@ -164,6 +165,8 @@ TEST_F(DietOrderTest, SaveWithoutANewDietPostsTheDietOnFileAgain)
 
 TEST_F(DietOrderTest, FailedOrAbandonedSaveWritesNothingAndKeepsTheEntries)
 {
+    // A failing save reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
     workspaceOf(QStringLiteral("2610439"), QStringLiteral("00334801"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
     db::registerStandInProcedure(
         kLogProcedure, [](db::Connection &, const QVariantList &) -> db::Recordset {

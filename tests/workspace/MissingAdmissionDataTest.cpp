@@ -22,11 +22,6 @@ const QString kDiagnosis = QStringLiteral("OSTEOARTHRITIS, LEFT KNEE, FOR TOTAL 
 class MissingAdmissionDataTest : public WardOrdersTest
 {
 protected:
-    MissingAdmissionDataTest()
-    {
-        // The side menu validated the nurse before it opened the form.
-        modStart::ValidatedUserID = QStringLiteral("10457");
-    }
     ~MissingAdmissionDataTest() override
     {
         db.connection().runNative(QStringLiteral("DROP TRIGGER IF EXISTS refuse_final"));
@@ -41,7 +36,8 @@ protected:
     {
         script.onModal(QStringLiteral("frmCheckData"),
                        [inside](QDialog &form) { inside(static_cast<frmCheckData &>(form)); });
-        ui::showModal(ui::form<frmCheckData>());
+        // The side menu had the nurse sign before it opened the form.
+        frmCheckData::open({QStringLiteral("10457"), {}, {}});
     }
 
     db::Recordset history()

@@ -40,11 +40,7 @@ class PatientNoticesTest : public WorkspaceTest
 protected:
     PatientNoticesTest()
     {
-        // Each validation answers with the next nurse of the queue (none: abandoned).
-        modUserChecks::setUserValidation([this] {
-            ++validations;
-            modStart::ValidatedUserID = nurses.isEmpty() ? QString() : nurses.takeFirst();
-        });
+        modUserChecks::setUserValidation([this] { modStart::ValidatedUserID = nextNurse(); });
     }
     ~PatientNoticesTest() override
     {
@@ -95,6 +91,15 @@ protected:
     }
 
     QStringList nurses;
+    /// Each signature answers with the next nurse of the queue (none:
+    /// abandoned); so does the dialog the precautions of the records still
+    /// show through ShowUserValidation.
+    QString nextNurse()
+    {
+        ++validations;
+        return nurses.isEmpty() ? QString() : nurses.takeFirst();
+    }
+    testsupport::Signature queuedSignature{[this](bool) { return testsupport::Signature::signerOf(nextNurse()); }};
 };
 
 TEST_F(PatientNoticesTest, TransferRecordedWhileTheWorkspaceIsOpenIsConfirmedOrRevoked)

@@ -2,8 +2,10 @@
 // the save that writes the lines she changed, all or none.
 
 #include "workspace/WardOrdersFixture.h"
+#include "support/Signature.h"
 
 #include "platform/ui/MsgBox.h"
+#include "startup/modStartErrors.h"
 #include "workspace/frmStopMeds.h"
 
 #include <QPushButton>
@@ -98,6 +100,8 @@ TEST_F(UnitDoseListTest, ContinueAllThenOneLineDiscontinuesOnlyThatLine)
 
 TEST_F(UnitDoseListTest, SaveFailingAtAnyLineWritesNoLine)
 {
+    // A failing save reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
     // "Discontinue All" changes lines 1, 2 and 4 (3 is discontinued already).
     for (const int refused : {1, 2, 4}) {
         SCOPED_TRACE(refused);
@@ -126,8 +130,7 @@ TEST_F(UnitDoseListTest, SaveFailingAtAnyLineWritesNoLine)
 
 TEST_F(UnitDoseListTest, AbandonedValidationAsksAndWritesOnlyOnceValidated)
 {
-    QStringList nurses{QString(), QString(), QStringLiteral("10019")};
-    modUserChecks::setUserValidation([&nurses] { modStart::ValidatedUserID = nurses.takeFirst(); });
+    testsupport::Signature signature{std::nullopt, std::nullopt, modUserChecks::Signer{QStringLiteral("10019"), {}, {}}};
 
     showList([this](frmStopMeds &list) {
         list.optOption[1]->click();
@@ -140,7 +143,7 @@ TEST_F(UnitDoseListTest, AbandonedValidationAsksAndWritesOnlyOnceValidated)
         script.answer(ui::vbYes);
         list.cmdOption[0]->click();
     });
-    EXPECT_TRUE(nurses.isEmpty());
+    EXPECT_EQ(signature.showings(), 3);
     EXPECT_EQ(script.messages(), (QStringList{kQuestion, kQuestion}));
     const ui::ShownDialog &question = script.shown()[1];
     EXPECT_EQ(question.icon, ui::vbQuestion);

@@ -10,6 +10,7 @@
 #include "support/AppFixture.h"
 #include "support/EditPatient.h"
 #include "support/ServerClock.h"
+#include "support/Signature.h"
 #include "workspace/ctrMenu.h"
 #include "requests/ActivityTab.h"
 #include "requests/RequestTab.h"
@@ -112,6 +113,25 @@ protected:
     QSet<QString> rights{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("16")};
     QString validatingNurse = QStringLiteral("10457");
     int validations = 0;
+    /// The nurse's signature answers as `validatingNurse` (empty: abandoned).
+    /// It leaves her in ValidatedUserID too, as the dialog does, for the
+    /// forms of the records that the side menu opens and that still read
+    /// her there; the forms of other folders that still show the dialog
+    /// through ShowUserValidation are answered by the stub above.
+    testsupport::Signature signature{[this](bool) -> testsupport::Signature::Answer {
+        ++validations;
+        modStart::ValidatedUserID = validatingNurse;
+        if (validatingNurse.trimmed().isEmpty())
+            return std::nullopt;
+        // Her name as the dialog reads it from the hospital's logins.
+        const db::Recordset login = db.rows(QStringLiteral("PASSWORD..tbPasswordMaster"), QStringLiteral("EmployeeID = ?"),
+                                            {validatingNurse.trimmed()});
+        const QString name = login.eof() ? QString()
+                                         : login.text(QStringLiteral("LastName")) + QStringLiteral(", ")
+                                               + login.text(QStringLiteral("FirstName")) + QLatin1Char(' ')
+                                               + login.text(QStringLiteral("MiddleName"));
+        return modUserChecks::Signer{validatingNurse.trimmed(), name, {}};
+    }};
     int listReloads = 0;
     int transferTimerTicks = 0;
     ui::DialogScript script;
