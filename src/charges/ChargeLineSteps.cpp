@@ -527,7 +527,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
         if (m_rules.duplicateEmptiesDescriptionOnly) {
             setCell(row, &ChargeLine::description, QString());
             // The code stays in the box, ready to be typed over.
-            m_entry.box()->selectAll();
+            m_entry.offerTyped();
         } else
             refuseLine(columnOf(&ChargeLine::item), &ChargeLine::item);
         return true;

@@ -588,6 +588,13 @@ TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)
         if (c.row == 2 && c.shown.value(0).startsWith(QStringLiteral("Can't charge"))) {
             EXPECT_EQ(form.txtEntry->text(), c.picked.isEmpty() ? c.typed : c.picked);
             EXPECT_EQ(grid.Col(), 2);
+            // The window back in front sets the box's length again, which
+            // gives it its text anew: the code stays selected, and what is
+            // typed next replaces it.
+            form.txtEntry->setMaxLength(form.txtEntry->maxLength() + 1);
+            EXPECT_EQ(form.txtEntry->selectedText(), form.txtEntry->text());
+            QTest::keyClicks(form.txtEntry, QStringLiteral("2"));
+            EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2"));
         }
         if (!c.cells.isEmpty() && c.shown.isEmpty()) {
             EXPECT_EQ(form.lines().line(c.row).location, QStringLiteral("L01"));

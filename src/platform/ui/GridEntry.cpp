@@ -314,6 +314,15 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void GridEntry::offerTyped()
+{
+    if (!m_box)
+        return;
+    m_box->selectAll();
+    m_offered = true;
+    m_offeredText = m_box->text();
+}
+
 void GridEntry::keepOfferSelected()
 {
     // QLineEdit gives the box its text anew when its maximum length is

@@ -78,6 +78,10 @@ public:
     /// anew) or a window coming back to the front after a pick list does not
     /// leave the cursor behind the offered text.
     bool place(int row, int col);
+    /// Offers the box's text as place() does, all selected, after a step
+    /// refused it: what the nurse types next replaces the refused text,
+    /// also once her window is in front again after the message.
+    void offerTyped();
     /// Hides and empties the box.
     void hide();
     /// Writes the box's text into the current cell.
