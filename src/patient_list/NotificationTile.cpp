@@ -70,11 +70,34 @@ const QPixmap &NotificationTile::face()
     return m_faces.constLast().second;
 }
 
+const QPixmap &NotificationTile::faceOnColour(const QPixmap &face)
+{
+    const QPair<qint64, QRgb> key{face.cacheKey(), m_color.rgba()};
+    for (const auto &[made, image] : std::as_const(m_tiles)) {
+        if (made == key)
+            return image;
+    }
+    if (m_tiles.size() >= 32)
+        m_tiles.clear();
+    QPixmap image(face.size());
+    image.setDevicePixelRatio(face.devicePixelRatio());
+    image.fill(m_color);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, face);
+    painter.end();
+    m_tiles.append({key, image});
+    return m_tiles.constLast().second;
+}
+
 void NotificationTile::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QStylePainter painter(this);
     const bool pressed = isDown() || isChecked();
+    if (!pressed && !hasFocus() && m_color.alpha() == 255) {
+        painter.drawPixmap(0, 0, faceOnColour(face()));
+        return;
+    }
     painter.fillRect(rect(), pressed ? m_color.darker(120) : m_color);
     QPoint shift;
     if (pressed)

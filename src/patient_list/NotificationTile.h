@@ -59,10 +59,15 @@ private:
     /// The picture and caption as the style draws them on a flat button,
     /// over a transparent ground; made once per look.
     const QPixmap &face();
+    /// The face over the tile's colour, opaque: a step of the pulse copies it
+    /// to the window instead of filling the tile and blending its face over
+    /// the fill. Made once per face and colour (a pulse has twelve).
+    const QPixmap &faceOnColour(const QPixmap &face);
     QFont captionFont() const;
 
     QColor m_color;
     qreal m_captionPoints = 0;
     // A few looks at most: the antibiotic tile pulses its caption size too.
     QList<QPair<Look, QPixmap>> m_faces;
+    QList<QPair<QPair<qint64, QRgb>, QPixmap>> m_tiles;
 };

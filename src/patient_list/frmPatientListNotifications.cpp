@@ -102,12 +102,17 @@ public:
         if (tile->setCaptionPointSize(points, NotificationTile::Repaint::ByCaller))
             changed(tile);
     }
-    /// Repaints the changed tiles now (nothing while the window is hidden:
-    /// it paints them whole when shown).
+    /// Repaints the changed tiles now, together (nothing while the window is
+    /// hidden: it paints them whole when shown). The window paints the
+    /// tiles marked for it and hands them to the screen once a step; a
+    /// repaint per tile painted and handed over the window once for each.
     void paint() const
     {
+        if (m_changed.isEmpty())
+            return;
         for (NotificationTile *tile : m_changed)
-            tile->repaint();
+            tile->update();
+        QCoreApplication::sendPostedEvents(m_changed.constFirst()->window(), QEvent::UpdateRequest);
     }
 
 private:

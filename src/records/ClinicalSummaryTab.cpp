@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QPushButton>
@@ -39,21 +40,6 @@ QString spaces(int count)
 {
     return QString(qMax(0, count), u' ');
 }
-
-/// The summary written as one edit of the page: its hundreds of runs are laid
-/// out once, when the last is written (or the writing fails), rather than the
-/// page laid out again after each run.
-class OneEdit
-{
-public:
-    explicit OneEdit(QTextDocument *page) : m_cursor(page) { m_cursor.beginEditBlock(); }
-    ~OneEdit() { m_cursor.endEditBlock(); }
-    OneEdit(const OneEdit &) = delete;
-    OneEdit &operator=(const OneEdit &) = delete;
-
-private:
-    QTextCursor m_cursor;
-};
 
 /// Runs one step of the list's load; a step that fails is passed over.
 template <class Step>
@@ -99,6 +85,55 @@ struct Confined
 };
 
 } // namespace
+
+/// The summary written into a page of its own and handed to the box whole
+/// when the last run is written (or the writing fails, so what was written
+/// stays). A page the box receives whole is laid out as far as the box shows
+/// it at once and the rest a screen at a time from the event loop, or as far
+/// as the nurse scrolls before that; written into the box's own page, its
+/// hundreds of runs of medicines and examinations were all laid out before
+/// the first line showed.
+class SummaryPage
+{
+public:
+    explicit SummaryPage(ui::RichTextBox *box) : m_box(box), m_page(new QTextDocument(box)), m_cursor(m_page)
+    {
+        m_page->setDefaultFont(box->document()->defaultFont());
+        m_page->setUndoRedoEnabled(false);
+    }
+    ~SummaryPage()
+    {
+        // The box deletes the page it was made with when it stops showing
+        // it; an earlier summary's page is the tab's to delete.
+        QTextDocument *shown = m_box->document();
+        const bool earlierSummary = shown->parent() == m_box;
+        m_box->setDocument(m_page);
+        if (earlierSummary)
+            shown->deleteLater();
+    }
+    SummaryPage(const SummaryPage &) = delete;
+    SummaryPage &operator=(const SummaryPage &) = delete;
+
+    /// A run at the end of the page in its own face, size, colour and weight,
+    /// as the box's appendRun writes one.
+    void append(const QString &text, const QString &fontName, double size, const QColor &color, bool bold, bool italic)
+    {
+        QTextCharFormat format;
+        format.setFontFamilies({fontName});
+        format.setFontPointSize(size);
+        format.setForeground(color);
+        format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(italic);
+        QString lines = text;
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        m_cursor.insertText(lines, format);
+    }
+
+private:
+    ui::RichTextBox *m_box;
+    QTextDocument *m_page;
+    QTextCursor m_cursor;
+};
 
 ClinicalSummaryTab::TitleFace ClinicalSummaryTab::titleFace()
 {
@@ -188,12 +223,17 @@ void ClinicalSummaryTab::showProgress(int percent)
 void ClinicalSummaryTab::AppendClinicalText(const QString &text, qint16 size, const QString &fontName, qint32 color,
                                             bool bold)
 {
+    QString family = fontName;
+    bool italic = false;
     if (fontName == QLatin1String(kTitleFontName)) {
         const TitleFace face = titleFace();
-        rtbClinical->appendRun(text, face.family, size, ui::colorFromNumber(color), bold, face.italic);
-        return;
+        family = face.family;
+        italic = face.italic;
     }
-    rtbClinical->appendRun(text, fontName, size, ui::colorFromNumber(color), bold);
+    if (m_writing)
+        m_writing->append(text, family, size, ui::colorFromNumber(color), bold, italic);
+    else
+        rtbClinical->appendRun(text, family, size, ui::colorFromNumber(color), bold, italic);
 }
 
 void ClinicalSummaryTab::LoadConfinements()
@@ -290,8 +330,9 @@ void ClinicalSummaryTab::WriteSummary()
 {
     const int row = mshflexClin->Row();
     const QString idNum = mshflexClin->TextMatrix(row, 1);
-    rtbClinical->clear();
-    const OneEdit writing(rtbClinical->document());
+    SummaryPage page(rtbClinical);
+    m_writing = &page;
+    const auto written = qScopeGuard([this] { m_writing = nullptr; });
     AppendClinicalText(kCrLf, 14, kArial, kBlue, false);
     const QString company = modStart::CompanyName.trimmed();
     AppendClinicalText(spaces(centringSpaces(int(company.size()))) + company + kCrLf, 10, kCourier, kBlack, false);

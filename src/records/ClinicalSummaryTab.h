@@ -15,6 +15,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+class SummaryPage;
+
 namespace ui {
 class FlexGrid;
 class RichTextBox;
@@ -95,6 +97,8 @@ private:
     void showProgress(int percent);
 
     PatientInWork m_patient;
+    /// The page a summary is being written into, while it is.
+    SummaryPage *m_writing = nullptr;
     bool *m_needLoad;
     bool m_ownNeedLoad = false;
 };

@@ -7,6 +7,10 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <algorithm>
 #include <QPushButton>
 
 namespace {
@@ -114,6 +118,52 @@ TEST_F(ClinicalSummaryTest, SummaryOfAConfinementLineByLine)
     ASSERT_GT(ultrasound, medications);
     EXPECT_EQ(lines[ultrasound + 1], QString(10, u' ') + QStringLiteral("KIDNEYS, URETERS AND BLADDER ULTRASOUND 12/10/2026 10:15 AM"));
     EXPECT_FALSE(lines.contains(QStringLiteral("Xray Examinations :")));
+}
+
+TEST_F(ClinicalSummaryTest, ALongSummaryScrolledToItsEndShowsItsLastMedicineAndASecondSummaryReplacesTheFirst)
+{
+    db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE IDNum = '2610439'"));
+    QList<QVariantMap> issued;
+    for (int day = 0; day < 150; ++day)
+        issued.append({{QStringLiteral("RefNum"), QStringLiteral("LS%1").arg(day)},
+                       {QStringLiteral("ItemID"), QStringLiteral("PH-PARA5")},
+                       {QStringLiteral("IDNum"), QStringLiteral("2610439")},
+                       {QStringLiteral("Quantity"), -(1 + day)},
+                       {QStringLiteral("TransDate"), QDateTime(QDate(2026, 1, 1).addDays(day), QTime(8, 0))}});
+    db.insert(QStringLiteral("INVENTORY..tbInvStockcard"), issued);
+    tab.resize(1300, 600);
+    tab.show();
+    tab.LoadConfinements();
+    int row = 1;
+    while (row < tab.mshflexClin->Rows() && tab.mshflexClin->TextMatrix(row, 1) != QLatin1String("2610439"))
+        ++row;
+    ASSERT_LT(row, tab.mshflexClin->Rows());
+    tab.mshflexClin->setRow(row);
+    tab.cmdClinical[0]->click();
+    // Written twice, as a nurse who clicks View again: the page shows one
+    // summary, not two.
+    tab.cmdClinical[0]->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(script.messages().isEmpty());
+    const QString text = tab.rtbClinical->toPlainText();
+    EXPECT_EQ(text.count(QStringLiteral("Medications :")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("Clinical Summary")), 1);
+
+    // At first the page shows its head; scrolled to its end, the last
+    // medicine issued.
+    const auto lineAt = [&](int y) { return tab.rtbClinical->cursorForPosition(QPoint(5, y)).block().text(); };
+    EXPECT_TRUE(lineAt(5).trimmed().isEmpty() || lineAt(5).contains(QStringLiteral("San Rafael")));
+    QScrollBar *bar = tab.rtbClinical->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const int bottom = tab.rtbClinical->viewport()->height() - 1;
+    QStringList shown;
+    for (int y = bottom; y > bottom - 200 && y > 0; y -= 4)
+        shown << lineAt(y);
+    const QString last = QStringLiteral("05/30/2026");
+    EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [&](const QString &line) {
+        return line.startsWith(last) && line.contains(QStringLiteral("150    "));
+    })) << shown.join(u'|').toStdString();
 }
 
 TEST_F(ClinicalSummaryTest, AnEmergencyVisitReadsFromTheVisit)
