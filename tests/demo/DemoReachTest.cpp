@@ -89,6 +89,7 @@
 #include "station/RoomTransferNotices.h"
 #include "workspace/ItemEntries.h"
 
+#include <QDateTime>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -1663,8 +1664,13 @@ void DemoReach::ALaboratoryRequestFormIsReprintedFromThePatientList()
         dialog.close();
     });
     window.mnuReprintLab->trigger();
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("COMPLETE BLOOD COUNT/ROUTINE"), QStringLiteral("CREATININE/STAT"),
-                                   QStringLiteral("/")}));
+    // The laboratory's rule makes every exam STAT on Saturdays and after
+    // 17:00 by the server's clock, the demo's being this computer's.
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool routineRuns = now.date().dayOfWeek() != Qt::Saturday && now.time() <= QTime(17, 0);
+    EXPECT_EQ(listed, (QStringList{routineRuns ? QStringLiteral("COMPLETE BLOOD COUNT/ROUTINE")
+                                               : QStringLiteral("COMPLETE BLOOD COUNT/STAT"),
+                                   QStringLiteral("CREATININE/STAT"), QStringLiteral("/")}));
     EXPECT_EQ(reprinted, QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
 }
 

@@ -298,7 +298,11 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
+            // Enter changes nothing in the box; the press that closed a
+            // refusal's message can still reach it after the step offered
+            // the refused text again.
+            if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta
+                && key != Qt::Key_Return && key != Qt::Key_Enter)
                 m_offered = false;
             break;
         }
