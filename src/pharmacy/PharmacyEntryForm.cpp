@@ -457,11 +457,7 @@ bool PharmacyEntryForm::codeStep()
         line.frequency = dosage;
         line.stat = pharmacyEntry::defaultStat();
         if (kind == Kind::Generic) {
-            line.description = drug.Generic().GenericName() + QLatin1Char('(') + drug.Generic().ClassificationName() +
-                               QLatin1Char(')');
-            line.amount = QStringLiteral("0");
-            line.unitPrice = QStringLiteral("0");
-            line.generic = QStringLiteral("1");
+            pharmacyEntry::fillGenericLine(line, drug);
             fillItemLine(line, code);
             return;
         }
@@ -1032,6 +1028,14 @@ void showHighAlertNotice(const QString &code)
 QString defaultStat()
 {
     return modStart::CashBasisBypassApproved ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void fillGenericLine(Line &line, clsDrug &drug)
+{
+    line.description = drug.Generic().GenericName() + QLatin1Char('(') + drug.Generic().ClassificationName() + QLatin1Char(')');
+    line.amount = QStringLiteral("0");
+    line.unitPrice = QStringLiteral("0");
+    line.generic = QStringLiteral("1");
 }
 
 } // namespace pharmacyEntry

@@ -21,6 +21,7 @@ namespace db {
 class Connection;
 }
 
+class clsDrug;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -147,6 +148,9 @@ void showHighAlertNotice(const QString &code);
 /// "Y" while a supervisor's cash-basis approval is held (every line is
 /// STAT then), else "N".
 QString defaultStat();
+/// A generic item on a line: its generic name and class as the description,
+/// no price, and the generic flag the save reads.
+void fillGenericLine(Line &line, clsDrug &drug);
 
 } // namespace pharmacyEntry
 

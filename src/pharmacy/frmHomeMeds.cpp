@@ -352,11 +352,7 @@ bool frmHomeMeds::codeStep()
     m_lines->change(row, [&](Line &line) {
         line.code = code;
         if (kind == Kind::Generic) {
-            line.description = drug.Generic().GenericName() + QLatin1Char('(') + drug.Generic().ClassificationName() +
-                               QLatin1Char(')');
-            line.amount = QStringLiteral("0");
-            line.unitPrice = QStringLiteral("0");
-            line.generic = QStringLiteral("1");
+            pharmacyEntry::fillGenericLine(line, drug);
         } else {
             line.description = drug.DrugName();
             line.amount = lookups::numberText(price);
