@@ -196,8 +196,6 @@ void PharmacyEntryForm::Form_Load()
     // Where the dosage gives the quantity, the nurse never types it.
     m_entry->setLocked(Columns.quantity, ItemRules.quantityByFrequency && modStart::PHQtyBaseFrequency);
     m_entry->setLocked(Columns.stat, false);
-    modStart::RequestingDoctorCode.clear();
-    modStart::RequestingDoctorName.clear();
 
     cmdMedOption[0]->setText(modStart::PrintPHCSRequest ? QStringLiteral("Save/&Print") : QStringLiteral("&Save"));
     // The named settings are read afresh, so a changed one counts at the
@@ -211,7 +209,7 @@ void PharmacyEntryForm::Form_Load()
     if (settings.HideCSPHRequestAmt() || !modStart::IsShowAmount)
         grid.setColWidth(Columns.amount, 0);
     if (settings.HidePHCSSTATCol()) {
-        grid.setTextMatrix(0, Columns.stat, QString());
+        m_entry->setCaption(Columns.stat, QString());
         grid.setColWidth(Columns.stat, 1);
     }
 
@@ -302,6 +300,7 @@ void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
             return;
         afterEnter(col);
     } catch (const std::exception &error) {
+        // Keeps the line as it was before Enter, then tells the failure.
         m_entry->restore(before, true);
         modStart::ShowError(error, QString(), QString());
     }
@@ -650,28 +649,32 @@ void PharmacyEntryForm::SaveRequests()
 {
     if (refusedBeforeSave())
         return;
-    ui::showModal(ui::form<frmRequestingDoctor>());
+    // A dialog left without OK sends the requests without a doctor.
+    const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
     clsParameters &settings = modStart::Parameters();
     if (settings.CheckS2LicenseForRegulatedDrugs()) {
         for (const Line &line : m_lines->lines()) {
             const QString code = line.code.trimmed();
-            if (code.isEmpty() || !modStart::CheckRegulatedDrug(code) || modStart::CheckS2License(modStart::RequestingDoctorCode))
+            if (code.isEmpty() || !modStart::CheckRegulatedDrug(code) || modStart::CheckS2License(doctor.code))
                 continue;
             tell(QStringLiteral("Sorry, can't save regulated drug ") + line.description +
-                     QStringLiteral(" because S2 License Number of Dr. ") + modStart::RequestingDoctorName +
+                     QStringLiteral(" because S2 License Number of Dr. ") + doctor.name +
                      QStringLiteral(" was not found.\r\n\r\nPlease contact the concerned doctor."),
                  ui::vbInformation);
             return;
         }
     }
-    for (;;) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Entered request(s) will not be saved. \r\nDo you want to save and send the request(s)?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-            return;
-    }
+    const auto signer = modUserChecks::sign(
+        {.retryQuestion =
+             QStringLiteral("Entered request(s) will not be saved. \r\nDo you want to save and send the request(s)?")});
+    if (!signer)
+        return;
+    sendRequests(doctor, *signer);
+}
+
+void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer)
+{
+    clsParameters &settings = modStart::Parameters();
 
     modStart::GetServerDate();
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
@@ -694,10 +697,9 @@ void PharmacyEntryForm::SaveRequests()
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                 {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code, amount,
                  quantity, line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
-                 modStart::RequestingDoctorCode, QStringLiteral(" "), modStart::ValidatedUserID.trimmed(),
-                 line.remarks, line.description, modStart::StationID,
+                 doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
                  line.stat, line.generic.trimmed(), QStringLiteral("0"),
-                 QStringLiteral("0"), QStringLiteral("0"), 0, modStart::RequestingDoctorName});
+                 QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
             if (Columns.dosage >= 0) {
                 // The dosage goes where the pharmacy reads the frequency, on
@@ -716,11 +718,11 @@ void PharmacyEntryForm::SaveRequests()
         transaction.commit();
     }
     if (modStart::PrintPHCSRequest)
-        PrintRequestForm();
+        PrintRequestForm(signer);
     for (const Antibiotic &antibiotic : antibiotics) {
         modStart::AntibioticGenericName = antibiotic.genericName;
         modStart::AntibioticDay1 = antibiotic.day1;
-        PrintAntimicrobialStewardship(antibiotic.itemID, antibiotic.requestNum);
+        PrintAntimicrobialStewardship(antibiotic.itemID, antibiotic.requestNum, signer.code);
     }
     ui::Forms::Unload(this);
 }
@@ -760,28 +762,30 @@ void PharmacyEntryForm::UpdateLogBookField(db::Connection &connection, const QSt
     pharmacyEntry_detail::writeRequestDosage(connection, pharmacyEntry_detail::DosageTable::LogBook, idNum, requestNum, dosage, code);
 }
 
-void PharmacyEntryForm::PrintRequestForm()
+void PharmacyEntryForm::PrintRequestForm(const modUserChecks::Signer &signer)
 {
-    pharmacyEntry::printRequestForm(Patient, m_idNum, QStringLiteral("PH"), QStringLiteral("PHARMACY REQUEST FORM"));
+    pharmacyEntry::printRequestForm(Patient, m_idNum, QStringLiteral("PH"), QStringLiteral("PHARMACY REQUEST FORM"),
+                                    signer);
 }
 
-void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum)
+void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum,
+                                                      const QString &userId)
 {
     QString antimicrobial;
     try {
         antimicrobial = modStart::GetGenericName(modStart::GetItemGenericID(itemID)) + QStringLiteral(" (") +
                         modStart::AntibioticGenericName + QLatin1Char(')');
     } catch (const std::exception &error) {
+        // The requests are sent: a name that cannot be read skips this
+        // form only, and the other antibiotics' forms still come.
         modStart::ShowError(error, QString(), QString());
         return;
     }
-    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, modStart::AntibioticDay1, requestNum,
-                            modStart::ValidatedUserID))
+    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, modStart::AntibioticDay1, requestNum, userId))
         return;
     // The log says the form was put before the nurse, printed or not; the
     // logbook's print stamp is the viewer's, on print only.
-    modStart::WriteStationLog(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, modStart::ValidatedUserID,
-                              modStart::StationID);
+    modStart::WriteStationLog(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, userId, modStart::StationID);
 }
 
 namespace pharmacyEntry {
@@ -801,6 +805,7 @@ bool stationHoldsStock(const ui::ListView &departments, const QString &code)
                 return lookups::leadingNumber(stock.text(QStringLiteral("OnHand"))) != 0;
         }
     } catch (const std::exception &error) {
+        // A failed read is told and counts as no stock: the entry goes on.
         modStart::ShowError(error, QString(), QString());
     }
     return false;
@@ -814,22 +819,24 @@ bool isItemRestricted(const QString &code)
             {code.trimmed()});
         return !row.eof() && lookups::leadingNumber(row.text(QStringLiteral("value"))) == 0;
     } catch (const std::exception &error) {
+        // A failed read is told and counts as unrestricted: the entry goes on.
         modStart::ShowError(error, QString(), QString());
         return false;
     }
 }
 
 void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
-                      const QString &caption)
+                      const QString &caption, const modUserChecks::Signer &signer)
 {
     try {
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
                              {QStringLiteral("ORIGINAL COPY"), patient.DisplayName(), patient.HospNum,
                               patient.Age + QStringLiteral("/") + patient.Sex, QString(), patient.Account,
-                              patient.RoomID, modStart::ValidatedUserName, department, idNum,
-                              modStart::ValidatedUserID, false, QString()});
+                              patient.RoomID, signer.name, department, idNum, signer.code, false, QString()});
         modStart::ShowReport(false, caption, false, false);
     } catch (const std::exception &error) {
+        // The requests are sent: a form that cannot be shown is told, and
+        // the entry still closes instead of offering the lines again.
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -995,6 +1002,7 @@ void runMedOption(ui::Form &form, int index, const std::function<void()> &save, 
             break;
         }
     } catch (const std::exception &error) {
+        // Keeps the request entries' own wording of a failed save or delete.
         ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()), ui::vbOKOnly);
     }
 }

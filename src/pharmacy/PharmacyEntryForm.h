@@ -10,6 +10,7 @@
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QMap>
 #include <QString>
@@ -22,6 +23,7 @@ class Connection;
 }
 
 class clsDrug;
+struct DoctorFound;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -125,9 +127,10 @@ void logCashBasisBypass(db::Connection &connection, const QString &idNum, const 
                         const QString &code, const QString &amount, const QString &supervisor,
                         const QString &quantity, const QString &requestNum);
 /// The request form of a save ("PHCSRequest"), for the pharmacy ("PH") or
-/// central supply ("CS"), shown under `caption`; a failure is told.
+/// central supply ("CS"), shown under `caption` with the nurse who signed
+/// the save; a failure is told.
 void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
-                      const QString &caption);
+                      const QString &caption, const modUserChecks::Signer &signer);
 /// Whether a quantity reads whole as a number (no "1/2", no "2.5" unless
 /// the hospital allows decimals, no letters): the quantity refusal's test.
 bool isWholeQuantity(const QString &text);
@@ -291,9 +294,10 @@ protected:
     static void UpdateLogBookField(db::Connection &connection, const QString &idNum, const QString &requestNum,
                                    const QString &dosage, const QString &code);
 
-    void PrintRequestForm();
-    /// The request's stewardship form, logged as put before the nurse.
-    void PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum);
+    void PrintRequestForm(const modUserChecks::Signer &signer);
+    /// The request's stewardship form, logged as put before the nurse who
+    /// signed the save (`userId`).
+    void PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum, const QString &userId);
 
 private:
     /// Enter in the Code column: the look-up, the checks and the row's fill;
@@ -312,7 +316,12 @@ private:
     void ClearEntryRow();
     void ShowZPackageNotice();
     void DeleteEntryRow();
+    /// The checks, the requesting doctor and the signature, then the send.
     void SaveRequests();
+    /// Writes every complete line in one transaction under the doctor and
+    /// the nurse who signed, then prints the request and stewardship forms
+    /// and closes the entry.
+    void sendRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer);
     /// What the save refuses before it asks anything; empty when it may go on.
     bool refusedBeforeSave();
 

@@ -243,6 +243,8 @@ void frmCSREntry::txtEntry_KeyDown(int &keyCode, int)
             return;
         moveAfterEnter(col);
     } catch (const std::exception &error) {
+        // Keeps the line as it was before Enter, and the supply entry's own
+        // wording of the failure.
         m_entry->restore(before, true);
         ui::MsgBox(QStringLiteral("Error While Selecting Supply.  ") + QString::fromUtf8(error.what()), ui::vbInformation,
                    kNotification);
@@ -424,8 +426,6 @@ bool frmCSREntry::statStep()
 
 void frmCSREntry::cmdMedOption_Click(int index)
 {
-    modStart::RequestingDoctorCode.clear();
-    modStart::RequestingDoctorName.clear();
     switch (index) {
     case 0:
         SaveRequests();
@@ -453,6 +453,7 @@ void frmCSREntry::DeleteEntryRow()
 void frmCSREntry::SaveRequests()
 {
     const QString idNum = Patient.IdNum;
+    std::optional<modUserChecks::Signer> signer;
     try {
         if (modStart::IsAccountClosed())
             return;
@@ -475,16 +476,13 @@ void frmCSREntry::SaveRequests()
                 m_entry->hide();
             return;
         }
-        ui::showModal(ui::form<frmRequestingDoctor>());
-        for (;;) {
-            modUserChecks::ShowUserValidation();
-            if (!modStart::ValidatedUserID.isEmpty())
-                break;
-            if (ui::MsgBox(QStringLiteral("You entered invalid user information. Entered request(s) will not be saved. \r\n"
-                                          "Do you want to save the request(s)?"),
-                           ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-                return;
-        }
+        // A dialog left without OK sends the requests without a doctor.
+        const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
+        signer = modUserChecks::sign(
+            {.retryQuestion = QStringLiteral("You entered invalid user information. Entered request(s) will not be "
+                                             "saved. \r\nDo you want to save the request(s)?")});
+        if (!signer)
+            return;
 
         db::Connection &connection = db::shared();
         // Every line goes, or none: a failure rolls back what went before.
@@ -502,10 +500,9 @@ void frmCSREntry::SaveRequests()
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                 {Patient.HospNum, idNum, QStringLiteral("I"), code, amount, quantity,
                  line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
-                 modStart::RequestingDoctorCode, QStringLiteral(" "), modStart::ValidatedUserID.trimmed(),
-                 line.remarks, line.description, modStart::StationID,
+                 doctor.code, QStringLiteral(" "), signer->code, line.remarks, line.description, modStart::StationID,
                  line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                 QStringLiteral("0"), 0, modStart::RequestingDoctorName});
+                 QStringLiteral("0"), 0, doctor.name});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
             if (!supervisor.isEmpty())
                 pharmacyEntry::logCashBasisBypass(connection, idNum, QStringLiteral("CS"), code, amount, supervisor,
@@ -513,12 +510,14 @@ void frmCSREntry::SaveRequests()
         }
         transaction.commit();
     } catch (const std::exception &error) {
+        // Keeps the supply entry's own wording of a failed save; the lines
+        // stay for another try.
         ui::MsgBox(QStringLiteral("Error while saving requested supplies.  ") + QString::fromUtf8(error.what()),
                    ui::vbCritical, QStringLiteral("Warning"));
         return;
     }
     if (modStart::PrintPHCSRequest)
-        PrintRequestForm();
+        PrintRequestForm(*signer);
     ui::Forms::Unload(this);
 }
 
@@ -527,7 +526,8 @@ pharmacyEntry::SaveRules frmCSREntry::saveRules()
     return {QStringLiteral("Please enter supplies to request."), false, false};
 }
 
-void frmCSREntry::PrintRequestForm()
+void frmCSREntry::PrintRequestForm(const modUserChecks::Signer &signer)
 {
-    pharmacyEntry::printRequestForm(Patient, Patient.IdNum, QStringLiteral("CS"), QStringLiteral("CSSR REQUEST FORM"));
+    pharmacyEntry::printRequestForm(Patient, Patient.IdNum, QStringLiteral("CS"), QStringLiteral("CSSR REQUEST FORM"),
+                                    signer);
 }

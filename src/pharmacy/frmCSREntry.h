@@ -90,7 +90,7 @@ private:
     bool IsRestrictedItem(const QString &code);
     void DeleteEntryRow();
     void SaveRequests();
-    void PrintRequestForm();
+    void PrintRequestForm(const modUserChecks::Signer &signer);
 
     bool InventorySwitch89 = false;
     ui::EntryLines<Line> *m_lines = nullptr;

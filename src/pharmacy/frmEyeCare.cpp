@@ -128,6 +128,7 @@ void frmEyeCare::txtEntry_KeyDown(int &keyCode, int)
             if (!enterStep(col))
                 return;
         } catch (const std::exception &error) {
+            // Keeps the ear and eye care entry's own wording of the failure.
             ui::MsgBox(QStringLiteral("Error While Selecting Ear Care and Eye Care  ") + QString::fromUtf8(error.what()),
                        ui::vbCritical, QStringLiteral("Warning"));
             return;
@@ -226,8 +227,6 @@ bool frmEyeCare::codeStep()
 
 void frmEyeCare::cmdMedOption_Click(int index)
 {
-    modStart::RequestingDoctorCode.clear();
-    modStart::RequestingDoctorName.clear();
     pharmacyEntry::runMedOption(*this, index, [this] { SaveRequests(); }, [this] { DeleteEntryRow(); });
 }
 
@@ -235,8 +234,8 @@ void frmEyeCare::SaveRequests()
 {
     ui::FlexGrid &grid = *mshflexEntry;
     // The doctor is asked before anything is written: no transaction waits
-    // on the nurse.
-    ui::showModal(ui::form<frmRequestingDoctor>());
+    // on the nurse. A dialog left without OK sends the lines without one.
+    const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
     db::Connection &connection = db::shared();
     modStart::GetServerDate();
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
@@ -250,10 +249,10 @@ void frmEyeCare::SaveRequests()
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                 {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), grid.TextMatrix(row, colCode),
                  grid.TextMatrix(row, colAmount), grid.TextMatrix(row, colQuantity), grid.TextMatrix(row, colDosage),
-                 QStringLiteral(" "), when, grid.TextMatrix(row, colDept), modStart::RequestingDoctorCode,
+                 QStringLiteral(" "), when, grid.TextMatrix(row, colDept), doctor.code,
                  QStringLiteral(" "), nurse, grid.TextMatrix(row, colRemarks), grid.TextMatrix(row, colDescription),
                  modStart::StationID, QStringLiteral("N"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                 QStringLiteral("0"), 0, modStart::RequestingDoctorName});
+                 QStringLiteral("0"), 0, doctor.name});
         }
         transaction.commit();
     }

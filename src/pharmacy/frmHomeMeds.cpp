@@ -26,7 +26,6 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/frmMessage.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modUserChecks.h"
@@ -114,17 +113,11 @@ void frmHomeMeds::Form_Load()
 {
     m_entry->setLocked(colQuantity, modStart::PHQtyBaseFrequency);
     m_entry->setLocked(colStat, false);
-    modStart::RequestingDoctorCode.clear();
-    modStart::RequestingDoctorName.clear();
     ResetEntryGrid();
     lblMessage->setText(QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>...."));
     PositionEntryBox(colCode, 1);
-    // A list that cannot be read is told; the entry stays usable.
-    try {
-        LoadHomeMedsList();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    // Last: a list that cannot be read is told, and the entry is ready.
+    LoadHomeMedsList();
 }
 
 void frmHomeMeds::ResetEntryGrid()
@@ -170,20 +163,12 @@ void frmHomeMeds::LoadHomeMedsList()
 
 void frmHomeMeds::Command1_Click()
 {
-    try {
-        LoadHomeMedsList();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    LoadHomeMedsList();
 }
 
 void frmHomeMeds::cmdOption_Click()
 {
-    try {
-        Revoke();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    Revoke();
 }
 
 void frmHomeMeds::Revoke()
@@ -201,21 +186,15 @@ void frmHomeMeds::Revoke()
     if (!modStart::CheckRevokeRequest(requestNum) &&
         ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo) ==
             ui::vbYes) {
-        for (;;) {
-            ui::form<frmTransaction_UserValidation>().PostOrCancel = 1;
-            modUserChecks::ShowUserValidation();
-            if (!modStart::ValidatedUserID.isEmpty()) {
-                db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEHOMEMEDS "
-                                                 "SET RECORDSTATUS = 'R',REVOKE_USERID = ?, "
-                                                 "REVOKE_DATE = GETDATE(),REVOKE_STATIONID = ? "
-                                                 "WHERE REQUESTNUM = ?"),
-                                     {modStart::ValidatedUserID, modStart::StationID, requestNum});
-                break;
-            }
-            if (ui::MsgBox(QStringLiteral("Request was not revoked. \r\nDo you want to revoke the request?"),
-                           ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-                break;
-        }
+        const auto signer = modUserChecks::sign(
+            {.cancellation = true,
+             .retryQuestion = QStringLiteral("Request was not revoked. \r\nDo you want to revoke the request?")});
+        if (signer)
+            db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEHOMEMEDS "
+                                                "SET RECORDSTATUS = 'R',REVOKE_USERID = ?, "
+                                                "REVOKE_DATE = GETDATE(),REVOKE_STATIONID = ? "
+                                                "WHERE REQUESTNUM = ?"),
+                                 {signer->code, modStart::StationID, requestNum});
     }
     LoadHomeMedsList();
 }
@@ -235,13 +214,10 @@ void frmHomeMeds::txtEntry_KeyDown(int &keyCode, int)
     case ui::EntryGrid::Key::Other:
         return;
     case ui::EntryGrid::Key::Enter:
-        // A failing look-up is told; the form and its lines stay.
-        try {
-            if (enterStep(col))
-                afterEnter(col);
-        } catch (const std::exception &error) {
-            modStart::ShowError(error, QString(), QString());
-        }
+        // A failing look-up is told (by the error boundary); the form and
+        // its lines stay.
+        if (enterStep(col))
+            afterEnter(col);
         return;
     default:
         mshflexEntry_EnterCell();
@@ -442,6 +418,8 @@ void frmHomeMeds::ShowHighAlertNotice()
     try {
         pharmacyEntry::showHighAlertNotice(txtEntry->text());
     } catch (const std::exception &error) {
+        // Keeps the line: a notice that cannot be read is told, and the
+        // medicine stays accepted.
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -460,19 +438,16 @@ void frmHomeMeds::SaveRequests()
     if (pharmacyEntry::tellRefusal(
             pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows)))
         return;
-    for (;;) {
-        modUserChecks::ShowUserValidation();
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Entered request(s) will not be save. \r\nDo you want to save and send the request(s)?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes) {
-            ui::Forms::Unload(this);
-            return;
-        }
+    const auto signer = modUserChecks::sign(
+        {.retryQuestion =
+             QStringLiteral("Entered request(s) will not be save. \r\nDo you want to save and send the request(s)?")});
+    if (!signer) {
+        ui::Forms::Unload(this);
+        return;
     }
     // The doctor is asked before anything is written: no transaction waits
-    // on the nurse.
-    ui::showModal(ui::form<frmRequestingDoctor>());
+    // on the nurse. A dialog left without OK sends the lines without one.
+    const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
     modStart::GetServerDate();
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     ui::FlexGrid &grid = *mshflexEntry;
@@ -489,10 +464,10 @@ void frmHomeMeds::SaveRequests()
             connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendHomeMeds"),
                 {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, line.amount, line.quantity,
-                 line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), modStart::RequestingDoctorCode,
-                 QStringLiteral(" "), modStart::ValidatedUserID.trimmed(), line.remarks, line.description,
-                 modStart::StationID, line.stat, line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"),
-                 QStringLiteral("0"), 0, modStart::RequestingDoctorName});
+                 line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor.code, QStringLiteral(" "),
+                 signer->code, line.remarks, line.description, modStart::StationID, line.stat,
+                 line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,
+                 doctor.name});
         }
         transaction.commit();
     }

@@ -117,15 +117,9 @@ void frmPharmacyRequest::Form_Activate()
 
 void frmPharmacyRequest::cmdRequest_Click(int index)
 {
-    bool closes = false;
-    // A failure is told and the menu stays for another choice.
-    try {
-        closes = runCommand(index);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
-    if (closes)
+    // A failure is told (by the error boundary) and the menu stays for
+    // another choice.
+    if (runCommand(index))
         ui::Forms::Unload(this);
 }
 

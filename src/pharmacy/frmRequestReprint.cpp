@@ -123,26 +123,27 @@ void frmRequestReprint::cmdPrint_Click()
         ui::MsgBox(QStringLiteral("Please select request transaction to reprint."), ui::vbInformation, kNotification);
         return;
     }
-    modUserChecks::ShowUserValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
-    ReprintRequestForm();
+    ReprintRequestForm(*signer);
     LoadRequestTransactions();
 }
 
-void frmRequestReprint::ReprintRequestForm()
+void frmRequestReprint::ReprintRequestForm(const modUserChecks::Signer &signer)
 {
     try {
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
                              {QStringLiteral("DUPLICATE COPY"), Patient.DisplayName(), Patient.HospNum,
                               Patient.Age + QStringLiteral("/") + Patient.Sex, QString(), Patient.Account,
-                              Patient.RoomID, modStart::ValidatedUserName, RevenueID, Patient.IdNum,
-                              modStart::ValidatedUserID, true, m_reference});
+                              Patient.RoomID, signer.name, RevenueID, Patient.IdNum, signer.code, true,
+                              m_reference});
         modStart::ShowReport(false,
                              RevenueID == QLatin1String("PH") ? QStringLiteral("PHARMACY REQUEST FORM")
                                                               : QStringLiteral("CENTRAL SUPPLIES REQUEST FORM"),
                              false, false);
     } catch (const std::exception &error) {
+        // Keeps the reload of the transactions that follows the reprint.
         modStart::ShowError(error, QString(), QString());
     }
 }

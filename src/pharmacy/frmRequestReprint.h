@@ -8,6 +8,7 @@
 
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 class QGroupBox;
 class QPushButton;
@@ -49,7 +50,9 @@ public:
 private:
     void LoadRequestTransactions();
     void LoadTransactionItems();
-    void ReprintRequestForm();
+    /// The duplicate copy of the chosen transaction, under the nurse who
+    /// signed for it.
+    void ReprintRequestForm(const modUserChecks::Signer &signer);
 
     QString m_reference;
 };

@@ -182,6 +182,7 @@ void frmTranscription::txtEntry_KeyDown(int &keyCode, int)
                 return;
             advance(col);
         } catch (const std::exception &error) {
+            // Keeps the line as it was before Enter, then tells the failure.
             m_entry->restore(before, false);
             modStart::ShowError(error, QString(), QString());
             return;
@@ -320,25 +321,22 @@ void frmTranscription::advance(int col)
 
 void frmTranscription::cmdMedOption_Click(int index)
 {
-    // A failure is told; the form and its lines stay, and a begun save has
-    // been rolled back whole, the assessment number included.
-    try {
-        switch (index) {
-        case 0:
-            SaveNotes();
-            break;
-        case 1:
-            ui::Forms::Unload(this);
-            break;
-        case 2:
-            if (m_entry->deleteAsked(mshflexEntry->Row(), QStringLiteral("the request"), colCode))
-                m_entry->setLineCounter(mshflexEntry->Rows() - 1);
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    // A failure is told (by the error boundary); the form and its lines
+    // stay, and a begun save has been rolled back whole, the assessment
+    // number included.
+    switch (index) {
+    case 0:
+        SaveNotes();
+        break;
+    case 1:
+        ui::Forms::Unload(this);
+        break;
+    case 2:
+        if (m_entry->deleteAsked(mshflexEntry->Row(), QStringLiteral("the request"), colCode))
+            m_entry->setLineCounter(mshflexEntry->Rows() - 1);
+        break;
+    default:
+        break;
     }
 }
 

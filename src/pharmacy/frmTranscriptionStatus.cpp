@@ -41,12 +41,9 @@ frmTranscriptionStatus::frmTranscriptionStatus(QWidget *parent) : ui::Form(paren
 
 void frmTranscriptionStatus::Form_Load()
 {
-    // A list that cannot be read is told; the form stays with what it shows.
-    try {
-        LoadList();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    // A list that cannot be read is told (by the error boundary); the form
+    // stays with what it shows.
+    LoadList();
 }
 
 void frmTranscriptionStatus::LoadList()
@@ -78,11 +75,7 @@ void frmTranscriptionStatus::cmdOption_Click(int index)
 
 void frmTranscriptionStatus::MSHFlexAssess_DblClick()
 {
-    try {
-        Revoke();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    Revoke();
 }
 
 void frmTranscriptionStatus::Revoke()

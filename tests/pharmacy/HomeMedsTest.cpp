@@ -401,14 +401,7 @@ TEST_F(HomeMedsTest, RevokingAPendingRequestMarksItsRow)
         script.answer(ui::vbNo);
         form.cmdOption->click();
         script.answer(ui::vbYes);
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &dialog) {
-            auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
-            EXPECT_EQ(validation.PostOrCancel, 1);
-            validation.txtUserID->setText(kNurse);
-            validation.txtAccessCode->setText(QStringLiteral("482913"));
-            validation.txtRemarks->setPlainText(QStringLiteral("PATIENT STAYS"));
-            validation.cmdOK->click();
-        });
+        signs(QStringLiteral("PATIENT STAYS"));
         focusList(form, 2);
         doubleClickCell(form.mshflexList, 2);
         // The list is read again.
@@ -422,6 +415,8 @@ TEST_F(HomeMedsTest, RevokingAPendingRequestMarksItsRow)
     ASSERT_FALSE(row.eof());
     EXPECT_EQ(row.text(QStringLiteral("RecordStatus")), QStringLiteral("R"));
     EXPECT_EQ(row.text(QStringLiteral("Revoke_UserID")), kNurse);
+    // The nurse signed a cancellation: the dialog asked her reason.
+    EXPECT_EQ(signature.cancellations(), QList<bool>{true});
     EXPECT_EQ(row.text(QStringLiteral("Revoke_StationID")), QStringLiteral("3MW"));
     EXPECT_FALSE(row.text(QStringLiteral("Revoke_Date")).isEmpty());
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("RecordStatus = 'R'")), 1);

@@ -19,13 +19,14 @@
 #include "platform/ui/Forms.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/PatientInWork.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
 #include "support/AppFixture.h"
 #include "support/ReportFixture.h"
 #include "support/ServerClock.h"
+#include "support/Signature.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -75,6 +76,9 @@ protected:
         modStart::SetCurrentUser(std::move(user));
         modStart::StationID = QStringLiteral("3MW");
         modStart::StationName = QStringLiteral("MEDICAL WARD - 3RD FLOOR ");
+        // A failure a handler leaves to the error boundary is told as the
+        // program tells it.
+        modStart::InstallErrorReporter();
         modStart::LoadHospitalSettings();
         modStart::GetServerDate();
         modStart::CompanyName = QStringLiteral("San Rafael General Hospital");
@@ -105,6 +109,7 @@ protected:
         modStart::PatientSearch.reset();
         modStart::CodeSearch.reset();
         modStart::SetCurrentUser(nullptr);
+        EXPECT_TRUE(signings.empty()) << "a signature the test queued was never asked";
     }
 
     /// The patient as the workspace hands it over.
@@ -133,19 +138,27 @@ protected:
         modStart::Parameters().LoadParameters();
     }
 
-    /// The next user validation is signed by HARPER.
-    void signs()
-    {
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
-            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
-            validation.txtUserID->setText(kNurse);
-            validation.txtAccessCode->setText(QStringLiteral("482913"));
-            validation.cmdOK->click();
-        });
-    }
+    static inline const QString kNurseName = QStringLiteral("HARPER, ELLEN GRACE");
 
-    /// The next user validation is left without signing.
-    void abandons() { script.onModal(QStringLiteral("frmTransaction_UserValidation")); }
+    /// The answers to the nurse's signature, in order: signs() and
+    /// abandons() queue them; each showing takes the next, and whether it
+    /// asked a cancellation's reason lands in `signature.cancellations()`.
+    std::deque<testsupport::Signature::Answer> signings;
+    testsupport::Signature signature{[this](bool) -> testsupport::Signature::Answer {
+        if (signings.empty()) {
+            ADD_FAILURE() << "the nurse was asked to sign and the test queued no answer";
+            return std::nullopt;
+        }
+        testsupport::Signature::Answer answer = signings.front();
+        signings.pop_front();
+        return answer;
+    }};
+
+    /// The next signature is HARPER's, with `reason` for a cancellation.
+    void signs(const QString &reason = {}) { signings.push_back(modUserChecks::Signer{kNurse, kNurseName, reason}); }
+
+    /// The next signature is left without signing.
+    void abandons() { signings.push_back(std::nullopt); }
 
     /// The next modal form is a report viewer; what it shows lands in
     /// `shown`, and its pages in `pdf` when one is named.

@@ -1,4 +1,5 @@
 #include "pharmacy/PharmacyFixture.h"
+#include "components/Patient.h"
 
 #include "pharmacy/frmPharmacyRequest.h"
 #include "pharmacy/frmRequestReprint.h"
@@ -135,6 +136,12 @@ TEST_F(PharmacyMenuTest, ReprintOpensOnTheMenusDepartmentAndPatient)
 TEST_F(PharmacyMenuTest, PostReturnsOpensTheReturnFormOfTheMenusItemsForThePatientAndCloses)
 {
     modStart::IsAllowPostReturnMedicinesInNurseStations = true;
+    // The return form reads the patient's header and its next credit memo
+    // through the patient and drug components as it loads.
+    modStart::PatientObject = std::make_shared<Patient>();
+    modStart::PatientObject->InitConnect(db.connection());
+    modStart::Drug = std::make_shared<clsDrug>();
+    modStart::Drug->InitConnect(db.connection());
     for (const auto &[revenue, supplies] : {std::pair{"PH", false}, std::pair{"CS", true}}) {
         SCOPED_TRACE(revenue);
         QString given;
@@ -150,6 +157,8 @@ TEST_F(PharmacyMenuTest, PostReturnsOpensTheReturnFormOfTheMenusItemsForThePatie
         EXPECT_EQ(given, kIdNum + (supplies ? QStringLiteral("|S|1") : QStringLiteral("|M|1")));
     }
     modStart::IsAllowPostReturnMedicinesInNurseStations = false;
+    modStart::PatientObject.reset();
+    modStart::Drug.reset();
 }
 
 } // namespace

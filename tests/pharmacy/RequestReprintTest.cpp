@@ -83,7 +83,7 @@ TEST_F(RequestReprintTest, PharmacyReprintsTheTransactionClickedAsADuplicate)
     EXPECT_EQ(v[4].toString(), QString());
     EXPECT_EQ(v[5].toString(), QStringLiteral("PERSONAL"));
     EXPECT_EQ(v[6].toString(), QStringLiteral("306"));
-    EXPECT_EQ(v[7].toString(), modStart::ValidatedUserName);
+    EXPECT_EQ(v[7].toString(), kNurseName);
     EXPECT_EQ(v[8].toString(), QStringLiteral("PH"));
     EXPECT_EQ(v[9].toString(), kIdNum);
     EXPECT_EQ(v[10].toString(), kNurse);

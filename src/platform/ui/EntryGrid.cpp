@@ -132,6 +132,11 @@ void EntryGrid::layOut(int firstCol)
     m_promptCol = firstCol;
 }
 
+void EntryGrid::setCaption(int col, const QString &caption)
+{
+    m_grid->setTextMatrix(0, col, caption);
+}
+
 // ---- The lines
 
 void EntryGrid::adoptLines(std::unique_ptr<EntryLineStore> lines)

@@ -177,6 +177,10 @@ public:
     /// (1, `firstCol`), and one blank line. The box's length and number
     /// rules follow the table.
     void layOut(int firstCol);
+    /// Shows `caption` over the column in the header row, in place of the
+    /// table's, until the next layOut() (a column the hospital hides keeps
+    /// no caption).
+    void setCaption(int col, const QString &caption);
 
     // ---- The lines (EntryLines.h).
     /// Takes the form's lines; from then on every row the grid adds,
