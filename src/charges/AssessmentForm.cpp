@@ -124,6 +124,9 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
         .attachTo(this);
     cmdCDF->hide();
     cmdCDF->setEnabled(false);
+    // The opener leaves the station's code here for whoever needs it; shown,
+    // it read as a stray caption under the buttons.
+    lblDeptCode->hide();
     // The header, the grid's columns and the list want most of the screen.
     resize(1340, 700);
 

@@ -323,7 +323,7 @@ TEST_F(AssessmentSaveTest, OneSaveWritesEveryLineAndItsOxygenReadingUnderOneNumb
     ASSERT_EQ(lines.recordCount(), 3);
     const QStringList expected[] = {
         {"NS57", kHospNum, "LB", "L001", "1", "350", "COMPLETE BLOOD COUNT"},
-        {"NS57", kHospNum, "OX", "OX-PIPE", "250", "625", "PIPE-IN OXYGEN PER PSI"},
+        {"NS57", kHospNum, "OX", "OX-PIPE", "250", "625", "PIPE-IN OXYGEN"},
         {"NS57", kHospNum, "PH", "PH-AMOX500", "2", "24", "AMOXICILLIN 500 MG CAPSULE"},
     };
     for (int row = 0; row < 3; ++row) {

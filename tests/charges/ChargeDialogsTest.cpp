@@ -76,7 +76,7 @@ TEST_F(ChargeDialogsTest, TheTankLookupOpensTheReadingsItsHistoryAllows)
         bool initialOpen, lastOpen;
         QString tankAfter;
     };
-    const QString otherItem = QStringLiteral("This tank number is for PIPE-IN OXYGEN PER PSI. Please make sure the right "
+    const QString otherItem = QStringLiteral("This tank number is for PIPE-IN OXYGEN. Please make sure the right "
                                              "tank is entered and the corresponding measurement is correct.");
     const QList<Case> cases{
         {"no tank typed", {}, "OX-TANK", {}, "Please enter Tank #.", {}, false, false, {}},

@@ -241,7 +241,7 @@ TEST_F(ChargeListTest, ClosingATankChargesItsPipeOxygenOnce)
     EXPECT_EQ(pipe.field(QStringLiteral("RefNum")).toString(), QStringLiteral("C101N"));
     EXPECT_EQ(pipe.field(QStringLiteral("UserID")).toString(), QStringLiteral("AUTO"));
     EXPECT_EQ(pipe.field(QStringLiteral("Quantity")).toDouble(), 3);
-    EXPECT_EQ(pipe.field(QStringLiteral("Amount")).toDouble(), 7.5);
+    EXPECT_EQ(pipe.field(QStringLiteral("Amount")).toDouble(), 750);
     EXPECT_FALSE(form.cmdCloseTank->isEnabled());
     // The reloaded list shows the tank closed.
     EXPECT_EQ(list.CellBackColor(rowOf(list, QStringLiteral("C101N"), QStringLiteral("OX-TANK"), QStringLiteral("10457")), 3),

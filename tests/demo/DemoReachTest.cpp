@@ -8,10 +8,13 @@
 // point or the form the workspace opens, and ends the session again.
 
 #include "support/StartupFixture.h"
+#include "support/StoredText.h"
 
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
 #include "charges/frmCharge.h"
+#include "charges/AssessmentForm.h"
+#include "charges/frmCashAssessment.h"
 #include "charges/frmCdfViewing.h"
 #include "charges/frmDoctorsFee.h"
 #include "charges/frmPSIReading.h"
@@ -44,7 +47,10 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmAdministeredMeds.h"
 #include "records/frmCBGResult.h"
+#include "records/ClinicalSummaryTab.h"
+#include "records/ProfileTab.h"
 #include "records/frmCodeBlue.h"
+#include "records/frmDailyMonitoring.h"
 #include "records/frmLevelCare.h"
 #include "records/frmMedicationRecord.h"
 #include "records/frmNursePreopChecklist.h"
@@ -65,6 +71,7 @@
 #include "station/frmClaimBillSLip.h"
 #include "station/frmConfirmedRequests.h"
 #include "station/frmControlPanel.h"
+#include "station/frmDebug.h"
 #include "station/frmNewPatients.h"
 #include "station/frmRevokedRequests.h"
 #include "station/frmUserLogs.h"
@@ -145,6 +152,7 @@ struct Login
 constexpr Login kMedicalWardNurse{"10231", "482913"};
 constexpr Login kSurgicalWardNurse{"10457", "735140"};
 constexpr Login kChargeNurse{"10019", "260418"};
+constexpr Login kSupervisor{"10005", "604592"};
 
 class DemoReach : public StartupTest
 {
@@ -244,23 +252,30 @@ protected:
 
     /// The charge nurse picks the medical ward in the station menu; `work` runs
     /// on its patient list, which is closed afterwards.
-    void workAsChargeNurse(const std::function<void(frmPatientList &)> &work)
+    void workAsChargeNurse(const std::function<void(frmPatientList &)> &work) { workAtTheMedicalWard(kChargeNurse, work); }
+
+    /// A nurse of every station double-clicks MEDICAL WARD - 3RD FLOOR in the
+    /// station menu; `work` runs on its patient list, closed afterwards.
+    void workAtTheMedicalWard(const Login &login, const std::function<void(frmPatientList &)> &work)
     {
-        scriptLogin(script(), QLatin1String(kChargeNurse.code), QLatin1String(kChargeNurse.accessCode));
+        scriptLogin(script(), QLatin1String(login.code), QLatin1String(login.accessCode));
         script().onModal(QStringLiteral("frmSplash"));
         ASSERT_EQ(modStart::Main(), modStart::StartResult::StationMenuOpened);
         frmNurseMenu *menu = ui::loadedForm<frmNurseMenu>();
         ASSERT_TRUE(menu);
-        ASSERT_EQ(menu->mshStations->TextMatrix(1, 1), QStringLiteral("3MW"));
+        ui::FlexGrid &grid = *menu->mshStations;
+        int ward = 1;
+        while (ward < grid.Rows() && grid.TextMatrix(ward, 2) != QLatin1String("MEDICAL WARD - 3RD FLOOR"))
+            ++ward;
+        ASSERT_LT(ward, grid.Rows());
         script().onModal(QStringLiteral("frmPatientList"), [&](QMainWindow &window) {
             work(static_cast<frmPatientList &>(window));
             window.close();
         });
-        ui::FlexGrid &grid = *menu->mshStations;
-        const QPoint point = grid.cellPoint(1, 1);
-        QTest::mousePress(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
-        QTest::mouseRelease(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
-        QTest::mouseDClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
+        const QPoint point = grid.cellPoint(ward, 1);
+        QTest::mousePress(grid.inputWidget(ward), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(grid.inputWidget(ward), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseDClick(grid.inputWidget(ward), Qt::LeftButton, Qt::NoModifier, point);
     }
 
     using Step = void (DemoReach::*)();
@@ -320,6 +335,8 @@ public:
     void TheMedicalWardAcknowledgesANewPatient();
     void TheMedicalWardAcknowledgesRevokedRequests();
     void TheMedicalWardAcknowledgesAConfirmedSchedule();
+    void TheSupervisorCountsTheDaysActivitiesPrintsAndResetsTheSheet();
+    void TheInstallationCheckFindsNothingMissingOnTheDemo();
     void TheMedicalWardPrintsASixthDayForm();
     void ACodeBlueIsLoggedAndPrintedWithTheShippedOne();
     void ALevelOfCareIsEnteredCorrectedDeletedAndPrinted();
@@ -347,9 +364,14 @@ public:
     void ThePreOperativeChecklistIsSavedPrintedAndDeleted();
     void ARehabilitationRequestIsSavedAndRevoked();
     void ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked();
+    void MedicinesAndSuppliesAreKeyedIntoDrummondsCashAssessment();
+    void DrummondsAssessmentIsSavedUnderItsNumberAndItsSlipReprinted();
+    void ServicesAndProceduresArePricedByDrummondsRoomClass();
     void TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords();
     void TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor();
     void TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip();
+    void AnEarlierStaysHeaderPagesAndConfinementsAreShown();
+    void AnEarlierStaysImagingResultsPrint();
     void AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown();
     void DrummondsFundShowsFromTheChargeWindow();
     void PembertonsClaimSlipsPrintFromThePatientList();
@@ -362,6 +384,11 @@ public:
     static void choose(frmPatientList &window, const DemoPatient &patient);
     /// Space on the entry of a workspace list whose text starts with `name`.
     static void tick(ui::CheckListBox &list, const QString &name);
+    /// DRUMMOND's cash assessment opened by the surgical ward's nurse, `work`
+    /// running on it; leaving it is answered Yes.
+    void inDrummondsCashAssessment(const std::function<void(AssessmentForm &)> &work);
+    /// The code search's row whose description starts with `text` picked.
+    void picks(const QString &text);
     /// The requesting doctor as filled in: OK.
     void keepsDoctor();
     /// The viewer's caption, when it shows.
@@ -834,6 +861,155 @@ void DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel()
     EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QString());
 }
 
+const DemoPatient kDrummond{"2610439", "00334801", "DRUMMOND", "ALASTAIR", "IAN", "409", "4SW",
+                            QDateTime(QDate(2026, 11, 23), QTime(12, 36))};
+
+void DemoReach::inDrummondsCashAssessment(const std::function<void(AssessmentForm &)> &work)
+{
+    logIn(kSurgicalWardNurse);
+    openPatient(kDrummond);
+    script().onModal(QStringLiteral("frmCashAssessment"), [&](QDialog &dialog) {
+        auto &form = static_cast<AssessmentForm &>(dialog);
+        work(form);
+        script().answer(ui::vbYes);
+        form.cmdClose->click();
+    });
+    itemEntries::Post_Assessment(kDrummond.inWork());
+}
+
+void DemoReach::picks(const QString &text)
+{
+    script().onModal(QStringLiteral("frmCodeSearch"), [text](QDialog &list) {
+        auto &search = static_cast<frmCodeSearch &>(list);
+        for (int row = 1; row < search.grdList->Rows(); ++row) {
+            for (int col = 0; col < search.grdList->Cols(); ++col) {
+                if (search.grdList->TextMatrix(row, col).startsWith(text)) {
+                    search.grdList->setRow(row);
+                    search.cmdSelect->click();
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << text.toStdString() << " is not in the list";
+        search.close();
+    });
+}
+
+void DemoReach::MedicinesAndSuppliesAreKeyedIntoDrummondsCashAssessment()
+{
+    inDrummondsCashAssessment([&](AssessmentForm &form) {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        type(form.txtEntry, QStringLiteral("PH"));
+        picks(QStringLiteral("AMOXICILLIN"));
+        type(form.txtEntry, QStringLiteral("AMOX"));
+        EXPECT_EQ(grid.TextMatrix(1, 6).trimmed(), QStringLiteral("12"));
+        type(form.txtEntry, QStringLiteral("3"));
+        EXPECT_EQ(grid.Row(), 2) << "the next line waits";
+        type(form.txtEntry, QStringLiteral("PH"));
+        type(form.txtEntry, QStringLiteral("200302"));
+        EXPECT_EQ(grid.TextMatrix(2, 5).trimmed(), QStringLiteral("95"));
+        type(form.txtEntry, QStringLiteral("2"));
+        EXPECT_EQ(grid.Row(), 3);
+
+        type(form.txtEntry, QStringLiteral("PH"));
+        script().answer(ui::vbOK);
+        type(form.txtEntry, QStringLiteral("200302"));
+        EXPECT_EQ(script().messages().value(0), QStringLiteral("Can't charge the same Medicine/Supply."));
+        EXPECT_EQ(form.txtEntry->selectedText(), QStringLiteral("200302"));
+        picks(QStringLiteral("RANITIDINE"));
+        script().answer(ui::vbOK);
+        type(form.txtEntry, QStringLiteral("RANI"));
+        EXPECT_EQ(script().messages().value(1), QStringLiteral("Record is inactive. Please enter an active item."));
+        // Up and Down move between the lines.
+        QTest::keyClick(form.txtEntry, Qt::Key_Up);
+        EXPECT_EQ(grid.Row(), 2);
+        QTest::keyClick(form.txtEntry, Qt::Key_Down);
+        EXPECT_EQ(grid.Row(), 3);
+    });
+}
+
+void DemoReach::DrummondsAssessmentIsSavedUnderItsNumberAndItsSlipReprinted()
+{
+    QStringList slips;
+    // The slip's title, copy and lines as the viewer shows them.
+    const auto slip = [this](QDialog &viewer) {
+        const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+        report::writePdf(*modStart::Report, pdf);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.waitForFinished(30000);
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QStringList seen{viewer.windowTitle()};
+        for (const char *part : {"ORIGINAL COPY", "REPRINTED COPY", "NS1001", "WOUND DRESSING, SIMPLE", "PIPE-IN OXYGEN"})
+            if (printed.contains(QLatin1String(part)))
+                seen << QLatin1String(part);
+        return seen.join(u'|');
+    };
+    inDrummondsCashAssessment([&](AssessmentForm &form) {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        type(form.txtEntry, QStringLiteral("NS"));
+        picks(QStringLiteral("WOUND DRESSING"));
+        type(form.txtEntry, QStringLiteral("WOUND"));
+        type(form.txtEntry, QStringLiteral("2"));
+        type(form.txtEntry, QStringLiteral("OX"));
+        picks(QStringLiteral("PIPE-IN OXYGEN"));
+        type(form.txtEntry, QStringLiteral("OX-PIPE"));
+        script().answer(ui::vbYes);
+        script().onModal(QStringLiteral("frmPSIReading"), [](QDialog &reading) {
+            auto &psi = static_cast<frmPSIReading &>(reading);
+            type(psi.txtTank, QStringLiteral("1004"));
+            type(psi.txtLastReading, QStringLiteral("700"));
+            psi.lblExit[1]->click();
+        });
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(script().messages().value(0), QStringLiteral("Is this a PSI Oxygen?"));
+        // 200 PSI of pipe-in oxygen, priced per 100 PSI.
+        EXPECT_EQ(grid.TextMatrix(2, 4).trimmed(), QStringLiteral("200"));
+        EXPECT_EQ(grid.TextMatrix(2, 6).trimmed(), QStringLiteral("500"));
+
+        script().answer(ui::vbYes);
+        signs(kSurgicalWardNurse);
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { slips << slip(viewer); });
+        form.Command1[0]->click(); // "&Save"
+        EXPECT_EQ(grid.Rows(), 2) << "one blank line";
+        QStringList listed;
+        for (int row = 1; row < form.mshflexList->Rows(); ++row)
+            listed << form.mshflexList->TextMatrix(row, 1);
+        EXPECT_EQ(listed.count(QStringLiteral("NS1001")), 2);
+        const int line = int(listed.indexOf(QStringLiteral("NS1001"))) + 1;
+        form.mshflexList->setRow(line);
+        QMetaObject::invokeMethod(form.mshflexList, "Click");
+        signs(kSurgicalWardNurse);
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { slips << slip(viewer); });
+        form.cmdOption[0]->click();
+    });
+    EXPECT_EQ(slips, (QStringList{"Print Assessment Slip|ORIGINAL COPY|NS1001|WOUND DRESSING, SIMPLE|PIPE-IN OXYGEN",
+                                  "Reprint Assessment Slip|REPRINTED COPY|NS1001|WOUND DRESSING, SIMPLE|PIPE-IN OXYGEN"}));
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = 'NS1001'")), 2);
+    EXPECT_EQ(db.rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = 'NS1001' AND ItemID = 'OX-PIPE'"))
+                  .field(QStringLiteral("Amount"))
+                  .toDouble(),
+              500);
+}
+
+void DemoReach::ServicesAndProceduresArePricedByDrummondsRoomClass()
+{
+    inDrummondsCashAssessment([&](AssessmentForm &form) {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        type(form.txtEntry, QStringLiteral("NS"));
+        picks(QStringLiteral("WOUND DRESSING"));
+        type(form.txtEntry, QStringLiteral("WOUND"));
+        EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("WOUND DRESSING, SIMPLE"));
+        EXPECT_EQ(grid.TextMatrix(1, 5).trimmed(), QStringLiteral("400"));
+        type(form.txtEntry, QStringLiteral("2"));
+        EXPECT_EQ(grid.TextMatrix(1, 6).trimmed(), QStringLiteral("800"));
+        type(form.txtEntry, QStringLiteral("OR"));
+        picks(QStringLiteral("APPENDECTOMY"));
+        type(form.txtEntry, QStringLiteral("APP"));
+        EXPECT_EQ(grid.TextMatrix(2, 5).trimmed(), QStringLiteral("16500"));
+    });
+}
+
 void DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords()
 {
     sqlite3(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('ShowDischargedResultHistory', '1', '1')"));
@@ -874,6 +1050,100 @@ void DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecord
     });
     EXPECT_EQ(charged, QStringLiteral("RECEIVABLE UPDATE|2610411|ABERNATHY, LEONARD CHASE"));
     EXPECT_EQ(viewed, (QStringList{QStringLiteral("2610416"), QStringLiteral("302"), QStringLiteral("HARBORLINE HMO")}));
+}
+
+/// The charge nurse's search of discharged stays opened on the menu that
+/// reaches the earlier records, `work` running on the viewer of 2610416.
+static void viewPembertonsStay(frmPatientList &window, ui::DialogScript &script,
+                               const std::function<void(frmDischargeViewing &)> &work)
+{
+    script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
+        auto &search = static_cast<frmSearchRecievable &>(form);
+        script.onModal(QStringLiteral("frmDischargeViewing"), [&](QDialog &dialog) {
+            auto &viewer = static_cast<frmDischargeViewing &>(dialog);
+            work(viewer);
+            viewer.cmdExit->click();
+        });
+        for (int row = 1; row < search.mshflexList->Rows(); ++row) {
+            if (search.mshflexList->TextMatrix(row, 2) == QLatin1String("2610416"))
+                search.mshflexList->setRow(row);
+        }
+        search.mshflexList_DblClick();
+        search.cmdClose->click();
+    });
+    window.mnuDischargedResultsHistory->trigger();
+}
+
+void DemoReach::AnEarlierStaysHeaderPagesAndConfinementsAreShown()
+{
+    QStringList header, departments, confinements, reports;
+    QColor account;
+    bool profileForReading = false;
+    workAsChargeNurse([&](frmPatientList &window) {
+        viewPembertonsStay(window, script(), [&](frmDischargeViewing &v) {
+            header = QStringList{v.txtPatient->text(), v.txtSex->text(),     v.txtPxAccount->text(),
+                                 v.txtDoctor2->text(), v.txtWt->text(),      v.txtHt->text(),
+                                 v.txtBloodType->text(), v.txtDiagnosis->text(), v.txtRoom->text()};
+            EXPECT_FALSE(v.txtDob->text().isEmpty() || v.txtAge->text().isEmpty() || v.txtStatus->text().isEmpty()
+                         || v.txtDateAdmitted->text().isEmpty());
+            account = v.txtPxAccount->palette().color(QPalette::Text);
+            for (int tab = 0; tab < v.resultsTab->tabSSTab2->Tabs(); ++tab)
+                if (v.resultsTab->tabSSTab2->isTabVisible(tab))
+                    departments << v.resultsTab->tabSSTab2->TabCaption(tab);
+            v.tabSSTab1->setTab(frmDischargeViewing::PageProfile);
+            profileForReading = v.profileTab->cmdSaveprofile->isHidden() && v.profileTab->cmdUpdate->isHidden();
+            script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { reports << viewer.windowTitle(); });
+            v.profileTab->cmdViewSummary->click();
+            v.tabSSTab1->setTab(frmDischargeViewing::PageClinicalSummary);
+            ClinicalSummaryTab &summary = *v.clinicalSummaryTab;
+            for (int row = 1; row < summary.mshflexClin->Rows(); ++row)
+                confinements << summary.mshflexClin->TextMatrix(row, 1);
+            summary.mshflexClin->setRow(int(confinements.indexOf(QStringLiteral("2507318"))) + 1);
+            summary.mshflexClin_Click();
+            summary.cmdClinical[0]->click();
+            EXPECT_TRUE(summary.rtbClinical->toPlainText().contains(QStringLiteral("Medications :")));
+            script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { reports << viewer.windowTitle(); });
+            summary.cmdClinicalPrint->click();
+        });
+    });
+    EXPECT_EQ(header, (QStringList{"PEMBERTON, LYDIA CLAIRE", "F", "HARBORLINE HMO", "ASHCROFT, MIRIAM LOUISE", "74.2", "171",
+                                   "B+", "URINARY TRACT INFECTION", "302"}));
+    EXPECT_EQ(account, ui::colorFromNumber(ui::vbRed));
+    EXPECT_EQ(departments, (QStringList{"&X-ray", "&Ultrasound", "CT-Scan", "&Laboratory", "Heart Station", "Pulmonary", "MRI"}));
+    EXPECT_TRUE(profileForReading);
+    EXPECT_EQ(confinements, (QStringList{"2610416", "2507318", "2504112B", "2412207"}));
+    EXPECT_EQ(reports, (QStringList{"Clinical Summary", "Clinical Summary"}));
+}
+
+void DemoReach::AnEarlierStaysImagingResultsPrint()
+{
+    QStringList printed;
+    workAsChargeNurse([&](frmPatientList &window) {
+        viewPembertonsStay(window, script(), [&](frmDischargeViewing &v) {
+            ResultsTab &tab = *v.resultsTab;
+            struct Imaging
+            {
+                ResultsTab::SubTab subTab;
+                ui::FlexGrid *grid;
+                QMap<int, QPushButton *> *buttons;
+            };
+            for (const Imaging &imaging : {Imaging{ResultsTab::SubXray, tab.mshflexXray, &tab.cmdResultX},
+                                           Imaging{ResultsTab::SubUltrasound, tab.mshflexUltra, &tab.cmdResultU},
+                                           Imaging{ResultsTab::SubCT, tab.mshflexCT, &tab.cmdCTexit},
+                                           Imaging{ResultsTab::SubMRI, tab.MSHFlexMRI, &tab.cmdMRIResult}}) {
+                tab.tabSSTab2->setTab(imaging.subTab);
+                QPushButton *view = (*imaging.buttons)[2];
+                EXPECT_FALSE(view->isEnabled());
+                imaging.grid->setRow(1);
+                QMetaObject::invokeMethod(imaging.grid, "Click");
+                EXPECT_TRUE(view->isEnabled());
+                script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { printed << viewer.windowTitle(); });
+                view->click();
+                EXPECT_FALSE(view->isEnabled()) << "View waits for the next click";
+            }
+        });
+    });
+    EXPECT_EQ(printed, (QStringList{"Xray Result", "ULTRASOUND Result", "CTSCAN Result", "MRI Result"}));
 }
 
 void DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown()
@@ -1493,9 +1763,91 @@ void DemoReach::TheMedicalWardAcknowledgesAConfirmedSchedule()
     EXPECT_FALSE(window.cmdCLNotification->isVisibleTo(&window));
 }
 
+void DemoReach::TheSupervisorCountsTheDaysActivitiesPrintsAndResetsTheSheet()
+{
+    const auto stored = [this] {
+        return db.count(QStringLiteral("STATION..tbSupervisorActivities"), QStringLiteral("Date = ?"),
+                        {QDateTime(QDate::currentDate(), QTime(0, 0))});
+    };
+    QString printed;
+    workAtTheMedicalWard(kSupervisor, [&](frmPatientList &window) {
+        script().onModal(QStringLiteral("frmDailyMonitoring"), [&](QDialog &form) {
+            auto &sheet = static_cast<frmDailyMonitoring &>(form);
+            EXPECT_EQ(sheet.dtpDate->Value().date(), QDate::currentDate());
+            ASSERT_EQ(sheet.grdActivities->TextMatrix(1, 1), QStringLiteral("WARD ROUNDS"));
+            sheet.grdActivities->setRow(1);
+            sheet.grdActivities->setCol(2);
+            sheet.grdActivities_EnterCell();
+            QTest::keyClicks(sheet.txtEntry, QStringLiteral("2x"));
+            QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QStringLiteral("2"));
+            sheet.txtSupervisor[0]->setText(QStringLiteral("PRESCOTT"));
+            signs(kSupervisor);
+            script().answer(ui::vbOK);
+            script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { printed = viewer.windowTitle(); });
+            sheet.cmdPrint->click();
+            EXPECT_EQ(stored(), 1);
+            script().answer(ui::vbYes);
+            signs(kSupervisor);
+            script().answer(ui::vbOK);
+            sheet.cmdReset->click();
+            sheet.close();
+        });
+        window.mnuSupervisorMonitoring->trigger();
+    });
+    EXPECT_EQ(printed, QStringLiteral("Nurse Supervisor Daily Monitoring Sheet"));
+    EXPECT_EQ(stored(), 0) << "the reset empties the date again";
+}
+
+void DemoReach::TheInstallationCheckFindsNothingMissingOnTheDemo()
+{
+    // The lists sit beside the program.
+    const QString program = qEnvironmentVariable("STATION_PROGRAM");
+    sys::useProgramFolderForTests(program.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..")
+                                                    : QFileInfo(program).path());
+    QStringList titles;
+    QString missing;
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    script().onModal(QStringLiteral("frmAccessCode"), [](QDialog &form) {
+        auto &gate = static_cast<frmAccessCode &>(form);
+        gate.txtAccessCode->setText(QStringLiteral("GLIMWEP"));
+        QTest::keyClick(gate.txtAccessCode, Qt::Key_Return);
+    });
+    script().onModal(QStringLiteral("frmDebug"), [&](QDialog &form) {
+        auto &debug = static_cast<frmDebug &>(form);
+        debug.cboDatabase->setCurrentIndex(debug.cboDatabase->findText(QStringLiteral("STATION")));
+        for (QPushButton *check : {debug.cmdMissingSP, debug.cmdMissingTB, debug.cmdSlip}) {
+            check->click();
+            titles << debug.lblMessage->text() + u'|' + debug.txtResult->toPlainText().trimmed();
+        }
+        debug.cmdMissingReports->click();
+        missing = debug.lblMessage->text();
+        debug.cmdClose->click();
+    });
+    QTest::keyClick(&window, Qt::Key_F9, Qt::ControlModifier);
+    sys::useProgramFolderForTests({});
+    EXPECT_EQ(titles, (QStringList{"MISSING STORED PROCEDURES (0 Items)|", "MISSING TABLES (0 Items)|",
+                                   "SEQUENCE NUMBERS|No problem found."}));
+    EXPECT_TRUE(missing.startsWith(QLatin1String("MISSING REPORTS ("))) << missing.toStdString();
+}
+
 void DemoReach::TheMedicalWardPrintsASixthDayForm()
 {
+    // GARRISON's course began five days before the demo was made: on a later
+    // day (a demo file kept from an earlier day, or a clock that passed
+    // midnight since) it is past its sixth day and the button stays hidden.
+    const QDate made = QDate::fromString(testsupport::storedText(db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                                                                          QStringLiteral("RequestNum = 'PH26120090'"))
+                                                                      .field(QStringLiteral("RequestDate")))
+                                             .left(10),
+                                         QStringLiteral("yyyy-MM-dd"))
+                           .addDays(5);
+    ASSERT_TRUE(made.isValid());
     frmPatientList &window = logIn(kMedicalWardNurse);
+    if (QDate::currentDate() != made) {
+        EXPECT_FALSE(window.cmdAntibiotic->isVisibleTo(&window));
+        return;
+    }
     EXPECT_TRUE(window.cmdAntibiotic->isVisibleTo(&window));
     script().onModal(QStringLiteral("frmAntibiotics"), [&](QDialog &dialog) {
         auto &list = static_cast<frmAntibiotics &>(dialog);
@@ -1994,6 +2346,23 @@ void DemoReach::DrummondsFundShowsFromTheChargeWindow()
     itemEntries::PostCharges(drummond.inWork());
     EXPECT_EQ(figures, (QStringList{QStringLiteral("34,902.00"), QStringLiteral("5,000.00"), QStringLiteral("1,500.00"),
                                     QStringLiteral("3,500.00"), QStringLiteral("28,402.00")}));
+    // The cash assessment shows the same button, and under it no stray
+    // caption of the station's code.
+    figures.clear();
+    script().onModal(QStringLiteral("frmCashAssessment"), [&](QDialog &dialog) {
+        auto &form = static_cast<frmCashAssessment &>(dialog);
+        EXPECT_TRUE(form.cmdCDF->isVisible());
+        EXPECT_FALSE(form.lblDeptCode->isVisible());
+        script().onModal(QStringLiteral("frmCdfViewing"), [&](QDialog &shown) {
+            figures = {static_cast<frmCdfViewing &>(shown).txtNetHospBill->text()};
+            static_cast<frmCdfViewing &>(shown).cmdClose->click();
+        });
+        form.cmdCDF->click();
+        script().answer(ui::vbYes);
+        form.cmdClose->click();
+    });
+    itemEntries::Post_Assessment(drummond.inWork());
+    EXPECT_EQ(figures, QStringList{QStringLiteral("28,402.00")});
 }
 
 void DemoReach::PembertonsClaimSlipsPrintFromThePatientList()
@@ -2067,9 +2436,11 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("antimicrobial orders on their sixth day", &DemoReach::TheMedicalWardPrintsASixthDayForm);
     row("code blue log", &DemoReach::ACodeBlueIsLoggedAndPrintedWithTheShippedOne);
     row("level of care", &DemoReach::ALevelOfCareIsEnteredCorrectedDeletedAndPrinted);
+    row("supervisor's daily monitoring sheet", &DemoReach::TheSupervisorCountsTheDaysActivitiesPrintsAndResetsTheSheet);
     row("capillary blood glucose result", &DemoReach::ACapillaryBloodGlucoseResultIsValidated);
     row("verified results printed in one batch", &DemoReach::TheSurgicalWardPrintsItsVerifiedResultsInOneBatch);
     row("station control panel", &DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel);
+    row("installation check (\"Debugger\")", &DemoReach::TheInstallationCheckFindsNothingMissingOnTheDemo);
     row("nurses' activity log", &DemoReach::TheChargeNursePrintsHerOwnActivityOfTheDay);
     row("case-rate discharge order", kCaseRateOrderOn);
     row("patient problems and charges by problem", kCaseRateOrderOff);
@@ -2093,12 +2464,21 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("laboratory request form reprinted", &DemoReach::ALaboratoryRequestFormIsReprintedFromThePatientList);
     row("rehabilitation request typed as free text", &DemoReach::ARehabilitationRequestIsSavedAndRevoked);
     row("cath-lab schedule requests", &DemoReach::ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked);
+    row("medicines and supplies keyed into a cash assessment",
+        &DemoReach::MedicinesAndSuppliesAreKeyedIntoDrummondsCashAssessment);
+    row("saving an assessment under its number, its slip printed and reprinted",
+        &DemoReach::DrummondsAssessmentIsSavedUnderItsNumberAndItsSlipReprinted);
+    row("services and procedures keyed into an assessment, priced by class",
+        &DemoReach::ServicesAndProceduresArePricedByDrummondsRoomClass);
     row("late charges to a discharged patient; an earlier stay's header",
         &DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecords);
     row("late charges saved under one slip, their posted list and a cancellation",
         &DemoReach::TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor);
     row("late charges to an emergency-room visit, the slip reprinted",
         &DemoReach::TheChargeNursePostsALateChargeToAnEmergencyRoomVisitAndReprintsItsSlip);
+    row("a discharged patient's earlier stay: header, results, profile, clinical summary",
+        &DemoReach::AnEarlierStaysHeaderPagesAndConfinementsAreShown);
+    row("printing a past admission's imaging and heart-station results", &DemoReach::AnEarlierStaysImagingResultsPrint);
     row("a past stay's laboratory and pulmonary results (its neurology, rehabilitation and nuclear tabs stay hidden)",
         &DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown);
 }

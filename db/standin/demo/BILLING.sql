@@ -20,7 +20,7 @@ INSERT INTO "BILLING.tbCashAssessment" ("RefNum", "IDNum", "RevenueID", "ItemID"
 -- and an unpaid oxygen assessment of two lines that the station may still revoke.
 INSERT INTO "BILLING.tbCashAssessment" ("RefNum", "IDNum", "RevenueID", "ItemID", "Quantity", "Amount", "TransDate", "ORNumber", "RecordStatus", "UserID", "Description", "PreparedBy", "RevokedBy", "RevokedDate", "RevokeReason") VALUES
     ('NS000031', '2610462', 'NS', 'NS-DRESS', 1, 450.0, '2026-12-10 16:20:00', NULL, 'R', '10231', 'WOUND DRESSING', 'HARPER, ELLEN GRACE', '10019', '2026-12-10 17:05:00', 'ENTERED TWICE'),
-    ('NS000034', '2610462', 'OX', 'OX-PIPE', 100, 250.0, '2026-12-11 08:40:00', NULL, NULL, '10231', 'PIPE-IN OXYGEN PER PSI', 'HARPER, ELLEN GRACE', NULL, NULL, NULL),
+    ('NS000034', '2610462', 'OX', 'OX-PIPE', 100, 250.0, '2026-12-11 08:40:00', NULL, NULL, '10231', 'PIPE-IN OXYGEN', 'HARPER, ELLEN GRACE', NULL, NULL, NULL),
     ('NS000034', '2610462', 'OX', 'OX-TANK', 1, 1500.0, '2026-12-11 08:40:00', NULL, NULL, '10231', 'OXYGEN TANK', 'HARPER, ELLEN GRACE', NULL, NULL, NULL);
 
 -- Pharmacy charges of the patient on a ceftriaxone course.

@@ -602,7 +602,9 @@ UPDATE "BUILD_FILE.tbCoDoctor" SET "Cellphone" = replace("Cellphone", '-', '') W
 
 -- ---- Posting charges: the nursing services and oxygen the wards charge, and
 -- the heart station's rates, by rate letter. Nursing procedures of the
--- operating room keep their own sections.
+-- operating room keep their own sections. Oxygen read from a tank's gauge is
+-- priced per 100 PSI, as the hospital charges it (a 200 PSI reading is two
+-- units); a closed tank's pipe-in oxygen per started hour.
 INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "SectionID", "Status", "RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH", "RateI", "FixRate", "Unrestricted") VALUES
     ('NS-DRESS', 'WOUND DRESSING, SIMPLE', 'NS', 'A', 450.0, 400.0, 350.0, 500.0, 380.0, 300.0, 320.0, 420.0, 600.0, 'Y', '1'),
     ('NS-NEB', 'NEBULIZATION', 'NS', 'A', 180.0, 160.0, 150.0, 200.0, 155.0, 120.0, 140.0, 170.0, 250.0, 'Y', '0'),
@@ -611,7 +613,7 @@ INSERT INTO "BUILD_FILE.tbCoOtherRevenue" ("OtherRevenueID", "OtherRevenue", "Se
     ('NS-SPEC', 'SPECIAL NURSING CARE', 'NS', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 'N', '0'),
     ('NS-OLD', 'BED BATH (DISCONTINUED)', 'NS', 'I', 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 'Y', '0'),
     ('OX-TANK', 'OXYGEN TANK', 'OX', 'A', 1500.0, 1450.0, 1400.0, 1600.0, 1420.0, 1300.0, 1350.0, 1480.0, 1800.0, 'Y', '0'),
-    ('OX-PIPE', 'PIPE-IN OXYGEN PER PSI', 'OX', 'A', 2.5, 2.5, 2.5, 2.5, 2.5, 2.5, 2.5, 2.5, 3.0, 'N', '0');
+    ('OX-PIPE', 'PIPE-IN OXYGEN', 'OX', 'A', 250.0, 250.0, 250.0, 250.0, 250.0, 250.0, 250.0, 250.0, 300.0, 'N', '0');
 
 UPDATE "BUILD_FILE.tbCoOtherRevenue" SET "RateA" = 18000.0, "RateB" = 16500.0, "RateC" = 15000.0, "RateD" = 20000.0,
     "RateE" = 15500.0, "RateF" = 12000.0, "RateG" = 14000.0, "RateH" = 17000.0, "RateI" = 24000.0, "FixRate" = 'Y'
