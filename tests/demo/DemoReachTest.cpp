@@ -16,6 +16,7 @@
 #include "charges/AssessmentForm.h"
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCdfViewing.h"
+#include "charges/frmClinicalAssessmentRemarks.h"
 #include "charges/frmDoctorsFee.h"
 #include "charges/frmPSIReading.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
@@ -26,6 +27,7 @@
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmDischargePaidPx.h"
 #include "discharge/frmEditDiagnosis.h"
+#include "discharge/frmHBPSCaseRate.h"
 #include "discharge/frmHCPTemplate.h"
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblemMultiple.h"
@@ -50,6 +52,10 @@
 #include "records/ClinicalSummaryTab.h"
 #include "records/ProfileTab.h"
 #include "records/frmCodeBlue.h"
+#include "records/frmFluid.h"
+#include "records/frmHAMA.h"
+#include "records/frmHtWt.h"
+#include "records/frmSurgicalTreatment.h"
 #include "records/frmDailyMonitoring.h"
 #include "records/frmLevelCare.h"
 #include "records/frmMedicationRecord.h"
@@ -83,6 +89,7 @@
 #include "startup/PatientInWork.h"
 #include "startup/clsParameters.h"
 #include "startup/frmAccessCode.h"
+#include "startup/frmCustomMessage.h"
 #include "startup/frmNurseMenu.h"
 #include "startup/frmUser.h"
 #include "startup/NurseUserSearchForm.h"
@@ -111,6 +118,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QTest>
 
 namespace {
@@ -347,6 +355,11 @@ public:
     void TheChargeNursePrintsHerOwnActivityOfTheDay();
     void TheWardsDischargeWorklistDischargesAPatient();
     void APaidPatientIsDischargedFromTheDollarWindow();
+    void TheCaseRateOrderShowsANewAndASavedOrderWithItsSideButtons();
+    void TheCaseRateOrderBringsTheRecordedOperation();
+    void TheCaseRateOrderListsTheStoredCodes();
+    void TheCaseRateOrdersListTheirFeesAndChecklist();
+    void ACaseRateOrderIsSavedAnotherSentAndRevoked();
     void APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne();
     void TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu();
     void TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard();
@@ -362,8 +375,10 @@ public:
     void ALaboratoryRequestFormIsReprintedFromThePatientList();
     void AMedicineIsRecordedOnTheMedicationRecordAndPrinted();
     void ThePreOperativeChecklistIsSavedPrintedAndDeleted();
+    void AbernathysHamaConsentAndFluidBalanceAreRecordedAndPrinted();
     void ARehabilitationRequestIsSavedAndRevoked();
     void ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked();
+    void GarrisonsUnpaidAssessmentIsRevokedByTheChargeNurse();
     void MedicinesAndSuppliesAreKeyedIntoDrummondsCashAssessment();
     void DrummondsAssessmentIsSavedUnderItsNumberAndItsSlipReprinted();
     void ServicesAndProceduresArePricedByDrummondsRoomClass();
@@ -387,8 +402,14 @@ public:
     /// DRUMMOND's cash assessment opened by the surgical ward's nurse, `work`
     /// running on it; leaving it is answered Yes.
     void inDrummondsCashAssessment(const std::function<void(AssessmentForm &)> &work);
+    /// GARRISON's clinical assessment opened from his workspace by the
+    /// medical ward's nurse, `work` running on it; leaving it is answered Yes.
+    void inGarrisonsClinicalAssessment(const std::function<void(AssessmentForm &)> &work);
     /// The code search's row whose description starts with `text` picked.
     void picks(const QString &text);
+    /// The case-rate discharge order of the patient, opened with F9 in his
+    /// workspace; `work` runs on it.
+    void inCaseRateOrder(const DemoPatient &patient, const std::function<void(frmHBPSCaseRate &)> &work);
     /// The requesting doctor as filled in: OK.
     void keepsDoctor();
     /// The viewer's caption, when it shows.
@@ -861,6 +882,351 @@ void DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel()
     EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QString());
 }
 
+void DemoReach::AbernathysHamaConsentAndFluidBalanceAreRecordedAndPrinted()
+{
+    frmPatientList &window = logIn(kMedicalWardNurse);
+    QStringList printed;
+    const auto viewed = [&] {
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { printed << viewer.windowTitle(); });
+    };
+    choose(window, kAbernathy);
+    script().onModal(QStringLiteral("frmHAMA"), [&](QDialog &dialog) {
+        auto &hama = static_cast<frmHAMA &>(dialog);
+        script().answer(ui::vbOK);
+        hama.cmdButton[0]->click();
+        EXPECT_EQ(script().messages().value(0), QStringLiteral("Please provide reason for HAMA."));
+        hama.txtReasonHAMA->setText(QStringLiteral("FINANCIAL"));
+        hama.txtRelative->setText(QStringLiteral("ABERNATHY, ROSE"));
+        hama.txtWitness->setText(QStringLiteral("HARPER, ELLEN"));
+        signs(kMedicalWardNurse);
+        viewed();
+        hama.cmdButton[0]->click();
+        EXPECT_TRUE(hama.isVisible()) << "it stays open";
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHAMA"), QStringLiteral("IDNum = '2610486'")), 1);
+        script().answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        hama.cmdButton[2]->click();
+    });
+    window.mnuHAMA->trigger();
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHAMA"), QStringLiteral("IDNum = '2610486'")), 0);
+
+    script().onModal(QStringLiteral("frmSurgicalTreatment"), [&](QDialog &dialog) {
+        auto &consent = static_cast<frmSurgicalTreatment &>(dialog);
+        picks(QStringLiteral("D0101"));
+        QTest::keyClicks(consent.txtSurgeon, QStringLiteral("ASH"));
+        QTest::keyClick(consent.txtSurgeon, Qt::Key_Return);
+        EXPECT_TRUE(consent.txtSurgeon->text().startsWith(QStringLiteral("ASHCROFT, "))) << consent.txtSurgeon->text().toStdString();
+        consent.txtOperation->setText(QStringLiteral("APPENDECTOMY"));
+        signs(kMedicalWardNurse);
+        viewed();
+        consent.cmdButton[0]->click();
+        consent.cmdButton[1]->click();
+    });
+    window.mnuAuthorization->trigger();
+
+    script().onModal(QStringLiteral("frmFluid"), [&](QDialog &dialog) {
+        auto &fluid = static_cast<frmFluid &>(dialog);
+        for (int column = 0; column < 4; ++column)
+            EXPECT_FALSE(fluid.lblShift[std::size_t(column)]->text().isEmpty()) << column;
+        QTest::keyClicks(fluid.txtOral[0], QStringLiteral("6a00"));
+        QTest::keyClicks(fluid.txtParenteral[0], QStringLiteral("500"));
+        QTest::keyClicks(fluid.txtUrine[0], QStringLiteral("700"));
+        EXPECT_EQ(fluid.txtInputTotal[0]->text(), QStringLiteral("1100"));
+        EXPECT_EQ(fluid.txtOutputTotal[0]->text(), QStringLiteral("700"));
+        signs(kMedicalWardNurse);
+        script().answer(ui::vbOK);
+        fluid.cmdSave[0]->click();
+        EXPECT_EQ(script().messages().last(), QStringLiteral("Record updated."));
+        viewed();
+        fluid.Command1[1]->click();
+        viewed();
+        fluid.Command1[2]->click();
+        fluid.Command1[0]->click();
+    });
+    window.mnuFluid->trigger();
+    EXPECT_EQ(printed, (QStringList{"Leaving the Hospital Against Medical Advice", "Authorization for Surgical Treatment",
+                                    "Fluid Intake and Output Sheet", "Fluid Intake and Output Sheet"}));
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseFluid"), QStringLiteral("IDNum = '2610486'")).text(QStringLiteral("InputTotal")),
+              QStringLiteral("1100"));
+}
+
+const DemoPatient kBaldwin{"2610481", "00218185", "BALDWIN", "ROSALIND", "MAE", "302", "3MW", {}};
+
+void DemoReach::inCaseRateOrder(const DemoPatient &patient, const std::function<void(frmHBPSCaseRate &)> &work)
+{
+    inWorkspace(patient, [&](frmFinal &workspace) {
+        bool opened = false;
+        script().onModal(QStringLiteral("frmHBPSCaseRate"), [&](QDialog &dialog) {
+            opened = true;
+            work(static_cast<frmHBPSCaseRate &>(dialog));
+        });
+        QTest::keyClick(&workspace, Qt::Key_F9);
+        EXPECT_TRUE(opened) << "F9 opened no case-rate order";
+    });
+}
+
+void DemoReach::TheCaseRateOrderShowsANewAndASavedOrderWithItsSideButtons()
+{
+    logIn(kMedicalWardNurse);
+    QStringList opened;
+    inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
+        EXPECT_EQ(order.windowTitle(), QStringLiteral("Discharge Order"));
+        EXPECT_TRUE(order.lblAuto->isVisible());
+        EXPECT_EQ(order.lblAuto->text(), QStringLiteral(" Auto (Server Time)"));
+        EXPECT_EQ(order.dtpOrder->Value().date(), QDate::currentDate());
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { opened << viewer.windowTitle(); });
+        order.cmdCommon->click();
+        script().onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &sheet) {
+            opened << sheet.windowTitle();
+            sheet.close();
+        });
+        order.btnDischargeMedication->click();
+        script().onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &problems) {
+            opened << problems.windowTitle();
+            problems.close();
+        });
+        order.cmdAddPP->click();
+        order.Command1[2]->click();
+    });
+    EXPECT_EQ(opened.size(), 3) << opened.join(u',').toStdString();
+    EXPECT_EQ(opened.value(0), QStringLiteral("Most Common ICD10's per Sub-specialty"));
+    QString remarks;
+    bool automatic = true;
+    inCaseRateOrder(kCarver, [&](frmHBPSCaseRate &order) {
+        remarks = order.txtRemarks->toPlainText();
+        automatic = order.lblAuto->isVisible();
+        order.Command1[2]->click();
+    });
+    EXPECT_EQ(remarks, QStringLiteral("FOR TAKE HOME MEDICINES"));
+    EXPECT_FALSE(automatic) << "the stored dates show";
+}
+
+void DemoReach::TheCaseRateOrderBringsTheRecordedOperation()
+{
+    logIn(kSurgicalWardNurse);
+    const DemoPatient sutherland{"2610561", "00274127", "SUTHERLAND", "GRAHAM", "NEIL", "401", "4SW", {}};
+    QString operation;
+    inCaseRateOrder(sutherland, [&](frmHBPSCaseRate &order) {
+        order.optWithOperation[0]->click();
+        operation = order.txtOperation->toPlainText();
+        order.Command1[2]->click();
+    });
+    EXPECT_EQ(operation, QStringLiteral("APPENDECTOMY"));
+}
+
+/// Every text of a grid, row by row, cells joined with "|".
+static QStringList gridTexts(const ui::FlexGrid &grid)
+{
+    QStringList rows;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < grid.Cols(); ++col)
+            cells << grid.TextMatrix(row, col);
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+void DemoReach::TheCaseRateOrderListsTheStoredCodes()
+{
+    logIn(kMedicalWardNurse);
+    QString codes;
+    inCaseRateOrder(kCarver, [&](frmHBPSCaseRate &order) {
+        codes = gridTexts(*order.mshflxICD).join(u'/');
+        order.Command1[2]->click();
+    });
+    // CARVER's pneumonia with its case rate and his stone without one.
+    EXPECT_TRUE(codes.contains(QStringLiteral("J18.9"))) << codes.toStdString();
+    EXPECT_TRUE(codes.contains(QStringLiteral("N20.1"))) << codes.toStdString();
+    EXPECT_TRUE(codes.contains(QStringLiteral("No case rate."))) << codes.toStdString();
+    EXPECT_TRUE(codes.contains(QStringLiteral("10,500"))) << codes.toStdString();
+}
+
+void DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist()
+{
+    logIn(kMedicalWardNurse);
+    QString storedFees, newFees, remarksBefore, remarksAfter, markBefore, markAfter;
+    inCaseRateOrder(kCarver, [&](frmHBPSCaseRate &order) {
+        storedFees = (gridTexts(*order.flxCaseRate1Dr) + gridTexts(*order.mshflxPF)).join(u'/');
+        order.Command1[2]->click();
+    });
+    inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
+        newFees = (gridTexts(*order.flxCaseRate1Dr) + gridTexts(*order.mshflxPF)).join(u'/');
+        // "Billing Checklist": a click marks the first item.
+        ui::FlexGrid &list = *order.mshFlexCheckList;
+        ASSERT_TRUE(list.isEnabled());
+        remarksBefore = order.txtRemarks->toPlainText();
+        markBefore = list.TextMatrix(1, 4);
+        list.setRow(1);
+        list.setCol(1);
+        QMetaObject::invokeMethod(&list, "Click");
+        markAfter = list.TextMatrix(1, 4);
+        remarksAfter = order.txtRemarks->toPlainText();
+        order.Command1[2]->click();
+    });
+    EXPECT_TRUE(storedFees.contains(QStringLiteral("15,000"))) << storedFees.toStdString();
+    // BALDWIN's new order lists her attending doctor for case rate 1.
+    EXPECT_TRUE(newFees.startsWith(QStringLiteral("D0101|"))) << newFees.toStdString();
+    EXPECT_NE(markAfter, markBefore);
+    EXPECT_NE(remarksAfter, remarksBefore) << "items 1 to 5 go into or out of the remarks";
+}
+
+void DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked()
+{
+    logIn(kMedicalWardNurse);
+    QString told;
+    inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
+        signs(kMedicalWardNurse);
+        script().onModal(QStringLiteral("frmCustomMessage"), [&](QDialog &message) {
+            told = static_cast<frmCustomMessage &>(message).txtMessage->toPlainText();
+            message.close();
+        });
+        order.Command1[0]->click(); // "&Save"
+    });
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Discharge order information successfully updated."))) << told.toStdString();
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeNotice"), QStringLiteral("IDNum = '2610481'")).text(QStringLiteral("RecordStatus")),
+              QStringLiteral("S"));
+
+    inCaseRateOrder(kCarver, [&](frmHBPSCaseRate &order) {
+        // The problem check the patient-problem row switched on asks first.
+        script().answer(ui::vbYes);
+        script().answer(ui::vbYes);
+        signs(kMedicalWardNurse);
+        order.Command1[1]->click(); // "Send Final Discharge Order to Billing"
+        EXPECT_EQ(script().messages(),
+                  (QStringList{"No patient problem tagged for this patient. Do you wish to continue?",
+                               "Are you sure you want to send final discharge order to the Billing department?"}));
+        // Sending is final: No stays the question's default.
+        for (const ui::ShownDialog &shown : script().shown())
+            if (shown.text.startsWith(QLatin1String("Are you sure you want to send")))
+                EXPECT_EQ(shown.defaultButton, 2);
+    });
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeNotice"), QStringLiteral("IDNum = '2610554'")).text(QStringLiteral("RecordStatus")),
+              QStringLiteral("F"));
+    bool sendShut = false;
+    inCaseRateOrder(kCarver, [&](frmHBPSCaseRate &order) {
+        sendShut = !order.Command1[1]->isEnabled();
+        script().answer(ui::vbYes);
+        script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &signature) {
+            auto &validation = static_cast<frmTransaction_UserValidation &>(signature);
+            validation.txtUserID->setText(QLatin1String(kMedicalWardNurse.code));
+            validation.txtAccessCode->setText(QLatin1String(kMedicalWardNurse.accessCode));
+            validation.txtRemarks->setPlainText(QStringLiteral("PATIENT STAYS ANOTHER DAY"));
+            validation.cmdOK->click();
+        });
+        script().answer(ui::vbOK);
+        order.cmdRevoke->click();
+        EXPECT_EQ(script().messages().last(), QStringLiteral("Discharge order was successfully revoked."));
+    });
+    EXPECT_TRUE(sendShut);
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeNotice"), QStringLiteral("IDNum = '2610554'")).text(QStringLiteral("RecordStatus")),
+              QStringLiteral("R"));
+}
+
+const DemoPatient kGarrison{"2610462", "00405836", "GARRISON", "", "", "307", "3MW", {}};
+
+/// The list of assessments as "number|status" per line.
+static QStringList assessmentsListed(const AssessmentForm &form)
+{
+    QStringList listed;
+    for (int row = 1; row < form.mshflexList->Rows(); ++row)
+        listed << form.mshflexList->TextMatrix(row, AssessmentForm::lcAssessment) + u'|'
+                      + form.mshflexList->TextMatrix(row, AssessmentForm::lcStatus).trimmed();
+    return listed;
+}
+
+void DemoReach::GarrisonsUnpaidAssessmentIsRevokedByTheChargeNurse()
+{
+    logIn(kMedicalWardNurse);
+    // No height and weight charted: the side menu's "Weight/Height" first.
+    inWorkspace(kGarrison, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmHtWt"), [&](QDialog &dialog) {
+            auto &chart = static_cast<frmHtWt &>(dialog);
+            chart.txtHeight[1]->setText(QStringLiteral("172"));
+            chart.txtHeight[0]->setText(QStringLiteral("70"));
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbOK);
+            chart.cmdOption[0]->click();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(7); // "Weight/Height"
+    });
+    QStringList before, after, refused;
+    inWorkspace(kGarrison, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmCashAssessment"), [&](QDialog &dialog) {
+            auto &form = static_cast<AssessmentForm &>(dialog);
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 0), QStringLiteral("1"));
+            before = assessmentsListed(form);
+            const int line = int(before.indexOf(QStringLiteral("NS000034|UNPAID"))) + 1;
+            ASSERT_GT(line, 0) << before.join(u',').toStdString();
+            // Signed by the ward's nurse, who lacks the right.
+            form.mshflexList->setRow(line);
+            QMetaObject::invokeMethod(form.mshflexList, "Click");
+            script().answer(ui::vbYes);
+            script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &signature) {
+                auto &validation = static_cast<frmTransaction_UserValidation &>(signature);
+                validation.txtUserID->setText(QLatin1String(kMedicalWardNurse.code));
+                validation.txtAccessCode->setText(QLatin1String(kMedicalWardNurse.accessCode));
+                validation.txtRemarks->setPlainText(QStringLiteral("CHARGED TWICE"));
+                validation.cmdOK->click();
+            });
+            script().answer(ui::vbOK);
+            form.cmdOption[1]->click();
+            refused = script().messages();
+            // The charge nurse holds it.
+            form.mshflexList->setRow(line);
+            QMetaObject::invokeMethod(form.mshflexList, "Click");
+            script().answer(ui::vbYes);
+            script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &signature) {
+                auto &validation = static_cast<frmTransaction_UserValidation &>(signature);
+                validation.txtUserID->setText(QLatin1String(kChargeNurse.code));
+                validation.txtAccessCode->setText(QLatin1String(kChargeNurse.accessCode));
+                validation.txtRemarks->setPlainText(QStringLiteral("CHARGED TWICE"));
+                validation.cmdOK->click();
+            });
+            script().answer(ui::vbOK);
+            form.cmdOption[1]->click();
+            after = assessmentsListed(form);
+            script().answer(ui::vbYes);
+            form.cmdClose->click();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(1); // "Cash Assessment"
+        QString clinical;
+        QStringList listed;
+        script().onModal(QStringLiteral("frmAssessmentClinical"), [&](QDialog &dialog) {
+            auto &form = static_cast<AssessmentForm &>(dialog);
+            clinical = form.windowTitle();
+            listed = assessmentsListed(form);
+            script().answer(ui::vbYes);
+            form.cmdClose->click();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(10); // "Clinical Assessment"
+        EXPECT_EQ(clinical, QStringLiteral("Assessment Entry For Clinical Department"));
+        EXPECT_EQ(listed, after);
+    });
+    EXPECT_EQ(before.count(QStringLiteral("NS000034|UNPAID")), 2);
+    EXPECT_TRUE(before.join(u',').contains(QStringLiteral("|REVOKED"))) << before.join(u',').toStdString();
+    EXPECT_TRUE(before.join(u',').contains(QStringLiteral("|OR-771204"))) << before.join(u',').toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("Sorry, you don't have access right to revoke assessments.")));
+    EXPECT_TRUE(script().messages().contains(QStringLiteral("Assessment successfully revoked.")));
+    EXPECT_EQ(after.count(QStringLiteral("NS000034|REVOKED")), 2);
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = 'NS000034' AND RecordStatus = 'R'")), 2);
+}
+
+void DemoReach::inGarrisonsClinicalAssessment(const std::function<void(AssessmentForm &)> &work)
+{
+    logIn(kMedicalWardNurse);
+    inWorkspace(kGarrison, [&](frmFinal &workspace) {
+        script().onModal(QStringLiteral("frmAssessmentClinical"), [&](QDialog &dialog) {
+            auto &form = static_cast<AssessmentForm &>(dialog);
+            work(form);
+            script().answer(ui::vbYes);
+            form.cmdClose->click();
+        });
+        workspace.ctrMenu1->cmdMenu_Click(10); // "Clinical Assessment"
+    });
+}
+
 const DemoPatient kDrummond{"2610439", "00334801", "DRUMMOND", "ALASTAIR", "IAN", "409", "4SW",
                             QDateTime(QDate(2026, 11, 23), QTime(12, 36))};
 
@@ -940,7 +1306,8 @@ void DemoReach::DrummondsAssessmentIsSavedUnderItsNumberAndItsSlipReprinted()
         text.waitForFinished(30000);
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         QStringList seen{viewer.windowTitle()};
-        for (const char *part : {"ORIGINAL COPY", "REPRINTED COPY", "NS1001", "WOUND DRESSING, SIMPLE", "PIPE-IN OXYGEN"})
+        for (const char *part : {"ORIGINAL COPY", "REPRINTED COPY", "NS1001", "WOUND DRESSING, SIMPLE", "PIPE-IN OXYGEN",
+                                 "NS1002", "FOR OR: NPO AFTER MIDNIGHT"})
             if (printed.contains(QLatin1String(part)))
                 seen << QLatin1String(part);
         return seen.join(u'|');
@@ -963,6 +1330,10 @@ void DemoReach::DrummondsAssessmentIsSavedUnderItsNumberAndItsSlipReprinted()
         });
         QTest::keyClick(form.txtEntry, Qt::Key_Return);
         EXPECT_EQ(script().messages().value(0), QStringLiteral("Is this a PSI Oxygen?"));
+        // No stays the question's default: Enter keeps the typed quantity.
+        for (const ui::ShownDialog &shown : script().shown())
+            if (shown.text == QLatin1String("Is this a PSI Oxygen?"))
+                EXPECT_EQ(shown.defaultButton, 2);
         // 200 PSI of pipe-in oxygen, priced per 100 PSI.
         EXPECT_EQ(grid.TextMatrix(2, 4).trimmed(), QStringLiteral("200"));
         EXPECT_EQ(grid.TextMatrix(2, 6).trimmed(), QStringLiteral("500"));
@@ -990,6 +1361,36 @@ void DemoReach::DrummondsAssessmentIsSavedUnderItsNumberAndItsSlipReprinted()
                   .field(QStringLiteral("Amount"))
                   .toDouble(),
               500);
+
+    // As 10231, GARRISON's clinical assessment takes the next number.
+    m_script.emplace();
+    ui::Forms::unloadAll();
+    modStart::resetStartupForTests();
+    installClasses();
+    QString remarks;
+    inGarrisonsClinicalAssessment([&](AssessmentForm &form) {
+        type(form.txtEntry, QStringLiteral("OR"));
+        picks(QStringLiteral("THYROIDECTOMY"));
+        script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [](QDialog &dialog) {
+            auto &asked = static_cast<frmClinicalAssessmentRemarks &>(dialog);
+            asked.txtRemarks->setPlainText(QStringLiteral("NPO AFTER MIDNIGHT"));
+            asked.cmdOption->click();
+        });
+        type(form.txtEntry, QStringLiteral("THY"));
+        signs(kMedicalWardNurse);
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) { remarks = slip(viewer); });
+        form.Command1[0]->click(); // "&Save"
+        QStringList listed = assessmentsListed(form);
+        const int revoked = int(listed.indexOf(QStringLiteral("NS000031|REVOKED"))) + 1;
+        ASSERT_GT(revoked, 0) << listed.join(u',').toStdString();
+        form.mshflexList->setRow(revoked);
+        QMetaObject::invokeMethod(form.mshflexList, "Click");
+        script().answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        EXPECT_EQ(script().messages().last(), QStringLiteral("Can't reprint this asssessment because it is already revoked."));
+    });
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = 'NS1002' AND IDNum = '2610462'")), 1);
+    EXPECT_TRUE(remarks.contains(QStringLiteral("NS1002"))) << remarks.toStdString();
 }
 
 void DemoReach::ServicesAndProceduresArePricedByDrummondsRoomClass()
@@ -1007,6 +1408,31 @@ void DemoReach::ServicesAndProceduresArePricedByDrummondsRoomClass()
         picks(QStringLiteral("APPENDECTOMY"));
         type(form.txtEntry, QStringLiteral("APP"));
         EXPECT_EQ(grid.TextMatrix(2, 5).trimmed(), QStringLiteral("16500"));
+    });
+    m_script.emplace();
+    ui::Forms::unloadAll();
+    modStart::resetStartupForTests();
+    installClasses();
+    inGarrisonsClinicalAssessment([&](AssessmentForm &form) {
+        ui::FlexGrid &grid = *form.mshflexEntry;
+        QStringList departments;
+        for (int i = 0; i < form.lvwDepartments->topLevelItemCount(); ++i)
+            departments << form.lvwDepartments->topLevelItem(i)->text(0);
+        EXPECT_TRUE(departments.contains(QStringLiteral("OR"))) << departments.join(u',').toStdString();
+        type(form.txtEntry, QStringLiteral("OR"));
+        picks(QStringLiteral("THYROIDECTOMY"));
+        script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [](QDialog &dialog) {
+            static_cast<frmClinicalAssessmentRemarks &>(dialog).cmdOption->click();
+        });
+        type(form.txtEntry, QStringLiteral("THY"));
+        EXPECT_EQ(grid.TextMatrix(1, 5).trimmed(), QStringLiteral("18000"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1")) << "its quantity";
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        type(form.txtEntry, QStringLiteral("OR"));
+        picks(QStringLiteral("THYROIDECTOMY"));
+        script().answer(ui::vbOK);
+        type(form.txtEntry, QStringLiteral("THY"));
+        EXPECT_EQ(script().messages().last(), QStringLiteral("Can't charge the same item."));
     });
 }
 
@@ -2443,12 +2869,17 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("installation check (\"Debugger\")", &DemoReach::TheInstallationCheckFindsNothingMissingOnTheDemo);
     row("nurses' activity log", &DemoReach::TheChargeNursePrintsHerOwnActivityOfTheDay);
     row("case-rate discharge order", kCaseRateOrderOn);
+    row("case-rate discharge order", &DemoReach::TheCaseRateOrderShowsANewAndASavedOrderWithItsSideButtons);
+    row("case-rate discharge order", &DemoReach::TheCaseRateOrderBringsTheRecordedOperation);
     row("patient problems and charges by problem", kCaseRateOrderOff);
     row("patient problems and charges by problem",
         &DemoReach::APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne);
     row("case-rate final diagnoses (ICD/RVS, case-rate tags)", kCaseRateOrderOn);
+    row("case-rate final diagnoses (ICD/RVS, case-rate tags)", &DemoReach::TheCaseRateOrderListsTheStoredCodes);
     row("case-rate professional fees and billing checklist",
         "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET IsAllowBillingCheckListEntry = 1");
+    row("case-rate professional fees and billing checklist", &DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist);
+    row("case-rate order saved, sent to billing and revoked", &DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked);
     row("room transfers between wards", &DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard);
     row("room status; referrals to the social service", &DemoReach::ARoomWithoutAFreeBedReadsOccupied);
     row("discharge-instruction sheet", &DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet);
@@ -2464,6 +2895,8 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("laboratory request form reprinted", &DemoReach::ALaboratoryRequestFormIsReprintedFromThePatientList);
     row("rehabilitation request typed as free text", &DemoReach::ARehabilitationRequestIsSavedAndRevoked);
     row("cath-lab schedule requests", &DemoReach::ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked);
+    row("cash and clinical assessments: the earlier assessments, revoking an unpaid one",
+        &DemoReach::GarrisonsUnpaidAssessmentIsRevokedByTheChargeNurse);
     row("medicines and supplies keyed into a cash assessment",
         &DemoReach::MedicinesAndSuppliesAreKeyedIntoDrummondsCashAssessment);
     row("saving an assessment under its number, its slip printed and reprinted",
@@ -2497,6 +2930,8 @@ TEST_F(ZqDemo, TheTableIsFollowedTopToBottom)
 {
     row("medication record", &DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted);
     row("nurse's pre-operative checklist", &DemoReach::ThePreOperativeChecklistIsSavedPrintedAndDeleted);
+    row("against-medical-advice record, surgical consent, fluid balance",
+        &DemoReach::AbernathysHamaConsentAndFluidBalanceAreRecordedAndPrinted);
 }
 
 TEST_F(ZorvDemo, TheTableIsFollowedTopToBottom)
