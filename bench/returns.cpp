@@ -92,7 +92,8 @@ void BM_PostReturns(benchmark::State &state)
     int written = 0;
     QString number;
     bench::timeStatements(
-        state, connection, [&] { form.SaveReturns(); }, bench::Settle::Events,
+        state, connection, [&] { form.SaveReturns({{QStringLiteral("10457"), {}, {}}, {}, QStringLiteral("NOT USED")}); },
+        bench::Settle::Events,
         {.before =
              [&] {
                  form.Form_Load();

@@ -20,7 +20,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmSupervisorAccessCode.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
@@ -285,6 +284,8 @@ QString ReturnEntryForm::GetActualAmount(const QString &chargeSlip, const QStrin
             amount = ui::formatNumber(lookups::leadingNumber(rows.text(QStringLiteral("Amount"))),
                                       QStringLiteral("##########.##"));
     } catch (const std::exception &error) {
+        // Answers "0" on a failed read: the line takes no amount, and the
+        // entry goes on.
         modStart::ShowError(error);
     }
     return amount;
@@ -756,74 +757,63 @@ bool ReturnEntryForm::eventFilter(QObject *watched, QEvent *event)
 void ReturnEntryForm::cmdPrintSave_Click()
 {
     using namespace modStart;
-    try {
-        if (IsAccountClosed())
-            return;
+    if (IsAccountClosed())
+        return;
+    const auto signer = modUserChecks::sign(
+        {.cancellation = true,
+         .retryQuestion = QStringLiteral("Selected transaction(s) will not be saved. \r\n"
+                                         "Are you sure you want to return this medicine(s)?")});
+    if (!signer)
+        return;
+    // The supervisor's sign-in answers with an approval of its own; the
+    // reason the nurse gave for the return stays the one recorded, and the
+    // slip names the nurse who encoded it, not the one who approved.
+    ReturnPost post{*signer, QString(), signer->reason};
+    if (IsAllowSupervisorCodeForCancellationOfCharges) {
+        std::optional<frmSupervisorAccessCode::Approval> approval;
         for (;;) {
-            auto &validation = ui::form<frmTransaction_UserValidation>();
-            validation.PostOrCancel = 1;
-            ui::showModal(validation);
-            if (!ValidatedUserID.isEmpty())
+            approval = frmSupervisorAccessCode::ask();
+            if (approval && !approval->code.trimmed().isEmpty())
                 break;
             if (ui::MsgBox(QStringLiteral("Selected transaction(s) will not be saved. \r\n"
-                                          "Are you sure you want to return this medicine(s)?"),
+                                          "Are you sure you want to save/continue this transaction(s)?"),
                            ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
                 != ui::vbYes)
                 return;
         }
-        // The supervisor's sign-in answers with an approval of its own; the
-        // reason the nurse gave for the return stays the one recorded, and
-        // the slip names the nurse who encoded it, not the one who approved.
-        const QString nurseReason = TransactionReason;
-        const QString nurseName = ValidatedUserName;
-        if (!IsAllowSupervisorCodeForCancellationOfCharges) {
-            SupervisorID.clear();
-        } else {
-            for (;;) {
-                ui::showModal(ui::form<frmSupervisorAccessCode>());
-                if (!SupervisorID.trimmed().isEmpty())
-                    break;
-                if (ui::MsgBox(QStringLiteral("Selected transaction(s) will not be saved. \r\n"
-                                              "Are you sure you want to save/continue this transaction(s)?"),
-                               ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-                    != ui::vbYes)
-                    return;
-            }
-            if (!nurseReason.trimmed().isEmpty())
-                TransactionReason = nurseReason;
-        }
-        if (!ReturnsPosted) {
-            cmdPrintSave->setEnabled(false);
-            EraseCreditMemoFirst = true;
-            for (int row : returnLines::rowsAwaitingQuantity(lines())) {
-                if (ui::MsgBox(QStringLiteral("Row ") + QStringLiteral(" ") + QString::number(row)
-                                   + QStringLiteral(" can't be saved. Please enter the quantity to be returned. "
-                                                    "Do you want to enter the quantity now?"),
-                               ui::vbCritical | ui::vbYesNo, QStringLiteral("Confirmation"))
-                    == ui::vbYes) {
-                    flexMSEntry->setFocus();
-                    return;
-                }
-            }
-            // The lines are checked again as their entry checked them,
-            // before the first is written.
-            if (const returnLines::Refusal refusal = returnLines::postRefusal(lines()); refusal.row > 0) {
-                ui::MsgBox(refusal.message, ui::vbExclamation, QStringLiteral("Notification"));
-                cmdPrintSave->setEnabled(true);
-                flexMSEntry->setRow(refusal.row);
+        post.supervisor = approval->code.trimmed();
+        if (post.reason.trimmed().isEmpty())
+            post.reason = approval->reason;
+    }
+    if (!ReturnsPosted) {
+        cmdPrintSave->setEnabled(false);
+        EraseCreditMemoFirst = true;
+        for (int row : returnLines::rowsAwaitingQuantity(lines())) {
+            if (ui::MsgBox(QStringLiteral("Row ") + QStringLiteral(" ") + QString::number(row)
+                               + QStringLiteral(" can't be saved. Please enter the quantity to be returned. "
+                                                "Do you want to enter the quantity now?"),
+                           ui::vbCritical | ui::vbYesNo, QStringLiteral("Confirmation"))
+                == ui::vbYes) {
+                flexMSEntry->setFocus();
                 return;
             }
-            postLines(returnLines::linesToPost(lines()));
-            if (emptiesTotalAfterPost())
-                lblPatInfo[6]->setText(QString());
-            if (!Parameters().NoDirectReturnSupplies())
-                showSlip(m_slipNumber, TransactionReason.trimmed(), nurseName.trimmed());
         }
-        ReturnsPosted = true;
-        Form_Load();
-    } catch (const std::exception &error) {
-        ShowError(error);
+        // The lines are checked again as their entry checked them, before
+        // the first is written.
+        if (const returnLines::Refusal refusal = returnLines::postRefusal(lines()); refusal.row > 0) {
+            ui::MsgBox(refusal.message, ui::vbExclamation, QStringLiteral("Notification"));
+            cmdPrintSave->setEnabled(true);
+            flexMSEntry->setRow(refusal.row);
+            return;
+        }
+        postLines(returnLines::linesToPost(lines()), post);
+        if (emptiesTotalAfterPost())
+            lblPatInfo[6]->setText(QString());
+        if (!Parameters().NoDirectReturnSupplies())
+            showSlip(m_slipNumber, post.reason.trimmed(), *signer);
     }
+    ReturnsPosted = true;
+    Form_Load();
 }
 
 QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug)
@@ -843,14 +833,15 @@ QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug)
     return number;
 }
 
-void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines)
+void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, const ReturnPost &post)
 {
     using namespace modStart;
     if (ReturnsSaved)
         return;
     cmdPrintSave->setEnabled(false);
     const QString revenue = isCSRMode ? QStringLiteral("CC") : QStringLiteral("PC");
-    const QString reason = TransactionReason.trimmed();
+    const QString reason = post.reason.trimmed();
+    const QString &nurse = post.nurse.code;
     const QString location = locationID();
     const bool requestsOnly = Parameters().NoDirectReturnSupplies();
     // Whether this hospital's communication-file procedure takes the reason.
@@ -866,7 +857,7 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines)
     // lines stay in the grid to be posted again.
     db::Transaction transaction(db);
     if (EraseCreditMemoFirst)
-        ErasePharmacyCreditMemo(ValidatedUserID, PatientID.trimmed(), number);
+        ErasePharmacyCreditMemo(nurse, PatientID.trimmed(), number);
     bool first = true;
     for (const Line &line : lines) {
         if (line.code.trimmed().isEmpty())
@@ -879,10 +870,10 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines)
             drug.Drug().AppendStockCard(m_patient.HospitalNumber, m_patient.AdmissionNumber, line.code,
                                         ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")),
                                         line.chargeSlip.trimmed(), value(line.qtyReturned), value(line.qtyIssued),
-                                        value(line.amount), ValidatedUserID, QString(), m_patient.Doctor, location,
+                                        value(line.amount), nurse, QString(), m_patient.Doctor, location,
                                         QString(), m_patient.RoomNumber, 1, revenue, revenue, QVariant(),
                                         QStringLiteral("C"), QVariant(), QVariant(), QVariant(), QVariant(), 2, number,
-                                        0, QVariant(), ValidatedUserID);
+                                        0, QVariant(), nurse);
             db.execute(QStringLiteral(" Update STATION..tbNurseLogBook  Set StationID = ?  Where IDNum = ?  "
                                       "and RevenueID = ? and ItemID = ?  and ReferenceNum = ?;"),
                        {StationID, m_patient.AdmissionNumber, revenue, line.code.trimmed(), line.chargeSlip.trimmed()});
@@ -890,14 +881,14 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines)
         if (writesCommunicationFile()) {
             QVariantList arguments{m_patient.HospitalNumber, m_patient.AdmissionNumber, revenue, line.code,
                                    numberOrZero(line.qtyIssued), numberOrZero(line.qtyReturned), numberOrZero(line.amount),
-                                   line.chargeSlip, number, QString(), ValidatedUserID, StationID};
+                                   line.chargeSlip, number, QString(), nurse, StationID};
             if (sendsReason)
                 arguments << reason;
             db.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"), arguments);
         }
         if (!requestsOnly) {
             db.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                             {m_patient.AdmissionNumber, revenue, line.code, value(line.amount), SupervisorID.trimmed(),
+                             {m_patient.AdmissionNumber, revenue, line.code, value(line.amount), post.supervisor.trimmed(),
                               value(line.qtyReturned), number, reason});
             if (!reason.isEmpty())
                 db.execute(QStringLiteral("Update INVENTORY..tbInvStockcard  Set Remarks = ?  Where CreditMemoNum = ?;"),
@@ -912,12 +903,12 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines)
     ReturnsSaved = true;
 }
 
-void ReturnEntryForm::showSlip(const QString &number, const QString &reason, const QString &encoder)
+void ReturnEntryForm::showSlip(const QString &number, const QString &reason, const modUserChecks::Signer &encoder)
 {
     using namespace modStart;
     OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\CMSlip.rpt"),
                {m_patient.PatientName, PatientID.trimmed(), m_patient.RoomNumber, m_patient.HospitalNumber,
-                QStringLiteral("INITIAL"), encoder, ValidatedUserID.trimmed(), number, CompanyName,
+                QStringLiteral("INITIAL"), encoder.name.trimmed(), encoder.code.trimmed(), number, CompanyName,
                 CompanyAddress, reason});
     // The slip shows here for the first time; the posted-items list is the
     // one that reprints it.

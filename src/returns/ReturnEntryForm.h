@@ -7,6 +7,7 @@
 // whether the pharmacy hears of it.
 
 #include "platform/ui/Forms.h"
+#include "startup/modUserChecks.h"
 
 #include <QList>
 #include <QString>
@@ -19,6 +20,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class clsDrug;
+
+/// Who a return is posted under: the nurse who signed it, the supervisor
+/// who approved it where the hospital wants one (empty otherwise), and the
+/// reason recorded (the nurse's, else the supervisor's).
+struct ReturnPost
+{
+    modUserChecks::Signer nurse;
+    QString supervisor;
+    QString reason;
+};
 
 namespace ui {
 class EntryGrid;
@@ -226,8 +237,9 @@ protected:
 
     /// "Supplies" or "Medicines".
     QString wording() const;
-    /// The posting of the complete lines (SaveReturns, PostReturns).
-    void postLines(const std::vector<returnLines::Line> &lines);
+    /// The posting of the complete lines (SaveReturns, PostReturns) under
+    /// the nurse, supervisor and reason of `post`.
+    void postLines(const std::vector<returnLines::Line> &lines, const ReturnPost &post);
 
 public:
     /// The credit memo number of a post, taken inside the post's
@@ -254,7 +266,8 @@ private:
     /// writes the amount and the total; false (with the message) when it
     /// is more than was issued.
     bool acceptQuantity(int row, const QString &typed);
-    void showSlip(const QString &number, const QString &reason, const QString &encoder);
+    /// The credit memo slip of a post, naming the nurse who encoded it.
+    void showSlip(const QString &number, const QString &reason, const modUserChecks::Signer &encoder);
 
     ui::EntryGrid *m_entry = nullptr;
     ReturnPatient m_patient;

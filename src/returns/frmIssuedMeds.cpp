@@ -108,15 +108,24 @@ void frmIssuedMeds::cmdOK_Click()
     const QString item = flexMSHIssuedMeds->TextMatrix(row, column(1)).trimmed();
     // OK on an empty list picks nothing.
     if (!item.isEmpty()) {
-        LastPick.ItemID = item;
-        LastPick.IssuedQuantity =
-            lookups::leadingNumber(flexMSHIssuedMeds->TextMatrix(row, column(2)).remove(QLatin1Char(',')));
-        LastPick.Amount = 0 + issuedPicker::netOfDetails(*flexMSHDetails, 7);
-        ItemID = LastPick.ItemID;
-        IssuedQuantity = LastPick.IssuedQuantity;
-        Amount = LastPick.Amount;
+        ItemID = item;
+        IssuedQuantity = lookups::leadingNumber(flexMSHIssuedMeds->TextMatrix(row, column(2)).remove(QLatin1Char(',')));
+        Amount = 0 + issuedPicker::netOfDetails(*flexMSHDetails, 7);
+        m_pick = IssuedPick{ItemID, ReferenceNumber, IssuedQuantity, Amount};
     }
     ui::Forms::Unload(this);
+}
+
+std::optional<IssuedPick> frmIssuedMeds::ask(const QString &idNum, const QString &locationID, bool medicines,
+                                             const QString &slip)
+{
+    frmIssuedMeds picker;
+    picker.IdNum = idNum;
+    picker.LocationID = locationID;
+    picker.DrugsOrCSR = medicines;
+    picker.ReferenceNumber = slip;
+    ui::showModal(picker);
+    return picker.m_pick;
 }
 
 void frmIssuedMeds::cmdCancel_Click()

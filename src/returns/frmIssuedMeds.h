@@ -3,6 +3,8 @@
 #include "platform/ui/Forms.h"
 #include "returns/ReturnEntryForm.h"
 
+#include <optional>
+
 class QGroupBox;
 class QPushButton;
 
@@ -12,7 +14,7 @@ class FlexGrid;
 
 /// The issued-item picker within one charge slip: the items issued on the
 /// slip, and the transactions of the current one. OK picks the item with its
-/// issued quantity and the net amount (LastPick); Exit picks nothing.
+/// issued quantity and the net amount; Exit picks nothing.
 class frmIssuedMeds : public ui::Form
 {
     Q_OBJECT
@@ -30,8 +32,11 @@ public:
     double IssuedQuantity = 0;
     double Amount = 0;
 
-    /// The pick of the last showing; empty when nothing was picked.
-    static inline IssuedPick LastPick;
+    /// Shows a picker of its own for the items issued on the charge slip
+    /// `slip` of the account at the location: the item picked on that slip,
+    /// or none.
+    static std::optional<IssuedPick> ask(const QString &idNum, const QString &locationID, bool medicines,
+                                         const QString &slip);
 
     QGroupBox *fraItems = nullptr;
     QGroupBox *fraDetails = nullptr;
@@ -48,4 +53,7 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     void flexMSHIssuedMeds_EnterCell();
+
+private:
+    std::optional<IssuedPick> m_pick;
 };

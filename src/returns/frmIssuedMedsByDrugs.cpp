@@ -161,13 +161,20 @@ void frmIssuedMedsByDrugs::cmdOK_Click()
     // OK on an empty list picks nothing.
     const QString item = currentItem().trimmed();
     const QString slip = flexMSHCSlip->TextMatrix(flexMSHCSlip->Row(), column(0)).trimmed();
-    if (!item.isEmpty() && !slip.isEmpty()) {
-        LastPick.ItemID = item;
-        LastPick.IssuedQuantity = IssuedQty();
-        LastPick.Amount = IssuedAmount();
-        LastPick.ChargeSlip = slip;
-    }
+    if (!item.isEmpty() && !slip.isEmpty())
+        m_pick = IssuedPick{item, slip, IssuedQty(), IssuedAmount()};
     ui::Forms::Unload(this);
+}
+
+std::optional<IssuedPick> frmIssuedMedsByDrugs::ask(const QString &idNum, const QString &locationID, bool supplies)
+{
+    frmIssuedMedsByDrugs picker;
+    picker.IdNum = idNum;
+    picker.LocationID = locationID;
+    picker.CSRMode = supplies;
+    picker.DrugsOrCSR = !supplies;
+    ui::showModal(picker);
+    return picker.m_pick;
 }
 
 void frmIssuedMedsByDrugs::cmdCancel_Click()

@@ -14,8 +14,7 @@ class FlexGrid;
 /// The issued-item picker by item: everything issued on an account at a
 /// location, then the charge slips an item was issued on, then that slip's
 /// transactions of the item. OK picks the item on the slip with its net
-/// issued quantity and amount (LastPick); Exit, Escape or the close box
-/// pick nothing.
+/// issued quantity and amount; Exit, Escape or the close box pick nothing.
 class frmIssuedMedsByDrugs : public ui::Form
 {
     Q_OBJECT
@@ -35,8 +34,10 @@ public:
     QString ReferenceNumber;
     QString ChargeSlip;
 
-    /// The pick of the last showing; empty when nothing was picked.
-    static inline IssuedPick LastPick;
+    /// Shows a picker of its own for what the account was issued at the
+    /// location (`supplies`: the supply lists and wording): the item picked
+    /// on its charge slip, or none.
+    static std::optional<IssuedPick> ask(const QString &idNum, const QString &locationID, bool supplies);
 
     QGroupBox *fraItems = nullptr;
     QGroupBox *fraCSlip = nullptr;
@@ -64,4 +65,6 @@ public:
 private:
     db::Recordset list(int mode, const QString &itemCode = {}, const QString &chargeSlip = {}) const;
     QString currentItem() const;
+
+    std::optional<IssuedPick> m_pick;
 };

@@ -313,6 +313,7 @@ void frmListPosted::GetChargeRecords(const QString &IdNum, const QString &RefNum
                     CompanyName, CompanyAddress, remarks});
         ShowReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, false);
     } catch (const db::DbError &error) {
+        // Names the list the reprint failed in, for the error log.
         throw db::DbError(error.description(), errorSource(), error.number());
     }
 }

@@ -6,8 +6,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "returns/ReturnEntryForm.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
+#include "startup/modUserChecks.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -82,29 +82,24 @@ void frmPendingReturnedItems::Form_Load()
 
 void frmPendingReturnedItems::LoadList()
 {
-    try {
-        grdPending->Clear();
-        grdPending->setCols(9);
-        grdPending->setRows(2);
-        grdPending->setFormatString(
-            QStringLiteral("  |<Date/Time Requested|<Ref. No. |<Code |<Description |<Qty |Net Amount|Status|Credit Memo"));
+    grdPending->Clear();
+    grdPending->setCols(9);
+    grdPending->setRows(2);
+    grdPending->setFormatString(
+        QStringLiteral("  |<Date/Time Requested|<Ref. No. |<Code |<Description |<Qty |Net Amount|Status|Credit Memo"));
+    for (int col = 0; col < 9; ++col)
+        grdPending->setColWidth(col, Widths[col]);
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..LoadPendingReturnedItems"), {m_idNum});
+    if (rows.recordCount() > 0)
+        grdPending->setDataSource(rows);
+    for (int col = 0; col < 9; ++col)
+        grdPending->setColWidth(col, Widths[col]);
+    // Requests the pharmacy has acted on, or the station revoked, in red.
+    for (int row = 1; row < grdPending->Rows() && rows.recordCount() > 0; ++row) {
+        const bool pending = grdPending->TextMatrix(row, Status).toUpper() == QStringLiteral("PENDING");
         for (int col = 0; col < 9; ++col)
-            grdPending->setColWidth(col, Widths[col]);
-        const db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("STATION..LoadPendingReturnedItems"), {m_idNum});
-        if (rows.recordCount() > 0)
-            grdPending->setDataSource(rows);
-        for (int col = 0; col < 9; ++col)
-            grdPending->setColWidth(col, Widths[col]);
-        // Requests the pharmacy has acted on, or the station revoked, in red.
-        for (int row = 1; row < grdPending->Rows() && rows.recordCount() > 0; ++row) {
-            const bool pending = grdPending->TextMatrix(row, Status).toUpper() == QStringLiteral("PENDING");
-            for (int col = 0; col < 9; ++col)
-                grdPending->setCellForeColor(row, col, pending ? QColor(Qt::black) : QColor(255, 0, 0));
-            grdPending->setRow(row);
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+            grdPending->setCellForeColor(row, col, pending ? QColor(Qt::black) : QColor(255, 0, 0));
+        grdPending->setRow(row);
     }
 }
 
@@ -127,15 +122,13 @@ void frmPendingReturnedItems::cmdRevoke_Click()
         tell(noLongerPending);
         return;
     }
-    auto &validation = ui::form<frmTransaction_UserValidation>();
-    validation.PostOrCancel = 1;
-    ui::showModal(validation);
-    if (ValidatedUserID.isEmpty())
+    const auto signer = modUserChecks::sign({.cancellation = true});
+    if (!signer)
         return;
     const QString code = grdPending->TextMatrix(row, PendingColumn::Code);
     const QString creditMemo = grdPending->TextMatrix(row, CreditMemo);
     const QString description = grdPending->TextMatrix(row, PendingColumn::Description);
-    try {
+    {
         db::Connection &db = db::shared();
         db::Transaction transaction(db);
         // Only a request the pharmacy has not taken up meanwhile is revoked.
@@ -152,12 +145,9 @@ void frmPendingReturnedItems::cmdRevoke_Click()
         }
         WriteStationLog(m_idNum,
                         QStringLiteral("REVOKED POST RETURN REQUEST:") + refNo + QLatin1Char(':') + code + QLatin1Char(':')
-                            + creditMemo + QLatin1Char(':') + TransactionReason,
-                        ValidatedUserID, StationID);
+                            + creditMemo + QLatin1Char(':') + signer->reason,
+                        signer->code, StationID);
         transaction.commit();
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return;
     }
     tell(QStringLiteral("You have successfully revoked ") + description + QLatin1Char('.'));
     LoadList();

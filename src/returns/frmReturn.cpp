@@ -97,6 +97,7 @@ bool frmReturn::HasPendingReturn(const QString &IDNum, const QString &ChargeSlip
                            {IDNum, ChargeSlip, ItemID})
                     .eof();
     } catch (const std::exception &error) {
+        // Answers "none pending" on a failed read: the item may be entered.
         modStart::ShowError(error);
         return false;
     }

@@ -25,7 +25,7 @@ public:
     void cmdPosted_Click() override;
     /// Posts the complete lines under the slip number of the header, as
     /// "&Post" does after its checks.
-    void SaveReturns() { postLines(returnLines::linesToPost(lines())); }
+    void SaveReturns(const ReturnPost &post) { postLines(returnLines::linesToPost(lines()), post); }
     void cmdReturnER_Click();
     void cmdRevoke_Click();
 

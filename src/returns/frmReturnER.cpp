@@ -59,29 +59,11 @@ bool frmReturnER::writesCommunicationFile() const
 
 IssuedPick frmReturnER::pickIssuedItem(const QString &lineSlip)
 {
-    if (lineSlip.isEmpty()) {
-        auto &picker = ui::form<frmIssuedMedsByDrugs>();
-        picker.IdNum = PatientID;
-        picker.LocationID = LocationID;
-        picker.CSRMode = isCSRMode;
-        picker.DrugsOrCSR = !isCSRMode;
-        frmIssuedMedsByDrugs::LastPick = IssuedPick();
-        ui::showModal(picker);
-        return frmIssuedMedsByDrugs::LastPick;
-    }
-    auto &picker = ui::form<frmIssuedMeds>();
-    picker.IdNum = PatientID;
-    picker.LocationID = LocationID;
-    picker.DrugsOrCSR = !isCSRMode;
-    picker.ReferenceNumber = lineSlip;
-    frmIssuedMeds::LastPick = IssuedPick();
-    ui::showModal(picker);
-    IssuedPick pick;
-    pick.ItemID = frmIssuedMeds::LastPick.ItemID;
-    pick.IssuedQuantity = frmIssuedMeds::LastPick.IssuedQuantity;
-    pick.Amount = frmIssuedMeds::LastPick.Amount;
-    pick.ChargeSlip = lineSlip;
-    return pick;
+    // Nothing picked: an empty pick, on the line's own slip.
+    if (lineSlip.isEmpty())
+        return frmIssuedMedsByDrugs::ask(PatientID, LocationID, isCSRMode).value_or(IssuedPick{});
+    return frmIssuedMeds::ask(PatientID, LocationID, !isCSRMode, lineSlip)
+        .value_or(IssuedPick{QString(), lineSlip, 0, 0});
 }
 
 void frmReturnER::cmdPosted_Click()

@@ -19,7 +19,7 @@ public:
 
     void cmdPosted_Click() override;
     /// The post of the complete lines, at the form's location.
-    void PostReturns() { postLines(returnLines::linesToPost(lines())); }
+    void PostReturns(const ReturnPost &post) { postLines(returnLines::linesToPost(lines()), post); }
 
 protected:
     QString loadCaption() const override;

@@ -260,15 +260,16 @@ protected:
         grid.setTextMatrix(grid.Rows() - 1, 0, QString::number(grid.Rows() - 1));
     }
 
-    /// The requesting doctor D0101 is typed and confirmed; HARPER signs.
-    void doctorAndNurse()
+    /// The requesting doctor D0101 is typed and confirmed; `nurse` (HARPER
+    /// unless said) signs.
+    void doctorAndNurse(const modUserChecks::Signer &nurse = {kNurse, kNurseName, {}})
     {
         script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
             auto &doctor = static_cast<frmRequestingDoctor &>(form);
             typeRequestingDoctor(doctor, QStringLiteral("D0101"));
             doctor.cmdOK->click();
         });
-        signs();
+        signings.push_back(nurse);
     }
 
     /// The patient's pharmacy requests in the logbook.

@@ -127,7 +127,8 @@ TEST_F(PharmacyRequestSaveTest, ASaveUnderTheApprovalWritesEveryLineWithItsBypas
     modStart::TransactionReason = QStringLiteral("Allowed ");
     EXPECT_FALSE(entry([&](frmPHEntry &form) {
         fillLines(form, {kParacetamol, kCeftriaxone});
-        doctorAndNurse();
+        // Another nurse than the one logged in signs the requests.
+        doctorAndNurse({QStringLiteral("10019"), QStringLiteral("QUIMBY, ROSE"), {}});
         form.cmdMedOption[0]->click();
     }));
     const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
@@ -137,7 +138,9 @@ TEST_F(PharmacyRequestSaveTest, ASaveUnderTheApprovalWritesEveryLineWithItsBypas
     EXPECT_EQ(rows.value(0, QStringLiteral("DosageID")).toString(), QStringLiteral("Q4"));
     EXPECT_EQ(rows.value(0, QStringLiteral("Quantity")).toDouble(), 6);
     EXPECT_EQ(rows.value(0, QStringLiteral("Amount")).toDouble(), 33);
-    EXPECT_EQ(rows.value(0, QStringLiteral("UserID")).toString(), kNurse);
+    // Requested by the nurse who signed.
+    EXPECT_EQ(rows.value(0, QStringLiteral("UserID")).toString(), QStringLiteral("10019"));
+    EXPECT_EQ(rows.value(1, QStringLiteral("UserID")).toString(), QStringLiteral("10019"));
     EXPECT_EQ(rows.value(0, QStringLiteral("DoctorID")).toString(), QStringLiteral("D0101"));
     EXPECT_EQ(rows.value(1, QStringLiteral("ItemID")).toString(), QStringLiteral("PH-CEFT1G"));
     const db::Recordset details = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),

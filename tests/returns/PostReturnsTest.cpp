@@ -370,7 +370,7 @@ TEST_F(PostReturnsTest, GivingUpTheValidationWritesNothingAndASupervisorApproval
 {
     frmReturn &form = open();
     line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
-    script.onModal(QStringLiteral("frmTransaction_UserValidation"));
+    abandons();
     script.answer(ui::vbNo);
     form.cmdPrintSave->click();
     EXPECT_EQ(script.messages(),

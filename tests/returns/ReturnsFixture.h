@@ -23,10 +23,11 @@
 #include "platform/ui/MsgBox.h"
 #include "returns/ReturnEntryForm.h"
 #include "startup/frmSupervisorAccessCode.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
+#include "startup/modStartErrors.h"
 #include "support/AppFixture.h"
 #include "support/ServerClock.h"
+#include "support/Signature.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -58,6 +59,9 @@ protected:
         modStart::StationID = QStringLiteral("4SW");
         modStart::StationName = QStringLiteral("SURGICAL WARD");
         modStart::LoadHospitalSettings();
+        // A failure a handler leaves to the error boundary is told as the
+        // program tells it.
+        modStart::InstallErrorReporter();
         // The demo hospital asks a supervisor too; the tests that want one
         // say so.
         modStart::IsAllowSupervisorCodeForCancellationOfCharges = false;
@@ -84,6 +88,7 @@ protected:
         modStart::IssuedMedicines.reset();
         modStart::PatientSearch.reset();
         modStart::SetCurrentUser(nullptr);
+        EXPECT_TRUE(signings.empty()) << "a signature the test queued was never asked";
     }
 
     /// Turns a named setting on or off.
@@ -105,17 +110,30 @@ protected:
                               {"CreditMemo", "CM0000410"}, {"isPosted", 0}, {"Amount", 27.5}});
     }
 
-    /// The next user validation is signed by the nurse with `reason`.
+    static inline const QString kNurseName = QStringLiteral("MORGAN, DAVID");
+
+    /// The answers to the nurse's signature, in order: signs() and
+    /// abandons() queue them; each showing takes the next, and whether it
+    /// asked a cancellation's reason lands in `signature.cancellations()`.
+    std::deque<testsupport::Signature::Answer> signings;
+    testsupport::Signature signature{[this](bool) -> testsupport::Signature::Answer {
+        if (signings.empty()) {
+            ADD_FAILURE() << "the nurse was asked to sign and the test queued no answer";
+            return std::nullopt;
+        }
+        testsupport::Signature::Answer answer = signings.front();
+        signings.pop_front();
+        return answer;
+    }};
+
+    /// The next signature is the nurse's, with `reason`.
     void signs(const QString &reason = QStringLiteral("NOT USED"))
     {
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [reason](QDialog &form) {
-            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
-            validation.txtRemarks->setPlainText(reason);
-            validation.txtUserID->setText(kNurse);
-            validation.txtAccessCode->setText(kAccessCode);
-            validation.cmdOK->click();
-        });
+        signings.push_back(modUserChecks::Signer{kNurse, kNurseName, reason});
     }
+
+    /// The next signature is left without signing.
+    void abandons() { signings.push_back(std::nullopt); }
 
     /// The next pick list of issued items picks the row of `item` on
     /// `slip` (or closes unchosen when there is none).

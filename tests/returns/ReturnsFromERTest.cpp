@@ -279,7 +279,7 @@ TEST_F(PendingRequestsTest, TheListColoursWhatIsNoLongerPendingAndRevokesAPendin
 
     // Giving up the validation leaves it pending.
     pending.grdPending->setRow(open);
-    script.onModal(QStringLiteral("frmTransaction_UserValidation"));
+    abandons();
     pending.cmdRevoke->click();
     EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbPharmaCommunication"),
                        QStringLiteral("IDNum = '2610424' AND CreditMemo = 'CM0000410' AND RecordStatus IS NULL")), 1);
