@@ -13,6 +13,7 @@ bool hasRowOrReported(const db::Sql &sql)
     try {
         return !db::shared().query(sql).eof();
     } catch (const std::exception &error) {
+        // Answers "none": the caller goes on as if the lookup found nothing.
         modStart::ShowError(error);
         return false;
     }
@@ -23,6 +24,7 @@ bool procedureHasRowOrReported(const QString &procedure, const QVariantList &arg
     try {
         return !db::shared().callProcedure(procedure, arguments).eof();
     } catch (const std::exception &error) {
+        // Answers "none": the caller goes on as if the lookup found nothing.
         modStart::ShowError(error);
         return false;
     }
@@ -34,6 +36,7 @@ QString textOrReported(const db::Sql &sql, const QString &column)
         const db::Recordset rows = db::shared().query(sql);
         return rows.eof() ? QString() : rows.text(column);
     } catch (const std::exception &error) {
+        // Answers empty: the caller goes on as if the lookup found nothing.
         modStart::ShowError(error);
         return {};
     }

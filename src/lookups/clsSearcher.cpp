@@ -93,6 +93,7 @@ bool clsSearcher::search(const Kind &kind, const QString &key)
         Description = frmSearcher::Description();
         return true;
     } catch (const std::exception &error) {
+        // Answers "nothing chosen".
         modStart::ShowError(error);
         return false;
     }

@@ -132,41 +132,37 @@ void frmPHICRVS::FormatGrid()
 
 void frmPHICRVS::LoadRVSCodes()
 {
-    try {
-        const QString &key = phicRvsValues().key;
-        db::Sql sql(QStringLiteral(
-            "SELECT MP.RVSCODE, MP.DESCRIPTION, MP.PACKAGEID, RVS.UNIT, isnull(P.Amount,0) as Amount, "
-            "isnull(P.PF,0) as PF FROM MEDICARE..tbMed_Procedures AS MP "
-            "LEFT OUTER JOIN MEDICARE..tbMedRVS AS RVS ON RVS.NODE_KEY = MP.RVSCODE "
-            "LEFT OUTER JOIN MEDICARE..tbMedPackage AS P ON P.PackageID = MP.PackageID "));
-        if (!key.trimmed().isEmpty())
-            sql.add(QStringLiteral("WHERE (MP.RVSCODE LIKE '%' + ? + '%' OR MP.DESCRIPTION LIKE '%' + ? + '%') "
-                                   "and MP.Status = '1'"),
-                    {db::likeText(key), db::likeText(key)});
-        else
-            sql.add(QStringLiteral("WHERE MP.Status = '1'"));
+    const QString &key = phicRvsValues().key;
+    db::Sql sql(QStringLiteral(
+        "SELECT MP.RVSCODE, MP.DESCRIPTION, MP.PACKAGEID, RVS.UNIT, isnull(P.Amount,0) as Amount, "
+        "isnull(P.PF,0) as PF FROM MEDICARE..tbMed_Procedures AS MP "
+        "LEFT OUTER JOIN MEDICARE..tbMedRVS AS RVS ON RVS.NODE_KEY = MP.RVSCODE "
+        "LEFT OUTER JOIN MEDICARE..tbMedPackage AS P ON P.PackageID = MP.PackageID "));
+    if (!key.trimmed().isEmpty())
+        sql.add(QStringLiteral("WHERE (MP.RVSCODE LIKE '%' + ? + '%' OR MP.DESCRIPTION LIKE '%' + ? + '%') "
+                               "and MP.Status = '1'"),
+                {db::likeText(key), db::likeText(key)});
+    else
+        sql.add(QStringLiteral("WHERE MP.Status = '1'"));
 
-        db::Recordset rows = db::shared().query(sql);
-        if (rows.isEmpty()) {
-            ui::MsgBox(QStringLiteral("Sorry, no match for code or description was found."),
-                       ui::vbInformation | ui::vbOKOnly, QStringLiteral("Notification"));
-            return;
-        }
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const int r = mshflexEntry->Rows() - 1;
-            for (int c = 1; c <= 3; ++c)
-                mshflexEntry->setColAlignment(c, ui::flexAlignLeftCenter);
-            mshflexEntry->setTextMatrix(r, 1, rows.text(QStringLiteral("RVSCode")));
-            mshflexEntry->setTextMatrix(r, 2, rows.text(QStringLiteral("Description")).toUpper());
-            mshflexEntry->setTextMatrix(r, 3, ui::displayText(rows.field(QStringLiteral("Unit"))));
-            const double amount = lookups::toDouble(rows.field(QStringLiteral("Amount")));
-            const double professionalFee = lookups::toDouble(rows.field(QStringLiteral("PF")));
-            mshflexEntry->setTextMatrix(r, 4, feeText(amount - professionalFee));
-            mshflexEntry->setTextMatrix(r, 5, feeText(professionalFee));
-            mshflexEntry->setRows(mshflexEntry->Rows() + 1);
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    db::Recordset rows = db::shared().query(sql);
+    if (rows.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Sorry, no match for code or description was found."),
+                   ui::vbInformation | ui::vbOKOnly, QStringLiteral("Notification"));
+        return;
+    }
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const int r = mshflexEntry->Rows() - 1;
+        for (int c = 1; c <= 3; ++c)
+            mshflexEntry->setColAlignment(c, ui::flexAlignLeftCenter);
+        mshflexEntry->setTextMatrix(r, 1, rows.text(QStringLiteral("RVSCode")));
+        mshflexEntry->setTextMatrix(r, 2, rows.text(QStringLiteral("Description")).toUpper());
+        mshflexEntry->setTextMatrix(r, 3, ui::displayText(rows.field(QStringLiteral("Unit"))));
+        const double amount = lookups::toDouble(rows.field(QStringLiteral("Amount")));
+        const double professionalFee = lookups::toDouble(rows.field(QStringLiteral("PF")));
+        mshflexEntry->setTextMatrix(r, 4, feeText(amount - professionalFee));
+        mshflexEntry->setTextMatrix(r, 5, feeText(professionalFee));
+        mshflexEntry->setRows(mshflexEntry->Rows() + 1);
     }
 }
 

@@ -140,6 +140,7 @@ void frmSearch::LoadRemarks(const QString &text)
                                                    "BUILD_FILE..tbCoDietRemarks where Remarks like ? + '%'"),
                                     {db::likeText(text)}));
     } catch (...) {
+        // Gives the grid its painting back; the caller reports the failure.
         grdDispWindow->setRedraw(true);
         throw;
     }
@@ -148,29 +149,25 @@ void frmSearch::LoadRemarks(const QString &text)
 
 void frmSearch::Form_Load()
 {
-    try {
-        searchValues().Valid = false;
-        lblHospital->setText(modStart::CompanyName);
-        setWindowTitle(searchValues().SearchCaption);
-        lblSTitle->setText(searchValues().SearchCaption);
-        lblTitle->setText(searchValues().SearchCaption);
-        if (blnSearchRemarks()) {
-            LoadRemarks(txtSearchStr->text());
-            grdDispWindow->setColWidth(0, 0);
-            grdDispWindow->setColWidth(1, 800);
-            grdDispWindow->setColWidth(2, 4500);
-        } else {
-            Search();
-            if (m_dataRows > 0)
-                grdDispWindow->setRow(1);
-            grdDispWindow->setCol(1);
-            grdDispWindow_RowColChange();
-            grdDispWindow->setColWidth(0, 0);
-            grdDispWindow->setColWidth(1, 4100);
-            grdDispWindow->setColWidth(2, 1800);
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    searchValues().Valid = false;
+    lblHospital->setText(modStart::CompanyName);
+    setWindowTitle(searchValues().SearchCaption);
+    lblSTitle->setText(searchValues().SearchCaption);
+    lblTitle->setText(searchValues().SearchCaption);
+    if (blnSearchRemarks()) {
+        LoadRemarks(txtSearchStr->text());
+        grdDispWindow->setColWidth(0, 0);
+        grdDispWindow->setColWidth(1, 800);
+        grdDispWindow->setColWidth(2, 4500);
+    } else {
+        Search();
+        if (m_dataRows > 0)
+            grdDispWindow->setRow(1);
+        grdDispWindow->setCol(1);
+        grdDispWindow_RowColChange();
+        grdDispWindow->setColWidth(0, 0);
+        grdDispWindow->setColWidth(1, 4100);
+        grdDispWindow->setColWidth(2, 1800);
     }
 }
 

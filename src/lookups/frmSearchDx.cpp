@@ -123,6 +123,7 @@ void frmSearchDx::LoadRoles()
         for (int r = 0; r < roles.recordCount(); ++r)
             cboRoles->addItem(roles.value(r, 0).toString());
     } catch (const std::exception &error) {
+        // The doctors are still searched without the roles.
         modStart::ShowError(error);
     }
 }
@@ -139,6 +140,7 @@ void frmSearchDx::SearchDxByRole(const QString &role, const QString &searchText)
             lblTotal->setText(QString::number(doctors.recordCount()));
         }
     } catch (const std::exception &error) {
+        // The list stays empty; the role and filter below are still set.
         modStart::ShowError(error);
     }
 }
@@ -148,6 +150,7 @@ qint32 frmSearchDx::GetRoleColor(const QString &role)
     try {
         return lookups::roleColor(role);
     } catch (const std::exception &error) {
+        // Answers 0: the role list keeps its plain colour.
         modStart::ShowError(error);
         return 0;
     }

@@ -108,6 +108,7 @@ void frmSpecimenEntry::LoadData()
             grdSpecimen->setVisible(false);
         }
     } catch (const std::exception &error) {
+        // Answers no specimen: the caller (also the package list) goes on without one.
         modStart::ShowError(error);
     }
 }

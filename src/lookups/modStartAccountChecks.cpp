@@ -76,6 +76,7 @@ bool hmoClass(const QString &IDNum)
             db::shared().callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {IDNum.trimmed()});
         return !rows.eof() && rows.text(QStringLiteral("Class")) == QLatin1String("P");
     } catch (const std::exception &error) {
+        // Answers "not an HMO patient".
         ShowError(error);
         return false;
     }
@@ -118,6 +119,7 @@ bool IsNursingCashBasis(const QString &IDNum)
         // Billing has not decided yet: not cash basis.
         return !approved.isNull() && !lookups::toBoolean(approved);
     } catch (const std::exception &error) {
+        // Answers "not cash basis".
         ShowError(error);
         return false;
     }

@@ -90,6 +90,7 @@ bool CashAssessmentRefNumExists(const QString &refNum)
                            {refNum.trimmed()})
                     .eof();
     } catch (...) {
+        // Answers "not taken".
         return false;
     }
 }
@@ -108,6 +109,7 @@ bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode)
     try {
         return db::shared().callProcedure(QStringLiteral("STATION..Check_UnpaidAssessments"), {IDNum, deptCode}).recordCount() > 0;
     } catch (const std::exception &error) {
+        // Answers "nothing unpaid".
         ShowError(error);
         return false;
     }
@@ -123,6 +125,7 @@ QString GetOutstandingBalance(const QString &IDNum)
             return lookups::formatAmount(0);
         return lookups::formatAmount(lookups::toDouble(rows.field(QStringLiteral("Balance"))));
     } catch (const std::exception &error) {
+        // Answers a zero balance.
         ShowError(error);
         return QStringLiteral("0.00");
     }
@@ -133,6 +136,7 @@ qint32 GetCreditLine(const QString &IDNum)
     try {
         return creditLine(IDNum);
     } catch (const std::exception &error) {
+        // Answers no credit line.
         ShowError(error);
         return 0;
     }
@@ -143,6 +147,7 @@ qint32 GetTotalCurrentBill(const QString &IDNum)
     try {
         return totalCurrentBill(IDNum);
     } catch (const std::exception &error) {
+        // Answers a zero bill.
         ShowError(error);
         return 0;
     }
@@ -153,6 +158,7 @@ double GetTotalPendingBill(const QString &IDNum)
     try {
         return totalPendingBill(IDNum);
     } catch (const std::exception &error) {
+        // Answers a zero pending bill.
         ShowError(error);
         return 0;
     }
@@ -164,6 +170,7 @@ double GetEntryGridTotal(const QStringList &amounts)
     try {
         addEntryGrid(amounts, total);
     } catch (const std::exception &error) {
+        // Answers the total of the lines read so far.
         ShowError(error);
     }
     return total;
@@ -191,6 +198,7 @@ CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAm
             throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("IsWithinCreditLine"), 6);
         check.within = owed <= double(limit);
     } catch (const std::exception &error) {
+        // Answers "not within the credit line": the charge waits.
         ShowError(error);
         check.within = false;
     }

@@ -49,6 +49,7 @@ bool HasRemoteControlCharges(const QString &IDNum)
                + QStringLiteral("Please credit first the Remote Control charges before sending Discharge Order."));
         refused = true;
     } catch (const std::exception &error) {
+        // Answers "not refused": the discharge goes on to its other checks.
         ShowError(error);
     }
     return refused;
@@ -70,6 +71,7 @@ bool HasPendingResults(const QString &IDNum)
                    + kNewLine + kNewLine + QStringLiteral("Please notify the following departments: ") + kNewLine
                    + departments.toUpper());
     } catch (const std::exception &error) {
+        // Answers "not refused": the discharge goes on to its other checks.
         ShowError(error);
     }
     return refused;

@@ -257,6 +257,7 @@ QString GetHeartFormType(const QString &requestNum)
             return {};
         return rows.text(QStringLiteral("FormType"));
     } catch (const std::exception &error) {
+        // Answers no form type: the result prints in its plain form.
         ShowError(error);
         return {};
     }
@@ -271,7 +272,9 @@ QString GetStressProtocol(const QString &requestNum)
             return {};
         return rows.text(QStringLiteral("Protocol"));
     } catch (const std::exception &error) {
-        ShowError(error, QStringLiteral("Get Stress Protocol"), ValidatedUserID);
+        // Logged under the nurse logged in: the lookup runs while a result
+        // prints, which nobody signs.
+        ShowError(error, QStringLiteral("Get Stress Protocol"));
         return {};
     }
 }

@@ -148,6 +148,7 @@ bool HasAdmissionPackage(const QString &IDNum)
                            {IDNum.trimmed()})
                     .eof();
     } catch (...) {
+        // Answers "no package".
         return false;
     }
 }
@@ -204,6 +205,7 @@ bool IsInternationalPatient(const QString &IDNum)
             db::shared().callProcedure(QStringLiteral("STATION..CheckIfInternational"), {IDNum});
         return !rows.eof() && rows.text(QStringLiteral("isInternational")) == QLatin1String("Y");
     } catch (const std::exception &error) {
+        // Answers "not international".
         ShowError(error);
         return false;
     }
@@ -230,6 +232,7 @@ bool IsZPackagePatient(const QString &IDNum)
             LastPDTransaction = rows.text(QStringLiteral("LastPDTransaction"));
         }
     } catch (const std::exception &error) {
+        // Answers "not found": the last transaction is left as it was.
         ShowError(error);
     }
     return found;
@@ -254,6 +257,7 @@ bool IsCF4Required(const QString &IDNum)
         if (fromStart)
             required = IsValidPHICPatient(IDNum);
     } catch (const std::exception &error) {
+        // Answers "not required".
         ShowError(error);
     }
     return required;

@@ -40,6 +40,7 @@ qint32 GetPrecautionColor(const QString &precautionID)
         if (!rows.eof())
             color = PrecautionColorFromText(rows.text(QStringLiteral("Color")));
     } catch (const std::exception &error) {
+        // Answers the default colour.
         ShowError(error);
     }
     return color;
@@ -98,6 +99,7 @@ QString GetPatientProblemCode(const QString &description)
                    QStringLiteral("Notification"));
         return {};
     } catch (const std::exception &error) {
+        // Answers no problems.
         ShowError(error);
         return {};
     }

@@ -1,5 +1,7 @@
 #include "lookups/modStartPharmacyChecks.h"
 
+#include "components/clscurrentuser.h"
+
 #include "lookups/LookupValues.h"
 #include "lookups/ProcedureCommand.h"
 #include "lookups/ReportedLookups.h"
@@ -27,16 +29,19 @@ QString describe(const std::exception &error)
 }
 
 /// The checks behind the regulated-drug rule keep a row of every failure in
-/// the error log, whatever SaveErrLog says, under the acting user; a failure
-/// of that row goes to the caller.
+/// the error log, whatever SaveErrLog says, under the nurse logged in (the
+/// checks run as she keys a line, before anyone signs); a failure of that
+/// row goes to the caller.
 template <class Check>
 bool loggedCheck(const QString &source, bool onFailure, Check check)
 {
     try {
         return check();
     } catch (const std::exception &error) {
+        // Logged and answered as the check asks for a failure.
         const QString description = describe(error);
-        InsertErrorLog(QStringLiteral("Corvella"), ValidatedUserID, description, source);
+        InsertErrorLog(QStringLiteral("Corvella"), CurrentUser ? CurrentUser->EmployeeCode() : QString(), description,
+                       source);
         ShowError(description);
         return onFailure;
     }
@@ -106,8 +111,8 @@ bool HasNotAdministeredMeds(const QString &IDNum, const QString &itemID, qint16 
         const QVariant unused = rows.field(QStringLiteral("Unused"));
         return !unused.isNull() && lookups::toDouble(unused) > 0;
     } catch (const std::exception &error) {
-        ShowError(error);
         // Unknown is not "all given": the request or discharge waits.
+        ShowError(error);
         return true;
     }
 }
@@ -174,6 +179,7 @@ bool CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, co
             AntibioticDay1 = lookups::dateValue(rows.field(QStringLiteral("Day1")));
         }
     } catch (const std::exception &error) {
+        // Answers "not due": the antibiotic is not held back.
         ShowError(error);
     }
     return due;
@@ -208,6 +214,7 @@ bool GetItemPNF(const QString &itemID)
         // Read as the flag's text: an empty flag is no truth value.
         return lookups::toBoolean(rows.text(QStringLiteral("PNF")));
     } catch (const std::exception &error) {
+        // Answers "not in the formulary list".
         ShowError(error);
         return false;
     }
@@ -219,8 +226,8 @@ bool IsPharmacyCreditLimitExceeded(const QString &IDNum)
         const std::optional<double> total = totalPharmacyCharges(IDNum);
         return total && *total > Parameters().PHCreditLimit();
     } catch (const std::exception &error) {
-        ShowError(error);
         // An unknown total may not pass the limit unseen.
+        ShowError(error);
         return true;
     }
 }
@@ -230,6 +237,7 @@ double GetTotalPHCharges(const QString &IDNum)
     try {
         return totalPharmacyCharges(IDNum).value_or(0);
     } catch (const std::exception &error) {
+        // Answers a zero total.
         ShowError(error);
         return 0;
     }

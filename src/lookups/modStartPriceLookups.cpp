@@ -36,6 +36,7 @@ Price rateByClass(const QString &procedure, const QString &column, const QString
                               procedure);
         return lookups::toDouble(rate);
     } catch (const std::exception &error) {
+        // Answers no rate: the caller refuses the price.
         ShowError(error);
         return std::nullopt;
     }
@@ -152,6 +153,7 @@ QString GetHMOMarkup(const QString &itemCode, const QString &locationID)
             return lookups::numberText(markup.toDouble());
         return markup.toString();
     } catch (const std::exception &error) {
+        // Answers no mark-up.
         ShowError(error);
         return QStringLiteral("0");
     }

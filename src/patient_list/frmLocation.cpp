@@ -86,6 +86,7 @@ void frmLocation::Form_Load()
             m_locationIDs << rows.text(QStringLiteral("LocationID"));
         }
     } catch (const std::exception &error) {
+        // The picker opens with no location to choose.
         modStart::ShowError(error, QStringLiteral("frmLocation"), QString());
     }
     cboLocation->setCurrentIndex(-1);

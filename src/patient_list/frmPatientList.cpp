@@ -472,6 +472,7 @@ void frmPatientList::Form_Load()
         modStart::WriteStationLog(employeeCode, QStringLiteral("Log In: Version: ") + versionText(), employeeCode,
                                   modStart::StationID);
     } catch (const std::exception &error) {
+        // The window opens even when its set-up failed (this runs in its constructor).
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -545,6 +546,7 @@ void frmPatientList::Reloadform()
 
         StatusBar1->setPanel(2, modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString());
     } catch (const std::exception &error) {
+        // Logged as "Reloadform"; the caller's next steps still run.
         modStart::ShowError(error, QStringLiteral("Reloadform"), QString());
     }
 }
@@ -605,22 +607,18 @@ void frmPatientList::Form_Activate()
         tmrIdle->start();
         modStart::TouchAutoLock();
     }
-    try {
-        lblCS[0]->setText(QStringLiteral("Current Server:"));
-        const QString server = modStart::CurrentUser ? modStart::CurrentUser->servername() : QString();
-        if (!modStart::Parameters().HideServerIP()) {
-            lblCS[1]->setText(server);
-        } else if (server == modStart::Parameters().LiveServer()) {
-            lblCS[1]->setText(QStringLiteral("LIVE SERVER"));
-        } else if (server == modStart::Parameters().TestServer()) {
-            lblCS[1]->setText(QStringLiteral("TEST SERVER"));
-        } else {
-            lblCS[1]->setText(QStringLiteral("UNKNOWN SERVER"));
-        }
-        LoadPatientList();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+    lblCS[0]->setText(QStringLiteral("Current Server:"));
+    const QString server = modStart::CurrentUser ? modStart::CurrentUser->servername() : QString();
+    if (!modStart::Parameters().HideServerIP()) {
+        lblCS[1]->setText(server);
+    } else if (server == modStart::Parameters().LiveServer()) {
+        lblCS[1]->setText(QStringLiteral("LIVE SERVER"));
+    } else if (server == modStart::Parameters().TestServer()) {
+        lblCS[1]->setText(QStringLiteral("TEST SERVER"));
+    } else {
+        lblCS[1]->setText(QStringLiteral("UNKNOWN SERVER"));
     }
+    LoadPatientList();
 }
 
 void frmPatientList::Form_Deactivate()
@@ -753,6 +751,7 @@ void frmPatientList::MouseWheel(int mouseKeys, int rotation, int xPos, int yPos)
                 modMouseWheel::ScrollGridByWheel(grid, mouseKeys, rotation, xPos, yPos);
         }
     } catch (const std::exception &error) {
+        // Logged as "Mousewheel"; no error unwinds through the wheel hook.
         modStart::ShowError(error, QStringLiteral("Mousewheel"), QString());
     }
 }

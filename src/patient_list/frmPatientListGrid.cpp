@@ -140,6 +140,7 @@ void frmPatientList::PatientList_ColorCoding()
     try {
         flags = patientList::ReadRowFlags(modStart::StationID, settings.ShowCovidPatients());
     } catch (const std::exception &error) {
+        // Logged as "PatientList_ColorCoding"; the rows are coloured without the flags.
         modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());
     }
     try {
@@ -178,6 +179,7 @@ void frmPatientList::PatientList_ColorCoding()
             mshPxList->setRowColors(row, 1, cols - 1, ui::colorFromNumber(fore), ui::colorFromNumber(back));
         }
     } catch (const std::exception &error) {
+        // Logged as "PatientList_ColorCoding"; the grid gets its row and painting back below.
         modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());
     }
     mshPxList->setRow(1);
@@ -224,6 +226,7 @@ void frmPatientList::mshPxList_EnterCell()
         highlightCurrentRow();
         lblRecNum->setText(stationPatients::recordCounter(mshPxList->Row(), mshPxList->Rows()));
     } catch (const std::exception &error) {
+        // Logged as "mshPxList_EnterCell", the name the error log has for it.
         modStart::ShowError(error, QStringLiteral("mshPxList_EnterCell"), QString());
     }
 }
@@ -288,6 +291,7 @@ void frmPatientList::mshPxList_MouseDown(int button, int shift, int x, int y)
             ui::PopupMenu(*mnuPerPatient);
         }
     } catch (const std::exception &error) {
+        // Logged as "mshPxList_MouseDown", the name the error log has for it.
         modStart::ShowError(error, QStringLiteral("mshPxList_MouseDown"), QString());
     }
 }
@@ -379,6 +383,7 @@ void frmPatientList::LoadNewAdmissions()
         grid.setDataSource(
             db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_New_Admissions"), {modStart::StationID}));
     } catch (const std::exception &error) {
+        // The list stays as far as it was filled; the window's set-up goes on.
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -398,6 +403,7 @@ void frmPatientList::LoadMaintainedRooms()
         grid.setDataSource(
             db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_List_MaintanedRoom"), {modStart::StationID}));
     } catch (const std::exception &error) {
+        // The list stays as far as it was filled; the window's set-up goes on.
         modStart::ShowError(error, QString(), QString());
     }
 }

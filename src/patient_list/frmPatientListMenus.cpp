@@ -77,17 +77,6 @@ bool holdsRight(const char *right, const char *refusal)
     return false;
 }
 
-/// Runs a menu handler; a failure is reported and ends it.
-template <class Body>
-void reporting(Body body)
-{
-    try {
-        body();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
-}
-
 constexpr char noAccess[] = "Sorry, you don't have access right to this function.";
 
 } // namespace
@@ -96,88 +85,76 @@ constexpr char noAccess[] = "Sorry, you don't have access right to this function
 
 void frmPatientList::mnuDischargedResultsHistory_Click()
 {
-    reporting([] {
-        if (!holdsRight("30", "Sorry, you don't have access right to view exam results and history of discharged "
-                              "patients."))
-            return;
-        auto &search = ui::form<frmSearchRecievable>();
-        search.DischargeMode = true;
-        ui::showModal(search);
-    });
+    if (!holdsRight("30", "Sorry, you don't have access right to view exam results and history of discharged "
+                          "patients."))
+        return;
+    auto &search = ui::form<frmSearchRecievable>();
+    search.DischargeMode = true;
+    ui::showModal(search);
 }
 
 void frmPatientList::mnuHCPTemplates_Click()
 {
-    reporting([] {
-        if (holdsRight("31", noAccess))
-            ui::showModal(ui::form<frmHCPTemplate>());
-    });
+    if (holdsRight("31", noAccess))
+        ui::showModal(ui::form<frmHCPTemplate>());
 }
 
 void frmPatientList::mnuReceivable_Click()
 {
-    reporting([] {
-        modStart::AllowReportPrint = true;
-        if (!holdsRight("13", "Sorry, you don't have access right for Receivable Entry."))
-            return;
-        auto &search = ui::form<frmSearchRecievable>();
-        search.DischargeMode = false;
-        ui::showModal(search);
-    });
+    modStart::AllowReportPrint = true;
+    if (!holdsRight("13", "Sorry, you don't have access right for Receivable Entry."))
+        return;
+    auto &search = ui::form<frmSearchRecievable>();
+    search.DischargeMode = false;
+    ui::showModal(search);
 }
 
 void frmPatientList::mnuMarkUp_Click()
 {
-    reporting([] { ui::showModal(ui::form<frmMarkupSettings>()); });
+    ui::showModal(ui::form<frmMarkupSettings>());
 }
 
 void frmPatientList::mnuLogs_Click()
 {
-    reporting([] {
-        if (holdsRight("32", noAccess))
-            ui::showModal(ui::form<frmUserLogs>());
-    });
+    if (holdsRight("32", noAccess))
+        ui::showModal(ui::form<frmUserLogs>());
 }
 
 void frmPatientList::mnuListMSSReferrals_Click()
 {
-    reporting([] { ui::showModal(ui::form<frmListMSSReferrals>()); });
+    ui::showModal(ui::form<frmListMSSReferrals>());
 }
 
 void frmPatientList::mnuListOfPatientLabResultReceived_Click()
 {
-    reporting([] { ui::showModal(ui::form<frmPatientLabResultReceived>()); });
+    ui::showModal(ui::form<frmPatientLabResultReceived>());
 }
 
 void frmPatientList::mnuSupervisorMonitoring_Click()
 {
-    reporting([] { ui::showModal(ui::form<frmDailyMonitoring>()); });
+    ui::showModal(ui::form<frmDailyMonitoring>());
 }
 
 // ------------------------------------------- the patient's pop-up items
 
 void frmPatientList::mnuAuthorization_Click()
 {
-    reporting([this] {
-        const RowPatient patient = currentPatient(*mshPxList);
-        auto &form = ui::form<frmSurgicalTreatment>();
-        form.IdNum = patient.idNum;
-        form.txtPx->setText(patient.name);
-        form.Sex = patient.sex;
-        ui::showModal(form);
-    });
+    const RowPatient patient = currentPatient(*mshPxList);
+    auto &form = ui::form<frmSurgicalTreatment>();
+    form.IdNum = patient.idNum;
+    form.txtPx->setText(patient.name);
+    form.Sex = patient.sex;
+    ui::showModal(form);
 }
 
 void frmPatientList::mnuFluid_Click()
 {
-    reporting([this] {
-        const RowPatient patient = currentPatient(*mshPxList);
-        auto &form = ui::form<frmFluid>();
-        form.IdNum = patient.idNum;
-        form.lblID->setText(patient.idNum);
-        form.lblPatient->setText(patient.name);
-        ui::showModal(form);
-    });
+    const RowPatient patient = currentPatient(*mshPxList);
+    auto &form = ui::form<frmFluid>();
+    form.IdNum = patient.idNum;
+    form.lblID->setText(patient.idNum);
+    form.lblPatient->setText(patient.name);
+    ui::showModal(form);
 }
 
 void frmPatientList::mnuFluidIO_Click()
@@ -188,121 +165,107 @@ void frmPatientList::mnuFluidIO_Click()
 
 void frmPatientList::mnuHAMA_Click()
 {
-    reporting([this] {
-        const RowPatient patient = currentPatient(*mshPxList);
-        auto &form = ui::form<frmHAMA>();
-        form.IdNum = patient.idNum;
-        form.txtPx->setText(patient.name);
-        ui::showModal(form);
-    });
+    const RowPatient patient = currentPatient(*mshPxList);
+    auto &form = ui::form<frmHAMA>();
+    form.IdNum = patient.idNum;
+    form.txtPx->setText(patient.name);
+    ui::showModal(form);
 }
 
 void frmPatientList::mnuIV_Click()
 {
-    reporting([] { ui::showModal(ui::form<frmIVTag>()); });
+    ui::showModal(ui::form<frmIVTag>());
 }
 
 void frmPatientList::mnuPreOP_Click()
 {
-    reporting([this] {
-        const RowPatient patient = currentPatient(*mshPxList);
-        if (patient.idNum.isEmpty())
-            return;
-        auto &form = ui::form<frmNursePreopChecklist>();
-        form.pstrIDNum = patient.idNum;
-        form.txtPx[0]->setText(patient.name);
-        form.txtPx[3]->setText(patient.room);
-        ui::showModal(form);
-    });
+    const RowPatient patient = currentPatient(*mshPxList);
+    if (patient.idNum.isEmpty())
+        return;
+    auto &form = ui::form<frmNursePreopChecklist>();
+    form.pstrIDNum = patient.idNum;
+    form.txtPx[0]->setText(patient.name);
+    form.txtPx[3]->setText(patient.room);
+    ui::showModal(form);
 }
 
 void frmPatientList::mnuPatientProblem_Click()
 {
-    reporting([this] {
-        const RowPatient patient = currentPatient(*mshPxList);
-        if (!modStart::Parameters().UseDllforPP()) {
-            auto &form = ui::form<frmPatientProblemMultiple>();
-            form.setPatient(patient.idNum, patient.hospNum, patient.name);
-            ui::showModal(form);
-            return;
-        }
-        // The suite's own patient-problem screen, for the admission's patient.
-        const db::Recordset row = db::shared().query(
-            QStringLiteral("SELECT Hospnum FROM PATIENT_DATA..tbpatient WHERE idnum = ?"), {patient.idNum});
-        const QString hospNum = row.eof() ? QString() : row.text(QStringLiteral("Hospnum"));
-        QuorbisClassContainer &classes = modStart::CurrentUser->QuorbisClasses();
-        classes.SetPatient(hospNum, patient.idNum, QString(), false);
-        classes.PatientProblems();
-    });
+    const RowPatient patient = currentPatient(*mshPxList);
+    if (!modStart::Parameters().UseDllforPP()) {
+        auto &form = ui::form<frmPatientProblemMultiple>();
+        form.setPatient(patient.idNum, patient.hospNum, patient.name);
+        ui::showModal(form);
+        return;
+    }
+    // The suite's own patient-problem screen, for the admission's patient.
+    const db::Recordset row = db::shared().query(
+        QStringLiteral("SELECT Hospnum FROM PATIENT_DATA..tbpatient WHERE idnum = ?"), {patient.idNum});
+    const QString hospNum = row.eof() ? QString() : row.text(QStringLiteral("Hospnum"));
+    QuorbisClassContainer &classes = modStart::CurrentUser->QuorbisClasses();
+    classes.SetPatient(hospNum, patient.idNum, QString(), false);
+    classes.PatientProblems();
 }
 
 void frmPatientList::mnuCF4_Click()
 {
-    reporting([this] {
-        const RowPatient patient = currentPatient(*mshPxList);
-        std::shared_ptr<clsCF4> cf4 = modStart::CurrentUser->QuorbisClasses().clsCF4();
-        cf4->IdNum = patient.idNum;
-        cf4->StationID = modStart::StationID;
-        cf4->Title = QStringLiteral("PhilHealth CF4 Entries  - ") + patient.name + QStringLiteral(" ( ") + patient.idNum +
-                     QStringLiteral(" )");
-        cf4->ShowPrint = modStart::Parameters().NursePrintCF4();
-        cf4->HospitalName = modStart::CompanyName;
-        cf4->HospitalAddress = modStart::CompanyAddress;
-        cf4->ReportPath = sys::programFolder() + QStringLiteral("\\Reports");
-        cf4->EmployeeCode = modStart::CurrentUser->EmployeeCode();
-        // At MORVA the entry screen keeps its own way of showing.
-        if (modStart::ClientName != QLatin1String("MORVA"))
-            cf4->NonModal = false;
-        cf4->ShowEntry();
-    });
+    const RowPatient patient = currentPatient(*mshPxList);
+    std::shared_ptr<clsCF4> cf4 = modStart::CurrentUser->QuorbisClasses().clsCF4();
+    cf4->IdNum = patient.idNum;
+    cf4->StationID = modStart::StationID;
+    cf4->Title = QStringLiteral("PhilHealth CF4 Entries  - ") + patient.name + QStringLiteral(" ( ") + patient.idNum +
+                 QStringLiteral(" )");
+    cf4->ShowPrint = modStart::Parameters().NursePrintCF4();
+    cf4->HospitalName = modStart::CompanyName;
+    cf4->HospitalAddress = modStart::CompanyAddress;
+    cf4->ReportPath = sys::programFolder() + QStringLiteral("\\Reports");
+    cf4->EmployeeCode = modStart::CurrentUser->EmployeeCode();
+    // At MORVA the entry screen keeps its own way of showing.
+    if (modStart::ClientName != QLatin1String("MORVA"))
+        cf4->NonModal = false;
+    cf4->ShowEntry();
 }
 
 void frmPatientList::mnuMSSReferral_Click()
 {
-    reporting([this] {
-        const RowPatient patient = currentPatient(*mshPxList);
-        // The medical social service takes referrals of service patients only.
-        if (modStart::GetPatientClass(patient.idNum) != QLatin1String("S")) {
-            ui::MsgBox(QStringLiteral("Patient ") + patient.name + QStringLiteral(" is not a SERVICE patient."),
-                       ui::vbInformation, kNotification);
-            return;
-        }
-        auto &form = ui::form<frmMSSReferral>();
-        form.ViewMode = false;
-        form.IDNo = patient.idNum;
-        form.HospNo = patient.hospNum;
-        form.PName = patient.name;
-        const QString finalDiagnosis = modStart::GetFinalDiagnosis(patient.idNum).trimmed();
-        form.Diagnosis = finalDiagnosis.isEmpty() ? modStart::GetAdmittingDiagnosis(patient.idNum) : finalDiagnosis;
-        ui::showModal(form);
-    });
+    const RowPatient patient = currentPatient(*mshPxList);
+    // The medical social service takes referrals of service patients only.
+    if (modStart::GetPatientClass(patient.idNum) != QLatin1String("S")) {
+        ui::MsgBox(QStringLiteral("Patient ") + patient.name + QStringLiteral(" is not a SERVICE patient."),
+                   ui::vbInformation, kNotification);
+        return;
+    }
+    auto &form = ui::form<frmMSSReferral>();
+    form.ViewMode = false;
+    form.IDNo = patient.idNum;
+    form.HospNo = patient.hospNum;
+    form.PName = patient.name;
+    const QString finalDiagnosis = modStart::GetFinalDiagnosis(patient.idNum).trimmed();
+    form.Diagnosis = finalDiagnosis.isEmpty() ? modStart::GetAdmittingDiagnosis(patient.idNum) : finalDiagnosis;
+    ui::showModal(form);
 }
 
 void frmPatientList::mnuReprintLab_Click()
 {
-    reporting([this] {
-        const RowPatient patient = currentPatient(*mshPxList);
-        if (patient.idNum.isEmpty()) {
-            ui::MsgBox(QStringLiteral("Please select patient."), ui::vbInformation, kNotification);
-            return;
-        }
-        auto &form = ui::form<frmReprintLabForm>();
-        form.PxName = patient.name;
-        form.SetIDNum = patient.idNum;
-        ui::showModal(form);
-    });
+    const RowPatient patient = currentPatient(*mshPxList);
+    if (patient.idNum.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please select patient."), ui::vbInformation, kNotification);
+        return;
+    }
+    auto &form = ui::form<frmReprintLabForm>();
+    form.PxName = patient.name;
+    form.SetIDNum = patient.idNum;
+    ui::showModal(form);
 }
 
 void frmPatientList::mnuCLSched_Click()
 {
-    reporting([this] {
-        const RowPatient patient = currentPatient(*mshPxList);
-        auto &form = ui::form<frmCathlabSched>();
-        form.PxName = patient.name;
-        form.IDNo = patient.idNum;
-        form.HospNo = patient.hospNum;
-        ui::showModal(form);
-    });
+    const RowPatient patient = currentPatient(*mshPxList);
+    auto &form = ui::form<frmCathlabSched>();
+    form.PxName = patient.name;
+    form.IDNo = patient.idNum;
+    form.HospNo = patient.hospNum;
+    ui::showModal(form);
 }
 
 // ---------------------------------------------------------------- wiring

@@ -339,6 +339,7 @@ void runPoll(const QString &procedure, const QVariantList &arguments, Apply appl
     try {
         rows = stationHasRows(procedure, arguments);
     } catch (const std::exception &error) {
+        // The poll's button keeps its state until the next poll.
         modStart::ShowError(error, QString(), QString());
         return;
     }
@@ -372,6 +373,7 @@ void frmPatientList::tmrChkDischarge_Timer()
         if (ready)
             WakePulse();
     } catch (const std::exception &) {
+    // The discharge button keeps its state until the next poll.
     }
     if (!modStart::Parameters().ShowPaidPatients())
         return;
@@ -381,6 +383,7 @@ void frmPatientList::tmrChkDischarge_Timer()
         if (paid)
             WakePulse();
     } catch (const std::exception &) {
+    // The over-stay button keeps its state until the next poll.
     }
 }
 
@@ -592,6 +595,7 @@ void frmPatientList::tmrButton_Timer()
         repainted.paint();
         BlinkStep = BlinkStep == 11 ? 0 : BlinkStep + 1;
     } catch (const std::exception &error) {
+        // Logged as "tmrButton_Timer"; the blinking goes on at the next tick.
         modStart::ShowError(error, QStringLiteral("tmrButton_Timer"), QString());
     }
 }

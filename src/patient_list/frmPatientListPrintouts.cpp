@@ -161,6 +161,7 @@ void frmPatientList::PrintPatientReport(const QString &reportFile, const QString
         // Read here, so that a failing query is reported as this report's.
         modStart::Report->content();
     } catch (const std::exception &error) {
+        // Drops the half-opened report and logs it under the report's path.
         modStart::Report.reset();
         modStart::ShowError(error, reportSource(reportFile), QString());
         return;
@@ -188,6 +189,7 @@ void frmPatientList::mnuPhysicianOrder_Click()
             return;
         }
     } catch (const std::exception &error) {
+        // Logged under the report's path; the order sheet does not print.
         modStart::ShowError(error, reportSource(reportFile), QString());
         return;
     }

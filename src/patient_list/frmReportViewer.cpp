@@ -99,6 +99,7 @@ void frmReportViewer::CRViewer1_PrintButtonClicked(bool &UseDefault)
                                                 "WHERE REQUESTNUM = ?"),
                                  {UserID, RequestNo});
         } catch (const std::exception &error) {
+            // The viewer still opens; the request stays unstamped.
             modStart::ShowError(error);
         }
     }
@@ -132,6 +133,7 @@ bool frmReportViewer::Printed(const QString &PrinterName)
     try {
         return report::printQueueJobCount(PrinterName) > 0;
     } catch (const std::exception &error) {
+        // Answers "nothing queued".
         modStart::ShowError(error);
         return false;
     }
@@ -145,6 +147,7 @@ void frmReportViewer::WritePrintLog()
                                             "VALUES (?, ?, ?, ?, ?, getdate(), ?, host_name())"),
                              {m_idNum, m_refNum, RequestNo, m_itemId, m_revenueId, UserID});
     } catch (const std::exception &error) {
+        // The print stands without its log row.
         modStart::ShowError(error);
     }
 }

@@ -57,6 +57,7 @@ void frmStockMonitoring::cmdBtn_Click(int Index)
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\StockMonitoring.RPT"), {revenue});
         modStart::ShowReport(false, QStringLiteral("Stocks Monitoring"), false, true);
     } catch (const std::exception &error) {
+        // The picker stays open for another try.
         modStart::ShowError(error, QString(), QString());
         return;
     }

@@ -94,6 +94,7 @@ Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHe
         ui::showModal(workspace);
         return CLICKEDExit ? Outcome::ExitStation : Outcome::Closed;
     } catch (const std::exception &error) {
+        // Logged as "Double-click patient"; answers "not opened".
         modStart::ShowError(error, QStringLiteral("Double-click patient"), QString());
         return Outcome::NotOpened;
     }
@@ -162,6 +163,7 @@ void CheckRoomTransferNotices(QWidget *cmdRoomTransferNotification, QTimer *tmrB
             tmrButton->start();
         }
     } catch (const std::exception &error) {
+        // The notice button keeps its state; the list still opens.
         modStart::ShowError(error, QString(), QString());
     }
 }

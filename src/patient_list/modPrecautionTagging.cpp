@@ -124,6 +124,7 @@ void CheckCurrentPrecaution(ui::FlexGrid &grid)
                 grid.setCellBackColor(row, 0, qint64(**found));
         }
     } catch (const std::exception &error) {
+        // The rows keep their colours; the list is still shown.
         modStart::ShowError(error);
     }
 }
@@ -203,6 +204,7 @@ void PrecautionMenus::LoadPrecautionMenu()
         for (int k = 0; k < mnuPrecautionItems.size(); ++k)
             mnuPrecautionItems[k]->setVisible(k < codes.recordCount());
     } catch (const std::exception &error) {
+        // The menu keeps the items it had.
         modStart::ShowError(error);
     }
 }

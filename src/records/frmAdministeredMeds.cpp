@@ -566,8 +566,7 @@ void frmAdministeredMeds::Save()
     }
     if (ui::MsgBox(QStringLiteral("Save administered medicine?"), ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
         return;
-    // The nurse who signed at the side menu before the form opened.
-    const QString nurse = modStart::ValidatedUserID;
+    const QString nurse = Nurse.code;
     {
         // The administration and its part of a dose are one record: the
         // part carries the number the administration received.
@@ -693,10 +692,9 @@ void frmAdministeredMeds::cmdPrintMedsSheet_Click()
 
 void frmAdministeredMeds::cmdSheetPerShift_Click()
 {
-    modStart::ReportDateFrom.clear();
-    if (stationWindows().AskReportDate)
-        stationWindows().AskReportDate(0);
-    if (modStart::ReportDateFrom.isEmpty())
+    const std::optional<ReportPeriod> day =
+        stationWindows().AskReportDate ? stationWindows().AskReportDate(0) : std::nullopt;
+    if (!day || day->from.isEmpty())
         return;
     const std::optional<QString> shift = frmNurseShift::ask();
     if (!shift || shift->trimmed().isEmpty())
@@ -705,6 +703,6 @@ void frmAdministeredMeds::cmdSheetPerShift_Click()
     // selects the notes and doses of that shift by it.
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Medication_SheetShift.rpt"),
                          {Patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress, *shift,
-                          modStart::ReportDateFrom});
+                          day->from});
     modStart::ShowReport(false, QStringLiteral("Medication Sheet per Shift"), false, false);
 }

@@ -6,12 +6,13 @@
 // of a dose through the advanced quantity entry). The doctor's order date,
 // the quantity the patient brought and the unused or going-home quantity of a
 // line are corrected here too, and the medication sheets print from it.
-// The side menu opens it after a user validation, with the patient as a
-// value; the validated nurse signs every administration.
+// The side menu opens it after a user validation, with the patient and the
+// nurse who signed as values; she signs every administration.
 
 #include "platform/ui/Forms.h"
 #include "records/frmMedQuantity.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QMap>
 
@@ -39,6 +40,9 @@ public:
 
     /// Set before showing.
     PatientInWork Patient;
+    /// The nurse who signed at the side menu before the form opened; she
+    /// signs every administration recorded here.
+    modUserChecks::Signer Nurse;
 
     /// The partial dose the advanced quantity entry measured; recorded with
     /// the next administration. Emptied by every load, choice of a medicine

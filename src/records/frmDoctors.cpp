@@ -463,7 +463,9 @@ bool frmDoctors::SaveDoctors()
     for (int slot = 0; slot < slotsSent; ++slot)
         arguments << codes[slot];
 
-    try {
+    {
+        // A failure rolls back and leaves the dialog open with the nurse's
+        // codes; the error boundary reports it.
         db::Connection &connection = db::shared();
         db::Transaction transaction(connection);
         connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), arguments);
@@ -471,10 +473,6 @@ bool frmDoctors::SaveDoctors()
         connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
                                  {IdNum.trimmed(), codes.join(u',') + QStringLiteral(" - DOCTORS"), signer->code, StationID});
         transaction.commit();
-    } catch (const std::exception &error) {
-        // Rolled back: the dialog stays open with the nurse's codes (its error log names the save).
-        ShowError(error, QStringLiteral("frmDoctors.cmdOption_Click"));
-        return false;
     }
     ui::MsgBox(QStringLiteral("Successfully updated patient's doctors."), ui::vbInformation, QStringLiteral("Notification"));
     try {

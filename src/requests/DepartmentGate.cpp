@@ -205,27 +205,24 @@ QString BypassAskAgain()
                           "the cash basis condition if the request is really a 'STAT'?");
 }
 
-bool ApproveCashBasisBypass(const QString &question, const QString &askAgain)
+std::optional<frmSupervisorAccessCode::Approval> ApproveCashBasisBypass(const QString &question, const QString &askAgain)
 {
     using namespace modStart;
     CashBasisBypassApproved = false;
     if (!IsAllowByPassClinicalDepartmentCashBasis)
-        return false;
+        return std::nullopt;
     if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-        return false;
+        return std::nullopt;
     for (;;) {
-        // Each showing starts without a supervisor.
-        ui::showModal(ui::form<frmSupervisorAccessCode>());
-        if (!SupervisorID.trimmed().isEmpty()) {
-            // The supervisor answers for the requests entered under the approval;
-            // the orders carry her as their ApprovingSupervisor, and every save
-            // signs again, so no save of the program reads this copy.
-            ValidatedUserID = SupervisorID;
+        if (const auto approval = frmSupervisorAccessCode::ask()) {
+            // Read by the request entry opened under the approval: its exams
+            // are STAT and carry the supervisor (SupervisorID, which the
+            // dialog wrote) as their ApprovingSupervisor.
             CashBasisBypassApproved = true;
-            return true;
+            return approval;
         }
         if (ui::MsgBox(askAgain, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-            return false;
+            return std::nullopt;
     }
 }
 

@@ -16,11 +16,13 @@
 // boundary reports it) and nothing is requested.
 
 #include "startup/PatientInWork.h"
+#include "startup/frmSupervisorAccessCode.h"
 
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class clsAdmission;
 
@@ -125,12 +127,13 @@ QString BypassAskAgain();
 /// Clears CashBasisBypassApproved; while the hospital allows the bypass
 /// (IsAllowByPassClinicalDepartmentCashBasis) it asks `question`, shows the
 /// supervisor's log-in (again while it is refused and the nurse answers Yes
-/// to `askAgain`) and, on an approval, copies SupervisorID into
-/// ValidatedUserID, sets CashBasisBypassApproved and answers true. Any other
-/// way: false. The caller clears CashBasisBypassApproved again once the
-/// request it opened has been entered. The wording differs between the
-/// request tab's buttons (the defaults) and the other entries.
-bool ApproveCashBasisBypass(const QString &question = BypassQuestion(), const QString &askAgain = BypassAskAgain());
+/// to `askAgain`) and, on an approval, sets CashBasisBypassApproved and
+/// hands back the supervisor who approved. Any other way: none. The caller
+/// clears CashBasisBypassApproved again once the request it opened has been
+/// entered. The wording differs between the request tab's buttons (the
+/// defaults) and the other entries.
+std::optional<frmSupervisorAccessCode::Approval> ApproveCashBasisBypass(const QString &question = BypassQuestion(),
+                                                                        const QString &askAgain = BypassAskAgain());
 
 /// The admission of the patient in work as the patient-search component
 /// last read it; raises db::DbError when the start-up has no component.

@@ -7,6 +7,7 @@
 
 #include "results/modImagingPrint.h"
 #include "startup/PatientInWork.h"
+#include "startup/StationWindows.h"
 
 #include <QMap>
 #include <QString>
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class LabResultViewer;
 class QGroupBox;
@@ -46,9 +48,9 @@ public:
     std::function<void(bool running)> setIdleLockRunning;
     /// Whether the nurse holds a numbered right.
     std::function<bool(const QString &right)> hasNurseRight;
-    /// Asks the nurse for a report period under `caption`; the answer is in
-    /// modStart::ReportDateFrom and ReportDateTo.
-    std::function<void(const QString &caption)> askReportPeriod;
+    /// Asks the nurse for a report period under `caption`; none when she
+    /// left the dialog.
+    std::function<std::optional<ReportPeriod>(const QString &caption)> askReportPeriod;
 
     /// Every choice of a sub-tab reads its list again, as the viewer of a
     /// discharged patient's admission does; off in the workspace, whose

@@ -426,11 +426,10 @@ void ResultsTab::cmdPrintTab_Click()
         showResult(QStringLiteral("LabResultPrinting-Tabular.rpt"), values, caption, locked);
         return;
     }
-    modStart::ReportDateFrom.clear();
-    modStart::ReportDateTo.clear();
-    if (askReportPeriod)
-        askReportPeriod(QStringLiteral("Enter Report Date for Historical Laboratory Result"));
-    if (modStart::ReportDateFrom.isEmpty() || modStart::ReportDateTo.isEmpty())
+    const std::optional<ReportPeriod> asked =
+        askReportPeriod ? askReportPeriod(QStringLiteral("Enter Report Date for Historical Laboratory Result"))
+                        : std::nullopt;
+    if (!asked || asked->from.isEmpty() || asked->to.isEmpty())
         return;
     if (settings.LabTabularSelection()) {
         auto &chooser = ui::form<frmSelectLabExam>();
@@ -440,13 +439,13 @@ void ResultsTab::cmdPrintTab_Click()
         chooser.Age = values[3].toString();
         chooser.Doctor = values[4].toString();
         chooser.BloodType = values[8].toString();
-        chooser.StartDate = modStart::ReportDateFrom;
-        chooser.EndDate = modStart::ReportDateTo;
+        chooser.StartDate = asked->from;
+        chooser.EndDate = asked->to;
         ui::showModal(chooser);
         return;
     }
     modStart::OpenReport(reportPath(QStringLiteral("LabResultPrinting-Tabular.rpt")), values);
-    const QVariantList period{m_patient.HospNum.trimmed(), modStart::ReportDateFrom, modStart::ReportDateTo};
+    const QVariantList period{m_patient.HospNum.trimmed(), asked->from, asked->to};
     modStart::OpenSubreport(QStringLiteral("Historical1.rpt"), period);
     modStart::OpenSubreport(QStringLiteral("Historical2.rpt"), period);
     modStart::ShowReport(false, caption, false, locked);

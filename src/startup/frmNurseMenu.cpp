@@ -122,9 +122,9 @@ void frmNurseMenu::Form_Load()
                 : db::shared().callProcedure(QStringLiteral("STATION..Nurse_Station"));
         mshStations->setDataSource(stations);
     } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
         // A menu without its stations is of no use: it closes, and with it
         // the program.
+        modStart::ShowError(error, QString(), QString());
         QTimer::singleShot(0, this, [] { ui::unload<frmNurseMenu>(); });
     }
 }
@@ -168,15 +168,11 @@ void frmNurseMenu::openChosenStation()
     // A double-click on the column captions sorts nothing and picks nothing.
     if (HeaderRowClicked)
         return;
-    try {
-        const int row = mshStations->Row();
-        modStart::StationID = mshStations->TextMatrix(row, 1).trimmed();
-        modStart::StationName = mshStations->TextMatrix(row, 2).trimmed();
-        if (stationWindows().ShowPatientListFromMenu)
-            stationWindows().ShowPatientListFromMenu();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    const int row = mshStations->Row();
+    modStart::StationID = mshStations->TextMatrix(row, 1).trimmed();
+    modStart::StationName = mshStations->TextMatrix(row, 2).trimmed();
+    if (stationWindows().ShowPatientListFromMenu)
+        stationWindows().ShowPatientListFromMenu();
 }
 
 void frmNurseMenu::paintCloseMark(const QColor &color)

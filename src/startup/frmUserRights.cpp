@@ -83,8 +83,8 @@ void frmUserRights::LoadRightsList()
         for (const QVector<QVariant> &row : rights.rows())
             lstRights->AddItem(row.value(0).toString() + QString(codeOffset, QLatin1Char(' ')) + row.value(1).toString());
     } catch (const std::exception &error) {
-        modStart::ShowError(error);
         // An editor without its catalogue is of no use: it closes.
+        modStart::ShowError(error);
         QTimer::singleShot(0, this, [this] { ui::Forms::Unload(this); });
     }
 }
@@ -97,17 +97,13 @@ void frmUserRights::cmdSearch_Click()
 
 void frmUserRights::SearchUsers()
 {
-    try {
-        const bool found = modStart::SearchNurseUsers(*grdUsers, modStart::StationID, txtEmployeeID->text()) > 0;
-        grdUsers->setEnabled(found);
-        fmeUsers->setEnabled(found);
-        grdUsers->setVisible(true);
-        fmeUsers->setVisible(true);
-        if (found)
-            grdUsers->setFocus();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    const bool found = modStart::SearchNurseUsers(*grdUsers, modStart::StationID, txtEmployeeID->text()) > 0;
+    grdUsers->setEnabled(found);
+    fmeUsers->setEnabled(found);
+    grdUsers->setVisible(true);
+    fmeUsers->setVisible(true);
+    if (found)
+        grdUsers->setFocus();
 }
 
 void frmUserRights::grdUsers_DblClick()
@@ -141,25 +137,21 @@ void frmUserRights::ClearRightTicks()
 
 void frmUserRights::LoadUserRights()
 {
-    try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"),
-            {txtEmployeeID->text().trimmed()});
-        const QString rightsText = rows.eof() ? QString() : rows.text(QStringLiteral("EmployeeRights"));
-        if (rightsText.size() < 2)
-            return;
-        const QStringList pieces = rightsText.split(QLatin1Char('|'));
-        // What stands before the first "|" is never a code.
-        for (qsizetype p = 1; p < pieces.size(); ++p) {
-            for (int i = 0; i < lstRights->ListCount(); ++i) {
-                if (rightCode(lstRights->List(i)) == pieces[p]) {
-                    lstRights->setSelected(i, true);
-                    break;
-                }
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"),
+        {txtEmployeeID->text().trimmed()});
+    const QString rightsText = rows.eof() ? QString() : rows.text(QStringLiteral("EmployeeRights"));
+    if (rightsText.size() < 2)
+        return;
+    const QStringList pieces = rightsText.split(QLatin1Char('|'));
+    // What stands before the first "|" is never a code.
+    for (qsizetype p = 1; p < pieces.size(); ++p) {
+        for (int i = 0; i < lstRights->ListCount(); ++i) {
+            if (rightCode(lstRights->List(i)) == pieces[p]) {
+                lstRights->setSelected(i, true);
+                break;
             }
         }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
     }
 }
 

@@ -45,6 +45,7 @@ qint16 GetProcParamCount(const QString &database, const QString &procedure)
             return 0;
         return qint16(rs.field(QStringLiteral("ParamCount")).toString().toInt());
     } catch (const std::exception &error) {
+        // Answers 0: the caller sends the fewest arguments.
         reportError(error);
         return 0;
     }
@@ -60,6 +61,7 @@ bool IsProcedureMissing(const QString &database, const QString &procedure)
         if (!rs.eof())
             missing = false;
     } catch (const std::exception &error) {
+        // Answers "missing": the caller does without the procedure.
         reportError(error);
     }
     return missing;

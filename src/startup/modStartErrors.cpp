@@ -59,8 +59,10 @@ void InstallErrorReporter()
             // the nurse has been told why.
             QCoreApplication::exit(1);
         } catch (const std::exception &escaped) {
+            // The boundary itself: shown and logged under the handler's name.
             ShowError(escaped, where);
         } catch (...) {
+            // Something other than an error object: shown in general words.
             ShowError(QStringLiteral("An unexpected error occurred."), where);
         }
     });
@@ -82,6 +84,7 @@ void WriteStationLog(const QString &idNum, const QString &remarks, const QString
                            "Values(?,GetDate(),?,?,Host_Name(),?)"),
             {idNum, remarks, userId, stationId});
     } catch (const std::exception &error) {
+        // Best effort: the action stands without its log row.
         qCWarning(lcLogs).noquote() << "Station log row not written:" << QString::fromUtf8(error.what());
     }
 }

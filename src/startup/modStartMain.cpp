@@ -191,6 +191,7 @@ StartResult Main()
     try {
         return runStartup();
     } catch (const ProgramEnd &) {
+        // The nurse has been told which component is missing.
         return StartResult::ComponentMissing;
     } catch (const std::exception &error) {
         // The start-up has no handler of its own: the error is reported and

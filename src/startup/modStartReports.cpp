@@ -52,6 +52,7 @@ void ShowReport(bool showGroupTree, const QString &caption, bool directPrint, bo
         if (stationWindows().ShowReportViewer)
             stationWindows().ShowReportViewer(caption, showGroupTree, disablePrintExport);
     } catch (const std::exception &error) {
+        // Reported here; the caller's steps after the viewer still run.
         ShowError(error);
     }
 }

@@ -1,5 +1,7 @@
 #include "startup/modStartScript.h"
 
+#include "platform/ui/ErrorBoundary.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -138,7 +140,7 @@ class ScriptRunner : public QObject
 public:
     ScriptRunner(std::vector<Step> steps, QObject *parent) : QObject(parent), m_steps(std::move(steps))
     {
-        connect(&m_poll, &QTimer::timeout, this, &ScriptRunner::poll);
+        ui::connect(&m_poll, &QTimer::timeout, this, [this] { poll(); }, QStringLiteral("ScriptRunner.poll"));
         m_poll.start(PollMilliseconds);
         m_sinceStep.start();
     }

@@ -139,6 +139,7 @@ template <typename Step> void ignoringFailures(const char *what, Step step)
     try {
         step();
     } catch (const std::exception &error) {
+        // The table's settings keep their reset or previous values.
         qCWarning(lcSettings).noquote() << what << "not loaded:" << QString::fromUtf8(error.what());
     }
 }

@@ -20,6 +20,7 @@ bool IsStationActive(const QString &stationId)
             QStringLiteral("SELECT TOP 1 1 FROM BUILD_FILE..TBCOSTATION WHERE STATIONID = ? AND STATUS = 'A'"), {stationId});
         return rs.recordCount() > 0;
     } catch (const std::exception &error) {
+        // Answers "not active": the nurse picks her station from the menu.
         ShowError(error, QString(), QString());
         return false;
     }
@@ -34,6 +35,7 @@ bool HasMultiStationAccess(const QString &employeeId)
             db::shared().callProcedure(QStringLiteral("Station..Nurse_StationRights"), {employeeId.trimmed()});
         return rs.recordCount() > 1;
     } catch (const std::exception &error) {
+        // Answers "one station": she works at her own.
         ShowError(error, QString(), QString());
         return false;
     }

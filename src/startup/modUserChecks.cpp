@@ -86,6 +86,14 @@ void ShowUserValidation(bool cancellation)
         userValidation()();
         return;
     }
+    if (signing()) {
+        const std::optional<Signer> signer = signing()(cancellation);
+        modStart::ValidatedUserID = signer ? signer->code : QString();
+        modStart::ValidatedUserName = signer ? signer->name : QString();
+        if (cancellation && signer)
+            modStart::TransactionReason = signer->reason;
+        return;
+    }
     // The dialog puts PostOrCancel back to 0 (a posting) when it closes.
     frmTransaction_UserValidation &validation = ui::form<frmTransaction_UserValidation>();
     if (cancellation)

@@ -23,8 +23,9 @@ using RightCheck = std::function<bool(const QString &right, const QString &emplo
 /// nurse abandoned it or was refused.
 using UserValidation = std::function<void()>;
 
-/// Replaces the two services with a test's own answers; an empty function
-/// puts back the program's own (modStart::HasNurseRight and the dialog).
+/// Replaces the two services with a benchmark's or test's own answers; an
+/// empty function puts back the program's own (modStart::HasNurseRight and
+/// the dialog). A test answers the signature through setSigning instead.
 void setRightCheck(RightCheck check);
 void setUserValidation(UserValidation validation);
 
@@ -74,8 +75,11 @@ std::optional<Signer> sign(const SignRequest &request = {});
 void setSigning(Signing signing);
 
 bool HasNurseRight(const QString &right, const QString &employeeID = {});
-/// The re-validation of the acting nurse; for a cancellation the dialog
-/// asks the reason too (TransactionReason).
+/// The re-validation of the acting nurse, for the steps that read her from
+/// modStart::ValidatedUserID (and ValidatedUserName; for a cancellation,
+/// whose dialog asks the reason too, TransactionReason). A test's signing
+/// answers it as it answers sign(), leaving the signer there as the dialog
+/// does.
 void ShowUserValidation(bool cancellation = false);
 
 } // namespace modUserChecks

@@ -75,6 +75,7 @@ int StationNoticeList::readRows(const QString &procedure, const QVariantList &ar
     try {
         m_rows = db::shared().callProcedure(procedure, arguments);
     } catch (const std::exception &error) {
+        // Answers -1 (not read), with the list left empty.
         m_rows = db::Recordset();
         modStart::ShowError(error, objectName(), QString());
         return -1;

@@ -4,8 +4,9 @@
 // row: what its type asks before it prints, the right it needs, the rows it
 // stages, the report file, the values it is given in order and how the
 // viewer shows it. The main window's Reports menu and the workspace's report
-// list each keep a table of these rows of their own: the two print some
-// types differently.
+// list both print from the one table of these rows, so a report prints the
+// same from either; the menu gives the patient (its grid's current row) and
+// the list gives the patient open in the workspace.
 
 #include <QString>
 #include <QVariantList>
@@ -54,12 +55,33 @@ struct StationReport
     /// The income reports may be written to a spreadsheet instead; the
     /// file is named this, the period after it.
     const char *exportName = nullptr;
+    /// Told when the report is about a patient and none is chosen.
     const char *noPatient = nullptr;
+    /// The census of every station: a supervisor releases it where the
+    /// hospital restricts it (the setting RestrictCensusAll).
+    bool supervisorWhereRestricted = false;
+    /// The hospital at which the viewer may neither print nor export it.
+    const char *noPrintExportAt = nullptr;
+    /// The server's date is read again just before it prints.
+    bool freshServerDate = false;
 };
+
+/// The station reports, one row per type (a hospital's own row beside the
+/// others' one).
+const std::vector<StationReport> &reports();
 
 /// The row of a type at the hospital in use: the hospital's own row before
 /// the others' one; null for a type the table does not print.
 const StationReport *reportOfType(const std::vector<StationReport> &table, int type);
+const StationReport *reportOfType(int type);
+
+/// Prints a report of the table about `patient` (idNum and patientName of
+/// the answer; the dates are asked here): the patient check, the right, the
+/// supervisor's release, the dates, the staging, then the report in the
+/// viewer (or in a spreadsheet where offered). Answers false when it ended
+/// before the report opened (a message told why, or a dialog was left).
+/// Raises what a statement or the report engine raises.
+bool print(const StationReport &report, Answer patient);
 
 /// Asks the date or period the report needs through the station's report
 /// dialogs; answers false when the nurse closed the dialog without one.

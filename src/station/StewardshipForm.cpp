@@ -21,6 +21,7 @@ std::optional<QDateTime> Print(const QString &patient, const QString &antimicrob
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\AntimicrobialStewardship.RPT"),
                              {modStart::ServerDate, patient, expiry, antimicrobial, firstDay});
     } catch (const std::exception &error) {
+        // Answers "not printed": the request keeps no expiry.
         modStart::ShowError(error, QString(), QString());
         return std::nullopt;
     }
@@ -34,6 +35,7 @@ std::optional<QDateTime> Print(const QString &patient, const QString &antimicrob
             stationWindows().ShowStampedReportViewer(QStringLiteral("Antimicrobial Stewardship"), false, false,
                                                      requestNum, userID);
     } catch (const std::exception &error) {
+        // The report was opened: the expiry it printed still answers.
         modStart::ShowError(error);
     }
     return expiry;

@@ -258,6 +258,7 @@ void frmDebug::checkMissing(Catalogue catalogue)
             lblMessage->setText(QStringLiteral("%1 (%2 Items)").arg(title).arg(count));
         }
     } catch (const std::exception &error) {
+        // Gives the buttons back and closes the debugger.
         EnableDebuggerControls(true);
         modStart::ShowError(error, QString(), QString());
         ui::Forms::Unload(this);

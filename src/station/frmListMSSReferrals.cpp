@@ -123,6 +123,7 @@ void frmListMSSReferrals::LoadList()
         if (!m_rows.eof())
             mshReferrals->setDataSource(m_rows);
     } catch (const std::exception &error) {
+        // The list stays empty and disabled below, with nothing chosen.
         modStart::ShowError(error, QString(), QString());
     }
     const bool empty = mshReferrals->TextMatrix(1, frmListMSSReferrals_detail::ColReferralNo).isEmpty() && mshReferrals->Rows() <= 2;

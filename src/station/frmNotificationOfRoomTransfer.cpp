@@ -54,6 +54,7 @@ bool frmNotificationOfRoomTransfer::LoadList()
         m_rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Pending_NotificationOfRoomTransfer"),
                                             {modStart::StationID});
     } catch (const std::exception &error) {
+        // Answers "not read": the caller closes the list.
         modStart::ShowError(error, QString(), QString());
         return false;
     }

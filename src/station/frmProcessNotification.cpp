@@ -120,6 +120,7 @@ bool frmProcessNotification::LoadList()
         m_rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer"),
                                             {modStart::StationID, fromOtherStations() ? 1 : 2});
     } catch (const std::exception &error) {
+        // Answers "not read": the caller closes the list.
         modStart::ShowError(error, QString(), QString());
         return false;
     }

@@ -112,6 +112,7 @@ bool frmRoomStatus::LoadRooms()
         if (!m_rooms.eof())
             grid.setDataSource(m_rooms);
     } catch (const std::exception &error) {
+        // Answers "not read", with the grid painted again below.
         modStart::ShowError(error, QString(), QString());
         read = false;
     }

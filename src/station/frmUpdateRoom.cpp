@@ -104,6 +104,7 @@ void frmUpdateRoom::LoadStatusList()
             cboStatus->insertItem(position, statuses.value(r, 0).toString());
         }
     } catch (const std::exception &error) {
+        // The room is still shown; the status list stays as far as it was read.
         modStart::ShowError(error, QString(), QString());
     }
 }
@@ -115,6 +116,7 @@ void frmUpdateRoom::showRoom()
         try {
             station = modStart::GetRoomStation(m_room.RoomID);
         } catch (const std::exception &error) {
+            // The room is shown without its station.
             modStart::ShowError(error, QString(), QString());
         }
     }

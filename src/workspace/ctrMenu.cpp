@@ -372,13 +372,13 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
          [](frmFinal &w) { requestSupplies(w, true); }},
         {3, "1", QStringLiteral("Sorry, you don't have access right to request from Central Supplies."), {Guard::Right},
          [](frmFinal &w) { requestSupplies(w, false); }},
-        // Administered Medicines: the nurse who gave them signs.
-        // The form itself still reads the signer from the validation's
-        // ValidatedUserID.
-        {4, nullptr, {}, {Guard::Prerequisites, Guard::Signed},
-         [](frmFinal &w) {
+        // Administered Medicines: the nurse who gave them signs, and the
+        // form records her with each administration.
+        {4, nullptr, {}, {Guard::Prerequisites, Guard::Signed}, {},
+         [](frmFinal &w, const modUserChecks::Signer &nurse) {
              frmAdministeredMeds &entry = ui::form<frmAdministeredMeds>();
              entry.Patient = w.patient();
+             entry.Nurse = nurse;
              ui::showModal(entry);
          }},
         {5, nullptr, {}, {Guard::Prerequisites}, [](frmFinal &) { ui::showModal(ui::form<frmStopMeds>()); }},

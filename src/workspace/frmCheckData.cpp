@@ -155,6 +155,7 @@ void frmCheckData::Save()
             workspace.Timer2->stop();
         }
     } catch (const std::exception &error) {
+        // The form stays open with what the nurse typed.
         ShowError(error);
         return;
     }

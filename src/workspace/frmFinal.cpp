@@ -208,9 +208,10 @@ void frmFinal::readyResultsTab(ResultsTab &tab)
             stationWindows().IdleTimer(running);
     };
     tab.hasNurseRight = [](const QString &right) { return modUserChecks::HasNurseRight(right); };
-    tab.askReportPeriod = [](const QString &caption) {
-        if (stationWindows().AskReportPeriod)
-            stationWindows().AskReportPeriod(caption);
+    tab.askReportPeriod = [](const QString &caption) -> std::optional<ReportPeriod> {
+        if (!stationWindows().AskReportPeriod)
+            return std::nullopt;
+        return stationWindows().AskReportPeriod(caption);
     };
     tab.setPatient(Patient);
     tab.ApplySettings();
@@ -426,6 +427,7 @@ void frmFinal::Timer1_Timer()
         LoadedAdmission = nullptr;
         PatientLoaded = true;
     } catch (const std::exception &error) {
+        // The workspace stays, with its way out open (below).
         LoadedAdmission = nullptr;
         Timer1->stop();
         modStart::ShowError(error, QStringLiteral("frmFinal.Timer1"), QString());

@@ -32,67 +32,63 @@ void frmFinal::Form_KeyDown(int &KeyCode, int Shift)
 {
     // Shift, Ctrl and Alt do not change what a key does.
     Q_UNUSED(Shift);
-    try {
-        modStart::TouchAutoLock();
-        if (!PatientLoaded)
-            return;
-        switch (KeyCode) {
-        case Qt::Key_Escape:
-            ctrMenu1->cmdMenu_Click(12);
+    modStart::TouchAutoLock();
+    if (!PatientLoaded)
+        return;
+    switch (KeyCode) {
+    case Qt::Key_Escape:
+        ctrMenu1->cmdMenu_Click(12);
+        KeyCode = 0;
+        break;
+    case Qt::Key_F12:
+        ShowDoctors();
+        KeyCode = 0;
+        break;
+    case Qt::Key_F5:
+        BackToPatientList();
+        break;
+    case Qt::Key_F6:
+        if (modUserChecks::HasNurseRight(QStringLiteral("1"))) {
+            PharmacyRequest();
             KeyCode = 0;
-            break;
-        case Qt::Key_F12:
-            ShowDoctors();
-            KeyCode = 0;
-            break;
-        case Qt::Key_F5:
-            BackToPatientList();
-            break;
-        case Qt::Key_F6:
-            if (modUserChecks::HasNurseRight(QStringLiteral("1"))) {
-                PharmacyRequest();
-                KeyCode = 0;
-            } else {
-                tell(QStringLiteral("Sorry, you don't have access right to Request Medicines."));
-            }
-            break;
-        case Qt::Key_F7:
-            if (modUserChecks::HasNurseRight(QStringLiteral("1"))) {
-                CSR();
-                KeyCode = 0;
-            } else {
-                tell(QStringLiteral("Sorry, you don't have access right to request from Central Supplies."));
-            }
-            break;
-        case Qt::Key_F8:
-            // Any nurse may open the form; its own commands check the rights.
-            ShowDischargeMenu();
-            KeyCode = 0;
-            break;
-        case Qt::Key_F9:
-            if (dischargeOrder::SendDischargeOrder(Patient))
-                KeyCode = 0;
-            break;
-        case Qt::Key_F10:
-            if (!modStart::ICDSearch)
-                throw db::DbError(QStringLiteral("The ICD code search is not available."), QStringLiteral("frmFinal"));
-            modStart::ICDSearch->ValidateICDCode();
-            KeyCode = 0;
-            break;
-        case Qt::Key_F2:
-            frmUserRights::ShowForLoggedInNurse();
-            KeyCode = 0;
-            break;
-        case Qt::Key_F11:
-            // A billing component that cannot be made closes the workspace.
-            if (statementOfAccount::ShowStatementOfAccount(Patient, [] { ui::unload<frmFinal>(); }))
-                KeyCode = 0;
-            break;
-        default:
-            break;
+        } else {
+            tell(QStringLiteral("Sorry, you don't have access right to Request Medicines."));
         }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
+        break;
+    case Qt::Key_F7:
+        if (modUserChecks::HasNurseRight(QStringLiteral("1"))) {
+            CSR();
+            KeyCode = 0;
+        } else {
+            tell(QStringLiteral("Sorry, you don't have access right to request from Central Supplies."));
+        }
+        break;
+    case Qt::Key_F8:
+        // Any nurse may open the form; its own commands check the rights.
+        ShowDischargeMenu();
+        KeyCode = 0;
+        break;
+    case Qt::Key_F9:
+        if (dischargeOrder::SendDischargeOrder(Patient))
+            KeyCode = 0;
+        break;
+    case Qt::Key_F10:
+        if (!modStart::ICDSearch)
+            throw db::DbError(QStringLiteral("The ICD code search is not available."), QStringLiteral("frmFinal"));
+        modStart::ICDSearch->ValidateICDCode();
+        KeyCode = 0;
+        break;
+    case Qt::Key_F2:
+        frmUserRights::ShowForLoggedInNurse();
+        KeyCode = 0;
+        break;
+    case Qt::Key_F11:
+        // A billing component that cannot be made closes the workspace.
+        if (statementOfAccount::ShowStatementOfAccount(Patient, [] { ui::unload<frmFinal>(); }))
+            KeyCode = 0;
+        break;
+    default:
+        break;
     }
 }
 

@@ -115,6 +115,7 @@ void frmPostDiet::Form_Load()
         txtDietCode->setText(diet.eof() ? QString() : diet.text(QStringLiteral("DietID")));
         txtRemarks->setPlainText(diet.eof() ? QString() : diet.text(QStringLiteral("DietRemarks")));
     } catch (const std::exception &error) {
+        // The form opens with the diet blank.
         modStart::ShowError(error);
         txtDietCode->clear();
         txtRemarks->clear();

@@ -329,7 +329,7 @@ TEST_F(ExamChecksTest, SectionFormLetterAndProtocolAnswerEmptyWithoutARow)
 TEST_F(ExamChecksTest, HeartLookupsReportTheirFailures)
 {
     setting(QStringLiteral("NurseSaveErrLog"), QStringLiteral("1"));
-    ValidatedUserID = QStringLiteral("N0042");
+    logInNurse();
     breakTable(QStringLiteral("CARDIO.tbHrtLogBook"));
     breakTable(QStringLiteral("CARDIO.tbHrt_ExamStressTestResult"));
     script.answer(ui::vbOK).answer(ui::vbOK);
@@ -343,7 +343,7 @@ TEST_F(ExamChecksTest, HeartLookupsReportTheirFailures)
     const db::Recordset log = db.rows(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = ?"),
                                       {QStringLiteral("Get Stress Protocol")});
     ASSERT_EQ(log.recordCount(), 1);
-    EXPECT_EQ(log.value(0, QStringLiteral("UserID")).toString(), QStringLiteral("N0042"));
+    EXPECT_EQ(log.value(0, QStringLiteral("UserID")).toString(), QStringLiteral("10231"));
 }
 
 TEST_F(ExamChecksTest, ChecksWithoutAHandlerPassTheirFailureOn)

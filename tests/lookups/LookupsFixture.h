@@ -6,6 +6,7 @@
 
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
+#include "startup/modEncryption.h"
 #include "startup/modStart.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,20 @@ protected:
                                                                        {QStringLiteral("value"), value},
                                                                        {QStringLiteral("status"), QStringLiteral("1")}});
         modStart::Parameters().LoadParameters();
+    }
+
+    /// The nurse 10231 (access code 482913) of the medical ward logs in.
+    void logInNurse()
+    {
+        db.insert(QStringLiteral("PASSWORD..tbPassWordMain"),
+                  QVariantMap{{QStringLiteral("EmployeeID"), QStringLiteral("10231")},
+                              {QStringLiteral("DepartmentID"), QStringLiteral("16")},
+                              {QStringLiteral("OriginalDepartment"), QStringLiteral("3MW")},
+                              {QStringLiteral("AccessCode"), modEncryption::EncipherAccessCode(QStringLiteral("482913"))},
+                              {QStringLiteral("LastName"), QStringLiteral("DELA ROSA")},
+                              {QStringLiteral("FirstName"), QStringLiteral("MARIA")},
+                              {QStringLiteral("Status"), QStringLiteral("A")}});
+        ASSERT_TRUE(logIn(QStringLiteral("10231"), QStringLiteral("482913")));
     }
 
     /// Runs a native statement on the test's database (to break a table).

@@ -4,6 +4,7 @@
 #include "SearchFixture.h"
 
 #include "lookups/frmPHICRVS.h"
+#include "startup/modStartErrors.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLineEdit>
@@ -163,6 +164,8 @@ TEST_F(PHICRVSTest, ChoiceIsReadAfterTheWindowAndNoWayOutKeepsAnEarlierOne)
 
 TEST_F(PHICRVSTest, FailureIsReportedAndTheDialogStays)
 {
+    // The failure reaches the program's error boundary, which shows it.
+    modStart::InstallErrorReporter();
     breakTable(QStringLiteral("MEDICARE.tbMedPackage"));
     script.answer(ui::vbOK);
     open(QStringLiteral("12"), [](QDialog &form) { EXPECT_EQ(rvs(form).mshflexEntry->Rows(), 2); });

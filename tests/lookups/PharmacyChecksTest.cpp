@@ -174,7 +174,8 @@ TEST_F(PharmacyChecksTest, RegulatedDrugsAndTheDoctorsS2Licence)
 TEST_F(PharmacyChecksTest, FailedRegulatedDrugChecksAreLoggedAndRefuse)
 {
     // SaveErrLog is off: only the checks' own rows are written.
-    ValidatedUserID = QStringLiteral("10231");
+    // Logged under the nurse at the keyboard: the checks run before anyone signs.
+    logInNurse();
     breakTable(QStringLiteral("INVENTORY.tbInvMaster"));
     breakTable(QStringLiteral("BUILD_FILE.tbCoDoctor"));
 

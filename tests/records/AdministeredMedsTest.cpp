@@ -33,8 +33,8 @@ protected:
         post(QStringLiteral("PH26129001"), QStringLiteral("PH-OMEP40"), 5, 9001, QStringLiteral("PH0009001"));
         post(QStringLiteral("PH26129002"), QStringLiteral("PH-PARA5"), 10, 9002, QStringLiteral("PH0009002"));
         form.Patient = patient;
-        // The side menu's validation before the form opened.
-        modStart::ValidatedUserID = QStringLiteral("10457");
+        // The nurse who signed at the side menu before the form opened.
+        form.Nurse = modUserChecks::Signer{QStringLiteral("10457"), {}, {}};
     }
 
     void post(const QString &request, const QString &item, double quantity, int sequence, const QString &refNum)

@@ -28,11 +28,7 @@ class DocOrdersTest : public RecordsTest
 protected:
     DocOrdersTest()
     {
-        auto user = std::make_unique<clscurrentuser>();
-        user->adoptConnection(db.connection());
-        user->PasswordDeptCode = QStringLiteral("16");
-        EXPECT_TRUE(user->login(QStringLiteral("10457"), QStringLiteral("735140")));
-        modStart::SetCurrentUser(std::move(user));
+        EXPECT_TRUE(logIn(QStringLiteral("10457"), QStringLiteral("735140")));
     }
     ~DocOrdersTest() override { modStart::SetCurrentUser(nullptr); }
 

@@ -85,15 +85,6 @@ protected:
             .toInt();
     }
 
-    void logIn(const QString &employee, const QString &code)
-    {
-        auto user = std::make_unique<clscurrentuser>();
-        user->adoptConnection(db.connection());
-        user->PasswordDeptCode = QStringLiteral("16");
-        ASSERT_TRUE(user->login(employee, code));
-        modStart::SetCurrentUser(std::move(user));
-    }
-
     int entries() { return db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}); }
 
     VitalSignsTab tab;
@@ -413,7 +404,7 @@ TEST_F(VitalSignsTest, OnlyTheAuthorCorrectsOrDeletes)
     nursingFlag("AllowEditDeleteVitalSigns", true);
     nursingFlag("EditVSByAuthor", true);
     storedEntry(QStringLiteral("10005"));
-    logIn(QStringLiteral("10457"), QStringLiteral("735140"));
+    ASSERT_TRUE(logIn(QStringLiteral("10457"), QStringLiteral("735140")));
     tab.Get_VitalSigns();
     tab.mshflexProcessed->setRow(1);
     const QString author = tab.mshflexProcessed->TextMatrix(1, 7);

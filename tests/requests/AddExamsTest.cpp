@@ -548,7 +548,6 @@ TEST_F(AddExamsTest, ASupervisorLetsAStatRequestOfACashBasisAccountIn)
 {
     frmFinal &w = workspace();
     approve("OkeyXray", 0);
-    modStart::ValidatedUserID = QStringLiteral("10457");
 
     // Without the hospital's bypass: the cash-basis box and nothing else.
     ok();
@@ -562,7 +561,12 @@ TEST_F(AddExamsTest, ASupervisorLetsAStatRequestOfACashBasisAccountIn)
     script.answer(ui::vbYes);
     script.onModal("frmSupervisorAccessCode");
     script.answer(ui::vbYes);
-    script.onModal("frmSupervisorAccessCode", [](QDialog &) { modStart::SupervisorID = QStringLiteral("20011"); });
+    script.onModal("frmSupervisorAccessCode", [](QDialog &form) {
+        auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
+        supervisor.txtUserID->setText(QStringLiteral("10005"));
+        supervisor.txtAccessCode->setText(QStringLiteral("604592"));
+        supervisor.cmdOption[0]->click();
+    });
     script.onModal("frmRequest", [this](QDialog &form) {
         EXPECT_TRUE(modStart::CashBasisBypassApproved);
         auto &entry = static_cast<frmRequest &>(form);
@@ -583,8 +587,7 @@ TEST_F(AddExamsTest, ASupervisorLetsAStatRequestOfACashBasisAccountIn)
     // Even though the nurse chose routine, the approval was for STAT.
     EXPECT_EQ(orders().TextMatrix(1, 7), "Y");
     EXPECT_EQ(orders().TextMatrix(1, 5), "902");
-    EXPECT_EQ(orders().TextMatrix(1, 21), "20011");
-    EXPECT_EQ(modStart::ValidatedUserID, "20011");
+    EXPECT_EQ(orders().TextMatrix(1, 21), "10005");
     EXPECT_FALSE(modStart::CashBasisBypassApproved);
     EXPECT_EQ(counter(), "1");
 
@@ -624,7 +627,12 @@ TEST_F(AddExamsTest, AtHospitalsRestrictingPerExamTheButtonsOpenTheEntryFormForA
     ok();
     script.onModal("frmRequest", [](QDialog &) { EXPECT_FALSE(modStart::CashBasisBypassApproved); });
     script.answer(ui::vbYes);
-    script.onModal("frmSupervisorAccessCode", [](QDialog &) { modStart::SupervisorID = QStringLiteral("20011"); });
+    script.onModal("frmSupervisorAccessCode", [](QDialog &form) {
+        auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
+        supervisor.txtUserID->setText(QStringLiteral("10005"));
+        supervisor.txtAccessCode->setText(QStringLiteral("604592"));
+        supervisor.cmdOption[0]->click();
+    });
     script.onModal("frmRequest", [](QDialog &) { EXPECT_TRUE(modStart::CashBasisBypassApproved); });
     w.cmdUltraMore->click();
     EXPECT_EQ(script.pending(), 0);

@@ -239,7 +239,6 @@ TEST_F(EntryPointsTest, CentralSupplyBypassRetriesTheSupervisorAndEndsWithTheApp
             baseline();
             approval(QStringLiteral("OkeyCS"), 0);
             modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
-            modStart::ValidatedUserID = QStringLiteral("10457");
             forms.clear();
             script.answer(ui::vbOK).answer(ui::vbYes);
             approveAsSupervisor(false);
@@ -256,9 +255,6 @@ TEST_F(EntryPointsTest, CentralSupplyBypassRetriesTheSupervisorAndEndsWithTheApp
             EXPECT_EQ(forms.size(), retryApproved ? 1 : 0);
             if (retryApproved) {
                 EXPECT_TRUE(forms[0].approved);
-                EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10005"));
-            } else {
-                EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10457"));
             }
             EXPECT_FALSE(modStart::CashBasisBypassApproved);
         }

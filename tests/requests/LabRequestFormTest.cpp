@@ -28,11 +28,7 @@ class LabRequestFormTest : public testsupport::AppTest
 protected:
     LabRequestFormTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
     {
-        auto user = std::make_unique<clscurrentuser>();
-        user->adoptConnection(db.connection());
-        user->PasswordDeptCode = QStringLiteral("16");
-        EXPECT_TRUE(user->login(kNurse, QStringLiteral("735140")));
-        modStart::SetCurrentUser(std::move(user));
+        EXPECT_TRUE(logIn(kNurse, QStringLiteral("735140")));
         modStart::StationID = QStringLiteral("3MW");
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());

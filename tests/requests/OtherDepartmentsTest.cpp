@@ -336,13 +336,11 @@ TEST_F(OtherDepartmentsTest, ASupervisorLetsAStatRequestThroughACashBasisAccount
     const QString ptWarning = cashBasis(QStringLiteral("for ( Physical Therapy Charges ) by the Billing Officer. "), kBilling);
     inWorkspace([&](frmFinal &w) {
         // Refused, tried again, approved: the picker opens under the approval
-        // even with the catalogue search on, and the supervisor is the acting
-        // user afterwards.
+        // even with the catalogue search on.
         baseline(w);
         setting(QStringLiteral("SearchOtherExamRequests"), QStringLiteral("1"));
         approval(QStringLiteral("OkeyPT"), 0);
         modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
-        modStart::ValidatedUserID = QStringLiteral("10457");
         given.clear();
         approvedWhileOpen.clear();
         script.answer(ui::vbOK).answer(ui::vbYes);
@@ -355,7 +353,6 @@ TEST_F(OtherDepartmentsTest, ASupervisorLetsAStatRequestThroughACashBasisAccount
                                QStringLiteral("form frmSupervisorAccessCode"), QStringLiteral("form frmPTFile")}));
         EXPECT_EQ(approvedWhileOpen, QList<bool>{true});
         EXPECT_FALSE(modStart::CashBasisBypassApproved);
-        EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10005"));
         EXPECT_EQ(modStart::SupervisorID, QStringLiteral("10005"));
         EXPECT_FALSE(ticked(w, QStringLiteral("PT")));
         EXPECT_EQ(w.lblLabel8[36]->text(), QStringLiteral("0")) << "no recount after a bypass";

@@ -714,11 +714,7 @@ TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPri
         QString reprintCaption;
         if (c.printForm) {
             // The reprint stages the form under the logged-in nurse.
-            auto user = std::make_unique<clscurrentuser>();
-            user->adoptConnection(db.connection());
-            user->PasswordDeptCode = QStringLiteral("16");
-            ASSERT_TRUE(user->login(kNurse, QStringLiteral("735140")));
-            modStart::SetCurrentUser(std::move(user));
+            ASSERT_TRUE(logIn(kNurse, QStringLiteral("735140")));
             script.onModal(QStringLiteral("frmPrintRequestForm"), [&](QDialog &form) {
                 auto &print = static_cast<frmPrintRequestForm &>(form);
                 EXPECT_EQ(print.windowTitle(), QStringLiteral("Printing of Request Form"));

@@ -13,9 +13,13 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartReports.h"
+#include "startup/modStartSettings.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QTreeWidget>
 
@@ -81,6 +85,16 @@ protected:
         }
     }
 
+    void approveAsSupervisor()
+    {
+        script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &form) {
+            auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
+            supervisor.txtUserID->setText(QStringLiteral("10005"));
+            supervisor.txtAccessCode->setText(QStringLiteral("604592"));
+            supervisor.cmdOption[0]->click();
+        });
+    }
+
     ActivityTab tab;
 };
 
@@ -110,8 +124,8 @@ TEST_F(StationReportListTest, EachTypeAsksItsDatesAndShowsItsReportWithItsValues
     const std::vector<Case> cases{
         {0, "DEMO", {}, QStringLiteral("Diet List"), false, QStringLiteral("Diet_List"),
          {{"StationID", ward}, {"ReportTitle", QStringLiteral("SURGICAL WARD - 4TH FLOOR - Diet List")}}},
-        {1, "DEMO", {}, QStringLiteral("Census Report by Station"), false, QStringLiteral("CensusByStation_ZUB"),
-         {{"ReportDate", today}}},
+        {1, "DEMO", QStringLiteral("RD MM/dd/yyyy"), QStringLiteral("Census Report by Station"), false,
+         QStringLiteral("CensusByStation_ZUB"), {{"ReportDate", today}}},
         {2, "DEMO", {}, QStringLiteral("Discharged List"), false, QStringLiteral("NurseDischargeReport"),
          {{"StationName", QStringLiteral("SURGICAL WARD - 4TH FLOOR")}}},
         {3, "DEMO", QStringLiteral("P ENTER Report Date"), QStringLiteral("List of Request and Orders"), true,
@@ -121,24 +135,26 @@ TEST_F(StationReportListTest, EachTypeAsksItsDatesAndShowsItsReportWithItsValues
          {{"IDNum", kReportPatient}, {"PatientName", QStringLiteral("SANTOS, MARIA LOPEZ")}}},
         {4, "DEMO", {}, QString(), false, QStringLiteral("Posted Medicines"), {{"IDNum", kReportPatient}, {"ShowAmount", "1"}}},
         {5, "DEMO", {}, QString(), false, QStringLiteral("Posted Supplies"), {{"IDNum", kReportPatient}, {"ShowAmount", "1"}}},
-        {6, "DEMO", {}, QStringLiteral("List of Processed Request"), false, QStringLiteral("List_Of_Proccess_Request_New"),
+        {6, "DEMO", {}, QStringLiteral("List of Processed Requests"), false, QStringLiteral("List_Of_Proccess_Request_New"),
          {{"IDNum", kReportPatient}, {"StationID", ward}}},
-        {6, "ZORV", QStringLiteral("P ENTER Report Date"), QStringLiteral("List of Processed Requests"), false,
-         QStringLiteral("List_Of_Proccess_Request"),
-         {{"StationHeading", QStringLiteral("STATION ( 4SW )")}, {"PeriodHeading", QStringLiteral("AS OF 12/01/2026 - 12/12/2026")}}},
+        // Every hospital prints the open patient's processed requests.
+        {6, "ZORV", {}, QStringLiteral("List of Processed Requests"), false, QStringLiteral("List_Of_Proccess_Request_New"),
+         {{"IDNum", kReportPatient}, {"StationID", ward}}},
         {7, "DEMO", {}, QStringLiteral("Patient Discharge Notice Status"), false, QStringLiteral("PatientDischargeNoticeStatus"),
          {{"StationID", ward}}},
         {8, "DEMO", QStringLiteral("P Enter Report Date for Income Report"), QStringLiteral("Income Report (Detailed)"), false,
          QStringLiteral("Nurse_Station_Income_Detailed"), {{"DateFrom", from}, {"StationID", ward}, {"ShowAmount", "1"}}},
-        {9, "DEMO", QStringLiteral("P Enter report date for Income Report"), QStringLiteral("Income Report (Summary)"), false,
+        {9, "DEMO", QStringLiteral("P Enter Report Date for Income Report"), QStringLiteral("Income Report (Summary)"), false,
          QStringLiteral("Nurse_Station_Income_Summary"), {{"DateTo", today}, {"StationID", ward}}},
         {10, "DEMO", {}, QStringLiteral("Level Of Care"), false, QStringLiteral("LevelOfCare"), {{"StationID", ward}}},
         // The census of every station takes the server date as last read.
-        {13, "DEMO", {}, QStringLiteral("Census Report (All Station)"), false, QStringLiteral("CensusAllPatient_ZUB"),
-         {{"ReportDate", QStringLiteral("12/10/2026")}, {"StationID", QString()}}},
+        {13, "DEMO", QStringLiteral("RD MM/dd/yyyy"), QStringLiteral("Census Report (All Station)"), false,
+         QStringLiteral("CensusAllPatient_ZUB"), {{"ReportDate", today}, {"StationID", QString()}}},
         {14, "DEMO", QStringLiteral("P Enter Report Date for Room Transfer"), QStringLiteral("Room Transfer (By Date)"), false,
          QStringLiteral("DailySummaryOfRoomTransfer"), {{"DateFrom", from}, {"Mode", QStringLiteral("2")}}},
         // The list of patients by doctor reads the server's date first.
+        {15, "DEMO", {}, QStringLiteral("Room Transfer (By Patient)"), false, QStringLiteral("SummaryOfRoomTransfer"),
+         {{"IDNum", kReportPatient}, {"PatientName", QStringLiteral("SANTOS, MARIA LOPEZ")}}},
         {16, "DEMO", {}, QStringLiteral("Patient List (Group by doctor)"), true, QStringLiteral("DoctorPxList"),
          {{"ReportDate", today}}},
         {17, "DEMO", QStringLiteral("P Enter Report Date for Monthly Census"), QStringLiteral("Income Report (Detailed)"), false,
@@ -159,21 +175,28 @@ TEST_F(StationReportListTest, EachTypeAsksItsDatesAndShowsItsReportWithItsValues
          {{"StationID", ward}, {"Mode", QStringLiteral("1")}}},
         {28, "DEMO", QStringLiteral("P Enter Report Date for Code Blue History"), QStringLiteral("Code Blue History"), true,
          QStringLiteral("NurseCodeBlueReport"), {{"DateFrom", from}, {"LogType", QStringLiteral("2")}}},
-        {29, "DEMO", QStringLiteral("P Enter Report Date"), QStringLiteral("Department Summary Report"), true,
+        {29, "DEMO", QStringLiteral("P Enter Report Date for Code Blue History"), QStringLiteral("Department Summary Report"), true,
          QStringLiteral("DepartmentalSummaryReport"), {{"StationID", ward}}},
         {30, "DEMO", QStringLiteral("P ENTER Report Date"), QStringLiteral("List of Processed Requests"), false,
          QStringLiteral("List_Of_Proccess_Request"),
          {{"StationHeading", QStringLiteral("STATION ( 4SW )")}, {"PeriodHeading", QStringLiteral("AS OF 12/01/2026 - 12/12/2026")}}},
+        {31, "DEMO", QStringLiteral("P ENTER Report Date"), QStringLiteral("List of Laboratory AM Pick-up Requests"), false,
+         QStringLiteral("ListAMPickUps"), {{"StationID", ward}, {"DateFrom", from}}},
+        {32, "DEMO", QStringLiteral("RD yyyy"), QStringLiteral("Monthly Hospital Statistics"), false,
+         QStringLiteral("NurseMonthlyStatistics"), {{"ReportYear", QStringLiteral("2026")}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " at " + c.client);
         modStart::ClientName = QLatin1String(c.client);
-        // For the census of every station and the list by doctor, the
-        // server date as read two days back: only the list by doctor reads
-        // it again.
-        modStart::ServerDate = c.type == 13 || c.type == 16 ? QDateTime(QDate(2026, 12, 10), QTime(7, 0))
-                                                            : QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+        // For the list by doctor, the server date as read two days back: it
+        // reads it again.
+        modStart::ServerDate = c.type == 16 ? QDateTime(QDate(2026, 12, 10), QTime(7, 0))
+                                            : QDateTime(QDate(2026, 12, 12), QTime(10, 0));
         QString asked;
+        // The demo hospital restricts the census of every station: a
+        // supervisor releases it first.
+        if (c.type == 13)
+            approveAsSupervisor();
         answerDates(c.asked, &asked);
         QString caption, file;
         bool tree = true;
@@ -199,7 +222,7 @@ TEST_F(StationReportListTest, EachTypeAsksItsDatesAndShowsItsReportWithItsValues
     // Types the list does not print, and a type written otherwise, do
     // nothing and say nothing.
     script.clearShown();
-    for (int type : {11, 12, 15, 22, 23, 27, 31, 32})
+    for (int type : {11, 12, 22, 23, 27})
         print(type);
     tab.mshflexReports->setTextMatrix(1, 1, QStringLiteral("07"));
     tab.mshflexReports->setRow(1);
@@ -259,9 +282,11 @@ TEST_F(StationReportListTest, TheIncomeReportsAndTheMonthlyCensusNeedTheRightToT
     }
 }
 
-TEST_F(StationReportListTest, TheCensusByStationIsStagedBeforeItsReportOpens)
+TEST_F(StationReportListTest, TheCensusByStationIsStagedForTheChosenDayBeforeItsReportOpens)
 {
     db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbAdmCensusByStation"));
+    QString asked;
+    answerDates(QStringLiteral("RD "), &asked);
     int stagedWhenShown = -1;
     script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
         stagedWhenShown = db.count(QStringLiteral("PATIENT_DATA..tbAdmCensusByStation"),
@@ -269,7 +294,23 @@ TEST_F(StationReportListTest, TheCensusByStationIsStagedBeforeItsReportOpens)
     });
     print(1);
     // The ward's patients of the day were there for the report to read.
+    EXPECT_EQ(asked, QStringLiteral("RD MM/dd/yyyy"));
     EXPECT_GT(stagedWhenShown, 0);
+}
+
+TEST_F(StationReportListTest, TheCensusOfEveryStationWaitsForTheSupervisorWhereTheHospitalRestrictsIt)
+{
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseRestrictCensusAll'"));
+    db.insert(QStringLiteral("STATION..tbNurseSetup"),
+              QVariantMap{{QStringLiteral("Field"), QStringLiteral("NurseRestrictCensusAll")},
+                          {QStringLiteral("value"), QStringLiteral("1")},
+                          {QStringLiteral("status"), QStringLiteral("1")}});
+    modStart::LoadHospitalSettings();
+    script.onModal(QStringLiteral("frmSupervisorAccessCode"),
+                   [](QDialog &form) { static_cast<frmSupervisorAccessCode &>(form).cmdOption[1]->click(); });
+    print(13);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(script.shown().size(), 1) << "no date dialog, no report";
 }
 
 TEST_F(StationReportListTest, ThePostedMedicinesAndSuppliesListTheOpenPatientsChargesWithAmountsWhereShown)

@@ -32,11 +32,7 @@ class ReprintLabFormZORVTest : public testsupport::AppTest
 protected:
     ReprintLabFormZORVTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
     {
-        auto user = std::make_unique<clscurrentuser>();
-        user->adoptConnection(db.connection());
-        user->PasswordDeptCode = QStringLiteral("16");
-        EXPECT_TRUE(user->login(kNurse, QStringLiteral("735140")));
-        modStart::SetCurrentUser(std::move(user));
+        EXPECT_TRUE(logIn(kNurse, QStringLiteral("735140")));
         modStart::StationID = QStringLiteral("3MW");
         modStart::ClientName = QStringLiteral("ZORV");
         modStart::CompanyAddress = QStringLiteral("12 Mabini Street, Dagupan City");

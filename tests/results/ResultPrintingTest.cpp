@@ -519,11 +519,12 @@ TEST_F(LabViewingTest, TabularReportPlainForAPeriodOrThroughTheChooser)
     tab.setPatient(patient());
     int asked = 0;
     QString period[2];
-    tab.askReportPeriod = [&](const QString &caption) {
+    tab.askReportPeriod = [&](const QString &caption) -> std::optional<ReportPeriod> {
         ++asked;
         EXPECT_EQ(caption, QStringLiteral("Enter Report Date for Historical Laboratory Result"));
-        modStart::ReportDateFrom = period[0];
-        modStart::ReportDateTo = period[1];
+        if (period[0].isEmpty())
+            return std::nullopt;
+        return ReportPeriod{period[0], period[1]};
     };
 
     // Plain: at once, without a period; the hospital's lock holds here too.

@@ -85,11 +85,7 @@ protected:
 
     void SetUp() override
     {
-        auto user = std::make_unique<clscurrentuser>();
-        user->adoptConnection(db.connection());
-        user->PasswordDeptCode = QStringLiteral("16");
-        ASSERT_TRUE(user->login(QStringLiteral("10231"), QStringLiteral("482913")));
-        modStart::SetCurrentUser(std::move(user));
+        ASSERT_TRUE(logIn(QStringLiteral("10231"), QStringLiteral("482913")));
         modStart::IsConnected = true;
         modStart::StationID = QStringLiteral("3MW");
         modStart::StationName = QStringLiteral("MEDICAL WARD - 3RD FLOOR");

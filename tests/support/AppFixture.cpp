@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 
+#include "components/clscurrentuser.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/DialogScript.h"
@@ -8,6 +9,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartReports.h"
+#include "startup/modStartUser.h"
 #include "lookups/modStartSearch.h"
 #include "patient_list/StationWindowsWiring.h"
 #include "startup/modAutoLock.h"
@@ -50,6 +52,17 @@ AppTest::~AppTest()
     resetProgramGlobals();
     sys::stopLog();
     sys::useSettingsFileForTests({});
+}
+
+bool AppTest::logIn(const QString &employeeCode, const QString &accessCode)
+{
+    auto user = std::make_unique<clscurrentuser>();
+    user->adoptConnection(db.connection());
+    user->PasswordDeptCode = QStringLiteral("16");
+    if (!user->login(employeeCode, accessCode))
+        return false;
+    modStart::SetCurrentUser(std::move(user));
+    return true;
 }
 
 QString AppTest::logFile() const

@@ -25,6 +25,13 @@ protected:
     explicit AppTest(StandInDatabase::Options options = {});
     ~AppTest() override;
 
+    /// A demo nurse logs in without the dialog, as the start-up leaves her:
+    /// the current user of the nursing department on the test's database.
+    /// False when her codes are refused.
+    ///
+    ///     ASSERT_TRUE(logIn(QStringLiteral("10231"), QStringLiteral("482913")));
+    [[nodiscard]] bool logIn(const QString &employeeCode, const QString &accessCode);
+
     /// The program log of the test: station.log in its folder.
     QString logFile() const;
     /// What the program log holds so far.

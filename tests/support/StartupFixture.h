@@ -96,11 +96,7 @@ protected:
     /// Logs a demo nurse in without the dialog, as the start-up leaves it.
     void logInDirectly(const QString &employeeCode, const QString &accessCode)
     {
-        auto user = std::make_unique<clscurrentuser>();
-        user->adoptConnection(db.connection());
-        user->PasswordDeptCode = QStringLiteral("16");
-        ASSERT_TRUE(user->login(employeeCode, accessCode));
-        modStart::SetCurrentUser(std::move(user));
+        ASSERT_TRUE(logIn(employeeCode, accessCode));
         modStart::IsConnected = true;
         modStart::LoadHospitalSettings();
     }

@@ -11,6 +11,7 @@
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmDoctors.h"
+#include "startup/modStartErrors.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -314,6 +315,8 @@ TEST_F(DoctorsTest, AbandonedValidationWritesNothingAndKeepsTheNursesEdits)
 
 TEST_F(DoctorsTest, FailingLogWritesNoDoctorAndKeepsTheDialogOpen)
 {
+    // The failure reaches the program's error boundary, which shows it.
+    modStart::InstallErrorReporter();
     db::registerStandInProcedure(
         QStringLiteral("STATION..sp_Save_Station_Logs"),
         [](db::Connection &, const QVariantList &) -> db::Recordset { throw db::DbError(QStringLiteral("Log is full")); }, 4);
@@ -375,8 +378,6 @@ TEST_F(SMSNoticeTest, RefusalsAndAnswersThatSendNothing)
 
 TEST_F(SMSNoticeTest, NoticeIsQueuedOnlyForTheNurseValidatedForIt)
 {
-    // Whoever confirmed something last is not the sender.
-    modStart::ValidatedUserID = QStringLiteral("99999");
     validatingNurse.clear();
     showDoctors(true, [&](frmDoctors &doctors) {
         pickDoctor(doctors, 8, QStringLiteral("O'NE"));

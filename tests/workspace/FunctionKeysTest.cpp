@@ -9,6 +9,7 @@
 #include "components/ICDCodeSearch.h"
 #include "components/clscurrentuser.h"
 #include "components/frmLogin.h"
+#include "startup/modStartErrors.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmHBPSCaseRate.h"
@@ -542,11 +543,7 @@ TEST_F(FunctionKeysTest, BackToThePatientListKeepsOrdersASaveDidNotSend)
 
 TEST_F(FunctionKeysTest, UserRightsKeyAsksForTheNursesOwnCode)
 {
-    auto user = std::make_unique<clscurrentuser>();
-    user->adoptConnection(db.connection());
-    user->PasswordDeptCode = QStringLiteral("16");
-    ASSERT_TRUE(user->login(QStringLiteral("10231"), QStringLiteral("482913")));
-    modStart::SetCurrentUser(std::move(user));
+    ASSERT_TRUE(logIn(QStringLiteral("10231"), QStringLiteral("482913")));
 
     const auto answerCode = [this](const QString &code) {
         script.onModal(QStringLiteral("frmLogin"), [code](QDialog &form) {
@@ -578,13 +575,18 @@ TEST_F(FunctionKeysTest, UserRightsKeyAsksForTheNursesOwnCode)
 
 TEST_F(FunctionKeysTest, AnErrorInsideAKeyIsReportedAndTheWorkspaceStays)
 {
+    // The failure reaches the program's error boundary, which shows it.
+    modStart::InstallErrorReporter();
     inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
         modStart::ICDSearch->setActiveConnection(nullptr);
+        script.clearShown();
         script.answer(ui::vbOK);
-        const KeyOutcome outcome = press(w, Qt::Key_F10);
-        ASSERT_EQ(outcome.shown.size(), 1);
-        EXPECT_TRUE(outcome.shown[0].startsWith(QStringLiteral("The ICD code search has no database connection.")));
-        EXPECT_TRUE(outcome.shown[0].endsWith(QStringLiteral("Please notify your IT department.")));
+        // The key as the nurse presses it, through the window's key handling.
+        QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_F10);
+        const QStringList shown = script.messages();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The ICD code search has no database connection.")));
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Please notify your IT department.")));
         EXPECT_TRUE(ui::isLoaded<frmFinal>());
     });
 }

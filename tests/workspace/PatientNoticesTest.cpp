@@ -38,10 +38,6 @@ const QString kNotSave = QStringLiteral("Transaction will not be save. \r\nDo yo
 class PatientNoticesTest : public WorkspaceTest
 {
 protected:
-    PatientNoticesTest()
-    {
-        modUserChecks::setUserValidation([this] { modStart::ValidatedUserID = nextNurse(); });
-    }
     ~PatientNoticesTest() override
     {
         db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"));
@@ -92,8 +88,7 @@ protected:
 
     QStringList nurses;
     /// Each signature answers with the next nurse of the queue (none:
-    /// abandoned); so does the dialog the precautions of the records still
-    /// show through ShowUserValidation.
+    /// abandoned).
     QString nextNurse()
     {
         ++validations;

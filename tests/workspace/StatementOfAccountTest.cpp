@@ -74,11 +74,7 @@ class StatementOfAccountTest : public WorkspaceTest
 protected:
     StatementOfAccountTest()
     {
-        auto user = std::make_unique<clscurrentuser>();
-        user->adoptConnection(db.connection());
-        user->PasswordDeptCode = QStringLiteral("16");
-        EXPECT_TRUE(user->login(QStringLiteral("10231"), QStringLiteral("482913")));
-        modStart::SetCurrentUser(std::move(user));
+        EXPECT_TRUE(logIn(QStringLiteral("10231"), QStringLiteral("482913")));
         rights << QStringLiteral("17") << QStringLiteral("19");
     }
     ~StatementOfAccountTest() override { ComponentFactory::instance().restoreDefaults(); }

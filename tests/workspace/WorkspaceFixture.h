@@ -57,10 +57,6 @@ protected:
             Q_UNUSED(employee);
             return rights.contains(right);
         });
-        modUserChecks::setUserValidation([this] {
-            ++validations;
-            modStart::ValidatedUserID = validatingNurse;
-        });
     }
 
     ~WorkspaceTest() override
@@ -68,7 +64,6 @@ protected:
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         modUserChecks::setRightCheck({});
-        modUserChecks::setUserValidation({});
         modStart::PatientSearch.reset();
         modStart::ResultsActivity.reset();
     }
@@ -114,13 +109,8 @@ protected:
     QString validatingNurse = QStringLiteral("10457");
     int validations = 0;
     /// The nurse's signature answers as `validatingNurse` (empty: abandoned).
-    /// It leaves her in ValidatedUserID too, as the dialog does, for the
-    /// forms of the records that the side menu opens and that still read
-    /// her there; the forms of other folders that still show the dialog
-    /// through ShowUserValidation are answered by the stub above.
     testsupport::Signature signature{[this](bool) -> testsupport::Signature::Answer {
         ++validations;
-        modStart::ValidatedUserID = validatingNurse;
         if (validatingNurse.trimmed().isEmpty())
             return std::nullopt;
         // Her name as the dialog reads it from the hospital's logins.
