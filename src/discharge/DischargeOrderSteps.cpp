@@ -31,19 +31,11 @@ bool answeredYes(const Question &question)
 
 } // namespace orderSteps_detail
 
-namespace {
-
-modUserChecks::SignRequest retrying(bool cancellation, const Question &retry)
-{
-    return {.cancellation = cancellation, .retryQuestion = retry.text, .retryIcon = retry.buttons,
-            .retryTitle = retry.title};
-}
-
-} // namespace
-
 bool signUntilValid(qint16 postOrCancel, const Question &retry)
 {
-    return modUserChecks::sign(retrying(postOrCancel == 1, retry)).has_value();
+    return modUserChecks::sign({.cancellation = postOrCancel == 1, .retryQuestion = retry.text,
+                                .retryIcon = retry.buttons, .retryTitle = retry.title})
+        .has_value();
 }
 
 std::optional<modUserChecks::Signer> confirmAndSign(const Question &question, const Question &retry)
