@@ -122,6 +122,7 @@ void BillingCheckList::load(const QString &idNum)
             }
         }
     } catch (const std::exception &error) {
+        // Reported; the order opens without its checklist rather than closing.
         modStart::ShowError(error);
     }
 }
@@ -136,31 +137,27 @@ void BillingCheckList::click()
     const int row = grid->Row();
     if (row < 1 || grid->TextMatrix(row, kNumberCol).trimmed().isEmpty())
         return;
-    try {
-        RedrawPause pause(grid);
-        grid->setCol(kPictureCol);
-        const int item = grid->TextMatrix(row, kNumberCol).trimmed().toInt();
-        const QString description = grid->TextMatrix(row, kDescriptionCol).trimmed();
-        QPlainTextEdit *remarksBox = m_controls.remarks;
-        QString remarks = remarksBox->toPlainText();
-        if (grid->TextMatrix(row, kStatusCol).trimmed() == QLatin1String("1")) {
-            setPicture(row, 2);
-            grid->setTextMatrix(row, kStatusCol, QStringLiteral("2"));
-            if (carriesRemarks(item)) {
-                if (!description.isEmpty())
-                    remarks.remove(description, Qt::CaseSensitive);
-                remarksBox->setPlainText(remarks.trimmed());
-            }
-        } else {
-            setPicture(row, 3);
-            grid->setTextMatrix(row, kStatusCol, QStringLiteral("1"));
-            if (carriesRemarks(item)) {
-                remarks = remarks.isEmpty() ? description : remarks + QLatin1Char(' ') + description;
-                remarksBox->setPlainText(remarks.trimmed());
-            }
+    RedrawPause pause(grid);
+    grid->setCol(kPictureCol);
+    const int item = grid->TextMatrix(row, kNumberCol).trimmed().toInt();
+    const QString description = grid->TextMatrix(row, kDescriptionCol).trimmed();
+    QPlainTextEdit *remarksBox = m_controls.remarks;
+    QString remarks = remarksBox->toPlainText();
+    if (grid->TextMatrix(row, kStatusCol).trimmed() == QLatin1String("1")) {
+        setPicture(row, 2);
+        grid->setTextMatrix(row, kStatusCol, QStringLiteral("2"));
+        if (carriesRemarks(item)) {
+            if (!description.isEmpty())
+                remarks.remove(description, Qt::CaseSensitive);
+            remarksBox->setPlainText(remarks.trimmed());
         }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    } else {
+        setPicture(row, 3);
+        grid->setTextMatrix(row, kStatusCol, QStringLiteral("1"));
+        if (carriesRemarks(item)) {
+            remarks = remarks.isEmpty() ? description : remarks + QLatin1Char(' ') + description;
+            remarksBox->setPlainText(remarks.trimmed());
+        }
     }
 }
 

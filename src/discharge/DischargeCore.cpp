@@ -6,11 +6,10 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
 
 #include <QLocale>
 
@@ -185,10 +184,8 @@ bool LogOneDayStayOverride(const PatientInWork &patient, const QString &validate
 
 bool AskOneDayStayOverride(const PatientInWork &patient)
 {
-    auto &validation = ui::form<frmTransaction_UserValidation>();
-    validation.PostOrCancel = 0;
-    ui::showModal(validation);
-    if (!LogOneDayStayOverride(patient, modStart::ValidatedUserID))
+    const auto signer = modUserChecks::sign();
+    if (!LogOneDayStayOverride(patient, signer ? signer->code : QString()))
         return false;
     return ui::MsgBox(QStringLiteral("Using this feature will allow you to discharge PhilHealth or non-PhilHealth patients. \r\n"
                                      "PhilHealth requires that patients be confined for at least 24 hours in order to avail "

@@ -78,9 +78,12 @@ bool SendDischargeOrder(const PatientInWork &patient)
 
     if (modStart::DOrderCaseRate) {
         if (settings.HBPSDoctorAccess()) {
-            modUserChecks::ShowUserValidation();
-            if (modStart::ValidatedUserID.trimmed().isEmpty())
+            const auto signer = modUserChecks::sign();
+            if (!signer)
                 return false;
+            // The case-rate order's load reads it to tell whether a doctor
+            // opened the order (frmHBPSCaseRate's doctor access).
+            modStart::ValidatedUserID = signer->code;
         }
         frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
         order.setPatient(patient);

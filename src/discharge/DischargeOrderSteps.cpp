@@ -12,7 +12,6 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/ActivityTab.h"
 #include "startup/clsParameters.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
@@ -32,33 +31,23 @@ bool answeredYes(const Question &question)
 
 } // namespace orderSteps_detail
 
-bool signOnce(qint16 postOrCancel)
-{
-    auto &validation = ui::form<frmTransaction_UserValidation>();
-    validation.PostOrCancel = postOrCancel;
-    ui::showModal(validation);
-    return !modStart::ValidatedUserID.trimmed().isEmpty();
-}
-
 bool signUntilValid(qint16 postOrCancel, const Question &retry)
 {
-    for (;;) {
-        if (signOnce(postOrCancel))
-            return true;
-        if (!orderSteps_detail::answeredYes(retry))
-            return false;
-    }
+    return modUserChecks::sign({.cancellation = postOrCancel == 1, .retryQuestion = retry.text,
+                                .retryIcon = retry.buttons, .retryTitle = retry.title})
+        .has_value();
 }
 
-bool confirmAndSign(const Question &question, const Question &retry)
+std::optional<modUserChecks::Signer> confirmAndSign(const Question &question, const Question &retry)
 {
     for (;;) {
         if (!orderSteps_detail::answeredYes(question))
-            return false;
-        if (signOnce(0))
-            return true;
+            return std::nullopt;
+        // One showing per Yes: an unsigned one goes back to the question.
+        if (auto signer = modUserChecks::sign())
+            return signer;
         if (!orderSteps_detail::answeredYes(retry))
-            return false;
+            return std::nullopt;
     }
 }
 
@@ -112,6 +101,7 @@ bool HasDischargeInstructions(const QString &idNum)
                     .query(QStringLiteral("SELECT TOP 1 1 FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), {idNum})
                     .eof();
     } catch (const std::exception &error) {
+        // Reported, and answers "none written": the send asks for them.
         modStart::ShowError(error);
         return false;
     }
@@ -126,6 +116,7 @@ bool AreDischargeInstructionsComplete(const QString &idNum)
             return false;
         return !row.text(QStringLiteral("Instructions")).isEmpty() && !row.text(QStringLiteral("Medications")).isEmpty();
     } catch (const std::exception &error) {
+        // Reported, and answers "not complete": the send asks for them.
         modStart::ShowError(error);
         return false;
     }
@@ -183,6 +174,7 @@ void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId
                              {patient.IdNum, userId});
         modStart::ShowReport(false, QStringLiteral("DISCHARGE ORDER SLIP"), false, false);
     } catch (const std::exception &error) {
+        // Reported; the order is sent already and its form still closes.
         modStart::ShowError(error);
     }
 }

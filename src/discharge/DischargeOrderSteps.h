@@ -8,11 +8,13 @@
 // and decides which of these it takes and in what order.
 
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace dischargeOrder {
@@ -46,19 +48,16 @@ struct Question
     QString title;
 };
 
-/// Shows the user validation once (0 posting, 1 cancellation with a
-/// reason); true when a user signed.
-bool signOnce(qint16 postOrCancel);
-
-/// Shows the user validation (0 posting, 1 cancellation with a reason) until
-/// a user signs; after each failure asks `retry`, whose Yes shows the
-/// validation again. True once ValidatedUserID holds the signing user.
+/// The nurse signs (0 posting, 1 cancellation with a reason) until she does
+/// or answers No to `retry`; true once she signed. The case-rate order's
+/// steps take it; a step that records its signer asks modUserChecks::sign
+/// for the signer itself.
 bool signUntilValid(qint16 postOrCancel, const Question &retry);
 
-/// Asks `question`; a Yes shows the user validation. A failed validation asks
-/// `retry`, whose Yes goes back to the first question. True once a user
-/// signed.
-bool confirmAndSign(const Question &question, const Question &retry);
+/// Asks `question`; a Yes asks the nurse's signature. An unsigned one asks
+/// `retry`, whose Yes goes back to the first question. The signer, or none
+/// once the nurse answered No.
+std::optional<modUserChecks::Signer> confirmAndSign(const Question &question, const Question &retry);
 
 /// The values of the admission's one discharge notice, in the order the
 /// notice procedure takes them. The moments are date-time values, never a
@@ -112,12 +111,14 @@ bool ClaimFormRequirementsMet(const PatientInWork &patient);
 /// asking again.
 void askPatientProblems(const PatientInWork &patient, const QString &patientName, const QString &noProblem);
 
-/// Billing takes the admission's order back (BILLING..sp_Billing_RevokeHBPS),
+/// Billing takes the admission's order back (BILLING..sp_Billing_RevokeHBPS)
+/// in the name of the nurse who signed the revocation, with her reason,
 /// inside the caller's transaction; errors pass to the caller.
 void revokeThroughBilling(const QString &idNum, const QString &userId, const QString &reason);
 
 /// "DISCHARGE ORDER SLIP" of the admission, signed by `userId`, in the
-/// report viewer; an error is reported.
+/// report viewer. A slip that cannot be shown is reported and the step that
+/// printed it goes on: the order it prints is stored already.
 void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId);
 
 } // namespace dischargeOrder

@@ -6,7 +6,6 @@
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -24,17 +23,6 @@ void showSheet(const std::optional<PatientInWork> &patient)
 }
 
 } // namespace dischargeSheetDoor_detail
-
-bool NurseSigns(const QString &question)
-{
-    for (;;) {
-        ui::showModal(ui::form<frmTransaction_UserValidation>());
-        if (!modStart::ValidatedUserID.isEmpty())
-            return true;
-        if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, ui::kConfirmation) != ui::vbYes)
-            return false;
-    }
-}
 
 SheetKind ChosenSheet(bool withPelnoSheet)
 {

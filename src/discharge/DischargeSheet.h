@@ -22,9 +22,4 @@ SheetKind ChosenSheet(bool withPelnoSheet);
 /// starts from the station's list. Returns when the sheet has closed.
 void ShowDischargeSheet(const std::optional<PatientInWork> &patient, bool withPelnoSheet);
 
-/// Shows the nurse's re-validation until she signs; each time she does not,
-/// `question` (title "Confirmation", Yes and No) asks whether to try again.
-/// False: she answered No.
-bool NurseSigns(const QString &question);
-
 } // namespace discharge

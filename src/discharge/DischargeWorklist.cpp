@@ -12,9 +12,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -77,13 +75,6 @@ QPixmap buttonFace(const QColor &colour)
     painter.setBrush(colour);
     painter.drawRoundedRect(picture.rect().adjusted(0, 0, -1, -1), 6, 6);
     return picture;
-}
-
-void showValidation()
-{
-    auto &validation = ui::form<frmTransaction_UserValidation>();
-    validation.PostOrCancel = 0;
-    ui::showModal(validation);
 }
 
 } // namespace DischargeWorklist_detail
@@ -623,54 +614,39 @@ void DischargeWorklist::fillChoice(discharge::DischargeChoice &choice) const
     choice.resultCode = ResultCode;
     choice.dispositionCode = DispositionCode;
     choice.finalDiagnosis = txtFinalDiagnosis->toPlainText();
-    choice.nurse = modStart::ValidatedUserID.trimmed();
     choice.closeAccount = modStart::AutoBillingDate;
     choice.recordReasons = false;
     choice.room = SelectedRoom;
     choice.doctorCode = SelectedDoctorCode;
 }
 
-bool DischargeWorklist::validated(const QString &question)
-{
-    for (;;) {
-        dwl::showValidation();
-        if (!modStart::ValidatedUserID.trimmed().isEmpty())
-            return true;
-        if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
-            return false;
-    }
-}
-
 void DischargeWorklist::save()
 {
-    try {
-        for (const Check &check : saveChecks()) {
-            if (!(this->*check.passes)())
-                return;
-        }
-        if (modStart::NurseResultDispositionOnly) {
-            // A nurse who does not sign is asked again, for the save only.
-            if (validated(QStringLiteral("Do you really want to save this information?")))
-                write(false);
+    for (const Check &check : saveChecks()) {
+        if (!(this->*check.passes)())
             return;
-        }
-        if (ui::MsgBox(QStringLiteral("The patient is about to be discharged. Do you want to proceed?"),
-                       ui::vbYesNo | ui::vbCritical, QStringLiteral("WARNING")) != ui::vbYes)
-            return;
-        if (validated(QStringLiteral("Selected patient will not be discharged. ") + ui::kCrLf +
-                      QStringLiteral("Are you sure you want to discharge this patient?")))
-            write(true);
-    } catch (const std::exception &error) {
-        // The transaction of the save was rolled back as it ended; the nurse
-        // keeps the entries.
-        modStart::ShowError(error);
     }
+    if (modStart::NurseResultDispositionOnly) {
+        // A nurse who does not sign is asked again, for the save only.
+        if (const auto signer =
+                modUserChecks::sign({.retryQuestion = QStringLiteral("Do you really want to save this information?")}))
+            write(false, *signer);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("The patient is about to be discharged. Do you want to proceed?"),
+                   ui::vbYesNo | ui::vbCritical, QStringLiteral("WARNING")) != ui::vbYes)
+        return;
+    if (const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral("Selected patient will not be discharged. ")
+                                                                  + ui::kCrLf
+                                                                  + QStringLiteral("Are you sure you want to discharge this patient?")}))
+        write(true, *signer);
 }
 
-void DischargeWorklist::write(bool dischargeToo)
+void DischargeWorklist::write(bool dischargeToo, const modUserChecks::Signer &nurse)
 {
     discharge::DischargeChoice choice;
     fillChoice(choice);
+    choice.nurse = nurse.code;
     {
         db::Transaction transaction(db::shared());
         if (dischargeToo) {
@@ -682,7 +658,7 @@ void DischargeWorklist::write(bool dischargeToo)
         } else {
             discharge::recordDischargeInformation(m_patient, choice);
         }
-        afterWrites();
+        afterWrites(nurse.code);
         transaction.commit();
     }
     ui::tell(dischargeToo ? QStringLiteral("Patient successfully discharged.")

@@ -19,6 +19,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <array>
 #include <vector>
@@ -156,11 +157,12 @@ protected:
     virtual void dispositionChosen(int index) { Q_UNUSED(index); }
     /// A patient is being opened from the list.
     virtual void openingPatient() {}
-    /// The choice of the controls as the core writes it.
+    /// The choice of the controls as the core writes it (the save adds the
+    /// nurse who signed).
     virtual void fillChoice(discharge::DischargeChoice &choice) const;
     /// Inside the save's transaction, after the writes of the save: a list's
-    /// own rows (its log).
-    virtual void afterWrites() {}
+    /// own rows (its log), in the name of the nurse who signed.
+    virtual void afterWrites(const QString &nurse) { Q_UNUSED(nurse); }
     /// The reset's own part of a list.
     virtual void resetting() {}
 
@@ -182,8 +184,7 @@ private:
     void applyMode();
     void fillCodeLists();
     void save();
-    bool validated(const QString &question);
-    void write(bool dischargeToo);
+    void write(bool dischargeToo, const modUserChecks::Signer &nurse);
 
     QString m_procedure;
     db::Recordset m_list;

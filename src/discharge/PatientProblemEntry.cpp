@@ -6,7 +6,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStart.h"
 
 #include <QComboBox>
@@ -107,11 +107,10 @@ void PatientProblemEntry::SavePatientProblemEntry()
     if (problemCode.isEmpty())
         return;
     const QString hospNum = GetPatientHospNum(admission);
-    ui::showModal(ui::form<frmTransaction_UserValidation>());
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
-    db::shared().callProcedure(QStringLiteral("STATION..SavePatientProblem"),
-                               {admission, hospNum, problemCode, modStart::ValidatedUserID});
+    db::shared().callProcedure(QStringLiteral("STATION..SavePatientProblem"), {admission, hospNum, problemCode, signer->code});
     ui::tell(QStringLiteral("Successfully updated patient's problem."), ui::vbInformation);
     emit ProblemSaved();
     ui::Forms::Unload(this);

@@ -354,12 +354,13 @@ void frmDCRInstructionMedicationSheetBase::connectHandlers()
         ui::connect(lblHomeCare[std::size_t(i)], &dischargeSheet::LabelButton::MouseLeave, this, [this] { tabDcr_MouseMove(); },
                     "frmDCRInstructionMedicationSheet.tabDcr_MouseMove");
     }
-    connect(ui::KeyHook::on(txtDCRInstructions), &ui::KeyHook::KeyPress, this,
-            &frmDCRInstructionMedicationSheetBase::txtDCRInstructions_KeyPress);
-    connect(ui::KeyHook::on(txtDCRMedications), &ui::KeyHook::KeyPress, this,
-            &frmDCRInstructionMedicationSheetBase::txtDCRMedications_KeyPress);
-    connect(ui::KeyHook::on(txtDoc), &ui::KeyHook::KeyPress, this, &frmDCRInstructionMedicationSheetBase::txtDoc_KeyPress);
-    connect(ui::KeyHook::on(txtSearch), &ui::KeyHook::KeyPress, this, &frmDCRInstructionMedicationSheetBase::txtSearch_KeyPress);
+    ui::connect(ui::KeyHook::on(txtDCRInstructions), &ui::KeyHook::KeyPress, this,
+                &frmDCRInstructionMedicationSheetBase::txtDCRInstructions_KeyPress);
+    ui::connect(ui::KeyHook::on(txtDCRMedications), &ui::KeyHook::KeyPress, this,
+                &frmDCRInstructionMedicationSheetBase::txtDCRMedications_KeyPress);
+    ui::connect(ui::KeyHook::on(txtDoc), &ui::KeyHook::KeyPress, this, &frmDCRInstructionMedicationSheetBase::txtDoc_KeyPress);
+    ui::connect(ui::KeyHook::on(txtSearch), &ui::KeyHook::KeyPress, this,
+                &frmDCRInstructionMedicationSheetBase::txtSearch_KeyPress);
     txtDCRInstructions->viewport()->installEventFilter(this);
     txtDCRMedications->viewport()->installEventFilter(this);
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QLabel>
 
@@ -202,9 +203,9 @@ public:
     void txtDoc_KeyPress(int &keyAscii);
     void txtSearch_KeyPress(int &keyAscii);
 
-    /// Stores the plan of the sheet's admission; false when it could not
-    /// (the error has been shown).
-    bool SaveHomeCarePlan();
+    /// Stores the plan of the sheet's admission in the name of the nurse who
+    /// signed; raises when it cannot, having written nothing.
+    void SaveHomeCarePlan(const modUserChecks::Signer &nurse);
     /// The plan as the nurse has it now.
     dischargeSheet::HomeCarePlan typedPlan() const;
     void TakeTemplate(const QString &code, const QString &title, const hcpTemplates::TemplateTexts &texts) override;
@@ -222,8 +223,8 @@ protected:
     enum class AfterSave { Close, PrintAndReload };
     /// Saves the sheet's texts as the nurse has them, once she has signed
     /// (`question` asks whether to sign again when she did not), and tells
-    /// her with `saved`. A failed save or print is shown and leaves the
-    /// sheet open; a print that fails leaves the save standing.
+    /// her with `saved`. A failed save or print raises and leaves the sheet
+    /// open; a print that fails leaves the save standing.
     void saveTypedSheet(const QString &question, const QString &saved, AfterSave after);
     /// The code search's doctors narrowed by `filter` (all with none); the
     /// one chosen takes the follow-up doctor's box. False: none was chosen.
@@ -242,9 +243,9 @@ protected:
     virtual void showStoredSheet(const dischargeSheet::StoredSheet &stored);
     /// Whether the sheet as typed may be saved; says why not.
     virtual bool sheetReadyToSave();
-    /// Stores the sheet the nurse has signed for; raises when it cannot,
-    /// having written nothing.
-    virtual void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed);
+    /// Stores the sheet in the name of the nurse who signed for it (her
+    /// code); raises when it cannot, having written nothing.
+    virtual void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed, const QString &nurse);
     /// What the printed sheet is handed: the admission, the hospital, the
     /// patient's name; a version that shows other parts of the stored
     /// sheet names itself after them, so the paper shows what its form does.
@@ -272,8 +273,8 @@ private:
     void applyButtonMode();
     void setServerDates();
     /// The nurse signs for the save; `question` asks whether to sign again
-    /// when she did not. False: she gave up.
-    bool validateNurse(const QString &question);
+    /// when she did not. None: she gave up.
+    std::optional<modUserChecks::Signer> validateNurse(const QString &question);
     /// Whether this sheet spell-checks its texts now.
     bool spellChecking() const;
     void spellCheck(ui::RichTextBox *box);

@@ -264,6 +264,7 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
     try {
         loadStored();
     } catch (const std::exception &error) {
+        // Reported; the admission still opens, its stored sheet not shown.
         modStart::ShowError(error);
     }
 }

@@ -24,6 +24,7 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
 
 #include <QCalendarWidget>
 #include <QGroupBox>
@@ -109,7 +110,7 @@ frmDCRInstructionMedicationSheetNew::frmDCRInstructionMedicationSheetNew(QWidget
     buildNewControls();
     layOutSheetTab();
     setUpEditors();
-    connect(ui::KeyHook::on(txtCheckUp), &ui::KeyHook::KeyPress, this, &frmDCRInstructionMedicationSheetNew::txtCheckUp_KeyPress);
+    ui::connect(ui::KeyHook::on(txtCheckUp), &ui::KeyHook::KeyPress, this, &frmDCRInstructionMedicationSheetNew::txtCheckUp_KeyPress);
     ui::connect(cmdSearchDoctor, &QPushButton::clicked, this, &frmDCRInstructionMedicationSheetNew::cmdSearchDoctor_Click);
     ui::connect(SSTab2, &ui::TabControl::Click, this, [this](int) { SSTab2_Click(); },
                 "frmDCRInstructionMedicationSheetNew.SSTab2_Click");
@@ -433,32 +434,21 @@ void frmDCRInstructionMedicationSheetNew::lblExit_Click(int index)
         ui::MsgBox(QStringLiteral("Please enter discharge instructions."), ui::vbInformation, ui::kNotification);
         return;
     }
-    if (!discharge::NurseSigns(QStringLiteral("Selected transaction(s) will not be saved. ") + ui::kCrLf
-                               + QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?")))
+    const auto signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Selected transaction(s) will not be saved. ") + ui::kCrLf
+                          + QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?")});
+    if (!signer)
         return;
-    try {
-        dischargeSheetNew::saveNewSheet(sheet, modStart::ValidatedUserID, drugLayout(), drugRows(), appointmentRows());
-    } catch (const std::exception &error) {
-        // Nothing of the sheet or its grids was stored; the nurse keeps what
-        // she typed and may try again.
-        modStart::ShowError(error);
-        return;
-    }
+    dischargeSheetNew::saveNewSheet(sheet, signer->code, drugLayout(), drugRows(), appointmentRows());
     ui::MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), ui::vbInformation,
                ui::kNotification);
     if (index == 2) {
         close();
         return;
     }
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheetNew.rpt"),
-                             {sheet.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress});
-        modStart::ShowReport(false, QString(), false, false);
-    } catch (const std::exception &error) {
-        // The sheet stands; it stays open for another print.
-        modStart::ShowError(error);
-        return;
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheetNew.rpt"),
+                         {sheet.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress});
+    modStart::ShowReport(false, QString(), false, false);
     Form_Load();
 }
 

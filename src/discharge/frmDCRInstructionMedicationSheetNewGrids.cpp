@@ -50,15 +50,13 @@ void frmDCRInstructionMedicationSheetNew::setUpEditors()
     ui::connect(grdDrugs, &ui::FlexGrid::Click, this, &frmDCRInstructionMedicationSheetNew::grdDrugs_EnterCell);
     ui::connect(grdDrugs, &ui::FlexGrid::LeaveCell, this, &frmDCRInstructionMedicationSheetNew::grdDrugs_LeaveCell);
     ui::connect(cmdFind, &QPushButton::clicked, this, &frmDCRInstructionMedicationSheetNew::cmdFind_Click);
-    connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this,
-            [this](int &key, int) { ui::guard(QStringLiteral("frmDCRInstructionMedicationSheetNew.txtEntry_KeyDown"),
-                                              [&] { txtEntry_KeyDown(key); }); });
-    connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyPress, this, &frmDCRInstructionMedicationSheetNew::txtEntry_KeyPress);
+    ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, [this](int &key, int) { txtEntry_KeyDown(key); },
+                QStringLiteral("frmDCRInstructionMedicationSheetNew.txtEntry_KeyDown"));
+    ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyPress, this, &frmDCRInstructionMedicationSheetNew::txtEntry_KeyPress);
     ui::connect(grdConsultation, &ui::FlexGrid::EnterCell, this, &frmDCRInstructionMedicationSheetNew::grdConsultation_EnterCell);
     ui::connect(grdConsultation, &ui::FlexGrid::Click, this, &frmDCRInstructionMedicationSheetNew::grdConsultation_EnterCell);
-    connect(ui::KeyHook::on(txtEntry2), &ui::KeyHook::KeyDown, this,
-            [this](int &key, int) { ui::guard(QStringLiteral("frmDCRInstructionMedicationSheetNew.txtEntry2_KeyDown"),
-                                              [&] { txtEntry2_KeyDown(key); }); });
+    ui::connect(ui::KeyHook::on(txtEntry2), &ui::KeyHook::KeyDown, this, [this](int &key, int) { txtEntry2_KeyDown(key); },
+                QStringLiteral("frmDCRInstructionMedicationSheetNew.txtEntry2_KeyDown"));
 }
 
 bool frmDCRInstructionMedicationSheetNew::IsDrugRowComplete(int row) const

@@ -32,9 +32,10 @@ constexpr int kSpace = 32;
 
 using namespace frmDCRSheetSave_detail;
 
-bool frmDCRInstructionMedicationSheetBase::validateNurse(const QString &question)
+std::optional<modUserChecks::Signer> frmDCRInstructionMedicationSheetBase::validateNurse(const QString &question)
 {
-    return discharge::NurseSigns(QStringLiteral("Selected transaction(s) will not be saved. ") + ui::kCrLf + question);
+    return modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Selected transaction(s) will not be saved. ") + ui::kCrLf + question});
 }
 
 void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
@@ -54,24 +55,18 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
 {
     const dischargeSheet::SheetTexts typed = typedTexts();
     const bool changed = typed.differsFrom(loadedTexts());
-    if (!validateNurse(question))
+    const auto signer = validateNurse(question);
+    if (!signer)
         return;
-    try {
-        storeSheet(typed, changed);
-        ui::MsgBox(saved, ui::vbInformation, ui::kNotification);
-        if (after == AfterSave::Close) {
-            close();
-            return;
-        }
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
-                             sheetPrintValues());
-        modStart::ShowReport(false, QString(), false, false);
-    } catch (const std::exception &error) {
-        // A failed save says so and keeps the sheet as typed; a report that
-        // cannot be shown leaves the sheet saved and open.
-        modStart::ShowError(error);
+    storeSheet(typed, changed, signer->code);
+    ui::MsgBox(saved, ui::vbInformation, ui::kNotification);
+    if (after == AfterSave::Close) {
+        close();
         return;
     }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
+                         sheetPrintValues());
+    modStart::ShowReport(false, QString(), false, false);
     Form_Load();
 }
 
@@ -90,9 +85,10 @@ bool frmDCRInstructionMedicationSheetBase::sheetReadyToSave()
     return false;
 }
 
-void frmDCRInstructionMedicationSheetBase::storeSheet(const dischargeSheet::SheetTexts &typed, bool changed)
+void frmDCRInstructionMedicationSheetBase::storeSheet(const dischargeSheet::SheetTexts &typed, bool changed,
+                                                      const QString &nurse)
 {
-    dischargeSheet::saveSheet(m_patient.IdNum, typed, modStart::ValidatedUserID, changed, LoadedTransNum);
+    dischargeSheet::saveSheet(m_patient.IdNum, typed, nurse, changed, LoadedTransNum);
 }
 
 void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
@@ -101,37 +97,24 @@ void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
         close();
         return;
     }
-    if (!validateNurse(QStringLiteral("Are you sure you want to save Home Care Plan record?")))
+    const auto signer = validateNurse(QStringLiteral("Are you sure you want to save Home Care Plan record?"));
+    if (!signer)
         return;
-    // A plan that was not stored says why and stays open as typed.
-    if (!SaveHomeCarePlan())
-        return;
+    SaveHomeCarePlan(*signer);
     ui::MsgBox(QStringLiteral("Home care plan successfully saved."), ui::vbInformation, ui::kNotification);
     if (index == 1) {
-        try {
-            modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseHomeCarePlan.RPT"),
-                                 {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), m_patient.IdNum});
-            modStart::ShowReport(false, QStringLiteral("Home Care Plan"), false, false);
-        } catch (const std::exception &error) {
-            // The plan stands; the sheet stays open for another try.
-            modStart::ShowError(error);
-            return;
-        }
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseHomeCarePlan.RPT"),
+                             {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), m_patient.IdNum});
+        modStart::ShowReport(false, QStringLiteral("Home Care Plan"), false, false);
     }
     close();
 }
 
-bool frmDCRInstructionMedicationSheetBase::SaveHomeCarePlan()
+void frmDCRInstructionMedicationSheetBase::SaveHomeCarePlan(const modUserChecks::Signer &nurse)
 {
-    try {
-        dischargeSheet::saveHomeCarePlan({m_patient.IdNum, m_patient.DisplayName().trimmed(), m_patient.Age,
-                                          dtpOrder->Value().date()},
-                                         typedPlan(), modStart::ValidatedUserID);
-        return true;
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-        return false;
-    }
+    dischargeSheet::saveHomeCarePlan({m_patient.IdNum, m_patient.DisplayName().trimmed(), m_patient.Age,
+                                      dtpOrder->Value().date()},
+                                     typedPlan(), nurse.code);
 }
 
 bool frmDCRInstructionMedicationSheetBase::spellChecking() const

@@ -10,7 +10,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartUser.h"
 
 #include <QBoxLayout>
@@ -126,10 +125,11 @@ bool frmDCRInstructionMedicationSheetV3::sheetReadyToSave()
     return false;
 }
 
-void frmDCRInstructionMedicationSheetV3::storeSheet(const dischargeSheet::SheetTexts &typed, bool changed)
+void frmDCRInstructionMedicationSheetV3::storeSheet(const dischargeSheet::SheetTexts &typed, bool changed,
+                                                    const QString &nurse)
 {
     dischargeSheetV3::saveSheet({patient().IdNum, typed, changed, LoadedTransNum, txtClinicContactNumber->text(),
-                                 txtFFLab->text(), medicines(), modStart::ValidatedUserID});
+                                 txtFFLab->text(), medicines(), nurse});
 }
 
 QVariantList frmDCRInstructionMedicationSheetV3::sheetPrintValues() const

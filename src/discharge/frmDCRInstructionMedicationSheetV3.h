@@ -51,7 +51,7 @@ protected:
     void loadStored() override;
     void showStoredSheet(const dischargeSheet::StoredSheet &stored) override;
     bool sheetReadyToSave() override;
-    void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed) override;
+    void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed, const QString &nurse) override;
     QVariantList sheetPrintValues() const override;
 
 private:

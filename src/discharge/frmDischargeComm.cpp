@@ -333,12 +333,12 @@ void frmDischargeComm::fillChoice(discharge::DischargeChoice &choice) const
     choice.recordReasons = true;
 }
 
-void frmDischargeComm::afterWrites()
+void frmDischargeComm::afterWrites(const QString &nurse)
 {
     modStart::WriteStationLog(m_patient.IdNum.trimmed(),
                               QStringLiteral("Discharged patient; Saved Result: ") + ResultCode +
                                   QStringLiteral(";Saved Final Diagnosis: ") + txtFinalDiagnosis->toPlainText().trimmed() +
                                   QStringLiteral(";Saved Disposition: ") + DispositionCode + QStringLiteral(";Saved Reason: ") +
                                   txtReason->toPlainText() + QStringLiteral(";Saved TransferTo: ") + txtTransferTo->text(),
-                              modStart::ValidatedUserID, modStart::StationID);
+                              nurse, modStart::StationID);
 }

@@ -51,7 +51,7 @@ protected:
     void dispositionChosen(int index) override;
     void openingPatient() override;
     void fillChoice(discharge::DischargeChoice &choice) const override;
-    void afterWrites() override;
+    void afterWrites(const QString &nurse) override;
     void resetting() override;
 
 private:

@@ -15,9 +15,9 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/ActivityTab.h"
 #include "startup/clsParameters.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartSettings.h"
+#include "startup/modUserChecks.h"
 #include "station/frmNotificationOfRoomTransfer.h"
 #include "station/frmProcessNotification.h"
 
@@ -68,13 +68,6 @@ QDateTime wholeSeconds(const QDateTime &value)
 }
 
 using ui::tell;
-
-void showValidation()
-{
-    auto &validation = ui::form<frmTransaction_UserValidation>();
-    validation.PostOrCancel = 0;
-    ui::showModal(validation);
-}
 
 int upperCased(int keyAscii)
 {
@@ -585,49 +578,41 @@ bool frmDischargeMenu::CheckReasons()
 
 void frmDischargeMenu::discharge()
 {
-    try {
-        for (const Check &check : dischargeChecks()) {
-            if (!(this->*check.passes)())
-                return;
-        }
-        for (;;) {
-            showValidation();
-            if (!modStart::ValidatedUserID.isEmpty())
-                break;
-            if (ui::MsgBox(QStringLiteral("Selected charge(s) will not be saved. \r\nDo you really want to discharge the patient?"),
-                           ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
-                return;
-        }
-        if (ui::MsgBox(QStringLiteral("The patient is about to be discharged. Do you want to proceed?"),
-                       ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
+    for (const Check &check : dischargeChecks()) {
+        if (!(this->*check.passes)())
             return;
-
-        discharge::DischargeChoice choice;
-        choice.date = dtpDCR->dateTime();
-        choice.resultCode = ResultCode;
-        choice.dispositionCode = DispositionCode;
-        choice.finalDiagnosis = txtFinalDiagnosis->toPlainText();
-        choice.reason = txtReason->toPlainText();
-        choice.transferredTo = txtTransferTo->text();
-        choice.nurse = modStart::ValidatedUserID;
-        // This hospital closes the account at discharge.
-        choice.closeAccount = modStart::ClientName == QLatin1String("ZQ");
-        const bool discharged = discharge::recordDischarge(m_patient, choice);
-        if (!discharged) {
-            // Nothing was written: the nurse keeps the entries and may try
-            // again once the admission is sorted out.
-            tell(QStringLiteral("The patient was not discharged: the admission could not be recorded as discharged. "
-                                "Please check the admission with the admitting section."),
-                 ui::vbExclamation);
-            return;
-        }
-        tell(QStringLiteral("Patient successfully discharged."), ui::vbInformation);
-        DischargeMenuOutcome outcome;
-        outcome.kind = DischargeMenuOutcome::Kind::Discharged;
-        finish(outcome);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
     }
+    const auto signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Selected charge(s) will not be saved. \r\nDo you really want to discharge the patient?")});
+    if (!signer)
+        return;
+    if (ui::MsgBox(QStringLiteral("The patient is about to be discharged. Do you want to proceed?"),
+                   ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
+        return;
+
+    discharge::DischargeChoice choice;
+    choice.date = dtpDCR->dateTime();
+    choice.resultCode = ResultCode;
+    choice.dispositionCode = DispositionCode;
+    choice.finalDiagnosis = txtFinalDiagnosis->toPlainText();
+    choice.reason = txtReason->toPlainText();
+    choice.transferredTo = txtTransferTo->text();
+    choice.nurse = signer->code;
+    // This hospital closes the account at discharge.
+    choice.closeAccount = modStart::ClientName == QLatin1String("ZQ");
+    const bool discharged = discharge::recordDischarge(m_patient, choice);
+    if (!discharged) {
+        // Nothing was written: the nurse keeps the entries and may try
+        // again once the admission is sorted out.
+        tell(QStringLiteral("The patient was not discharged: the admission could not be recorded as discharged. "
+                            "Please check the admission with the admitting section."),
+             ui::vbExclamation);
+        return;
+    }
+    tell(QStringLiteral("Patient successfully discharged."), ui::vbInformation);
+    DischargeMenuOutcome outcome;
+    outcome.kind = DischargeMenuOutcome::Kind::Discharged;
+    finish(outcome);
 }
 
 // ---- The room transfer.
@@ -657,6 +642,7 @@ void frmDischargeMenu::RefreshNotificationButton()
                                               {modStart::StationID, 2});
         cmdRoomRequest->setEnabled(!pending.eof());
     } catch (const std::exception &error) {
+        // Reported; the menu still opens, the button as it was.
         modStart::ShowError(error);
     }
 }
@@ -763,11 +749,7 @@ void frmDischargeMenu::cmdTransfer_Click(int index)
         close();
         return;
     }
-    try {
-        transfer();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    transfer();
 }
 
 void frmDischargeMenu::transfer()
@@ -783,13 +765,13 @@ void frmDischargeMenu::transfer()
                              QStringLiteral(" to Room ") + newRoom + QLatin1Char('?');
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
         return;
-    showValidation();
-    if (modStart::ValidatedUserID.isEmpty())
+    const auto signer = modUserChecks::sign();
+    if (!signer)
         return;
 
     modStart::GetServerDate();
     const QDateTime when(modStart::ServerDate.date(), wholeSeconds(dtpTimeTransfer->dateTime()).time());
-    const QString user = modStart::ValidatedUserID.trimmed();
+    const QString &user = signer->code;
     DischargeMenuOutcome outcome;
     outcome.kind = DischargeMenuOutcome::Kind::Transferred;
     outcome.newRoom = newRoom;

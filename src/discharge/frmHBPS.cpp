@@ -327,6 +327,7 @@ void frmHBPS::Form_Load()
         frCovid->setVisible(modStart::Parameters().ShowPatientProblemMenu());
         tmrServerDateTime->start();
     } catch (const std::exception &error) {
+        // Reported, and the order closes: it cannot show what it could not read.
         showLoadFailure(error);
     }
 }
@@ -431,16 +432,12 @@ void frmHBPS::dtpOperation_Validate()
 
 void frmHBPS::optWithOperation_Click(int index)
 {
-    try {
-        dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
-        txtOperation->clear();
-        if (index == 0)
-            setOperationEnabled(true, kWhite);
-        else
-            setOperationEnabled(false, kLightGrey);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
+    txtOperation->clear();
+    if (index == 0)
+        setOperationEnabled(true, kWhite);
+    else
+        setOperationEnabled(false, kLightGrey);
 }
 
 void frmHBPS::optCovid_Click(int index)
@@ -474,6 +471,7 @@ QString frmHBPS::GetHBPSOperationDate(const QString &idNum)
         const QDateTime when = dateOf(rows.field(QStringLiteral("HBPSOperationDate")));
         return when.isValid() ? timestampText(when) : rows.text(QStringLiteral("HBPSOperationDate"));
     } catch (const std::exception &) {
+        // The stored date is a convenience: the nurse picks it when none is read.
         return {};
     }
 }
@@ -498,14 +496,15 @@ QString frmHBPS::GetAttendingDoctorNames()
                 names += name + QStringLiteral("\r\n");
         }
     } catch (const std::exception &error) {
+        // Reported; the order opens with the names read so far.
         modStart::ShowError(error);
     }
     return names;
 }
 
-void frmHBPS::PrintDischargeOrderSlip()
+void frmHBPS::PrintDischargeOrderSlip(const modUserChecks::Signer &nurse)
 {
-    dischargeOrder::PrintDischargeOrderSlip(m_patient, modStart::ValidatedUserID);
+    dischargeOrder::PrintDischargeOrderSlip(m_patient, nurse.code);
 }
 
 void frmHBPS::Timer1_Timer()

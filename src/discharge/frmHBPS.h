@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -128,8 +129,9 @@ public:
     QString GetHBPSOperationDate(const QString &idNum);
     /// The attending doctors' names, one per line, each ending in CR LF.
     QString GetAttendingDoctorNames();
-    /// "DISCHARGE ORDER SLIP" in the report viewer.
-    void PrintDischargeOrderSlip();
+    /// "DISCHARGE ORDER SLIP" in the report viewer, signed by the nurse who
+    /// sent the order.
+    void PrintDischargeOrderSlip(const modUserChecks::Signer &nurse);
 
     void optWithOperation_Click(int index);
     void optCovid_Click(int index);
@@ -146,8 +148,9 @@ public:
     void LoadBillingCheckList();
     void mshFlexCheckList_Click();
     /// Replaces the admission's stored checklist with the items checked/done
-    /// now (inside the send's transaction).
-    void SaveBillingCheckList();
+    /// now (inside the send's transaction), in the name of the nurse who
+    /// signed the send.
+    void SaveBillingCheckList(const modUserChecks::Signer &nurse);
 
     // ---- Save, send, revoke and the small commands.
     void Command1_Click(int index);
@@ -197,10 +200,12 @@ private:
     /// operation).
     QDateTime orderedDateTime() const;
     QDateTime operationDateTime() const;
-    /// Writes the notice with the status letter; the caller holds the
-    /// transaction.
-    void sendNotice(const QString &status);
-    bool validateUntilSigned(const QString &retryQuestion, int retryDefault);
+    /// Writes the notice with the status letter in the name of the nurse who
+    /// signed; the caller holds the transaction.
+    void sendNotice(const QString &status, const modUserChecks::Signer &nurse);
+    /// The send's question and the nurse's signature; the signer, or none
+    /// once the nurse answered No.
+    std::optional<modUserChecks::Signer> validateUntilSigned(const QString &retryQuestion, int retryDefault);
     void saveOrder();
     void sendOrder();
 

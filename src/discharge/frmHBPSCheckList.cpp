@@ -4,8 +4,6 @@
 
 #include "discharge/frmHBPS.h"
 
-#include "startup/modStart.h"
-
 void frmHBPS::setCheckListPicture(int row, int picture)
 {
     m_checkList->setPicture(row, picture);
@@ -21,7 +19,7 @@ void frmHBPS::mshFlexCheckList_Click()
     m_checkList->click();
 }
 
-void frmHBPS::SaveBillingCheckList()
+void frmHBPS::SaveBillingCheckList(const modUserChecks::Signer &nurse)
 {
-    m_checkList->save(m_patient.IdNum, modStart::ValidatedUserID);
+    m_checkList->save(m_patient.IdNum, nurse.code);
 }

@@ -58,22 +58,16 @@ QuorbisClassContainer &classes()
 
 void frmHBPS::Command1_Click(int index)
 {
-    try {
-        switch (index) {
-        case 0:
-            saveOrder();
-            break;
-        case 1:
-            sendOrder();
-            break;
-        default:
-            close();
-            break;
-        }
-    } catch (const std::exception &error) {
-        // The transaction, if one was open, has been rolled back by now: the
-        // error log row that ShowError may write is not rolled back with it.
-        modStart::ShowError(error);
+    switch (index) {
+    case 0:
+        saveOrder();
+        break;
+    case 1:
+        sendOrder();
+        break;
+    default:
+        close();
+        break;
     }
 }
 
@@ -87,7 +81,7 @@ QDateTime frmHBPS::operationDateTime() const
     return QDateTime(dtpOperation->date(), dtpOperTime->time());
 }
 
-void frmHBPS::sendNotice(const QString &status)
+void frmHBPS::sendNotice(const QString &status, const modUserChecks::Signer &nurse)
 {
     const bool saving = status == QLatin1String("S");
     QString procedures;
@@ -95,7 +89,7 @@ void frmHBPS::sendNotice(const QString &status)
         procedures = txtOperation->toPlainText();
     else if (!saving)
         procedures = QStringLiteral("NONE");
-    dischargeOrder::writeNotice({m_patient.IdNum, modStart::ValidatedUserID, modStart::ServerDate, orderedDateTime(),
+    dischargeOrder::writeNotice({m_patient.IdNum, nurse.code, modStart::ServerDate, orderedDateTime(),
                                  dtpBill->Value(), operationDateTime(), txtMedDiagnosis->toPlainText(), procedures,
                                  txtMedicalFees->toPlainText(), txtRemarks->toPlainText(), status, m_name.trimmed(),
                                  modStart::IsAutoSavingOfDischargeOrderDateTime});
@@ -103,14 +97,14 @@ void frmHBPS::sendNotice(const QString &status)
 
 void frmHBPS::saveOrder()
 {
-    if (!dischargeOrder::signUntilValid(
-            0, {QStringLiteral("You have entered invalid user information.\r\nAre you sure you want to save Discharge Order?"),
-                ui::vbYesNo | ui::vbQuestion, kConfirmation}))
+    const auto signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("You have entered invalid user information.\r\nAre you sure you want to save Discharge Order?")});
+    if (!signer)
         return;
     {
         db::Transaction transaction(db::shared());
         modStart::GetServerDate();
-        sendNotice(QStringLiteral("S"));
+        sendNotice(QStringLiteral("S"), *signer);
         transaction.commit();
     }
     ui::MsgBox(QStringLiteral("Discharge order successfully saved.\r\n\r\nPlease click 'Send Final Discharge Order to Billing' when ready."),
@@ -119,7 +113,7 @@ void frmHBPS::saveOrder()
     close();
 }
 
-bool frmHBPS::validateUntilSigned(const QString &retryQuestion, int retryDefault)
+std::optional<modUserChecks::Signer> frmHBPS::validateUntilSigned(const QString &retryQuestion, int retryDefault)
 {
     return dischargeOrder::confirmAndSign({kSendQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kConfirmation},
                                           {retryQuestion, ui::vbYesNo | ui::vbQuestion | retryDefault, kConfirmation});
@@ -145,9 +139,10 @@ void frmHBPS::sendOrder()
 {
     if (!dischargeOrder::passesChecks(*this, sendChecks()))
         return;
-    if (!validateUntilSigned(QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n") +
-                                 kSendQuestion,
-                             ui::vbDefaultButton1))
+    const auto signer = validateUntilSigned(
+        QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n") + kSendQuestion,
+        ui::vbDefaultButton1);
+    if (!signer)
         return;
 
     modStart::GetServerDate();
@@ -156,13 +151,13 @@ void frmHBPS::sendOrder()
         if (modStart::Parameters().ShowPatientProblemMenu() && CovidClass == QLatin1String("0"))
             db::shared().execute(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"),
                                  {m_patient.IdNum});
-        sendNotice(QStringLiteral("F"));
+        sendNotice(QStringLiteral("F"), *signer);
         if (fraCheckList->isEnabled() && mshFlexCheckList->isEnabled())
-            SaveBillingCheckList();
+            SaveBillingCheckList(*signer);
         transaction.commit();
     }
     if (modStart::Parameters().NursePrintDcrOrderSlip())
-        PrintDischargeOrderSlip();
+        PrintDischargeOrderSlip(*signer);
     close();
 }
 
@@ -278,18 +273,15 @@ bool frmHBPS::AreDischargeInstructionsComplete(const QString &idNum)
 
 void frmHBPS::cmdRevoke_Click()
 {
-    try {
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke discharge order?"), ui::vbYesNo | ui::vbQuestion,
-                       kConfirmation) != ui::vbYes)
-            return;
-        if (!dischargeOrder::signOnce(1))
-            return;
-        dischargeOrder::revokeThroughBilling(m_patient.IdNum, modStart::ValidatedUserID, modStart::TransactionReason);
-        ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbExclamation, kNotification);
-        close();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke discharge order?"), ui::vbYesNo | ui::vbQuestion,
+                   kConfirmation) != ui::vbYes)
+        return;
+    const auto signer = modUserChecks::sign({.cancellation = true});
+    if (!signer)
+        return;
+    dischargeOrder::revokeThroughBilling(m_patient.IdNum, signer->code, signer->reason);
+    ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbExclamation, kNotification);
+    close();
 }
 
 void frmHBPS::chkNoPF_Click()

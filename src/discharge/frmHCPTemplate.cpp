@@ -14,6 +14,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -106,7 +107,8 @@ frmHCPTemplate::frmHCPTemplate(QWidget *parent) : ui::Form(parent)
     ui::connect(btnEdit, &QPushButton::clicked, this, &frmHCPTemplate::btnEdit_Click);
     ui::connect(btnSave, &QPushButton::clicked, this, &frmHCPTemplate::btnSave_Click);
     ui::connect(btnExit, &QPushButton::clicked, this, &frmHCPTemplate::btnExit_Click);
-    connect(ui::KeyHook::on(txtHCPLine[0]), &ui::KeyHook::KeyPress, this, [this](int &keyAscii) { txtHCP_KeyPress(0, keyAscii); });
+    ui::connect(ui::KeyHook::on(txtHCPLine[0]), &ui::KeyHook::KeyPress, this, [this](int &keyAscii) { txtHCP_KeyPress(0, keyAscii); },
+                QStringLiteral("frmHCPTemplate.txtHCP_KeyPress"));
     enter(Step::Opened);
 }
 
@@ -195,18 +197,13 @@ void frmHCPTemplate::btnSave_Click()
         ui::MsgBox(QStringLiteral("Please provide template title."), ui::vbInformation, ui::kNotification);
         return;
     }
-    if (!discharge::NurseSigns(QStringLiteral("Template was not saved. ") + ui::kCrLf
-                               + QStringLiteral("Do you want to save the template?")))
+    const auto signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Template was not saved. ") + ui::kCrLf + QStringLiteral("Do you want to save the template?")});
+    if (!signer)
         return;
-    try {
-        hcpTemplates::storeTemplate({txtHCP(1), txtHCP(2), txtHCP(5), txtHCP(4), txtHCP(3)}, txtHCP(0), chkStatus->isChecked(),
-                                    modStart::ValidatedUserID, txtHCP(6), modStart::StationID);
-        LoadTemplates();
-    } catch (const std::exception &error) {
-        // The edit stays open, so the nurse can try again.
-        modStart::ShowError(error);
-        return;
-    }
+    hcpTemplates::storeTemplate({txtHCP(1), txtHCP(2), txtHCP(5), txtHCP(4), txtHCP(3)}, txtHCP(0), chkStatus->isChecked(),
+                                signer->code, txtHCP(6), modStart::StationID);
+    LoadTemplates();
     enter(Step::Stored);
 }
 

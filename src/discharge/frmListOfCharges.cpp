@@ -9,7 +9,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/PatientInWork.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
 
@@ -155,6 +155,7 @@ void frmListOfCharges::mshChargesForPP_DblClick()
     try {
         RemoveProblemCharge();
     } catch (const std::exception &error) {
+        // Reported, and both lists are read again below all the same.
         modStart::ShowError(error);
     }
     // Whatever the nurse decided, both lists show the database again: marks
@@ -275,14 +276,9 @@ void frmListOfCharges::RemoveProblemCharge()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to remove this item? "), ui::vbYesNo | ui::vbQuestion,
                    ui::kConfirmation) != ui::vbYes)
         return;
-    for (;;) {
-        ui::showModal(ui::form<frmTransaction_UserValidation>());
-        if (!modStart::ValidatedUserID.trimmed().isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Changes not saved. ") + ui::kCrLf + QStringLiteral("Are you sure you want to save these charges?"),
-                       ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
-            return;
-    }
+    if (!modUserChecks::sign({.retryQuestion = QStringLiteral("Changes not saved. ") + ui::kCrLf
+                                               + QStringLiteral("Are you sure you want to save these charges?")}))
+        return;
     db::shared().callProcedure(QStringLiteral("STATION..Nurse_RemovePatientProblemCode"),
                                chargeArguments(mshChargesForPP->Row(), QString()));
 }
@@ -301,18 +297,12 @@ void frmListOfCharges::SaveProblemCharges()
     // charges would otherwise be assigned to no problem.
     if (m_problemCode.isEmpty())
         return;
-    for (;;) {
-        ui::showModal(ui::form<frmTransaction_UserValidation>());
-        if (!modStart::ValidatedUserID.trimmed().isEmpty())
-            break;
-        if (ui::MsgBox(QStringLiteral("Charges were not saved. ") + ui::kCrLf +
-                           QStringLiteral("Are you sure you want to save these charges?"),
-                       ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
-            return;
-    }
+    if (!modUserChecks::sign({.retryQuestion = QStringLiteral("Charges were not saved. ") + ui::kCrLf
+                                               + QStringLiteral("Are you sure you want to save these charges?")}))
+        return;
     // Every complete row goes, the charges already assigned as well: the
     // procedure sets the same problem on them again. All rows or none.
-    try {
+    {
         db::Transaction transaction(db::shared());
         const int lastRow = mshChargesForPP->Rows() - 1;
         for (int row = 1; row <= lastRow; ++row) {
@@ -321,9 +311,6 @@ void frmListOfCharges::SaveProblemCharges()
                                            chargeArguments(row, m_problemCode));
         }
         transaction.commit();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-        return;
     }
     ui::tell(QStringLiteral("Successffuly Saved"), ui::vbInformation);
     ui::Forms::Unload(this);

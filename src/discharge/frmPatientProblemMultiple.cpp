@@ -8,7 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStart.h"
 
 #include <QGroupBox>
@@ -135,8 +135,7 @@ void frmPatientProblemMultiple::DeleteSelectedProblem()
     if (ui::MsgBox(QStringLiteral("Do you really want to delete this patient problem?"), ui::vbYesNo | ui::vbQuestion,
                    ui::kConfirmation) != ui::vbYes)
         return;
-    ui::showModal(ui::form<frmTransaction_UserValidation>());
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
+    if (!modUserChecks::sign())
         return;
     // Every row of the admission with that code goes.
     db::shared().execute(QStringLiteral("DELETE STATION..tbpatientproblem WHERE idnum = ? AND PPCode = ?"),

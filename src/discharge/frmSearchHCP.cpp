@@ -44,7 +44,7 @@ frmSearchHCP::frmSearchHCP(QWidget *parent) : ui::Form(parent)
         grdDispWindow_DblClick();
     }, "frmSearchHCP.grdDispWindow_KeyPress");
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmSearchHCP::cmdCancel_Click);
-    connect(ui::KeyHook::on(txtSearchStr), &ui::KeyHook::KeyPress, this, &frmSearchHCP::txtSearchStr_KeyPress);
+    ui::connect(ui::KeyHook::on(txtSearchStr), &ui::KeyHook::KeyPress, this, &frmSearchHCP::txtSearchStr_KeyPress);
 }
 
 void frmSearchHCP::Form_Load()

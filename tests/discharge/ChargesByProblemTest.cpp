@@ -193,7 +193,7 @@ TEST_F(ChargesByProblemTest, SaveAssignsEveryCompleteRowAndTheProblemListsThemAf
     EXPECT_EQ(form.problemCode(), QStringLiteral("PP03"));
     doubleClickUpper(form, 3); // the medicine from the ward's stock
     doubleClickUpper(form, 4);
-    signs();
+    signAs(kNurse);
     script.answer(ui::vbOK);
     form.cmdSave[0]->click();
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successffuly Saved")});
@@ -210,7 +210,7 @@ TEST_F(ChargesByProblemTest, SaveAssignsEveryCompleteRowAndTheProblemListsThemAf
     doubleClickUpper(again, 1);
     EXPECT_EQ(slips(*again.mshChargesForPP), (QStringList{QStringLiteral("PH0009001"), QStringLiteral("CS0009003"),
                                                           QString(), QStringLiteral("CS0009001"), QString()}));
-    signs();
+    signAs(kNurse);
     script.answer(ui::vbOK);
     again.cmdSave[0]->click();
     EXPECT_EQ(assigned(), (QStringList{QStringLiteral("CS0009001=PP03/1"), QStringLiteral("CS0009003=PP03/1"),
@@ -244,13 +244,16 @@ TEST_F(ChargesByProblemTest, SaveStopsOnAnInvalidProblemAndAsksAgainAfterAnAband
             script.answer(ui::vbOK);
             expected << QStringLiteral("Invalid selection for Patient Problem.");
         }
+        // The abandoned signatures, then the nurse's where the save goes on.
+        QStringList signers(c.retries, QString());
+        if (c.saved)
+            signers << kNurse;
+        signInTurn(signers.isEmpty() ? QStringList{QString()} : signers);
         for (int i = 0; i < c.retries; ++i) {
-            abandons();
             script.answer(c.lastRetry);
             expected << askAgain;
         }
         if (c.saved) {
-            signs();
             script.answer(ui::vbOK);
             expected << QStringLiteral("Successffuly Saved");
         }
@@ -286,7 +289,7 @@ TEST_F(ChargesByProblemTest, AFailingRowWritesNoneOfTheSave)
         choose(form, QStringLiteral("DIABETIC FOOT INFECTION"));
         for (int row : {1, 2, 4})
             doubleClickUpper(form, row);
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         form.cmdSave[0]->click();
         EXPECT_TRUE(assigned().isEmpty());
@@ -320,7 +323,7 @@ TEST_F(ChargesByProblemTest, RemovingAnAssignedChargeAsksValidatesAndReloadsBoth
         frmListOfCharges &form = open();
         choose(form, QStringLiteral("DIABETIC FOOT INFECTION"));
         doubleClickUpper(form, 2);
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         form.cmdSave[0]->click();
         ASSERT_EQ(assigned(), QStringList{QStringLiteral("CS0009002=PP01/1")});
@@ -331,10 +334,10 @@ TEST_F(ChargesByProblemTest, RemovingAnAssignedChargeAsksValidatesAndReloadsBoth
         doubleClickUpper(again, 1); // a copy not yet saved
         script.answer(c.answers[0]);
         if (c.validation == 1) {
-            abandons();
+            signAs({});
             script.answer(ui::vbNo);
         } else if (c.validation == 2) {
-            signs();
+            signAs(kNurse);
         }
         again.mshChargesForPP->setRow(1);
         again.mshChargesForPP_DblClick();
@@ -363,7 +366,7 @@ TEST_F(ChargesByProblemTest, AFailingRemovalIsReportedAndTheListsReloaded)
     frmListOfCharges &first = open();
     choose(first, QStringLiteral("DIABETIC FOOT INFECTION"));
     doubleClickUpper(first, 1);
-    signs();
+    signAs(kNurse);
     script.answer(ui::vbOK);
     first.cmdSave[0]->click();
     script.clearShown();
@@ -372,7 +375,7 @@ TEST_F(ChargesByProblemTest, AFailingRemovalIsReportedAndTheListsReloaded)
     choose(form, QStringLiteral("DIABETIC FOOT INFECTION"));
     doubleClickUpper(form, 2);
     script.answer(ui::vbYes);
-    signs();
+    signAs(kNurse);
     script.answer(ui::vbOK);
     form.mshChargesForPP->setRow(1);
     form.mshChargesForPP_DblClick();

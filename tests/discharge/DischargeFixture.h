@@ -3,7 +3,8 @@
 // A patient of the demo hospital's 3rd-floor medical ward on a fixed morning,
 // for the discharge order and the discharge: admitted on 12/08/2026 08:30 to
 // room 306, with a history row the test fills; the patient-search component
-// on the test's database; nurse HARPER (10231) signs the validations.
+// on the test's database; nurse HARPER (10231) signs the validations (the
+// dialog's own, or the signature a test answers with signAs).
 
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
@@ -17,11 +18,15 @@
 #include "startup/PatientInWork.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
+#include "startup/modStartErrors.h"
 #include "support/AppFixture.h"
 #include "support/ServerClock.h"
+#include "support/Signature.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +67,9 @@ protected:
 
     DischargeTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
     {
+        // A failing step is reported through the program's error boundary,
+        // as the running program reports it.
+        modStart::InstallErrorReporter();
         auto user = std::make_unique<clscurrentuser>();
         user->adoptConnection(db.connection());
         user->PasswordDeptCode = QStringLiteral("16");
@@ -212,5 +220,27 @@ protected:
     /// The next user validation is left without signing.
     void abandons() { script.onModal(QStringLiteral("frmTransaction_UserValidation")); }
 
+    /// From now on every signature is given by `code` (empty: abandoned),
+    /// with `reason` where a cancellation asks one; the showings are counted
+    /// afresh.
+    void signAs(const QString &code, const QString &reason = {}) { signInTurn({code}, reason); }
+
+    /// From now on each signature is given by the next of `codes` (empty:
+    /// abandoned), the last one repeating.
+    void signInTurn(const QStringList &codes, const QString &reason = {})
+    {
+        signature.reset();
+        signature.emplace([codes, reason, turn = qsizetype(0)](bool) mutable -> testsupport::Signature::Answer {
+            const QString code = codes[std::min(turn++, codes.size() - 1)];
+            if (code.isEmpty())
+                return std::nullopt;
+            return modUserChecks::Signer{code, {}, reason};
+        });
+    }
+
+    /// The showings of the signature since the last signAs.
+    int signings() const { return signature ? signature->showings() : 0; }
+
     ui::DialogScript script;
+    std::optional<testsupport::Signature> signature;
 };

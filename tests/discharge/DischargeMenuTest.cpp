@@ -67,7 +67,7 @@ protected:
     /// the last question.
     void confirmDischarge(int lastAnswer = ui::vbYes)
     {
-        signs();
+        signAs(kNurse);
         script.answer(lastAnswer);
     }
 
@@ -359,15 +359,14 @@ TEST_F(DischargeMenuTest, TheValidationIsAskedAgainUntilANurseSignsOrTheNurseGiv
 {
     withMenu([&](frmDischargeMenu &menu) {
         choose(menu, 1, 0);
-        abandons();
+        signAs({});
         script.answer(ui::vbYes);
-        abandons();
         script.answer(ui::vbNo);
         menu.cmdOptions[0]->click();
     });
+    EXPECT_EQ(signings(), 2);
     const QString again = QStringLiteral("Selected charge(s) will not be saved. \r\nDo you really want to discharge the patient?");
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("form frmDischargeMenu"), QStringLiteral("form frmTransaction_UserValidation"),
-                                       again, QStringLiteral("form frmTransaction_UserValidation"), again}));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("form frmDischargeMenu"), again, again}));
     EXPECT_TRUE(admission().field("DcrDate").isNull());
 }
 
@@ -383,7 +382,7 @@ TEST_F(DischargeMenuTest, TheInsurersStayRuleAndItsOverrideAreLogged)
     withMenu([&](frmDischargeMenu &menu) {
         // "Died" is not held by the rule: it goes on to the validation.
         choose(menu, 3, 0);
-        abandons();
+        signAs({});
         script.answer(ui::vbNo);
         menu.cmdOptions[0]->click();
         // "Improved" is: the rule stops it.
@@ -391,15 +390,15 @@ TEST_F(DischargeMenuTest, TheInsurersStayRuleAndItsOverrideAreLogged)
         script.answer(ui::vbOK);
         menu.cmdOptions[0]->click();
         // F2 abandoned: "DENIED", no warning.
-        abandons();
+        signAs({});
         pressF2(menu);
         // F2 granted, then No to the warning: "ALLOWED", the rule stays.
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbNo);
         pressF2(menu);
         EXPECT_FALSE(menu.OverrideOneDayRule);
         // F2 granted and Yes: the discharge runs past the rule at once.
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbYes);
         confirmDischarge(ui::vbNo);
         pressF2(menu);
@@ -563,12 +562,12 @@ TEST_F(DischargeMenuTest, ASavedTransferLeavesTheStationInTheHospitalsWay)
             menu.chkRoomingIn->setChecked(c.roomingIn);
             menu.dtpTimeTransfer->setTime(QTime(9, 30));
             script.answer(ui::vbYes);
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             menu.cmdTransfer[0]->click();
             station = menu.txtNewStation->text();
         });
-        ASSERT_GE(script.shown().size(), 4);
+        ASSERT_GE(script.shown().size(), 3);
         EXPECT_EQ(script.shown()[1].text, c.question);
         EXPECT_EQ(outcome.kind, DischargeMenuOutcome::Kind::Transferred);
         EXPECT_EQ(outcome.newRoom, c.room);

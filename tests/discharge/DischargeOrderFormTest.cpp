@@ -377,7 +377,6 @@ TEST_F(DischargeOrderFormTest, TheOrderSlipPrintsTheStoredOrder)
 {
     modStart::CompanyName = QStringLiteral("San Rafael General Hospital");
     storeNotice("F");
-    modStart::ValidatedUserID = kNurse;
     QString caption;
     QString printed;
     script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
@@ -388,7 +387,7 @@ TEST_F(DischargeOrderFormTest, TheOrderSlipPrintsTheStoredOrder)
     });
     frmHBPS order;
     order.setPatient(patient());
-    order.PrintDischargeOrderSlip();
+    order.PrintDischargeOrderSlip({kNurse, {}, {}});
     EXPECT_EQ(caption, QStringLiteral("DISCHARGE ORDER SLIP"));
     for (const char *expected : {"DISCHARGE ORDER SLIP", "REYES, ANA CRUZ", "2619001", "ACUTE APPENDICITIS",
                                  "LAPAROSCOPIC APPENDECTOMY", "DR. ASHCROFT", "FOR HOME MEDS", "HARPER"})

@@ -192,7 +192,7 @@ TEST_F(DischargeOrderSendTest, ASendWritesTheOrderTheChecklistAndTheSeparateClai
         order.mshFlexCheckList->setRow(3);
         order.mshFlexCheckList_Click();
         script.answer(ui::vbYes);
-        signs();
+        signAs(kNurse);
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
             const QString pdf = dir.filePath(QStringLiteral("sent.pdf"));
             report::writePdf(*modStart::Report, pdf);
@@ -257,7 +257,7 @@ TEST_F(DischargeOrderSendTest, ASendFailingAtAnyStatementLeavesTheStoredOrderAsI
             order.mshFlexCheckList_Click();
             order.mshFlexCheckList_Click();
             script.answer(ui::vbYes);
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             order.Command1[1]->click();
             stayedOpen = order.isVisible();
@@ -285,13 +285,12 @@ TEST_F(DischargeOrderSendTest, ASavedOrderComesBackWithEverythingTheNurseWrote)
         order.dtpOperation->setValue(QDate(2026, 12, 9));
         order.dtpOperTime->setTime(QTime(13, 20));
         order.dtpBill->setValue(QDate(2026, 12, 14));
-        abandons();
+        signInTurn({QString(), kNurse});
         script.answer(ui::vbYes); // save anyway? try again
-        signs();
         script.answer(ui::vbOK);
         order.Command1[0]->click();
     });
-    EXPECT_EQ(script.shown()[2].text,
+    EXPECT_EQ(script.shown()[1].text,
               QStringLiteral("You have entered invalid user information.\r\nAre you sure you want to save Discharge Order?"));
     EXPECT_EQ(script.shown().last().text,
               QStringLiteral("Discharge order successfully saved.\r\n\r\nPlease click 'Send Final Discharge Order to Billing' when ready."));
@@ -312,14 +311,14 @@ TEST_F(DischargeOrderSendTest, ASavedOrderComesBackWithEverythingTheNurseWrote)
     // With "No", the save stores no procedure and a send stores "NONE".
     withOrder([&](frmHBPS &order) {
         order.optWithOperation[1]->click();
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         order.Command1[0]->click();
     });
     EXPECT_EQ(notice().text("Procedures"), QString());
     withOrder([&](frmHBPS &order) {
         script.answer(ui::vbYes);
-        signs();
+        signAs(kNurse);
         order.Command1[1]->click();
     });
     EXPECT_EQ(notice().text("Procedures"), QStringLiteral("NONE"));
@@ -330,20 +329,19 @@ TEST_F(DischargeOrderSendTest, ASendAbandonedAtTheValidationAsksAgainOrWritesNot
 {
     withOrder([&](frmHBPS &order) {
         script.answer(ui::vbYes);
-        abandons();
+        signAs({});
         script.answer(ui::vbYes);
         script.answer(ui::vbYes);
-        abandons();
         script.answer(ui::vbNo);
         order.Command1[1]->click();
     });
+    EXPECT_EQ(signings(), 2);
     const QStringList shown = messages();
     const QString retry = QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n") +
                           kSendQuestion;
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("form frmHBPS"), kSendQuestion, QStringLiteral("form frmTransaction_UserValidation"),
-                                  retry, kSendQuestion, QStringLiteral("form frmTransaction_UserValidation"), retry}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("form frmHBPS"), kSendQuestion, retry, kSendQuestion, retry}));
     EXPECT_EQ(script.shown()[1].defaultButton, 2);
-    EXPECT_EQ(script.shown()[3].defaultButton, 1);
+    EXPECT_EQ(script.shown()[2].defaultButton, 1);
     EXPECT_TRUE(notice().isEmpty());
 }
 
@@ -354,7 +352,7 @@ TEST_F(DischargeOrderSendTest, ARevokeNeedsAValidatedNurseAndLeavesOnlySaveOpen)
               QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "F"}, {"FinalDiagnosis", "PNEUMONIA"}});
     withOrder([&](frmHBPS &order) {
         script.answer(ui::vbYes);
-        abandons();
+        signAs({});
         order.cmdRevoke->click();
         EXPECT_TRUE(order.isVisible());
     });
@@ -362,10 +360,12 @@ TEST_F(DischargeOrderSendTest, ARevokeNeedsAValidatedNurseAndLeavesOnlySaveOpen)
 
     withOrder([&](frmHBPS &order) {
         script.answer(ui::vbYes);
-        signsWithReason(QStringLiteral("WRONG PATIENT'S ORDER"));
+        signAs(kNurse, QStringLiteral("WRONG PATIENT'S ORDER"));
         script.answer(ui::vbOK);
         order.cmdRevoke->click();
     });
+    // The revocation's signature asks the reason.
+    EXPECT_EQ(signature->cancellations(), QList<bool>{true});
     EXPECT_EQ(script.shown().last().text, QStringLiteral("Discharge order was successfully revoked."));
     EXPECT_EQ(script.shown().last().icon, ui::vbExclamation);
     const db::Recordset revoked = notice();
@@ -414,7 +414,7 @@ TEST_F(DischargeOrderSendTest, NoMedicalFeesComesBackWithItsSavedOrder)
     modStart::RequireNurseMedicalFee = false;
     modStart::EnableSaveButtonDischargeOrder = true;
     const auto save = [this](frmHBPS &order) {
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         order.Command1[0]->click();
     };

@@ -303,7 +303,7 @@ TEST_F(DischargeSheetNewGridsTest, AppointmentsTakeADoctorOrATypedNameAndAKnownS
         EXPECT_EQ(grid.Row(), 2);
 
         sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest."));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
     });
@@ -340,7 +340,7 @@ TEST_F(DischargeSheetNewGridsTest, TheWideLayoutKeepsTheSideEffectsAndTheQelLayo
             if (c.remarksCol == 11)
                 grid.setTextMatrix(1, 12, QStringLiteral("DIZZINESS, COUGH"));
             sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest."));
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             sheet.lblExit[2]->Click();
         });

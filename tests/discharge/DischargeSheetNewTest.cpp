@@ -261,7 +261,7 @@ TEST_F(DischargeSheetNewTest, TheChangedFlagOfEachButtonAndTheFourteenValuesAsSt
         sheet.txtDrugAllergy->clear();
         sheet.txtAgencyReferral->setText(QStringLiteral("ST. LUKE'S HOME CARE "));
         sheet.txtActivity->setText(QStringLiteral("BED REST"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
         EXPECT_FALSE(sheet.isVisible()) << "a draft closes the sheet";
@@ -300,7 +300,7 @@ TEST_F(DischargeSheetNewTest, OnlyTheInstructionsAreRequiredAndTheGridsAreReplac
         typeRow(sheet.grdDrugs, 2, {QString(), QStringLiteral("1 TAB"), QStringLiteral("OD")});
         typeRow(sheet.grdDrugs, 3, {QStringLiteral("DR. O'HARA'S SYRUP")});
         typeRow(sheet.grdConsultation, 1, {QString(), QStringLiteral("PULMONOLOGY")});
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
     });
@@ -339,7 +339,7 @@ TEST_F(DischargeSheetNewTest, ASaveFailingAtAnyStatementStoresNothingAndSaysNoSu
             typeRow(sheet.grdDrugs, 1, {QStringLiteral("FIRST")});
             typeRow(sheet.grdDrugs, 2, {QStringLiteral("SECOND")});
             typeRow(sheet.grdConsultation, 1, {QStringLiteral("REYES, ANA")});
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             sheet.lblExit[1]->Click();
             EXPECT_TRUE(sheet.isVisible()) << c.name << ": the sheet stays open";
@@ -394,7 +394,7 @@ TEST_F(DischargeSheetNewTest, SaveAndPrintShowsTheStoredSheetWithItsMedicinesAnd
         open(sheet, kIdNum);
         sheet.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry."));
         sheet.txtDrugAllergy->setText(QStringLiteral("SULFA"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
             for (const char *name : {"IDNum", "CompanyName", "CompanyAddress"})
@@ -444,7 +444,7 @@ TEST_F(DischargeSheetNewTest, AFollowUpWithoutADayIsKeptUntilOneIsPickedAndThePa
             ASSERT_LT(col, sheet.grdDrugs->Cols()) << headers[i].toStdString();
             EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, col), times[i]) << headers[i].toStdString();
         }
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
             const QString pdf = dir.filePath(QStringLiteral("sheet-times.pdf"));
@@ -465,7 +465,7 @@ TEST_F(DischargeSheetNewTest, AFollowUpWithoutADayIsKeptUntilOneIsPickedAndThePa
         emit sheet.dtpFollowUp->calendarWidget()->clicked(QDate(2026, 12, 12));
         EXPECT_FALSE(sheet.dtpFollowUp->isBlank());
         EXPECT_TRUE(sheet.typedSheet(1).Changed);
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
     });
@@ -473,7 +473,7 @@ TEST_F(DischargeSheetNewTest, AFollowUpWithoutADayIsKeptUntilOneIsPickedAndThePa
     withSheet(std::nullopt, [&](Sheet &sheet) {
         open(sheet, kSecondIdNum);
         sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest."));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
     });

@@ -247,7 +247,7 @@ TEST_F(DischargeSheetTest, TheChangedFlagCountsEachBoxButNotBlanksAtItsEnds)
             EXPECT_EQ(sheet.LoadedTransNum, stored().field("TransNum").toLongLong()) << e.name;
             e.edit(sheet);
             EXPECT_EQ(sheet.typedTexts().differsFrom(sheet.loadedTexts()), e.changed) << e.name;
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             sheet.lblExit[2]->Click();
             EXPECT_FALSE(sheet.isVisible()) << e.name << ": a draft closes the sheet";
@@ -268,9 +268,8 @@ TEST_F(DischargeSheetTest, RefusalsAndAnAbandonedValidationWriteNothing)
         EXPECT_EQ(script.shown().last().text, QStringLiteral("Please enter discharge instructions and discharge medications."));
 
         sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL"));
-        abandons();
+        signAs({});
         script.answer(ui::vbYes);
-        abandons();
         script.answer(ui::vbNo);
         sheet.lblExit[2]->Click();
         EXPECT_EQ(script.shown().last().text,
@@ -298,7 +297,7 @@ TEST_F(DischargeSheetTest, ASavedSheetReopensAsStoredAndTheNextAdmissionShowsNot
         sheet.txtDCRMedications->setPlainText(QStringLiteral("  PARACETAMOL 500 MG  "));
         sheet.txtCheckUp->setText(QStringLiteral("DR. O'BRIEN"));
         sheet.txtCheckInOn->setText(QStringLiteral("1 WEEK"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
     });
@@ -357,7 +356,7 @@ TEST_F(DischargeSheetTest, SaveAndPrintShowsTheStoredSheetAndReturnsToTheReloade
         sheet.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry."));
         sheet.txtDCRMedications->setPlainText(QStringLiteral("CEFUROXIME 500 MG TWICE A DAY"));
         sheet.txtCheckUp->setText(QStringLiteral("DR. O'BRIEN"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
             const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
@@ -500,7 +499,7 @@ TEST_F(PelSheetTest, EachSaveAsksForItsOwnTextAndEndsAsTheWayTheSheetWasOpenedWa
             sheet.txtDCRMedications->setPlainText(c.medications);
             sheet.txtCheckUp->setText(QStringLiteral("DR. O'BRIEN"));
             if (c.saved)
-                signs();
+                signAs(kNurse);
             script.answer(ui::vbOK);
             if (c.end == QLatin1String("printed"))
                 script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) { printed = true; });
@@ -544,7 +543,7 @@ TEST_F(PelSheetTest, TheMedicationsSaveFlagsAChangeOfTheInstructionsAlone)
     withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
         EXPECT_EQ(sheet.txtDCRMedications->toPlainText(), QStringLiteral("AMOXICILLIN 500 MG"));
         sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST AT HOME FOR A WEEK"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.cmdSaveMedication->click();
     });
@@ -562,9 +561,8 @@ TEST_F(PelSheetTest, ExitClosesAtOnceAndCloseOnTheMedicationsTabAsksFirst)
         sheet.tabDcr->setTab(3);
         sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL"));
         // A validation given up, then the question answered Yes and No.
-        abandons();
+        signAs({});
         script.answer(ui::vbYes);
-        abandons();
         script.answer(ui::vbNo);
         sheet.cmdSaveMedication->click();
         EXPECT_EQ(script.messages().last(), QStringLiteral("Selected transaction(s) will not be saved. \r\nAre you sure you want "
@@ -750,7 +748,7 @@ TEST_F(HomeCarePlanTest, ATemplateIsCreatedThenReplacedAndAnInactiveOneIsNeverOf
         form.txtHCPText[4]->setPlainText(QStringLiteral("Sugar below 70 or above 300."));
         form.txtHCPText[3]->setPlainText(QStringLiteral("Don't skip meals."));
         form.chkStatus->setChecked(true);
-        signs();
+        signAs(kNurse);
         form.btnSave->click();
         EXPECT_EQ(look(form), QStringLiteral("New - - - Cancel")) << "stored; the caption stays";
         const int row = templateRow(form, QStringLiteral("DIABETIC`S CARE"));
@@ -765,7 +763,8 @@ TEST_F(HomeCarePlanTest, ATemplateIsCreatedThenReplacedAndAnInactiveOneIsNeverOf
         form.btnEdit->click();
         form.txtHCPText[5]->setPlainText(QStringLiteral("Insulin before breakfast."));
         form.chkStatus->setChecked(false);
-        signs();
+        // Another nurse signs the change at the logged-in nurse's station.
+        signAs(QStringLiteral("10457"));
         form.btnSave->click();
         EXPECT_EQ(form.MSHFlexBuild->TextMatrix(templateRow(form, QStringLiteral("DIABETIC`S CARE")), 3),
                   QStringLiteral("INACTIVE"));
@@ -779,6 +778,7 @@ TEST_F(HomeCarePlanTest, ATemplateIsCreatedThenReplacedAndAnInactiveOneIsNeverOf
     EXPECT_EQ(stored.text("Treatment"), QStringLiteral("Insulin before breakfast."));
     EXPECT_EQ(stored.text("Consideration"), QStringLiteral("Don't skip meals."));
     EXPECT_EQ(stored.text("StationID"), QStringLiteral("3MW"));
+    EXPECT_EQ(stored.text("UserID"), QStringLiteral("10457"));
 
     // Offered to a sheet: the active templates starting with the text only,
     // and an apostrophe in the text is only a letter to match.
@@ -836,7 +836,7 @@ TEST_F(HomeCarePlanTest, APlanStartedFromATemplateIsSavedTwiceAndReopensAsLastSa
             sheet.txtObserve->setPlainText(QStringLiteral("  Headache.  "));
             sheet.txtGuardian->setText(guardian);
             sheet.dtDocDate->setValue(QDate(2026, 12, 19));
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             sheet.lblHomeCare[2]->Click();
             EXPECT_FALSE(sheet.isVisible()) << "a plan button closes the sheet";
@@ -867,7 +867,7 @@ TEST_F(HomeCarePlanTest, AFailedPlanSaveSaysSoAndLeavesTheSheetOpen)
                                              "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
     withSheet(patient(), [&](frmDCRInstructionMedicationSheetBase &sheet) {
         sheet.txtGuardian->setText(QStringLiteral("PEDRO"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblHomeCare[1]->Click();
         EXPECT_TRUE(sheet.isVisible());
@@ -890,7 +890,7 @@ TEST_F(HomeCarePlanTest, SaveAndPrintShowsThePlanAsStored)
         sheet.txtActivityLevel->setPlainText(QStringLiteral("Walk twice a day."));
         sheet.txtDoc->setText(QStringLiteral("CRUZ, JUAN"));
         sheet.txtDiscNurse->setText(QStringLiteral("HARPER"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
             const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));

@@ -239,7 +239,7 @@ TEST_F(DischargeSheetV3Test, ASaveStoresTheSheetBothTextsOnItsRowAndEveryGridRow
         sheet.txtCheckUp->setText(QStringLiteral("O'BRIEN CLINIC"));
         sheet.txtClinicContactNumber->setText(QStringLiteral("(02) 555'0101"));
         sheet.txtFFLab->setText(QStringLiteral("CBC's after a week"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
         EXPECT_FALSE(sheet.isVisible()) << "a draft closes the sheet";
@@ -267,7 +267,7 @@ TEST_F(DischargeSheetV3Test, ASaveStoresTheSheetBothTextsOnItsRowAndEveryGridRow
         clickCell(sheet, 1, 7);
         QTest::keyClick(sheet.txtDCRMEDS, Qt::Key_End);
         QTest::keyClicks(sheet.txtDCRMEDS, QStringLiteral(" daily"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
     });
@@ -289,7 +289,7 @@ TEST_F(DischargeSheetV3Test, ThePrintedSheetListsTheGridsMedicinesAndBothFollowU
         enterRow(sheet, {"PARACETAMOL 500 MG TAB", "ORAL", "", "", "", "", "1", "for fever"});
         sheet.txtClinicContactNumber->setText(QStringLiteral("(02) 555 0101"));
         sheet.txtFFLab->setText(QStringLiteral("CBC after a week"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
             const QString pdf = dir.filePath(QStringLiteral("sheet-v3.pdf"));
@@ -320,7 +320,7 @@ TEST_F(DischargeSheetV3Test, OnlyTheFourTextsOfTheSheetCountAsAChangeOfIt)
         clickCell(sheet, 1, 0);
         enterRow(sheet, {"PARACETAMOL", "", "", "", "", "", "1", ""});
         EXPECT_FALSE(sheet.typedTexts().differsFrom(sheet.loadedTexts()));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
     });
@@ -358,7 +358,7 @@ TEST_F(DischargeSheetV3Test, ASaveFailingAtAnyStatementWritesNothingAndReportsNo
             clickCell(sheet, 1, 0);
             enterRow(sheet, {"CHANGED", "", "1", "", "", "", "", ""});
             enterRow(sheet, {"SECOND", "", "1", "", "", "", "", ""});
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             sheet.lblExit[1]->Click();
             EXPECT_TRUE(sheet.isVisible()) << failure.name << ": the sheet stays as typed";
@@ -409,7 +409,7 @@ TEST_F(DischargeSheetV3Test, APatientWhoseSheetCouldNotBeReadIsNeverSavedAndTheN
         open(sheet, kSecondIdNum);
         EXPECT_EQ(gridRows(sheet), medicineRows(kSecondIdNum));
         EXPECT_TRUE(sheet.txtAge->text().isEmpty());
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
     });
@@ -433,7 +433,7 @@ TEST_F(DischargeSheetV3Test, ThePlanIsStoredValueByValue)
         sheet.dtReceivedDate->setValue(QDate(2026, 12, 13));
         sheet.txtGuardian->setText(QStringLiteral("MARIA REYES"));
         sheet.txtDiscNurse->setText(QStringLiteral("HARPER"));
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         sheet.lblHomeCare[2]->Click();
     });

@@ -352,7 +352,7 @@ TEST_F(DischargeWorklistTest, ADischargeWritesEveryRowInOneTransactionThenTellsA
             list.txtFinalDiagnosis->setPlainText(QStringLiteral(" PNEUMONIA, RESOLVING\n"));
             list.dtpDCR[0]->setDateTime(QDateTime(QDate(2026, 12, 12), QTime(9, 45, 30)));
             script.answer(ui::vbYes);
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             list.lblExit[1]->click();
             // Reloaded: back on the list, the patient gone from it.
@@ -390,7 +390,7 @@ TEST_F(DischargeWorklistTest, TheDischargeIsToldTheRoomAndDoctorOfThePickedRow)
         choose(list, 1, 0);
         list.txtFinalDiagnosis->setPlainText(QStringLiteral("PNEUMONIA, RESOLVING"));
         script.answer(ui::vbYes);
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         list.lblExit[1]->click();
     });
@@ -416,9 +416,8 @@ TEST_F(DischargeWorklistTest, SaveOnlyRecordsTheInformationAndNeverDischarges)
         list.txtFinalDiagnosis->setPlainText(QStringLiteral("SEPSIS"));
         // The nurse gives up signing once, then wants to save: the save
         // asks for a signature again and only saves.
-        abandons();
+        signInTurn({QString(), kNurse});
         script.answer(ui::vbYes);
-        signs();
         script.answer(ui::vbOK);
         list.lblExit[1]->click();
     });
@@ -437,7 +436,7 @@ TEST_F(DischargeWorklistTest, ARefusedDischargeOrAFailurePartWayWritesNothingAnd
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-12 09:00:00' WHERE IDNum = ?"), {kIdNum});
         choose(list, 1, 0);
         script.answer(ui::vbYes);
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         list.lblExit[1]->click();
         EXPECT_EQ(list.tabDcr->Tab(), 1);
@@ -471,7 +470,7 @@ TEST_F(DischargeWorklistTest, ARefusedDischargeOrAFailurePartWayWritesNothingAnd
             list.txtReason->setPlainText(QStringLiteral("WANTS TO GO HOME"));
             list.txtFinalDiagnosis->setPlainText(QStringLiteral("PNEUMONIA"));
             script.answer(ui::vbYes);
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             list.lblExit[1]->click();
             EXPECT_EQ(list.tabDcr->Tab(), 1);
@@ -495,15 +494,15 @@ TEST_F(DischargeWorklistTest, F2LogsEachOverrideAndWaivesTheRuleForOneSave)
         pickListed(list);
         choose(list, 1, 0);
         // Denied: its log row only.
-        abandons();
+        signAs({});
         pressF2(list);
         // Granted, then No to the warning: its log row only.
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbNo);
         pressF2(list);
         EXPECT_FALSE(list.AllowOneDayOverride);
         // Granted and Yes: the save runs past the rule to its question.
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbYes);
         script.answer(ui::vbNo);
         pressF2(list);

@@ -184,7 +184,7 @@ TEST_F(PaidPatientsTest, ADischargeWritesTheHistoryAndTheBillingDateAndNothingEl
             window.txtFinalDiagnosis->setPlainText(QStringLiteral("  PNEUMONIA,\nRESOLVED "));
             window.dtpDCR[0]->setDateTime(QDateTime(QDate(2026, 12, 12), QTime(9, 45, 30)));
             script.answer(ui::vbYes);
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             window.lblExit[1]->click();
             EXPECT_EQ(window.tabDcr->Tab(), 0);
@@ -205,7 +205,7 @@ TEST_F(PaidPatientsTest, ARefusedDischargeOrAFailurePartWayWritesNothingAndLeave
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-12 09:00:00' WHERE IDNum = ?"), {kIdNum});
         choose(window, 1, 0);
         script.answer(ui::vbYes);
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         window.lblExit[1]->click();
         EXPECT_EQ(window.tabDcr->Tab(), 1);
@@ -234,7 +234,7 @@ TEST_F(PaidPatientsTest, ARefusedDischargeOrAFailurePartWayWritesNothingAndLeave
             choose(window, 1, 0);
             window.txtFinalDiagnosis->setPlainText(QStringLiteral("PNEUMONIA"));
             script.answer(ui::vbYes);
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             window.lblExit[1]->click();
             EXPECT_EQ(window.tabDcr->Tab(), 1);
@@ -258,9 +258,8 @@ TEST_F(PaidPatientsTest, SaveOnlyWritesTheDiagnosisTheResultAndTheDisposition)
         window.cboResult->setEditText(QStringLiteral("RECOVERED"));
         window.cboDisposition->setEditText(QStringLiteral("HPR"));
         window.txtFinalDiagnosis->setPlainText(QStringLiteral("GASTROENTERITIS"));
-        abandons();
+        signInTurn({QString(), kNurse});
         script.answer(ui::vbYes);
-        signs();
         script.answer(ui::vbOK);
         window.lblExit[1]->click();
         EXPECT_EQ(window.tabDcr->Tab(), 0);

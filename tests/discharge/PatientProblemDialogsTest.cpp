@@ -116,10 +116,10 @@ TEST_F(PatientProblemDialogsTest, AddingThroughTheSelectionSavesPerValidationAnd
                 selection.cmdClick[0]->click();
         });
         if (c.signs) {
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
         } else {
-            abandons();
+            signAs({});
         }
         dischargeOrder::ShowPatientProblems(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ"));
 
@@ -174,9 +174,9 @@ TEST_F(PatientProblemDialogsTest, DeletePerAnswerAndValidation)
         list.mshPatientProblems->setRow(1);
         script.answer(c.answer);
         if (c.validation == 1)
-            abandons();
+            signAs({});
         if (c.validation == 2) {
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
         }
         list.cmdButton[0]->click();
@@ -222,7 +222,7 @@ TEST_F(PatientProblemDialogsTest, SingleProblemSavesTheAdmissionsOwnHospitalNumb
         dialog.presetProblem(QStringLiteral("DIABETIC FOOT INFECTION"));
         EXPECT_EQ(dialog.Text1[1]->text(), QLatin1String(c.idNum));
         EXPECT_EQ(dialog.cboPatientProblem->count(), 3);
-        signs();
+        signAs(kNurse);
         script.answer(ui::vbOK);
         dialog.cmdClick[2]->click();
         EXPECT_EQ(sent, (QVariantList{QLatin1String(c.idNum), QLatin1String(c.hospNum), QStringLiteral("PP01"), kNurse}));
