@@ -62,8 +62,6 @@ void frmReport::setCaption(const QString &caption)
 void frmReport::Form_Load()
 {
     m_period.reset();
-    modStart::ReportDateFrom.clear();
-    modStart::ReportDateTo.clear();
     // The latest date is the server date as last read; the dialog does not
     // ask the server again.
     const QDate today = modStart::ServerDate.isValid() ? modStart::ServerDate.date() : QDate::currentDate();
@@ -73,13 +71,9 @@ void frmReport::Form_Load()
     dtpTo->setDate(today);
 }
 
-// The dialog also leaves its dates in modStart::ReportDateFrom and
-// ReportDateTo, where the result printing of the results tab reads them.
 void frmReport::cmdOption_Click(int Index)
 {
     m_period.reset();
-    modStart::ReportDateFrom.clear();
-    modStart::ReportDateTo.clear();
     if (Index == 1) {
         close();
         return;
@@ -88,8 +82,7 @@ void frmReport::cmdOption_Click(int Index)
         ui::MsgBox(QStringLiteral("Invalid dates."), ui::vbInformation, QStringLiteral("Notification"));
         return;
     }
-    modStart::ReportDateFrom = dtpFrom->date().toString(QStringLiteral("MM/dd/yyyy"));
-    modStart::ReportDateTo = dtpTo->date().toString(QStringLiteral("MM/dd/yyyy"));
-    m_period = ReportPeriod{modStart::ReportDateFrom, modStart::ReportDateTo};
+    m_period = ReportPeriod{dtpFrom->date().toString(QStringLiteral("MM/dd/yyyy")),
+                            dtpTo->date().toString(QStringLiteral("MM/dd/yyyy"))};
     close();
 }

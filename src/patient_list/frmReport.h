@@ -38,6 +38,9 @@ public:
     /// 0 "&View", 1 "&Close".
     std::array<QPushButton *, 2> cmdOption{};
 
+    /// The answer of the showing: none until a valid period is viewed.
+    const std::optional<ReportPeriod> &answer() const { return m_period; }
+
 private:
     void Form_Load();
     void cmdOption_Click(int Index);

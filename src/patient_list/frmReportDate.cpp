@@ -54,8 +54,6 @@ std::optional<ReportPeriod> frmReportDate::ask(int mode)
 void frmReportDate::Form_Load()
 {
     m_date.reset();
-    modStart::ReportDateFrom.clear();
-    modStart::ReportDateTo.clear();
     // The date offered is the server's today; if the server cannot be asked
     // the date last read stands (the common handler has said why).
     try {
@@ -82,19 +80,14 @@ void frmReportDate::Form_Load()
     dtpDate->setDate(today);
 }
 
-// The dialog also leaves its date in modStart::ReportDateFrom and
-// ReportDateTo, where the administered medicines' printout reads it.
 void frmReportDate::cmdOption_Click(int Index)
 {
     m_date.reset();
-    modStart::ReportDateFrom.clear();
-    modStart::ReportDateTo.clear();
     if (Index == 0) {
         // The whole date goes back whatever the display shows; callers that
         // want the month or year format it themselves.
-        modStart::ReportDateFrom = dtpDate->date().toString(QStringLiteral("MM/dd/yyyy"));
-        modStart::ReportDateTo = modStart::ReportDateFrom;
-        m_date = ReportPeriod{modStart::ReportDateFrom, modStart::ReportDateTo};
+        const QString date = dtpDate->date().toString(QStringLiteral("MM/dd/yyyy"));
+        m_date = ReportPeriod{date, date};
     }
     close();
 }

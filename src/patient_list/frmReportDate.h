@@ -1,8 +1,8 @@
 #pragma once
 
 // Asks for the one date of a report (a day, a month, a year, or a year and
-// month) and hands it back in modStart::ReportDateFrom and ReportDateTo
-// (both empty when cancelled).
+// month): frmReportDate::ask(mode) hands it back as both ends of a period
+// (none when cancelled).
 // Closing it unloads it, so each use starts afresh.
 
 #include "platform/ui/Forms.h"
@@ -34,6 +34,9 @@ public:
     QDateEdit *dtpDate = nullptr;
     /// 0 "OK", 1 "Cancel".
     std::array<QPushButton *, 2> cmdOption{};
+
+    /// The answer of the showing: none until OK.
+    const std::optional<ReportPeriod> &answer() const { return m_date; }
 
 private:
     void Form_Load();

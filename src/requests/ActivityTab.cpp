@@ -633,6 +633,7 @@ void ActivityTab::LoadReportList()
             grid.setCellPicture(row, 2, reportPicture(*imgListReports, row));
         }
     } catch (const std::exception &error) {
+        // The list is shown without its pictures.
         qCWarning(lcActivity) << "Station report list: the report pictures were skipped:" << error.what();
     }
     grid.show();

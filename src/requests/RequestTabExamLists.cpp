@@ -138,6 +138,7 @@ void tolerate(const char *step, const std::function<void()> &run)
     try {
         run();
     } catch (const std::exception &error) {
+        // That list stays empty; the next step still runs.
         qCWarning(lcRequests) << "Exam lists:" << step << "was skipped:" << error.what();
     }
 }

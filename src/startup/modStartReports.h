@@ -26,8 +26,8 @@
     /* When true, the viewer's print button also writes the print log; the \
        viewer's close clears it. */ \
     X(bool, WatchReportPrinting, false) \
-    /* The answer of the report-date dialogs (frmReportDate, frmReport), as \
-       "MM/dd/yyyy" text; empty when cancelled. */ \
+    /* No longer written: the report-date dialogs (frmReportDate, \
+       frmReport) hand their answer back from ask(). */ \
     X(QString, ReportDateFrom, {}) \
     X(QString, ReportDateTo, {})
 

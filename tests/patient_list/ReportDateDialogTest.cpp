@@ -17,7 +17,7 @@ protected:
     ReportDateTest() : FixedServerClock(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 30))) {}
 };
 
-TEST_F(ReportDateTest, OneDateDialogAnswersTheServersTodayInBothGlobals)
+TEST_F(ReportDateTest, OneDateDialogAnswersTheServersTodayAsBothEnds)
 {
     struct Case
     {
@@ -26,20 +26,20 @@ TEST_F(ReportDateTest, OneDateDialogAnswersTheServersTodayInBothGlobals)
     };
     for (const Case &c : {Case{0, QStringLiteral("MM/dd/yyyy")}, Case{1, QStringLiteral("MM/yyyy")},
                           Case{2, QStringLiteral("yyyy")}, Case{3, QStringLiteral("yyyy-MM")}}) {
-        modStart::ReportDateFrom = QStringLiteral("stale");
         frmReportDate dialog;
         dialog.setMode(c.mode);
         QString shownFormat;
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmReportDate"), [&](QDialog &) {
-            EXPECT_TRUE(modStart::ReportDateFrom.isEmpty()) << "loading empties the answer";
+            EXPECT_FALSE(dialog.answer()) << "loading empties the answer";
             shownFormat = dialog.dtpDate->displayFormat();
             dialog.cmdOption[0]->click();
         });
         ui::showModal(dialog);
         EXPECT_EQ(shownFormat, c.format);
-        EXPECT_EQ(modStart::ReportDateFrom, QStringLiteral("02/29/2024")) << "a month or year still answers the whole date";
-        EXPECT_EQ(modStart::ReportDateTo, QStringLiteral("02/29/2024"));
+        ASSERT_TRUE(dialog.answer());
+        EXPECT_EQ(dialog.answer()->from, QStringLiteral("02/29/2024")) << "a month or year still answers the whole date";
+        EXPECT_EQ(dialog.answer()->to, QStringLiteral("02/29/2024"));
     }
     EXPECT_EQ(modStart::ServerDate.date(), QDate(2024, 2, 29)) << "the dialog read the server's clock";
 }
@@ -55,8 +55,7 @@ TEST_F(ReportDateTest, OneDateDialogCancelledOrClosedAnswersNothing)
                 dialog.cmdOption[1]->click();
         });
         ui::showModal(dialog);
-        EXPECT_TRUE(modStart::ReportDateFrom.isEmpty());
-        EXPECT_TRUE(modStart::ReportDateTo.isEmpty());
+        EXPECT_FALSE(dialog.answer());
     }
 }
 
@@ -75,8 +74,7 @@ TEST_F(ReportDateTest, PeriodDialogRefusesAStartAfterTheEndAndKeepsAskingUntilCo
         dialog.dtpTo->setDate(QDate(2024, 3, 4));
         dialog.cmdOption[0]->click();
         EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
-        EXPECT_TRUE(modStart::ReportDateFrom.isEmpty());
-        EXPECT_TRUE(modStart::ReportDateTo.isEmpty());
+        EXPECT_FALSE(dialog.answer());
         dialog.dtpTo->setDate(QDate(2024, 3, 5));
         dialog.cmdOption[0]->click();
     });
@@ -85,15 +83,14 @@ TEST_F(ReportDateTest, PeriodDialogRefusesAStartAfterTheEndAndKeepsAskingUntilCo
     ASSERT_EQ(script.messages(), QStringList{QStringLiteral("Invalid dates.")});
     EXPECT_EQ(script.shown()[1].title, QStringLiteral("Notification"));
     EXPECT_EQ(script.shown()[1].icon, ui::vbInformation);
-    EXPECT_EQ(modStart::ReportDateFrom, QStringLiteral("03/05/2024")) << "start and end on the same day";
-    EXPECT_EQ(modStart::ReportDateTo, QStringLiteral("03/05/2024"));
+    ASSERT_TRUE(dialog.answer());
+    EXPECT_EQ(dialog.answer()->from, QStringLiteral("03/05/2024")) << "start and end on the same day";
+    EXPECT_EQ(dialog.answer()->to, QStringLiteral("03/05/2024"));
 }
 
 TEST_F(ReportDateTest, PeriodDialogOffersTheServerDateAndClosesWithoutAnAnswer)
 {
     modStart::ServerDate = QDateTime(QDate(2024, 3, 10), QTime(23, 59));
-    modStart::ReportDateFrom = QStringLiteral("03/01/2024");
-    modStart::ReportDateTo = QStringLiteral("03/02/2024");
     frmReport dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ENTER Report Date"));
     ui::DialogScript script;
@@ -103,8 +100,7 @@ TEST_F(ReportDateTest, PeriodDialogOffersTheServerDateAndClosesWithoutAnAnswer)
         dialog.cmdOption[1]->click();
     });
     ui::showModal(dialog);
-    EXPECT_TRUE(modStart::ReportDateFrom.isEmpty());
-    EXPECT_TRUE(modStart::ReportDateTo.isEmpty());
+    EXPECT_FALSE(dialog.answer());
 }
 
 TEST_F(ReportDateTest, DefaultInstancesStartAfreshAtEveryUse)
@@ -113,7 +109,6 @@ TEST_F(ReportDateTest, DefaultInstancesStartAfreshAtEveryUse)
     // hand back the first answer when the nurse closes the window, and the
     // period dialog must offer the server date as now last read.
     modStart::ServerDate = QDateTime(QDate(2024, 3, 10), QTime(8, 0));
-    ui::form<frmReport>().setCaption(QStringLiteral("Enter Report Date for Income Report"));
     {
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmReport"), [](QDialog &) {
@@ -121,10 +116,11 @@ TEST_F(ReportDateTest, DefaultInstancesStartAfreshAtEveryUse)
             dialog.dtpFrom->setDate(QDate(2024, 3, 1));
             dialog.cmdOption[0]->click();
         });
-        ui::showModal(ui::form<frmReport>());
+        const std::optional<ReportPeriod> first = frmReport::ask(QStringLiteral("Enter Report Date for Income Report"));
+        ASSERT_TRUE(first);
+        ASSERT_EQ(first->from, QStringLiteral("03/01/2024"));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(modStart::ReportDateFrom, QStringLiteral("03/01/2024"));
 
     modStart::ServerDate = QDateTime(QDate(2024, 3, 11), QTime(0, 5));
     ui::form<frmReport>().setCaption(QStringLiteral("Enter Report Date for Room Transfer"));
@@ -133,22 +129,18 @@ TEST_F(ReportDateTest, DefaultInstancesStartAfreshAtEveryUse)
     {
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmReport")); // closed by its window
-        ui::showModal(ui::form<frmReport>());
+        EXPECT_FALSE(frmReport::ask(QStringLiteral("Enter Report Date for Room Transfer")));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(modStart::ReportDateFrom.isEmpty());
-    EXPECT_TRUE(modStart::ReportDateTo.isEmpty());
 
     for (bool pressOk : {true, false}) {
-        ui::form<frmReportDate>().setMode(1);
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmReportDate"), [pressOk](QDialog &) {
             if (pressOk)
                 ui::form<frmReportDate>().cmdOption[0]->click();
         });
-        ui::showModal(ui::form<frmReportDate>());
+        EXPECT_EQ(frmReportDate::ask(1).has_value(), pressOk);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(modStart::ReportDateFrom.isEmpty(), !pressOk);
     }
     ui::unload<frmReport>();
     ui::unload<frmReportDate>();
