@@ -181,6 +181,8 @@ bool ChargeLineSteps::CheckCashBasisRestriction(const QString &itemID, const QSt
         tell(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), ui::vbExclamation);
         return true;
     } catch (const std::exception &error) {
+        // Answers "not restricted" on a failed read, so the item step goes
+        // on; the nurse is told.
         modStart::ShowError(error);
         return false;
     }
@@ -657,21 +659,16 @@ bool ChargeLineSteps::quantityStep()
         if (ui::MsgBox(QStringLiteral("Is this a PSI Oxygen?"), ui::vbInformation | ui::vbYesNo | ui::vbDefaultButton2,
                        QStringLiteral("Confirmation"))
             == ui::vbYes) {
-            modStart::ConsumedPSI = 0;
             setCell(row, &ChargeLine::psiFlag, QStringLiteral("1"));
-            frmPSIReading &reading = ui::form<frmPSIReading>();
-            reading.Code = cell(row, &ChargeLine::item);
-            reading.Description = cell(row, &ChargeLine::description);
-            ui::showModal(reading);
-            const std::optional<frmPSIReading::Readings> readings = reading.Answer;
-            ui::unload<frmPSIReading>();
+            const std::optional<frmPSIReading::Readings> readings =
+                frmPSIReading::ask(cell(row, &ChargeLine::item), cell(row, &ChargeLine::description));
             if (readings) {
                 setCell(row, &ChargeLine::psiFlag, readings->taken);
                 setCell(row, &ChargeLine::firstReading, readings->initial);
                 setCell(row, &ChargeLine::lastReading, readings->last);
                 setCell(row, &ChargeLine::tank, readings->tank);
             }
-            const int consumed = modStart::ConsumedPSI;
+            const int consumed = readings ? readings->consumed : 0;
             const QString price = cell(row, &ChargeLine::unitPrice);
             if (m_rules.psiPricing) {
                 m_rules.psiPricing(row, consumed);

@@ -299,8 +299,7 @@ void frmPSIReading::lblExit_Click(int Index)
 {
     using namespace frmPSIReading_detail;
     if (Index == 0) {
-        Answer = Readings{QStringLiteral("0"), {}, {}, {}};
-        modStart::ConsumedPSI = 0;
+        Answer = Readings{QStringLiteral("0"), {}, {}, {}, 0};
         close();
         return;
     }
@@ -316,10 +315,21 @@ void frmPSIReading::lblExit_Click(int Index)
     }
     if (!CheckInitialReading() || !CheckLastReading())
         return;
-    Answer = Readings{QStringLiteral("1"), txtInitialReading->text(), txtLastReading->text(), txtTank->text()};
     // A half goes to the even neighbour, as the hospital's programs round.
-    modStart::ConsumedPSI = qint32(std::nearbyint(lookups::leadingNumber(lblConsumed->text().trimmed())));
+    Answer = Readings{QStringLiteral("1"), txtInitialReading->text(), txtLastReading->text(), txtTank->text(),
+                      qint32(std::nearbyint(lookups::leadingNumber(lblConsumed->text().trimmed())))};
     close();
+}
+
+std::optional<frmPSIReading::Readings> frmPSIReading::ask(const QString &code, const QString &description)
+{
+    frmPSIReading &reading = ui::form<frmPSIReading>();
+    reading.Code = code;
+    reading.Description = description;
+    ui::showModal(reading);
+    const std::optional<Readings> readings = reading.Answer;
+    ui::unload<frmPSIReading>();
+    return readings;
 }
 
 void frmPSIReading::imgLegend_Click()
