@@ -9,7 +9,6 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 
 #include <QEvent>
@@ -53,7 +52,7 @@ frmPSIReading::frmPSIReading(QWidget *parent) : ui::Form(parent)
     txtInitialReading = ui::make<QLineEdit>(this, "txtInitialReading");
     txtLastReading = ui::make<QLineEdit>(this, "txtLastReading");
     // Nine characters keep any difference of two readings a whole number
-    // that ConsumedPSI can hold.
+    // that the answer's consumed pressure can hold.
     for (QLineEdit *box : {txtInitialReading, txtLastReading})
         box->setMaxLength(9);
     lblConsumed = ui::make<QLabel>(this, "lblConsumed");
