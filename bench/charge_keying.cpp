@@ -33,6 +33,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
@@ -336,8 +337,7 @@ frmRecievable &postedReceivable(BenchHospital &hospital)
         type(form.txtEntry, medicineCode(line));
         type(form.txtEntry, QStringLiteral("1"));
     }
-    modStart::ValidatedUserID = kChargeNurse;
-    form.PostEntryRows();
+    form.PostEntryRows({kChargeNurse, {}, {}});
     modStart::Report.reset();
     settleEvents();
     return form;
@@ -414,9 +414,11 @@ void BM_ReceivableCancel(benchmark::State &state)
                      modStart::TransactionReason = QStringLiteral("WRONG PATIENT");
                  });
                  if (modStart::IsAllowSupervisorCodeForCancellationOfCharges)
-                     script->onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &approval) {
-                         approval.close();
-                         modStart::SupervisorID = QStringLiteral("10005");
+                     script->onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) {
+                         auto &approval = static_cast<frmSupervisorAccessCode &>(dialog);
+                         approval.txtUserID->setText(QStringLiteral("10005"));
+                         approval.txtAccessCode->setText(QStringLiteral("604592"));
+                         approval.cmdOption[0]->click();
                      });
                  // The medicine of this round, not yet cancelled.
                  const ui::FlexGrid &list = *form.mshflexList;

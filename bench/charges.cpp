@@ -241,12 +241,12 @@ void BM_SaveCharges(benchmark::State &state)
     frmCharge &form = *charge.form;
     ui::FlexGrid &grid = *form.mshflexEntry;
     bool saved = true;
-    bench::timeStatements(state, connection, [&] { form.PostEntryRows(); }, bench::Settle::Events,
+    const modUserChecks::Signer nurse{QStringLiteral("10457"), {}, {}};
+    bench::timeStatements(state, connection, [&] { form.PostEntryRows(nurse); }, bench::Settle::Events,
                           {.before =
                                [&] {
                                    form.InitEntryGrid();
                                    fillTwentyLines(form);
-                                   modStart::ValidatedUserID = QStringLiteral("10457");
                                },
                            .after = [&] { saved = saved && grid.TextMatrix(1, frmCharge::colItem).isEmpty(); }});
     if (!saved)
@@ -315,14 +315,13 @@ void BM_SaveReceivableCharges(benchmark::State &state)
     ui::FlexGrid &grid = *form.mshflexEntry;
     bool saved = true;
     bench::timeStatements(
-        state, connection, [&] { form.PostEntryRows(); }, bench::Settle::Events,
+        state, connection, [&] { form.PostEntryRows({QStringLiteral("10457"), {}, {}}); }, bench::Settle::Events,
         {.before =
              [&] {
                  // The account stays open for late charges from one slip to the next.
                  connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
                                             {stay.idNum}));
                  fillTwentyLines(grid);
-                 modStart::ValidatedUserID = QStringLiteral("10457");
              },
          .after = [&] { saved = saved && grid.Rows() == 2 && grid.TextMatrix(1, frmRecievable::colItem).isEmpty(); }});
     if (!saved)

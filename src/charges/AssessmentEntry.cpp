@@ -168,6 +168,7 @@ void AssessmentForm::txtEntry_KeyDown(int &keyCode, int)
         if (accepted)
             moveOn(col);
     } catch (const std::exception &error) {
+        // Restores the line as it was before the step.
         m_entry->restore(before, false);
         modStart::ShowError(error);
     }
@@ -415,15 +416,12 @@ bool AssessmentForm::clinicalCompletion(int row, const QString &fixRate)
         setAmount(line);
     });
 
-    frmClinicalAssessmentRemarks &remarks = ui::form<frmClinicalAssessmentRemarks>();
-    remarks.ExamID = m_lines->line(row).item.trimmed();
-    remarks.DeptID = m_lines->line(row).department.trimmed();
-    ui::showModal(remarks);
-    ui::unload<frmClinicalAssessmentRemarks>();
+    const frmClinicalAssessmentRemarks::Answer remarks = frmClinicalAssessmentRemarks::ask(
+        m_lines->line(row).item.trimmed(), m_lines->line(row).department.trimmed());
     const clsParameters &settings = modStart::Parameters();
     m_lines->change(row, [&](Line &line) {
-        line.specimen = modStart::AssessmentSpecimenID;
-        line.remarks = modStart::AssessmentRemarks;
+        line.specimen = remarks.specimen;
+        line.remarks = remarks.remarks;
         line.fixedRate = settings.UseBFileFixRate() ? fixRate : QStringLiteral("Y");
     });
     if (settings.UseNewNurseMarkUp()) {

@@ -177,8 +177,6 @@ void AssessmentForm::Form_Load()
 void AssessmentForm::InitEntryGrid()
 {
     modStart::ChargeSlipNumberTaken = false;
-    modStart::RequestingDoctorCode.clear();
-    modStart::RequestingDoctorName.clear();
     txtEntry->clear();
 
     ui::FlexGrid &grid = *mshflexEntry;
@@ -477,21 +475,16 @@ void AssessmentForm::revoke(const ChosenAssessment &chosen)
             LoadAssessmentList();
         return;
     }
-    for (;;) {
-        modUserChecks::ShowUserValidation(true);
-        if (!modStart::ValidatedUserID.isEmpty())
-            break;
-        if (ui::MsgBox(m_kind.validateAgain, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbNo)
-            return;
-    }
     // The nurse who signed must hold the right, whoever is logged in.
-    if (!modUserChecks::HasNurseRight(QStringLiteral("22"), modStart::ValidatedUserID)) {
-        ui::MsgBox(m_kind.noRevokeRight, ui::vbInformation, ui::kNotification);
+    const std::optional<modUserChecks::Signer> signer =
+        modUserChecks::sign({.cancellation = true,
+                             .retryQuestion = m_kind.validateAgain,
+                             .right = QStringLiteral("22"),
+                             .noRightMessage = m_kind.noRevokeRight});
+    if (!signer)
         return;
-    }
     db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
-                               {m_patient.IdNum, chosen.assessment, modStart::ValidatedUserID,
-                                modStart::TransactionReason});
+                               {m_patient.IdNum, chosen.assessment, signer->code, signer->reason});
     cmdOption[1]->setEnabled(false);
     LoadAssessmentList();
     // The nurse is told it is done; the list shows the assessment revoked.

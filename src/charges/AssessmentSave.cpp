@@ -227,35 +227,34 @@ bool AssessmentForm::saveChecks()
         if (!passes())
             return false;
     }
-    const clsParameters &settings = modStart::Parameters();
-    if (m_kind.clinical ? settings.ClinAssessRequireDx() : settings.ReqDoctorAssessment())
-        ui::showModal(ui::form<frmRequestingDoctor>());
-    for (;;) {
-        modUserChecks::ShowUserValidation(false);
-        if (!modStart::ValidatedUserID.isEmpty())
-            return true;
-        if (ui::MsgBox(m_kind.saveValidateAgain, m_kind.saveValidateIcon | ui::vbYesNo, m_kind.saveValidateTitle)
-            == ui::vbNo)
-            return false;
-    }
+    return true;
 }
 
 void AssessmentForm::SaveAssessment()
 {
     if (!saveChecks())
         return;
+    const clsParameters &settings = modStart::Parameters();
+    std::optional<DoctorFound> doctor;
+    if (m_kind.clinical ? settings.ClinAssessRequireDx() : settings.ReqDoctorAssessment())
+        doctor = frmRequestingDoctor::ask();
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
+        {.retryQuestion = m_kind.saveValidateAgain, .retryIcon = m_kind.saveValidateIcon,
+         .retryTitle = m_kind.saveValidateTitle});
+    if (!signer)
+        return;
     modStart::GetServerDate();
-    if (m_kind.clinical)
-        modStart::AssessmentRemarks.clear();
     charges::AssessmentToSave assessment;
     assessment.clinical = m_kind.clinical;
     assessment.pharmacyNumbering = PharmacyOnly();
     assessment.patient = m_patient;
     assessment.when = modStart::ServerDate;
-    assessment.nurse = modStart::ValidatedUserID;
+    assessment.nurse = signer->code;
     assessment.statAnswer = modStart::ConfirmAnswer;
-    assessment.doctorCode = modStart::RequestingDoctorCode;
-    assessment.doctorName = modStart::RequestingDoctorName;
+    if (doctor) {
+        assessment.doctorCode = doctor->code;
+        assessment.doctorName = doctor->name;
+    }
     for (const Line &line : m_lines->lines()) {
         if (charges::isAssessable(line, m_kind.positiveAmounts))
             assessment.lines.push_back(line);
@@ -271,7 +270,8 @@ void AssessmentForm::SaveAssessment()
     try {
         saved = charges::WriteAssessment(db::shared(), assessment);
     } catch (const std::exception &error) {
-        // Rolled back: no line and no number of this save stays.
+        // Keeps the grid for another save: rolled back, no line and no
+        // number of this save stays.
         modStart::ChargeSlipNumberTaken = false;
         modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".Command1_Click"));
         return;
@@ -282,8 +282,6 @@ void AssessmentForm::SaveAssessment()
         return;
     }
     modStart::ChargeSlipNumberTaken = true;
-    if (m_kind.clinical)
-        modStart::AssessmentRemarks = saved->remarks;
 
     mshflexEntry->Clear();
     const auto focusEntry = [this] {
@@ -294,13 +292,13 @@ void AssessmentForm::SaveAssessment()
         if (!modStart::IsPrintChargeSlip)
             return;
         try {
-            const QString nurse = modStart::ValidatedUserName;
+            const QString &nurse = signer->name;
             PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(assessment.when), nurse,
-                                 QStringLiteral("(") + modStart::ValidatedUserID.trimmed() + QStringLiteral(") ") + nurse,
-                                 nurse, QStringLiteral("ORIGINAL COPY"), saved->remarks},
+                                 QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,
+                                 QStringLiteral("ORIGINAL COPY"), saved->remarks},
                                 QStringLiteral("Print Assessment Slip"));
         } catch (const std::exception &error) {
-            // The assessment is saved; only its printout failed.
+            // Keeps the new grid and the reloaded list: the assessment is saved; only its printout failed.
             modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".PrintAssessment"));
         }
     };
@@ -364,11 +362,11 @@ void AssessmentForm::ReprintAssessment()
         if (modStart::Parameters().AssessmentRemarksPerColumn())
             remarks.clear();
     }
-    modUserChecks::ShowUserValidation(false);
-    if (modStart::ValidatedUserID.trimmed().isEmpty() || !modStart::IsPrintChargeSlip)
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer || !modStart::IsPrintChargeSlip)
         return;
     const QDateTime when = lookups::toDateTime(dated);
-    PrintAssessmentSlip({number, when.isValid() ? charges::AssessmentTimeText(when) : dated, modStart::ValidatedUserName,
+    PrintAssessmentSlip({number, when.isValid() ? charges::AssessmentTimeText(when) : dated, signer->name,
                          preparedBy, preparedBy, QStringLiteral("REPRINTED COPY"), remarks.trimmed()},
                         QStringLiteral("Reprint Assessment Slip"));
 }

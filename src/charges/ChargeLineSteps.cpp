@@ -181,6 +181,8 @@ bool ChargeLineSteps::CheckCashBasisRestriction(const QString &itemID, const QSt
         tell(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), ui::vbExclamation);
         return true;
     } catch (const std::exception &error) {
+        // Answers "not restricted" on a failed read, so the item step goes
+        // on; the nurse is told.
         modStart::ShowError(error);
         return false;
     }
@@ -406,22 +408,18 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
 
 QString ChargeLineSteps::markUpStep(int row)
 {
-    ui::showModal(ui::form<frmMarkUp>());
-    ui::unload<frmMarkUp>();
-    if (modStart::MarkUpRate <= 0)
+    const std::optional<frmMarkUp::MarkUp> markUp = frmMarkUp::ask();
+    if (!markUp)
         return {};
     const double unit = num(cell(row, &ChargeLine::unitPrice));
-    if (modStart::MarkUpMode == 1) {
-        setCell(row, &ChargeLine::unitPrice, numberText(unit * (modStart::MarkUpRate + 1)));
+    if (markUp->mode == 1) {
+        setCell(row, &ChargeLine::unitPrice, numberText(unit * (markUp->rate + 1)));
         // A per-cent rate is shown as the slips show a positive number:
         // with a blank before it.
-        return QLatin1Char(' ') + numberText(modStart::MarkUpRate * 100) + QLatin1Char('%');
+        return QLatin1Char(' ') + numberText(markUp->rate * 100) + QLatin1Char('%');
     }
-    if (modStart::MarkUpMode == 2) {
-        setCell(row, &ChargeLine::unitPrice, numberText(unit + modStart::MarkUpRate));
-        return numberText(modStart::MarkUpRate);
-    }
-    return {};
+    setCell(row, &ChargeLine::unitPrice, numberText(unit + markUp->rate));
+    return numberText(markUp->rate);
 }
 
 bool ChargeLineSteps::doctorFeeStep()
@@ -657,21 +655,16 @@ bool ChargeLineSteps::quantityStep()
         if (ui::MsgBox(QStringLiteral("Is this a PSI Oxygen?"), ui::vbInformation | ui::vbYesNo | ui::vbDefaultButton2,
                        QStringLiteral("Confirmation"))
             == ui::vbYes) {
-            modStart::ConsumedPSI = 0;
             setCell(row, &ChargeLine::psiFlag, QStringLiteral("1"));
-            frmPSIReading &reading = ui::form<frmPSIReading>();
-            reading.Code = cell(row, &ChargeLine::item);
-            reading.Description = cell(row, &ChargeLine::description);
-            ui::showModal(reading);
-            const std::optional<frmPSIReading::Readings> readings = reading.Answer;
-            ui::unload<frmPSIReading>();
+            const std::optional<frmPSIReading::Readings> readings =
+                frmPSIReading::ask(cell(row, &ChargeLine::item), cell(row, &ChargeLine::description));
             if (readings) {
                 setCell(row, &ChargeLine::psiFlag, readings->taken);
                 setCell(row, &ChargeLine::firstReading, readings->initial);
                 setCell(row, &ChargeLine::lastReading, readings->last);
                 setCell(row, &ChargeLine::tank, readings->tank);
             }
-            const int consumed = modStart::ConsumedPSI;
+            const int consumed = readings ? readings->consumed : 0;
             const QString price = cell(row, &ChargeLine::unitPrice);
             if (m_rules.psiPricing) {
                 m_rules.psiPricing(row, consumed);
@@ -753,22 +746,24 @@ bool ChargeLineSteps::unitPriceStep()
         }
     }
     if (modStart::Parameters().SupervisorEditAmountPostCharge() && modStart::IsAllowEditAmount) {
+        // No supervisor's approval of an earlier step stays behind for the
+        // steps that read it (the requests' orders carry it).
         modStart::SupervisorID.clear();
         const QString entered = typed();
         if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("MD")
             && cell(row, &ChargeLine::psiFlag).trimmed().isEmpty()
             && num(cell(row, &ChargeLine::listPrice)) != num(entered)) {
-            ui::showModal(ui::form<frmSupervisorAccessCode>());
-            ui::unload<frmSupervisorAccessCode>();
+            const std::optional<frmSupervisorAccessCode::Approval> approval = frmSupervisorAccessCode::ask();
             const QString listPrice = cell(row, &ChargeLine::listPrice);
-            if (modStart::SupervisorID.trimmed().isEmpty()) {
+            if (!approval) {
                 setCell(row, &ChargeLine::unitPrice, listPrice);
                 setTyped(listPrice);
                 setCell(row, &ChargeLine::amount,
                         numberText(strictnum(cell(row, &ChargeLine::quantity)) * num(listPrice)));
                 return false;
             }
-            setCell(row, &ChargeLine::psiFlag, modStart::SupervisorID);
+            // The row keeps its own approver: the save records it with the price.
+            setCell(row, &ChargeLine::psiFlag, approval->code);
             setCell(row, &ChargeLine::unitPrice, numberText(num(entered)));
             setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::quantity)) * num(entered)));
         }

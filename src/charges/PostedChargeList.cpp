@@ -11,7 +11,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmSupervisorAccessCode.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
@@ -72,60 +71,29 @@ std::optional<double> PostedTotal(const QString &idNum, const QString &item, con
     return lookups::toDouble(total.field(QStringLiteral("Amount")));
 }
 
-namespace detail {
-
-bool signUntilDone(bool cancel, const QString &notSigned, int icon)
+std::optional<Revoker> ApproveCancellation(const modUserChecks::Signer &signer, const QString &notApproved, int icon)
 {
-    for (;;) {
-        frmTransaction_UserValidation &validation = ui::form<frmTransaction_UserValidation>();
-        if (cancel)
-            validation.PostOrCancel = 1;
-        ui::showModal(validation);
-        ui::unload<frmTransaction_UserValidation>();
-        if (!modStart::ValidatedUserID.isEmpty())
-            return true;
-        if (ui::MsgBox(notSigned, icon | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-            return false;
+    if (!modStart::IsAllowSupervisorCodeForCancellationOfCharges) {
+        modStart::SupervisorID.clear();
+        return Revoker{signer.code.trimmed(), QString(), signer.reason.trimmed()};
     }
-}
-
-} // namespace detail
-
-bool SignCancellation(const QString &notSigned, int icon)
-{
-    return detail::signUntilDone(true, notSigned, icon);
-}
-
-bool SignPosting(const QString &notSigned, int icon)
-{
-    return detail::signUntilDone(false, notSigned, icon);
-}
-
-bool ApproveCancellation(const QString &notApproved, int icon)
-{
     for (;;) {
-        if (!modStart::IsAllowSupervisorCodeForCancellationOfCharges) {
-            modStart::SupervisorID.clear();
-            return true;
-        }
-        ui::showModal(ui::form<frmSupervisorAccessCode>());
-        ui::unload<frmSupervisorAccessCode>();
-        if (!modStart::SupervisorID.trimmed().isEmpty())
-            return true;
+        // The supervisor's reason is the one recorded for the revoke.
+        if (const auto approval = frmSupervisorAccessCode::ask())
+            return Revoker{signer.code.trimmed(), approval->code.trimmed(), approval->reason.trimmed()};
         if (ui::MsgBox(notApproved, icon | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
-            return false;
+            return std::nullopt;
     }
 }
 
-void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line)
+void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line, const Revoker &by)
 {
-    const QString user = modStart::ValidatedUserID.trimmed();
+    const QString &user = by.user;
     if (line.location.trimmed().isEmpty()) {
         database.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),
                                {reversal.hospNum, reversal.idNum, line.item, line.amount, line.quantity,
                                 reversal.chargeWhen, line.department, user, reversal.patientClass, QStringLiteral("C"),
-                                reversal.chargeRoom, line.slip, reversal.arCode, modStart::SupervisorID.trimmed(),
-                                modStart::TransactionReason.trimmed()});
+                                reversal.chargeRoom, line.slip, reversal.arCode, by.supervisor, by.reason});
         return;
     }
     QString kind = modStart::GetInventoryType(line.location) == QStringLiteral("C") ? QStringLiteral("CS")
@@ -140,8 +108,8 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
                                     0, amount, user, dosage, QString(), line.location, QString(), reversal.stockRoom, 1,
                                     kind, revenue, {}, QStringLiteral("D"), {}, {}, reversal.patientClass);
     database.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                           {reversal.idNum.trimmed(), kind, line.item.trimmed(), amount, modStart::SupervisorID.trimmed(),
-                            quantity, line.slip, modStart::TransactionReason.trimmed()});
+                           {reversal.idNum.trimmed(), kind, line.item.trimmed(), amount, by.supervisor, quantity, line.slip,
+                            by.reason});
     // The reversal line just written carries the package of the charge it
     // cancels, so that the package's account sees it.
     const QString package = line.package.trimmed();
@@ -158,14 +126,14 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
 }
 
 void RecordOxygenReadings(db::Connection &database, const charges::ChargeLine &line, const QString &idNum,
-                          const QString &slip)
+                          const QString &slip, const QString &user)
 {
     if (line.department.trimmed() != QStringLiteral("OX") || lookups::leadingNumber(line.psiFlag.trimmed()) <= 0)
         return;
     database.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                            {idNum.trimmed(), slip, line.item.trimmed(), lookups::leadingNumber(line.firstReading.trimmed()),
                             lookups::leadingNumber(line.lastReading.trimmed()), line.quantity.trimmed(),
-                            line.amount.trimmed(), line.tank.trimmed(), modStart::ValidatedUserID, modStart::StationID});
+                            line.amount.trimmed(), line.tank.trimmed(), user, modStart::StationID});
 }
 
 } // namespace postedChargeList

@@ -6,6 +6,8 @@
 // rows, the charge's current total, the nurse's signature and the
 // supervisor's approval, and the counter-entries of a revoke.
 
+#include "startup/modUserChecks.h"
+
 #include <QString>
 
 #include <optional>
@@ -50,16 +52,18 @@ PostedLine LineAt(const ui::FlexGrid &list, int row);
 std::optional<double> PostedTotal(const QString &idNum, const QString &item, const QString &slip,
                                   const QString &department);
 
-/// The nurse signs the revoke, asked `notSigned` (with `icon`) until she
-/// signs or gives up.
-bool SignCancellation(const QString &notSigned, int icon);
-/// The same signature for posting charges.
-bool SignPosting(const QString &notSigned, int icon);
+/// Who a revoke is written under: the nurse who signed it, the supervisor
+/// who approved it ("" where no approval is asked) and the reason recorded
+/// (the approving supervisor's, else the nurse's).
+struct Revoker
+{
+    QString user, supervisor, reason;
+};
 
-/// The supervisor's approval where every revoke needs one, asked
-/// `notApproved` (with `icon`) until given or given up; without the
-/// setting no supervisor is named.
-bool ApproveCancellation(const QString &notApproved, int icon);
+/// The supervisor's approval of the revoke `signer` signed, where every
+/// revoke needs one, asked `notApproved` (with `icon`) until given or given
+/// up; without the setting no supervisor is named. None when given up.
+std::optional<Revoker> ApproveCancellation(const modUserChecks::Signer &signer, const QString &notApproved, int icon);
 
 /// Who a revoke writes for and how its counter-entries are stamped.
 struct Reversal
@@ -80,12 +84,12 @@ struct Reversal
 /// transaction: a medicine or supply goes back to its location's stock
 /// card with a billing adjustment (and its package, where it had one); any
 /// other charge is cancelled through the charging procedure.
-void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line);
+void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line, const Revoker &by);
 
 /// Records the tank readings of an oxygen line charged by PSI (its flag
-/// above 0) posted under `slip`; any other line records nothing. Inside the
-/// caller's transaction.
+/// above 0) posted under `slip` by `user`; any other line records nothing.
+/// Inside the caller's transaction.
 void RecordOxygenReadings(db::Connection &database, const charges::ChargeLine &line, const QString &idNum,
-                          const QString &slip);
+                          const QString &slip, const QString &user);
 
 } // namespace postedChargeList

@@ -360,10 +360,10 @@ bool frmCharge::IsLockedColumn(int col) const
 
 void frmCharge::mshflexEntry_EnterCell()
 {
-    // Placing the box never stops the nurse: a failure leaves it as it was.
     try {
         enterCell();
     } catch (const std::exception &) {
+        // Leaves the box where it was: placing it never stops the nurse.
     }
 }
 

@@ -22,6 +22,7 @@
 #include "charges/PatientHeaderForm.h"
 #include "charges/PostedChargeList.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <array>
 #include <memory>
@@ -194,29 +195,32 @@ public:
     bool IsTankCharge(const QString &RefNum, const QString &IDNum);
     void ColorTankRows();
     void cmdCloseTank_Click();
-    /// The save's step for a tank line: opens the tank under the slip;
-    /// true when the row opened one (the nurse is told after the save).
-    bool OpenTank(const Line &line, const QString &slip, const QString &when);
+    /// The save's step for a tank line: opens the tank under the slip in
+    /// the name of the nurse who signed (`user`); true when the row opened
+    /// one (the nurse is told after the save).
+    bool OpenTank(const Line &line, const QString &slip, const QString &when, const QString &user);
     /// The save's step for an oxygen line charged by PSI readings.
-    void RecordPSIReadings(const Line &line, const QString &slip);
+    void RecordPSIReadings(const Line &line, const QString &slip, const QString &user);
 
     // ---- Saving under one charge slip, and the slip's printout.
     /// Save: checks every row, asks, validates the nurse, then posts every
     /// complete row under one new charge-slip number in one transaction,
     /// prints the slip and starts a new grid.
     void SaveCharges();
-    /// The writing part of Save, once the checks passed and the nurse in
-    /// ValidatedUserID signed: every complete row under one new number,
-    /// the printout, a new grid and the list reloaded.
-    void PostEntryRows();
+    /// The writing part of Save, once the checks passed and `signer`
+    /// signed: every complete row under one new number in her name, the
+    /// printout, a new grid and the list reloaded.
+    void PostEntryRows(const modUserChecks::Signer &signer);
     /// The line is a service of the heart station's section.
     static bool IsHeartStationItem(const Line &line);
     /// Takes the next unused slip number and empties the station's staged
     /// lines of the patient; inside the save's transaction.
     QString TakeChargeSlipNumber();
-    /// Prints the staged lines of a slip: the original after a save, or a
-    /// reprint with the posting time and poster of the listed line.
-    void PrintChargeSlip(bool reprint, const QString &slip, const QString &when, const QString &postedBy);
+    /// Prints the staged lines of a slip: the original after a save, in the
+    /// name of the nurse who signed it, or a reprint with the posting time
+    /// and poster of the listed line.
+    void PrintChargeSlip(bool reprint, const QString &slip, const QString &when, const QString &postedBy,
+                         const modUserChecks::Signer &signer = {});
     /// 0 "Reprint" the listed line's slip, 1 "Revoke".
     void cmdOption_Click(int index);
 
@@ -260,11 +264,12 @@ private:
 
     /// The checks of Save before anything is written (the lines'
     /// checks of charges::chargeSaveRefusal()), with the question and the
-    /// nurse's validation; false when the save is not to go on.
-    bool saveChecks();
-    /// The nurse's re-validation with a reason, right "22" (and at one
-    /// hospital right "38"), and the supervisor where one must approve.
-    bool revokeAuthorized();
+    /// nurse's signature: the signer, or none when the save is not to go on.
+    std::optional<modUserChecks::Signer> saveChecks();
+    /// The nurse's signature with a reason, right "22" (and at one
+    /// hospital right "38"), and the supervisor where one must approve:
+    /// who the revoke is written under, or none.
+    std::optional<postedChargeList::Revoker> revokeAuthorized();
     /// A posted line as the list showed it when the nurse chose it.
     using PostedLine = postedChargeList::PostedLine;
     PostedLine postedLine(int row) const;
@@ -273,9 +278,11 @@ private:
     /// revoked.
     bool revokeRefused(const PostedLine &line);
     /// Writes the counter-entries of one posted line in one transaction.
-    void revokeLine(const PostedLine &line);
-    /// Writes one complete line of the save under the slip.
-    void postLine(const Line &line, const QString &slip, const QString &when, QStringList &tanksOpened);
+    void revokeLine(const PostedLine &line, const postedChargeList::Revoker &by);
+    /// Writes one complete line of the save under the slip, in the name of
+    /// the nurse who signed (`user`).
+    void postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
+                  QStringList &tanksOpened);
     void acceptedPath(int col);
     void moveRow(int direction);
     /// The current cell moves to `col` of the current row, with the box.

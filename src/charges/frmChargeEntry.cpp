@@ -87,6 +87,7 @@ void frmCharge::txtEntry_KeyDown(int &keyCode, int)
         if (accepted)
             acceptedPath(col);
     } catch (const std::exception &error) {
+        // Restores the line as it was before the step.
         m_entry->restore(before, false);
         modStart::ShowError(error);
     }

@@ -15,7 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmCBGResult.h"
 #include "startup/clsParameters.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
@@ -136,6 +136,8 @@ bool frmCharge::VerifyChargeAmount(const QString &IDNum, const QString &ItemID, 
             ui::MsgBox(QStringLiteral("Can't edit revoked exams."), ui::vbInformation, kNotification);
         return true;
     } catch (const std::exception &error) {
+        // Answers "not refused" on a failed read, so a revoke of several
+        // lines goes on to the next; the nurse is told.
         modStart::ShowError(error);
         return false;
     }
@@ -206,22 +208,18 @@ void frmCharge::mshflexList_KeyPress(int &keyAscii)
 
 void frmCharge::mshflexList_MouseDown(int button, int, int, int)
 {
-    try {
-        const clsParameters &settings = modStart::Parameters();
-        if (settings.GlucoseCode().isEmpty() || settings.GlucoseRevenue().isEmpty() || button != ui::vbRightButton)
-            return;
-        ui::FlexGrid &list = *mshflexList;
-        list.setFocus();
-        const int row = list.MouseRow();
-        if (row < 1)
-            return;
-        list.setRow(row);
-        list.setColSel(list.Cols() - 1);
-        if (list.TextMatrix(row, lcDept) == settings.GlucoseRevenue() && list.TextMatrix(row, lcItem) == settings.GlucoseCode())
-            ui::PopupMenu(*mnuPop);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QStringLiteral("mshPxList_MouseDown"));
-    }
+    const clsParameters &settings = modStart::Parameters();
+    if (settings.GlucoseCode().isEmpty() || settings.GlucoseRevenue().isEmpty() || button != ui::vbRightButton)
+        return;
+    ui::FlexGrid &list = *mshflexList;
+    list.setFocus();
+    const int row = list.MouseRow();
+    if (row < 1)
+        return;
+    list.setRow(row);
+    list.setColSel(list.Cols() - 1);
+    if (list.TextMatrix(row, lcDept) == settings.GlucoseRevenue() && list.TextMatrix(row, lcItem) == settings.GlucoseCode())
+        ui::PopupMenu(*mnuPop);
 }
 
 void frmCharge::mnuEditResult_Click()
@@ -250,6 +248,8 @@ bool frmCharge::HasOpenTank(const QString &IDNum)
                     .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"), {IDNum})
                     .eof();
     } catch (const std::exception &error) {
+        // Answers "no open tank" on a failed read, so the quantity step
+        // goes on; the nurse is told.
         modStart::ShowError(error);
         return false;
     }
@@ -269,6 +269,8 @@ bool frmCharge::IsTankClosed(const QString &RefNum, const QString &IDNum, bool s
             ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
         return true;
     } catch (const std::exception &error) {
+        // Answers "still open" on a failed read: the close that follows
+        // changes only an open tank; the nurse is told.
         modStart::ShowError(error);
         return false;
     }
@@ -282,6 +284,8 @@ bool frmCharge::IsTankCharge(const QString &RefNum, const QString &IDNum)
                            {IDNum, RefNum})
                     .eof();
     } catch (const std::exception &) {
+        // Answers "not a tank" on a failed read: the list is painted without
+        // its tank colour rather than left half painted.
         return false;
     }
 }
@@ -303,52 +307,48 @@ void frmCharge::ColorTankRows()
 
 void frmCharge::cmdCloseTank_Click()
 {
-    try {
-        const ui::FlexGrid &list = *mshflexList;
-        const int row = list.Row();
-        const QString department = list.TextMatrix(row, lcDept).trimmed();
-        const QString item = list.TextMatrix(row, lcItem).trimmed();
-        const QString slip = list.TextMatrix(row, lcSlip).trimmed();
-        if (item != modStart::Parameters().OXTankItemCode() || department != QStringLiteral("OX")) {
-            ui::MsgBox(QStringLiteral("Please select oxygen tank to close."), ui::vbInformation, kNotification);
-            return;
-        }
-        if (IsTankClosed(slip, m_patient.IdNum, false))
-            return;
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to close this tank?"),
-                       ui::vbInformation | ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Confirmation"))
-            != ui::vbYes)
-            return;
-        ui::showModal(ui::form<frmTransaction_UserValidation>());
-        if (modStart::ValidatedUserID.isEmpty())
-            return;
-        // The tank is closed first, only while still open, and the pipe
-        // oxygen is computed only for the close that changed it: another
-        // computer's close in between computes nothing twice, and a failure
-        // leaves the tank open and uncharged.
-        db::Connection &database = db::shared();
-        db::Transaction close(database);
-        const int closed = database.execute(db::Sql(
-            QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = '0', ClosingTime = getdate() "
-                           "Where IDNum = ? and RefNum = ? And Status = 1"),
-            {modStart::ValidatedUserID, m_patient.IdNum, slip}));
-        if (closed != 1) {
-            close.rollback();
-            ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
-            ListPostedCharges();
-            return;
-        }
-        database.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {m_patient.IdNum});
-        close.commit();
-        ui::MsgBox(QStringLiteral("Oxygen tank successfully closed."), ui::vbInformation, kNotification);
-        cmdCloseTank->setEnabled(false);
-        ListPostedCharges();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    const ui::FlexGrid &list = *mshflexList;
+    const int row = list.Row();
+    const QString department = list.TextMatrix(row, lcDept).trimmed();
+    const QString item = list.TextMatrix(row, lcItem).trimmed();
+    const QString slip = list.TextMatrix(row, lcSlip).trimmed();
+    if (item != modStart::Parameters().OXTankItemCode() || department != QStringLiteral("OX")) {
+        ui::MsgBox(QStringLiteral("Please select oxygen tank to close."), ui::vbInformation, kNotification);
+        return;
     }
+    if (IsTankClosed(slip, m_patient.IdNum, false))
+        return;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to close this tank?"),
+                   ui::vbInformation | ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Confirmation"))
+        != ui::vbYes)
+        return;
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
+    if (!signer)
+        return;
+    // The tank is closed first, only while still open, and the pipe
+    // oxygen is computed only for the close that changed it: another
+    // computer's close in between computes nothing twice, and a failure
+    // leaves the tank open and uncharged.
+    db::Connection &database = db::shared();
+    db::Transaction close(database);
+    const int closed = database.execute(db::Sql(
+        QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = '0', ClosingTime = getdate() "
+                       "Where IDNum = ? and RefNum = ? And Status = 1"),
+        {signer->code, m_patient.IdNum, slip}));
+    if (closed != 1) {
+        close.rollback();
+        ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
+        ListPostedCharges();
+        return;
+    }
+    database.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {m_patient.IdNum});
+    close.commit();
+    ui::MsgBox(QStringLiteral("Oxygen tank successfully closed."), ui::vbInformation, kNotification);
+    cmdCloseTank->setEnabled(false);
+    ListPostedCharges();
 }
 
-bool frmCharge::OpenTank(const Line &line, const QString &slip, const QString &when)
+bool frmCharge::OpenTank(const Line &line, const QString &slip, const QString &when, const QString &user)
 {
     const clsParameters &settings = modStart::Parameters();
     const QString item = line.item;
@@ -358,7 +358,7 @@ bool frmCharge::OpenTank(const Line &line, const QString &slip, const QString &w
     db::Connection &database = db::shared();
     database.callProcedure(QStringLiteral("Station..sp_OpenCloseTank"),
                            {modStart::StationID, m_patient.HospNum, m_patient.IdNum, item, when,
-                            modStart::ValidatedUserID.trimmed(), QStringLiteral("0")});
+                            user, QStringLiteral("0")});
     database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Refnum = ?, Quantity = ?, Amount = ? "
                                             "Where IDNum = ? And Status = 1"),
                              {slip, line.quantity, line.unitPrice, m_patient.IdNum}));
@@ -374,7 +374,7 @@ bool frmCharge::OpenTank(const Line &line, const QString &slip, const QString &w
     return true;
 }
 
-void frmCharge::RecordPSIReadings(const Line &line, const QString &slip)
+void frmCharge::RecordPSIReadings(const Line &line, const QString &slip, const QString &user)
 {
-    postedChargeList::RecordOxygenReadings(db::shared(), line, m_patient.IdNum, slip);
+    postedChargeList::RecordOxygenReadings(db::shared(), line, m_patient.IdNum, slip, user);
 }

@@ -21,14 +21,13 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
-#include "startup/frmSupervisorAccessCode.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modRights.h"
+#include "startup/modUserChecks.h"
 
 #include <QPushButton>
 
@@ -48,23 +47,25 @@ bool isMorva()
 
 using namespace frmChargeRevoke_detail;
 
-bool frmCharge::revokeAuthorized()
+std::optional<postedChargeList::Revoker> frmCharge::revokeAuthorized()
 {
+    // No supervisor's approval of an earlier step stays behind for the
+    // steps that read it (the requests' orders carry it).
     modStart::SupervisorID.clear();
-    if (!postedChargeList::SignCancellation(
-            QStringLiteral("Selected charges will not be revoked. \r\nAre you sure you want to revoke this charge?"),
-            ui::vbQuestion))
-        return false;
-    if (!modStart::HasNurseRight(QStringLiteral("22"), modStart::ValidatedUserID)) {
-        tell(QStringLiteral("Sorry, you don't have access right to revoke charges."));
-        return false;
-    }
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
+        {.cancellation = true,
+         .retryQuestion =
+             QStringLiteral("Selected charges will not be revoked. \r\nAre you sure you want to revoke this charge?"),
+         .right = QStringLiteral("22"),
+         .noRightMessage = QStringLiteral("Sorry, you don't have access right to revoke charges.")});
+    if (!signer)
+        return std::nullopt;
     if (isMorva() && !modStart::HasNurseRight(QStringLiteral("38"), QString())) {
         tell(QStringLiteral("Sorry, you are not allowed to revoke packages."));
-        return false;
+        return std::nullopt;
     }
     return postedChargeList::ApproveCancellation(
-        QStringLiteral("Selected charge(s) were not revoked. \r\nAre you sure you want to revoke this charge?"),
+        *signer, QStringLiteral("Selected charge(s) were not revoked. \r\nAre you sure you want to revoke this charge?"),
         ui::vbQuestion);
 }
 
@@ -87,7 +88,7 @@ bool frmCharge::revokeRefused(const PostedLine &line)
     return false;
 }
 
-void frmCharge::revokeLine(const PostedLine &line)
+void frmCharge::revokeLine(const PostedLine &line, const postedChargeList::Revoker &by)
 {
     const clsParameters &settings = modStart::Parameters();
     db::Connection &database = db::shared();
@@ -102,14 +103,14 @@ void frmCharge::revokeLine(const PostedLine &line)
                                               when,
                                               modStart::GetARCode(line.department, m_deptCode, QStringLiteral("2"))};
     db::Transaction revoke(database);
-    postedChargeList::WriteReversal(database, reversal, line);
+    postedChargeList::WriteReversal(database, reversal, line, by);
     // The tank is closed with its time, whichever way it was revoked, so
     // that its oxygen can still be reckoned.
     if (line.location.trimmed().isEmpty() && !m_receivableMode && line.department.trimmed() == QStringLiteral("OX")
         && settings.AllowOpenCloseTank() && settings.OXTankItemCode() == line.item.trimmed())
         database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Status = '0', ClosingTime = getdate(), "
                                                 "closeby = ? Where IDNum = ? And Refnum = ? and Status = 1"),
-                                 {modStart::ValidatedUserID, m_patient.IdNum, line.slip}));
+                                 {by.user, m_patient.IdNum, line.slip}));
     revoke.commit();
 }
 
@@ -134,11 +135,13 @@ void frmCharge::RevokeCharge()
                        ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
             == ui::vbNo)
             return;
-        if (!revokeAuthorized())
+        const std::optional<postedChargeList::Revoker> by = revokeAuthorized();
+        if (!by)
             return;
-        revokeLine(line);
+        revokeLine(line, *by);
     } catch (const std::exception &error) {
-        // The line was written whole or not at all; the list shows which.
+        // Keeps the list reloaded below: the line was written whole or not
+        // at all, and the list shows which.
         modStart::ShowError(error, QStringLiteral("frmCharge.RevokeCharge"));
     }
     ListPostedCharges();
@@ -161,7 +164,8 @@ void frmCharge::RevokeSelectedCharges()
     if (!m_receivableMode && modStart::IsAccountClosed())
         return;
     cmdOption[0]->setEnabled(false);
-    if (!revokeAuthorized())
+    const std::optional<postedChargeList::Revoker> by = revokeAuthorized();
+    if (!by)
         return;
     for (const PostedLine &line : std::as_const(marked)) {
         // The same refusals as a single revoke, line by line.
@@ -170,11 +174,11 @@ void frmCharge::RevokeSelectedCharges()
         if (VerifyChargeAmount(m_patient.IdNum, line.item, line.slip, line.department, 0))
             continue;
         try {
-            revokeLine(line);
+            revokeLine(line, *by);
         } catch (const std::exception &error) {
-            // The failed line stays as it was, the lines before it stay
-            // revoked, and the revoke stops here: the nurse learns which
-            // line failed and that the marked lines after it are untouched.
+            // Keeps the lines before it revoked and stops here: the failed
+            // line stays as it was, and the nurse learns which line failed
+            // and that the marked lines after it are untouched.
             modStart::ShowError(line.description.trimmed() + QStringLiteral(" (") + line.item.trimmed()
                                     + QStringLiteral(") was not revoked: ") + modStart::ErrorDescription(error)
                                     + QStringLiteral("\r\n\r\nThe marked charges after it were not revoked."),

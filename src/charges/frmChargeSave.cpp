@@ -33,7 +33,6 @@
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -78,16 +77,17 @@ bool frmCharge::IsHeartStationItem(const Line &line)
             {line.department, line.item});
         return !section.eof() && section.text(QStringLiteral("SectionID")).trimmed() == QStringLiteral("HS");
     } catch (const std::exception &error) {
+        // Keeps the save going: an unreadable section posts the line without its heart-station record.
         modStart::ShowError(error);
         return false;
     }
 }
 
-bool frmCharge::saveChecks()
+std::optional<modUserChecks::Signer> frmCharge::saveChecks()
 {
     const clsParameters &settings = modStart::Parameters();
     if (!m_receivableMode && modStart::IsAccountClosed())
-        return false;
+        return std::nullopt;
     charges::ChargeSaveRules rules;
     for (int i = 0; i < lvwDepartments->itemCount(); ++i)
         rules.departments << lvwDepartments->itemText(i);
@@ -98,13 +98,13 @@ bool frmCharge::saveChecks()
     const std::vector<Line> &lines = m_lines->lines();
     if (const std::optional<charges::SaveRefusal> refusal = charges::chargeSaveRefusal(lines, rules)) {
         charges::tellRefusal(*refusal, *m_entry);
-        return false;
+        return std::nullopt;
     }
     if (ui::MsgBox(QStringLiteral("Please verify that the items entered are true and correct. \n\r"
                                   "Do you want to proceed in saving these charges?"),
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
         == ui::vbNo)
-        return false;
+        return std::nullopt;
     if (settings.CheckCredLim()) {
         QStringList amounts;
         for (const Line &line : lines)
@@ -116,19 +116,19 @@ bool frmCharge::saveChecks()
             tell(QStringLiteral("Credit amount not enough. Remaining credit balance is ") + lookups::numberText(balance)
                      + u'.',
                  ui::vbInformation);
-            return false;
+            return std::nullopt;
         }
     }
-    return postedChargeList::SignPosting(
-        QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?"), ui::vbQuestion);
+    return modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?")});
 }
 
-void frmCharge::postLine(const Line &line, const QString &slip, const QString &when, QStringList &tanksOpened)
+void frmCharge::postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
+                         QStringList &tanksOpened)
 {
     db::Connection &database = db::shared();
     const clsParameters &settings = modStart::Parameters();
     const QString idNum = m_patient.IdNum.trimmed();
-    const QString user = modStart::ValidatedUserID.trimmed();
 
     if (!line.location.trimmed().isEmpty()) {
         // A medicine or supply leaves the location's stock.
@@ -160,30 +160,30 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
              QStringLiteral("X"), user, line.description, QStringLiteral("I"), QStringLiteral("D"), m_patient.RoomID,
              m_deptCode, QStringLiteral(" "), slip, line.arCode.trimmed(), QVariant(), line.package.trimmed(),
              modStart::StationID, QVariant(), line.specimen.trimmed()});
-        if (OpenTank(line, slip, when))
+        if (OpenTank(line, slip, when, user))
             tanksOpened << line.item;
     }
-    RecordPSIReadings(line, slip);
+    RecordPSIReadings(line, slip, user);
     if (modStart::IsListCost && IsHeartStationItem(line))
         database.callProcedure(QStringLiteral("STATION..sp_ER_InsertCardioMasterfile"),
                                {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, when,
-                                modStart::RequestingDoctorCode, modStart::ValidatedUserID, slip, line.quantity,
+                                modStart::RequestingDoctorCode, user, slip, line.quantity,
                                 QStringLiteral("I")});
     // The price approver of the row itself, not whoever approved last.
     if (modStart::IsAllowEditAmount && !line.psiFlag.trimmed().isEmpty() && line.department.trimmed() != QStringLiteral("OX"))
         database.callProcedure(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
                                {m_patient.IdNum, line.department, line.item, line.psiFlag.trimmed(), slip,
                                 QStringLiteral("Editing of Unit Price"), num(line.listPrice), num(line.unitPrice),
-                                modStart::ValidatedUserID});
+                                user});
 }
 
 void frmCharge::SaveCharges()
 {
-    if (saveChecks())
-        PostEntryRows();
+    if (const std::optional<modUserChecks::Signer> signer = saveChecks())
+        PostEntryRows(*signer);
 }
 
-void frmCharge::PostEntryRows()
+void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
 {
     const clsParameters &settings = modStart::Parameters();
     std::vector<Line> lines;
@@ -213,14 +213,14 @@ void frmCharge::PostEntryRows()
         db::Transaction save(database);
         slip = TakeChargeSlipNumber();
         for (const Line &line : lines)
-            postLine(line, slip, when, tanksOpened);
+            postLine(line, slip, when, signer.code, tanksOpened);
         if (settings.OnlyShowPackageCSlip())
             database.callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
                                    {slip, modStart::StationID, m_patient.IdNum.trimmed()});
         save.commit();
     } catch (const std::exception &error) {
-        // Rolled back: nothing of this save stays, and the nurse may save
-        // the same rows again.
+        // Rolled back: nothing of this save stays, the button comes back and
+        // the nurse may save the same rows again.
         modStart::ChargeSlipNumberTaken = false;
         Command1[0]->setEnabled(true);
         modStart::ShowError(error, QStringLiteral("frmCharge.Command1_Click"));
@@ -232,9 +232,9 @@ void frmCharge::PostEntryRows()
     Command1[0]->setEnabled(true);
     if (modStart::IsPrintChargeSlip) {
         try {
-            PrintChargeSlip(false, slip, when, QString());
+            PrintChargeSlip(false, slip, when, QString(), signer);
         } catch (const std::exception &error) {
-            // The charges are posted; only the printout failed.
+            // Keeps the new grid and the reloaded list: the charges are posted; only the printout failed.
             modStart::ShowError(error, QStringLiteral("frmCharge.PrintChargeSlip"));
         }
     }
@@ -242,10 +242,11 @@ void frmCharge::PostEntryRows()
     ListPostedCharges();
 }
 
-void frmCharge::PrintChargeSlip(bool reprint, const QString &slip, const QString &when, const QString &postedBy)
+void frmCharge::PrintChargeSlip(bool reprint, const QString &slip, const QString &when, const QString &postedBy,
+                                const modUserChecks::Signer &signer)
 {
     const QString folder = sys::programFolder() + QStringLiteral("\\Reports\\");
-    const QString user = modStart::ValidatedUserName.trimmed();
+    const QString user = signer.name.trimmed();
     if (modStart::ClientName == QStringLiteral("ZORV")) {
         QString admittingDoctor;
         if (modStart::PatientSearch)
@@ -270,7 +271,7 @@ void frmCharge::PrintChargeSlip(bool reprint, const QString &slip, const QString
              modStart::PHICMembership, modStart::PatientAccountName, m_patient.RoomID, m_patient.IdNum, when, when,
              m_patient.AttendingDoctor, modStart::AdmissionType, nurse,
              reprint ? postedBy.trimmed()
-                     : QStringLiteral("(") + modStart::ValidatedUserID.trimmed() + QStringLiteral(") ") + user,
+                     : QStringLiteral("(") + signer.code.trimmed() + QStringLiteral(") ") + user,
              reprint ? postedBy.trimmed() : user, reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY"),
              modStart::StationID, m_patient.IdNum.trimmed()});
     }
@@ -280,28 +281,24 @@ void frmCharge::PrintChargeSlip(bool reprint, const QString &slip, const QString
 
 void frmCharge::cmdOption_Click(int index)
 {
-    try {
-        if (index == 1) {
-            if (modStart::Parameters().MultiCancel())
-                RevokeSelectedCharges();
-            else
-                RevokeCharge();
-            return;
-        }
-        if (!modStart::IsPrintChargeSlip)
-            return;
-        const ui::FlexGrid &list = *mshflexList;
-        const int row = list.Row();
-        const QString slip = list.TextMatrix(row, postedChargeList::lcSlip).trimmed();
-        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
-                                   {slip, modStart::StationID, m_patient.IdNum.trimmed()});
-        // The list shows the posting time as the database gave it; the slip
-        // prints it in the slip's own pattern.
-        const QString listed = list.TextMatrix(row, postedChargeList::lcDate).trimmed();
-        const QDateTime posted = lookups::toDateTime(listed);
-        const QString when = posted.isValid() ? posted.toString(kSlipTime) : listed;
-        PrintChargeSlip(true, slip, when, list.TextMatrix(row, postedChargeList::lcPostedBy));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    if (index == 1) {
+        if (modStart::Parameters().MultiCancel())
+            RevokeSelectedCharges();
+        else
+            RevokeCharge();
+        return;
     }
+    if (!modStart::IsPrintChargeSlip)
+        return;
+    const ui::FlexGrid &list = *mshflexList;
+    const int row = list.Row();
+    const QString slip = list.TextMatrix(row, postedChargeList::lcSlip).trimmed();
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
+                               {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+    // The list shows the posting time as the database gave it; the slip
+    // prints it in the slip's own pattern.
+    const QString listed = list.TextMatrix(row, postedChargeList::lcDate).trimmed();
+    const QDateTime posted = lookups::toDateTime(listed);
+    const QString when = posted.isValid() ? posted.toString(kSlipTime) : listed;
+    PrintChargeSlip(true, slip, when, list.TextMatrix(row, postedChargeList::lcPostedBy));
 }

@@ -93,45 +93,30 @@ void frmChargeSlipVerification::ShowCounter(const QString &stationID)
 
 void frmChargeSlipVerification::Form_Activate()
 {
-    try {
-        // Each return to the dialog shows the user's own station again.
-        ShowCounter(modStart::StationID);
-        lblStation[0]->setText(modStart::StationID);
-        lblStation[1]->setText(modStart::StationName);
-        imgSearch->setEnabled(modStart::CurrentUser && modStart::CurrentUser->Station() == QLatin1String("ALL"));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, objectName());
-    }
+    // Each return to the dialog shows the user's own station again.
+    ShowCounter(modStart::StationID);
+    lblStation[0]->setText(modStart::StationID);
+    lblStation[1]->setText(modStart::StationName);
+    imgSearch->setEnabled(modStart::CurrentUser && modStart::CurrentUser->Station() == QLatin1String("ALL"));
 }
 
 void frmChargeSlipVerification::imgSearch_Click()
 {
-    try {
-        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmChargeSlipVerification");
-        if (!search.SearchListing(QString(), clsCodeSearch::ListStations))
-            return;
-        lblStation[0]->setText(search.StationRecord().ResultCode);
-        lblStation[1]->setText(search.StationRecord().Station);
-        ShowCounter(shownStation());
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, objectName());
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmChargeSlipVerification");
+    if (!search.SearchListing(QString(), clsCodeSearch::ListStations))
         return;
-    }
+    lblStation[0]->setText(search.StationRecord().ResultCode);
+    lblStation[1]->setText(search.StationRecord().Station);
+    ShowCounter(shownStation());
     SaveChargeSlipNumber();
 }
 
 bool frmChargeSlipVerification::SaveChargeSlipNumber()
 {
     const QString station = shownStation();
-    std::optional<QString> stored;
-    try {
-        stored = charges::StoreFreeChargeSlipNumber(db::shared(), charges::ChargeSlipCounterOf(station),
-                                                    txtChargeSlip->text(),
-                                                    [this](const QString &number) { txtChargeSlip->setText(number); });
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, objectName());
-        return false;
-    }
+    const std::optional<QString> stored =
+        charges::StoreFreeChargeSlipNumber(db::shared(), charges::ChargeSlipCounterOf(station), txtChargeSlip->text(),
+                                           [this](const QString &number) { txtChargeSlip->setText(number); });
     // A station without a counter row has no number to set: saying one was
     // stored would mislead whoever posts its next slip.
     if (!stored) {

@@ -73,12 +73,20 @@ QString frmClinicalAssessmentRemarks::CleanRemarks(const QString &typed)
     return text;
 }
 
+frmClinicalAssessmentRemarks::Answer frmClinicalAssessmentRemarks::ask(const QString &examID, const QString &deptID)
+{
+    frmClinicalAssessmentRemarks dialog;
+    dialog.ExamID = examID;
+    dialog.DeptID = deptID;
+    ui::showModal(dialog);
+    return dialog.m_answer;
+}
+
 void frmClinicalAssessmentRemarks::Form_Load()
 {
     using namespace modStart;
     mvarSpecimentID.clear();
-    AssessmentRemarks.clear();
-    AssessmentSpecimenID.clear();
+    m_answer = {};
     lblSpecimen[1]->setEnabled(true);
     cmdSpecimen->setEnabled(true);
     m_specimens = db::Recordset();
@@ -93,7 +101,7 @@ void frmClinicalAssessmentRemarks::Form_Load()
         fraSpecimen->show();
         m_specimens = LabExamSpecimens(ExamID.trimmed());
         lblSpecimen[1]->setText(LabExamSpecimenFrom(m_specimens, mvarSpecimentID));
-        AssessmentSpecimenID = mvarSpecimentID;
+        m_answer.specimen = mvarSpecimentID;
         cmdSpecimen_Click();
     }
     adjustSize();
@@ -118,7 +126,7 @@ void frmClinicalAssessmentRemarks::mshflexSpecimen_Click()
 {
     const int row = mshflexSpecimen->Row();
     if (row >= 1 && !mshflexSpecimen->TextMatrix(row, 1).isEmpty()) {
-        modStart::AssessmentSpecimenID = mshflexSpecimen->TextMatrix(row, 1);
+        m_answer.specimen = mshflexSpecimen->TextMatrix(row, 1);
         lblSpecimen[1]->setText(mshflexSpecimen->TextMatrix(row, 2));
     }
     Picture1->hide();
@@ -137,15 +145,14 @@ void frmClinicalAssessmentRemarks::mousePressEvent(QMouseEvent *event)
 
 void frmClinicalAssessmentRemarks::cmdOption_Click()
 {
-    using namespace modStart;
     const bool mayClose = DeptID != QLatin1String("LB")
-                          || (!AssessmentSpecimenID.isEmpty() && !lblSpecimen[1]->text().isEmpty());
+                          || (!m_answer.specimen.isEmpty() && !lblSpecimen[1]->text().isEmpty());
     if (!mayClose) {
         ui::tell(QStringLiteral("Please select specimen."), ui::vbExclamation);
         cmdSpecimen_Click();
         return;
     }
-    AssessmentRemarks = CleanRemarks(txtRemarks->toPlainText());
+    m_answer.remarks = CleanRemarks(txtRemarks->toPlainText());
     ExamID.clear();
     DeptID.clear();
     ui::Forms::Unload(this);

@@ -17,9 +17,7 @@ class FlexGrid;
 
 /// "Remarks and Lab Specimen": the remarks of one exam line of the clinical
 /// departments' assessment and, for a laboratory exam ("LB"), its specimen.
-/// The caller sets ExamID and DeptID from the line, shows the dialog modally
-/// and afterwards copies AssessmentSpecimenID and AssessmentRemarks into the
-/// line.
+/// The entry asks it for a line (ask) and puts the answer into the line.
 ///
 /// The specimen is the exam's one specimen, "0" (shown "None") when it has
 /// none, or the one the nurse clicks in the list when it has several: OK
@@ -32,6 +30,18 @@ class frmClinicalAssessmentRemarks : public ui::Form
 
 public:
     explicit frmClinicalAssessmentRemarks(QWidget *parent = nullptr);
+
+    /// What the dialog answers for the line: the specimen ("0" none; for a
+    /// laboratory exam left by the close box, the one found or clicked so
+    /// far) and the remarks as stored (empty when left by the close box).
+    struct Answer
+    {
+        QString specimen;
+        QString remarks;
+    };
+    /// Shows the dialog modally for the exam `examID` of department
+    /// `deptID` and hands back its answer.
+    static Answer ask(const QString &examID, const QString &deptID);
 
     /// The exam or item code of the line.
     QString ExamID;
@@ -70,6 +80,9 @@ protected:
 private:
     /// The specimen code found for the exam when the dialog loaded.
     QString mvarSpecimentID;
+    /// The answer so far: the specimen found or clicked, and the remarks
+    /// once OK took them.
+    Answer m_answer;
     /// The exam's specimens, read once per showing.
     db::Recordset m_specimens;
 };

@@ -202,8 +202,8 @@ void frmListPackage::Form_Load()
             grid.setColWidth(col, widths[col]);
         }
     } catch (const std::exception &error) {
+        // Closes the picker once shown: one without its packages is of no use.
         modStart::ShowError(error);
-        // A picker without its packages is of no use: it closes once shown.
         QTimer::singleShot(0, this, [this] { ui::Forms::Unload(this); });
         return;
     }
@@ -239,7 +239,7 @@ void frmListPackage::mshflexPackage_Click()
         }
         grid.setRow(clicked);
     } catch (const std::exception &error) {
-        // Items half looked at are not offered.
+        // Keeps Accept off: items half looked at are not offered.
         cmdOption[1]->setEnabled(false);
         modStart::ShowError(error, QStringLiteral("frmListPackage.mshflexPackage_Click"));
         return;
@@ -366,18 +366,14 @@ void frmListPackage::mshflexPackageItems_Click()
     const int row = grid.Row();
     if (row < 1 || grid.Cols() <= icState)
         return;
-    try {
-        const auto resume = pauseRedraw(grid);
-        // Choosing an item asks whether it can be charged; leaving one out
-        // needs no question.
-        const bool choose = grid.TextMatrix(row, icState).trimmed() != kChosen;
-        const bool chosen = choose && refuseItem(row) == Refusal::None;
-        markItem(row, chosen);
-        paintItemRow(row, chosen ? palette().color(QPalette::WindowText) : ui::colorFromNumber(qint64(ui::vbRed)));
-        grid.setRow(row);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QStringLiteral("frmListPackage.mshflexPackageItems_Click"));
-    }
+    const auto resume = pauseRedraw(grid);
+    // Choosing an item asks whether it can be charged; leaving one out
+    // needs no question.
+    const bool choose = grid.TextMatrix(row, icState).trimmed() != kChosen;
+    const bool chosen = choose && refuseItem(row) == Refusal::None;
+    markItem(row, chosen);
+    paintItemRow(row, chosen ? palette().color(QPalette::WindowText) : ui::colorFromNumber(qint64(ui::vbRed)));
+    grid.setRow(row);
 }
 
 bool frmListPackage::itemsShown()
@@ -393,15 +389,11 @@ void frmListPackage::optCheckAll_Click()
         return;
     }
     ui::FlexGrid &grid = *mshflexPackageItems;
-    try {
-        const auto resume = pauseRedraw(grid);
-        for (int row = 1; row < grid.Rows(); ++row) {
-            const bool chosen = refuseItem(row) == Refusal::None;
-            markItem(row, chosen);
-            paintItemRow(row, ui::colorFromNumber(chosen ? kChosenItemColour : qint64(ui::vbRed)));
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    const auto resume = pauseRedraw(grid);
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const bool chosen = refuseItem(row) == Refusal::None;
+        markItem(row, chosen);
+        paintItemRow(row, ui::colorFromNumber(chosen ? kChosenItemColour : qint64(ui::vbRed)));
     }
 }
 
@@ -487,21 +479,16 @@ void frmListPackage::acceptPackage()
     // more before anything reaches the entry grid, and a failed look leaves
     // the entry grid as it was.
     ui::FlexGrid &items = *mshflexPackageItems;
-    try {
-        for (int row = 1; row < items.Rows(); ++row) {
-            if (items.TextMatrix(row, icState).trimmed() != kChosen)
-                continue;
-            const Refusal refusal = refuseItem(row);
-            if (refusal == Refusal::None)
-                continue;
-            markItem(row, false);
-            paintItemRow(row, ui::colorFromNumber(qint64(ui::vbRed)));
-            if (refusal == Refusal::ShortOfStock && settings.DontAllowINCPackage())
-                m_incomplete = true;
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QStringLiteral("frmListPackage.cmdOption_Click"));
-        return;
+    for (int row = 1; row < items.Rows(); ++row) {
+        if (items.TextMatrix(row, icState).trimmed() != kChosen)
+            continue;
+        const Refusal refusal = refuseItem(row);
+        if (refusal == Refusal::None)
+            continue;
+        markItem(row, false);
+        paintItemRow(row, ui::colorFromNumber(qint64(ui::vbRed)));
+        if (refusal == Refusal::ShortOfStock && settings.DontAllowINCPackage())
+            m_incomplete = true;
     }
     if (settings.DontAllowINCPackage() && m_incomplete) {
         cmdOption[1]->setEnabled(false);

@@ -6,7 +6,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStartDialogs.h"
+#include "platform/ui/MsgBox.h"
 #include "startup/modStartUser.h"
 
 #include <QButtonGroup>
@@ -65,10 +65,16 @@ void frmMarkUp::clearOptions()
     }
 }
 
+std::optional<frmMarkUp::MarkUp> frmMarkUp::ask()
+{
+    frmMarkUp dialog;
+    ui::showModal(dialog);
+    return dialog.m_answer;
+}
+
 void frmMarkUp::Form_Load()
 {
-    modStart::MarkUpMode = 0;
-    modStart::MarkUpRate = 0;
+    m_answer.reset();
     clearOptions();
     chkHoliday->setChecked(false);
     chkMarkup->setChecked(false);
@@ -116,18 +122,15 @@ void frmMarkUp::chkMarkup_Click()
 
 void frmMarkUp::cmdOption_Click()
 {
-    modStart::MarkUpRate = 0;
-    modStart::MarkUpMode = 0;
+    m_answer.reset();
     const ui::FlexGrid &list = *mshFlexMarkUp;
     const int row = list.Row();
     if (chkMarkup->isChecked() && row > 0 && !list.TextMatrix(row, 1).isEmpty()) {
         // A mark-up that is not a number is no mark-up.
         const QString operation = list.TextMatrix(row, 3).trimmed();
         const double rate = lookups::leadingNumber(list.TextMatrix(row, 2));
-        if (operation == QStringLiteral("*") || operation == QStringLiteral("+")) {
-            modStart::MarkUpRate = rate;
-            modStart::MarkUpMode = operation == QStringLiteral("*") ? 1 : 2;
-        }
+        if ((operation == QStringLiteral("*") || operation == QStringLiteral("+")) && rate > 0)
+            m_answer = MarkUp{rate, operation == QStringLiteral("*") ? 1 : 2};
     }
     ui::Forms::Unload(this);
 }
@@ -136,6 +139,6 @@ void frmMarkUp::cmdCancel_Click()
 {
     clearOptions();
     chkHoliday->setChecked(false);
-    modStart::MarkUpMode = 0;
+    m_answer.reset();
     ui::Forms::Unload(this);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Forms.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -14,17 +15,26 @@ class FlexGrid;
 }
 
 /// "Mark-Up Entry": the nurse picks an additional mark-up for one charge
-/// line from the active mark-up types. Shown modally with nothing set; its
-/// answer is MarkUpRate and MarkUpMode (0 none, 1 a rate "*", 2 an amount
-/// "+"), which every opening resets to no mark-up, so Cancel or the close
-/// box answers none. The holiday box and the STAT/Scheduled options only
-/// guide the nurse; nothing reads them.
+/// line from the active mark-up types (ask). Cancel, the close box, OK
+/// without a type or a type whose mark-up is not a positive number or whose
+/// operation is neither "*" nor "+" answer none. The holiday box and the
+/// STAT/Scheduled options only guide the nurse; nothing reads them.
 class frmMarkUp : public ui::Form
 {
     Q_OBJECT
 
 public:
     explicit frmMarkUp(QWidget *parent = nullptr);
+
+    /// The mark-up chosen: a rate ("*", 0.3 for 30%) or an amount ("+").
+    struct MarkUp
+    {
+        double rate = 0;
+        /// 1 a rate, 2 an amount.
+        int mode = 0;
+    };
+    /// Shows the dialog modally: the mark-up chosen, or none.
+    static std::optional<MarkUp> ask();
 
     QCheckBox *chkHoliday = nullptr;
     /// 1 "60% for STAT", 0 "30% for Scheduled".
@@ -44,4 +54,6 @@ public:
 
 private:
     void clearOptions();
+
+    std::optional<MarkUp> m_answer;
 };

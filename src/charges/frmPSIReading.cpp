@@ -9,7 +9,6 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 
 #include <QEvent>
@@ -53,7 +52,7 @@ frmPSIReading::frmPSIReading(QWidget *parent) : ui::Form(parent)
     txtInitialReading = ui::make<QLineEdit>(this, "txtInitialReading");
     txtLastReading = ui::make<QLineEdit>(this, "txtLastReading");
     // Nine characters keep any difference of two readings a whole number
-    // that ConsumedPSI can hold.
+    // that the answer's consumed pressure can hold.
     for (QLineEdit *box : {txtInitialReading, txtLastReading})
         box->setMaxLength(9);
     lblConsumed = ui::make<QLabel>(this, "lblConsumed");
@@ -299,8 +298,7 @@ void frmPSIReading::lblExit_Click(int Index)
 {
     using namespace frmPSIReading_detail;
     if (Index == 0) {
-        Answer = Readings{QStringLiteral("0"), {}, {}, {}};
-        modStart::ConsumedPSI = 0;
+        Answer = Readings{QStringLiteral("0"), {}, {}, {}, 0};
         close();
         return;
     }
@@ -316,10 +314,21 @@ void frmPSIReading::lblExit_Click(int Index)
     }
     if (!CheckInitialReading() || !CheckLastReading())
         return;
-    Answer = Readings{QStringLiteral("1"), txtInitialReading->text(), txtLastReading->text(), txtTank->text()};
     // A half goes to the even neighbour, as the hospital's programs round.
-    modStart::ConsumedPSI = qint32(std::nearbyint(lookups::leadingNumber(lblConsumed->text().trimmed())));
+    Answer = Readings{QStringLiteral("1"), txtInitialReading->text(), txtLastReading->text(), txtTank->text(),
+                      qint32(std::nearbyint(lookups::leadingNumber(lblConsumed->text().trimmed())))};
     close();
+}
+
+std::optional<frmPSIReading::Readings> frmPSIReading::ask(const QString &code, const QString &description)
+{
+    frmPSIReading &reading = ui::form<frmPSIReading>();
+    reading.Code = code;
+    reading.Description = description;
+    ui::showModal(reading);
+    const std::optional<Readings> readings = reading.Answer;
+    ui::unload<frmPSIReading>();
+    return readings;
 }
 
 void frmPSIReading::imgLegend_Click()

@@ -16,18 +16,16 @@ class FlexGrid;
 }
 
 /// "OXYGEN PSI READING": the tank number and the pressure before and after
-/// use of one oxygen line, charged by the pressure it lost. The caller sets
-/// ConsumedPSI to 0, marks the line as read by PSI ("1", no readings),
-/// names the item and its description, shows the dialog modally and puts
-/// its Answer into the line.
+/// use of one oxygen line, charged by the pressure it lost. The caller marks
+/// the line as read by PSI ("1", no readings), asks the dialog for the item
+/// and its description (ask) and puts the answer into the line.
 ///
 /// Enter on the tank number looks up the tank's newest recorded use: a tank
 /// in use continues from its last reading, which then cannot be changed.
-/// Save answers the first reading, the last reading and the tank number and
-/// leaves the pressure consumed (rounded half to even) in ConsumedPSI;
-/// Close answers a line without readings ("0", the readings empty,
-/// ConsumedPSI 0); the exit picture answers nothing: the line stays as the
-/// caller prepared it.
+/// Save answers the first reading, the last reading, the tank number and
+/// the pressure consumed (rounded half to even); Close answers a line
+/// without readings ("0", the readings empty, nothing consumed); the exit
+/// picture answers nothing: the line stays as the caller prepared it.
 class frmPSIReading : public ui::Form
 {
     Q_OBJECT
@@ -43,8 +41,12 @@ public:
         QString initial;
         QString last;
         QString tank;
+        /// 32 bits: a tank's pressure drop can pass 32767 PSI.
+        qint32 consumed = 0;
     };
-    std::optional<Readings> Answer;
+    /// Shows the dialog modally for the oxygen item `code`: its readings,
+    /// or none when the nurse left by the exit picture.
+    static std::optional<Readings> ask(const QString &code, const QString &description);
     /// Item code and description of the oxygen line.
     QString Code;
     QString Description;
@@ -85,6 +87,8 @@ private:
     void openReading(QLineEdit *box);
     void refuse(const QString &message, QLineEdit *box, bool selectAll);
 
+    /// What Save or Close answered; none while the dialog is open.
+    std::optional<Readings> Answer;
     /// The tank number that the last lookup accepted, trimmed; empty while
     /// none did (or the box was changed since). Save writes no readings
     /// under any other tank.

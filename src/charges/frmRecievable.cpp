@@ -404,6 +404,8 @@ void frmRecievable::LoadDepartmentCodes()
             lvwDepartments->addItem(rows.value(row, QStringLiteral("RevenueID")).toString(),
                                     {rows.value(row, QStringLiteral("ItemName")).toString()});
     } catch (const std::exception &error) {
+        // Keeps the form's reset going (after a save, its slip and list): the
+        // nurse is told and the departments stay unlisted.
         modStart::ShowError(error, QString(), QString());
     }
 }

@@ -14,11 +14,13 @@
 
 #include "charges/PatientHeaderForm.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QVariant>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -115,10 +117,10 @@ public:
     void AddRow(int introw);
     void DeleteRow(int introw);
     void Command1_Click(int index);
-    /// Writes every complete line under one new slip number once the save's
-    /// checks passed and the nurse signed (ValidatedUserID); prints the slip
-    /// and reloads the posted list.
-    void PostEntryRows();
+    /// Writes every complete line under one new slip number in the name of
+    /// `signer`, once the save's checks passed and she signed; prints the
+    /// slip and reloads the posted list.
+    void PostEntryRows(const modUserChecks::Signer &signer);
 
     // ---- The posted charges.
     /// Reloads the list of the patient's posted charges.
@@ -138,11 +140,12 @@ private:
     /// "&Save": the checks and questions, then every complete line written
     /// under one new slip number.
     void SaveCharges();
-    /// The checks and the nurse's signature before anything is written.
-    bool saveChecks();
-    /// Writes one complete line under the slip, inside the save's
-    /// transaction.
-    void postLine(const Line &line, const QString &slip, const QString &when);
+    /// The checks and the nurse's signature before anything is written:
+    /// the signer, or none when the save is not to go on.
+    std::optional<modUserChecks::Signer> saveChecks();
+    /// Writes one complete line under the slip in the name of `user`,
+    /// inside the save's transaction.
+    void postLine(const Line &line, const QString &slip, const QString &when, const QString &user);
     /// "I" for an admission, "O" for an out-patient visit.
     QString patientClass() const;
     /// The charge slip's 16 values and its report.

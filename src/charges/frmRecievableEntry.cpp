@@ -135,6 +135,7 @@ void frmRecievable::txtEntry_KeyDown(int &keyCode, int)
         if (enterStep(col))
             advanceStep(col);
     } catch (const std::exception &error) {
+        // Restores the line as it was before the step.
         m_entry->restore(before, false);
         modStart::ShowError(error);
     }

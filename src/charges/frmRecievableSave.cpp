@@ -37,6 +37,7 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "startup/modUserChecks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,26 +108,26 @@ QString frmRecievable::patientClass() const
     return m_patient.IdNum.trimmed().endsWith(u'B') ? QStringLiteral("O") : QStringLiteral("I");
 }
 
-bool frmRecievable::saveChecks()
+std::optional<modUserChecks::Signer> frmRecievable::saveChecks()
 {
     const std::optional<charges::SaveRefusal> refusal = charges::receivableSaveRefusal(
         m_lines->lines(), [this](const Line &line) { return m_steps->numbersRefusal(line); });
     if (refusal) {
         charges::tellRefusal(*refusal, *m_entry);
-        return false;
+        return std::nullopt;
     }
     if (ui::MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
                                   "Department Code and the Item Code of the Procedure/Item.\n\r"
                                   "Do you want to proceed in saving this charge(s)?"),
                    ui::vbYesNo | ui::vbInformation, QStringLiteral("Important Message"))
         != ui::vbYes)
-        return false;
-    return postedChargeList::SignPosting(QStringLiteral("Selected charge(s) will not be saved. ") + ui::kCrLf +
-                                             QStringLiteral("Are you sure you want to save this Charge(s)?"),
-                                         ui::vbInformation);
+        return std::nullopt;
+    return modUserChecks::sign({.retryQuestion = QStringLiteral("Selected charge(s) will not be saved. ") + ui::kCrLf +
+                                                 QStringLiteral("Are you sure you want to save this Charge(s)?"),
+                                .retryIcon = ui::vbInformation});
 }
 
-void frmRecievable::postLine(const Line &line, const QString &slip, const QString &when)
+void frmRecievable::postLine(const Line &line, const QString &slip, const QString &when, const QString &user)
 {
     db::Connection &database = db::shared();
     if (!line.location.trimmed().isEmpty()) {
@@ -139,28 +140,28 @@ void frmRecievable::postLine(const Line &line, const QString &slip, const QStrin
             throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("frmRecievable"));
         modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, line.item, when, slip,
                                         lookups::leadingNumber(line.quantity), 0, lookups::leadingNumber(line.amount),
-                                        modStart::ValidatedUserID, dosage, QString(), line.location, QString(),
+                                        user, dosage, QString(), line.location, QString(),
                                         m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, patientClass());
         database.callProcedure(QStringLiteral("STATION..sp_ICU_SaveChargePrint"),
                                {line.item, line.amount, line.quantity, line.department, line.description, slip,
-                                modStart::StationID, modStart::ValidatedUserID.trimmed()});
+                                modStart::StationID, user});
     } else {
         database.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
                                {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, line.quantity, when,
-                                line.department, QStringLiteral("X"), modStart::ValidatedUserID, line.description,
+                                line.department, QStringLiteral("X"), user, line.description,
                                 patientClass(), QStringLiteral("D"), m_patient.RoomID, modStart::StationID,
                                 QStringLiteral(" "), slip.trimmed(), line.arCode.trimmed()});
     }
-    postedChargeList::RecordOxygenReadings(database, line, m_patient.IdNum, slip);
+    postedChargeList::RecordOxygenReadings(database, line, m_patient.IdNum, slip, user);
 }
 
 void frmRecievable::SaveCharges()
 {
-    if (saveChecks())
-        PostEntryRows();
+    if (const std::optional<modUserChecks::Signer> signer = saveChecks())
+        PostEntryRows(*signer);
 }
 
-void frmRecievable::PostEntryRows()
+void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
 {
     std::vector<Line> lines;
     for (int row = 1; row <= m_lines->count(); ++row) {
@@ -189,16 +190,16 @@ void frmRecievable::PostEntryRows()
         // The printout lines staged by this nurse at this station before
         // are gone; other stations' and nurses' slips stay.
         database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
-                                 {modStart::StationID, modStart::ValidatedUserID.trimmed()}));
+                                 {modStart::StationID, signer.code}));
         modStart::ChargeSlipNumberTaken = true;
         for (const Line &line : lines)
-            postLine(line, slip, when);
+            postLine(line, slip, when, signer.code);
         database.execute(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
                                  {m_patient.IdNum.trimmed()}));
         save.commit();
     } catch (const std::exception &error) {
-        // Rolled back: nothing of this save stays, and the nurse may save
-        // the same lines again.
+        // Keeps the grid for another save: rolled back, nothing of this save
+        // stays, and the nurse may save the same lines again.
         modStart::ChargeSlipNumberTaken = false;
         modStart::ShowError(error, QStringLiteral("frmRecievable.Command1_Click"));
         return;
@@ -209,14 +210,13 @@ void frmRecievable::PostEntryRows()
         txtEntry->setFocus();
     if (modStart::IsPrintChargeSlip) {
         try {
-            const QString user = modStart::ValidatedUserName;
+            const QString &user = signer.name;
             PrintChargeSlip(QStringLiteral("Charge_Slip_BlankForm.RPT"), QStringLiteral("Print ChargeSlip"),
                             slipValues(slip, when, user,
-                                       QStringLiteral("(") + modStart::ValidatedUserID.trimmed() + QStringLiteral(") ") +
-                                           user,
-                                       user, QStringLiteral("ORIGINAL COPY")));
+                                       QStringLiteral("(") + signer.code + QStringLiteral(") ") + user, user,
+                                       QStringLiteral("ORIGINAL COPY")));
         } catch (const std::exception &error) {
-            // The charges are posted; only the printout failed.
+            // Keeps the posted charges' list reloaded below: only the printout failed.
             modStart::ShowError(error, QStringLiteral("frmRecievable.PrintChargeSlip"));
         }
     }
@@ -254,11 +254,7 @@ void frmRecievable::PrintChargeSlip(const QString &file, const QString &caption,
 
 void frmRecievable::Get_Charges()
 {
-    try {
-        postedChargeList::Load(*mshflexList, *txtMessage, m_patient.HospNum, m_patient.IdNum, 1);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    postedChargeList::Load(*mshflexList, *txtMessage, m_patient.HospNum, m_patient.IdNum, 1);
 }
 
 void frmRecievable::mshflexList_Click()
@@ -276,24 +272,20 @@ void frmRecievable::cmdOption_Click(int index)
     }
     if (index != 0 || !modStart::IsPrintChargeSlip)
         return;
-    try {
-        const ui::FlexGrid &list = *mshflexList;
-        const postedChargeList::PostedLine line = postedChargeList::LineAt(list, list.Row());
-        const QString slip = line.slip.trimmed();
-        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip});
-        QString file = QStringLiteral("Charge_Slip_BlankForm.RPT");
-        if (!modStart::NurseNoPreprinted &&
-            ui::MsgBox(QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"),
-                       ui::vbInformation | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbYes)
-            file = QStringLiteral("Charge_Slip_New.RPT");
-        const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString();
-        const QString when = slipTime(line.date);
-        PrintChargeSlip(file, QStringLiteral("Reprint ChargeSlip"),
-                        slipValues(slip, when, nurse, line.postedBy.trimmed(), line.postedBy.trimmed(),
-                                   QStringLiteral("REPRINTED COPY")));
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-    }
+    const ui::FlexGrid &list = *mshflexList;
+    const postedChargeList::PostedLine line = postedChargeList::LineAt(list, list.Row());
+    const QString slip = line.slip.trimmed();
+    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip});
+    QString file = QStringLiteral("Charge_Slip_BlankForm.RPT");
+    if (!modStart::NurseNoPreprinted &&
+        ui::MsgBox(QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"),
+                   ui::vbInformation | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbYes)
+        file = QStringLiteral("Charge_Slip_New.RPT");
+    const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString();
+    const QString when = slipTime(line.date);
+    PrintChargeSlip(file, QStringLiteral("Reprint ChargeSlip"),
+                    slipValues(slip, when, nurse, line.postedBy.trimmed(), line.postedBy.trimmed(),
+                               QStringLiteral("REPRINTED COPY")));
 }
 
 void frmRecievable::mshflexList_DblClick()
@@ -309,53 +301,53 @@ void frmRecievable::mshflexList_DblClick()
     line.dosage.clear();
     cmdOption[0]->setEnabled(false);
     cmdOption[1]->setEnabled(true);
-    try {
-        const std::optional<double> total =
-            postedChargeList::PostedTotal(m_patient.IdNum, line.item, line.slip, line.department);
-        if (total && *total <= 0) {
-            ui::MsgBox(QStringLiteral("Can't cancel these Charges. The Total Amount is already zero."), ui::vbCritical,
-                       ui::kNotification);
-            return;
-        }
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel this charge?"), ui::vbQuestion | ui::vbYesNo) !=
-            ui::vbYes)
-            return;
-        if (!postedChargeList::SignCancellation(QStringLiteral("Selected charge(s) will not be canceled. ") + ui::kCrLf +
-                                                    QStringLiteral("Are you sure you want to cancel this Charge(s)?"),
-                                                ui::vbInformation))
-            return;
-        // The right of the nurse who signed, whoever is logged in.
-        if (!modStart::HasNurseRight(QStringLiteral("22"), modStart::ValidatedUserID)) {
-            ui::MsgBox(QStringLiteral("Sorry, you don't have access right to Cancel Charge(s)."), ui::vbInformation,
-                       ui::kNotification);
-            return;
-        }
-        modStart::SupervisorID.clear();
-        if (!postedChargeList::ApproveCancellation(QStringLiteral("Selected charges were not revoked. ") + ui::kCrLf +
-                                                       QStringLiteral("Are you sure you want to revoke these charges?"),
-                                                   ui::vbInformation))
-            return;
-        modStart::GetServerDate();
-        // The class and room come from the admission the form was given:
-        // a visit's charge is cancelled against the out-patient desk.
-        const QString patientType = patientClass();
-        const postedChargeList::Reversal reversal{
-            m_patient.HospNum,
-            m_patient.IdNum,
-            patientType,
-            m_patient.RoomID,
-            patientType == QStringLiteral("I") ? m_patient.RoomID : QStringLiteral("OPD/ER"),
-            modStart::ServerDate.toString(kReceivableSlipTime),
-            slipTime(line.date),
-            modStart::GetARCode(line.department, lblDeptCode->text().trimmed(), QStringLiteral("2"))};
-        db::Connection &database = db::shared();
-        db::Transaction cancel(database);
-        postedChargeList::WriteReversal(database, reversal, line);
-        cancel.commit();
-    } catch (const std::exception &error) {
-        // Nothing of the cancellation stays; the list still shows the line.
-        modStart::ShowError(error, QStringLiteral("frmRecievable.mshflexList_DblClick"));
+    const std::optional<double> total =
+        postedChargeList::PostedTotal(m_patient.IdNum, line.item, line.slip, line.department);
+    if (total && *total <= 0) {
+        ui::MsgBox(QStringLiteral("Can't cancel these Charges. The Total Amount is already zero."), ui::vbCritical,
+                   ui::kNotification);
         return;
     }
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel this charge?"), ui::vbQuestion | ui::vbYesNo) !=
+        ui::vbYes)
+        return;
+    // The right of the nurse who signed, whoever is logged in.
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
+        {.cancellation = true,
+         .retryQuestion = QStringLiteral("Selected charge(s) will not be canceled. ") + ui::kCrLf +
+                          QStringLiteral("Are you sure you want to cancel this Charge(s)?"),
+         .retryIcon = ui::vbInformation,
+         .right = QStringLiteral("22"),
+         .noRightMessage = QStringLiteral("Sorry, you don't have access right to Cancel Charge(s).")});
+    if (!signer)
+        return;
+    // No supervisor's approval of an earlier step stays behind for the
+    // steps that read it (the requests' orders carry it).
+    modStart::SupervisorID.clear();
+    const std::optional<postedChargeList::Revoker> by = postedChargeList::ApproveCancellation(
+        *signer, QStringLiteral("Selected charges were not revoked. ") + ui::kCrLf +
+                     QStringLiteral("Are you sure you want to revoke these charges?"),
+        ui::vbInformation);
+    if (!by)
+        return;
+    modStart::GetServerDate();
+    // The class and room come from the admission the form was given:
+    // a visit's charge is cancelled against the out-patient desk.
+    const QString patientType = patientClass();
+    const postedChargeList::Reversal reversal{
+        m_patient.HospNum,
+        m_patient.IdNum,
+        patientType,
+        m_patient.RoomID,
+        patientType == QStringLiteral("I") ? m_patient.RoomID : QStringLiteral("OPD/ER"),
+        modStart::ServerDate.toString(kReceivableSlipTime),
+        slipTime(line.date),
+        modStart::GetARCode(line.department, lblDeptCode->text().trimmed(), QStringLiteral("2"))};
+    // Nothing of the cancellation stays when a statement fails; the list
+    // still shows the line.
+    db::Connection &database = db::shared();
+    db::Transaction cancel(database);
+    postedChargeList::WriteReversal(database, reversal, line, *by);
+    cancel.commit();
     Get_Charges();
 }

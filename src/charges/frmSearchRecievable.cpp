@@ -429,54 +429,52 @@ void frmSearchRecievable::OpenReceivableUpdate(const QString &idNum, const QStri
     PatientInWork chosen;
     chosen.IdNum = idNum;
     chosen.HospNum = hospNum;
-    OpenReceivableCharges(chosen);
+    // An error is reported here, as the list's own handlers report theirs:
+    // the opener is promised that nothing is raised.
+    ui::guard(QStringLiteral("frmSearchRecievable.OpenReceivableUpdate"), [&] { OpenReceivableCharges(chosen); });
 }
 
 void frmSearchRecievable::OpenReceivableCharges(const PatientInWork &chosen)
 {
+    modStart::AllowReportPrint = true;
+    if (!modStart::IsForReceivableUpdate(chosen.IdNum)) {
+        ui::MsgBox(QStringLiteral("Record indicates that the Patient's Account was already been invoiced. ") +
+                       ui::kCrLf + QStringLiteral(" Please contact Accounts Receivable Section."),
+                   ui::vbInformation, QStringLiteral("Notification"));
+        return;
+    }
+    if (!modStart::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not available."),
+                          QStringLiteral("frmSearchRecievable"));
+    clsPatientSearch &search = *modStart::PatientSearch;
+    // Late charges go to the admission named in the charge form's
+    // header: one that cannot be read is refused before the form loads.
+    if (!search.ValidateAdmission(chosen.IdNum)) {
+        ui::MsgBox(QStringLiteral("Admission number ") + chosen.IdNum.trimmed() +
+                       QStringLiteral(" cannot be found. No charges can be posted to it."),
+                   ui::vbInformation, QStringLiteral("Notification"));
+        return;
+    }
+    PatientInWork patient = frmCharge::patientFrom(search);
+    patient.Diet = lookups::admissionDiet(chosen.IdNum);
     try {
-        modStart::AllowReportPrint = true;
-        if (!modStart::IsForReceivableUpdate(chosen.IdNum)) {
-            ui::MsgBox(QStringLiteral("Record indicates that the Patient's Account was already been invoiced. ") +
-                           ui::kCrLf + QStringLiteral(" Please contact Accounts Receivable Section."),
-                       ui::vbInformation, QStringLiteral("Notification"));
-            return;
-        }
-        if (!modStart::PatientSearch)
-            throw db::DbError(QStringLiteral("The patient-search component is not available."),
-                              QStringLiteral("frmSearchRecievable"));
-        clsPatientSearch &search = *modStart::PatientSearch;
-        // Late charges go to the admission named in the charge form's
-        // header: one that cannot be read is refused before the form loads.
-        if (!search.ValidateAdmission(chosen.IdNum)) {
-            ui::MsgBox(QStringLiteral("Admission number ") + chosen.IdNum.trimmed() +
-                           QStringLiteral(" cannot be found. No charges can be posted to it."),
-                       ui::vbInformation, QStringLiteral("Notification"));
-            return;
-        }
-        PatientInWork patient = frmCharge::patientFrom(search);
-        patient.Diet = lookups::admissionDiet(chosen.IdNum);
-        try {
-            // The mode first: the charge form reads it while it loads.
-            frmCharge &charges = ui::form<frmCharge>();
-            charges.setReceivableMode(true);
-            charges.LoadDepartments(modStart::StationID);
-            charges.setPatient(patient);
-            charges.showHeader(search);
-            charges.txtAdiet->setText(patient.Diet);
-            modStart::RoomClassID = patient.RoomClassID;
-            modStart::PatientAccountName = lookups::accountName(search.Admission(), chosen.HospNum);
-            charges.setDeptCode(modStart::StationID);
-            charges.setWindowTitle(QStringLiteral("RECEIVABLE UPDATE"));
-            ui::showModal(charges);
-            ui::unload<frmCharge>();
-        } catch (...) {
-            // A charge form loaded for a patient it was never shown with
-            // must not serve the next opening.
-            ui::unload<frmCharge>();
-            throw;
-        }
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+        // The mode first: the charge form reads it while it loads.
+        frmCharge &charges = ui::form<frmCharge>();
+        charges.setReceivableMode(true);
+        charges.LoadDepartments(modStart::StationID);
+        charges.setPatient(patient);
+        charges.showHeader(search);
+        charges.txtAdiet->setText(patient.Diet);
+        modStart::RoomClassID = patient.RoomClassID;
+        modStart::PatientAccountName = lookups::accountName(search.Admission(), chosen.HospNum);
+        charges.setDeptCode(modStart::StationID);
+        charges.setWindowTitle(QStringLiteral("RECEIVABLE UPDATE"));
+        ui::showModal(charges);
+        ui::unload<frmCharge>();
+    } catch (...) {
+        // A charge form loaded for a patient it was never shown with
+        // must not serve the next opening.
+        ui::unload<frmCharge>();
+        throw;
     }
 }

@@ -534,7 +534,6 @@ TEST_F(AssessmentSlipTest, TheSlipPrintsAfterTheSaveAndIsReprintedWithTheRemarks
     viewer(&text, &caption);
     clinical.Command1[0]->click();
     expectIn(text, {"ORIGINAL COPY", "NS58", "COMPLETE BLOOD COUNT", "FOR LB: FASTING, FOR XR:"});
-    EXPECT_EQ(modStart::AssessmentRemarks, QStringLiteral("FOR LB: FASTING, FOR XR: "));
     for (bool perColumn : {false, true}) {
         SCOPED_TRACE(perColumn);
         setting(QStringLiteral("AssessmentRemarksPerColumn"), perColumn ? 1 : 0);

@@ -36,18 +36,13 @@ protected:
     /// boxes are answered OK.
     void readPSI(const QString &code, const std::function<void(frmPSIReading &)> &steps, int messages = 0)
     {
-        modStart::ConsumedPSI = 0;
-        answered.reset();
         script.onModal(QStringLiteral("frmPSIReading"), [&](QDialog &dialog) { steps(static_cast<frmPSIReading &>(dialog)); });
         for (int i = 0; i < messages; ++i)
             script.answer(ui::vbOK);
-        frmPSIReading &reading = ui::form<frmPSIReading>();
-        reading.Code = code;
-        reading.Description = QStringLiteral("OXYGEN TANK");
-        ui::showModal(reading);
-        answered = reading.Answer;
-        ui::unload<frmPSIReading>();
+        answered = frmPSIReading::ask(code, QStringLiteral("OXYGEN TANK"));
     }
+    /// The pressure consumed the dialog answered (0 without an answer).
+    int consumed() const { return answered ? answered->consumed : 0; }
     static void type(QLineEdit *box, const QString &text)
     {
         QTest::keyClicks(box, text);
@@ -106,7 +101,7 @@ TEST_F(ChargeDialogsTest, TheTankLookupOpensTheReadingsItsHistoryAllows)
         }, c.message.isEmpty() ? 0 : 1);
         // Left by the exit picture: the line stays as prepared.
         EXPECT_EQ(psiCells(), (QStringList{"1", "", "", ""}));
-        EXPECT_EQ(modStart::ConsumedPSI, 0);
+        EXPECT_EQ(consumed(), 0);
     }
 }
 
@@ -149,7 +144,7 @@ TEST_F(ChargeDialogsTest, TheReadingsAreCheckedInOrderAndSaveWritesTheLine)
             EXPECT_EQ(reading.lblConsumed->text(), c.consumedLabel);
         }, int(c.messages.size()));
         EXPECT_EQ(psiCells(), c.cells.isEmpty() ? (QStringList{"1", "", "", ""}) : c.cells);
-        EXPECT_EQ(modStart::ConsumedPSI, c.consumed);
+        EXPECT_EQ(consumed(), c.consumed);
     }
 }
 
@@ -173,7 +168,7 @@ TEST_F(ChargeDialogsTest, SaveTakesOnlyTheTankLookedUpAndCloseDropsTheReadings)
         reading.lblExit[0]->click();
     }, 1);
     EXPECT_EQ(psiCells(), (QStringList{"0", "", "", ""}));
-    EXPECT_EQ(modStart::ConsumedPSI, 0);
+    EXPECT_EQ(consumed(), 0);
 }
 
 TEST_F(ChargeDialogsTest, ASavedReadingIsWhereTheTanksNextReadingStarts)
@@ -272,14 +267,10 @@ TEST_F(ChargeDialogsTest, TheSpecimenIsTheExamsOwnOrTheOneChosen)
         });
         for (int i = 0; i < c.messages.size(); ++i)
             script.answer(ui::vbOK);
-        frmClinicalAssessmentRemarks &remarks = ui::form<frmClinicalAssessmentRemarks>();
-        remarks.DeptID = c.dept;
-        remarks.ExamID = c.exam + u' ';
-        ui::showModal(remarks);
-        ui::unload<frmClinicalAssessmentRemarks>();
+        const frmClinicalAssessmentRemarks::Answer answer = frmClinicalAssessmentRemarks::ask(c.exam + u' ', c.dept);
         EXPECT_EQ(script.messages(), c.messages);
-        EXPECT_EQ(modStart::AssessmentSpecimenID, c.specimen);
-        EXPECT_TRUE(modStart::AssessmentRemarks.isEmpty());
+        EXPECT_EQ(answer.specimen, c.specimen);
+        EXPECT_TRUE(answer.remarks.isEmpty());
     }
 }
 
@@ -303,28 +294,24 @@ TEST_F(ChargeDialogsTest, RemarksAreStoredCleanedAndDroppedByTheCloseBox)
     const auto show = [&](const std::function<void(frmClinicalAssessmentRemarks &)> &steps) {
         script.onModal(QStringLiteral("frmClinicalAssessmentRemarks"),
                        [&](QDialog &dialog) { steps(static_cast<frmClinicalAssessmentRemarks &>(dialog)); });
-        frmClinicalAssessmentRemarks &remarks = ui::form<frmClinicalAssessmentRemarks>();
-        remarks.DeptID = QStringLiteral("LB");
-        remarks.ExamID = QStringLiteral("L001");
-        ui::showModal(remarks);
-        ui::unload<frmClinicalAssessmentRemarks>();
+        return frmClinicalAssessmentRemarks::ask(QStringLiteral("L001"), QStringLiteral("LB"));
     };
-    show([](frmClinicalAssessmentRemarks &remarks) {
+    frmClinicalAssessmentRemarks::Answer answer = show([](frmClinicalAssessmentRemarks &remarks) {
         QTest::keyClicks(remarks.txtRemarks, QStringLiteral("FASTING'S"));
         QTest::keyClick(remarks.txtRemarks, Qt::Key_Return);
         QTest::keyClicks(remarks.txtRemarks, QString(120, u'X'));
         remarks.cmdOption->click();
     });
-    EXPECT_EQ(modStart::AssessmentRemarks, QStringLiteral("FASTING`S  ") + QString(90, u'X'));
-    EXPECT_EQ(modStart::AssessmentSpecimenID, QStringLiteral("S01"));
+    EXPECT_EQ(answer.remarks, QStringLiteral("FASTING`S  ") + QString(90, u'X'));
+    EXPECT_EQ(answer.specimen, QStringLiteral("S01"));
 
     // The close box: the remarks typed are dropped, the specimen stays.
-    show([](frmClinicalAssessmentRemarks &remarks) {
+    answer = show([](frmClinicalAssessmentRemarks &remarks) {
         QTest::keyClicks(remarks.txtRemarks, QStringLiteral("STAT"));
         remarks.close();
     });
-    EXPECT_TRUE(modStart::AssessmentRemarks.isEmpty());
-    EXPECT_EQ(modStart::AssessmentSpecimenID, QStringLiteral("S01"));
+    EXPECT_TRUE(answer.remarks.isEmpty());
+    EXPECT_EQ(answer.specimen, QStringLiteral("S01"));
 }
 
 } // namespace

@@ -446,11 +446,10 @@ TEST_F(ChargeEntryTest, ATypedPriceIsCheckedAgainstTheListPrice)
     for (const bool approve : {false, true}) {
         SCOPED_TRACE(approve ? "approved" : "declined");
         atPrice();
-        script.onModal(QStringLiteral("frmSupervisorAccessCode"), [approve](QDialog &dialog) {
-            if (approve)
-                modStart::SupervisorID = QStringLiteral("10005");
-            dialog.close();
-        });
+        if (approve)
+            approveAsSupervisor();
+        else
+            script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) { dialog.close(); });
         enter(form, QStringLiteral("130"));
         EXPECT_EQ(grid.TextMatrix(1, 5), approve ? QStringLiteral("130") : QStringLiteral("100"));
         EXPECT_EQ(grid.TextMatrix(1, 6), approve ? QStringLiteral("260") : QStringLiteral("200"));

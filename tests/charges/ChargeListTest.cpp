@@ -6,7 +6,7 @@
 
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
+#include "support/Signature.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,22 +190,20 @@ TEST_F(ChargeListTest, ClosingATankIsCheckedInOrder)
         script.clearShown();
         for (int button : c.answers)
             script.answer(button);
-        if (c.validation != NotAsked) {
-            const bool sign = c.validation == Signed;
-            const bool elsewhere = c.closedElsewhere;
-            script.onModal(QStringLiteral("frmTransaction_UserValidation"), [this, sign, elsewhere](QDialog &dialog) {
-                if (elsewhere)
-                    db.exec(QStringLiteral("UPDATE STATION..tbOpenClosetank SET Status = 0, CloseBy = '10231' "
-                                           "WHERE Refnum = 'C101N'"));
-                modStart::ValidatedUserID = sign ? QStringLiteral("10457") : QString();
-                dialog.hide();
-            });
-        }
+        const bool sign = c.validation == Signed;
+        const bool elsewhere = c.closedElsewhere;
+        testsupport::Signature signature{[this, sign, elsewhere](bool) {
+            if (elsewhere)
+                db.exec(QStringLiteral("UPDATE STATION..tbOpenClosetank SET Status = 0, CloseBy = '10231' "
+                                       "WHERE Refnum = 'C101N'"));
+            return testsupport::Signature::signerOf(sign ? QStringLiteral("10457") : QString());
+        }};
         for (int button : c.after)
             script.answer(button);
         form.cmdCloseTank->setEnabled(true);
         form.cmdCloseTank->click();
         EXPECT_EQ(script.messages(), c.messages);
+        EXPECT_EQ(signature.showings(), c.validation == NotAsked ? 0 : 1);
         EXPECT_EQ(db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C101N'"))
                       .field(QStringLiteral("Status"))
                       .toInt(),
@@ -222,10 +220,7 @@ TEST_F(ChargeListTest, ClosingATankChargesItsPipeOxygenOnce)
     ui::FlexGrid &list = *form.mshflexList;
     list.setRow(rowOf(list, QStringLiteral("C101N"), QStringLiteral("OX-TANK"), QStringLiteral("10457")));
     script.answer(ui::vbYes);
-    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &dialog) {
-        modStart::ValidatedUserID = QStringLiteral("10457");
-        dialog.hide();
-    });
+    const testsupport::Signature signature{testsupport::Signature::signerOf(QStringLiteral("10457"))};
     script.answer(ui::vbOK);
     form.cmdCloseTank->setEnabled(true);
     form.cmdCloseTank->click();

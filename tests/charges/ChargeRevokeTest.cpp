@@ -245,11 +245,7 @@ TEST_F(ChargeRevokeTest, AServiceIsCancelledAndATankClosedWithTheSupervisorsAppr
         SCOPED_TRACE(item.toStdString());
         script.answer(ui::vbYes);
         validateAs(QStringLiteral("10019"), kReason);
-        script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) {
-            modStart::SupervisorID = QStringLiteral("10005");
-            modStart::TransactionReason = QStringLiteral("Allowed ");
-            dialog.close();
-        });
+        approveAsSupervisor();
         revoke(form, item);
     }
     const db::Recordset counter = db.rows(QStringLiteral("BILLING..tbBillDailyBill"),

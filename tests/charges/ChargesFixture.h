@@ -15,8 +15,10 @@
 #include "platform/ui/Forms.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
+#include "startup/frmSupervisorAccessCode.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartReports.h"
 #include "support/ReportFixture.h"
@@ -38,8 +40,9 @@ protected:
 
 /// The demo hospital on a database of the test's own, the surgical ward's
 /// nurse at work with the server's clock on a fixed Saturday morning, the
-/// patient-search component on the test's database, a script answering
-/// every message box, and no form left loaded afterwards.
+/// patient-search component on the test's database, the program's error
+/// reporter, a script answering every message box, and no form left loaded
+/// afterwards.
 class ChargesTest : protected ChargesClock, public testsupport::AppTest
 {
 protected:
@@ -56,6 +59,9 @@ protected:
         modStart::DrugListCSR->setDrugsOrCSR(false);
         modStart::CodeSearch = std::make_shared<clsCodeSearch>();
         modStart::CodeSearch->setConnection(&db.connection());
+        // A failing step is reported through the program's error boundary,
+        // as the running program reports it.
+        modStart::InstallErrorReporter();
     }
     ~ChargesTest() override
     {
@@ -200,6 +206,18 @@ protected:
             if (!reason.isEmpty())
                 validation.txtRemarks->setPlainText(reason);
             validation.cmdOK->click();
+        });
+    }
+    /// The next supervisor's approval is signed by the demo supervisor
+    /// 10005 with her access code and `reason` (none typed: "Allowed ").
+    void approveAsSupervisor(const QString &reason = {})
+    {
+        script.onModal(QStringLiteral("frmSupervisorAccessCode"), [reason](QDialog &dialog) {
+            auto &approval = static_cast<frmSupervisorAccessCode &>(dialog);
+            approval.txtUserID->setText(QStringLiteral("10005"));
+            approval.txtAccessCode->setText(QStringLiteral("604592"));
+            approval.txtRemarks->setPlainText(reason);
+            approval.cmdOption[0]->click();
         });
     }
     /// Makes every insert into a table fail from now on, as a full disk

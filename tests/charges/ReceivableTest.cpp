@@ -1437,11 +1437,7 @@ TEST_F(ReceivableSaveTest, ACancellationTakesItsRoadAndWritesWholeOrNothing)
          [this] { hospitalInfo(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1); },
          [this, signs] {
              signs(QStringLiteral("10019"));
-             script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) {
-                 modStart::SupervisorID = QStringLiteral("10005");
-                 modStart::TransactionReason = QStringLiteral("Allowed ");
-                 dialog.close();
-             });
+             approveAsSupervisor();
          },
          {question}, 1,
          [this] {

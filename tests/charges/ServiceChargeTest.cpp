@@ -327,15 +327,13 @@ TEST_F(ServiceChargeTest, AFailingLookupIsReportedAndKeepsTheRows)
 class MarkUpDialogTest : public ChargesTest
 {
 protected:
-    /// Opens the dialog on `day` and lets `inDialog` work in it.
-    void open(const QDate &day, const std::function<void(frmMarkUp &)> &inDialog)
+    /// Asks the dialog on `day`, lets `inDialog` work in it and gives its
+    /// answer.
+    std::optional<frmMarkUp::MarkUp> open(const QDate &day, const std::function<void(frmMarkUp &)> &inDialog)
     {
         clock.set(QDateTime(day, QTime(9, 0)));
         script.onModal(QStringLiteral("frmMarkUp"), [inDialog](QDialog &dialog) { inDialog(static_cast<frmMarkUp &>(dialog)); });
-        modStart::MarkUpRate = 9;
-        modStart::MarkUpMode = 9;
-        ui::showModal(ui::form<frmMarkUp>());
-        ui::unload<frmMarkUp>();
+        return frmMarkUp::ask();
     }
 };
 
@@ -384,14 +382,15 @@ TEST_F(MarkUpDialogTest, TheAnswerIsTheChosenTypeOrNone)
                             {"cancelled after choosing", 0, 0, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        open(QDate(2026, 12, 15), [&](frmMarkUp &form) {
+        const std::optional<frmMarkUp::MarkUp> markUp = open(QDate(2026, 12, 15), [&](frmMarkUp &form) {
             form.chkMarkup->click();
             if (c.row > 0)
                 form.mshFlexMarkUp->setRow(c.row);
             (c.row == 0 ? form.cmdCancel : form.cmdOption)->click();
         });
-        EXPECT_DOUBLE_EQ(modStart::MarkUpRate, c.rate);
-        EXPECT_EQ(modStart::MarkUpMode, c.mode);
+        EXPECT_EQ(markUp.has_value(), c.mode != 0);
+        EXPECT_DOUBLE_EQ(markUp ? markUp->rate : 0, c.rate);
+        EXPECT_EQ(markUp ? markUp->mode : 0, c.mode);
     }
 }
 

@@ -94,6 +94,7 @@
 #include "startup/frmUser.h"
 #include "startup/NurseUserSearchForm.h"
 #include "startup/frmTransaction_UserValidation.h"
+#include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
@@ -1643,8 +1644,10 @@ void DemoReach::TheChargeNursePostsALateChargeAndCancelsItWithTheSupervisor()
                     validation.cmdOK->click();
                 });
                 script().onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &form) {
-                    modStart::SupervisorID = QStringLiteral("10005");
-                    form.close();
+                    auto &approval = static_cast<frmSupervisorAccessCode &>(form);
+                    approval.txtUserID->setText(QStringLiteral("10005"));
+                    approval.txtAccessCode->setText(QStringLiteral("604592"));
+                    approval.cmdOption[0]->click();
                 });
                 charges.mshflexList->setRow(1);
                 emit charges.mshflexList->DblClick();
